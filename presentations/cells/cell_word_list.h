@@ -1,0 +1,77 @@
+// TCellWordList: an ordered list of words with their names.
+//
+// Each word is an object list: the boundary word of a 2-cell as signed edge
+// numbers (a plain list, +n along edge n and -n against it, as the cell
+// presentation reader makes it), or a counted list of objects (edges of a
+// resolved word, the cells of one connected component). Beside the words runs
+// a list of name objects, one per word, null for an unnamed word.
+//
+// The reader (Parse) keeps the numbers it gave to the edge tokens of the text,
+// so that a spine built from the words can name its edges as the text did.
+//
+// The lists live in the private heap that was current when the word list was
+// made; the list must be destroyed (not dropped with its heap), because the
+// table of edge tokens is ordinary memory.
+#pragma once
+
+#include <memory>
+
+#include "model/object_list.h"
+#include "presentations/cells/cell_text_reader.h"
+
+class TCellWordList {
+ public:
+  TCellWordList();
+  TCellWordList(const TCellWordList& other);
+  TCellWordList& operator=(const TCellWordList& other);
+  ~TCellWordList();
+
+  // Empties both lists and forgets the edge tokens; the names-used flag stays.
+  void Clear();
+  // Clear, then copies of the other's edge tokens and of both lists (each word
+  // copied, the name objects shared). Nothing else changes when other is this.
+  void Assign(const TCellWordList& other);
+
+  // Reads a cell presentation (comments are blanked first). Returns the number
+  // of cells read; 0 on any failure, with both lists emptied and the reason
+  // reported as a status text (a name where names are suppressed fails
+  // silently). With SuppressObjectNames set cell names are dropped and every
+  // edge token must be a number; with QuietMode set cell names are dropped.
+  int Parse(const char* text);
+
+  int CellCount() const { return words_.Count(); }
+  // Length of word i; 0 out of range.
+  int WordLength(int i) const;
+  // The name object of word i; null when unnamed or out of range.
+  TObjectHeader* CellName(int i) const;
+  // Element j of word i: the signed number of a numeric word, the object
+  // pointer of a counted word; 0 when either index is out of range.
+  TListSlot EntryAt(int i, int j) const;
+  // The object of element j of a counted word i; null out of range.
+  TObjectHeader* ObjectAt(int i, int j) const;
+  // The list body of word i; null out of range.
+  TObjectHeader* WordAt(int i) const;
+  // Appends a word (its body; the list takes a reference) and its name (null
+  // allowed).
+  void Append(const TObjectList& word, TObjectHeader* name);
+  // Replaces element j of word i (an object in a counted word, a number in a
+  // plain one); 1 on success, 0 out of range.
+  int SetEntry(int i, int j, TListSlot value);
+  // Empties the target and appends, for every word here, a word of the same
+  // length whose elements are all null, counted (mode 0) or plain (mode 2),
+  // with no names.
+  void CopyShape(TCellWordList& target, int mode) const;
+  // Puts a name object at position i; 1 on success, 0 out of range.
+  int SetName(int i, TObjectHeader* name);
+
+  // 1 when the text read last used a named edge or a named cell.
+  int NamesUsed() const { return namesUsed_; }
+  // The edge tokens of the text read last (empty when names were suppressed).
+  const TEdgeNameTable* EdgeNames() const { return edgeNames_.get(); }
+
+ private:
+  TObjectList words_;  // counted, tag 1: a list of lists
+  TObjectList names_;  // counted name objects, null for unnamed words
+  int namesUsed_ = 0;
+  std::unique_ptr<TEdgeNameTable> edgeNames_;
+};
