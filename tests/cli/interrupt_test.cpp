@@ -1,0 +1,235 @@
+// Ctrl+C in the command-line program, tried on a child process: a stopped
+// command prints no result, says "stopped" on standard error and exits 130
+// within half a second of the signal; a second Ctrl+C ends it at once.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using TClock = std::chrono::steady_clock;
+
+constexpr auto kStopLimit = 500ms;
+// How long a child that failed to stop is given before it is killed, so that
+// a failure costs seconds, not minutes.
+constexpr auto kGiveUp = 5s;
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// `sorvelin homology-group` as a child, with its streams in files (standard
+// input from a file, or from a pipe the test holds open).
+class TChild {
+ public:
+  TChild(const fs::path& directory, const std::optional<std::string>& input)
+      : out_(directory / "stdout.txt"), err_(directory / "stderr.txt") {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    fs::path in = directory / "stdin.txt";
+    if (input) {
+      std::ofstream(in, std::ios::binary) << *input;
+      posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, in.c_str(), O_RDONLY, 0);
+    } else {
+      if (pipe(pipe_) != 0) ADD_FAILURE() << "no pipe";
+      posix_spawn_file_actions_adddup2(&actions, pipe_[0], STDIN_FILENO);
+      posix_spawn_file_actions_addclose(&actions, pipe_[1]);
+    }
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out_.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err_.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    std::string program = std::string(SORVELIN_BINARY_DIR) + "/sorvelin";
+    char* argv[] = {program.data(), const_cast<char*>("homology-group"), nullptr};
+    if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv, environ) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    if (pipe_[0] >= 0) close(pipe_[0]);
+    started_ = TClock::now();
+  }
+  ~TChild() {
+    if (pid_ > 0 && !status_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    if (pipe_[1] >= 0) close(pipe_[1]);
+  }
+
+  bool Started() const { return pid_ > 0; }
+  // Whether the child catches SIGINT now (bit 2 of SigCgt in its status).
+  bool CatchesInterrupt() const {
+    std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+      if (line.rfind("SigCgt:", 0) != 0) continue;
+      return (std::stoull(line.substr(7), nullptr, 16) & (1ull << (SIGINT - 1))) != 0;
+    }
+    return false;
+  }
+  // Waits until the program has installed its handler (a signal sent before
+  // would end it by the default action); false when it never did.
+  bool WaitForHandler() {
+    const auto begin = TClock::now();
+    while (TClock::now() - begin < kGiveUp) {
+      if (CatchesInterrupt()) return true;
+      if (Ended()) return false;
+      std::this_thread::sleep_for(1ms);
+    }
+    return false;
+  }
+  void Interrupt() { kill(pid_, SIGINT); }
+  // Whether the child has ended by now (and then its status is known).
+  bool Ended() {
+    if (status_) return true;
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) == pid_) status_ = status;
+    return status_.has_value();
+  }
+  // Waits for the end, at most kGiveUp (then kills it); the time it took.
+  TClock::duration WaitForEnd() {
+    const auto begin = TClock::now();
+    while (!Ended() && TClock::now() - begin < kGiveUp) std::this_thread::sleep_for(2ms);
+    const auto took = TClock::now() - begin;
+    if (!Ended()) {
+      kill(pid_, SIGKILL);
+      int status = 0;
+      waitpid(pid_, &status, 0);
+      status_ = status;
+    }
+    return took;
+  }
+  // Sleeps until the child has run for the time given; false if it has ended.
+  bool RunFor(TClock::duration time) {
+    while (TClock::now() - started_ < time) {
+      if (Ended()) return false;
+      std::this_thread::sleep_for(2ms);
+    }
+    return !Ended();
+  }
+
+  int Status() const { return *status_; }
+  std::string Out() const { return ReadFile(out_); }
+  std::string Err() const { return ReadFile(err_); }
+
+ private:
+  fs::path out_, err_;
+  int pipe_[2] = {-1, -1};
+  pid_t pid_ = -1;
+  TClock::time_point started_;
+  std::optional<int> status_;
+};
+
+long long Milliseconds(TClock::duration d) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(d).count();
+}
+
+class InterruptTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    directory_ = fs::temp_directory_path() /
+                 ("sorvelin_interrupt_" + std::to_string(getpid()) + "_" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(directory_);
+  }
+  void TearDown() override { fs::remove_all(directory_); }
+
+  // The stopped outcome: status 130, "stopped" on standard error, no result.
+  static void ExpectStopped(TChild& child, TClock::duration took) {
+    ASSERT_TRUE(child.Ended());
+    EXPECT_LT(Milliseconds(took), Milliseconds(kStopLimit))
+        << "stopped " << Milliseconds(took) << " ms after Ctrl+C";
+    ASSERT_TRUE(WIFEXITED(child.Status())) << "ended by a signal, or killed after "
+                                           << Milliseconds(kGiveUp) << " ms";
+    EXPECT_EQ(WEXITSTATUS(child.Status()), 130);
+    EXPECT_EQ(child.Out(), "") << "a stopped command prints no result";
+    EXPECT_EQ(child.Err(), "stopped\n");
+  }
+
+  fs::path directory_;
+};
+
+// While the program waits for the rest of its input.
+TEST_F(InterruptTest, StopsWhileReadingItsInput) {
+  TChild child(directory_, std::nullopt);
+  ASSERT_TRUE(child.Started());
+  ASSERT_TRUE(child.WaitForHandler());
+  ASSERT_TRUE(child.RunFor(200ms));
+  child.Interrupt();
+  const auto took = child.WaitForEnd();
+  ExpectStopped(child, took);
+}
+
+// Texts whose parse and homology once ran for tens of seconds without
+// looking at the stop flag: a surgery with a large framing and a Heegaard
+// diagram with many arcs.
+const char* const kLongTexts[] = {
+    "link code 1 -2 3 -1 2 -3 framing 29999 end\n",
+    "heegaard 0 2000 777 0 2 0\n",
+};
+
+TEST_F(InterruptTest, StopsLongComputationsWithinHalfASecond) {
+  for (const char* text : kLongTexts) {
+    SCOPED_TRACE(text);
+    TChild child(directory_, std::string(text));
+    ASSERT_TRUE(child.Started());
+    if (!child.WaitForHandler() || !child.RunFor(100ms)) {
+      // Done before the signal: nothing to stop, but it must have answered.
+      EXPECT_TRUE(WIFEXITED(child.Status()) && WEXITSTATUS(child.Status()) == 0) << child.Err();
+      continue;
+    }
+    child.Interrupt();
+    const auto took = child.WaitForEnd();
+    ExpectStopped(child, took);
+  }
+}
+
+// The first Ctrl+C puts back the default action: a second one ends the
+// program at once, even where a computation has not yet seen the first.
+TEST_F(InterruptTest, ASecondInterruptEndsTheProgramAtOnce) {
+  for (const char* text : kLongTexts) {
+    SCOPED_TRACE(text);
+    TChild child(directory_, std::string(text));
+    ASSERT_TRUE(child.Started());
+    if (!child.WaitForHandler() || !child.RunFor(100ms)) continue;
+    child.Interrupt();
+    // The handler is gone as soon as it has run once.
+    const auto begin = TClock::now();
+    while (child.CatchesInterrupt() && !child.Ended() && TClock::now() - begin < 1s) {
+      std::this_thread::sleep_for(1ms);
+    }
+    if (child.Ended()) {
+      // The first one stopped it already.
+      ExpectStopped(child, 0ms);
+      continue;
+    }
+    EXPECT_FALSE(child.CatchesInterrupt()) << "the default action is back";
+    child.Interrupt();
+    const auto took = child.WaitForEnd();
+    EXPECT_LT(Milliseconds(took), Milliseconds(kStopLimit));
+    const int status = child.Status();
+    const bool stopped = WIFEXITED(status) && WEXITSTATUS(status) == 130;
+    const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGINT;
+    EXPECT_TRUE(stopped || killed) << "status " << status;
+    EXPECT_EQ(child.Out(), "") << "no result after Ctrl+C";
+  }
+}
+
+}  // namespace
