@@ -2,7 +2,10 @@
 // `TExperimentDriver SomethingExperiment()`, and one line below.
 #include "research/experiment.h"
 
-#define SORVELIN_EXPERIMENTS(X) \
+#define SORVELIN_EXPERIMENTS(X)  \
+  X(CensusStatisticsExperiment)  \
+  X(TwistBoundsExperiment)       \
+  X(DecimalSeriesExperiment)     \
   /* end of the list */
 
 #define SORVELIN_DECLARE_EXPERIMENT(function) TExperimentDriver function();
