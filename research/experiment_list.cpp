@@ -6,6 +6,7 @@
   X(CensusStatisticsExperiment)  \
   X(TwistBoundsExperiment)       \
   X(DecimalSeriesExperiment)     \
+  X(ToriInSpineExperiment)       \
   /* end of the list */
 
 #define SORVELIN_DECLARE_EXPERIMENT(function) TExperimentDriver function();
