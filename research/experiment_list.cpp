@@ -7,6 +7,8 @@
   X(TwistBoundsExperiment)       \
   X(DecimalSeriesExperiment)     \
   X(ToriInSpineExperiment)       \
+  X(PieceEstimatesExperiment)    \
+  X(MoleculeComplexityExperiment) \
   /* end of the list */
 
 #define SORVELIN_DECLARE_EXPERIMENT(function) TExperimentDriver function();
