@@ -7,6 +7,7 @@
 
 #include "research/experiment.h"
 #include "research/tori_in_spine.h"
+#include "research/triangle_completions.h"
 
 namespace {
 
@@ -56,6 +57,25 @@ TEST(ToriInSpine, FindsThePairsThatBoundToriAndNoneWhereThereAreNone) {
 TEST(ToriInSpine, RefusesWhatItCannotSearch) {
   EXPECT_EQ(Search("").status, TExperimentStatus::kRefused);
   EXPECT_EQ(Search("this is no spine }{").status, TExperimentStatus::kRefused);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TriangleCompletions, EveryOneOfThe288CompletionsIsReportedInOrder) {
+  unsigned distinct = 99;
+  const std::string report = PrintTriangulationSymmetries("201 203 205\n202 204 206\n", &distinct);
+  // 2 passes x 6 x 6 permutations x 4 signs, numbered in order.
+  EXPECT_NE(report.find("1\t(1 2 3) ->  (1 2 3)\t(4 5 6) ->  (4 5 6)\r\n"), std::string::npos);
+  EXPECT_NE(report.find("4\t(1 2 3) -> -(1 2 3)\t(4 5 6) -> -(4 5 6)\r\n"), std::string::npos);
+  EXPECT_NE(report.find("145\t(1 2 3) ->  (4 5 6)\t(4 5 6) ->  (1 2 3)\r\n"), std::string::npos);
+  EXPECT_NE(report.find("288\t(1 2 3) -> -(6 5 4)\t(4 5 6) -> -(3 2 1)\r\n"), std::string::npos);
+  EXPECT_EQ(report.find("289\t"), std::string::npos);
+  // Two open triangles glued to nothing are no spine of a 3-manifold: each
+  // completion says why, and none is counted as a manifold.
+  EXPECT_EQ(distinct, 0u);
+  EXPECT_EQ(report.find("Manifold #"), std::string::npos);
 }
 
 }  // namespace
