@@ -9,6 +9,7 @@
   X(ToriInSpineExperiment)       \
   X(PieceEstimatesExperiment)    \
   X(MoleculeComplexityExperiment) \
+  X(TableMaintenanceExperiment)  \
   /* end of the list */
 
 #define SORVELIN_DECLARE_EXPERIMENT(function) TExperimentDriver function();
