@@ -16,17 +16,6 @@
 
 namespace {
 
-std::int64_t Add(std::int64_t a, std::int64_t b) {
-  return TInt64Sum(TInt64::FromLongLong(a), TInt64::FromLongLong(b)).ToLongLong();
-}
-std::int64_t Sub(std::int64_t a, std::int64_t b) {
-  return TInt64Difference(TInt64::FromLongLong(a), TInt64::FromLongLong(b)).ToLongLong();
-}
-std::int64_t Mul(std::int64_t a, std::int64_t b) {
-  return TInt64Product(TInt64::FromLongLong(a), TInt64::FromLongLong(b)).ToLongLong();
-}
-std::int64_t Abs(std::int64_t a) { return TInt64AbsValue(TInt64::FromLongLong(a)).ToLongLong(); }
-
 // A 2x2 matrix in 64 bits while twists are tried on it.
 struct TMatrix64 {
   std::int64_t m11, m12, m21, m22;
@@ -37,9 +26,9 @@ TMatrix64 Widen(const TIntQuad& q) { return {q.a, q.b, q.c, q.d}; }
 // The cost of a gluing matrix: steps of its two column sums, less 2 when a
 // column changes sign (the two pieces then share a crossing), else less 3.
 std::int64_t MatrixCost(const TMatrix64& m) {
-  const std::int64_t steps = PairCost(Add(Abs(m.m11), Abs(m.m12)), Add(Abs(m.m21), Abs(m.m22)));
-  const bool mixed = Mul(m.m11, m.m21) < 0 || Mul(m.m12, m.m22) < 0;
-  return std::max<std::int64_t>(Sub(steps, mixed ? 2 : 3), 0);
+  const std::int64_t steps = PairCost(CheckedSum(CheckedAbs(m.m11), CheckedAbs(m.m12)), CheckedSum(CheckedAbs(m.m21), CheckedAbs(m.m22)));
+  const bool mixed = CheckedProduct(m.m11, m.m21) < 0 || CheckedProduct(m.m12, m.m22) < 0;
+  return std::max<std::int64_t>(CheckedDifference(steps, mixed ? 2 : 3), 0);
 }
 
 int Component(const TObjectHeader* vertex, int i, int k) {
@@ -63,10 +52,10 @@ std::vector<TObjectHeader*> OfKind(const TObjectTable& molecule, int kind) {
 // The twists a piece can take at a gluing: from FlagA - PairCount + 1 to
 // 1 - FlagC - FlagA.
 std::int64_t TwistLow(const TObjectHeader* v) {
-  return Add(Sub(TMoleculeVertex::FlagA(v), TMoleculeVertex::PairCount(v)), 1);
+  return CheckedSum(CheckedDifference(TMoleculeVertex::FlagA(v), TMoleculeVertex::PairCount(v)), 1);
 }
 std::int64_t TwistHigh(const TObjectHeader* v) {
-  return Sub(Sub(1, TMoleculeVertex::FlagC(v)), TMoleculeVertex::FlagA(v));
+  return CheckedDifference(CheckedDifference(1, TMoleculeVertex::FlagC(v)), TMoleculeVertex::FlagA(v));
 }
 
 // The gluing of an edge, searched over the twists of its two ends.
@@ -88,11 +77,11 @@ std::int64_t PairCost(std::int64_t p, std::int64_t q) { return SubtractiveEuclid
 
 std::int64_t PieceEstimate(const TObjectHeader* vertex) {
   const int n = TMoleculeVertex::PairCount(vertex);
-  std::int64_t estimate = Add(Sub(Sub(n, Mul(6, TMoleculeVertex::FlagA(vertex))),
-                                  Mul(3, TMoleculeVertex::FlagC(vertex))),
+  std::int64_t estimate = CheckedSum(CheckedDifference(CheckedDifference(n, CheckedProduct(6, TMoleculeVertex::FlagA(vertex))),
+                                  CheckedProduct(3, TMoleculeVertex::FlagC(vertex))),
                               5);
   for (int i = 0; i + 1 < n; ++i) {
-    estimate = Add(estimate, PairCost(Component(vertex, i, 0), Component(vertex, i, 1)));
+    estimate = CheckedSum(estimate, PairCost(Component(vertex, i, 0), Component(vertex, i, 1)));
   }
   return estimate;
 }
@@ -104,18 +93,18 @@ std::int64_t SpecialPieceEstimate(const TObjectHeader* vertex) {
     if (comp(0, 0) == 2 && comp(0, 1) == 1 && comp(1, 1) == 1 && comp(2, 1) == 1 && comp(3, 1) == -1) {
       const std::int64_t a = comp(1, 0);
       const std::int64_t b = comp(2, 0);
-      return a == 3 && b > 4 ? b : Sub(Add(b, a), 2);
+      return a == 3 && b > 4 ? b : CheckedDifference(CheckedSum(b, a), 2);
     }
     if (comp(0, 0) == 2 && comp(0, 1) == 1 && comp(1, 0) == 3 && comp(1, 1) == 1 && comp(2, 1) > 1 &&
         comp(2, 0) / comp(2, 1) > 4 && comp(3, 1) == -1) {
-      return Add(PairCost(comp(2, 0), comp(2, 1)), 1);
+      return CheckedSum(PairCost(comp(2, 0), comp(2, 1)), 1);
     }
   }
   const int flagA = TMoleculeVertex::FlagA(vertex);
   std::int64_t estimate = 0;
-  for (int i = 0; i + 1 < n; ++i) estimate = Add(estimate, Add(PairCost(comp(i, 0), comp(i, 1)), 1));
-  estimate = Add(estimate, Sub(6, Mul(6, flagA)));
-  if (n > 0) estimate = Add(estimate, std::max<std::int64_t>(Sub(Add(comp(n - 1, 1), flagA), 1), 0));
+  for (int i = 0; i + 1 < n; ++i) estimate = CheckedSum(estimate, CheckedSum(PairCost(comp(i, 0), comp(i, 1)), 1));
+  estimate = CheckedSum(estimate, CheckedDifference(6, CheckedProduct(6, flagA)));
+  if (n > 0) estimate = CheckedSum(estimate, std::max<std::int64_t>(CheckedDifference(CheckedSum(comp(n - 1, 1), flagA), 1), 0));
   return estimate;
 }
 
@@ -124,14 +113,14 @@ std::int64_t BestGluingMatrix(TIntQuad& matrix, std::int64_t count, std::int64_t
                               std::int64_t last) {
   TMatrix64 m = Widen(matrix);
   if (count != start) {
-    const std::int64_t k = Sub(count, start);
-    m.m11 = Sub(m.m11, Mul(k, m.m12));
-    m.m21 = Sub(m.m21, Mul(k, m.m22));
+    const std::int64_t k = CheckedDifference(count, start);
+    m.m11 = CheckedDifference(m.m11, CheckedProduct(k, m.m12));
+    m.m21 = CheckedDifference(m.m21, CheckedProduct(k, m.m22));
   }
   if (n != first) {
-    const std::int64_t k = Sub(n, first);
-    m.m21 = Add(m.m21, Mul(k, m.m11));
-    m.m22 = Add(m.m22, Mul(k, m.m12));
+    const std::int64_t k = CheckedDifference(n, first);
+    m.m21 = CheckedSum(m.m21, CheckedProduct(k, m.m11));
+    m.m22 = CheckedSum(m.m22, CheckedProduct(k, m.m12));
   }
   TMatrix64 best = m;
   std::int64_t bestCost = -1;
@@ -139,11 +128,11 @@ std::int64_t BestGluingMatrix(TIntQuad& matrix, std::int64_t count, std::int64_t
   for (std::int64_t i = start; i <= end; ++i) {
     for (std::int64_t j = first; j <= last; ++j) {
       poll.Step();
-      const std::int64_t h = Add(m.m11, Mul(Sub(i, start), m.m12));
-      const std::int64_t l = Sub(Add(m.m21, Mul(Sub(i, start), m.m22)), Mul(Sub(j, first), h));
-      const std::int64_t g = Sub(m.m22, Mul(Sub(j, first), m.m12));
-      const std::int64_t steps = PairCost(Add(Abs(h), Abs(m.m12)), Add(Abs(l), Abs(g)));
-      const std::int64_t cost = std::max<std::int64_t>(Sub(steps, 2), 0);
+      const std::int64_t h = CheckedSum(m.m11, CheckedProduct(CheckedDifference(i, start), m.m12));
+      const std::int64_t l = CheckedDifference(CheckedSum(m.m21, CheckedProduct(CheckedDifference(i, start), m.m22)), CheckedProduct(CheckedDifference(j, first), h));
+      const std::int64_t g = CheckedDifference(m.m22, CheckedProduct(CheckedDifference(j, first), m.m12));
+      const std::int64_t steps = PairCost(CheckedSum(CheckedAbs(h), CheckedAbs(m.m12)), CheckedSum(CheckedAbs(l), CheckedAbs(g)));
+      const std::int64_t cost = std::max<std::int64_t>(CheckedDifference(steps, 2), 0);
       if (bestCost < 0 || cost < bestCost) {
         bestCost = cost;
         best = {h, m.m12, l, g};
@@ -152,7 +141,7 @@ std::int64_t BestGluingMatrix(TIntQuad& matrix, std::int64_t count, std::int64_t
   }
   if (bestCost < 0) {  // an empty range: the normalised matrix itself
     bestCost = std::max<std::int64_t>(
-        Sub(PairCost(Add(Abs(m.m11), Abs(m.m12)), Add(Abs(m.m21), Abs(m.m22))), 2), 0);
+        CheckedDifference(PairCost(CheckedSum(CheckedAbs(m.m11), CheckedAbs(m.m12)), CheckedSum(CheckedAbs(m.m21), CheckedAbs(m.m22))), 2), 0);
   }
   // The matrix goes back into 32-bit words; a value that does not fit is an
   // overflow like any other.
@@ -180,33 +169,33 @@ std::int64_t MoleculeComplexityEstimate(const TManifoldDescription& description)
     TMatrix64 m = Widen(TMoleculeEdge::GluingQuad(edges[0]));
     const int t = TwistPosition(v);
     if (t != -1) {
-      m.m11 = Sub(m.m11, Mul(t + 1, m.m12));
-      m.m21 = Sub(m.m21, Mul(t + 1, m.m22));
+      m.m11 = CheckedDifference(m.m11, CheckedProduct(t + 1, m.m12));
+      m.m21 = CheckedDifference(m.m21, CheckedProduct(t + 1, m.m22));
     }
     std::int64_t carried = MatrixCost(m);
     TStopPoll poll(256);
     for (int s : {-1, 1}) {
-      for (std::int64_t d = s; Abs(d) <= kMaxTwist; d += s) {
+      for (std::int64_t d = s; CheckedAbs(d) <= kMaxTwist; d += s) {
         poll.Step();
-        const std::int64_t top = Add(m.m11, Mul(d, m.m12));
-        const TMatrix64 twisted{top, m.m12, Add(Add(m.m21, Mul(d, m.m22)), Mul(d, top)),
-                                Add(m.m22, Mul(d, m.m12))};
+        const std::int64_t top = CheckedSum(m.m11, CheckedProduct(d, m.m12));
+        const TMatrix64 twisted{top, m.m12, CheckedSum(CheckedSum(m.m21, CheckedProduct(d, m.m22)), CheckedProduct(d, top)),
+                                CheckedSum(m.m22, CheckedProduct(d, m.m12))};
         const std::int64_t cost = MatrixCost(twisted);
         if (cost > carried) break;
         carried = cost;
       }
     }
-    return Add(Add(PieceEstimate(v), carried), 6);
+    return CheckedSum(CheckedSum(PieceEstimate(v), carried), 6);
   }
   if (vertices.size() == 2 && edges.size() == 1) {
-    return Add(Add(PieceEstimate(vertices[0]), PieceEstimate(vertices[1])), EdgeCost(edges[0]));
+    return CheckedSum(CheckedSum(PieceEstimate(vertices[0]), PieceEstimate(vertices[1])), EdgeCost(edges[0]));
   }
   if (vertices.size() == 3 && edges.size() == 2) {
     // A chain of three pieces: each gluing searched over the twists of its
     // two ends, the costs added.
     std::int64_t estimate = 0;
-    for (const TObjectHeader* v : vertices) estimate = Add(estimate, PieceEstimate(v));
-    for (const TObjectHeader* e : edges) estimate = Add(estimate, EdgeCost(e));
+    for (const TObjectHeader* v : vertices) estimate = CheckedSum(estimate, PieceEstimate(v));
+    for (const TObjectHeader* e : edges) estimate = CheckedSum(estimate, EdgeCost(e));
     return estimate;
   }
   return -1;
@@ -230,7 +219,7 @@ int AnalyseTwoVertexMolecule(const TManifoldDescription& description,
   auto twisted = [](const TObjectHeader* v) {
     const int t = std::max(TwistPosition(v), 0);
     const std::int64_t alpha = Component(v, 0, 0);
-    return CombinedTwistCount(alpha, Add(Mul(t, alpha), Component(v, 0, 1)), Component(v, 1, 0),
+    return CombinedTwistCount(alpha, CheckedSum(CheckedProduct(t, alpha), Component(v, 0, 1)), Component(v, 1, 0),
                               Component(v, 1, 1));
   };
   const std::int64_t stored = description.GetComplexity();
@@ -239,9 +228,9 @@ int AnalyseTwoVertexMolecule(const TManifoldDescription& description,
     const TObjectHeader* s = vertices[0];
     const TObjectHeader* r = vertices[1];
     if (!isEnd(s) || !isEnd(r)) return type;
-    const std::int64_t e = Add(Add(Mul(Component(s, 0, 0), Component(r, 1, 0)),
-                                   Mul(Component(s, 1, 0), Component(r, 0, 0))),
-                               Add(twisted(s), twisted(r)));
+    const std::int64_t e = CheckedSum(CheckedSum(CheckedProduct(Component(s, 0, 0), Component(r, 1, 0)),
+                                   CheckedProduct(Component(s, 1, 0), Component(r, 0, 0))),
+                               CheckedSum(twisted(s), twisted(r)));
     ++(e == stored ? counts.twoPieceAgree : counts.twoPieceDisagree);
     return type;
   }
@@ -267,10 +256,10 @@ int AnalyseTwoVertexMolecule(const TManifoldDescription& description,
     const std::int64_t mu = Component(m, 0, 0);
     auto alpha = [](const TObjectHeader* v) { return static_cast<std::int64_t>(Component(v, 0, 0)); };
     auto gamma = [](const TObjectHeader* v) { return static_cast<std::int64_t>(Component(v, 1, 0)); };
-    const std::int64_t q = Mul(Sub(mu, 1), Add(Mul(gamma(b), alpha(b)), Mul(alpha(a), gamma(a))));
-    const std::int64_t crossed = Add(Mul(Add(Mul(alpha(b), gamma(a)), Mul(gamma(b), alpha(a))), mu), q);
-    const std::int64_t straight = Add(Mul(Add(Mul(gamma(b), gamma(a)), Mul(alpha(b), alpha(a))), mu), q);
-    const std::int64_t e = Add(std::min(crossed, straight), twisted(a));
+    const std::int64_t q = CheckedProduct(CheckedDifference(mu, 1), CheckedSum(CheckedProduct(gamma(b), alpha(b)), CheckedProduct(alpha(a), gamma(a))));
+    const std::int64_t crossed = CheckedSum(CheckedProduct(CheckedSum(CheckedProduct(alpha(b), gamma(a)), CheckedProduct(gamma(b), alpha(a))), mu), q);
+    const std::int64_t straight = CheckedSum(CheckedProduct(CheckedSum(CheckedProduct(gamma(b), gamma(a)), CheckedProduct(alpha(b), alpha(a))), mu), q);
+    const std::int64_t e = CheckedSum(std::min(crossed, straight), twisted(a));
     ++(e == stored ? counts.threePieceAgree : counts.threePieceDisagree);
   }
   return type;
