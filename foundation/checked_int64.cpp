@@ -125,3 +125,17 @@ std::int32_t CheckedIntProduct(std::int32_t a, std::int32_t b) {
   }
   return product;
 }
+
+std::int64_t CheckedSum(std::int64_t a, std::int64_t b) {
+  return TInt64Sum(TInt64::FromLongLong(a), TInt64::FromLongLong(b)).ToLongLong();
+}
+
+std::int64_t CheckedDifference(std::int64_t a, std::int64_t b) {
+  return TInt64Difference(TInt64::FromLongLong(a), TInt64::FromLongLong(b)).ToLongLong();
+}
+
+std::int64_t CheckedProduct(std::int64_t a, std::int64_t b) {
+  return TInt64Product(TInt64::FromLongLong(a), TInt64::FromLongLong(b)).ToLongLong();
+}
+
+std::int64_t CheckedAbs(std::int64_t a) { return TInt64AbsValue(TInt64::FromLongLong(a)).ToLongLong(); }

@@ -139,3 +139,9 @@ double AbsDouble(double x);
 std::int32_t CheckedIntSum(std::int32_t a, std::int32_t b);
 std::int32_t CheckedIntDifference(std::int32_t a, std::int32_t b);
 std::int32_t CheckedIntProduct(std::int32_t a, std::int32_t b);
+
+// The same on plain 64-bit values: the exact result, or Out_of_Range.
+std::int64_t CheckedSum(std::int64_t a, std::int64_t b);
+std::int64_t CheckedDifference(std::int64_t a, std::int64_t b);
+std::int64_t CheckedProduct(std::int64_t a, std::int64_t b);
+std::int64_t CheckedAbs(std::int64_t a);

@@ -5,17 +5,6 @@
 
 #include "foundation/checked_int64.h"
 
-namespace {
-
-// a + b, or Out_of_Range when the sum leaves the signed 64-bit range.
-std::int64_t CheckedSum(std::int64_t a, std::int64_t b) {
-  std::int64_t sum = 0;
-  if (__builtin_add_overflow(a, b, &sum)) throw Out_of_Range(TInt64::FromLongLong(a), TInt64::FromLongLong(b), kOverflowAddNonNegative);
-  return sum;
-}
-
-}  // namespace
-
 void TQuantumMonomial::Reset(int r) {
   order_ = r;
   factor_ = 0;

@@ -1,0 +1,99 @@
+// The experiments `piece-estimates TABLE` and `molecule-complexity TABLE`:
+// complexity estimates of the graph manifolds of a saved result table, and
+// the agreement of the two- and three-piece formula with the complexities
+// the table stores.
+#include <string>
+
+#include "foundation/checked_int64.h"
+#include "foundation/stop_poll.h"
+#include "recognition/manifold_description.h"
+#include "recognition/result_table.h"
+#include "research/experiment.h"
+#include "research/piece_estimates.h"
+
+namespace {
+
+// Loads the table named by the run's one argument.
+bool LoadTable(TExperimentRun& run, const char* name, TManifoldTable& table, TExperimentResult& result) {
+  if (run.Arguments().size() != 1) {
+    result = ExperimentUsageError(std::string(name) + " takes one argument: a saved table file");
+    return false;
+  }
+  if (!table.LoadBinary(run.Arguments()[0])) {
+    result = ExperimentRefused(table.LoadError());
+    return false;
+  }
+  return true;
+}
+
+// The entry's name in the table ("c_k"), or "-" when it has none.
+std::string DescriptionName(const TManifoldDescription& description) {
+  const char* name = description.GetName();
+  return name == nullptr || *name == '\0' ? "-" : name;
+}
+
+TExperimentResult RunPieceEstimates(TExperimentRun& run) {
+  TManifoldTable table;
+  TExperimentResult result;
+  if (!LoadTable(run, "piece-estimates", table, result)) return result;
+  std::string report;
+  unsigned estimated = 0;
+  for (int i = 0; i < table.CountEntries(); ++i) {
+    ThrowIfStopRequested();
+    const TManifoldDescription* entry = table.GetEntry(i);
+    if (entry == nullptr || entry->GetTypeCode() != 5) continue;
+    std::int64_t estimate = -1;
+    try {
+      estimate = MoleculeComplexityEstimate(*entry);
+    } catch (const Out_of_Range&) {
+      report += std::to_string(i + 1) + "\t" + DescriptionName(*entry) + "\tOVERFLOW\n";
+      continue;
+    }
+    if (estimate < 0) continue;
+    ++estimated;
+    report += std::to_string(i + 1) + "\t" + DescriptionName(*entry) + "\tcomplexity " +
+              std::to_string(entry->GetComplexity()) + "\testimate " + std::to_string(estimate) + "\n";
+  }
+  report += std::to_string(estimated) + " of " + std::to_string(table.CountEntries()) +
+            " entries estimated\n";
+  run.Report(report);
+  return ExperimentDone();
+}
+
+TExperimentResult RunMoleculeComplexity(TExperimentRun& run) {
+  TManifoldTable table;
+  TExperimentResult result;
+  if (!LoadTable(run, "molecule-complexity", table, result)) return result;
+  TMoleculeFormulaCounts& counts = run.State<TMoleculeFormulaCounts>();
+  for (int i = 0; i < table.CountEntries(); ++i) {
+    for (int p = 0; p < table.CountEntryPresentations(i); ++p) {
+      ThrowIfStopRequested();
+      const TManifoldDescription* presentation = table.GetEntry(i, p);
+      if (presentation == nullptr) continue;
+      try {
+        AnalyseTwoVertexMolecule(*presentation, counts);
+      } catch (const Out_of_Range&) {
+        run.Report("entry " + std::to_string(i + 1) + ": OVERFLOW\n");
+      }
+    }
+  }
+  run.Report("Two pieces: " + std::to_string(counts.twoPieceAgree) + " agree, " +
+             std::to_string(counts.twoPieceDisagree) + " disagree\n");
+  run.Report("Three pieces: " + std::to_string(counts.threePieceAgree) + " agree, " +
+             std::to_string(counts.threePieceDisagree) + " disagree\n");
+  return ExperimentDone();
+}
+
+}  // namespace
+
+TExperimentDriver PieceEstimatesExperiment() {
+  return {"piece-estimates", "TABLE",
+          "complexity estimates of the graph manifolds of a saved table from their molecules",
+          false, RunPieceEstimates};
+}
+
+TExperimentDriver MoleculeComplexityExperiment() {
+  return {"molecule-complexity", "TABLE",
+          "the two- and three-piece complexity formula against a saved table's complexities",
+          false, RunMoleculeComplexity};
+}

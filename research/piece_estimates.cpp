@@ -1,0 +1,266 @@
+#include "research/piece_estimates.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "foundation/checked_int64.h"
+#include "foundation/rational.h"
+#include "foundation/stop_poll.h"
+#include "model/edge.h"
+#include "model/molecule_edge.h"
+#include "model/molecule_vertex.h"
+#include "model/object_header.h"
+#include "model/object_table.h"
+#include "recognition/manifold_description.h"
+#include "research/twist_bounds.h"
+
+namespace {
+
+// A 2x2 matrix in 64 bits while twists are tried on it.
+struct TMatrix64 {
+  std::int64_t m11, m12, m21, m22;
+};
+
+TMatrix64 Widen(const TIntQuad& q) { return {q.a, q.b, q.c, q.d}; }
+
+// The cost of a gluing matrix: steps of its two column sums, less 2 when a
+// column changes sign (the two pieces then share a crossing), else less 3.
+std::int64_t MatrixCost(const TMatrix64& m) {
+  const std::int64_t steps = PairCost(CheckedSum(CheckedAbs(m.m11), CheckedAbs(m.m12)), CheckedSum(CheckedAbs(m.m21), CheckedAbs(m.m22)));
+  const bool mixed = CheckedProduct(m.m11, m.m21) < 0 || CheckedProduct(m.m12, m.m22) < 0;
+  return std::max<std::int64_t>(CheckedDifference(steps, mixed ? 2 : 3), 0);
+}
+
+int Component(const TObjectHeader* vertex, int i, int k) {
+  return TMoleculeVertex::PairComponent(vertex, i, k);
+}
+
+// The twist of a piece: the fibre paired with 1 in its lists, or -1.
+int TwistPosition(const TObjectHeader* vertex) {
+  int out = -1;
+  return TMoleculeVertex::FindPair(vertex, out) ? out : -1;
+}
+
+std::vector<TObjectHeader*> OfKind(const TObjectTable& molecule, int kind) {
+  std::vector<TObjectHeader*> objects;
+  for (int i = 0; i < molecule.Count(); ++i) {
+    if (molecule.At(i)->kind == kind) objects.push_back(molecule.At(i));
+  }
+  return objects;
+}
+
+// The twists a piece can take at a gluing: from FlagA - PairCount + 1 to
+// 1 - FlagC - FlagA.
+std::int64_t TwistLow(const TObjectHeader* v) {
+  return CheckedSum(CheckedDifference(TMoleculeVertex::FlagA(v), TMoleculeVertex::PairCount(v)), 1);
+}
+std::int64_t TwistHigh(const TObjectHeader* v) {
+  return CheckedDifference(CheckedDifference(1, TMoleculeVertex::FlagC(v)), TMoleculeVertex::FlagA(v));
+}
+
+// The gluing of an edge, searched over the twists of its two ends.
+std::int64_t EdgeCost(const TObjectHeader* edge) {
+  const TObjectHeader* p = TEdge::End(edge, 1).Object();
+  const TObjectHeader* r = TEdge::End(edge, 2).Object();
+  TIntQuad matrix = TMoleculeEdge::GluingQuad(edge);
+  return BestGluingMatrix(matrix, TwistPosition(p), TwistLow(p), TwistHigh(p), TwistPosition(r),
+                          TwistLow(r), TwistHigh(r));
+}
+
+// Searches far enough for any matrix of 32-bit entries: the cost grows
+// linearly in |d| once d has passed the matrix's own continued fraction.
+constexpr std::int64_t kMaxTwist = 1 << 16;
+
+}  // namespace
+
+std::int64_t PairCost(std::int64_t p, std::int64_t q) { return SubtractiveEuclidSteps(p, q); }
+
+std::int64_t PieceEstimate(const TObjectHeader* vertex) {
+  const int n = TMoleculeVertex::PairCount(vertex);
+  std::int64_t estimate = CheckedSum(CheckedDifference(CheckedDifference(n, CheckedProduct(6, TMoleculeVertex::FlagA(vertex))),
+                                  CheckedProduct(3, TMoleculeVertex::FlagC(vertex))),
+                              5);
+  for (int i = 0; i + 1 < n; ++i) {
+    estimate = CheckedSum(estimate, PairCost(Component(vertex, i, 0), Component(vertex, i, 1)));
+  }
+  return estimate;
+}
+
+std::int64_t SpecialPieceEstimate(const TObjectHeader* vertex) {
+  const int n = TMoleculeVertex::PairCount(vertex);
+  auto comp = [vertex](int i, int k) { return Component(vertex, i, k); };
+  if (TMoleculeVertex::Classify(vertex) == kBaseSphere && n == 4) {
+    if (comp(0, 0) == 2 && comp(0, 1) == 1 && comp(1, 1) == 1 && comp(2, 1) == 1 && comp(3, 1) == -1) {
+      const std::int64_t a = comp(1, 0);
+      const std::int64_t b = comp(2, 0);
+      return a == 3 && b > 4 ? b : CheckedDifference(CheckedSum(b, a), 2);
+    }
+    if (comp(0, 0) == 2 && comp(0, 1) == 1 && comp(1, 0) == 3 && comp(1, 1) == 1 && comp(2, 1) > 1 &&
+        comp(2, 0) / comp(2, 1) > 4 && comp(3, 1) == -1) {
+      return CheckedSum(PairCost(comp(2, 0), comp(2, 1)), 1);
+    }
+  }
+  const int flagA = TMoleculeVertex::FlagA(vertex);
+  std::int64_t estimate = 0;
+  for (int i = 0; i + 1 < n; ++i) estimate = CheckedSum(estimate, CheckedSum(PairCost(comp(i, 0), comp(i, 1)), 1));
+  estimate = CheckedSum(estimate, CheckedDifference(6, CheckedProduct(6, flagA)));
+  if (n > 0) estimate = CheckedSum(estimate, std::max<std::int64_t>(CheckedDifference(CheckedSum(comp(n - 1, 1), flagA), 1), 0));
+  return estimate;
+}
+
+std::int64_t BestGluingMatrix(TIntQuad& matrix, std::int64_t count, std::int64_t start,
+                              std::int64_t end, std::int64_t n, std::int64_t first,
+                              std::int64_t last) {
+  TMatrix64 m = Widen(matrix);
+  if (count != start) {
+    const std::int64_t k = CheckedDifference(count, start);
+    m.m11 = CheckedDifference(m.m11, CheckedProduct(k, m.m12));
+    m.m21 = CheckedDifference(m.m21, CheckedProduct(k, m.m22));
+  }
+  if (n != first) {
+    const std::int64_t k = CheckedDifference(n, first);
+    m.m21 = CheckedSum(m.m21, CheckedProduct(k, m.m11));
+    m.m22 = CheckedSum(m.m22, CheckedProduct(k, m.m12));
+  }
+  TMatrix64 best = m;
+  std::int64_t bestCost = -1;
+  TStopPoll poll(1024);
+  for (std::int64_t i = start; i <= end; ++i) {
+    for (std::int64_t j = first; j <= last; ++j) {
+      poll.Step();
+      const std::int64_t h = CheckedSum(m.m11, CheckedProduct(CheckedDifference(i, start), m.m12));
+      const std::int64_t l = CheckedDifference(CheckedSum(m.m21, CheckedProduct(CheckedDifference(i, start), m.m22)), CheckedProduct(CheckedDifference(j, first), h));
+      const std::int64_t g = CheckedDifference(m.m22, CheckedProduct(CheckedDifference(j, first), m.m12));
+      const std::int64_t steps = PairCost(CheckedSum(CheckedAbs(h), CheckedAbs(m.m12)), CheckedSum(CheckedAbs(l), CheckedAbs(g)));
+      const std::int64_t cost = std::max<std::int64_t>(CheckedDifference(steps, 2), 0);
+      if (bestCost < 0 || cost < bestCost) {
+        bestCost = cost;
+        best = {h, m.m12, l, g};
+      }
+    }
+  }
+  if (bestCost < 0) {  // an empty range: the normalised matrix itself
+    bestCost = std::max<std::int64_t>(
+        CheckedDifference(PairCost(CheckedSum(CheckedAbs(m.m11), CheckedAbs(m.m12)), CheckedSum(CheckedAbs(m.m21), CheckedAbs(m.m22))), 2), 0);
+  }
+  // The matrix goes back into 32-bit words; a value that does not fit is an
+  // overflow like any other.
+  auto narrow = [](std::int64_t v) {
+    if (v < INT32_MIN || v > INT32_MAX) throw Out_of_Range(TInt64::FromLongLong(v), TInt64(), kOverflowMultiply);
+    return static_cast<std::int32_t>(v);
+  };
+  matrix = {narrow(best.m11), narrow(best.m12), narrow(best.m21), narrow(best.m22)};
+  return bestCost;
+}
+
+std::int64_t MoleculeComplexityEstimate(const TManifoldDescription& description) {
+  const TObjectTable* molecule = description.GetMolecule();
+  if (description.GetTypeCode() != 5 || molecule == nullptr ||
+      molecule->CountAtomsOfType(kExceptionalAtom) != 0) {
+    return -1;
+  }
+  const std::vector<TObjectHeader*> vertices = OfKind(*molecule, kMoleculeVertexKind);
+  const std::vector<TObjectHeader*> edges = OfKind(*molecule, kMoleculeEdgeKind);
+
+  if (vertices.size() == 1 && edges.size() == 1) {
+    // One piece glued to itself: twist the gluing by d fibres both ways from
+    // the piece's own twist, keeping the cheapest matrix met.
+    const TObjectHeader* v = vertices[0];
+    TMatrix64 m = Widen(TMoleculeEdge::GluingQuad(edges[0]));
+    const int t = TwistPosition(v);
+    if (t != -1) {
+      m.m11 = CheckedDifference(m.m11, CheckedProduct(t + 1, m.m12));
+      m.m21 = CheckedDifference(m.m21, CheckedProduct(t + 1, m.m22));
+    }
+    std::int64_t carried = MatrixCost(m);
+    TStopPoll poll(256);
+    for (int s : {-1, 1}) {
+      for (std::int64_t d = s; CheckedAbs(d) <= kMaxTwist; d += s) {
+        poll.Step();
+        const std::int64_t top = CheckedSum(m.m11, CheckedProduct(d, m.m12));
+        const TMatrix64 twisted{top, m.m12, CheckedSum(CheckedSum(m.m21, CheckedProduct(d, m.m22)), CheckedProduct(d, top)),
+                                CheckedSum(m.m22, CheckedProduct(d, m.m12))};
+        const std::int64_t cost = MatrixCost(twisted);
+        if (cost > carried) break;
+        carried = cost;
+      }
+    }
+    return CheckedSum(CheckedSum(PieceEstimate(v), carried), 6);
+  }
+  if (vertices.size() == 2 && edges.size() == 1) {
+    return CheckedSum(CheckedSum(PieceEstimate(vertices[0]), PieceEstimate(vertices[1])), EdgeCost(edges[0]));
+  }
+  if (vertices.size() == 3 && edges.size() == 2) {
+    // A chain of three pieces: each gluing searched over the twists of its
+    // two ends, the costs added.
+    std::int64_t estimate = 0;
+    for (const TObjectHeader* v : vertices) estimate = CheckedSum(estimate, PieceEstimate(v));
+    for (const TObjectHeader* e : edges) estimate = CheckedSum(estimate, EdgeCost(e));
+    return estimate;
+  }
+  return -1;
+}
+
+int AnalyseTwoVertexMolecule(const TManifoldDescription& description,
+                             TMoleculeFormulaCounts& counts) {
+  const int type = description.GetTypeCode();
+  const TObjectTable* molecule = description.GetMolecule();
+  if (type != 5 || molecule == nullptr) return type;
+  const std::vector<TObjectHeader*> vertices = OfKind(*molecule, kMoleculeVertexKind);
+  const std::vector<TObjectHeader*> edges = OfKind(*molecule, kMoleculeEdgeKind);
+  const TIntQuad exchange{0, 1, 1, 0};
+  for (const TObjectHeader* e : edges) {
+    if (!(TMoleculeEdge::GluingQuad(e) == exchange)) return type;
+  }
+  // A disc piece with three fibres: (alpha, beta) = pair 0, (gamma, delta) = pair 1.
+  auto isEnd = [](const TObjectHeader* v) {
+    return TMoleculeVertex::Classify(v) == kBaseDisk && TMoleculeVertex::PairCount(v) == 3;
+  };
+  auto twisted = [](const TObjectHeader* v) {
+    const int t = std::max(TwistPosition(v), 0);
+    const std::int64_t alpha = Component(v, 0, 0);
+    return CombinedTwistCount(alpha, CheckedSum(CheckedProduct(t, alpha), Component(v, 0, 1)), Component(v, 1, 0),
+                              Component(v, 1, 1));
+  };
+  const std::int64_t stored = description.GetComplexity();
+
+  if (vertices.size() == 2 && edges.size() == 1) {
+    const TObjectHeader* s = vertices[0];
+    const TObjectHeader* r = vertices[1];
+    if (!isEnd(s) || !isEnd(r)) return type;
+    const std::int64_t e = CheckedSum(CheckedSum(CheckedProduct(Component(s, 0, 0), Component(r, 1, 0)),
+                                   CheckedProduct(Component(s, 1, 0), Component(r, 0, 0))),
+                               CheckedSum(twisted(s), twisted(r)));
+    ++(e == stored ? counts.twoPieceAgree : counts.twoPieceDisagree);
+    return type;
+  }
+  if (vertices.size() == 3 && edges.size() == 2) {
+    const TObjectHeader* b = nullptr;
+    const TObjectHeader* a = nullptr;
+    const TObjectHeader* m = nullptr;
+    int middles = 0;
+    for (const TObjectHeader* v : vertices) {
+      const int base = TMoleculeVertex::Classify(v);
+      if (base == kBaseDisk) {
+        (b == nullptr ? b : a) = v;
+      } else if (base == kBaseAnnulus) {
+        m = v;
+        ++middles;
+      }
+    }
+    if (a == nullptr || b == nullptr || m == nullptr || middles != 1) return type;
+    if (!isEnd(a) || !isEnd(b) || TMoleculeVertex::PairCount(m) != 2 ||
+        (TwistPosition(m) != 0 && TwistPosition(m) != -1)) {
+      return type;
+    }
+    const std::int64_t mu = Component(m, 0, 0);
+    auto alpha = [](const TObjectHeader* v) { return static_cast<std::int64_t>(Component(v, 0, 0)); };
+    auto gamma = [](const TObjectHeader* v) { return static_cast<std::int64_t>(Component(v, 1, 0)); };
+    const std::int64_t q = CheckedProduct(CheckedDifference(mu, 1), CheckedSum(CheckedProduct(gamma(b), alpha(b)), CheckedProduct(alpha(a), gamma(a))));
+    const std::int64_t crossed = CheckedSum(CheckedProduct(CheckedSum(CheckedProduct(alpha(b), gamma(a)), CheckedProduct(gamma(b), alpha(a))), mu), q);
+    const std::int64_t straight = CheckedSum(CheckedProduct(CheckedSum(CheckedProduct(gamma(b), gamma(a)), CheckedProduct(alpha(b), alpha(a))), mu), q);
+    const std::int64_t e = CheckedSum(std::min(crossed, straight), twisted(a));
+    ++(e == stored ? counts.threePieceAgree : counts.threePieceDisagree);
+  }
+  return type;
+}

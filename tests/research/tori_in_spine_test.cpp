@@ -1,0 +1,81 @@
+// Edge pairs that bound tori in the thickening of a spine.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+#include "research/experiment.h"
+#include "research/tori_in_spine.h"
+#include "research/triangle_completions.h"
+
+namespace {
+
+struct Searched {
+  TExperimentStatus status;
+  std::string report;
+  unsigned finds;
+};
+
+Searched Search(const std::string& text) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("sorvelin_tori_" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder);
+  TExperimentRun run(folder, {}, text);
+  const TExperimentResult result = RunExperiment(*FindExperiment("tori-in-spine"), run);
+  std::filesystem::remove_all(folder);
+  return {result.status, run.ReportText(), run.State<TToriSearchCounts>().finds};
+}
+
+TEST(ToriInSpine, FindsThePairsThatBoundToriAndNoneWhereThereAreNone) {
+  struct Case {
+    const char* signature;
+    const char* manifold;
+    unsigned finds;
+  } cases[] = {
+      // The minimal spine of L(5,2): a single vertex, no two edges share three cells.
+      {"bkaajn", "L(5,2)", 0},
+      // A layered triangulation of L(7,2): its two layers meet in a torus (it
+      // bounds a solid torus of the layering).
+      {"cMcabbjqw", "L(7,2)", 1},
+      // Two Seifert pieces over the disc glued along a torus.
+      {"iLLAMMcacddfgghhjkaitpwas", "SFS [D: (2,1) (2,1)] U/m SFS [D: (2,1) (3,2)]", 3},
+  };
+  for (const Case& c : cases) {
+    const Searched searched = Search(c.signature);
+    ASSERT_EQ(searched.status, TExperimentStatus::kDone) << c.manifold;
+    EXPECT_EQ(searched.finds, c.finds) << c.manifold << "\n" << searched.report;
+    EXPECT_EQ(searched.report.find("Not found!") != std::string::npos, c.finds == 0) << c.manifold;
+    EXPECT_EQ(searched.report.rfind("Source spine:\n\n", 0), 0u);
+  }
+  const Searched graph = Search("iLLAMMcacddfgghhjkaitpwas");
+  EXPECT_NE(graph.report.find("\n1\nFirst edge 1 Second edge 2 Cells 1 2 3\n1 torus:     #1 three times\n"),
+            std::string::npos)
+      << graph.report;
+}
+
+TEST(ToriInSpine, RefusesWhatItCannotSearch) {
+  EXPECT_EQ(Search("").status, TExperimentStatus::kRefused);
+  EXPECT_EQ(Search("this is no spine }{").status, TExperimentStatus::kRefused);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TriangleCompletions, EveryOneOfThe288CompletionsIsReportedInOrder) {
+  unsigned distinct = 99;
+  const std::string report = PrintTriangulationSymmetries("201 203 205\n202 204 206\n", &distinct);
+  // 2 passes x 6 x 6 permutations x 4 signs, numbered in order.
+  EXPECT_NE(report.find("1\t(1 2 3) ->  (1 2 3)\t(4 5 6) ->  (4 5 6)\r\n"), std::string::npos);
+  EXPECT_NE(report.find("4\t(1 2 3) -> -(1 2 3)\t(4 5 6) -> -(4 5 6)\r\n"), std::string::npos);
+  EXPECT_NE(report.find("145\t(1 2 3) ->  (4 5 6)\t(4 5 6) ->  (1 2 3)\r\n"), std::string::npos);
+  EXPECT_NE(report.find("288\t(1 2 3) -> -(6 5 4)\t(4 5 6) -> -(3 2 1)\r\n"), std::string::npos);
+  EXPECT_EQ(report.find("289\t"), std::string::npos);
+  // Two open triangles glued to nothing are no spine of a 3-manifold: each
+  // completion says why, and none is counted as a manifold.
+  EXPECT_EQ(distinct, 0u);
+  EXPECT_EQ(report.find("Manifold #"), std::string::npos);
+}
+
+}  // namespace
