@@ -541,7 +541,7 @@ int TManifoldTable::CompareWithEntry(int& index, std::unique_ptr<TManifoldDescri
   return FinishCode(code, index, nullptr);
 }
 
-std::unique_ptr<TManifoldDescription> TManifoldTable::Describe(TSpine& spine) const {
+std::unique_ptr<TManifoldDescription> TManifoldTable::DescribeForLookUp(TSpine& spine) const {
   std::unique_ptr<TManifoldDescription> d = DescribeSpine(spine, ignoreAddedBalls_);
   if (moveList_) AddMoveList(*d, spine);
   return d;
@@ -557,9 +557,9 @@ void TManifoldTable::AddMoveList(TManifoldDescription& d, const TSpine& spine) {
   }
 }
 
-int TManifoldTable::LookUpSpine(int& index, TSpine& spine) { return LookUp(index, Describe(spine)); }
+int TManifoldTable::LookUpSpine(int& index, TSpine& spine) { return LookUp(index, DescribeForLookUp(spine)); }
 
-int TManifoldTable::CompareWithSpine(int& index, TSpine& spine) { return CompareWithEntry(index, Describe(spine)); }
+int TManifoldTable::CompareWithSpine(int& index, TSpine& spine) { return CompareWithEntry(index, DescribeForLookUp(spine)); }
 
 int TManifoldTable::RemoveEntry(int i) {
   if (i < 0 || i >= CountEntries()) return -1;

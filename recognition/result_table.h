@@ -134,6 +134,10 @@ class TManifoldTable {
   int LookUp(int& index, std::unique_ptr<TManifoldDescription> description);
   // Compares with entry index (which may change, or become -1).
   int CompareWithEntry(int& index, std::unique_ptr<TManifoldDescription> description);
+  // The description of a spine for a lookup (DescribeSpine with the table's
+  // setting of the added balls), with the moves logged on the spine when the
+  // move list is on. The spine's molecule is used up.
+  std::unique_ptr<TManifoldDescription> DescribeForLookUp(TSpine& spine) const;
   // The same for a spine; the spine's molecule is used up.
   int LookUpSpine(int& index, TSpine& spine);
   int CompareWithSpine(int& index, TSpine& spine);
@@ -287,9 +291,6 @@ class TManifoldTable {
   // inside a TScope).
   static std::unique_ptr<TManifoldDescription> Adopt(std::unique_ptr<TManifoldDescription> d);
 
-  // The description of a spine for a lookup, with its move list when the
-  // move list is on.
-  std::unique_ptr<TManifoldDescription> Describe(TSpine& spine) const;
   static void AddMoveList(TManifoldDescription& d, const TSpine& spine);
   int IsTrivial(TManifoldDescription& d) const;
   int RejectionCode(TManifoldDescription& d) const;
