@@ -354,6 +354,8 @@ int TSeriesRunner::Run(std::string_view text) {
     } catch (const TComputationStopped&) {
       stopped_ = true;
     }
+    // The series stop word ends the comparison without an exception.
+    if (StopSeen()) stopped_ = true;
   }
   if (header.hasSave) SaveTable(header.saveName);
   if (reportType_ != kReportCutOnly && lastFileClass_ != 3) {
