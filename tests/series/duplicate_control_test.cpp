@@ -158,6 +158,14 @@ TEST(DuplicateControl, TheControlsCompareWhatTheyAreFor) {
   EXPECT_EQ(only->Table().Statistics().homologyPairs, 0U);
   EXPECT_EQ(only->Table().Statistics().trivialOnly[0], 1U);
 
+  // The extended epsilon invariant: a thickenable spine's text still
+  // carries the invariant, so L(5,1) and L(5,2) stay apart.
+  TOptionValues extended = Options(kDuplicateControlTuraevViro);
+  extended.EnumerationOfManifoldsDuplicateControlTuraevViroExtended = 1;
+  auto ext = RunSeries(Lines({kL51, kL52}), extended);
+  EXPECT_EQ(ext->Table().GetEntryInvariantText(0)->rfind("non-thickenable 0, ", 0), 0U);
+  EXPECT_EQ(ext->Table().Statistics().trivialOnly[0], 1U);
+
   // Without the control no text is kept and no table is printed.
   auto none = RunSeries(Lines({kL71, kL72}), Options(kDuplicateControlNone));
   EXPECT_TRUE(none->Table().GetEntryInvariantText(0)->empty());
