@@ -322,7 +322,7 @@ TEST(DuplicateControl, TableFilesOfTheFormerVersionStillLoadAndDamagedValuesAreR
 }
 
 TEST(DuplicateControl, AStopWordEndsTheControlWithNothingHalfDone) {
-  auto series = RunSeries(Lines({kL112, kL113}), Options(kDuplicateControlTuraevViro));
+  auto series = RunSeries(Lines({kL71, kL72}), Options(kDuplicateControlTuraevViro));
   TManifoldTable& table = series->Table();
   ASSERT_TRUE(table.DuplicatesComputed());
   std::atomic<int> stop{1};
