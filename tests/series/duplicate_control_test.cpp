@@ -127,7 +127,10 @@ TEST(DuplicateControl, KnownPairsAreToldApartByTheInvariantThatCan) {
 
   const std::string report = series->Report();
   EXPECT_NE(report.find("==============================\r\n\r\nTable of invariants\r\n\r\n"
-                        "         4 Groups are differentiated\r\n"),
+                        "         4 Groups are differentiated\r\n"
+                        "         0 Pairs non-differentiated because all calculated invariants are equal\r\n"
+                        "         0 Pairs non-differentiated because it is not enough time\r\n"
+                        "         0 Pairs with apriori equal invariants\r\n"),
             std::string::npos);
   EXPECT_NE(report.find("         1 Pairs are differentiated by Epsilon-Invariants only\r\n"
                         "         1 Pairs are differentiated by both types of invariants\r\n"
