@@ -128,6 +128,11 @@ TThickenabilityReading ReadThickenability(int thickened, const TThickeningReport
 // spine's 2-cells and the listing. Returns false when refused.
 bool ComputeEpsilonInvariant(TEpsilonCalculator& calculator, TSpine& spine, TOutput* output);
 
+// The number of boundary surfaces of the thickened spine when every one of
+// them is a sphere; 0 otherwise (or when it does not thicken). The spine is
+// not changed.
+int BoundarySpheres(const TSpine& spine);
+
 // Divides by eps + 2, the factor that each further boundary sphere of a
 // punctured manifold contributes; false (value unchanged) when the quotient
 // is not in Z[eps].

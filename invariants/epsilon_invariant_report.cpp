@@ -19,10 +19,6 @@
 #include "shell/surface_commands.h"
 #include "model/quiet_scope.h"
 
-namespace {
-
-// The number of boundary surfaces of the thickened spine when every one of
-// them is a sphere; 0 otherwise (or when it does not thicken).
 int BoundarySpheres(const TSpine& spine) {
   TSpine copy;
   spine.CopyTo(copy);
@@ -37,8 +33,6 @@ int BoundarySpheres(const TSpine& spine) {
   }
   return copy.BoundaryCount();
 }
-
-}  // namespace
 
 bool DivideByPuncture(TEpsilonNumber& value) {
   // (a + b eps) / (2 + eps) = (a + b eps)(3 - eps) / 5, since the conjugate

@@ -108,7 +108,7 @@ class TBinaryTableFile {
   using TEntryIndex = std::unordered_map<const TManifoldDescription*, int>;
 
   static void WriteNode(const TManifoldDescription& d, int nextPresentation, const TEntryIndex& index,
-                        TBinaryWriter& out, TStopPoll& poll);
+                        const TEntryTuraevViro* record, TBinaryWriter& out, TStopPoll& poll);
   static void WriteMolecule(const TObjectTable& m, TBinaryWriter& out, TStopPoll& poll);
   static void WriteStore(const THeegaardDiagramStore& store, TBinaryWriter& out, TStopPoll& poll);
 
@@ -116,8 +116,10 @@ class TBinaryTableFile {
     TManifoldDescription* node;
     std::vector<int> entries;
   };
-  static std::unique_ptr<TManifoldDescription> ReadNode(TBinaryCursor& in, int names, std::int32_t image[kNodeWords],
-                                                        std::vector<TPendingReferences>& pending, TStopPoll& poll);
+  static std::unique_ptr<TManifoldDescription> ReadNode(TBinaryCursor& in, int version, int names,
+                                                        std::int32_t image[kNodeWords],
+                                                        std::vector<TPendingReferences>& pending,
+                                                        TEntryTuraevViroPtr& record, TStopPoll& poll);
   static void ReadCode(TBinaryCursor& in, TPieceCode& code, TStopPoll& poll);
   static std::unique_ptr<TObjectTable> ReadMolecule(TBinaryCursor& in, TStopPoll& poll);
   static void ReadStore(TBinaryCursor& in, THeegaardDiagramStore& store, TStopPoll& poll);
@@ -139,7 +141,10 @@ void TBinaryTableFile::Write(const TManifoldTable& table, TBinaryWriter& out) {
   out.PutBytes(std::string_view(kBinaryTableKey, kKeyBytes));
   out.Put32(kBinaryTableVersion);
   out.Put32(16);
-  PutWords(out, 3 * kStateWords, 0);
+  // The invariant state: the duplicate control's work counters per order.
+  const TDuplicateStatistics& statistics = table.statistics_;
+  for (const auto* block : {&statistics.computed, &statistics.overflow, &statistics.outOfTime})
+    for (std::uint32_t count : *block) out.Put32(static_cast<std::int32_t>(count));
 
   out.Put32(table.kind_);
   out.Put32(table.ignoreReducible_);
@@ -180,8 +185,11 @@ void TBinaryTableFile::Write(const TManifoldTable& table, TBinaryWriter& out) {
         } else if (p + 1 < list.size()) {
           next = kListedPresentationFollows;
         }
+        // The entry's Turaev-Viro values go with its first node.
+        const bool first = p == 0 && c == list[p].get();
         for (const TManifoldDescription* s = c; s != nullptr; s = s->GetNextSummand())
-          WriteNode(*s, s == c ? next : kNoPresentationFollows, index, out, poll);
+          WriteNode(*s, s == c ? next : kNoPresentationFollows, index,
+                    first && s == c ? entry.turaevViro.get() : nullptr, out, poll);
       }
     }
     out.Put32(entry.hasHomology ? 1 : 0);
@@ -197,12 +205,13 @@ void TBinaryTableFile::Write(const TManifoldTable& table, TBinaryWriter& out) {
 }
 
 void TBinaryTableFile::WriteNode(const TManifoldDescription& d, int nextPresentation, const TEntryIndex& index,
-                                 TBinaryWriter& out, TStopPoll& poll) {
+                                 const TEntryTuraevViro* record, TBinaryWriter& out, TStopPoll& poll) {
   poll.Step();
   std::int32_t image[kNodeWords] = {};
   image[kNodeReserved] = d.reserved_;
   image[kNodeName] = d.hasName_ ? 1 : 0;
   image[kNodeWord3] = d.word3_;
+  image[kNodeResultRecord] = record != nullptr ? 1 : 0;
   image[kNodeText5] = d.hasText5_ ? 1 : 0;
   image[kNodeReferences] = d.references_.empty() ? 0 : 1;
   image[kNodeReferenceValues] = d.references_.empty() ? 0 : 1;
@@ -237,8 +246,17 @@ void TBinaryTableFile::WriteNode(const TManifoldDescription& d, int nextPresenta
   if (d.hasEntryText_) out.PutText(d.entryText_);
   if (d.hasSpineText_) out.PutText(d.spineText_);
   if (d.hasText5_) out.PutText(d.text5_);
+  if (record != nullptr || !d.references_.empty()) {
+    // The result record: word 0 says whether the entry's values follow,
+    // word 1 how many bytes they take.
+    std::string values;
+    if (record != nullptr) AppendEntryTuraevViro(values, *record);
+    out.Put32(record != nullptr ? 1 : 0);
+    out.Put32(static_cast<std::int32_t>(values.size()));
+    PutWords(out, kResultRecordWords - 2, 0);
+    out.PutBytes(values);
+  }
   if (!d.references_.empty()) {
-    PutWords(out, kResultRecordWords, 0);
     out.Put32(static_cast<std::int32_t>(d.references_.size()));
     for (const auto& r : d.references_) {
       const auto it = index.find(r.entry);
@@ -382,12 +400,19 @@ void TBinaryTableFile::Read(TBinaryCursor& in, TManifoldTable& fresh) {
   const std::string_view key = in.GetBytes(std::min<std::size_t>(kKeyBytes, in.Remaining()), "the key");
   if (key != std::string_view(kBinaryTableKey, kKeyBytes)) in.Fail("the file does not begin with \"BinFileVersion\"");
   const std::int32_t version = in.Get32("the version");
-  if (version != kBinaryTableVersion) {
-    in.Fail("the version is " + std::to_string(version) + ", only version " + std::to_string(kBinaryTableVersion) +
-            " is read");
+  if (version < kOldestBinaryTableVersion || version > kBinaryTableVersion) {
+    in.Fail("the version is " + std::to_string(version) + ", only versions " +
+            std::to_string(kOldestBinaryTableVersion) + " to " + std::to_string(kBinaryTableVersion) + " are read");
   }
   in.Get32("the word after the version");
-  in.Skip(4 * 3 * kStateWords, "the invariant state");
+  // Version 5 kept nothing there: no work done.
+  TDuplicateStatistics& statistics = fresh.statistics_;
+  if (version == 5) {
+    in.Skip(4 * 3 * kStateWords, "the invariant state");
+  } else {
+    for (auto* block : {&statistics.computed, &statistics.overflow, &statistics.outOfTime})
+      for (std::uint32_t& count : *block) count = static_cast<std::uint32_t>(in.GetIn("the invariant state", 0, INT32_MAX));
+  }
 
   fresh.kind_ = in.GetIn("the table kind", kTableSorted, kTableArrivalOrder);
   fresh.ignoreReducible_ = in.GetIn("the ignore-reducible flag", 0, 1);
@@ -416,13 +441,21 @@ void TBinaryTableFile::Read(TBinaryCursor& in, TManifoldTable& fresh) {
     TManifoldTable::TEntry entry;
     TManifoldDescription* chainEnd = nullptr;  // where a linked presentation goes
     int follows = kListedPresentationFollows;
+    bool firstNode = true;
     while (follows != kNoPresentationFollows) {
       std::int32_t image[kNodeWords];
-      std::unique_ptr<TManifoldDescription> head = ReadNode(in, names, image, pending, poll);
+      TEntryTuraevViroPtr record;
+      std::unique_ptr<TManifoldDescription> head = ReadNode(in, version, names, image, pending, record, poll);
+      if (record) {
+        if (!firstNode) in.Fail("Turaev-Viro values stand with a node that is not the first of its entry");
+        entry.turaevViro = std::move(record);
+      }
+      firstNode = false;
       const int next = image[kNodeNextPresentation];
       TManifoldDescription* last = head.get();
       while (image[kNodeNextSummand] != 0) {
-        std::unique_ptr<TManifoldDescription> summand = ReadNode(in, names, image, pending, poll);
+        std::unique_ptr<TManifoldDescription> summand = ReadNode(in, version, names, image, pending, record, poll);
+        if (record) in.Fail("Turaev-Viro values stand with a summand");
         if (image[kNodeNextPresentation] != 0) in.Fail("a summand says that another presentation follows");
         TManifoldDescription* s = summand.get();
         last->SetNextSummand(std::move(summand));
@@ -466,10 +499,10 @@ void TBinaryTableFile::Read(TBinaryCursor& in, TManifoldTable& fresh) {
   if (!in.AtEnd()) in.Fail(std::to_string(in.Remaining()) + " bytes follow the end of the table");
 }
 
-std::unique_ptr<TManifoldDescription> TBinaryTableFile::ReadNode(TBinaryCursor& in, int names,
+std::unique_ptr<TManifoldDescription> TBinaryTableFile::ReadNode(TBinaryCursor& in, int version, int names,
                                                                  std::int32_t image[kNodeWords],
                                                                  std::vector<TPendingReferences>& pending,
-                                                                 TStopPoll& poll) {
+                                                                 TEntryTuraevViroPtr& record, TStopPoll& poll) {
   poll.Step();
   for (int k = 0; k < kNodeWords; ++k) image[k] = in.Get32("a node image");
   if (image[kNodeNextPresentation] < kNoPresentationFollows || image[kNodeNextPresentation] > kListedPresentationFollows) {
@@ -534,7 +567,23 @@ std::unique_ptr<TManifoldDescription> TBinaryTableFile::ReadNode(TBinaryCursor& 
     d->text5_ = in.GetText("a node's invariant text");
   }
   if (image[kNodeResultRecord] != 0 || image[kNodeReferences] != 0) {
-    in.Skip(4 * kResultRecordWords, "a node's result record");
+    std::int32_t words[kResultRecordWords];
+    for (std::int32_t& w : words) w = in.Get32("a node's result record");
+    // Version 5 kept no values: its records are zeros, read and dropped.
+    if (version >= 6 && words[0] != 0) {
+      if (image[kNodeResultRecord] == 0) in.Fail("a node's Turaev-Viro values are not announced by its word 4");
+      if (words[1] < 0 || static_cast<std::size_t>(words[1]) > in.Remaining())
+        in.Fail("a node's Turaev-Viro values of " + std::to_string(words[1]) + " bytes do not fit");
+      const std::string_view bytes = in.GetBytes(static_cast<std::size_t>(words[1]), "a node's Turaev-Viro values");
+      std::size_t at = 0;
+      try {
+        record = ReadEntryTuraevViro(bytes, at);
+      } catch (const std::runtime_error& error) {
+        in.Fail(error.what());
+      }
+      if (at != bytes.size()) in.Fail("a node's Turaev-Viro values are shorter than their " +
+                                      std::to_string(words[1]) + " bytes");
+    }
   }
   if (image[kNodeReferences] != 0) {
     const std::int32_t count = in.GetCount("the number of references", kMinWord);
@@ -827,6 +876,7 @@ int TManifoldTable::LoadBinaryBytes(std::string_view bytes, const std::string& o
   // with theirs.
   entries_.swap(fresh.entries_);
   std::swap(context_, fresh.context_);
+  statistics_ = fresh.statistics_;
   sourceNames_.swap(fresh.sourceNames_);
   // The key index pointed into the entries just dropped.
   if (keyIndex_) UseKeyIndex();

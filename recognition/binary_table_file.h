@@ -9,10 +9,11 @@
 // molecule), and the reader builds the objects anew.
 //
 // Layout (all integers 32-bit little-endian; a text is its bytes and a NUL):
-//   "BinFileVersion" (14 bytes, no NUL), the version 5, the word 16;
-//   three blocks of 14 words of invariant state (written as zeros: this
-//   table keeps its duplicate-control data with each entry; read and
-//   ignored);
+//   "BinFileVersion" (14 bytes, no NUL), the version 6, the word 16;
+//   three blocks of 14 words of invariant state, one word per order 3 to
+//   16: the duplicate control's Turaev-Viro sums computed, overflowed and
+//   out of time (version 5 wrote zeros; the rest of what the duplicate
+//   control found is computed again from what the entries keep);
 //   the table record, 15 words: kind, ignore-reducible, ignore-trivial,
 //   report kind, owner view (0), source kind, three heap words (0), entry
 //   list present, source-name list present, current source, position,
@@ -30,9 +31,13 @@
 // one of the entry's list), then the name, the piece code (its words, the first being
 // their number), the molecule block, the move lines (count, texts), the
 // source names and positions (count and words each), the entry text, the
-// spine text, the invariant text of the node, and, when word 6 or 7 is set,
-// a 13-word result record (zeros) and the references (count and entry
-// indices) and their values (count and words).
+// spine text, the invariant text of the node, and, when word 4, 6 or 7 is
+// set, a 13-word result record, then the references (count and entry
+// indices) and their values (count and words). Word 4 is set on the first
+// node of an entry that keeps Turaev-Viro values: its record's word 0 is 1
+// and word 1 the byte length of the values that follow it (the cells of
+// the entry's spine and the outcome and value of each order, see
+// invariants/entry_turaev_viro.cpp); otherwise the record is zeros.
 // A molecule block is the words 356 and 0, the vertex and edge counts, the
 // 85-word image of the molecule table (object counts and highest numbers per
 // kind, creation tag, source kind, spine vertex count, boundary counts, the
@@ -55,4 +60,6 @@
 
 // The key and version at the head of every table file.
 inline constexpr char kBinaryTableKey[] = "BinFileVersion";
-inline constexpr int kBinaryTableVersion = 5;
+inline constexpr int kBinaryTableVersion = 6;
+// Files of this version on are read (5 kept no duplicate-control data).
+inline constexpr int kOldestBinaryTableVersion = 5;

@@ -430,7 +430,7 @@ int TRecognitionDriver::Leaf(TSpine& current, int depth, const TPass& pass) {
     copy = std::make_unique<TSpine>();
     current.CopyTo(*copy);
   }
-  auto description = DescribeSpine(current, table_.IgnoresAddedBalls());
+  auto description = table_.DescribeForLookUp(current);
   ++outcome_.variants;
   if (ContradictsHomology(*description)) return 0;
   const int code =

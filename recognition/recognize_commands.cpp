@@ -1,6 +1,7 @@
 #include "shell/recognize_commands.h"
 
 #include <chrono>
+#include <optional>
 #include <string>
 
 #include "model/quiet_scope.h"
@@ -29,6 +30,7 @@ TCommandOutcome RunRecognition(TCommandRun& run, int mode) {
   PrepareMoves(run.Options());
   TManifoldTable table;
   table.SetKind(kTableSingleCommand);
+  table.SetOutputMoveList(run.Options().OptionsOutputMoveList == 1);
   TRecognitionDriver driver(table, mode);
   driver.SetStopFlag(run.StopFlag());
   const TOptionValues& options = run.Options();
@@ -44,7 +46,9 @@ TCommandOutcome RunRecognition(TCommandRun& run, int mode) {
   if (run.showInterimReport) driver.SetHitReport(run.Text(), run.showInterimReport, run.beep);
   TRecognitionOutcome outcome;
   {
-    TQuietScope quiet;
+    // The moves are logged only for a move list.
+    std::optional<TQuietScope> quiet;
+    if (options.OptionsOutputMoveList != 1) quiet.emplace();
     outcome = driver.Recognize(spine);
   }
   PrintRecognitionResult(run.output, table, outcome, homology, ignoreBalls);

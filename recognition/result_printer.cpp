@@ -162,6 +162,15 @@ bool ShowsMolecule(int type) {
 
 void PrintAssemblyResult(TOutput& output, const TManifoldDescription& description, int reportType,
                          const std::string& homology, bool ignoreAddedBalls, const std::string& surfaces) {
+  // The moves that led to this presentation: a description keeps them only
+  // when the move list was asked for (OptionsOutputMoveList).
+  if (description.CountMoveLines() > 0) {
+    for (int i = 0; i < description.CountMoveLines(); ++i) {
+      output.AppendText((std::to_string(i + 1) + "\t" + description.MoveLine(i)->substr(0, 1023)).c_str());
+      output.NewLines(1);
+    }
+    output.NewLines(1);
+  }
   const int n = description.CountSummands();
   if (n > 1) {
     output.AppendText(FormatStringText(reportType <= 1 ? kConnectedSumId : kShortConnectedSumId,

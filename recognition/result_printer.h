@@ -10,7 +10,8 @@
 #include "recognition/recognition_driver.h"
 #include "recognition/result_table.h"
 
-// The answer for one manifold. reportType 1 or less writes the "Manifold
+// The answer for one manifold. The moves the description keeps (its move
+// list) come first, numbered from 1. reportType 1 or less writes the "Manifold
 // is" heading; the homology text (may be empty) ends a prime manifold's
 // summary line. With ignoreAddedBalls (the setting
 // EnumerationOfManifoldsIgnoreNumberOfAddedThreeBalls) the summary line

@@ -438,6 +438,15 @@ int TManifoldTable::JoinEntries(int a, int b) {
     joined.surfacesSearched = true;
     for (int i = 0; i < later.surfaces.Count(); ++i) joined.surfaces.Add(*later.surfaces.At(i));
   }
+  // So do the invariants of the duplicate control, when the joined entry
+  // has none of its own.
+  if (first >= 0 && first < CountEntries()) {
+    TEntry& joined = entries_[static_cast<std::size_t>(first)];
+    if (joined.invariantText.empty() && !joined.turaevViro) {
+      joined.invariantText = std::move(later.invariantText);
+      joined.turaevViro = std::move(later.turaevViro);
+    }
+  }
   return first;
 }
 
@@ -532,13 +541,25 @@ int TManifoldTable::CompareWithEntry(int& index, std::unique_ptr<TManifoldDescri
   return FinishCode(code, index, nullptr);
 }
 
-int TManifoldTable::LookUpSpine(int& index, TSpine& spine) {
-  return LookUp(index, DescribeSpine(spine, ignoreAddedBalls_));
+std::unique_ptr<TManifoldDescription> TManifoldTable::DescribeForLookUp(TSpine& spine) const {
+  std::unique_ptr<TManifoldDescription> d = DescribeSpine(spine, ignoreAddedBalls_);
+  if (moveList_) AddMoveList(*d, spine);
+  return d;
 }
 
-int TManifoldTable::CompareWithSpine(int& index, TSpine& spine) {
-  return CompareWithEntry(index, DescribeSpine(spine, ignoreAddedBalls_));
+void TManifoldTable::AddMoveList(TManifoldDescription& d, const TSpine& spine) {
+  // Log kinds up to 4 are the builders' bookkeeping, not moves.
+  constexpr int kLastBookkeepingKind = 4;
+  char text[1024];
+  for (int i = 0; i < spine.LogCount(); ++i) {
+    const int kind = spine.LogEntry(i, text, sizeof text);
+    if (kind > kLastBookkeepingKind && text[0] != '\0') d.AddMoveLine(text);
+  }
 }
+
+int TManifoldTable::LookUpSpine(int& index, TSpine& spine) { return LookUp(index, DescribeForLookUp(spine)); }
+
+int TManifoldTable::CompareWithSpine(int& index, TSpine& spine) { return CompareWithEntry(index, DescribeForLookUp(spine)); }
 
 int TManifoldTable::RemoveEntry(int i) {
   if (i < 0 || i >= CountEntries()) return -1;
@@ -546,8 +567,15 @@ int TManifoldTable::RemoveEntry(int i) {
   entries_.erase(entries_.begin() + i);
   for (TEntry& entry : entries_) {
     auto& refs = entry.duplicates;
-    refs.erase(std::remove(refs.begin(), refs.end(), i), refs.end());
-    for (int& r : refs) r -= r > i ? 1 : 0;
+    auto& kinds = entry.relations;
+    for (std::size_t k = refs.size(); k-- > 0;) {
+      if (refs[k] == i) {
+        refs.erase(refs.begin() + static_cast<std::ptrdiff_t>(k));
+        if (k < kinds.size()) kinds.erase(kinds.begin() + static_cast<std::ptrdiff_t>(k));
+      } else if (refs[k] > i) {
+        --refs[k];
+      }
+    }
   }
   return CountEntries();
 }
@@ -567,6 +595,21 @@ int TManifoldTable::SetEntryInvariantText(int i, const std::string& text) {
   if (i < 0 || i >= CountEntries()) return 0;
   entries_[static_cast<std::size_t>(i)].invariantText = text;
   return 1;
+}
+
+const std::string* TManifoldTable::GetEntryInvariantText(int i) const {
+  if (i < 0 || i >= CountEntries()) return nullptr;
+  return &entries_[static_cast<std::size_t>(i)].invariantText;
+}
+
+const std::vector<int>* TManifoldTable::GetEntryRelations(int i) const {
+  if (i < 0 || i >= CountEntries()) return nullptr;
+  return &entries_[static_cast<std::size_t>(i)].relations;
+}
+
+const TEntryTuraevViro* TManifoldTable::GetEntryTuraevViro(int i) const {
+  if (i < 0 || i >= CountEntries()) return nullptr;
+  return entries_[static_cast<std::size_t>(i)].turaevViro.get();
 }
 
 const std::vector<std::int32_t>* TManifoldTable::GetEntryHomology(int i) const {
@@ -630,35 +673,104 @@ int TManifoldTable::MergeResult(int& index, TSpine& spine) {
         if (list.Count() > 0) searched.surfaces.Add(list);
       }
     }
+    // The invariants the duplicate control compares after the run: the
+    // epsilon text now (it needs the spine) and the cells of the spine for
+    // the Turaev-Viro invariants, computed only for the pairs that need them.
+    if (duplicateControl_.Active() && index >= 0 && index < CountEntries()) {
+      TEntry& entry = entries_[static_cast<std::size_t>(index)];
+      if (entry.invariantText.empty() && !entry.turaevViro) {
+        entry.invariantText = EntryEpsilonText(spine, duplicateControl_.extended);
+        entry.turaevViro = NewEntryTuraevViro(spine);
+      }
+    }
   }
   return static_cast<int>(AutoSave(-1));
 }
 
 int TManifoldTable::FindDuplicatesByInvariants(const std::atomic<int>* stop) {
   const int n = CountEntries();
+  // The work counters of a table just loaded go on from the file's: they
+  // count the work behind the values its entries keep.
+  if (!loaded_) statistics_.ResetWork();
+  statistics_.ResetComparisons();
   loaded_ = false;
   duplicatesComputed_ = false;
-  for (TEntry& entry : entries_) entry.duplicates.clear();
+  auto clearLists = [this] {
+    for (TEntry& entry : entries_) {
+      entry.duplicates.clear();
+      entry.relations.clear();
+    }
+  };
+  clearLists();
   // The lists fill as the search goes, so that an auto-save taken on the way
   // holds the pairs done so far (its log names the last entry done). A
   // search that stops leaves no half lists behind: they are cleared and the
   // search counts as not made.
-  auto abandon = [this] {
-    for (TEntry& entry : entries_) entry.duplicates.clear();
+  auto abandon = [&] {
+    clearLists();
+    statistics_.ResetComparisons();
     return 0;
+  };
+  const TDuplicateControlSettings& settings = duplicateControl_;
+  const int mode = settings.Active() ? settings.mode : 0;
+  const bool byHomology = mode != kDuplicateControlTuraevViroOnly;
+  const int variant = mode == kDuplicateControlTuraevViro ? 1 : mode == kDuplicateControlEpsilon ? 2 : 3;
+  auto relate = [&](int j, int k, int value) {
+    // As a reference list: a new entry joins a list that has one only with
+    // full information kept.
+    for (const auto& [from, to] : {std::pair{j, k}, std::pair{k, j}}) {
+      TEntry& e = entries_[static_cast<std::size_t>(from)];
+      if (!e.duplicates.empty() && !settings.keepFullInformation) continue;
+      e.duplicates.push_back(to);
+      e.relations.push_back(value);
+    }
   };
   try {
     for (int j = 0; j < n; ++j) {
       ThrowIfStopRequested();
       if (stop != nullptr && stop->load() != 0) return abandon();
-      TEntry& a = entries_[static_cast<std::size_t>(j)];
       for (int k = j + 1; k < n; ++k) {
+        TEntry& a = entries_[static_cast<std::size_t>(j)];
         TEntry& b = entries_[static_cast<std::size_t>(k)];
+        if (mode != 0 && IsEntryRecognised(j) != 0 && IsEntryRecognised(k) != 0 &&
+            CompareRecognisedManifolds(*a.presentations.front(), *b.presentations.front()) == 1) {
+          ++statistics_.aprioriPairs;
+          relate(j, k, kRelationApriori);
+          continue;
+        }
+        if (byHomology && (a.hasHomology != b.hasHomology || a.homology != b.homology)) {
+          ++statistics_.homologyPairs;
+          continue;
+        }
         // An entry without an invariant text matches no other.
-        if (a.invariantText.empty() || a.invariantText != b.invariantText) continue;
-        if (a.hasHomology != b.hasHomology || a.homology != b.homology) continue;
-        a.duplicates.push_back(k);
-        b.duplicates.push_back(j);
+        if (a.invariantText.empty() || b.invariantText.empty()) continue;
+        if (a.invariantText != b.invariantText) {
+          // The epsilon invariant is a homologically trivial part, compared
+          // before any order is computed: it counts at the first order.
+          ++statistics_.trivialOnly[0];
+          continue;
+        }
+        if (mode == 0) {
+          relate(j, k, kRelationIdentical);
+          continue;
+        }
+        switch (CompareTuraevViroResults(a.turaevViro.get(), b.turaevViro.get(), variant, settings, statistics_,
+                                         stop)) {
+          case kComparedEqual:
+            ++statistics_.identicalPairs;
+            relate(j, k, kRelationIdentical);
+            break;
+          case kComparedTimeLimit:
+            ++statistics_.noTimePairs;
+            relate(j, k, kRelationNoTime);
+            break;
+          case kComparedBreak:
+            ThrowIfStopRequested();
+            return abandon();
+          default:
+            break;
+        }
+        AutoSave(k);
       }
       AutoSave(j);
     }
@@ -670,9 +782,15 @@ int TManifoldTable::FindDuplicatesByInvariants(const std::atomic<int>* stop) {
   int classes = 0;
   for (int j = 0; j < n; ++j) {
     const auto& refs = entries_[static_cast<std::size_t>(j)].duplicates;
-    if (refs.empty() || *std::min_element(refs.begin(), refs.end()) > j) ++classes;
+    if (refs.empty() || refs.front() > j) ++classes;
   }
+  statistics_.groups = static_cast<std::uint32_t>(classes);
   return classes;
+}
+
+int CompareRecognisedManifolds(const TManifoldDescription& a, const TManifoldDescription& b) {
+  if (a.GetTypeCode() != b.GetTypeCode()) return 0;
+  return TManifoldDescription::CompareMoleculeNodes(a, b) == 2 ? 1 : 0;
 }
 
 long TManifoldTable::AutoSave(int number) {

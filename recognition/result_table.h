@@ -28,6 +28,7 @@
 
 #include "foundation/packed_record_list.h"
 #include "foundation/private_heap.h"
+#include "recognition/duplicate_control.h"
 #include "recognition/heegaard_store.h"
 #include "recognition/manifold_description.h"
 
@@ -71,6 +72,10 @@ enum : int {
 // the balls cut off, so that a manifold and its punctured copies describe
 // alike.
 std::unique_ptr<TManifoldDescription> DescribeSpine(TSpine& spine, bool ignoreAddedBalls = false);
+
+// 1 when two recognised descriptions name one manifold (their piece codes
+// compare equal), 0 otherwise.
+int CompareRecognisedManifolds(const TManifoldDescription& a, const TManifoldDescription& b);
 
 // Vertices of the whole chain of spines.
 int CountChainVertices(TSpine& spine);
@@ -129,6 +134,10 @@ class TManifoldTable {
   int LookUp(int& index, std::unique_ptr<TManifoldDescription> description);
   // Compares with entry index (which may change, or become -1).
   int CompareWithEntry(int& index, std::unique_ptr<TManifoldDescription> description);
+  // The description of a spine for a lookup (DescribeSpine with the table's
+  // setting of the added balls), with the moves logged on the spine when the
+  // move list is on. The spine's molecule is used up.
+  std::unique_ptr<TManifoldDescription> DescribeForLookUp(TSpine& spine) const;
   // The same for a spine; the spine's molecule is used up.
   int LookUpSpine(int& index, TSpine& spine);
   int CompareWithSpine(int& index, TSpine& spine);
@@ -141,11 +150,17 @@ class TManifoldTable {
   const std::string* GetEntryText(int i) const;
   // The text compared by the duplicate search (an invariant of the entry).
   int SetEntryInvariantText(int i, const std::string& text);
+  const std::string* GetEntryInvariantText(int i) const;
   // The homology stored by MergeResult (torsion, then zeros for the free
   // rank); null when none was stored.
   const std::vector<std::int32_t>* GetEntryHomology(int i) const;
-  // Entries found equal to entry i by the duplicate search.
+  // Entries found equal to entry i by the duplicate search, and what each
+  // is to it (kRelationApriori, kRelationIdentical, kRelationNoTime; the
+  // same order).
   const std::vector<int>* GetEntryDuplicates(int i) const;
+  const std::vector<int>* GetEntryRelations(int i) const;
+  // The Turaev-Viro values entry i keeps; null when it keeps none.
+  const TEntryTuraevViro* GetEntryTuraevViro(int i) const;
   // Completes the entry after a run, then auto-saves; returns what AutoSave
   // returns. The entry gets the homology of the spine as its invariants and,
   // when it is a Dehn filling of a table atom or a spine record (types 7, 8
@@ -169,10 +184,34 @@ class TManifoldTable {
   bool SearchesForSurfaces() const { return searchForSurfaces_; }
   // The surface lists of entry i; null when none was searched.
   const TPackedRecordListSet* GetEntrySurfaces(int i) const;
-  // Entries whose invariant texts are equal reference each other (value 2);
-  // the number of classes. A set stop word ends the search and so does a
-  // stop request (TComputationStopped is passed on); either way every list
-  // is then left empty, DuplicatesComputed() is false and the answer is 0.
+  // The duplicate control (the EnumerationOfManifoldsDuplicateControl
+  // settings). While it is active (mode 2, 3 or 4) MergeResult gives every
+  // entry that has none the epsilon text of its spine and keeps the spine's
+  // cells for its Turaev-Viro invariants.
+  void SetDuplicateControl(const TDuplicateControlSettings& settings) { duplicateControl_ = settings; }
+  const TDuplicateControlSettings& GetDuplicateControl() const { return duplicateControl_; }
+  // What the last duplicate control found (the table of invariants).
+  const TDuplicateStatistics& Statistics() const { return statistics_; }
+  // With the move list on (OptionsOutputMoveList), a new presentation keeps
+  // the texts of the moves logged on its spine.
+  void SetOutputMoveList(bool on) { moveList_ = on; }
+  bool OutputsMoveList() const { return moveList_; }
+
+  // Compares every pair of entries j < k and relates the pairs that no
+  // invariant tells apart; the number of classes (entries with no relation
+  // to an earlier one). A pair of recognised entries with equal heads is
+  // related a priori; otherwise the homology (modes 2 and 3) and the
+  // invariant texts tell entries apart, an entry without a text matching
+  // none; what they leave is compared by CompareTuraevViroResults (mode 2
+  // both values, 3 the trivial part, 4 the full value) up to the maximal
+  // order: equal pairs are related as identical, pairs the time limit
+  // ended as such. Resets the comparison statistics, and the work counters
+  // unless the table was just loaded (they count the work behind the
+  // values its entries keep). Without the duplicate control set it only
+  // relates entries of equal texts and homology. A set stop word ends the
+  // search and so does a stop request (TComputationStopped is passed on);
+  // either way every list is then left empty, DuplicatesComputed() is
+  // false and the answer is 0; the values computed stay with the entries.
   // Auto-saves on the way (after each entry) hold the lists filled so far.
   int FindDuplicatesByInvariants(const std::atomic<int>* stop);
   // True when the duplicate lists are those of a finished search: not before
@@ -229,6 +268,8 @@ class TManifoldTable {
     std::string text;            // the spine text or a given text
     std::string invariantText;   // compared by the duplicate search
     std::vector<int> duplicates; // indices of entries found equal
+    std::vector<int> relations;  // what each of them is to this one
+    TEntryTuraevViroPtr turaevViro;  // the values of the duplicate control
     bool surfacesSearched = false;
     TPackedRecordListSet surfaces;
   };
@@ -250,6 +291,7 @@ class TManifoldTable {
   // inside a TScope).
   static std::unique_ptr<TManifoldDescription> Adopt(std::unique_ptr<TManifoldDescription> d);
 
+  static void AddMoveList(TManifoldDescription& d, const TSpine& spine);
   int IsTrivial(TManifoldDescription& d) const;
   int RejectionCode(TManifoldDescription& d) const;
   int FindEqual(const TManifoldDescription& d, int& index, int& position) const;
@@ -282,6 +324,9 @@ class TManifoldTable {
   std::unique_ptr<THeegaardDiagramStore> store_ = std::make_unique<THeegaardDiagramStore>();
   bool loaded_ = false;
   bool duplicatesComputed_ = false;
+  TDuplicateControlSettings duplicateControl_;
+  TDuplicateStatistics statistics_;
+  bool moveList_ = false;
   std::string loadError_;
   int ignoreReducible_ = 0;
   int ignoreTrivial_ = 0;

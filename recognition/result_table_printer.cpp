@@ -8,6 +8,7 @@
 #include "model/molecule_vertex.h"
 #include "model/object_table.h"
 #include "model/surface_name.h"
+#include "recognition/invariants_table_printer.h"
 #include "recognition/piece_code.h"
 #include "recognition/report_text.h"
 #include "recognition/result_printer.h"
@@ -495,6 +496,11 @@ void PrintTable(TReportText& output, TManifoldTable& table, const TResultTableSt
     output.NewLines(1);
     output.AppendText(listing.text);
     output.NewLines(2);
+    // A stopped duplicate control found nothing to show.
+    if (table.GetDuplicateControl().Active() && table.DuplicatesComputed()) {
+      PrintInvariantsTable(output, table, names);
+      output.NewLines(1);
+    }
     if (style.sourceList) {
       output.NewLines(2);
       Append(output, StringText(kSourceListHeadingId));

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 
@@ -31,6 +32,21 @@
 #include "shell/series_file_name.h"
 #include "shell/spine_text_view.h"
 #include "shell/string_text.h"
+
+namespace {
+
+// The duplicate control of the series table, from the options.
+TDuplicateControlSettings DuplicateControlSettings(const TOptionValues& options) {
+  TDuplicateControlSettings settings;
+  settings.mode = options.EnumerationOfManifoldsDuplicateControl;
+  settings.extended = options.EnumerationOfManifoldsDuplicateControlTuraevViroExtended == 1;
+  settings.keepFullInformation = options.EnumerationOfManifoldsDuplicateControlKeepFullInformation != 0;
+  settings.maxOrder = options.EnumerationOfManifoldsDuplicateControlMaxOrder;
+  settings.timeLimitMs = options.EnumerationOfManifoldsDuplicateControlTimeLimit;
+  return settings;
+}
+
+}  // namespace
 
 namespace {
 
@@ -188,7 +204,9 @@ int TSeriesRunner::Recognise(const std::string& text, int position, std::string*
     TCommandRun run(document_, text, options_, false, &SeriesStopFlag(),
                     [this, &text] { return document_.ParseDocumentText(text.c_str(), options_, kViewModeSeries); });
     TStatusSilence silence;
-    TQuietScope quiet;
+    // The moves are logged only for a move list.
+    std::optional<TQuietScope> quiet;
+    if (options_.OptionsOutputMoveList != 1) quiet.emplace();
     std::string homology;
     TSpine* spine = RecognitionInput(run, homology);
     if (spine == nullptr) {
@@ -294,6 +312,8 @@ int TSeriesRunner::Run(std::string_view text) {
     }
   }
   if (options_.EnumerationOfManifoldsRecognitionMode == kModeCompareOnly) table_->SetKind(kTableArrivalOrder);
+  table_->SetDuplicateControl(DuplicateControlSettings(options_));
+  table_->SetOutputMoveList(options_.OptionsOutputMoveList == 1);
   // A series table grows long: its lookups go by key.
   table_->UseKeyIndex();
   const std::string_view series = text.substr(header.cursor);
@@ -334,6 +354,8 @@ int TSeriesRunner::Run(std::string_view text) {
     } catch (const TComputationStopped&) {
       stopped_ = true;
     }
+    // The series stop word ends the comparison without an exception.
+    if (StopSeen()) stopped_ = true;
   }
   if (header.hasSave) SaveTable(header.saveName);
   if (reportType_ != kReportCutOnly && lastFileClass_ != 3) {

@@ -423,3 +423,25 @@ TEST(ResultTable, AStoredCacheDoesNotHideAnEqualManifold) {
     EXPECT_EQ(t->GetEntry(t->CountEntries() - 1)->CountSummands(), 2);
   }
 }
+
+TEST(ResultTable, RecognisedEntriesOfOneManifoldAreEqualAPriori) {
+  // An arrival-order table keeps one manifold twice; recognised, the two
+  // need no invariant to be related.
+  TManifoldTable table;
+  table.SetKind(kTableArrivalOrder);
+  TDuplicateControlSettings settings;
+  settings.mode = kDuplicateControlTuraevViro;
+  table.SetDuplicateControl(settings);
+  for (int k = 0; k < 3; ++k) {
+    int index = -1;
+    table.LookUp(index, Lens(5, k == 2 ? 1 : 2));
+    table.GetEntry(index)->SetMark(1);
+  }
+  EXPECT_EQ(table.FindDuplicatesByInvariants(nullptr), 2);
+  EXPECT_EQ(table.Statistics().aprioriPairs, 1U);
+  EXPECT_EQ(*table.GetEntryDuplicates(0), std::vector<int>{1});
+  EXPECT_EQ(*table.GetEntryRelations(1), std::vector<int>{kRelationApriori});
+  // L(5,1) has no homology stored, L(5,2) neither: no invariant tells it
+  // apart, and no text matches it.
+  EXPECT_TRUE(table.GetEntryDuplicates(2)->empty());
+}
