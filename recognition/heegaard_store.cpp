@@ -70,6 +70,17 @@ void THeegaardDiagramStore::FreeDiagramStore() {
   open_ = false;
 }
 
+int THeegaardDiagramStore::RemoveDiagramRecord(const TDiagramRecord& record) {
+  if (!open_) return 0;
+  const int sum = ArcSumOfRecord(record);
+  if (sum < 0 || sum > kMaxArcSum) return 0;
+  std::vector<TDiagramRecord>& bucket = buckets_[static_cast<std::size_t>(sum)];
+  auto it = std::lower_bound(bucket.begin(), bucket.end(), record);
+  if (it == bucket.end() || *it != record) return 0;
+  bucket.erase(it);
+  return 1;
+}
+
 int THeegaardDiagramStore::FindDiagram(const THeegaardDiagram& diagram, std::size_t& position) const {
   position = 0;
   if (!open_) return 0;
