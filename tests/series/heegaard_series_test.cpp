@@ -91,8 +91,9 @@ TRun RunSeries(const std::string& text, const std::function<void(unsigned)>& obs
   return run;
 }
 
-// The complexity range 2 to 5 of family 2 (closed, two curves).
-constexpr const char* kRange = "heegaard 0 1 1 0 0 0\nheegaard 0 3 2 0 0 0\n";
+// The complexity range 2 to 10 of family 2 (closed, two curves): six
+// manifolds, the first of complexity 8.
+constexpr const char* kRange = "heegaard 0 1 1 0 0 0\nheegaard 2 3 1 1 0 0\n";
 
 TEST(HeegaardSeries, EmptyRangeHandlesNothing) {
   const TRun run = RunSeries("heegaard 0 3 2 0 0 0\nheegaard 0 1 1 0 0 0\n");
