@@ -15,6 +15,7 @@
 #include "recognition/heegaard_store.h"
 #include "recognition/result_table.h"
 #include "series/heegaard_experiments.h"
+#include "series/heegaard_experiment_routines.h"
 #include "series/separating_curves.h"
 #include "series/series_runner.h"
 #include "shell/options.h"
@@ -150,6 +151,43 @@ TEST(SeparatingCurves, PurgeKeepsOnlyEntriesWithAnOddSurface) {
   EXPECT_EQ(runner.Table()->CountEntries(), 0);
   const TSeifertSurfaceCheck check = CheckSeifertSurfaceCounts(*runner.Table());
   EXPECT_EQ(check.entries, 0u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(HeegaardExperimentRoutines, DraftRecognitionTakesClosedLensSpacesOnly) {
+  const THeegaardDraftRecognise recognise = MakeHeegaardDraftRecognise(DefaultOptions());
+  std::string entry;
+  EXPECT_TRUE(recognise("heegaard 0 5 1 0 2 0", entry));
+  EXPECT_NE(entry.find("H_1=Z_5"), std::string::npos) << entry;
+  entry.clear();
+  // The quaternion space is Seifert, not a lens space.
+  EXPECT_FALSE(recognise("heegaard 2 1 1 1 2 3", entry));
+  EXPECT_TRUE(entry.empty());
+}
+
+TEST(HeegaardExperimentRoutines, BothExperimentsRunOnSmallInputs) {
+  TOutput output;
+  EXPECT_EQ(RunHeegaardExperiments("heegaard 0 5 1 0 2 0\nnot a diagram\n", DefaultOptions(), output, 16, 8), 1);
+  const std::string text = output.Text();
+  EXPECT_NE(text.find("0 5 1 0 2 0 splits off "), std::string::npos) << text;
+  EXPECT_NE(text.find("0 5 1 0 2 0 Ignored"), std::string::npos) << text;
+  EXPECT_NE(text.find("line 2"), std::string::npos) << text;
+
+  const fs::path folder = fs::temp_directory_path() / "sorvelin_separating_routine";
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  TOutput report;
+  const TSeparatingCurvesSummary summary = RunSeparatingCurvesExperiment(
+      "heegaard 0 1 1 0 0 0\nheegaard 2 1 1 1 0 0\n", DefaultOptions(), folder.string(), report, 16);
+  const std::string shown = report.Text();
+  EXPECT_EQ(summary.manifolds, 1u) << shown;
+  EXPECT_NE(shown.find("Distinct separating curves " + std::to_string(summary.results.size())), std::string::npos)
+      << shown;
+  EXPECT_TRUE(fs::exists(folder / "SeparatingCurvesReport.txt"));
+  fs::remove_all(folder);
 }
 
 }  // namespace
