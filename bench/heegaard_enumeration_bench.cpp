@@ -42,4 +42,4 @@ void BM_HeegaardFamilyTwo(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_HeegaardFamilyTwo)->DenseRange(4, 8, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeegaardFamilyTwo)->DenseRange(8, 13, 1)->Unit(benchmark::kMillisecond);

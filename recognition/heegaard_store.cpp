@@ -105,9 +105,14 @@ const THeegaardDiagram* THeegaardDiagramStore::AddDiagram(const THeegaardDiagram
   auto copy = std::make_unique<THeegaardDiagram>();
   copy->CopyFrom(diagram);
   // Both insertions below may throw std::bad_alloc; reserve first so that a
-  // failure leaves the store as it was.
-  items_.reserve(items_.size() + 1);
-  bucket.reserve(bucket.size() + 1);
+  // failure leaves the store as it was. The room grows geometrically: a
+  // reservation of one more slot would copy the whole bucket on every
+  // addition, quadratic over a long enumeration.
+  auto makeRoom = [](auto& v) {
+    if (v.size() == v.capacity()) v.reserve(std::max<std::size_t>(16, 2 * v.size()));
+  };
+  makeRoom(items_);
+  makeRoom(bucket);
   InsertDiagramSorted(bucket, record, &at);
   items_.push_back(std::move(copy));
   return items_.back().get();
