@@ -16,12 +16,6 @@
 #include "foundation/stop_poll.h"
 #include "series/heegaard_level_search.h"
 
-namespace {
-
-bool AnyStop() { return IsStopRequested() || SeriesStopFlag().load() != 0; }
-
-}  // namespace
-
 THeegaardFamily HeegaardFamilyOf(const THeegaardDiagram& first) {
   if (first.Kind() == 4) return {6, 4, 4};
   switch (first.Shift1()) {
@@ -96,7 +90,7 @@ int THeegaardEnumeration::Run(int from, int to, const TOnMinimal& onMinimal) {
       const int a0From = (family_.number == 3 || family_.number == 4) ? 1 : (family_.number >= 5 ? 3 : 0);
       for (int a0 = start(a0From, saved_.A()); a0 <= to; a0 += step) {
         if (!star && 2 * a0 > c) break;
-        if (AnyStop()) return 0;
+        if (HeegaardStopRequested()) return 0;
         const int a5From = (family_.number >= 4 || (family_.number == 3 && a0 == 1)) ? 1 : 0;
         for (int a5 = start(a5From, saved_.D()); a5 <= a0; ++a5) {
           if (star ? a0 + a5 != c : 2 * (a0 + a5) > c) continue;
@@ -112,7 +106,7 @@ int THeegaardEnumeration::Run(int from, int to, const TOnMinimal& onMinimal) {
               yLast = std::min(x, y);
             }
             for (int y = yFirst; y <= yLast; ++y) {
-              if (AnyStop()) return 0;
+              if (HeegaardStopRequested()) return 0;
               const int arcs0 = std::max(1, a0 + x + (inner != 0 ? y : 0) + a5);
               const int arcs1 = std::max(1, a0 + (inner != 0 ? 0 : y) + a5);
               const int shiftFrom = kind == 4 ? 2 : 0;

@@ -37,10 +37,6 @@ constexpr long long kLimit = THeegaardDiagram::kMaxNumber;
 // a, b1, b2, c1, c2, d, shift1, shift2 of one piece.
 using TPiece = std::array<long long, 8>;
 
-void ThrowIfAnyStop() {
-  if (IsStopRequested() || SeriesStopFlag().load() != 0) throw TComputationStopped();
-}
-
 // d modulo c into 0..c-1, the whole turns taken moved into b (weighted by a).
 void ReduceTwist(long long a, long long& b, long long c, long long& d) {
   if (c <= 0) return;
@@ -91,10 +87,34 @@ bool SecondPiece(TPiece& p, long long e, long long f, long long g, long long h, 
   return true;
 }
 
-std::string Parameters(const THeegaardDiagram& d) {
-  TOutput out;
-  PrintHeegaardParameters(out, d);
-  return out.Text();
+// The diagram with the counts raised by the increments (a, d, b1, b2, c1, c2)
+// and shifts 0; false when b2 and c1, or b1 and c2, would both be non-zero
+// (no such diagram is drawn) or a count does not fit.
+bool Enlarged(THeegaardDiagram& out, const THeegaardDiagram& d, int i, int j, int k, int l, int m, int n) {
+  const int b1 = d.B1() + k, b2 = d.B2() + l, c1 = d.C1() + m, c2 = d.C2() + n;
+  if ((b2 != 0 && c1 != 0) || (b1 != 0 && c2 != 0)) return false;
+  return out.SetFromSix(d.A() + i, b1, b2, c1, c2, d.D() + j, 0, 0);
+}
+
+// Calls found(parts) for every pair of shifts of the candidate under which it
+// has exactly three curves, with the diagrams of the three; stops at the
+// first call that answers true (and answers true). Polls the stop flag.
+template <class TFound>
+bool ForEachThreeCurveShifts(THeegaardDiagram& candidate, TFound&& found) {
+  const int n1 = candidate.N1();
+  const int n2 = candidate.N2();
+  for (int s0 = 0; s0 < n1; ++s0) {
+    for (int s1 = 0; s1 < n2; ++s1) {
+      ThrowIfHeegaardStopRequested();
+      candidate.SetShift(0, s0);
+      candidate.SetShift(1, s1);
+      candidate.FreeCurveArray();
+      THeegaardDiagram parts[3];
+      if (candidate.CurveArcCounts(parts, 3) != 3) continue;
+      if (found(parts)) return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace
@@ -177,36 +197,28 @@ int FindDiagramBySplitting(TOutput& output, THeegaardDiagram& found, const THeeg
           for (int l = 0; k + l <= rest; l += 2) {
             for (int m = 0; k + l + m <= rest; m += 2) {
               const int n = rest - k - l - m;
-              ThrowIfAnyStop();
+              ThrowIfHeegaardStopRequested();
               THeegaardDiagram increment;
-              if (!increment.SetFromSix(i, k, l, m, n, j, 0, 0)) continue;
-              const int b1 = source.B1() + k, b2 = source.B2() + l, c1 = source.C1() + m, c2 = source.C2() + n;
-              if ((b2 != 0 && c1 != 0) || (b1 != 0 && c2 != 0)) continue;
               THeegaardDiagram candidate;
-              if (!candidate.SetFromSix(source.A() + i, b1, b2, c1, c2, source.D() + j, 0, 0)) continue;
-              const int n1 = candidate.N1();
-              const int n2 = candidate.N2();
-              for (int s0 = 0; s0 < n1; ++s0) {
-                for (int s1 = 0; s1 < n2; ++s1) {
-                  ThrowIfAnyStop();
-                  candidate.SetShift(0, s0);
-                  candidate.SetShift(1, s1);
-                  candidate.FreeCurveArray();
-                  THeegaardDiagram parts[3];
-                  if (candidate.CurveArcCounts(parts, 3) != 3) continue;
-                  for (int p = 0; p < 3; ++p) {
-                    const THeegaardDiagram& x = parts[(p + 1) % 3];
-                    const THeegaardDiagram& y = parts[(p + 2) % 3];
-                    const bool halvesMatch = (x.IsEqual(halves[0]) != 0 && y.IsEqual(halves[1]) != 0) ||
-                                             (x.IsEqual(halves[1]) != 0 && y.IsEqual(halves[0]) != 0);
-                    if (parts[p].Compare(increment, 0) == 0 || !halvesMatch) continue;
-                    if (parts[p].Shift1() % 2 != 0 || parts[p].Shift2() % 2 != 0) continue;
-                    found.CopyFrom(parts[p]);
-                    if (t > counters.maxComplexity.load()) counters.maxComplexity.store(t);
-                    if (2 * (i + j) > counters.maxOuter.load()) counters.maxOuter.store(2 * (i + j));
-                    return 1;
-                  }
+              if (!increment.SetFromSix(i, k, l, m, n, j, 0, 0) || !Enlarged(candidate, source, i, j, k, l, m, n))
+                continue;
+              const bool accepted = ForEachThreeCurveShifts(candidate, [&](const THeegaardDiagram* parts) {
+                for (int p = 0; p < 3; ++p) {
+                  const THeegaardDiagram& x = parts[(p + 1) % 3];
+                  const THeegaardDiagram& y = parts[(p + 2) % 3];
+                  const bool halvesMatch = (x.IsEqual(halves[0]) != 0 && y.IsEqual(halves[1]) != 0) ||
+                                           (x.IsEqual(halves[1]) != 0 && y.IsEqual(halves[0]) != 0);
+                  if (parts[p].Compare(increment, 0) == 0 || !halvesMatch) continue;
+                  if (parts[p].Shift1() % 2 != 0 || parts[p].Shift2() % 2 != 0) continue;
+                  found.CopyFrom(parts[p]);
+                  return true;
                 }
+                return false;
+              });
+              if (accepted) {
+                if (t > counters.maxComplexity.load()) counters.maxComplexity.store(t);
+                if (2 * (i + j) > counters.maxOuter.load()) counters.maxOuter.store(2 * (i + j));
+                return 1;
               }
             }
           }
@@ -230,7 +242,7 @@ int RunHeegaardSeriesDraft(TOutput& output, const THeegaardDiagram& diagram, con
                   std::to_string(diagram.Shift1()) + " " + std::to_string(diagram.Shift2()) + " Diagram " +
                   std::to_string(call) + ",Faled " + std::to_string(failures.load()))
                      .c_str());
-  const std::string own = Parameters(diagram);
+  const std::string own = HeegaardParametersText(diagram);
   if (diagram.A() + diagram.D() + diagram.B2() < 7) {
     output.AppendText((own + " Ignored").c_str());
     output.NewLines(1);
@@ -243,37 +255,26 @@ int RunHeegaardSeriesDraft(TOutput& output, const THeegaardDiagram& diagram, con
         for (int k = 0; k <= rest; ++k) {
           for (int l = 0; k + l <= rest; ++l) {
             const int m = rest - k - l;
-            const int b1 = diagram.B1() + k, b2 = diagram.B2() + l, c1 = diagram.C1() + m;
-            if ((b2 != 0 && c1 != 0) || (b1 != 0 && diagram.C2() != 0)) continue;
             THeegaardDiagram r;
-            if (!r.SetFromSix(diagram.A() + i, b1, b2, c1, diagram.C2(), diagram.D() + j, 0, 0)) continue;
-            const int n1 = r.N1();
-            const int n2 = r.N2();
-            for (int s0 = 0; s0 < n1; ++s0) {
-              for (int s1 = 0; s1 < n2; ++s1) {
-                ThrowIfAnyStop();
-                r.SetShift(0, s0);
-                r.SetShift(1, s1);
-                r.FreeCurveArray();
-                THeegaardDiagram parts[3];
-                if (r.CurveArcCounts(parts, 3) != 3) continue;
-                int equal = -1;
-                for (int p = 0; p < 3; ++p)
-                  if (equal < 0 && parts[p].IsEqual(diagram) != 0) equal = p;
-                if (equal < 0 || parts[0].IsEqual(parts[1]) != 0 || parts[1].IsEqual(parts[2]) != 0 ||
-                    parts[0].IsEqual(parts[2]) != 0)
-                  continue;
-                const std::string numbers = Parameters(r);
-                std::string entry;
-                if (!recognise("heegaard " + numbers, entry)) continue;
-                std::string line = own;
-                for (int p = 0; p < 3; ++p)
-                  if (p != equal) line += " + " + Parameters(parts[p]);
-                output.AppendText((line + " = " + numbers + "\t" + entry).c_str());
-                output.NewLines(1);
-                return 1;
-              }
-            }
+            if (!Enlarged(r, diagram, i, j, k, l, m, 0)) continue;
+            const bool found = ForEachThreeCurveShifts(r, [&](const THeegaardDiagram* parts) {
+              int equal = -1;
+              for (int p = 0; p < 3; ++p)
+                if (equal < 0 && parts[p].IsEqual(diagram) != 0) equal = p;
+              if (equal < 0 || parts[0].IsEqual(parts[1]) != 0 || parts[1].IsEqual(parts[2]) != 0 ||
+                  parts[0].IsEqual(parts[2]) != 0)
+                return false;
+              const std::string numbers = HeegaardParametersText(r);
+              std::string entry;
+              if (!recognise("heegaard " + numbers, entry)) return false;
+              std::string line = own;
+              for (int p = 0; p < 3; ++p)
+                if (p != equal) line += " + " + HeegaardParametersText(parts[p]);
+              output.AppendText((line + " = " + numbers + "\t" + entry).c_str());
+              output.NewLines(1);
+              return true;
+            });
+            if (found) return 1;
           }
         }
       }

@@ -21,10 +21,6 @@ namespace {
 
 constexpr std::chrono::milliseconds kStatusInterval{250};
 
-void ThrowIfAnyStop() {
-  if (IsStopRequested() || SeriesStopFlag().load() != 0) throw TComputationStopped();
-}
-
 // Drops the items when the search ends for whatever reason (type 1).
 struct TItemsClear {
   THeegaardDiagramStore& store;
@@ -35,6 +31,12 @@ struct TItemsClear {
 };
 
 }  // namespace
+
+bool HeegaardStopRequested() { return IsStopRequested() || SeriesStopFlag().load() != 0; }
+
+void ThrowIfHeegaardStopRequested() {
+  if (HeegaardStopRequested()) throw TComputationStopped();
+}
 
 int HeegaardSeriesComplexity(const THeegaardDiagram& diagram) {
   if (diagram.Kind() == 4) return diagram.A() + diagram.D();
@@ -81,7 +83,7 @@ int SearchHeegaardLevels(THeegaardDiagramStore& store, const THeegaardDiagram& s
     } else if (outcome != 0) {
       break;
     }
-    ThrowIfAnyStop();
+    ThrowIfHeegaardStopRequested();
     const THeegaardDiagram* current = store.GetDiagramItem(cursor);
     if (current == nullptr) break;
     const bool expand = current->ArcSum() < THeegaardDiagramStore::kMaxArcSum &&

@@ -98,6 +98,12 @@ struct THeegaardLevelSettings {
 int SearchHeegaardLevels(THeegaardDiagramStore& store, const THeegaardDiagram& source, int type,
                          THeegaardDiagram* destination, const THeegaardLevelSettings& settings = {});
 
+// The stop flag or the series stop flag is set: the Heegaard engines poll
+// both (a series sets the second to end its own loops).
+bool HeegaardStopRequested();
+// Throws TComputationStopped when HeegaardStopRequested().
+void ThrowIfHeegaardStopRequested();
+
 // The arc sum a diagram is compared by, lowered as THeegaardDiagram::
 // Complexity lowers it (without the dual rule). The star form is measured
 // by a + d, the number that fixes its family's complexity.

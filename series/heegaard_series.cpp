@@ -60,12 +60,6 @@ const char* MoveWord(int move) {
   }
 }
 
-std::string Parameters(const THeegaardDiagram& d) {
-  TOutput out;
-  PrintHeegaardParameters(out, d);
-  return out.Text();
-}
-
 int LineOf(const std::string& text, std::size_t at) {
   int line = 1;
   for (std::size_t k = 0; k < at && k < text.size(); ++k) line += text[k] == '\n' ? 1 : 0;
@@ -152,10 +146,10 @@ int TSeriesRunner::RunHeegaardSearch(THeegaardDiagram& source, THeegaardDiagram*
   } catch (const TComputationStopped&) {
     stopped_ = true;
   }
-  report_.AppendText(("Source diagram " + Parameters(source)).c_str());
+  report_.AppendText(("Source diagram " + HeegaardParametersText(source)).c_str());
   report_.NewLines(1);
   if (destination != nullptr) {
-    report_.AppendText(("Dest diagram " + Parameters(*destination)).c_str());
+    report_.AppendText(("Dest diagram " + HeegaardParametersText(*destination)).c_str());
     report_.NewLines(2);
   }
   if (stopped_) return 1;
@@ -173,7 +167,7 @@ int TSeriesRunner::RunHeegaardSearch(THeegaardDiagram& source, THeegaardDiagram*
     report_.NewLines(1);
     for (int level = 0; level <= found->GetTag(); ++level) {
       const THeegaardDiagram* step = HeegaardAncestorAtLevel(*found, level);
-      report_.AppendText((std::to_string(level) + " " + MoveWord(step->GetTag2()) + Parameters(*step)).c_str());
+      report_.AppendText((std::to_string(level) + " " + MoveWord(step->GetTag2()) + HeegaardParametersText(*step)).c_str());
       report_.NewLines(1);
     }
   }
@@ -198,7 +192,7 @@ int TSeriesRunner::RunHeegaardEnumeration(const THeegaardDiagram& first, const T
   if (!resuming) store.SetSeriesCounter(0);
   int headingFor = -1;
   auto onMinimal = [&](const THeegaardDiagram& diagram, int complexity) {
-    const std::string numbers = Parameters(diagram);
+    const std::string numbers = HeegaardParametersText(diagram);
     const std::string name = diagram.Kind() == 4 ? "* " + numbers : numbers;
     table_->SetCurrentSourceName(name);
     if (ProgressDue()) {

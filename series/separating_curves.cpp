@@ -43,17 +43,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool StopAsked() { return IsStopRequested() || SeriesStopFlag().load() != 0; }
-
 void Put16(std::vector<unsigned char>& out, unsigned v) {
   out.push_back(static_cast<unsigned char>(v & 0xFF));
   out.push_back(static_cast<unsigned char>((v >> 8) & 0xFF));
-}
-
-std::string Parameters(const THeegaardDiagram& d) {
-  TOutput out;
-  PrintHeegaardParameters(out, d);
-  return out.Text();
 }
 
 bool WriteWhole(const fs::path& path, const std::string& bytes) {
@@ -151,7 +143,7 @@ TSeparatingCurvesSummary SeparatingCurvesDriver(const TManifoldTable& table, con
           continue;
         }
         ++summary.names;
-        report += std::to_string(running) + " (" + std::to_string(within) + ")\r\n" + Parameters(source) + "\r\n";
+        report += std::to_string(running) + " (" + std::to_string(within) + ")\r\n" + HeegaardParametersText(source) + "\r\n";
         if (!Append(sources, DiagramFileRecord(source))) return fail(sources);
         THeegaardDiagram split;
         TOutput scratch;
@@ -169,14 +161,14 @@ TSeparatingCurvesSummary SeparatingCurvesDriver(const TManifoldTable& table, con
           continue;
         }
         if (!Append(splits, DiagramFileRecord(split))) return fail(splits);
-        report += Parameters(split) + "\r\n";
+        report += HeegaardParametersText(split) + "\r\n";
         try {
           MinimizeHeegaardDiagram(split);
         } catch (const TComputationStopped&) {
           summary.stopped = true;
         }
         if (!Append(minimized, DiagramFileRecord(split))) return fail(minimized);
-        report += Parameters(split);
+        report += HeegaardParametersText(split);
         auto less = [](const THeegaardDiagram& x, const THeegaardDiagram& y) {
           return DiagramRecordOf(x) < DiagramRecordOf(y);
         };
@@ -188,7 +180,7 @@ TSeparatingCurvesSummary SeparatingCurvesDriver(const TManifoldTable& table, con
           for (const THeegaardDiagram& r : summary.results) {
             const std::vector<unsigned char> record = DiagramFileRecord(r);
             bytes.append(record.begin(), record.begin() + 16);
-            lines += Parameters(r) + "\r\n";
+            lines += HeegaardParametersText(r) + "\r\n";
           }
           if (!WriteWhole(dir / "ResultArray.bin", bytes)) return fail(dir / "ResultArray.bin");
           if (!WriteWhole(dir / "MinimizedSeparatingCurvesArray.txt", lines))
@@ -197,7 +189,7 @@ TSeparatingCurvesSummary SeparatingCurvesDriver(const TManifoldTable& table, con
         }
         report += "\r\n\r\n";
         if (!WriteWhole(reportPath, report)) return fail(reportPath);
-        if (StopAsked()) summary.stopped = true;
+        if (HeegaardStopRequested()) summary.stopped = true;
       }
     }
     if (m % 25 == 0) {

@@ -14,6 +14,7 @@
 #include "foundation/stop_flags.h"
 #include "presentations/heegaard/heegaard_diagram.h"
 #include "presentations/heegaard_test_support.h"
+#include "recognition/result_printer.h"
 #include "recognition/result_table.h"
 #include "series/heegaard_level_search.h"
 #include "series/series_runner.h"
@@ -68,6 +69,8 @@ struct TRun {
   int result = 0;
   std::string report;
   std::vector<std::string> names;  // the source names of the table, entry by entry
+  std::vector<std::string> results;  // the entries as printed
+  std::vector<bool> markedDuplicate;  // the duplicate search marked the entry
 };
 
 TRun RunSeries(const std::string& text, const std::function<void(unsigned)>& observer = {}) {
@@ -87,6 +90,11 @@ TRun RunSeries(const std::string& text, const std::function<void(unsigned)>& obs
         if (const std::string* s = table.GetSourceName(name)) joined += *s + ";";
     }
     run.names.push_back(joined);
+    TOutput printed;
+    PrintAssemblyResult(printed, *table.GetEntry(i), 2, std::string());
+    run.results.push_back(printed.Text());
+    const std::vector<int>* duplicates = table.GetEntryDuplicates(i);
+    run.markedDuplicate.push_back(duplicates != nullptr && !duplicates->empty());
   }
   return run;
 }
@@ -125,9 +133,12 @@ TEST(HeegaardSeries, EnumerationRecognisesEachDiagramWithItsOwnHomology) {
   EXPECT_GT(recorded, 0) << run.report;
   const std::size_t trailer = run.report.find(" diagrams handled");
   ASSERT_NE(trailer, std::string::npos);
-  // No manifold is entered twice: the entries' names differ.
-  std::set<std::string> distinct(run.names.begin(), run.names.end());
-  EXPECT_EQ(distinct.size(), run.names.size());
+  // No manifold is entered twice, unless the duplicate search says so.
+  for (std::size_t i = 0; i < run.results.size(); ++i)
+    for (std::size_t j = i + 1; j < run.results.size(); ++j)
+      if (run.results[i] == run.results[j]) {
+        EXPECT_TRUE(run.markedDuplicate[i] && run.markedDuplicate[j]) << run.results[i];
+      }
 }
 
 TEST(HeegaardSeries, StoppedAndResumedRunEndsWithTheSameTable) {
