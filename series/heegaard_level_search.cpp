@@ -69,6 +69,12 @@ int SearchHeegaardLevels(THeegaardDiagramStore& store, const THeegaardDiagram& s
   const int c0 = start.ArcSum();
   if (store.AddDiagram(start, &position) == nullptr) return kLevelsNotSearched;
   if (settings.added != nullptr) settings.added->push_back(DiagramRecordOf(start));
+  // A destination equal to the source is reached at level 0; without this
+  // the walk would look for it among diagrams of every larger arc sum.
+  if (type == kLevelsDestination && destination != nullptr && destination->IsEqual(start) != 0) {
+    destination->SetTag(0).SetTag2(0).SetParent(nullptr);
+    return kLevelsDestFound;
+  }
   std::vector<TDiagramRecord> ownDiagrams;
   if (type == kLevelsMinimality) ownDiagrams.push_back(DiagramRecordOf(start));
 

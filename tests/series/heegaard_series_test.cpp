@@ -223,6 +223,10 @@ TEST(HeegaardSeries, DestinationSearchAndBadTexts) {
   EXPECT_NE(found.report.find("Dest diagram found"), std::string::npos) << found.report;
   EXPECT_NE(found.report.find("0 Source diagram: "), std::string::npos) << found.report;
   EXPECT_NE(found.report.find("\n1 "), std::string::npos) << found.report;
+  // The source itself is found at once, at level 0.
+  const TRun itself = RunSeries(source + " > " + source + "\n");
+  EXPECT_NE(itself.report.find("Dest diagram found 1 Diagrams Builded"), std::string::npos) << itself.report;
+  EXPECT_NE(itself.report.find("0 Source diagram: 0 5 1 0 2 0"), std::string::npos) << itself.report;
 
   struct Case {
     const char* text;
