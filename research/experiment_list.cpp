@@ -3,6 +3,8 @@
 #include "research/experiment.h"
 
 #define SORVELIN_EXPERIMENTS(X) \
+  X(HeegaardExperimentsExperiment) \
+  X(SeparatingCurvesExperiment) \
   /* end of the list */
 
 #define SORVELIN_DECLARE_EXPERIMENT(function) TExperimentDriver function();

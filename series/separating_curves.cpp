@@ -95,10 +95,28 @@ TSeparatingCurvesSummary SeparatingCurvesDriver(const TManifoldTable& table, con
                                                 int maxComplexity) {
   TSeparatingCurvesSummary summary;
   const fs::path dir(folder);
-  const fs::path reportPath = dir / "SeparatingCurvesReport.txt";
-  const fs::path sources = dir / "SourceDiagrams.bin";
-  const fs::path splits = dir / "SeparatingCurves.bin";
-  const fs::path minimized = dir / "MinimizedSeparatingCurves.bin";
+  // The files of an earlier run in the folder stay: this run's names get
+  // "-2", "-3", ... before the extension, one number for all seven files.
+  const std::vector<std::string> names = {"SeparatingCurvesReport.txt", "SourceDiagrams.bin",
+                                          "SeparatingCurves.bin", "MinimizedSeparatingCurves.bin",
+                                          "ResultArray.bin", "MinimizedSeparatingCurvesArray.txt",
+                                          "SeparatingCurves.log"};
+  std::string suffix;
+  auto named = [&dir, &suffix](const std::string& name) {
+    const std::size_t dot = name.rfind('.');
+    return dir / (name.substr(0, dot) + suffix + name.substr(dot));
+  };
+  for (int number = 2; std::any_of(names.begin(), names.end(), [&](const std::string& n) { return fs::exists(named(n)); });
+       ++number)
+    suffix = "-" + std::to_string(number);
+  summary.fileSuffix = suffix;
+  const fs::path reportPath = named(names[0]);
+  const fs::path sources = named(names[1]);
+  const fs::path splits = named(names[2]);
+  const fs::path minimized = named(names[3]);
+  const fs::path resultArray = named(names[4]);
+  const fs::path resultText = named(names[5]);
+  const fs::path logPath = named(names[6]);
   for (const fs::path& p : {reportPath, sources, splits, minimized}) {
     if (!WriteWhole(p, std::string())) {
       summary.error = p.string();
@@ -182,9 +200,8 @@ TSeparatingCurvesSummary SeparatingCurvesDriver(const TManifoldTable& table, con
             bytes.append(record.begin(), record.begin() + 16);
             lines += HeegaardParametersText(r) + "\r\n";
           }
-          if (!WriteWhole(dir / "ResultArray.bin", bytes)) return fail(dir / "ResultArray.bin");
-          if (!WriteWhole(dir / "MinimizedSeparatingCurvesArray.txt", lines))
-            return fail(dir / "MinimizedSeparatingCurvesArray.txt");
+          if (!WriteWhole(resultArray, bytes)) return fail(resultArray);
+          if (!WriteWhole(resultText, lines)) return fail(resultText);
           report += " New! " + std::to_string(summary.results.size());
         }
         report += "\r\n\r\n";
@@ -195,7 +212,7 @@ TSeparatingCurvesSummary SeparatingCurvesDriver(const TManifoldTable& table, con
     if (m % 25 == 0) {
       const std::string log =
           std::to_string(m + 1) + "\r\n" + std::to_string(summary.results.size()) + "\r\n";
-      if (!WriteWhole(dir / "SeparatingCurves.log", log)) return fail(dir / "SeparatingCurves.log");
+      if (!WriteWhole(logPath, log)) return fail(logPath);
     }
   }
   if (!WriteWhole(reportPath, report)) return fail(reportPath);

@@ -14,7 +14,8 @@
 //   ResultArray.bin                     16 bytes per distinct result, ascending
 //   MinimizedSeparatingCurvesArray.txt  the distinct results, one per line
 //   SeparatingCurves.log                "manifold\r\ndistinct\r\n", every 25th manifold
-// A 32-byte record is the eight 16-bit numbers a, b1, b2, c1, c2, d, shift1,
+// Files of an earlier run in the folder are kept: the names then get "-2",
+// "-3", ... before the extension. A 32-byte record is the eight 16-bit numbers a, b1, b2, c1, c2, d, shift1,
 // shift2, the 32-bit kind, and 12 zero bytes; all little-endian.
 #pragma once
 
@@ -35,6 +36,7 @@ struct TSeparatingCurvesSummary {
   std::vector<THeegaardDiagram> results;  // distinct, ascending
   bool stopped = false;
   std::string error;            // a file that could not be written
+  std::string fileSuffix;       // "" or the "-2", "-3", ... the file names got
 };
 
 // Runs the driver over the table, writing its files into the folder (which
