@@ -61,6 +61,15 @@ TEST(HeegaardExperiments, ComposeFromTwoQuadruples) {
       // c, g < 2 with 0 < b < a and 0 < f < e: (0,0,0,0,1,1; -3,2) + (0,0,1,0,0,1;
       // 2,1); the shifts -1 and 3 taken modulo 3.
       {{2, 1, 1, 0, 2, 1, 1, 0}, true, {0, 0, 1, 0, 1, 2, 2, 0}},
+      // c >= 2, b >= 1: (0,2,0,0,0,1; 2,1) with unit solution (1, 1) of (2, 1),
+      // plus (0,1,0,1,0,1; 1,1); shifts 3 mod 5 and 2 mod 3.
+      {{1, 1, 2, 1, 1, 2, 1, 0}, true, {0, 3, 0, 1, 0, 2, 3, 2}},
+      // c >= 2, b < -a, (2, 0) without a unit solution (both 2): (1,3,0,0,0,0;
+      // 2,1) plus (0,1,0,1,0,1; 2,1).
+      {{1, -2, 2, 0, 1, 2, 1, 0}, true, {1, 4, 0, 1, 0, 1, 4, 2}},
+      // g >= 2, f >= 1 in the second piece: (0,1,0,1,0,1; -3,1) plus
+      // (0,0,0,2,0,1; 1,2).
+      {{1, 2, 1, 0, 1, 1, 2, 1}, true, {0, 1, 0, 3, 0, 2, 1, 3}},
       // Boundaries between the cases select none: b = a, b = 0, f = e, f = 0.
       {{1, 1, 1, 0, 1, 2, 1, 0}, false, {}},
       {{1, 0, 1, 0, 1, 2, 1, 0}, false, {}},
