@@ -43,9 +43,11 @@ int THeegaardEnumeration::ResumeFromStore() {
 bool THeegaardEnumeration::Handle(THeegaardDiagram& candidate, int complexity, const TOnMinimal& onMinimal) {
   ++candidates_;
   const THeegaardDiagram built(candidate);
+  const THeegaardDiagram previous(store_.CurrentDiagram());
   std::vector<TDiagramRecord> added;
   auto takeBack = [&] {
     for (const TDiagramRecord& r : added) store_.RemoveDiagramRecord(r);
+    store_.SetCurrentDiagram(previous);
   };
   try {
     THeegaardSearchModeScope mode;
@@ -61,6 +63,10 @@ bool THeegaardEnumeration::Handle(THeegaardDiagram& candidate, int complexity, c
       candidate.FreeCurveArray();
       if (SearchHeegaardLevels(store_, candidate, kLevelsMinimality, nullptr, settings) == kLevelsNewMinimal) {
         ++minimal_;
+        // While the diagram is recognised it is the resume point: a table
+        // saved meanwhile (an auto-save) holds its entry and its diagrams,
+        // and a run resumed from it must not take it again.
+        store_.SetCurrentDiagram(built);
         if (!onMinimal(candidate, complexity)) {
           takeBack();
           return false;

@@ -13,11 +13,13 @@
 // minimal. Equal diagrams arise from many candidates; the store makes sure
 // each class is kept once, at its first and simplest representative.
 //
-// Resuming: the store keeps the last candidate that was handled completely;
-// an enumeration resumed from it starts its loops there and skips that
-// candidate. A stop takes back what the interrupted candidate stored, so a
+// Resuming: the store keeps the last candidate handled (the one being
+// recognised, while it is); an enumeration resumed from it starts its loops
+// there and skips that candidate. A stop takes back what the interrupted
+// candidate stored and the resume point goes back to the one before, so a
 // resumed run ends with the same store and table as one that was never
-// stopped. The store grows with every diagram met (the memory of a long run).
+// stopped; a table saved during a recognition (an auto-save) holds the
+// candidate's entry and is resumed behind it. The store grows with every diagram met (the memory of a long run).
 #pragma once
 
 #include <functional>
