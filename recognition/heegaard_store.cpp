@@ -70,6 +70,17 @@ void THeegaardDiagramStore::FreeDiagramStore() {
   open_ = false;
 }
 
+int THeegaardDiagramStore::RemoveDiagramRecord(const TDiagramRecord& record) {
+  if (!open_) return 0;
+  const int sum = ArcSumOfRecord(record);
+  if (sum < 0 || sum > kMaxArcSum) return 0;
+  std::vector<TDiagramRecord>& bucket = buckets_[static_cast<std::size_t>(sum)];
+  auto it = std::lower_bound(bucket.begin(), bucket.end(), record);
+  if (it == bucket.end() || *it != record) return 0;
+  bucket.erase(it);
+  return 1;
+}
+
 int THeegaardDiagramStore::FindDiagram(const THeegaardDiagram& diagram, std::size_t& position) const {
   position = 0;
   if (!open_) return 0;
@@ -94,9 +105,14 @@ const THeegaardDiagram* THeegaardDiagramStore::AddDiagram(const THeegaardDiagram
   auto copy = std::make_unique<THeegaardDiagram>();
   copy->CopyFrom(diagram);
   // Both insertions below may throw std::bad_alloc; reserve first so that a
-  // failure leaves the store as it was.
-  items_.reserve(items_.size() + 1);
-  bucket.reserve(bucket.size() + 1);
+  // failure leaves the store as it was. The room grows geometrically: a
+  // reservation of one more slot would copy the whole bucket on every
+  // addition, quadratic over a long enumeration.
+  auto makeRoom = [](auto& v) {
+    if (v.size() == v.capacity()) v.reserve(std::max<std::size_t>(16, 2 * v.size()));
+  };
+  makeRoom(items_);
+  makeRoom(bucket);
   InsertDiagramSorted(bucket, record, &at);
   items_.push_back(std::move(copy));
   return items_.back().get();

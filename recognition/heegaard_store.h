@@ -78,6 +78,9 @@ class THeegaardDiagramStore {
   const THeegaardDiagram* GetDiagramItem(int i) const;
   // Drops the item copies; the buckets stay.
   void ClearDiagramItems() { items_.clear(); }
+  // Forgets a record in the buckets (the items stay): how a series takes
+  // back what an interrupted candidate's search stored. 1 when it was there.
+  int RemoveDiagramRecord(const TDiagramRecord& record);
 
   // ---- The data a table file carries ----
   const std::vector<TDiagramRecord>& Bucket(int b) const { return buckets_.at(static_cast<std::size_t>(b)); }

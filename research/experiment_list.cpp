@@ -2,14 +2,16 @@
 // `TExperimentDriver SomethingExperiment()`, and one line below.
 #include "research/experiment.h"
 
-#define SORVELIN_EXPERIMENTS(X)  \
-  X(CensusStatisticsExperiment)  \
-  X(TwistBoundsExperiment)       \
-  X(DecimalSeriesExperiment)     \
-  X(ToriInSpineExperiment)       \
-  X(PieceEstimatesExperiment)    \
-  X(MoleculeComplexityExperiment) \
-  X(TableMaintenanceExperiment)  \
+#define SORVELIN_EXPERIMENTS(X)     \
+  X(HeegaardExperimentsExperiment)  \
+  X(SeparatingCurvesExperiment)     \
+  X(CensusStatisticsExperiment)     \
+  X(TwistBoundsExperiment)          \
+  X(DecimalSeriesExperiment)        \
+  X(ToriInSpineExperiment)          \
+  X(PieceEstimatesExperiment)       \
+  X(MoleculeComplexityExperiment)   \
+  X(TableMaintenanceExperiment)     \
   /* end of the list */
 
 #define SORVELIN_DECLARE_EXPERIMENT(function) TExperimentDriver function();

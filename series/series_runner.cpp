@@ -340,6 +340,9 @@ int TSeriesRunner::Run(std::string_view text) {
     case kSeriesExtHeegaard:
       if (RunExtHeegaard(series) == 0) return 0;
       break;
+    case kSeriesHeegaard:
+      if (RunHeegaard(series) == 0) return 0;
+      break;
     case kSeriesGraphs:
       SeriesStopFlag().store(0);
       break;

@@ -4,9 +4,9 @@
 // A series text (series_text.h) is either a list of files of spines, whose
 // items are recognised one by one, or a text that one series body walks as
 // a whole: a list of isomorphism signatures, of dehydrated descriptions or
-// of crystallization codes, one per line. The kinds whose engines this build
-// lacks (Heegaard diagram search, graph codes, framings of links, knot and
-// link tables) are recognised and refused with a message.
+// of crystallization codes, one per line, or a range or search of Heegaard
+// diagrams. The kinds whose engines this build lacks are recognised and
+// refused with a message.
 //
 // Stopping: the runner polls the process-wide stop flag and the series stop
 // flag. A stop ends the series after undoing the item it interrupted (an
@@ -28,6 +28,7 @@
 #include "shell/options.h"
 
 class TSpine;
+class THeegaardDiagram;
 class TSeriesItemReader;
 
 class TSeriesRunner {
@@ -68,6 +69,10 @@ class TSeriesRunner {
   void RunCrystallizations(std::string_view text, const std::string& name);
   // The range of extended Heegaard diagrams (ext_heegaard_series.cpp).
   int RunExtHeegaard(std::string_view text);
+  // The Heegaard diagram series: its three forms (heegaard_series.cpp).
+  int RunHeegaard(std::string_view text);
+  int RunHeegaardSearch(THeegaardDiagram& source, THeegaardDiagram* destination);
+  int RunHeegaardEnumeration(const THeegaardDiagram& first, const THeegaardDiagram& second);
   // Recognises one presentation into the table; the entry index, or -1.
   // A stop undoes what the item began, sets Stopped() and returns -1.
   // inspect, when given, sees the parsed spine before the recognition; when

@@ -288,3 +288,4 @@ int LoadHeegaardDiagram(TSpine& spine, const char* text);
 // "a b c d shift1 shift2", where a pair is "(x,y)" when its second member is
 // not 0.
 void PrintHeegaardParameters(TOutput& output, const THeegaardDiagram& diagram);
+std::string HeegaardParametersText(const THeegaardDiagram& diagram);

@@ -163,7 +163,7 @@ int THeegaardDiagram::ParseParameters(const char*& text, THeegaardReadError* err
   return 1;
 }
 
-void PrintHeegaardParameters(TOutput& output, const THeegaardDiagram& diagram) {
+std::string HeegaardParametersText(const THeegaardDiagram& diagram) {
   std::string text = std::to_string(diagram.A()) + " ";
   if (diagram.B2() != 0) {
     text += "(" + std::to_string(diagram.B1()) + "," + std::to_string(diagram.B2()) + ")";
@@ -178,5 +178,9 @@ void PrintHeegaardParameters(TOutput& output, const THeegaardDiagram& diagram) {
   }
   text += " " + std::to_string(diagram.D()) + " " + std::to_string(diagram.Shift1()) + " " +
           std::to_string(diagram.Shift2());
-  output.AppendText(text.c_str());
+  return text;
+}
+
+void PrintHeegaardParameters(TOutput& output, const THeegaardDiagram& diagram) {
+  output.AppendText(HeegaardParametersText(diagram).c_str());
 }

@@ -122,7 +122,7 @@ TEST(SeriesRefusals, KindsWithoutEngineReportTypeAndHeaderLines) {
     const char* message;
   };
   const std::vector<Case> cases = {
-      {"heegaard 0 5 1 0 2 0\n", 1, "Error : the Heegaard diagram series cannot run: its engine is not built yet"},
+      {"heegaard 0 5 1 0 2 0\n", 1, "Error : the Heegaard series text \"heegaard 0 5 1 0 2 0\" is in none of its forms"},
       {"link code 1 -2 3 -1 2 -3 end\n", 1, "link framing series cannot run"},
       {"KnotTable\n", 1, "knot table series"},
       {"cPcbbbiht\n", 2, "Error : In this series cannot useOptions|Series Report Type|Cut Only"},
@@ -144,7 +144,7 @@ TEST(SeriesRefusals, TheCommandRefusesWithTheReasonAlone) {
   const TCommandResult result = RunCommandOnText(66, "heegaard 0 5 1 0 2 0\n", DefaultOptions());
   EXPECT_EQ(result.outcome, TCommandOutcome::kRefused);
   EXPECT_TRUE(result.message);
-  EXPECT_NE(result.shown.find("not built yet"), std::string::npos);
+  EXPECT_NE(result.shown.find("is in none of its forms"), std::string::npos);
 }
 
 // The items a Cut Only run printed, in order.

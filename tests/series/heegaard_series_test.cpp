@@ -1,0 +1,250 @@
+// The Heegaard diagram series: the enumeration of a small complexity range,
+// its resumption from a saved table, and the searches with their chains.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "foundation/output.h"
+#include "foundation/stop_flags.h"
+#include "presentations/heegaard/heegaard_diagram.h"
+#include "presentations/heegaard_test_support.h"
+#include "recognition/result_printer.h"
+#include "recognition/result_table.h"
+#include "series/heegaard_level_search.h"
+#include "series/series_runner.h"
+#include "shell/document_commands.h"
+#include "shell/options.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kRecognize = 46;
+
+TOptionValues DefaultOptions() {
+  TOptionValues options;
+  TOptions::Preset(1, options).Apply(options);
+  return options;
+}
+
+THeegaardDiagram Read(const std::string& text) {
+  THeegaardDiagram d;
+  const char* end = nullptr;
+  EXPECT_EQ(d.ParseText(text.c_str(), end), 1) << text;
+  return d;
+}
+
+TTwoGeneratorGroup GroupOf(const std::string& text) {
+  THeegaardDiagram d = Read(text);
+  return GroupOfRelations(d.CurveRelations());
+}
+
+// The line of the recognition report that names the manifold.
+std::string RecognisedName(const std::string& text) {
+  const TCommandResult r = RunCommandOnText(kRecognize, text + "\n", DefaultOptions());
+  EXPECT_EQ(r.outcome, TCommandOutcome::kDone) << text << "\n" << r.shown;
+  std::istringstream lines(r.shown);
+  for (std::string line; std::getline(lines, line);)
+    if (line.find("H_1=") != std::string::npos) return line;
+  return r.shown;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+struct TRun {
+  int result = 0;
+  std::string report;
+  std::vector<std::string> names;  // the source names of the table, entry by entry
+  std::vector<std::string> results;  // the entries as printed
+  std::vector<bool> markedDuplicate;  // the duplicate search marked the entry
+};
+
+TRun RunSeries(const std::string& text, const std::function<void(unsigned)>& observer = {}) {
+  TOutput output;
+  TSeriesRunner runner(DefaultOptions(), output);
+  if (observer) runner.SetItemObserver(observer);
+  TRun run;
+  run.result = runner.Run(text);
+  run.report = output.Text();
+  TManifoldTable& table = *runner.Table();
+  for (int i = 0; i < table.CountEntries(); ++i) {
+    std::string joined;
+    for (int p = 0; p < table.CountEntryPresentations(i); ++p) {
+      const TManifoldDescription* d = table.GetEntry(i, p);
+      int name = 0, at = 0, sub = 0;
+      for (int k = 0; d != nullptr && d->GetSource(k, name, at, sub) != 0; ++k)
+        if (const std::string* s = table.GetSourceName(name)) joined += *s + ";";
+    }
+    run.names.push_back(joined);
+    TOutput printed;
+    PrintAssemblyResult(printed, *table.GetEntry(i), 2, std::string());
+    run.results.push_back(printed.Text());
+    const std::vector<int>* duplicates = table.GetEntryDuplicates(i);
+    run.markedDuplicate.push_back(duplicates != nullptr && !duplicates->empty());
+  }
+  return run;
+}
+
+// The complexity range 2 to 10 of family 2 (closed, two curves): six
+// manifolds, the first of complexity 8.
+constexpr const char* kRange = "heegaard 0 1 1 0 0 0\nheegaard 2 3 1 1 0 0\n";
+
+TEST(HeegaardSeries, EmptyRangeHandlesNothing) {
+  const TRun run = RunSeries("heegaard 0 3 2 0 0 0\nheegaard 0 1 1 0 0 0\n");
+  EXPECT_EQ(run.result, 1) << run.report;
+  EXPECT_NE(run.report.find("0 diagrams handled"), std::string::npos) << run.report;
+  EXPECT_TRUE(run.names.empty());
+}
+
+TEST(HeegaardSeries, EnumerationRecognisesEachDiagramWithItsOwnHomology) {
+  const TRun run = RunSeries(kRange);
+  ASSERT_EQ(run.result, 1) << run.report;
+  EXPECT_EQ(run.report.find("not built yet"), std::string::npos);
+  ASSERT_FALSE(run.names.empty()) << run.report;
+  // Every recorded line "numbers     entry" names the H_1 of its diagram.
+  int recorded = 0;
+  for (const std::string& line : Lines(run.report)) {
+    const std::size_t gap = line.find("     ");
+    if (gap == std::string::npos || line.find("H_1=") == std::string::npos || line[0] == '\t') continue;
+    const std::string numbers = line.substr(0, gap);
+    if (numbers.find_first_not_of("0123456789 (),") != std::string::npos) continue;
+    ++recorded;
+    const TTwoGeneratorGroup group = GroupOf("heegaard " + numbers);
+    std::string expected;
+    for (std::int64_t t : group.torsion) expected += (expected.empty() ? "" : "+") + std::string("Z_") + std::to_string(t);
+    for (int k = 0; k < group.freeRank; ++k) expected += (expected.empty() ? "" : "+") + std::string("Z");
+    if (expected.empty()) expected = "0";
+    EXPECT_NE(line.find("H_1=" + expected), std::string::npos) << line;
+  }
+  EXPECT_GT(recorded, 0) << run.report;
+  const std::size_t trailer = run.report.find(" diagrams handled");
+  ASSERT_NE(trailer, std::string::npos);
+  // No manifold is entered twice, unless the duplicate search says so.
+  for (std::size_t i = 0; i < run.results.size(); ++i)
+    for (std::size_t j = i + 1; j < run.results.size(); ++j)
+      if (run.results[i] == run.results[j]) {
+        EXPECT_TRUE(run.markedDuplicate[i] && run.markedDuplicate[j]) << run.results[i];
+      }
+}
+
+TEST(HeegaardSeries, StoppedAndResumedRunEndsWithTheSameTable) {
+  const TRun whole = RunSeries(kRange);
+  ASSERT_GE(whole.names.size(), 3u) << whole.report;
+
+  const fs::path folder = fs::temp_directory_path() / "sorvelin_heegaard_resume";
+  fs::create_directories(folder);
+  const std::string saved = (folder / "t.bin").string();
+  const std::string resumedSave = (folder / "u.bin").string();
+  // Stop while the third diagram is being recognised: it is taken back.
+  const TRun stopped = RunSeries("BinaryTableSave=" + saved + "\n" + kRange, [](unsigned item) {
+    if (item == 3) SeriesStopFlag().store(1);
+  });
+  SeriesStopFlag().store(0);
+  ASSERT_EQ(stopped.names.size(), 2u) << stopped.report;
+  const TRun resumed = RunSeries("BinaryTableLoad=" + saved + "\nBinaryTableSave=" + resumedSave + "\n" + kRange);
+  ASSERT_EQ(resumed.result, 1) << resumed.report;
+  EXPECT_EQ(std::multiset<std::string>(resumed.names.begin(), resumed.names.end()),
+            std::multiset<std::string>(whole.names.begin(), whole.names.end()))
+      << resumed.report;
+  // The saved diagrams are not recognised again.
+  const std::size_t handled = resumed.report.find(std::to_string(whole.names.size()) + " diagrams handled");
+  EXPECT_NE(handled, std::string::npos) << resumed.report;
+  fs::remove_all(folder);
+}
+
+// A minimal diagram and one of its children with a larger arc sum, as texts.
+std::pair<std::string, std::string> OneMoveHarder() {
+  for (const char* text : {"heegaard 0 5 1 0 2 0", "heegaard 1 2 1 0 1 0", "heegaard 0 7 1 0 3 0"}) {
+    THeegaardDiagram source = Read(text);
+    source.Normalize();
+    source.SetTag(0);
+    THeegaardDiagram children[5];
+    THeegaardSearchModeScope mode;
+    const int n = source.MeridianMovesAreNew(children, 1, 1);
+    for (int k = 0; k < n; ++k) {
+      if (children[k].ArcSum() <= source.ArcSum()) continue;
+      TOutput out;
+      PrintHeegaardParameters(out, children[k]);
+      return {text, std::string("heegaard ") + out.Text()};
+    }
+  }
+  return {};
+}
+
+TEST(HeegaardSeries, SimplifySearchPrintsAChainOfOneManifold) {
+  const std::string harder = OneMoveHarder().second;
+  ASSERT_FALSE(harder.empty());
+  const TRun first = RunSeries(harder + " >>\n");
+  ASSERT_EQ(first.result, 1) << first.report;
+  EXPECT_NE(first.report.find("Source diagram "), std::string::npos) << first.report;
+  ASSERT_NE(first.report.find("Less complexity found"), std::string::npos) << first.report;
+  // The chain: "level word numbers", from level 0 (the source) on.
+  std::vector<std::string> chain;
+  for (const std::string& line : Lines(first.report)) {
+    for (const char* word : {"Source diagram: ", "Meridian move 1: ", "Meridian move 2: ", "Meridian move 3: ",
+                             "Meridian move 4: ", "Dual diagram: "}) {
+      const std::size_t at = line.find(word);
+      if (at != std::string::npos && at > 0) chain.push_back("heegaard " + line.substr(at + std::string(word).size()));
+    }
+  }
+  ASSERT_GE(chain.size(), 2u) << first.report;
+  const TTwoGeneratorGroup group = GroupOf(chain.front());
+  const std::string name = RecognisedName(chain.front());
+  for (const std::string& step : chain) {
+    EXPECT_EQ(GroupOf(step), group) << step;
+    EXPECT_EQ(RecognisedName(step), name) << step;
+  }
+  EXPECT_LT(Read(chain.back()).ArcSum(), Read(chain.front()).ArcSum());
+  // The same search again answers the same: nothing of the first is left.
+  const TRun second = RunSeries(harder + " >>\n");
+  EXPECT_EQ(second.report, first.report);
+}
+
+TEST(HeegaardSeries, DestinationSearchAndBadTexts) {
+  const auto [source, child] = OneMoveHarder();
+  ASSERT_FALSE(child.empty());
+  const TRun found = RunSeries(source + " > " + child + "\n");
+  EXPECT_EQ(found.result, 1) << found.report;
+  EXPECT_NE(found.report.find("Dest diagram "), std::string::npos) << found.report;
+  EXPECT_NE(found.report.find("Dest diagram found"), std::string::npos) << found.report;
+  EXPECT_NE(found.report.find("0 Source diagram: "), std::string::npos) << found.report;
+  EXPECT_NE(found.report.find("\n1 "), std::string::npos) << found.report;
+  // The source itself is found at once, at level 0.
+  const TRun itself = RunSeries(source + " > " + source + "\n");
+  EXPECT_NE(itself.report.find("Dest diagram found 1 Diagrams Builded"), std::string::npos) << itself.report;
+  EXPECT_NE(itself.report.find("0 Source diagram: 0 5 1 0 2 0"), std::string::npos) << itself.report;
+
+  struct Case {
+    const char* text;
+    const char* message;
+  };
+  const std::vector<Case> cases = {
+      {"heegaard 0 5 1 0 2 0\n", "is in none of its forms"},
+      {"heegaard 0 5 1 0 2 0 junk\n", "\"junk\" cannot stand here"},
+      {"heegaard 0 5 1 0 2 0 >> more\n", "\"more\" cannot stand here"},
+      {"heegaard 0 5 1 0 2 0 > heegaard 0 x\n", "line 1"},
+      {"heegaard 0 7 1 0 5 0\nheegaard 0 7 1 0 0 0\n", "selects no family"},
+      {"heegaard 0 5 1 0 2 0\n\nheegaard 0 5 1 0 2\n", "line 3"},
+  };
+  for (const Case& c : cases) {
+    const TRun run = RunSeries(c.text);
+    EXPECT_EQ(run.result, 0) << c.text;
+    EXPECT_NE(run.report.find(c.message), std::string::npos) << c.text << "\n" << run.report;
+  }
+}
+
+}  // namespace
