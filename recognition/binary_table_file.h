@@ -9,7 +9,7 @@
 // molecule), and the reader builds the objects anew.
 //
 // Layout (all integers 32-bit little-endian; a text is its bytes and a NUL):
-//   "BinFileVersion" (14 bytes, no NUL), the version 5, the word 16;
+//   "BinFileVersion" (14 bytes, no NUL), the version 6, the word 16;
 //   three blocks of 14 words of invariant state (written as zeros: this
 //   table keeps its duplicate-control data with each entry; read and
 //   ignored);
@@ -23,7 +23,9 @@
 //   data: a flag word (1: homology stored), the homology (count, words), the
 //   entry text, the invariant text compared by the duplicate search, and
 //   the duplicates (count, entry indices);
-//   when the source kind is 8, the Heegaard diagram store block.
+//   when the source kind is 8, the Heegaard diagram store block;
+//   the checksum of everything before it (table_checksum.h). Version 5
+//   files are the same without the checksum, and are still read.
 // A node record is the 19-word node image (flags saying which parts follow;
 // word 12 "another summand follows", word 18 "another presentation
 // follows": 1 the next one of this presentation's own chain, 2 the next
@@ -55,4 +57,6 @@
 
 // The key and version at the head of every table file.
 inline constexpr char kBinaryTableKey[] = "BinFileVersion";
-inline constexpr int kBinaryTableVersion = 5;
+inline constexpr int kBinaryTableVersion = 6;
+// The version before the checksum.
+inline constexpr int kBinaryTableVersionUnchecked = 5;
