@@ -112,19 +112,17 @@ TSeriesHeader ReadSeriesHeader(std::string_view text) {
   for (;;) {
     while (at < text.size() && (IsBlank(text[at]) || IsLineEnd(text[at]))) ++at;
     std::string value;
-    std::string_view keyword;
+    // A file name line: at most once, and a name that can be used.
+    auto takeName = [&](std::string_view keyword, bool& has, std::string& name) {
+      if (has) fail("Error : the header line " + std::string(keyword) + " is given twice");
+      has = true;
+      name = value;
+      fail(CheckFileName(keyword, value));
+    };
     if (ReadHeaderValue(text, at, "BinaryTableLoad", value)) {
-      keyword = "BinaryTableLoad";
-      if (header.hasLoad) fail("Error : the header line BinaryTableLoad is given twice");
-      header.hasLoad = true;
-      header.loadName = value;
-      fail(CheckFileName(keyword, value));
+      takeName("BinaryTableLoad", header.hasLoad, header.loadName);
     } else if (ReadHeaderValue(text, at, "BinaryTableSave", value)) {
-      keyword = "BinaryTableSave";
-      if (header.hasSave) fail("Error : the header line BinaryTableSave is given twice");
-      header.hasSave = true;
-      header.saveName = value;
-      fail(CheckFileName(keyword, value));
+      takeName("BinaryTableSave", header.hasSave, header.saveName);
     } else if (ReadHeaderValue(text, at, "BinaryTableAutoSave", value)) {
       if (hasAutoSave) fail("Error : the header line BinaryTableAutoSave is given twice");
       hasAutoSave = true;

@@ -11,6 +11,14 @@ namespace {
 
 using namespace cli_fixture;
 
+// A refused run: status 1, nothing on standard output, the reason on
+// standard error.
+void ExpectRefused(const TRunResult& r, const std::string& message) {
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_NE(r.err.find(message), std::string::npos) << r.err;
+}
+
 TEST_F(CliTest, RunReadsTheSeriesFromAFileOrStandardInput) {
   const std::string census = "cPcbbbdxm\ncPcbbbiht\n";
   const fs::path file = WriteInput("census.txt", census);
@@ -36,10 +44,7 @@ TEST_F(CliTest, RunRefusalsGoToStandardErrorWithStatusOne) {
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.input);
-    const TRunResult r = Run("run", c.input);
-    EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.out, "");
-    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    ExpectRefused(Run("run", c.input), c.message);
   }
 }
 
@@ -81,10 +86,7 @@ TEST_F(CliTest, RunHeaderLinesInAnyOrderKeepTheTable) {
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.input);
-    const TRunResult r = Run("run", c.input);
-    EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.out, "");
-    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    ExpectRefused(Run("run", c.input), c.message);
     EXPECT_EQ(ReadFile(table), before) << "the table file was touched";
   }
 }
