@@ -302,3 +302,27 @@ TEST_F(InterruptTest, SigtermAndSighupSaveAndPrintWhatIsDone) {
 }
 
 }  // namespace
+
+namespace {
+
+// A stopped Turaev-Viro list is a sound report: the orders done, the one
+// stopped marked "Cancelled by user", then "stopped" and status 130.
+TEST_F(InterruptTest, AStoppedTuraevViroListPrintsTheOrdersDone) {
+  // A closed manifold of seven tetrahedra: its orders take seconds.
+  TChild child(directory_, std::string("hLMzMkbcdefggghhhhhhfo\n"), "turaev-viro-invariants");
+  ASSERT_TRUE(child.Started());
+  ASSERT_TRUE(child.WaitForHandler());
+  if (!child.RunFor(800ms)) GTEST_SKIP() << "every order was done before the signal";
+  child.Interrupt();
+  const auto took = child.WaitForEnd();
+  EXPECT_LT(Milliseconds(took), Milliseconds(kStopLimit));
+  ASSERT_TRUE(WIFEXITED(child.Status()));
+  EXPECT_EQ(WEXITSTATUS(child.Status()), 130);
+  EXPECT_EQ(child.Err(), "stopped\n");
+  const std::string out = child.Out();
+  EXPECT_NE(out.find(" T_3\t0\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("\tCancelled by user\n"), std::string::npos) << out;
+  EXPECT_EQ(out.find(" T_16"), std::string::npos) << out;
+}
+
+}  // namespace

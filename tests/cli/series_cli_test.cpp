@@ -112,6 +112,21 @@ TEST_F(CliTest, RunFailedSavesAreErrorsAndKeepWhatWasThere) {
   EXPECT_EQ(ReadFile(kept), "keep");
   EXPECT_EQ(ReadFile(readOnly), "keep");
   EXPECT_TRUE(fs::is_character_file("/dev/null"));
+
+  // An auto-save and the crystallization list's work file that cannot be
+  // written (a folder stands in their place) fail the run the same way.
+  environment_ = "cd '" + directory_.string() + "' && ";
+  fs::create_directories(directory_ / "t.autosave1.bin");
+  const TRunResult autoSave = Run("run", "BinaryTableAutoSave=1\nBinaryTableSave=t.bin\ncPcbbbdxm\n");
+  EXPECT_EQ(autoSave.exitCode, 1);
+  EXPECT_NE(autoSave.err.find("Error : the auto-save 't.autosave1.bin' could not be written: it is a folder"),
+            std::string::npos)
+      << autoSave.err;
+  EXPECT_TRUE(fs::is_regular_file(directory_ / "t.bin")) << "the final save is made all the same";
+  fs::create_directories(directory_ / "Temp.out");
+  const TRunResult work = Run("run", "a*a*a\n");
+  EXPECT_EQ(work.exitCode, 1);
+  EXPECT_NE(work.err.find("Error : the work file 'Temp.out' could not be written."), std::string::npos) << work.err;
 }
 
 // Two tasks of a job array in one folder: each auto-saves beside its own
