@@ -461,7 +461,14 @@ void FuzzTableFlips(std::string_view input) {
     return;
   }
   if (damaged != saved) Fail("tableflip", "a changed table file was read", table.LoadError());
-  if (table.SaveBinaryBytes() != saved) Fail("tableflip", "the saved table reads as another", "");
+  // Loading resets the run's own state (current source, positions), so the
+  // table is compared with the saved one as loaded, not with its bytes.
+  static const std::string reloaded = [] {
+    TManifoldTable reference;
+    reference.LoadBinaryBytes(saved, "saved.bin");
+    return reference.SaveBinaryBytes();
+  }();
+  if (table.SaveBinaryBytes() != reloaded) Fail("tableflip", "the saved table reads as another", "");
 }
 
 void FuzzDetails(std::string_view input) { ReadNotation("details", input); }
