@@ -17,6 +17,7 @@
 #include <unordered_map>
 
 #include "foundation/checked_int64.h"
+#include "foundation/file_replacement.h"
 #include "foundation/stop_poll.h"
 #include "foundation/string_table.h"
 #include "model/edge.h"
@@ -27,6 +28,7 @@
 #include "model/vertex.h"
 #include "recognition/binary_cursor.h"
 #include "recognition/result_table.h"
+#include "recognition/table_checksum.h"
 
 namespace {
 
@@ -826,29 +828,16 @@ void TBinaryTableFile::ReadStore(TBinaryCursor& in, THeegaardDiagramStore& store
 std::string TManifoldTable::SaveBinaryBytes() const {
   TBinaryWriter out;
   TBinaryTableFile::Write(*this, out);
-  return out.Bytes();
+  std::string bytes = out.Bytes();
+  AppendTableChecksum(bytes);
+  return bytes;
 }
 
 long TManifoldTable::SaveBinary(const std::string& fileName) const {
+  saveError_.clear();
   const std::string bytes = SaveBinaryBytes();
-  // Written beside the file and moved over it only when complete, so a full
-  // disk or a crash never leaves a truncated table in place of a good one.
-  const std::string part = fileName + ".part";
-  {
-    std::ofstream file(part, std::ios::binary | std::ios::trunc);
-    if (!file) return 0;
-    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    file.close();
-    if (!file) {
-      std::error_code ignored;
-      std::filesystem::remove(part, ignored);
-      return 0;
-    }
-  }
-  std::error_code error;
-  std::filesystem::rename(part, fileName, error);
-  if (error) {
-    std::filesystem::remove(part, error);
+  if (std::string error = ReplaceFileContents(fileName, bytes); !error.empty()) {
+    saveError_ = error;
     return 0;
   }
   return static_cast<long>(bytes.size());
@@ -858,7 +847,9 @@ int TManifoldTable::LoadBinaryBytes(std::string_view bytes, const std::string& o
   TManifoldTable fresh;
   try {
     TScope scope(fresh);
-    TBinaryCursor in(bytes);
+    // A checked file is read without its checksum, once the checksum holds.
+    const std::string_view table = CheckedTableBytes(bytes);
+    TBinaryCursor in(table);
     TBinaryTableFile::Read(in, fresh);
   } catch (const TBinaryFormatError& error) {
     loadError_ = Message(9220, origin, error.what());
@@ -892,6 +883,16 @@ int TManifoldTable::LoadBinaryBytes(std::string_view bytes, const std::string& o
 }
 
 int TManifoldTable::LoadBinary(const std::string& fileName) {
+  // A folder opens as a stream on this system and reads as nothing; say what
+  // it is rather than that the "file" is empty.
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(fileName, error);
+  if (!error && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+    loadError_ = Message(9220, fileName,
+                         std::filesystem::is_directory(status) ? "It is a folder, not a table file."
+                                                               : "It is not a regular file.");
+    return 0;
+  }
   std::ifstream file(fileName, std::ios::binary);
   if (!file) {
     loadError_ = Message(9220, fileName, Message(9221));

@@ -24,7 +24,9 @@
 //   data: a flag word (1: homology stored), the homology (count, words), the
 //   entry text, the invariant text compared by the duplicate search, and
 //   the duplicates (count, entry indices);
-//   when the source kind is 8, the Heegaard diagram store block.
+//   when the source kind is 8, the Heegaard diagram store block;
+//   the checksum of everything before it (table_checksum.h). Version 5
+//   files are the same without the checksum, and are still read.
 // A node record is the 19-word node image (flags saying which parts follow;
 // word 12 "another summand follows", word 18 "another presentation
 // follows": 1 the next one of this presentation's own chain, 2 the next
@@ -61,5 +63,8 @@
 // The key and version at the head of every table file.
 inline constexpr char kBinaryTableKey[] = "BinFileVersion";
 inline constexpr int kBinaryTableVersion = 6;
-// Files of this version on are read (5 kept no duplicate-control data).
+// Files of this version on are read (5 kept no duplicate-control data and
+// no checksum).
 inline constexpr int kOldestBinaryTableVersion = 5;
+// The version before the checksum.
+inline constexpr int kBinaryTableVersionUnchecked = 5;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "foundation/file_replacement.h"
 #include "foundation/stop_poll.h"
 #include "model/homology.h"
 #include "model/molecule_chain.h"
@@ -793,20 +794,35 @@ int CompareRecognisedManifolds(const TManifoldDescription& a, const TManifoldDes
   return TManifoldDescription::CompareMoleculeNodes(a, b) == 2 ? 1 : 0;
 }
 
+void TManifoldTable::SetAutoSaveTableName(const std::string& tableName) {
+  std::string base = tableName;
+  const std::size_t slash = base.rfind('/');
+  const std::size_t dot = base.rfind('.');
+  if (dot != std::string::npos && (slash == std::string::npos || dot > slash + 1)) base.erase(dot);
+  autoSaveBase_ = base;
+}
+
 long TManifoldTable::AutoSave(int number) {
   if (interval_.count() <= 0 || !writer_) return 0;
   // A monotonic clock: the difference cannot wrap, unlike a 32-bit tick.
   const auto now = clock_();
   if (saved_ && now - lastSave_ < interval_) return 0;
   saveNumber_ = saveNumber_ == 1 ? 0 : 1;
-  const std::string name = folder_ + "/TableAutoSave" + std::to_string(saveNumber_) + ".bin";
+  const std::string stem = autoSaveBase_.empty() ? folder_ + "/TableAutoSave" : autoSaveBase_ + ".autosave";
+  const std::string name = stem + std::to_string(saveNumber_) + ".bin";
   const long bytes = writer_(*this, name);
-  if (currentSource_ != -1) {
-    std::ofstream log(folder_ + "/TableAutoSave.log", std::ios::binary | std::ios::trunc);
-    log << sourceNames_[static_cast<std::size_t>(currentSource_)] << "\r\n";
-    if (position_ != -1) log << static_cast<unsigned>(position_) << "\r\n";
-    if (number != -1) log << static_cast<unsigned>(number) << "\r\n";
-    log << name << "\r\n";
+  if (bytes == 0 && autoSaveFailure_) autoSaveFailure_(name, saveError_.empty() ? "not written" : saveError_);
+  // The log says where a resumed run picks up; it names only a file that
+  // was written.
+  if (bytes != 0) {
+    std::string log;
+    if (currentSource_ != -1) log += sourceNames_[static_cast<std::size_t>(currentSource_)] + "\r\n";
+    if (position_ != -1) log += std::to_string(static_cast<unsigned>(position_)) + "\r\n";
+    if (number != -1) log += std::to_string(static_cast<unsigned>(number)) + "\r\n";
+    log += name + "\r\n";
+    const std::string logName = stem + ".log";
+    if (std::string error = ReplaceFileContents(logName, log); !error.empty() && autoSaveFailure_)
+      autoSaveFailure_(logName, error);
   }
   lastSave_ = now;
   saved_ = true;

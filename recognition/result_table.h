@@ -220,9 +220,12 @@ class TManifoldTable {
 
   // ---- Table files (binary_table_file.cpp) ----
   // Writes the whole table; the byte count, 0 when the file could not be
-  // written (LoadError then says why). The file is replaced only once it
-  // has been written in full.
+  // written (SaveError then says why). The file is replaced only once it
+  // has been written in full, and only when it is a writable regular file
+  // (foundation/file_replacement.h); otherwise it is left as it was.
   long SaveBinary(const std::string& fileName) const;
+  // Why the last SaveBinary failed; empty after a success.
+  const std::string& SaveError() const { return saveError_; }
   // Replaces the table by the one in the file: 1 on success; 0 when the
   // file cannot be read or is not a sound table file, and then the table is
   // left exactly as it was and LoadError names the file and the fault. The
@@ -249,13 +252,27 @@ class TManifoldTable {
 
   // ---- Auto-save ----
   void SetAutoSaveInterval(std::chrono::milliseconds interval) { interval_ = interval; }
-  void SetAutoSaveFolder(const std::string& folder) { folder_ = folder; }
+  void SetAutoSaveFolder(const std::string& folder) {
+    folder_ = folder;
+    autoSaveBase_.clear();
+  }
+  // The auto-saves take their names from the table file a series saves, so
+  // that tasks sharing a folder keep apart: "census_3.bin" auto-saves to
+  // "census_3.autosave1.bin", "census_3.autosave0.bin", ... with the log
+  // "census_3.autosave.log", beside it.
+  void SetAutoSaveTableName(const std::string& tableName);
   void SetClock(TClock clock) { clock_ = std::move(clock); }
   void SetWriter(TWriter writer) { writer_ = std::move(writer); }
+  // Told of every auto-save (or log) that could not be written: the file
+  // and the reason.
+  using TAutoSaveFailure = std::function<void(const std::string& file, const std::string& reason)>;
+  void SetAutoSaveFailureHandler(TAutoSaveFailure handler) { autoSaveFailure_ = std::move(handler); }
   // The writer is SaveBinary unless a test injects another.
   // Nothing (0) when off or when the interval since the last save has not
-  // passed; else writes "TableAutoSave%u.bin" (numbers 1, 0, 1, ...) and,
-  // with a current source, "TableAutoSave.log"; returns the byte count.
+  // passed; else writes "TableAutoSave%u.bin" (numbers 1, 0, 1, ...; or the
+  // names of SetAutoSaveTableName) and its log: the current source name
+  // (when there is one), the position and the number (when not -1), the
+  // file written. Returns the byte count, 0 also when the save failed.
   long AutoSave(int number);
 
  private:
@@ -345,6 +362,9 @@ class TManifoldTable {
 
   std::chrono::milliseconds interval_{0};
   std::string folder_ = ".";
+  std::string autoSaveBase_;  // the saved table's name without ".bin"; empty: "TableAutoSave"
+  TAutoSaveFailure autoSaveFailure_;
+  mutable std::string saveError_;  // the outcome of the last save, not table state
   TClock clock_ = [] { return std::chrono::steady_clock::now(); };
   TWriter writer_ = [](const TManifoldTable& table, const std::string& name) { return table.SaveBinary(name); };
   bool saved_ = false;

@@ -1,15 +1,18 @@
 #include "series/series_runner.h"
 
 #include <filesystem>
+#include <optional>
 #include <fstream>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
 
+#include "foundation/message_box.h"
 #include "foundation/packed_record_list.h"
 #include "foundation/status_reporter.h"
 #include "foundation/stop_flags.h"
 #include "foundation/stop_poll.h"
+#include "foundation/string_table.h"
 #include "model/molecule_vertex.h"
 #include "model/object_header.h"
 #include "model/object_table.h"
@@ -67,6 +70,8 @@ constexpr int kItemOfId = 9251;
 constexpr int kEngineNotBuiltId = 9252;
 constexpr int kCannotSaveId = 9253;
 constexpr int kWorkFileId = 9678;
+// "Click Sorvelin|Initial State to restore original text"
+constexpr int kRestoreHintId = 9810;
 
 // The crystallization series copies its report here after every item, so
 // that a long run that is killed leaves what it did.
@@ -118,6 +123,28 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
     at = end;
   }
   return lines;
+}
+
+// A reader's message as one line of a report: its line ends and runs of
+// blanks become one blank.
+std::string OneLineReason(const std::string& reason) {
+  std::string line;
+  for (char c : reason) {
+    if (c == '\r' || c == '\n' || c == '\t') c = ' ';
+    if (c == ' ' && (line.empty() || line.back() == ' ')) continue;
+    line += c;
+  }
+  while (!line.empty() && line.back() == ' ') line.pop_back();
+  return line;
+}
+
+// A line that holds no item: blanks only, or a line comment ("%" first).
+bool IsBlankLine(std::string_view line) {
+  for (const char c : line) {
+    if (c == '%') return true;
+    if (c != ' ' && c != '\t') return false;
+  }
+  return true;
 }
 
 // Whether an entry may come from the item at this position (an entry
@@ -180,6 +207,21 @@ void TSeriesRunner::LineError(const std::string& text) {
   Message(text);
 }
 
+void TSeriesRunner::BadItemLine(unsigned number, const std::string& item, const std::string& error) {
+  report_.AppendText((std::to_string(number) + ":\t" + item + "\t").c_str());
+  LineError(OneLineReason(error));
+}
+
+void TSeriesRunner::WriteFailure(const std::string& text, bool final) {
+  ++writeFailures_;
+  Message(text);
+  // Also outside the report: a failed save is what a user of a long run
+  // most needs to see, and the report may go where nobody looks. The box
+  // comes once, and for the final save: in the window it waits for an
+  // answer, and a run must not stop at every auto-save of a full disk.
+  if (writeFailures_ == 1 || final) ShowMessageBox(text, TMessageButtons::Ok, TMessageIcon::Error);
+}
+
 bool TSeriesRunner::ProgressDue() const {
   return !progressShown_ || std::chrono::steady_clock::now() - lastProgress_ >= kProgressInterval;
 }
@@ -197,6 +239,7 @@ int TSeriesRunner::Recognise(const std::string& text, int position, std::string*
     return -1;
   }
   const int before = table_->CountEntries();
+  itemError_.clear();
   ++itemsBegun_;
   if (observer_) observer_(itemsBegun_);
   try {
@@ -211,6 +254,7 @@ int TSeriesRunner::Recognise(const std::string& text, int position, std::string*
     TSpine* spine = RecognitionInput(run, homology);
     if (spine == nullptr) {
       if (report != nullptr) *report = run.output.Text();
+      itemError_ = ItemErrorText(text);
       return -1;
     }
     if (inspect && !inspect(*spine)) return -1;
@@ -259,6 +303,35 @@ int TSeriesRunner::Recognise(const std::string& text, int position, std::string*
   }
 }
 
+std::string TSeriesRunner::ItemErrorText(const std::string& text) {
+  // The readers say why through status texts, which are silenced while the
+  // series runs (and the last one kept would be the series' own progress
+  // text). A bad item is read once more, aloud, to hear the reason: the
+  // cost falls on bad items only.
+  struct THeard {
+    THeard() { UnsuppressStatus(); }
+    ~THeard() { SuppressStatus(); }
+    THeard(const THeard&) = delete;
+    THeard& operator=(const THeard&) = delete;
+  } heard;
+  TDocumentSpine scratch;
+  TDocumentSpine::TScope scope(scratch);
+  ShowStatusText("");
+  TCommandRun run(scratch, text, options_, false, &SeriesStopFlag(),
+                  [&scratch, &text, this] { return scratch.ParseDocumentText(text.c_str(), options_, kViewModeSeries); });
+  TQuietScope quiet;
+  std::string homology;
+  RecognitionInput(run, homology);
+  std::string reason = run.output.Text();
+  // The hint how to leave a report in the window means nothing in a line.
+  if (const std::optional<std::string_view> hint = StringTableText(kRestoreHintId); hint && !hint->empty()) {
+    for (std::size_t at = reason.find(*hint); at != std::string::npos; at = reason.find(*hint))
+      reason.erase(at, hint->size());
+  }
+  reason = OneLineReason(reason);
+  return reason.empty() ? "Error : the item gives no spine" : reason;
+}
+
 int TSeriesRunner::Run(std::string_view text) {
   // Whatever way the run ends, its report goes into the output in one piece.
   struct TFlush {
@@ -304,11 +377,13 @@ int TSeriesRunner::Run(std::string_view text) {
     }
     if (header.autoSaveSeconds > 0) {
       table_->SetAutoSaveInterval(std::chrono::seconds(header.autoSaveSeconds));
-      // The auto-saves go beside the table the series saves, if it names one.
-      if (header.hasSave) {
-        const std::string folder = fs::path(header.saveName).parent_path().string();
-        if (!folder.empty()) table_->SetAutoSaveFolder(folder);
-      }
+      // The auto-saves go beside the table the series saves, if it names
+      // one, and take their names from it, so that tasks sharing a folder
+      // keep apart.
+      if (header.hasSave) table_->SetAutoSaveTableName(header.saveName);
+      table_->SetAutoSaveFailureHandler([this](const std::string& file, const std::string& reason) {
+        WriteFailure("Error : the auto-save '" + file + "' could not be written: " + reason);
+      });
     }
   }
   if (options_.EnumerationOfManifoldsRecognitionMode == kModeCompareOnly) table_->SetKind(kTableArrivalOrder);
@@ -380,15 +455,23 @@ int TSeriesRunner::Run(std::string_view text) {
 void TSeriesRunner::SaveTable(const std::string& name) {
   // A stopped series saves what it finished: the stop has been taken, and
   // the writer, which polls the flag, must not take it again half-way.
-  const int stop = StopFlags().stop.exchange(0);
+  // A stop that arrives during the save (the scheduler's SIGTERM while the
+  // run ends) is taken as well, and the save made again: the table is what
+  // the stop is meant to keep.
+  int stop = 0;
   long bytes = 0;
-  try {
-    bytes = table_->SaveBinary(name);
-  } catch (const TComputationStopped&) {
-    bytes = 0;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    stop |= StopFlags().stop.exchange(0);
+    try {
+      bytes = table_->SaveBinary(name);
+      break;
+    } catch (const TComputationStopped&) {
+      bytes = 0;
+    }
   }
+  stop |= StopFlags().stop.load();
   if (stop != 0) StopFlags().stop.store(stop);
-  if (bytes == 0) Message(FormatStringText(kCannotSaveId, name) + " " + table_->LoadError());
+  if (bytes == 0) WriteFailure(FormatStringText(kCannotSaveId, name) + " " + table_->SaveError(), true);
 }
 
 void TSeriesRunner::RunListLine(std::string_view raw) {
@@ -499,6 +582,11 @@ bool TSeriesRunner::RunItem(TSeriesItemReader& reader, int mode, const std::stri
   if (reportType_ == kReportMinimal)
     check = [this](TSpine& spine) { return CheckBeforeSeriesMoves(spine, options_) != 0; };
   Recognise(item, static_cast<int>(number), &report, check);
+  // An item that gives no spine (it does not parse or does not thicken) is
+  // said, whatever the report type: the table alone would not show it.
+  if (!stopped_ && !itemError_.empty()) {
+    LineError(FormatStringText(kCutOnlyItemId, name, number == 0 ? 1U : number) + OneLineReason(itemError_));
+  }
   if (reportType_ == kReportNonseries && !stopped_) {
     report_.NewLines(1);
     report_.AppendText(report.c_str());
@@ -511,16 +599,25 @@ void TSeriesRunner::RunLineSeries(int kind, std::string_view text) {
   auto accepted = [kind](std::string_view line) {
     return kind == kSeriesDehydrated ? IsDehydratedText(line) : IsIsoSignatureText(line);
   };
+  // Every line that is not blank is an item, numbered by its place: a line
+  // that is no description or gives no spine gets its line with the reason,
+  // and the numbers of the others stay those of the list.
   unsigned total = 0;
-  for (std::string_view line : lines) total += accepted(line) ? 1 : 0;
+  for (std::string_view line : lines) total += IsBlankLine(line) ? 0 : 1;
+  unsigned position = 0;
   unsigned handled = 0;
   unsigned trueType = 0;
   int previousComplexity = -1;
   for (std::string_view lineView : lines) {
     if (StopSeen()) break;
-    if (!accepted(lineView)) continue;
+    if (IsBlankLine(lineView)) continue;
     const std::string line(lineView);
-    const unsigned i = handled + 1;
+    const unsigned i = ++position;
+    if (!accepted(lineView)) {
+      BadItemLine(i, line,
+                  kind == kSeriesDehydrated ? "Error : not a dehydrated description" : "Error : not an isomorphism signature");
+      continue;
+    }
     std::string report;
     // The complexity heading and the true type need the spine itself.
     int complexity = 0;
@@ -548,8 +645,11 @@ void TSeriesRunner::RunLineSeries(int kind, std::string_view text) {
                                 static_cast<unsigned>(table_->CountEntries())));
     const int entry = Recognise(line, static_cast<int>(i), &report, inspect);
     if (stopped_) break;
-    if (!parsed) continue;  // a line that gives no spine is not counted
-    handled = i;
+    if (!parsed) {
+      BadItemLine(i, line, itemError_);
+      continue;
+    }
+    ++handled;
     if (kind == kSeriesIsoSignature && surfacesOk &&
         (cells == 1 || (cells > 1 && cells < 33 && surfaces == (1U << (cells - 1)) - 1U)))
       ++trueType;
@@ -587,28 +687,34 @@ void TSeriesRunner::RunCrystallizations(std::string_view text, const std::string
   if (!name.empty()) table_->SetCurrentSourceName(name);
   // The work file starts empty; it receives the report from here on.
   std::ofstream work(kWorkFileName, std::ios::binary | std::ios::trunc);
-  if (!work) Message(FormatStringText(kWorkFileId, kWorkFileName));
+  if (!work) WriteFailure(FormatStringText(kWorkFileId, kWorkFileName));
   std::size_t written = report_.text.size();
   auto copyToWorkFile = [&] {
     if (!work) return;
     work.write(report_.text.data() + written, static_cast<std::streamsize>(report_.text.size() - written));
     work.flush();
     written = report_.text.size();
-    if (!work) Message(FormatStringText(kWorkFileId, kWorkFileName));
+    if (!work) WriteFailure(FormatStringText(kWorkFileId, kWorkFileName));
   };
   const std::vector<std::string_view> lines = SplitLines(text);
+  // As in the line series: every line that is not blank is an item,
+  // numbered by its place, and a bad one gets its line with the reason.
   unsigned total = 0;
-  for (std::string_view line : lines) total += IsCrystallizationText(std::string(line).c_str()) != 0 ? 1 : 0;
+  for (std::string_view line : lines) total += IsBlankLine(line) ? 0 : 1;
   unsigned counter = 0;
   unsigned handled = 0;
   unsigned incorrect = 0;
   int previous = -1;
   for (std::string_view lineView : lines) {
     if (StopSeen()) break;
+    if (IsBlankLine(lineView)) continue;
     const std::string line(lineView);
-    TIntMatrix graph;
-    if (IsCrystallizationText(line.c_str()) == 0) continue;
     ++counter;
+    if (IsCrystallizationText(line.c_str()) == 0) {
+      ++incorrect;
+      BadItemLine(counter, line, "Error : not a crystallization code");
+      continue;
+    }
     // The number of letters of a word: the code's n.
     std::string compact;
     for (char c : line)
@@ -624,8 +730,11 @@ void TSeriesRunner::RunCrystallizations(std::string_view text, const std::string
     const int entry = Recognise(line, static_cast<int>(counter), &report);
     if (stopped_) break;
     if (entry < 0) {
-      // A code whose spine cannot be built or recognised is counted apart.
+      // A code whose spine cannot be built or recognised is counted apart,
+      // and said.
       ++incorrect;
+      BadItemLine(counter, line, itemError_.empty() ? "Error : the code gives no manifold" : itemError_);
+      copyToWorkFile();
       continue;
     }
     ++handled;
@@ -635,7 +744,7 @@ void TSeriesRunner::RunCrystallizations(std::string_view text, const std::string
       report_.NewLines(2);
       previous = n;
     }
-    report_.AppendText((std::to_string(handled) + ":\t" + line + "\r\n").c_str());
+    report_.AppendText((std::to_string(counter) + ":\t" + line + "\r\n").c_str());
     report_.AppendText(report.c_str());
     report_.NewLines(2);
     copyToWorkFile();

@@ -48,6 +48,11 @@ class TSeriesRunner {
   // that cannot be read, items that are not there); the series goes on
   // past them, but its outcome is no clean success.
   int LineErrors() const { return lineErrors_; }
+  // Files that could not be written (the table, an auto-save or its log,
+  // the work file); each was said in the report (the first and the final
+  // save also in a message box), and the good file stayed as it was. A run
+  // with one is no clean success.
+  int WriteFailures() const { return writeFailures_; }
 
   // The series ended because the user asked it to stop.
   bool Stopped() const { return stopped_; }
@@ -79,10 +84,19 @@ class TSeriesRunner {
   // it answers false the spine is not recognised.
   int Recognise(const std::string& text, int position, std::string* report,
                 const std::function<bool(TSpine&)>& inspect = {});
+  // Why an item gives no spine, in one line (the item is read again with
+  // the status texts heard).
+  std::string ItemErrorText(const std::string& text);
   void SaveTable(const std::string& name);
   void Message(const std::string& text);
   // A message that says a line of the list could not be run as asked.
   void LineError(const std::string& text);
+  // The report line of an item that could not be run: its number, its
+  // text and the reason (a line error).
+  void BadItemLine(unsigned number, const std::string& item, const std::string& error);
+  // A message that says a file could not be written (final: the table the
+  // run ends with).
+  void WriteFailure(const std::string& text, bool final = false);
   bool ProgressDue() const;
   void Progress(const std::string& text);
   bool StopSeen() const;
@@ -97,6 +111,10 @@ class TSeriesRunner {
   std::unique_ptr<TManifoldTable> table_;
   bool stopped_ = false;
   int lineErrors_ = 0;
+  int writeFailures_ = 0;
+  // Why the last item gave no spine (its reader's or builder's message);
+  // empty when it gave one.
+  std::string itemError_;
   int reportType_ = 1;
   unsigned lastFileClass_ = 0;
   std::function<void(unsigned)> observer_;

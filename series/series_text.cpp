@@ -101,29 +101,53 @@ std::string TooLarge(const std::string& digits) {
 TSeriesHeader ReadSeriesHeader(std::string_view text) {
   TSeriesHeader header;
   std::size_t at = 0;
-  while (at < text.size() && (IsBlank(text[at]) || IsLineEnd(text[at]))) ++at;
-  std::string value;
-  if (ReadHeaderValue(text, at, "BinaryTableLoad", value)) {
-    header.hasLoad = true;
-    header.loadName = value;
-    if (header.error.empty()) header.error = CheckFileName("BinaryTableLoad", value);
-  }
-  if (ReadHeaderValue(text, at, "BinaryTableSave", value)) {
-    header.hasSave = true;
-    header.saveName = value;
-    if (header.error.empty()) header.error = CheckFileName("BinaryTableSave", value);
-  }
-  if (ReadHeaderValue(text, at, "BinaryTableAutoSave", value)) {
-    std::size_t p = 0;
-    long seconds = 0;
-    std::string overflow;
-    if (!ReadInteger(value, p, seconds, &overflow) || p != value.size()) {
-      if (header.error.empty())
-        header.error = "Error : BinaryTableAutoSave wants a number of seconds, not '" + value + "'";
-    } else if (!overflow.empty()) {
-      if (header.error.empty()) header.error = TooLarge(overflow);
+  // The header lines form a set: any order, each at most once. Reading them
+  // as a sequence would let a line out of order fall through to the series
+  // as a file name, and the run would go on to save an empty table over the
+  // one it was meant to load.
+  auto fail = [&header](std::string message) {
+    if (header.error.empty()) header.error = std::move(message);
+  };
+  bool hasAutoSave = false;
+  for (;;) {
+    while (at < text.size() && (IsBlank(text[at]) || IsLineEnd(text[at]))) ++at;
+    std::string value;
+    // A file name line: at most once, and a name that can be used.
+    auto takeName = [&](std::string_view keyword, bool& has, std::string& name) {
+      if (has) fail("Error : the header line " + std::string(keyword) + " is given twice");
+      has = true;
+      name = value;
+      fail(CheckFileName(keyword, value));
+    };
+    if (ReadHeaderValue(text, at, "BinaryTableLoad", value)) {
+      takeName("BinaryTableLoad", header.hasLoad, header.loadName);
+    } else if (ReadHeaderValue(text, at, "BinaryTableSave", value)) {
+      takeName("BinaryTableSave", header.hasSave, header.saveName);
+    } else if (ReadHeaderValue(text, at, "BinaryTableAutoSave", value)) {
+      if (hasAutoSave) fail("Error : the header line BinaryTableAutoSave is given twice");
+      hasAutoSave = true;
+      std::size_t p = 0;
+      long seconds = 0;
+      std::string overflow;
+      if (!ReadInteger(value, p, seconds, &overflow) || p != value.size()) {
+        fail("Error : BinaryTableAutoSave wants a number of seconds, not '" + value + "'");
+      } else if (!overflow.empty()) {
+        fail(TooLarge(overflow));
+      } else if (seconds < 0) {
+        // 0 turns the auto-save off; a negative interval means nothing.
+        fail("Error : BinaryTableAutoSave wants a number of seconds of 0 or more, not '" + value + "'");
+      } else {
+        header.autoSaveSeconds = seconds;
+      }
+    } else if (StartsWith(text, at, "BinaryTable")) {
+      // A misspelt header would otherwise be read as a file of the list.
+      std::size_t next = at;
+      const std::string line = TrimBlanks(LineAt(text, at, next));
+      fail("Error : unknown header line '" + line.substr(0, line.find('=')) +
+           "' (the header lines are BinaryTableLoad, BinaryTableSave and BinaryTableAutoSave)");
+      at = next;
     } else {
-      header.autoSaveSeconds = seconds;
+      break;
     }
   }
   header.cursor = at;
@@ -177,7 +201,6 @@ TSeriesListLine ParseSeriesListLine(std::string_view raw) {
   SkipBlanks(text, at);
   std::string overflow;
   long first = 0;
-  const std::size_t numberAt = at;
   const bool hasFirst = ReadInteger(text, at, first, &overflow);
   if (!overflow.empty()) {
     line.error = TooLarge(overflow);
@@ -190,9 +213,8 @@ TSeriesListLine ParseSeriesListLine(std::string_view raw) {
       line.error = "Error : '" + text + "' is no file name with items; file names with blanks are not supported";
       return line;
     }
-    at = numberAt;
-    line.first = line.last = 0;
-    line.rest = text.substr(at);
+    // Items count from 1; the whole file is the name alone.
+    line.error = "Error : item numbers count from 1, not '0' in the line '" + text + "'";
     return line;
   }
   line.first = first;

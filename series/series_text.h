@@ -1,7 +1,8 @@
 // The text of a series: its optional header lines, the kind of series it
 // holds, the lines of a file list and the items of a listed file.
 //
-// A series text may begin with up to three header lines, in this order:
+// A series text may begin with up to three header lines, in any order, each
+// at most once:
 //   BinaryTableLoad=FILE      load a saved result table and go on filling it
 //   BinaryTableSave=FILE      save the table when the series ends
 //   BinaryTableAutoSave=SECS  save it also every SECS seconds while it runs
@@ -36,8 +37,10 @@ struct TSeriesHeader {
   std::string error;
 };
 
-// Reads the optional header lines at the start of the text (leading blanks,
-// tabs and line ends skipped once). The keywords are case-sensitive. A file
+// Reads the optional header lines at the start of the text (blanks, tabs and
+// line ends between them skipped). The keywords are case-sensitive; a line
+// that begins with "BinaryTable" but is none of the three, a line given
+// twice, or a negative number of seconds is an error. A file
 // name is the rest of its line without trailing blanks; an empty name or one
 // holding blanks is an error (a name cut at a blank would open another file).
 TSeriesHeader ReadSeriesHeader(std::string_view text);

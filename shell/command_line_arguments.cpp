@@ -140,8 +140,20 @@ std::optional<std::string> ApplyOptionAssignment(TOptionValues& values,
   if (equals == std::string_view::npos) {
     return "--set needs KEY=VALUE, got '" + QuotedText(assignment) + "'";
   }
-  std::optional<std::string> refused =
-      SetOptionFromText(values, assignment.substr(0, equals), assignment.substr(equals + 1));
+  const std::string_view key = assignment.substr(0, equals);
+  const std::string_view value = assignment.substr(equals + 1);
+  // A switch is stored as any 32-bit word (a profile may hold one), but on
+  // the command line a value other than 0 or 1 is a slip, not a wish.
+  if (const TOptionKey* option = FindOptionKey(key); option != nullptr && IsOptionSwitch(*option)) {
+    std::string_view digits = value;
+    while (!digits.empty() && (digits.front() == ' ' || digits.front() == '\t')) digits.remove_prefix(1);
+    while (!digits.empty() && (digits.back() == ' ' || digits.back() == '\t')) digits.remove_suffix(1);
+    if (digits != "0" && digits != "1") {
+      return "--set " + QuotedText(assignment) + ": " + std::string(key) + " is a switch: 0 (off) or 1 (on), not '" +
+             QuotedText(value) + "'";
+    }
+  }
+  std::optional<std::string> refused = SetOptionFromText(values, key, value);
   if (refused) return "--set " + QuotedText(assignment) + ": " + *refused;
   return std::nullopt;
 }

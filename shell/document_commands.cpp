@@ -156,7 +156,14 @@ TCommandResult RunCommandOnText(int id, std::string_view text, const TOptionValu
   std::string composed;
   TCommandResult result;
   result.outcome = view.RunCommand(commands, id, options, stopFlag, &composed, &result.message);
-  if (result.outcome == TCommandOutcome::kStopped) return result;  // nothing half-done is shown
+  // A stopped command shows what its body wrote only when it returned with
+  // its own stopped outcome (a Turaev-Viro list ends at the cancelled
+  // order); a stop thrown out of an engine leaves nothing (composed is
+  // empty). Whether to print it is the front end's choice.
+  if (result.outcome == TCommandOutcome::kStopped) {
+    result.shown = std::move(composed);
+    return result;
+  }
   result.shown = control.text;
   if ((control.text == text && !composed.empty()) || result.message) {
     result.shown = std::move(composed);

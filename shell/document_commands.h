@@ -126,7 +126,8 @@ struct TCommandResult {
 
 // Runs a command on a document text in a view of its own, as the command line
 // does. An id without a body is refused with nothing shown; a stopped command
-// shows nothing either.
+// shows what its body wrote before it returned stopped (nothing when the stop
+// was thrown out of an engine).
 // The document and view a command ran on, handed to a caller that wants them
 // to outlive the call (a process that ends right after printing keeps them
 // rather than tear a large spine down object by object).

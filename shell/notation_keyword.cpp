@@ -24,6 +24,23 @@ constexpr TKeywordRule kRules[] = {
 
 }  // namespace
 
+namespace {
+
+// A single word of letters and digits that begins with a letter: the shape
+// of an isomorphism signature and of a dehydrated description. Their
+// recognisers check the length the first letters fix, so a truncated or
+// overlong word reaches the cell reader, which would make a one-cell
+// complex of it and answer about that.
+bool IsWordOfTriangulationCode(std::string_view text) {
+  if (text.size() < 4 || !std::isalpha(static_cast<unsigned char>(text.front()))) return false;
+  for (const char c : text) {
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '-') return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 std::optional<std::string> MisreadNotationKeyword(const char* text) {
   if (text == nullptr) return std::nullopt;
   const std::string prepared = PreparedText(text, true);
@@ -35,6 +52,12 @@ std::optional<std::string> MisreadNotationKeyword(const char* text) {
     return "The text begins with the keyword '" + std::string(rule.keyword) + "' but is no " +
            rule.notation + " text (a " + rule.notation + " text " + rule.rule +
            "), and it is not read as a cell presentation either";
+  }
+  if (const std::string whole = PreparedText(text); IsWordOfTriangulationCode(whole)) {
+    return "The text '" + (whole.size() > 64 ? whole.substr(0, 64) + "..." : whole) +
+           "' is one word but neither an isomorphism signature nor a dehydrated description (its length "
+           "does not fit the size its first letters give: is it cut short?), and it is not read as a cell "
+           "presentation either";
   }
   return std::nullopt;
 }

@@ -12,6 +12,8 @@
 
 // When the text (comments and blanks skipped, any letter case) begins with
 // the keyword of a notation that has a keyword, the refusal naming the keyword
-// and the rule of its recogniser; else nothing. Call it only for texts that
+// and the rule of its recogniser; when it is one word of letters and digits
+// (the shape of a signature or a dehydrated description that is cut short or
+// too long), the refusal saying so; else nothing. Call it only for texts that
 // no recogniser accepted.
 std::optional<std::string> MisreadNotationKeyword(const char* text);

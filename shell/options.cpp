@@ -103,6 +103,10 @@ const TOptionKey* FindOptionKey(std::string_view name) {
   return nullptr;
 }
 
+bool IsOptionSwitch(const TOptionKey& key) {
+  return key.value32 != nullptr && key.minimum == kInt32Min && key.maximum == kInt32Max;
+}
+
 std::int64_t OptionValue(const TOptionValues& values, const TOptionKey& key) {
   return key.value32 != nullptr ? values.*key.value32 : values.*key.value64;
 }

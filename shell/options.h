@@ -94,6 +94,10 @@ std::span<const TOptionKey> OptionKeys();
 // The key of this exact (case-sensitive) name, or null.
 const TOptionKey* FindOptionKey(std::string_view name);
 
+// Whether the key is an on/off switch (a toggle of the Options menu: any
+// 32-bit word is held, nonzero counting as on).
+bool IsOptionSwitch(const TOptionKey& key);
+
 // The held value of a key (milliseconds for the time limits).
 std::int64_t OptionValue(const TOptionValues& values, const TOptionKey& key);
 

@@ -17,7 +17,9 @@
 // Exit status: 0 the command ran and gave its result; 1 the document gives no
 // spine or the command refused (the report is still printed); 2 usage error or
 // unreadable file; 130 stopped by Ctrl+C ("stopped" on standard error, no
-// result; a second Ctrl+C ends the program at once).
+// result; a second Ctrl+C ends the program at once); 143 and 129 likewise
+// for SIGTERM and SIGHUP. A stopped series prints the report of what it
+// finished and saves that table where its header says.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -103,7 +105,7 @@ std::string UsageText() {
          "driver ('sorvelin experiment' lists them).\n"
          "\n"
          "Exit status: 0 done; 1 no spine or the command refused; 2 usage error or\n"
-         "unreadable file; 130 stopped by Ctrl+C.\n"
+         "unreadable file; 130 stopped by Ctrl+C (143 by SIGTERM, 129 by SIGHUP).\n"
          "Options that take the command's place (--list, --example, --version)\n"
          "cannot follow COMMAND.\n";
 }
@@ -326,12 +328,18 @@ int main(int argc, char** argv) {
   const int exitStatus = [&]() -> int {
     EndProgressLine();
     const TCommandOutcome outcome = result.outcome;
-    // A stopped series still prints the table of the items it finished.
-    if (commandId == kSeriesRunCommand && outcome == TCommandOutcome::kDone && InterruptRequested()) {
+    // A stopped series still prints the table of the items it finished, and
+    // the Turaev-Viro list the orders it finished.
+    const bool reportStands = commandId == kSeriesRunCommand || commandId == kTuraevViroCommand ||
+                              commandId == kTrivialTuraevViroCommand;
+    if (reportStands && InterruptRequested() && !result.message && !result.shown.empty()) {
       std::string table = WithPlatformLineEnds(result.shown);
       if (!table.empty() && table.back() != '\n') table += '\n';
-      WriteResult(table, kExitDone);
-      return PrintStoppedAndExitStatus();
+      const int written = WriteResult(table, kExitDone);
+      // A save that failed on the way out is said even so.
+      for (const std::string& text : boxTexts) WriteStandardError(text + '\n');
+      const int stopped = PrintStoppedAndExitStatus();
+      return written != kExitDone ? written : stopped;
     }
     // A stopped command prints nothing of its result.
     if (outcome == TCommandOutcome::kStopped || InterruptRequested()) {

@@ -11,6 +11,7 @@
 // ring are numbered by the side of the boundary they face.
 #include <string>
 
+#include "foundation/comment_rules.h"
 #include "foundation/status_reporter.h"
 #include "model/detail.h"
 #include "model/edge.h"
@@ -127,12 +128,40 @@ int THeegaardDiagram::BuildStarSpine(TSpine& spine) {
   return 1;
 }
 
+namespace {
+
+// A diagram is the whole text: a word after its last number (a seventh
+// number, a second diagram) is a mistake that must not pass unseen.
+// Comments may follow. True, with the error shown, when a word follows.
+bool RefuseTrailingWords(const char* text, const char* end, int messageId) {
+  if (end == nullptr) return false;
+  const char* cursor = end;
+  SkipBlanksAndComments(text, cursor);
+  if (*cursor == '\0') return false;
+  THeegaardReadError error;
+  SetTextReadError(&error, messageId, text, cursor - text);
+  ReportHeegaardReadError(error);
+  return true;
+}
+
+}  // namespace
+
 int LoadHeegaardDiagram(TSpine& spine, const char* text) {
   if (IsHeegaardText(text) == 0) return 0;
   THeegaardDiagram diagram;
   THeegaardReadError error;
   const char* end = nullptr;
   if (diagram.ParseText(text, end, &error) == 0) {
+    ReportHeegaardReadError(error);
+    return 0;
+  }
+  if (RefuseTrailingWords(text, end, kHeegaardTrailingWords)) return 0;
+  // A plain diagram's arcs must close into the two curves of the genus-2
+  // handlebody; other numbers describe no such diagram, and the builder
+  // would still make some complex of them, which would be answered as if it
+  // were the diagram's manifold.
+  if (diagram.Kind() == 1 && diagram.ArcSum() != 0 && diagram.CurveCount() != 2) {
+    SetTextReadError(&error, kHeegaardNotTwoCurves, text, FirstTokenOffset(text));
     ReportHeegaardReadError(error);
     return 0;
   }
@@ -162,6 +191,7 @@ int LoadExtHeegaardDiagram(TSpine& spine, const char* text) {
     ReportHeegaardReadError(error);
     return 0;
   }
+  if (RefuseTrailingWords(text, end, kExtHeegaardTrailingWords)) return 0;
   // Only regular diagrams are diagrams of this form (positive arc counts of
   // one parity, each twist of the other parity and below the number of arc
   // ends on its disc); the builder would still make some complex of the

@@ -35,8 +35,15 @@ void SetTextReadError(THeegaardReadError* error, int messageId, const char* text
                       std::ptrdiff_t offset) {
   if (error == nullptr) return;
   error->messageId = messageId;
+  // Where the text ends early, the reader stands behind the line ends that
+  // close the last line: the fault is on that line, not on an empty one
+  // after it.
+  std::ptrdiff_t counted = offset;
+  if (text[offset] == '\0') {
+    while (counted > 0 && IsBlankCharacter(text[counted - 1])) --counted;
+  }
   int line = 1;
-  for (std::ptrdiff_t i = 0; i < offset && text[i] != '\0'; ++i) {
+  for (std::ptrdiff_t i = 0; i < counted && text[i] != '\0'; ++i) {
     if (text[i] == '\n' || (text[i] == '\r' && text[i + 1] != '\n')) ++line;
   }
   error->line = line;

@@ -17,12 +17,15 @@ inline constexpr int kHeegaardTooManyEnds = 9403;
 inline constexpr int kHeegaardInvalid = 9404;
 inline constexpr int kHeegaardNoArcs = 9405;
 inline constexpr int kHeegaardStarRefused = 9406;
+inline constexpr int kHeegaardTrailingWords = 9407;
+inline constexpr int kHeegaardNotTwoCurves = 9408;
 inline constexpr int kExtHeegaardTextTooShort = 9410;
 inline constexpr int kExtHeegaardNumberExpected = 9411;
 inline constexpr int kExtHeegaardNumberOutOfRange = 9412;
 inline constexpr int kExtHeegaardArcCountNotPositive = 9413;
 inline constexpr int kExtHeegaardParityBroken = 9414;
 inline constexpr int kExtHeegaardTwistOutOfRange = 9415;
+inline constexpr int kExtHeegaardTrailingWords = 9416;
 // The token named when the text ends where a number was expected.
 inline constexpr int kHeegaardEndOfText = 9409;
 

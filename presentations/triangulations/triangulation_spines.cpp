@@ -13,8 +13,12 @@
 #include "presentations/triangulations/iso_signature.h"
 #include "presentations/triangulations/triangulation_description.h"
 #include "presentations/triangulations/triangulation_details.h"
+#include "foundation/comment_rules.h"
 #include "foundation/heap_string.h"
 #include "foundation/status_reporter.h"
+
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -31,6 +35,29 @@ int BuildFromDetails(TDetailsDescription& details, TSpine& spine, int sourceKind
 
 bool IsConnectedSpecial(TSpine& spine) { return spine.Next() == nullptr && spine.IsSpecial(0) == 1; }
 
+// A signature or a dehydrated description is one word on its line: a
+// second word there (a second code, a stray column) would otherwise be
+// dropped unseen and the first answered alone. The lines after it are not
+// read: the signature report puts a triangulation of the manifold there,
+// and that report reads back. True, with the reason reported, when the
+// code's line holds another word (comments do not count).
+bool RefuseSecondWord(std::string_view text, const char* notation) {
+  std::string blanked(text);
+  BlankOutComments(blanked.data());
+  std::size_t at = blanked.find_first_not_of(" \t\r\n\v");
+  if (at == std::string::npos) return false;
+  at = blanked.find_first_of(" \t\r\n\v", at);
+  if (at == std::string::npos) return false;
+  at = blanked.find_first_not_of(" \t\v", at);
+  if (at == std::string::npos || blanked[at] == '\r' || blanked[at] == '\n' || blanked[at] == '\0') return false;
+  std::string second = blanked.substr(at, blanked.find_first_of(" \t\r\n\v", at) - at);
+  if (second.size() > 64) second = second.substr(0, 64) + "...";
+  ReportStatus(TString("Error : unexpected '" + second + "' after the " + notation +
+                       " (a line holds one code; put each on a line of a series)"),
+               -1);
+  return true;
+}
+
 }  // namespace
 
 const std::string& TIsoSignature::Compute(TSpine& spine, int mode) {
@@ -43,6 +70,7 @@ const std::string& TIsoSignature::Compute(TSpine& spine, int mode) {
 
 int LoadIsoSignature(TSpine& spine, std::string_view text) {
   spine.Clear();
+  if (RefuseSecondWord(text, "isomorphism signature")) return 0;
   TDetailsDescription details;
   if (!IsoSignatureToDetails(text, details)) return 0;
   TSuppressObjectNamesScope unnamed(1);
@@ -59,6 +87,7 @@ const std::string& TDehydratedDescription::FromSpine(TSpine& spine) {
 
 int LoadDehydratedDescription(TSpine& spine, std::string_view text) {
   spine.Clear();
+  if (RefuseSecondWord(text, "dehydrated description")) return 0;
   TDetailsDescription details;
   if (!DehydrationToDetails(text, details)) return 0;
   TSuppressObjectNamesScope numbersOnly(1);

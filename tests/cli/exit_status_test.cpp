@@ -22,7 +22,7 @@ bool Has(const std::string& text, const std::string& part) {
 // does not thicken gives no manifold: the reports on the manifold say so and
 // the status is 1.
 TEST_F(CliTest, ComplexesThatDoNotThickenGiveNoManifold) {
-  for (const char* text : {"hello world\n", "aa*aa*aa\n", "bkaaj\n"}) {
+  for (const char* text : {"hello world\n", "aa*aa*aa\n"}) {
     for (const char* command : {"homology-group", "labeled-molecule", "short-information"}) {
       TRunResult r = Run(command, text);
       EXPECT_EQ(r.exitCode, 1) << command << ": " << text;
@@ -100,6 +100,40 @@ TEST_F(CliTest, ExtendedHeegaardDiagramsOutsideTheRulesAreRefused) {
   }
   TRunResult regular = Run("homology-group", "extheegaard 3 1 1 0 0 2");
   EXPECT_EQ(regular.exitCode, 0) << regular.err;
+}
+
+// What a reader would otherwise drop or misread is refused, with the word
+// named: a word after a diagram or a signature, a diagram whose arcs do not
+// close into the two curves its notation needs, a code word cut short
+// (which the cell reader would take for a complex of one cell).
+TEST_F(CliTest, ReadersRefuseWhatTheyWouldDropOrMisread) {
+  struct TCase {
+    const char* text;
+    const char* reason;
+  };
+  const TCase cases[] = {
+      {"heegaard 1 2 0 2 0 1\n", "do not close into exactly two curves"},
+      {"heegaard 0 5 1 0 2 0 9\n", "unexpected \"9\" after the diagram"},
+      {"extheegaard 3 3 3 2 2 2 7\n", "unexpected \"7\" after the diagram"},
+      {"cPcbbbdxm cPcbbbiht\n", "unexpected 'cPcbbbiht' after the isomorphism signature"},
+      {"cabbbbapt cabbbbaei\n", "unexpected 'cabbbbaei' after the dehydrated description"},
+      {"cPcbbbdx\n", "'cPcbbbdx' is one word but neither an isomorphism signature nor a dehydrated description"},
+      {"bkaaj\n", "'bkaaj' is one word but neither"},
+  };
+  for (const TCase& c : cases) {
+    for (const char* command : {"homology-group", "recognize"}) {
+      TRunResult r = Run(command, c.text);
+      EXPECT_EQ(r.exitCode, 1) << command << ": " << c.text;
+      EXPECT_EQ(r.out.find("H_1="), std::string::npos) << command << ": " << c.text << r.out;
+      EXPECT_EQ(r.out.find("S^3"), std::string::npos) << command << ": " << c.text << r.out;
+      EXPECT_TRUE(Has(r.err, c.reason)) << command << ": " << c.text << "\n" << r.err;
+    }
+  }
+  // Comments may follow, and the texts themselves still read.
+  for (const char* text : {"heegaard 0 5 1 0 2 0 % L(5,2)\n", "cPcbbbdxm % m003\n", "cabbbbapt\n"}) {
+    TRunResult r = Run("homology-group", text);
+    EXPECT_EQ(r.exitCode, 0) << text << r.err;
+  }
 }
 
 TEST_F(CliTest, CommandsWithNothingToShowSayWhy) {
@@ -201,6 +235,8 @@ TEST_F(CliTest, CommandLineMistakesAreUsageErrors) {
        "'dialog-with-debugging' is not in the standard command set of --reduce 1"},
       {"--set ReportType=99999999999999999999 homology-group", "is too large"},
       {"--set ReportType=seven homology-group", "is not an integer"},
+      {"--set DisableSurgeries=2 homology-group", "DisableSurgeries is a switch: 0 (off) or 1 (on), not '2'"},
+      {"--set DisableSurgeries=-1 homology-group", "DisableSurgeries is a switch"},
   };
   for (const TCase& c : cases) {
     TRunResult r = Run(c.arguments, kSphere);

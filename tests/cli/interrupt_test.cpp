@@ -99,6 +99,7 @@ class TChild {
     return false;
   }
   void Interrupt() { kill(pid_, SIGINT); }
+  void Signal(int signal) { kill(pid_, signal); }
   // Whether the child has ended by now (and then its status is known).
   bool Ended() {
     if (status_) return true;
@@ -185,7 +186,7 @@ TEST_F(InterruptTest, StopsWhileReadingItsInput) {
 // diagram with many arcs.
 const char* const kLongTexts[] = {
     "link code 1 -2 3 -1 2 -3 framing 29999 end\n",
-    "heegaard 0 2000 777 0 2 0\n",
+    "heegaard 0 2001 1000 0 2 1\n",
 };
 
 TEST_F(InterruptTest, StopsLongComputationsWithinHalfASecond) {
@@ -237,19 +238,23 @@ TEST_F(InterruptTest, ASecondInterruptEndsTheProgramAtOnce) {
 
 // A stopped series prints the table of the items it finished before
 // "stopped", with status 130.
-TEST_F(InterruptTest, AStoppedSeriesPrintsTheTableItHas) {
+// The census of cusped manifolds of 8 or fewer tetrahedra as a list of
+// signatures: a series that runs for many seconds.
+std::string CensusSeries() {
   std::string census;
-  {
-    std::ifstream file(std::string(SORVELIN_TEST_DATA_DIR) + "/census/cusped-census-8.tsv");
-    std::string line;
-    std::getline(file, line);
-    while (std::getline(file, line)) {
-      std::size_t at = 0;
-      for (int column = 0; column < 3; ++column) at = line.find('\t', at) + 1;
-      census += line.substr(at, line.find('\t', at) - at) + "\n";
-    }
+  std::ifstream file(std::string(SORVELIN_TEST_DATA_DIR) + "/census/cusped-census-8.tsv");
+  std::string line;
+  std::getline(file, line);
+  while (std::getline(file, line)) {
+    std::size_t at = 0;
+    for (int column = 0; column < 3; ++column) at = line.find('\t', at) + 1;
+    census += line.substr(at, line.find('\t', at) - at) + "\n";
   }
-  TChild child(directory_, census, "run");
+  return census;
+}
+
+TEST_F(InterruptTest, AStoppedSeriesPrintsTheTableItHas) {
+  TChild child(directory_, CensusSeries(), "run");
   ASSERT_TRUE(child.Started());
   ASSERT_TRUE(child.WaitForHandler());
   ASSERT_TRUE(child.RunFor(1500ms)) << "the whole census ran before the signal";
@@ -264,6 +269,60 @@ TEST_F(InterruptTest, AStoppedSeriesPrintsTheTableItHas) {
   EXPECT_NE(out.find("isomorphism signature(s) handled"), std::string::npos);
   EXPECT_NE(out.find("\tTable\n"), std::string::npos);
   EXPECT_NE(out.find("1:\tcPcbbbdxm\t\tQ2_1 ('cPcbbbdxm')"), std::string::npos);
+}
+
+// A scheduler ends a job with SIGTERM at its time limit, a closed terminal
+// sends SIGHUP: the series stops as on Ctrl+C, saves the table it finished
+// where its header says, prints its report and exits 128 plus the signal.
+TEST_F(InterruptTest, SigtermAndSighupSaveAndPrintWhatIsDone) {
+  struct TCase {
+    int signal;
+    int status;
+    const char* message;
+  };
+  for (const TCase& c : {TCase{SIGTERM, 143, "stopped by SIGTERM\n"}, TCase{SIGHUP, 129, "stopped by SIGHUP\n"}}) {
+    SCOPED_TRACE(c.message);
+    const fs::path table = directory_ / "census.bin";
+    fs::remove(table);
+    TChild child(directory_, "BinaryTableSave=" + table.string() + "\n" + CensusSeries(), "run");
+    ASSERT_TRUE(child.Started());
+    ASSERT_TRUE(child.WaitForHandler());
+    ASSERT_TRUE(child.RunFor(1500ms)) << "the whole census ran before the signal";
+    child.Signal(c.signal);
+    const auto took = child.WaitForEnd();
+    ASSERT_TRUE(child.Ended());
+    EXPECT_LT(Milliseconds(took), Milliseconds(kStopLimit));
+    ASSERT_TRUE(WIFEXITED(child.Status())) << "ended by the signal itself";
+    EXPECT_EQ(WEXITSTATUS(child.Status()), c.status);
+    EXPECT_EQ(child.Err(), c.message);
+    EXPECT_NE(child.Out().find("1:\tcPcbbbdxm\t\tQ2_1 ('cPcbbbdxm')"), std::string::npos);
+    EXPECT_NE(child.Out().find("\tTable\n"), std::string::npos);
+    EXPECT_EQ(ReadFile(table).substr(0, 14), "BinFileVersion");
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A stopped Turaev-Viro list is a sound report: the orders done, the one
+// stopped marked "Cancelled by user", then "stopped" and status 130.
+TEST_F(InterruptTest, AStoppedTuraevViroListPrintsTheOrdersDone) {
+  // A closed manifold of seven tetrahedra: its orders take seconds.
+  TChild child(directory_, std::string("hLMzMkbcdefggghhhhhhfo\n"), "turaev-viro-invariants");
+  ASSERT_TRUE(child.Started());
+  ASSERT_TRUE(child.WaitForHandler());
+  if (!child.RunFor(800ms)) GTEST_SKIP() << "every order was done before the signal";
+  child.Interrupt();
+  const auto took = child.WaitForEnd();
+  EXPECT_LT(Milliseconds(took), Milliseconds(kStopLimit));
+  ASSERT_TRUE(WIFEXITED(child.Status()));
+  EXPECT_EQ(WEXITSTATUS(child.Status()), 130);
+  EXPECT_EQ(child.Err(), "stopped\n");
+  const std::string out = child.Out();
+  EXPECT_NE(out.find(" T_3\t0\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("\tCancelled by user\n"), std::string::npos) << out;
+  EXPECT_EQ(out.find(" T_16"), std::string::npos) << out;
 }
 
 }  // namespace

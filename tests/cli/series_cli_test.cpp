@@ -5,10 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
 using namespace cli_fixture;
+
+// A refused run: status 1, nothing on standard output, the reason on
+// standard error.
+void ExpectRefused(const TRunResult& r, const std::string& message) {
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_NE(r.err.find(message), std::string::npos) << r.err;
+}
 
 TEST_F(CliTest, RunReadsTheSeriesFromAFileOrStandardInput) {
   const std::string census = "cPcbbbdxm\ncPcbbbiht\n";
@@ -35,10 +44,7 @@ TEST_F(CliTest, RunRefusalsGoToStandardErrorWithStatusOne) {
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.input);
-    const TRunResult r = Run("run", c.input);
-    EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.out, "");
-    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    ExpectRefused(Run("run", c.input), c.message);
   }
 }
 
@@ -49,6 +55,115 @@ TEST_F(CliTest, RunWithALineThatCannotBeRunEndsWithStatusOne) {
   const TRunResult r = Run("run", missing.string() + " 1\n");
   EXPECT_EQ(r.exitCode, 1) << r.err;
   EXPECT_NE(r.out.find("Error : Cannot read file '" + missing.string() + "'"), std::string::npos) << r.out;
+}
+
+// The header lines are a set: the order in which a user writes them does
+// not matter, and a table that cannot be loaded ends the run before any
+// file is touched.
+TEST_F(CliTest, RunHeaderLinesInAnyOrderKeepTheTable) {
+  const std::string table = (directory_ / "c.bin").string();
+  const TRunResult first = Run("run", "BinaryTableSave=" + table + "\ncPcbbbdxm\n");
+  ASSERT_EQ(first.exitCode, 0) << first.err;
+  const std::string saved = ReadFile(table);
+  ASSERT_FALSE(saved.empty());
+
+  const TRunResult resumed = Run("run", "BinaryTableSave=" + table + "\nBinaryTableLoad=" + table + "\ncPcbbbiht\n");
+  EXPECT_EQ(resumed.exitCode, 0) << resumed.err;
+  EXPECT_NE(resumed.out.find("Manifolds\t2\n"), std::string::npos) << resumed.out;
+  EXPECT_GT(ReadFile(table).size(), saved.size());
+
+  const std::string before = ReadFile(table);
+  struct TCase {
+    std::string input;
+    std::string message;
+  };
+  const TCase cases[] = {
+      {"BinaryTableSave=" + table + "\nBinaryTableLoad=" + (directory_ / "missing.bin").string() + "\ncPcbbbdxm\n",
+       "Unable to load table from"},
+      {"BinaryTableSave=" + table + "\nBinaryTableLoad=" + directory_.string() + "\ncPcbbbdxm\n", "It is a folder"},
+      {"BinaryTableSave=" + table + "\nBinaryTableSave=" + table + "\ncPcbbbdxm\n", "given twice"},
+      {"BinaryTableSave=" + table + "\nBinaryTableAutosave=10\ncPcbbbdxm\n", "unknown header line"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.input);
+    ExpectRefused(Run("run", c.input), c.message);
+    EXPECT_EQ(ReadFile(table), before) << "the table file was touched";
+  }
+}
+
+// A table that cannot be saved is an error on standard error with status 1;
+// the report still stands, and what was at the path is left as it was.
+TEST_F(CliTest, RunFailedSavesAreErrorsAndKeepWhatWasThere) {
+  fs::create_directories(directory_ / "folder");
+  const fs::path kept = WriteInput("kept.bin", "keep");
+  fs::create_symlink(kept, directory_ / "link.bin");
+  const fs::path readOnly = WriteInput("readonly.bin", "keep");
+  fs::permissions(readOnly, fs::perms::owner_read);
+  const std::string targets[] = {(directory_ / "no" / "x.bin").string(), (directory_ / "folder").string(),
+                                 (directory_ / "link.bin").string(), readOnly.string(), "/dev/null"};
+  for (const std::string& target : targets) {
+    SCOPED_TRACE(target);
+    const TRunResult r = Run("run", "BinaryTableSave=" + target + "\ncPcbbbdxm\n");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("Error : the table could not be saved to '" + target + "'."), std::string::npos) << r.err;
+    EXPECT_NE(r.out.find("2_1\t\tQ2_1"), std::string::npos) << r.out;
+  }
+  EXPECT_TRUE(fs::is_symlink(directory_ / "link.bin"));
+  EXPECT_EQ(ReadFile(kept), "keep");
+  EXPECT_EQ(ReadFile(readOnly), "keep");
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+
+  // An auto-save and the crystallization list's work file that cannot be
+  // written (a folder stands in their place) fail the run the same way.
+  environment_ = "cd '" + directory_.string() + "' && ";
+  fs::create_directories(directory_ / "t.autosave1.bin");
+  const TRunResult autoSave = Run("run", "BinaryTableAutoSave=1\nBinaryTableSave=t.bin\ncPcbbbdxm\n");
+  EXPECT_EQ(autoSave.exitCode, 1);
+  EXPECT_NE(autoSave.err.find("Error : the auto-save 't.autosave1.bin' could not be written: it is a folder"),
+            std::string::npos)
+      << autoSave.err;
+  EXPECT_TRUE(fs::is_regular_file(directory_ / "t.bin")) << "the final save is made all the same";
+  fs::create_directories(directory_ / "Temp.out");
+  const TRunResult work = Run("run", "a*a*a\n");
+  EXPECT_EQ(work.exitCode, 1);
+  EXPECT_NE(work.err.find("Error : the work file 'Temp.out' could not be written."), std::string::npos) << work.err;
+}
+
+// Two tasks of a job array in one folder: each auto-saves beside its own
+// table under names taken from it, and neither overwrites the other's.
+TEST_F(CliTest, RunAutoSavesOfTasksInOneFolderKeepApart) {
+  environment_ = "cd '" + directory_.string() + "' && ";
+  for (const char* task : {"1", "2"}) {
+    const TRunResult r = Run("run", std::string("BinaryTableAutoSave=1\nBinaryTableSave=census_") + task +
+                                        ".bin\ncPcbbbdxm\ncPcbbbiht\n");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+  }
+  for (const char* name : {"census_1.bin", "census_2.bin", "census_1.autosave1.bin", "census_2.autosave1.bin",
+                           "census_1.autosave.log", "census_2.autosave.log"})
+    EXPECT_TRUE(fs::exists(directory_ / name)) << name;
+  EXPECT_FALSE(fs::exists(directory_ / "TableAutoSave1.bin"));
+}
+
+// Every item of a list gets its line, a bad one with its error, and the run
+// then ends with status 1 after the full report.
+TEST_F(CliTest, RunGivesEveryItemItsLineAndBadOnesMakeStatusOne) {
+  struct TCase {
+    std::string input;
+    std::vector<std::string> lines;
+  };
+  const fs::path spines = WriteInput("spines.txt", "1 2 3\n\n1 -1 1 -1\n");
+  const TCase cases[] = {
+      {"cPcbbbdxm\ncPcbbbdx\ncPcbbbiht\n", {"2:\tcPcbbbdx\tError", "3:\tcPcbbbiht\t"}},
+      {"a*a*a\nnot a code\n", {"2:\tnot a code\tError : not a crystallization code", "incorrect crystallizations: 1"}},
+      {spines.string() + " 1\n", {"'" + spines.string() + "' Spine 1 : "}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.input);
+    environment_ = "cd '" + directory_.string() + "' && ";
+    const TRunResult r = Run("run", c.input);
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    for (const std::string& line : c.lines) EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
+  }
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "presentations/triangulations/dehydrated_description.h"
 #include "presentations/triangulations/iso_signature.h"
 #include "recognition/result_table.h"
+#include "series/series_runner.h"
 #include "shell/command_line_arguments.h"
 #include "shell/document_commands.h"
 #include "shell/document_readers.h"
@@ -430,6 +431,46 @@ void FuzzTable(std::string_view input) {
   if (again.SaveBinaryBytes() != saved) Fail("table", "a saved table changes when read again", "");
 }
 
+// Bytes of a saved table changed as the input says: the input is read as
+// pairs (an offset, taken modulo the file's size, then a mask that is
+// xor-ed onto the byte there). A file with changed bytes is refused, or,
+// where the changes cancel, read as the very table that was saved.
+void FuzzTableFlips(std::string_view input) {
+  static const std::string saved = [] {
+    const TOptionValues options = [] {
+      TOptionValues preset;
+      TOptions::Preset(1, preset).Apply(preset);
+      return preset;
+    }();
+    TOutput output;
+    TSeriesRunner runner(options, output);
+    runner.Run("cPcbbbdxm\ncPcbbbiht\n");
+    return runner.Table()->SaveBinaryBytes();
+  }();
+  std::string damaged = saved;
+  for (std::size_t k = 0; k + 1 < input.size(); k += 3) {
+    const std::size_t at =
+        (static_cast<unsigned char>(input[k]) | (std::size_t{static_cast<unsigned char>(input[k + 1])} << 8)) %
+        damaged.size();
+    const unsigned char mask = k + 2 < input.size() ? static_cast<unsigned char>(input[k + 2]) : 1;
+    damaged[at] = static_cast<char>(static_cast<unsigned char>(damaged[at]) ^ mask);
+  }
+  TManifoldTable table;
+  if (table.LoadBinaryBytes(damaged, "flipped.bin") == 0) {
+    if (table.LoadError().empty()) Fail("tableflip", "a refusal without a message", "");
+    return;
+  }
+  if (damaged != saved) Fail("tableflip", "a changed table file was read", table.LoadError());
+  // Loading resets the run's own state (current source, positions), so the
+  // table is compared with the saved one as loaded, not with its bytes.
+  static const std::string reloaded = [] {
+    TManifoldTable reference;
+    reference.LoadBinaryBytes(saved, "saved.bin");
+    return reference.SaveBinaryBytes();
+  }();
+  if (table.SaveBinaryBytes() != reloaded) Fail("tableflip", "the saved table reads as another", "");
+}
+
 void FuzzDetails(std::string_view input) { ReadNotation("details", input); }
 void FuzzFacets(std::string_view input) { ReadNotation("facets", input); }
 void FuzzTriangulation(std::string_view input) { ReadNotation("triangulation", input); }
@@ -455,6 +496,7 @@ constexpr TFuzzTarget kTargets[] = {
     {"commands", FuzzCommands},
     {"rawdoc", FuzzRawDocument},
     {"table", FuzzTable},
+    {"tableflip", FuzzTableFlips},
 };
 
 }  // namespace

@@ -36,7 +36,7 @@ fi
 build=${SORVELIN_FUZZ_BUILD_DIR:-build-fuzz}
 jobs=${SORVELIN_FUZZ_JOBS:-$(nproc)}
 all_targets=(cells details facets triangulation dehydrated isosig link heegaard extheegaard
-             crystallization document settings cmdline covering commands rawdoc table)
+             crystallization document settings cmdline covering commands rawdoc table tableflip)
 read -r -a targets <<< "${SORVELIN_FUZZ_TARGETS:-${all_targets[*]}}"
 
 timeout=5

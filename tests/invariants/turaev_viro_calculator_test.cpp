@@ -280,10 +280,10 @@ TEST(TuraevViroCommands, StoppedRunsSayCancelledAndEndTheList) {
   EXPECT_EQ(shown.find("\tCancelled by user"), cancelled) << "once";
   EXPECT_EQ(shown.find(" T_16"), std::string::npos);
 
-  // The command line prints nothing of a stopped command.
+  // The command line gets the same list (and prints it before "stopped").
   TCommandResult r = RunCommandOnText(24, "heegaard 0 5 1 0 2 0", TOptionValues{}, &stop);
   EXPECT_EQ(r.outcome, TCommandOutcome::kStopped);
-  EXPECT_TRUE(r.shown.empty()) << r.shown;
+  EXPECT_EQ(r.shown, shown);
 }
 
 TEST(TuraevViroCommands, SpinesThatAreNotSpecialAreRefused) {

@@ -84,6 +84,10 @@ INSTANTIATE_TEST_SUITE_P(
         TReadCase{"heegaard 0 1 1 0 0      ", 0, {}, 0, kHeegaardNumberExpected, "end of text", 1},
         TReadCase{"heegaard 5                ", 0, {}, 0, kHeegaardNumberExpected,
                   "end of text", 1},
+        // A text that ends early is at fault on its last line, not on the
+        // empty one behind its line end.
+        TReadCase{"heegaard 0 1 1 0 0\r\n\r\n", 0, {}, 0, kHeegaardNumberExpected, "end of text", 1},
+        TReadCase{"% a diagram\nheegaard 0 1 1 0 0\n", 0, {}, 0, kHeegaardNumberExpected, "end of text", 2},
         // Numbers a diagram cannot hold are refused, never wrapped to 16 bits.
         TReadCase{"heegaard 70000 0 0 0 0 0", 0, {}, 0, kHeegaardNumberOutOfRange, "70000", 1},
         TReadCase{"heegaard 65536 0 0 0 0 0", 0, {}, 0, kHeegaardNumberOutOfRange, "65536", 1},

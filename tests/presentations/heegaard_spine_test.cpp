@@ -248,7 +248,7 @@ TEST(HeegaardSpine, ABuildStopsWhenAskedTo) {
   SuppressStatus();
   TSpine spine;
   RequestStop();
-  EXPECT_THROW(LoadHeegaardDiagram(spine, "heegaard 0 2000 777 0 2 0"), TComputationStopped);
+  EXPECT_THROW(LoadHeegaardDiagram(spine, "heegaard 0 2001 1000 0 2 1"), TComputationStopped);
   StopFlags().stop.store(0);
   UnsuppressStatus();
 }

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <random>
 #include <string>
@@ -103,15 +106,32 @@ class BinaryTableFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Fill(table_);
-    bytes_ = table_.SaveBinaryBytes();
+    checked_ = table_.SaveBinaryBytes();
+    bytes_ = Unchecked(checked_);
   }
+  // The file as the version before the checksum wrote it, which must still
+  // load: the damage below reaches the reader's own checks that way, where
+  // in a checked file the checksum would refuse it first.
+  static std::string Unchecked(std::string bytes);
   TScopedModelHeap heap_;
   TManifoldTable table_;
+  std::string checked_;
   std::string bytes_;
 };
 
 void Put32At(std::string& bytes, std::size_t at, std::int32_t value) {
   for (int i = 0; i < 4; ++i) bytes[at + static_cast<std::size_t>(i)] = static_cast<char>((static_cast<std::uint32_t>(value) >> (8 * i)) & 0xff);
+}
+
+std::string BinaryTableFileTest::Unchecked(std::string bytes) {
+  bytes.resize(bytes.size() - 8);
+  Put32At(bytes, 14, kBinaryTableVersionUnchecked);
+  return bytes;
+}
+
+std::string ReadTextFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // Equal bytes, or where they first differ (never the whole file).
@@ -142,7 +162,7 @@ TEST_F(BinaryTableFileTest, RoundTripGivesAnEqualTableAndTheSameBytes) {
   for (int w : {11, 12, 13}) Put32At(expected, record + 4 * static_cast<std::size_t>(w), -1);
   Put32At(expected, record + 4 * 14, 0);
   const std::string again = loaded.SaveBinaryBytes();
-  EXPECT_TRUE(SameBytes(again, expected));
+  EXPECT_TRUE(SameBytes(Unchecked(again), expected));
   TManifoldTable third;
   ASSERT_EQ(third.LoadBinaryBytes(again, "memory"), 1) << third.LoadError();
   EXPECT_TRUE(SameBytes(third.SaveBinaryBytes(), again));
@@ -225,7 +245,7 @@ TEST_F(BinaryTableFileTest, FilesOnDiskAndTheAutoSaveWriter) {
                       ("sorvelin_table_" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
   std::filesystem::create_directories(folder);
   const std::string name = (folder / "table.bin").string();
-  EXPECT_EQ(table_.SaveBinary(name), static_cast<long>(bytes_.size()));
+  EXPECT_EQ(table_.SaveBinary(name), static_cast<long>(checked_.size()));
   TManifoldTable loaded;
   ASSERT_EQ(loaded.LoadBinary(name), 1) << loaded.LoadError();
   EXPECT_EQ(loaded.CountEntries(), 4);
@@ -234,7 +254,7 @@ TEST_F(BinaryTableFileTest, FilesOnDiskAndTheAutoSaveWriter) {
   // The timed auto-save writes table files by default.
   table_.SetAutoSaveFolder(folder.string());
   table_.SetAutoSaveInterval(std::chrono::milliseconds(1));
-  EXPECT_EQ(table_.AutoSave(-1), static_cast<long>(bytes_.size()));
+  EXPECT_EQ(table_.AutoSave(-1), static_cast<long>(checked_.size()));
   TManifoldTable autoSaved;
   ASSERT_EQ(autoSaved.LoadBinary((folder / "TableAutoSave1.bin").string()), 1) << autoSaved.LoadError();
   EXPECT_EQ(autoSaved.CountEntries(), 4);
@@ -244,7 +264,50 @@ TEST_F(BinaryTableFileTest, FilesOnDiskAndTheAutoSaveWriter) {
   EXPECT_EQ(empty.LoadBinary((folder / "missing.bin").string()), 0);
   EXPECT_NE(empty.LoadError().find("missing.bin"), std::string::npos);
   EXPECT_EQ(table_.SaveBinary((folder / "no" / "such" / "folder.bin").string()), 0);
+  EXPECT_NE(table_.SaveError().find("No such file or directory"), std::string::npos) << table_.SaveError();
+  // A folder is said to be one, not an empty file.
+  EXPECT_EQ(empty.LoadBinary(folder.string()), 0);
+  EXPECT_NE(empty.LoadError().find("It is a folder"), std::string::npos) << empty.LoadError();
   std::filesystem::remove_all(folder);
+}
+
+// A save replaces only a writable regular file (or nothing): anything else
+// at the path is refused with the reason and left exactly as it was, and
+// no scratch file stays behind.
+TEST_F(BinaryTableFileTest, SavesRefuseWhatIsNoWritableRegularFile) {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::temp_directory_path() / ("sorvelin_targets_" + std::to_string(getpid()));
+  fs::remove_all(folder);
+  fs::create_directories(folder / "sub");
+  std::ofstream(folder / "old.bin") << "keep";
+  std::ofstream(folder / "readonly.bin") << "keep";
+  fs::permissions(folder / "readonly.bin", fs::perms::owner_read | fs::perms::group_read);
+  fs::create_symlink(folder / "old.bin", folder / "link.bin");
+  struct TCase {
+    std::string path;
+    const char* reason;
+  };
+  const TCase cases[] = {
+      {(folder / "link.bin").string(), "symbolic link"},
+      {(folder / "sub").string(), "folder"},
+      {"/dev/null", "not a regular file"},
+      {(folder / "readonly.bin").string(), "read-only"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(table_.SaveBinary(c.path), 0);
+    EXPECT_NE(table_.SaveError().find(c.reason), std::string::npos) << table_.SaveError();
+  }
+  EXPECT_TRUE(fs::is_symlink(folder / "link.bin"));
+  EXPECT_EQ(ReadTextFile(folder / "old.bin"), "keep");
+  EXPECT_EQ(ReadTextFile(folder / "readonly.bin"), "keep");
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+  // A regular file is replaced; nothing else is left in the folder.
+  EXPECT_GT(table_.SaveBinary((folder / "old.bin").string()), 0) << table_.SaveError();
+  std::size_t files = 0;
+  for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder)) ++files;
+  EXPECT_EQ(files, 4u);  // old.bin, readonly.bin, link.bin, sub
+  fs::remove_all(folder);
 }
 
 TEST_F(BinaryTableFileTest, EmptyTablesAndTablesWithoutNames) {
@@ -340,6 +403,34 @@ TEST_F(BinaryTableFileTest, RandomBytesAndFlippedBytesNeverCrash) {
     damaged[random() % damaged.size()] = static_cast<char>(random());
     if (target.LoadBinaryBytes(damaged, "flipped.bin") == 1) target.SaveBinaryBytes();
   }
+}
+
+// Every single-byte change of a saved table is refused, wherever it falls
+// (the key, the version, the checksum itself), or, where it turns the file
+// into one of the version without a checksum, refused by the reader; never
+// read as another table. A file of that older version still loads as the
+// same table.
+TEST_F(BinaryTableFileTest, EveryChangedByteIsRefusedAndOlderFilesStillLoad) {
+  TManifoldTable target;
+  const std::string before = target.SaveBinaryBytes();
+  std::size_t checksumRefusals = 0;
+  for (std::size_t at = 0; at < checked_.size(); ++at) {
+    for (const unsigned char mask : {0x01, 0x80, 0xFF}) {
+      std::string damaged = checked_;
+      damaged[at] = static_cast<char>(static_cast<unsigned char>(damaged[at]) ^ mask);
+      ASSERT_EQ(target.LoadBinaryBytes(damaged, "flipped.bin"), 0) << "byte " << at << " mask " << int(mask);
+      checksumRefusals += target.LoadError().find("checksum does not match") != std::string::npos ? 1 : 0;
+    }
+  }
+  // Bytes past the header are all caught by the checksum itself.
+  EXPECT_GE(checksumRefusals, 3 * (checked_.size() - 22));
+  EXPECT_TRUE(SameBytes(target.SaveBinaryBytes(), before));
+
+  TManifoldTable old;
+  ASSERT_EQ(old.LoadBinaryBytes(bytes_, "old.bin"), 1) << old.LoadError();
+  TManifoldTable current;
+  ASSERT_EQ(current.LoadBinaryBytes(checked_, "new.bin"), 1) << current.LoadError();
+  EXPECT_TRUE(SameBytes(old.SaveBinaryBytes(), current.SaveBinaryBytes()));
 }
 
 TEST_F(BinaryTableFileTest, StoreBucketsAreCheckedAgainstTheirArcSums) {

@@ -202,8 +202,31 @@ TEST_F(ResultTableAutoSave, NumbersAlternateAndTheIntervalIsKept) {
   now_ += std::chrono::seconds(60);
   table_.AutoSave(-1);
   EXPECT_EQ(written_, (std::vector<std::string>{"TableAutoSave1.bin", "TableAutoSave0.bin", "TableAutoSave1.bin"}));
-  // No current source: no log.
-  EXPECT_FALSE(std::filesystem::exists(folder_ / "TableAutoSave.log"));
+  // No current source: the log names the file only.
+  EXPECT_EQ(ReadFile(folder_ / "TableAutoSave.log"), (folder_ / "TableAutoSave1.bin").string() + "\r\n");
+}
+
+// Tasks that share a folder keep their auto-saves apart: the names come
+// from the table each one saves. A save that fails is reported, and no log
+// names a file that was not written.
+TEST_F(ResultTableAutoSave, NamesFollowTheSavedTableAndFailuresAreReported) {
+  table_.SetAutoSaveTableName((folder_ / "census_3.bin").string());
+  table_.SetAutoSaveInterval(std::chrono::milliseconds(1));
+  std::vector<std::string> failures;
+  table_.SetAutoSaveFailureHandler(
+      [&failures](const std::string& file, const std::string&) { failures.push_back(file); });
+  table_.AutoSave(-1);
+  now_ += std::chrono::seconds(1);
+  table_.AutoSave(-1);
+  EXPECT_EQ(written_, (std::vector<std::string>{"census_3.autosave1.bin", "census_3.autosave0.bin"}));
+  EXPECT_EQ(ReadFile(folder_ / "census_3.autosave.log"), (folder_ / "census_3.autosave0.bin").string() + "\r\n");
+  EXPECT_TRUE(failures.empty());
+
+  table_.SetWriter([](const TManifoldTable&, const std::string&) { return 0L; });
+  now_ += std::chrono::seconds(1);
+  EXPECT_EQ(table_.AutoSave(-1), 0);
+  EXPECT_EQ(failures, std::vector<std::string>{(folder_ / "census_3.autosave1.bin").string()});
+  EXPECT_EQ(ReadFile(folder_ / "census_3.autosave.log"), (folder_ / "census_3.autosave0.bin").string() + "\r\n");
 }
 
 TEST_F(ResultTableAutoSave, LogNamesTheSourceAndTheFile) {

@@ -31,33 +31,55 @@ TOptionValues DefaultOptions() {
   return options;
 }
 
-TEST(LineSeries, EachAcceptedLineIsRecognisedAndCounted) {
+// Every line of a list that is not blank or a comment is an item numbered
+// by its place; one that cannot be read or built gets its line with the
+// reason and counts as a line error (the run is then no clean success).
+TEST(LineSeries, EveryLineIsAnItemAndBadOnesAreSaid) {
   struct Case {
     const char* text;
     std::vector<const char*> lines;  // what the report must hold
     int entries;
+    int lineErrors;
   };
   const std::vector<Case> cases = {
       // L(5,2) and m004 as dehydrated descriptions; a comment line is skipped.
       {"baaaabn\n% a comment\ncabbbbaei\n",
        {"1:\tbaaaabn\t\tL(5,2)\tH_1=Z_5", "2:\tcabbbbaei\t\tQ2_2 ('cPcbbbiht')\tH_1=Z", "2 dehydrated descriptions handled"},
-       2},
+       2,
+       0},
+      // A word that is no description keeps its number, and so do the
+      // lines after it (line 3 giving atom 2 is out of table order: "!!").
+      {"baaaabn\nnot-a-word\ncabbbbaei\n",
+       {"1:\tbaaaabn\t\tL(5,2)", "2:\tnot-a-word\tError : not a dehydrated description",
+        "3:\tcabbbbaei\t!!\tQ2_2", "2 dehydrated descriptions handled"},
+       2,
+       1},
+      // Signatures: a truncated one is said in its place.
+      {"cPcbbbdxm\ncPcbbbdx\ncPcbbbiht\n",
+       {"1:\tcPcbbbdxm\t\tQ2_1", "2:\tcPcbbbdx\tError", "3:\tcPcbbbiht\t\tQ2_2",
+        "2 isomorphism signature(s) handled"},
+       2,
+       1},
       // Crystallizations: S^3, RP^3 (their spines have two balls removed); a
-      // line that is no code is skipped, a code that is no manifold is
-      // counted as incorrect.
+      // line that is no code and a code that is no manifold are counted as
+      // incorrect, each with its line.
       {"a*a*a\nnot a code\nbadc*cdab*dcba\nabc*bca*cab\n",
-       {"1:\ta*a*a\r\n\tS^3          #2D^3\tH_1=0", "2:\tbadc*cdab*dcba\r\n\tRP^3          #2D^3\tH_1=Z_2",
-        "2 crystallizations handled, incorrect crystallizations: 1"},
+       {"1:\ta*a*a\r\n\tS^3          #2D^3\tH_1=0", "2:\tnot a code\tError : not a crystallization code",
+        "3:\tbadc*cdab*dcba\r\n\tRP^3          #2D^3\tH_1=Z_2", "4:\tabc*bca*cab\tUnable to build special polyhedron! line 1: the crystallization",
+        "2 crystallizations handled, incorrect crystallizations: 2"},
+       2,
        2},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
     const TOptionValues options = DefaultOptions();
     TOutput output;
     TSeriesRunner runner(options, output);
-    ASSERT_EQ(runner.Run(c.text), 1) << c.text;
+    ASSERT_EQ(runner.Run(c.text), 1);
     const std::string report = output.Text();
     for (const char* line : c.lines) EXPECT_NE(report.find(line), std::string::npos) << line << "\n" << report;
     EXPECT_EQ(runner.Table()->CountEntries(), c.entries) << report;
+    EXPECT_EQ(runner.LineErrors(), c.lineErrors) << report;
   }
 }
 

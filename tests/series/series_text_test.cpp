@@ -19,13 +19,23 @@ TEST(SeriesHeader, ReadsTheThreeLinesInOrderAndPointsAtTheSeries) {
   EXPECT_EQ(text.substr(h.cursor), "list.txt 1\r\n");
 }
 
-TEST(SeriesHeader, KeywordsAreCaseSensitiveAndOrdered) {
-  // Out of order: the save line ends the header, the load line is series text.
-  const TSeriesHeader h = ReadSeriesHeader("BinaryTableSave=b\nBinaryTableLoad=a\n");
-  EXPECT_TRUE(h.hasSave);
-  EXPECT_FALSE(h.hasLoad);
+// The header lines are a set: in any order they mean the same; a line out
+// of order never falls through to the series as a file name (which made
+// the run save an empty table over the one it should have loaded).
+TEST(SeriesHeader, LinesAreReadInAnyOrderAndKeywordsAreCaseSensitive) {
+  for (const char* text : {"BinaryTableSave=b\nBinaryTableLoad=a\nBinaryTableAutoSave=5\nlist.txt\n",
+                           "BinaryTableAutoSave 5\r\n\r\nBinaryTableLoad=a\r\nBinaryTableSave=b\r\nlist.txt\n"}) {
+    SCOPED_TRACE(text);
+    const TSeriesHeader h = ReadSeriesHeader(text);
+    EXPECT_TRUE(h.error.empty()) << h.error;
+    EXPECT_EQ(h.loadName, "a");
+    EXPECT_EQ(h.saveName, "b");
+    EXPECT_EQ(h.autoSaveSeconds, 5);
+    EXPECT_EQ(std::string(text).substr(h.cursor), "list.txt\n");
+  }
   EXPECT_EQ(ReadSeriesHeader("binarytableload=a\n").hasLoad, false);
   EXPECT_EQ(ReadSeriesHeader("list.txt\n").autoSaveSeconds, -1);
+  EXPECT_EQ(ReadSeriesHeader("BinaryTableAutoSave=0\n").error, "");  // 0: no auto-save
 }
 
 TEST(SeriesHeader, RefusesNamesWithBlanksEmptyNamesAndBadSeconds) {
@@ -38,6 +48,11 @@ TEST(SeriesHeader, RefusesNamesWithBlanksEmptyNamesAndBadSeconds) {
       {"BinaryTableLoad=\n", "BinaryTableLoad names no file"},
       {"BinaryTableAutoSave=soon\n", "'soon'"},
       {"BinaryTableAutoSave=99999999999\n", "'99999999999' is too large"},
+      {"BinaryTableAutoSave=-5\n", "BinaryTableAutoSave wants a number of seconds of 0 or more, not '-5'"},
+      {"BinaryTableSave=a\nBinaryTableSave=b\n", "BinaryTableSave is given twice"},
+      {"BinaryTableLoad=a\nBinaryTableSave=b\nBinaryTableLoad=a\n", "BinaryTableLoad is given twice"},
+      {"BinaryTableAutoSave=1\nBinaryTableAutoSave=2\n", "BinaryTableAutoSave is given twice"},
+      {"BinaryTableSave=a\nBinaryTableAutosave=60\n", "unknown header line 'BinaryTableAutosave'"},
   };
   for (const Case& c : cases) {
     const TSeriesHeader h = ReadSeriesHeader(c.text);
@@ -107,15 +122,16 @@ TEST(SeriesListLine, CommentLinesAreEmptyAndBadLinesSayWhy) {
   EXPECT_NE(huge.error.find("'3000000000'"), std::string::npos) << huge.error;
 }
 
-// A number with a minus sign is no item number: refused, naming the word
-// and the line, wherever it stands (never read as a range or the whole file).
+// A number with a minus sign, or an item 0, is no item number: refused,
+// naming the word and the line, wherever it stands (never read as a range
+// or the whole file).
 TEST(SeriesListLine, NegativeItemNumbersAreRefused) {
   struct Case {
     const char* line;
     const char* word;
   };
   for (const Case& c : {Case{"f 1 -5", "-5"}, Case{"f -3", "-3"}, Case{"f 3 7 -2", "-2"}, Case{"f 5 - -9", "-9"},
-                        Case{"f 2 >  -10 % a comment", "-10"}}) {
+                        Case{"f 2 >  -10 % a comment", "-10"}, Case{"f 0", "0"}, Case{"f 0 5", "0"}}) {
     const TSeriesListLine l = ParseSeriesListLine(c.line);
     EXPECT_FALSE(l.empty) << c.line;
     EXPECT_NE(l.error.find("'" + std::string(c.word) + "'"), std::string::npos) << c.line << ": " << l.error;

@@ -227,8 +227,11 @@ TEST(TriangulationReports, UnreadableCodesBuildNoSpine) {
 }
 
 TEST(TriangulationReports, ParseOrderOfTheNotations) {
-  // A signature is read from the first word; what follows is not read.
-  EXPECT_EQ(TDocument("bkaajn and some words").nonEmpty, 1);
+  // A signature is the one word of its line: words after it there are
+  // refused, not dropped; the lines after it are not read.
+  EXPECT_EQ(TDocument("bkaajn and some words").nonEmpty, 0);
+  EXPECT_EQ(TDocument("bkaajn % and a comment").nonEmpty, 1);
+  EXPECT_EQ(TDocument("bkaajn\ntriangulation ... end").nonEmpty, 1);
   // A dehydrated description before a signature: "baaaabj" has seven letters.
   EXPECT_EQ(TDocument("baaaabj").document.Spine().SourceKind(), kSourceDehydrated);
   EXPECT_EQ(TDocument("bkaagj").document.Spine().SourceKind(), kSourceDetails);

@@ -1,0 +1,99 @@
+#include "foundation/file_replacement.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <atomic>
+#include <string>
+
+namespace {
+
+std::string SystemError(const char* what, int error) { return std::string(what) + ": " + std::strerror(error); }
+
+// The folder part of a path ("." when it has none).
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+// The reason why the thing at `path` may not be replaced; empty when it is a
+// writable regular file or nothing.
+std::string TargetRefusal(const std::string& path) {
+  struct stat info {};
+  if (lstat(path.c_str(), &info) != 0) {
+    if (errno == ENOENT) return {};
+    return SystemError("cannot inspect the target", errno);
+  }
+  if (S_ISLNK(info.st_mode)) return "it is a symbolic link, not a regular file";
+  if (S_ISDIR(info.st_mode)) return "it is a folder";
+  if (!S_ISREG(info.st_mode)) return "it is not a regular file (a device, pipe or socket)";
+  // A file without any write permission is read-only by its owner's wish,
+  // also for a user (root) whom the system would let write it.
+  if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || access(path.c_str(), W_OK) != 0)
+    return "the file is read-only";
+  return {};
+}
+
+bool WriteAll(int fd, std::string_view bytes, int& error) {
+  while (!bytes.empty()) {
+    const ssize_t n = write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      error = errno;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string ReplaceFileContents(const std::string& path, std::string_view bytes) {
+  if (path.empty()) return "no file name";
+  if (std::string refusal = TargetRefusal(path); !refusal.empty()) return refusal;
+  // A unique scratch name in the target's folder: rename does not cross
+  // file systems, and two tasks saving at once must not write one file.
+  // O_EXCL makes the name ours; the mode leaves the rest to the umask, as
+  // for any file the user writes.
+  static std::atomic<unsigned> serial{0};
+  std::string scratch;
+  int fd = -1;
+  for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+    scratch = path + ".tmp" + std::to_string(getpid()) + "_" + std::to_string(serial.fetch_add(1));
+    fd = open(scratch.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  if (fd < 0) return SystemError(("cannot create a file in the folder '" + FolderOf(path) + "'").c_str(), errno);
+  int error = 0;
+  bool ok = WriteAll(fd, bytes, error);
+  if (ok && fsync(fd) != 0) {
+    ok = false;
+    error = errno;
+  }
+  if (close(fd) != 0 && ok) {
+    ok = false;
+    error = errno;
+  }
+  if (!ok) {
+    unlink(scratch.c_str());
+    return SystemError("cannot write", error);
+  }
+  // The target may have changed since it was inspected; look again right
+  // before the rename, which is as close as a path-based rename gets.
+  if (std::string refusal = TargetRefusal(path); !refusal.empty()) {
+    unlink(scratch.c_str());
+    return refusal;
+  }
+  if (rename(scratch.c_str(), path.c_str()) != 0) {
+    error = errno;
+    unlink(scratch.c_str());
+    return SystemError("cannot rename the new file into place", error);
+  }
+  return {};
+}

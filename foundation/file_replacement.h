@@ -1,0 +1,21 @@
+// Replacing a file's contents so that a failure never costs the old file.
+//
+// Long runs save their tables into folders that many tasks share; a save
+// that is cut short (a full disk, a killed job) must leave the previous file
+// whole, and two writers must not share a scratch file. The bytes are
+// written to a fresh file of a unique name in the target's own folder,
+// flushed to disk, and renamed over the target only when complete; rename
+// within one folder is atomic, so a reader sees the old file or the new one.
+//
+// Only a regular file (or nothing) is replaced: a symbolic link, a device, a
+// folder or a read-only file at the path is refused, since renaming over it
+// would silently put a regular file where the user had something else.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Writes `bytes` to `path` as above. Returns an empty string on success,
+// otherwise the reason (without the path), and then the target is unchanged
+// and no scratch file is left behind.
+std::string ReplaceFileContents(const std::string& path, std::string_view bytes);
