@@ -2,7 +2,13 @@
 // `TExperimentDriver SomethingExperiment()`, and one line below.
 #include "research/experiment.h"
 
-#define SORVELIN_EXPERIMENTS(X) \
+#define SORVELIN_EXPERIMENTS(X)       \
+  X(DetailGluingSearchExperiment)     \
+  X(DetailChainExperiment)            \
+  X(EightDetailSubdivisionExperiment) \
+  X(SeparatingGluingsExperiment)      \
+  X(CubeGluingsExperiment)            \
+  X(BoundaryGraphExperiment)          \
   /* end of the list */
 
 #define SORVELIN_DECLARE_EXPERIMENT(function) TExperimentDriver function();
