@@ -19,6 +19,7 @@
 
 #include <cstdlib>
 
+#include "foundation/text_lines.h"
 #include "research/experiment.h"
 #include "research/experiment_support.h"
 
@@ -224,15 +225,7 @@ void PrintCubeEdgeClasses(std::string& output, const std::vector<TCubeFace>& sou
 }
 
 std::optional<int> ReadCubeGluings(std::string& output, std::string_view text, std::string* error) {
-  std::vector<std::string_view> lines;
-  for (std::size_t at = 0; at <= text.size();) {
-    std::size_t end = text.find('\n', at);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(at, end - at);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.push_back(line);
-    at = end + 1;
-  }
+  const std::vector<std::string_view> lines = SplitTextLines(text);
   std::size_t index = 0;
   while (index < lines.size() && lines[index].find("Triangulation") == std::string_view::npos) ++index;
   if (index == lines.size()) {

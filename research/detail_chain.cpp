@@ -91,16 +91,17 @@ std::vector<std::int32_t> DetailChainCirculantForm(int blocks) {
 
 namespace {
 
-// Far beyond this the dense matrix alone would fill the memory; the factors
-// overflow long before (a = 24).
-constexpr int kMaxBlocks = 4096;
+// From a = 44 on an invariant factor exceeds the 32 bits of a homology list;
+// the run is refused at once rather than after the elimination.
+constexpr int kMaxBlocks = 43;
 
 TExperimentResult RunDetailChain(TExperimentRun& run) {
   if (run.Arguments().size() != 1) return ExperimentUsageError("detail-chain takes one argument: the number of blocks A");
   std::optional<int> blocks = ParseExperimentCount(run.Arguments()[0], 1, kMaxBlocks);
   if (!blocks) {
     return ExperimentUsageError("the number of blocks '" + run.Arguments()[0] +
-                                "' is not a whole number from 1 to " + std::to_string(kMaxBlocks));
+                                "' is not a whole number from 1 to " + std::to_string(kMaxBlocks) +
+                                " (from 44 on the invariant factors exceed 32 bits)");
   }
   const int a = *blocks;
   run.Progress("Detail chain of " + std::to_string(a) + " blocks");

@@ -123,6 +123,7 @@ TEST_F(ExperimentCli, BadInputIsRefusedWithItsReason) {
   const TCase cases[] = {
       {"detail-chain", "", 2, "takes one argument"},
       {"detail-chain 0", "", 2, "'0' is not a whole number from 1 to"},
+      {"detail-chain 44", "", 2, "from 44 on the invariant factors exceed 32 bits"},
       {"detail-chain 3x", "", 2, "'3x' is not a whole number"},
       {"detail-gluing-search 9", "", 2, "'9' is not a whole number from 2 to 8"},
       {"cube-gluings", "no block here\n", 1, "no line holds \"Triangulation\""},

@@ -142,7 +142,7 @@ TEST(CubeGluings, UnreadableTextsAreRefusedWithTheLine) {
   const TCase cases[] = {
       {"no Triangulation", "(1,107) (1,207)\r\n", "no line holds \"Triangulation\""},
       {"lower case", "triangulation\r\n(1,107)\r\n", "no line holds"},
-      {"five lines", GluingText({kDouble.begin(), kDouble.end() - 1}), "line 9: gluing 6 needs eight corners"},
+      {"five lines", GluingText({kDouble.begin(), kDouble.end() - 1}), "the text ends after 5 of the six gluing lines"},
       {"a corner missing", shortLine, "line 4: gluing 1 needs eight corners"},
       {"not a number", "Triangulation\r\n(1,abc) (1,207)\r\n", "found '(1,abc)'"},
   };
