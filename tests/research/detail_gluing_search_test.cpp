@@ -72,11 +72,21 @@ TEST(DetailGluingSearch, EverySpineIsClosedWithSphereBoundaries) {
   EXPECT_NE(output.find("% 2 details: "), std::string::npos);
   EXPECT_NE(output.find("% 3 details: "), std::string::npos);
   int withThree = 0;
-  for (const std::string& text : spines) {
+  // Each spine's heading states its number of details.
+  std::vector<int> stated;
+  for (std::size_t at = output.find("% "); at != std::string::npos; at = output.find("\n% ", at + 1)) {
+    const std::size_t begin = output[at] == '\n' ? at + 3 : at + 2;
+    if (output.find(" details, spine ", begin) == output.find(' ', begin)) {
+      stated.push_back(std::stoi(output.substr(begin)));
+    }
+  }
+  ASSERT_EQ(stated.size(), spines.size());
+  for (std::size_t k = 0; k < spines.size(); ++k) {
+    const std::string& text = spines[k];
     TDetailsDescription description;
     ASSERT_EQ(ParseDetails(description, text.c_str(), 1), 1) << text;
     const int n = description.DetailCount();
-    EXPECT_TRUE(n == 2 || n == 3) << text;
+    EXPECT_EQ(n, stated[k]) << text;
     withThree += n == 3 ? 1 : 0;
     TSpine spine;
     ASSERT_EQ(description.BuildSpine(spine, 1), 1) << text;

@@ -68,6 +68,13 @@ TEST(SpineProbes, Answers) {
     EXPECT_EQ(FindSeparatingQuadruple(description, std::nullopt, &quadruple), c.quadruple) << c.name;
     if (c.quadruple) {
       EXPECT_TRUE(SeparatesGluings(description, quadruple)) << c.name;
+      // Four different gluings, in increasing order (a start that lay before
+      // the enclosing position would remove one gluing twice).
+      for (int i = 1; i < 4; ++i) {
+        const TGluingPosition& a = quadruple[static_cast<std::size_t>(i - 1)];
+        const TGluingPosition& b = quadruple[static_cast<std::size_t>(i)];
+        EXPECT_TRUE(a.detail < b.detail || (a.detail == b.detail && a.face < b.face)) << c.name;
+      }
     }
   }
 }
