@@ -32,6 +32,15 @@ std::vector<std::string> SpinesOf(const std::string& output) {
   return spines;
 }
 
+// The output of a whole search up to maxDetails, its state left finished.
+std::string WholeSearch(TDetailGluingSearch& search, int maxDetails) {
+  search.maxDetails = maxDetails;
+  std::string output;
+  while (EnumerateDetailGluings(search, output)) {
+  }
+  return output;
+}
+
 TEST(DetailGluingSearch, Pairings) {
   EXPECT_EQ(FirstPairing(2), (TFacePairing{{0, 2}, {1, 3}}));
   TFacePairing unsorted{{3, 1}, {0, 2}};
@@ -62,10 +71,7 @@ TEST(DetailGluingSearch, MatchingsOfEightAreAllVisitedOnce) {
 TEST(DetailGluingSearch, EverySpineIsClosedWithSphereBoundaries) {
   TScopedModelHeap heap;
   TDetailGluingSearch search;
-  search.maxDetails = 3;
-  std::string output;
-  while (EnumerateDetailGluings(search, output)) {
-  }
+  std::string output = WholeSearch(search, 3);
   EXPECT_FALSE(EnumerateDetailGluings(search, output));  // stays finished
   const std::vector<std::string> spines = SpinesOf(output);
   ASSERT_FALSE(spines.empty());
@@ -100,11 +106,7 @@ TEST(DetailGluingSearch, EverySpineIsClosedWithSphereBoundaries) {
 TEST(DetailGluingSearch, ResumedSearchFindsWhatAnUninterruptedOneFinds) {
   TScopedModelHeap heap;
   TDetailGluingSearch whole;
-  whole.maxDetails = 3;
-  std::string all;
-  while (EnumerateDetailGluings(whole, all)) {
-  }
-  const std::vector<std::string> expected = SpinesOf(all);
+  const std::vector<std::string> expected = SpinesOf(WholeSearch(whole, 3));
   ASSERT_GE(expected.size(), 3u);
 
   for (std::size_t k = 1; k < expected.size(); ++k) {
