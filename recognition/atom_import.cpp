@@ -5,24 +5,11 @@
 #include <vector>
 
 #include "foundation/stop_poll.h"
+#include "foundation/text_lines.h"
 
 namespace {
 
 using TLines = std::vector<std::string_view>;
-
-TLines SplitLines(std::string_view text) {
-  TLines lines;
-  std::size_t at = 0;
-  while (at < text.size()) {
-    std::size_t end = text.find('\n', at);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(at, end - at);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.push_back(line);
-    at = end + 1;
-  }
-  return lines;
-}
 
 std::string_view TrimLeft(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -116,7 +103,7 @@ bool RewriteFreeMatrix(std::string& text, const std::int64_t inverse[4]) {
 class TImport {
  public:
   TImport(std::string_view table, std::string_view document, int kind)
-      : table_(SplitLines(table)), doc_(SplitLines(document)), kind_(kind) {}
+      : table_(SplitTextLines(table)), doc_(SplitTextLines(document)), kind_(kind) {}
 
   std::string Run() {
     const int cusps = kind_ == 18 ? 2 : 1;

@@ -125,9 +125,9 @@ std::optional<std::filesystem::path> PrepareExperimentFolder(
 
 // Runs the driver on the run: in a private heap context of its own (destroyed
 // after the run), with `stop` polled beside the process-wide stop flag. The
-// stop ends the run with kStopped; an overflow of exact arithmetic or a
-// failed file write ends it with kRefused and its reason. In every case the
-// report written so far is also kept as the file "NAME.txt" in the folder
-// (when there is one to keep).
+// stop ends the run with kStopped; an overflow of exact arithmetic, a failed
+// file write or any other exception ends it with kRefused and its reason.
+// In every case the report written so far is also kept as the file
+// "NAME.txt" in the folder (when there is one to keep).
 TExperimentResult RunExperiment(const TExperimentDriver& driver, TExperimentRun& run,
                                 const std::atomic<int>* stop = nullptr);

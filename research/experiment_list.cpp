@@ -2,16 +2,22 @@
 // `TExperimentDriver SomethingExperiment()`, and one line below.
 #include "research/experiment.h"
 
-#define SORVELIN_EXPERIMENTS(X)     \
-  X(HeegaardExperimentsExperiment)  \
-  X(SeparatingCurvesExperiment)     \
-  X(CensusStatisticsExperiment)     \
-  X(TwistBoundsExperiment)          \
-  X(DecimalSeriesExperiment)        \
-  X(ToriInSpineExperiment)          \
-  X(PieceEstimatesExperiment)       \
-  X(MoleculeComplexityExperiment)   \
-  X(TableMaintenanceExperiment)     \
+#define SORVELIN_EXPERIMENTS(X)        \
+  X(DetailGluingSearchExperiment)      \
+  X(DetailChainExperiment)             \
+  X(EightDetailSubdivisionExperiment)  \
+  X(SeparatingGluingsExperiment)       \
+  X(CubeGluingsExperiment)             \
+  X(BoundaryGraphExperiment)           \
+  X(HeegaardExperimentsExperiment)     \
+  X(SeparatingCurvesExperiment)        \
+  X(CensusStatisticsExperiment)        \
+  X(TwistBoundsExperiment)             \
+  X(TableMaintenanceExperiment)        \
+  X(DecimalSeriesExperiment)           \
+  X(PieceEstimatesExperiment)          \
+  X(ToriInSpineExperiment)             \
+  X(MoleculeComplexityExperiment)      \
   /* end of the list */
 
 #define SORVELIN_DECLARE_EXPERIMENT(function) TExperimentDriver function();

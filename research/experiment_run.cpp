@@ -148,6 +148,8 @@ TExperimentResult RunExperiment(const TExperimentDriver& driver, TExperimentRun&
       result = ExperimentRefused(failure.what());
     } catch (const std::bad_alloc&) {
       result = ExperimentRefused("out of memory");
+    } catch (const std::exception& failure) {
+      result = ExperimentRefused(std::string("internal error: ") + failure.what());
     }
   }
   if (!run.ReportText().empty()) {
