@@ -25,6 +25,7 @@
 #include "recognition/result_printer.h"
 #include "recognition/result_table_printer.h"
 #include "series/series_text.h"
+#include "series/series_work_file.h"
 #include "shell/check_before_moves.h"
 #include "shell/document_commands.h"
 #include "shell/document_spine.h"
@@ -50,11 +51,6 @@ constexpr int kCrystallizationsHandledId = 9250;
 constexpr int kItemOfId = 9251;
 constexpr int kEngineNotBuiltId = 9252;
 constexpr int kCannotSaveId = 9253;
-constexpr int kWorkFileId = 9678;
-
-// The crystallization series copies its report here after every item, so
-// that a long run that is killed leaves what it did.
-constexpr const char* kWorkFileName = "Temp.out";
 
 constexpr int kReportMinimal = 1;
 constexpr int kReportCutOnly = 2;
@@ -73,9 +69,6 @@ const char* EngineName(int kind) {
     case kSeriesExtHeegaard: return "extended Heegaard diagram";
     case kSeriesHeegaard: return "Heegaard diagram";
     case kSeriesGraphCode: return "graph code";
-    case kSeriesFraming: return "link framing";
-    case kSeriesKnotTable: return "knot table";
-    case kSeriesLinkTable: return "link table";
     default: return "";
   }
 }
@@ -210,7 +203,7 @@ int TSeriesRunner::Recognise(const std::string& text, int position, std::string*
     schedule.useOnlyFirst = options_.AllVariantsUseOnlyFirstPossibilities;
     schedule.complicating = options_.AllVariantsEnableComplicatingMoves;
     schedule.maximal = options_.AllVariantsMaximalMode;
-    schedule.timeLimit = std::chrono::milliseconds(options_.MaxAllVariantsTime);
+    schedule.timeLimit = timeLimit_;
     driver.SetSeriesSchedule(schedule);
     const TRecognitionOutcome outcome = driver.Recognize(*spine);
     // The entry made by this item gets the item as its text (SetEntryText
@@ -255,6 +248,7 @@ int TSeriesRunner::Run(std::string_view text) {
   SeriesStopFlag().store(0);
   stopped_ = false;
   exceptionalAtoms_ = 0;
+  timeLimit_ = std::chrono::milliseconds(options_.MaxAllVariantsTime);
   reportType_ = options_.SeriesReportType;
   if (reportType_ < kReportMinimal || reportType_ > kReportNonseries) reportType_ = kReportMinimal;
   const int ignoreReducible = options_.EnumerationOfManifoldsIgnoreReducible;
@@ -319,6 +313,15 @@ int TSeriesRunner::Run(std::string_view text) {
       break;
     case kSeriesExtHeegaard:
       if (RunExtHeegaard(series) == 0) return 0;
+      break;
+    case kSeriesFraming:
+      if (RunFramingSeries(series) == 0) return 0;
+      break;
+    case kSeriesKnotTable:
+      if (RunKnotTableSeries(series) == 0) return 0;
+      break;
+    case kSeriesLinkTable:
+      if (RunLinkTableSeries(series) == 0) return 0;
       break;
     case kSeriesGraphs:
       SeriesStopFlag().store(0);
@@ -561,16 +564,9 @@ void TSeriesRunner::RunLineSeries(int kind, std::string_view text) {
 void TSeriesRunner::RunCrystallizations(std::string_view text, const std::string& name) {
   if (!name.empty()) table_->SetCurrentSourceName(name);
   // The work file starts empty; it receives the report from here on.
-  std::ofstream work(kWorkFileName, std::ios::binary | std::ios::trunc);
-  if (!work) Message(FormatStringText(kWorkFileId, kWorkFileName));
-  std::size_t written = report_.text.size();
-  auto copyToWorkFile = [&] {
-    if (!work) return;
-    work.write(report_.text.data() + written, static_cast<std::streamsize>(report_.text.size() - written));
-    work.flush();
-    written = report_.text.size();
-    if (!work) Message(FormatStringText(kWorkFileId, kWorkFileName));
-  };
+  TSeriesWorkFile work([this](const std::string& message) { Message(message); });
+  work.StartAt(report_.text.size());
+  auto copyToWorkFile = [&] { work.Copy(report_.text); };
   const std::vector<std::string_view> lines = SplitLines(text);
   unsigned total = 0;
   for (std::string_view line : lines) total += IsCrystallizationText(std::string(line).c_str()) != 0 ? 1 : 0;

@@ -5,8 +5,8 @@
 // items are recognised one by one, or a text that one series body walks as
 // a whole: a list of isomorphism signatures, of dehydrated descriptions or
 // of crystallization codes, one per line. The kinds whose engines this build
-// lacks (Heegaard diagram search, graph codes, framings of links, knot and
-// link tables) are recognised and refused with a message.
+// lacks (Heegaard diagram search, graph codes) are recognised and refused
+// with a message.
 //
 // Stopping: the runner polls the process-wide stop flag and the series stop
 // flag. A stop ends the series after undoing the item it interrupted (an
@@ -68,6 +68,11 @@ class TSeriesRunner {
   void RunCrystallizations(std::string_view text, const std::string& name);
   // The range of extended Heegaard diagrams (ext_heegaard_series.cpp).
   int RunExtHeegaard(std::string_view text);
+  // All surgeries on a framed link (framing_series.cpp), a knot table and a
+  // link table (knot_table_series.cpp). 0 when the text cannot be run.
+  int RunFramingSeries(std::string_view text);
+  int RunKnotTableSeries(std::string_view text);
+  int RunLinkTableSeries(std::string_view text);
   // Recognises one presentation into the table; the entry index, or -1.
   // A stop undoes what the item began, sets Stopped() and returns -1.
   // inspect, when given, sees the parsed spine before the recognition; when
@@ -99,5 +104,8 @@ class TSeriesRunner {
   // Molecules with a table atom met by the dehydrated series of this run.
   unsigned exceptionalAtoms_ = 0;
   std::chrono::steady_clock::time_point lastProgress_{};
+  // The time limit of one recognition: the option's, unless the series text
+  // sets its own for this run.
+  std::chrono::milliseconds timeLimit_{0};
   bool progressShown_ = false;
 };
