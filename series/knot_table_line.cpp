@@ -1,6 +1,8 @@
 // Reading the lines of a knot table (knot_table_line.h).
 #include "series/knot_table_line.h"
 
+#include <algorithm>
+
 #include "foundation/text_scanners.h"
 
 namespace {
@@ -8,7 +10,8 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 }  // namespace
 
 bool ReadKnotTableLine(std::string_view line, TKnotTableLine& knot) {
-  const std::string copy(line);
+  // A comment ("%" to the line end) is no part of the code.
+  const std::string copy(line.substr(0, std::min(line.size(), line.find('%'))));
   const char* at = copy.c_str();
   const char* end = at;
   const bool gauss = copy.find('_') != std::string::npos;

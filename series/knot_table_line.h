@@ -7,7 +7,8 @@
 // becomes "link / code <code> / end", the Dowker form "link / DowkerCode
 // <code> / end". The name is K<n>_<m> when the code holds a comma (Gauss
 // codes in the table's own notation), else K<n>N<m> when it holds a minus sign
-// (a non-alternating Dowker code), else K<n>A<m>.
+// (a non-alternating Dowker code), else K<n>A<m>. A "%" starts a comment
+// that runs to the line end.
 #pragma once
 
 #include <string>

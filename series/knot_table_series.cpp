@@ -8,7 +8,11 @@
 // diagram, so the class is the spine's vertex count / 4), and each line
 // reads "K5A2:<tab>code<tab>result". A line that fits a form but whose code
 // does not load is named with its line number and the reader's message; the
-// series goes on and ends with status 1.
+// series goes on and ends with status 1. An exterior left unnamed at the
+// search level of the settings is searched again a level deeper, up to
+// level 4 (RecogniseDeeper): the spine of a diagram has four vertices per
+// crossing, and the level that names census spines is too shallow for some
+// of them.
 //
 // A link table (text beginning "LinkTable") holds link texts, each preceded
 // by its name ("K(3,3,3) link code ... end", or "L6a4" on the line before):
@@ -34,6 +38,7 @@
 #include "foundation/text_scanners.h"
 #include "model/spine.h"
 #include "presentations/links/link.h"
+#include "recognition/piece_code.h"
 #include "recognition/result_table.h"
 #include "series/knot_table_line.h"
 #include "series/link_sign_experiment.h"
@@ -116,6 +121,24 @@ bool ReadLinkBlock(const std::string& text, std::size_t at, std::string& block, 
 
 }  // namespace
 
+int TSeriesRunner::RecogniseDeeper(const std::string& text, int entry, int before, std::string* report) {
+  constexpr int kDeepestStep = 4;
+  auto unnamed = [this](int e) {
+    const TManifoldDescription* d = table_->GetEntry(e);
+    return d != nullptr && (d->GetTypeCode() == kSpineRecordCode || d->GetTypeCode() == kUnrecognizedCode);
+  };
+  const int userStep = step_;
+  for (int step = userStep + 1; step <= kDeepestStep && entry >= 0 && !stopped_; ++step) {
+    // Only an entry this item made is retried; one it joined stays as found.
+    if (table_->CountEntries() == before || !unnamed(entry)) break;
+    table_->RemoveEntry(entry);
+    step_ = step;
+    entry = Recognise(text, 0, report);
+  }
+  step_ = userStep;
+  return entry;
+}
+
 int TSeriesRunner::RunKnotTableSeries(std::string_view text) {
   table_->SetSourceKind(kSourceLinks);
   unsigned loaded = 0;
@@ -144,6 +167,7 @@ int TSeriesRunner::RunKnotTableSeries(std::string_view text) {
     int knotClass = 0;
     bool wasLoaded = false;
     auto announce = [&](TSpine& spine) {
+      if (wasLoaded) return true;
       ++loaded;
       wasLoaded = true;
       knotClass = CountChainVertices(spine) / 4;
@@ -161,7 +185,9 @@ int TSeriesRunner::RunKnotTableSeries(std::string_view text) {
     };
     std::string result;
     // The entry's text names the knot in a comment line before its link text.
-    const int entry = Recognise("%" + knot.name + "\r\n" + knot.linkText, 0, &result, announce);
+    const std::string item = "%" + knot.name + "\r\n" + knot.linkText;
+    int entry = Recognise(item, 0, &result, announce);
+    if (!stopped_ && wasLoaded) entry = RecogniseDeeper(item, entry, before, &result);
     if (stopped_) break;
     if (!wasLoaded) {
       LineError("Error : line " + std::to_string(line) + " (" + knot.name + "): " + result.substr(0, result.find_first_of("\r\n")));
@@ -235,10 +261,12 @@ int TSeriesRunner::RunLinkTableSeries(std::string_view view) {
     const int before = table_->CountEntries();
     std::string result;
     bool loadedLink = false;
-    const int entry = Recognise("%" + name + "\r\n" + block, 0, &result, [&loadedLink](TSpine&) {
+    const std::string item = "%" + name + "\r\n" + block;
+    int entry = Recognise(item, 0, &result, [&loadedLink](TSpine&) {
       loadedLink = true;
       return true;
     });
+    if (!stopped_ && loadedLink) entry = RecogniseDeeper(item, entry, before, &result);
     if (stopped_) break;
     if (!loadedLink) {
       LineError("Error : link " + std::to_string(found) + " (" + name + "): " +
