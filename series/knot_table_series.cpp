@@ -10,7 +10,7 @@
 // does not load is named with its line number and the reader's message; the
 // series goes on and ends with status 1. An exterior left unnamed at the
 // search level of the settings is searched again a level deeper, up to
-// level 4 (RecogniseDeeper): the spine of a diagram has four vertices per
+// level 3 (RecogniseDeeper): the spine of a diagram has four vertices per
 // crossing, and the level that names census spines is too shallow for some
 // of them.
 //
@@ -122,7 +122,7 @@ bool ReadLinkBlock(const std::string& text, std::size_t at, std::string& block, 
 }  // namespace
 
 int TSeriesRunner::RecogniseDeeper(const std::string& text, int entry, int before, std::string* report) {
-  constexpr int kDeepestStep = 4;
+  constexpr int kDeepestStep = 3;
   auto unnamed = [this](int e) {
     const TManifoldDescription* d = table_->GetEntry(e);
     return d != nullptr && (d->GetTypeCode() == kSpineRecordCode || d->GetTypeCode() == kUnrecognizedCode);

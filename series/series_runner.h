@@ -110,7 +110,7 @@ class TSeriesRunner {
   // The search level of one recognition (the option's, raised for a retry).
   int step_ = 2;
   // A knot or link exterior that the search at the option's level leaves
-  // unnamed is searched again, a level deeper each time, up to this level:
+  // unnamed is searched again, a level deeper each time, up to level 3:
   // diagram spines carry four vertices per crossing and need deeper
   // searches than census spines. The table keeps only the last attempt.
   int RecogniseDeeper(const std::string& text, int entry, int before, std::string* report);
