@@ -24,6 +24,7 @@
 // which writes to LinkSignExperiment.txt in the current folder; it runs
 // through 2^(n-1) sign changes of an n-crossing diagram, so it is off unless
 // asked for.
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <memory>
@@ -75,10 +76,24 @@ std::size_t FindLinkWord(const std::string& text, std::size_t from) {
 }
 
 // The name of the link whose text starts at `at`: back to the nearest K or L
-// within 15 characters, else the 15 characters before; trimmed of blanks and
-// line ends.
+// within 15 characters, else those 15 characters; never beyond the line of
+// "link" when that line has a name before it, nor beyond the line before
+// otherwise. Trimmed, and with line ends made blanks (the name goes into a
+// comment line).
 std::string LinkName(const std::string& text, std::size_t at) {
-  const std::size_t first = at > kNameReach ? at - kNameReach : 0;
+  std::size_t first = at > kNameReach ? at - kNameReach : 0;
+  std::size_t lineStart = text.find_last_of("\r\n", at == 0 ? 0 : at - 1);
+  lineStart = lineStart == std::string::npos || at == 0 ? 0 : lineStart + 1;
+  const bool nameOnLine = text.substr(lineStart, at - lineStart).find_first_not_of(" \t") != std::string::npos;
+  std::size_t bound = lineStart;
+  if (!nameOnLine && lineStart > 0) {
+    std::size_t before = text.find_last_not_of("\r\n", lineStart - 1);
+    if (before != std::string::npos) {
+      const std::size_t previous = text.find_last_of("\r\n", before);
+      bound = previous == std::string::npos ? 0 : previous + 1;
+    }
+  }
+  first = std::max(first, bound);
   std::size_t start = first;
   for (std::size_t k = at; k-- > first;) {
     if (text[k] == 'K' || text[k] == 'L') {
@@ -87,9 +102,11 @@ std::string LinkName(const std::string& text, std::size_t at) {
     }
   }
   std::string name = text.substr(start, at - start);
-  const std::size_t b = name.find_first_not_of(" \t\r\n%");
+  for (char& c : name)
+    if (c == '\r' || c == '\n' || c == '\t') c = ' ';
+  const std::size_t b = name.find_first_not_of(" %");
   if (b == std::string::npos) return std::string();
-  const std::size_t e = name.find_last_not_of(" \t\r\n");
+  const std::size_t e = name.find_last_not_of(' ');
   return name.substr(b, e - b + 1);
 }
 

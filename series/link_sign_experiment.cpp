@@ -177,7 +177,6 @@ void TLinkSignExperiment::Run(const std::string& linkText, const std::string& na
     TLinkSignExperiment& self;
     TOutput& found;
     ~TFileAppend() {
-      if (found.TextLength() == 0) return;
       std::ofstream file(self.fileName_, std::ios::binary | std::ios::app);
       file << found.Text();
       self.fileWritten_ = static_cast<bool>(file);
