@@ -133,21 +133,29 @@ std::vector<std::array<std::int32_t, 4>> FirstRowBases(const TBracketPolynomial&
   return bases;
 }
 
+// Classes are kept up to sign and the rows of a term sorted, so a pair of
+// B stands for its vectors in either order and with either sign. With
+// `tryNegated`, A's first vector is also tried negated when a basis has a
+// coordinate 0 (the comparison of the link sign experiment).
 bool TestBases(const TBracketPolynomial& f, const TBracketPolynomial& g, const std::array<std::int32_t, 4>& a,
                const std::array<std::int32_t, 4>& b, bool tryNegated) {
-  auto test = [&](bool negA, bool negB) {
-    const std::int32_t sa = negA ? -1 : 1;
-    const std::int32_t sb = negB ? -1 : 1;
+  const bool zero = std::find(a.begin(), a.end(), 0) != a.end() || std::find(b.begin(), b.end(), 0) != b.end();
+  const int aSigns = tryNegated && zero ? 2 : 1;
+  for (int na = 0; na < aSigns; ++na) {
+    const std::int32_t sa = na == 0 ? 1 : -1;
     const std::int32_t ma[2][2] = {{sa * a[0], sa * a[1]}, {a[2], a[3]}};
-    const std::int32_t mb[2][2] = {{sb * b[0], sb * b[1]}, {b[2], b[3]}};
-    return BracketBasisTest(f, g, ma, mb);
-  };
-  if (test(false, false)) return true;
-  if (!tryNegated) return false;
-  const bool zeroA = std::find(a.begin(), a.end(), 0) != a.end();
-  const bool zeroB = std::find(b.begin(), b.end(), 0) != b.end();
-  if (!zeroA && !zeroB) return false;
-  return test(true, false) || test(false, true) || test(true, true);
+    for (int swap = 0; swap < 2; ++swap) {
+      const std::int32_t* b1 = swap == 0 ? &b[0] : &b[2];
+      const std::int32_t* b2 = swap == 0 ? &b[2] : &b[0];
+      for (int s1 = 1; s1 >= -1; s1 -= 2) {
+        for (int s2 = 1; s2 >= -1; s2 -= 2) {
+          const std::int32_t mb[2][2] = {{s1 * b1[0], s1 * b1[1]}, {s2 * b2[0], s2 * b2[1]}};
+          if (BracketBasisTest(f, g, ma, mb)) return true;
+        }
+      }
+    }
+  }
+  return false;
 }
 
 // Row r of X applied to a class, checked to fit a class entry.
@@ -310,7 +318,8 @@ bool BracketsSimilar(const TBracketPolynomial& fIn, const TBracketPolynomial& gI
     for (int j = 0; j < g.TermCount(); ++j) {
       if (g.TermAt(j).GetCoefficient() != f.TermAt(i).GetCoefficient()) continue;
       if (!TwoRows(g, j, b) || !Independent(b)) continue;
-      if (BracketBasisTest(f, g, a, b)) return true;
+      if (TestBases(f, g, {a[0][0], a[0][1], a[1][0], a[1][1]}, {b[0][0], b[0][1], b[1][0], b[1][1]}, false))
+        return true;
     }
   }
   return false;

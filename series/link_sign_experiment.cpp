@@ -2,6 +2,7 @@
 #include "series/link_sign_experiment.h"
 
 #include <cctype>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -136,21 +137,34 @@ bool IsVisiblySplit(const TLink& link) {
   const int count = link.ComponentCount();
   if (count < 2 || count > kMostSplitComponents) return false;
   const auto passages = PassagesByCrossing(link);
+  // The (over, under) components of every crossing between two components.
+  std::vector<std::pair<int, int>> between;
+  for (const std::vector<TPassage>& through : passages) {
+    if (through.size() != 2 || through[0].component == through[1].component) continue;
+    const bool firstOver = through[0].number > 0;
+    between.emplace_back(firstOver ? through[0].component : through[1].component,
+                         firstOver ? through[1].component : through[0].component);
+  }
   // Component 0 in the set: the set and its complement give the same answer.
-  for (unsigned mask = 1; mask < (1U << count) - 1; mask += 2) {
-    bool over = true;
-    bool under = true;
-    for (int x = 1; x <= link.CrossingCount() && (over || under); ++x) {
-      const auto& through = passages[static_cast<std::size_t>(x)];
-      if (through.size() != 2) continue;
-      const bool in0 = ((mask >> through[0].component) & 1U) != 0;
-      const bool in1 = ((mask >> through[1].component) & 1U) != 0;
-      if (in0 == in1) continue;
-      const TPassage& inside = in0 ? through[0] : through[1];
-      if (inside.number > 0) under = false;
-      else over = false;
+  const std::uint32_t sets = std::uint32_t{1} << count;
+  for (std::uint32_t mask = 1; mask + 1 < sets; mask += 2) {
+    int overs = 0;
+    int unders = 0;
+    // Membership as a table: the same test written with shifts inside this
+    // loop gave wrong answers in an optimised gcc 12 build.
+    std::vector<char> inSet(static_cast<std::size_t>(count));
+    for (int c = 0; c < count; ++c) inSet[static_cast<std::size_t>(c)] = static_cast<char>((mask >> c) & 1U);
+    for (const auto& [over, under] : between) {
+      const bool overIn = inSet[static_cast<std::size_t>(over)] != 0;
+      const bool underIn = inSet[static_cast<std::size_t>(under)] != 0;
+      if (overIn == underIn) continue;
+      if (overIn) {
+        ++overs;
+      } else {
+        ++unders;
+      }
     }
-    if (over || under) return true;
+    if (overs == 0 || unders == 0) return true;
   }
   return false;
 }
