@@ -5,6 +5,7 @@
 #include <string>
 
 #include "model/detail.h"
+#include "model/details_description.h"
 #include "model/edge.h"
 #include "model/handle.h"
 
@@ -56,5 +57,15 @@ void PrintDetail(TOutput& output, const TObjectHeader* detail,
       output.AppendText(ObjectDisplayName(edge));
       output.AppendText(TDetail::FaceFlag(detail, face) == 1 ? " beginning" : " end");
     }
+  }
+}
+
+void PrintAllDetails(TOutput& output, const TDetailsDescription& details) {
+  std::vector<const TObjectHeader*> written;
+  for (int i = 0; i < details.DetailCount(); ++i) {
+    THandle detail = details.DetailAt(i);
+    output.NewLines(1);
+    PrintDetail(output, detail, &written);
+    written.push_back(detail.Object());
   }
 }

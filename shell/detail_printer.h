@@ -18,8 +18,14 @@
 #include "foundation/output.h"
 #include "model/object_header.h"
 
+class TDetailsDescription;
+
 // Appends a detail in the details format (style 1). The written list holds
 // the details printed before this one (null: none); the detail is not added.
 // A null detail prints "EmptyObject".
 void PrintDetail(TOutput& output, const TObjectHeader* detail,
                  const std::vector<const TObjectHeader*>* written);
+
+// Every detail of the description in the manager's order, each after a line
+// end, each gluing written once.
+void PrintAllDetails(TOutput& output, const TDetailsDescription& details);

@@ -165,20 +165,6 @@ int PrintShortInformation(TDocumentSpine& document, const char* text, TOutput& o
 
 // ---- Details ----------------------------------------------------------------------------------
 
-namespace {
-
-void PrintAllDetails(TOutput& output, TDetailsDescription& details) {
-  std::vector<const TObjectHeader*> written;
-  for (int i = 0; i < details.DetailCount(); ++i) {
-    THandle detail = details.DetailAt(i);
-    output.NewLines(1);
-    PrintDetail(output, detail, &written);
-    written.push_back(detail.Object());
-  }
-}
-
-}  // namespace
-
 int PrintDetailsOf(TSpine& spine, TOutput& output, int fromText, const char* parsedText) {
   TDetailsDescription details;
   if (fromText == 1 && spine.IsEmpty()) {

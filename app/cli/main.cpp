@@ -45,6 +45,7 @@
 #define SORVELIN_LEAK_CHECKED 0
 #endif
 
+#include "app/cli/experiment_command.h"
 #include "app/cli/progress_line.h"
 #include "app/cli/standard_streams.h"
 #include "app/cli/interrupt_handler.h"
@@ -97,6 +98,9 @@ std::string UsageText() {
          "  --verbose         also show the status texts on standard error\n"
          "  --help            show this text\n"
          "  --version         show the program version\n"
+         "\n"
+         "sorvelin experiment [--output-dir DIR] NAME [ARGS...] runs a research\n"
+         "driver ('sorvelin experiment' lists them).\n"
          "\n"
          "Exit status: 0 done; 1 no spine or the command refused; 2 usage error or\n"
          "unreadable file; 130 stopped by Ctrl+C.\n"
@@ -156,23 +160,6 @@ std::string UnknownCommandMessage(std::string_view name, int menuMode) {
   return "unknown command " + quoted + " ('sorvelin --list' shows the commands)";
 }
 
-// Reads a whole stream; false on a read error. Stops early (returning true)
-// when Ctrl+C is pressed, so the caller can leave with the stop status.
-bool ReadAll(int fd, std::string& text) {
-  char buffer[65536];
-  for (;;) {
-    if (InterruptRequested()) return true;
-    ssize_t n = read(fd, buffer, sizeof buffer);
-    if (n > 0) {
-      text.append(buffer, static_cast<std::size_t>(n));
-    } else if (n == 0) {
-      return true;
-    } else if (errno != EINTR) {
-      return false;
-    }
-  }
-}
-
 // The report with this platform's line ends: the reports are composed with
 // CR LF, which a terminal on this system does not want.
 std::string WithPlatformLineEnds(std::string_view report) {
@@ -213,6 +200,12 @@ int main(int argc, char** argv) {
   InstallInterruptHandler();
 
   const std::vector<std::string_view> words(argv + (argc > 0 ? 1 : argc), argv + argc);
+  // The research drivers have their own arguments and no document.
+  if (!words.empty() && words.front() == "experiment") {
+    const int status = RunExperimentCommand({words.begin() + 1, words.end()});
+    std::fflush(nullptr);
+    return status;
+  }
   const TCommandLineArguments arguments = ParseCommandLineArguments(words);
   if (!arguments.error.empty()) return UsageError(arguments.error);
   if (arguments.help) return WriteResult(UsageText(), kExitDone);
@@ -280,7 +273,7 @@ int main(int argc, char** argv) {
   std::string document;
   std::string_view fileName = positional.size() > 1 ? positional[1] : std::string_view("-");
   if (fileName == "-") {
-    if (!ReadAll(STDIN_FILENO, document)) {
+    if (!ReadWholeStream(STDIN_FILENO, document)) {
       WriteStandardError(std::string("sorvelin: cannot read standard input: ") +
                          std::strerror(errno) + "\n");
       return kExitUsage;
@@ -293,7 +286,7 @@ int main(int argc, char** argv) {
                          std::strerror(errno) + "\n");
       return kExitUsage;
     }
-    bool ok = ReadAll(fd, document);
+    bool ok = ReadWholeStream(fd, document);
     int readError = errno;
     close(fd);
     if (!ok) {

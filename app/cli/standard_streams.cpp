@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "app/cli/interrupt_handler.h"
+
 namespace {
 
 // 0 on success, else errno.
@@ -28,3 +30,18 @@ std::string WriteStandardOutput(std::string_view text) {
 }
 
 void WriteStandardError(std::string_view text) { WriteAll(STDERR_FILENO, text); }
+
+bool ReadWholeStream(int fd, std::string& text) {
+  char buffer[65536];
+  for (;;) {
+    if (InterruptRequested()) return true;
+    ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n > 0) {
+      text.append(buffer, static_cast<std::size_t>(n));
+    } else if (n == 0) {
+      return true;
+    } else if (errno != EINTR) {
+      return false;
+    }
+  }
+}

@@ -16,3 +16,8 @@ std::string WriteStandardOutput(std::string_view text);
 // Writes the text to standard error; failures there cannot be reported and
 // are ignored.
 void WriteStandardError(std::string_view text);
+
+// Reads a whole stream (a file descriptor) onto the text; false on a read
+// error (errno says which). Stops early, returning true, when Ctrl+C is
+// pressed, so that the caller can leave with the stop status.
+bool ReadWholeStream(int fd, std::string& text);
