@@ -3,6 +3,7 @@
 #include "research/experiment.h"
 
 #define SORVELIN_EXPERIMENTS(X) \
+  X(PretzelCodesExperiment)     \
   /* end of the list */
 
 #define SORVELIN_DECLARE_EXPERIMENT(function) TExperimentDriver function();

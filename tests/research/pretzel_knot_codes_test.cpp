@@ -3,7 +3,10 @@
 // determinant pq + qr + rp, and the first few are the table's knots.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -12,6 +15,7 @@
 #include "foundation/output.h"
 #include "invariants/alexander_polynomial.h"
 #include "presentations/links/link.h"
+#include "research/experiment.h"
 #include "research/pretzel_knot_codes.h"
 #include "series/series_runner.h"
 #include "shell/options.h"
@@ -129,4 +133,24 @@ TEST(PretzelKnotCodes, TheLinesRunAsALinkTableAndNameTheComplements) {
   EXPECT_NE(report.find("Q2_2 "), std::string::npos) << report;                // 4_1
   EXPECT_NE(report.find("Q3_6 "), std::string::npos) << report;                // 5_2
   EXPECT_NE(report.find("\r\nK(1,1,2) link"), std::string::npos) << report;
+}
+
+TEST(PretzelKnotCodes, TheExperimentWritesTheLinesAndALinkTable) {
+  const TExperimentDriver* driver = FindExperiment("pretzel-codes");
+  ASSERT_NE(driver, nullptr);
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "sorvelin_pretzel_codes";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  TExperimentRun run(folder, {}, "");
+  EXPECT_EQ(RunExperiment(*driver, run).status, TExperimentStatus::kDone);
+  const std::string& report = run.ReportText();
+  EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 372);
+  EXPECT_EQ(report.rfind("K(1,1,1) link code -1 2 -3 1 -2 3 end\n", 0), 0U);
+  std::ifstream file(folder / "PretzelKnots.txt", std::ios::binary);
+  std::stringstream table;
+  table << file.rdbuf();
+  EXPECT_EQ(table.str(), "LinkTable\n" + report);
+  TExperimentRun extra(folder, {"1"}, "");
+  EXPECT_EQ(RunExperiment(*driver, extra).status, TExperimentStatus::kUsage);
+  std::filesystem::remove_all(folder);
 }
