@@ -19,6 +19,8 @@
 // Cost: every tuple of the odometer is visited once per total W, so the
 // run visits (W range) x (tuples); each tuple of the right total costs one
 // recognition.
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -88,6 +90,20 @@ int TSeriesRunner::RunFramingSeries(std::string_view text) {
   int maxSum = writtenTails;
   if (FindNamedInteger(value, "MinSumOfTails", copy.c_str(), 1) != 0) minSum = value;
   if (FindNamedInteger(value, "MaxSumOfTails", copy.c_str(), 1) != 0) maxSum = value;
+  if (minSum < 0 || maxSum < 0) {
+    Message("Error : MinSumOfTails and MaxSumOfTails are tail lengths, never negative (" + std::to_string(minSum) +
+            ", " + std::to_string(maxSum) + ")");
+    return 0;
+  }
+  // No tuple has a larger total than this: a slope p/q has at most
+  // max(|p|, |q|) steps, and a fixed component keeps its own tail. Totals
+  // beyond it are not walked (each would visit every tuple for nothing).
+  int reachable = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (writtenP[i] == 0 && writtenQ[i] == 0) continue;
+    reachable += fixed[i] != 0 ? FramingTailLength(writtenP[i], writtenQ[i])
+                               : std::max(std::abs(static_cast<int>(writtenP[i])), std::abs(static_cast<int>(writtenQ[i])));
+  }
   report_.AppendText(("TimeLimit=" + std::to_string(timeLimit_.count() / 1000)).c_str());
   report_.NewLines(1);
   report_.AppendText(("MinSumOfTails=" + std::to_string(minSum)).c_str());
@@ -103,7 +119,7 @@ int TSeriesRunner::RunFramingSeries(std::string_view text) {
   report_.NewLines(1);
 
   unsigned handled = 0;
-  for (int w = minSum; framed > 0 && w <= maxSum && !StopSeen(); ++w) {
+  for (int w = minSum; framed > 0 && w <= std::min(maxSum, reachable) && !StopSeen(); ++w) {
     report_.NewLines(1);
     report_.Tabs(1);
     report_.AppendText((StringText(kSumOfTailsId) + std::to_string(w)).c_str());

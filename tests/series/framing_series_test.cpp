@@ -135,9 +135,30 @@ TEST(FramingSeries, KeysOfTheSeriesText) {
   report = RunSeries("link code 1 -1 framing 2 end\n", options);
   EXPECT_NE(report.find("TimeLimit=4\r\n"), std::string::npos) << "the user's limit is back";
 
+  // A huge bound walks only the totals some tuple reaches.
+  report = RunSeries("% MaxSumOfTails=2000000000\nlink code 1 -1 framing 2 end\n");
+  EXPECT_NE(report.find("3 framings handled"), std::string::npos) << report;
+  EXPECT_EQ(report.find("Sum of tail lengths 3"), std::string::npos);
+
   // An empty range recognises nothing.
   report = RunSeries("% MinSumOfTails=3 MaxSumOfTails=2\nlink code 1 -1 framing 3 end\n");
   EXPECT_NE(report.find("\r\n0 framings handled"), std::string::npos) << report;
+}
+
+TEST(FramingSeries, BadKeysAreRefusedWithTheirValues) {
+  struct Case {
+    const char* text;
+    const char* message;
+  };
+  for (const Case& c : {Case{"% TimeLimit=-3\nlink code 1 -1 framing 2 end\n", "TimeLimit -3"},
+                        Case{"% MinSumOfTails=-1\nlink code 1 -1 framing 2 end\n", "(-1, 2)"},
+                        Case{"link code 1 -1 framing 2/4 end\n", "The framing (2,4) of component number 1"}}) {
+    TOptionValues options = DefaultOptions();
+    TOutput output;
+    TSeriesRunner runner(options, output);
+    EXPECT_EQ(runner.Run(c.text), 0) << c.text;
+    EXPECT_NE(std::string(output.Text()).find(c.message), std::string::npos) << output.Text();
+  }
 }
 
 TEST(FramingSeries, AFixedComponentKeepsItsFramingEvenWhenNamedInAComment) {
