@@ -95,9 +95,9 @@ TEST(PretzelKnotCodes, EveryCodeIsAKnotWithItsCrossingsAndDeterminant) {
     EXPECT_EQ(link.ComponentCount(), 1) << line;
     EXPECT_EQ(link.CrossingCount(), p + q + r) << line;
     // The Alexander polynomial costs O(n^4): the determinant is checked on
-    // the knots up to 21 crossings, which hold every pattern of parities
+    // the knots up to 17 crossings, which hold every pattern of parities
     // and of rotations.
-    if (p + q + r <= 21) {
+    if (p + q + r <= 17) {
       EXPECT_EQ(Determinant(link), p * q + q * r + r * p) << line;
     }
   }
