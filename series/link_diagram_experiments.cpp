@@ -22,11 +22,13 @@
 #include <cstdlib>
 #include <map>
 #include <numeric>
+#include <utility>
 
 #include "foundation/checked_int64.h"
 #include "foundation/output.h"
 #include "foundation/rational.h"
 #include "invariants/bracket_polynomial.h"
+#include "invariants/laurent_polynomial.h"
 #include "presentations/links/link.h"
 
 namespace {
@@ -361,4 +363,102 @@ std::vector<int> PairClassVector(const TLink& link) {
     if (sum != 0) vector.push_back(sum);
   std::sort(vector.begin(), vector.end());
   return vector;
+}
+
+namespace {
+
+// The positions (crossing entries of component 0) of crossing x's passages,
+// first < second; false when it has not two.
+bool ChordOf(const TLink& link, int x, int& first, int& second) {
+  if (link.FindPassages(0, x, first, second, 1) != 2) return false;
+  if (first > second) std::swap(first, second);
+  return true;
+}
+
+// The stretch windings of every crossing of component 0, with its sign.
+struct TCrossingWindings {
+  int sign = 0;
+  TWinding w1, w2;
+};
+
+std::vector<TCrossingWindings> CrossingWindings(const TLink& link) {
+  std::vector<TCrossingWindings> list;
+  const TWinding whole = ComponentWinding(link);
+  for (int x = 1; x <= link.CrossingCount(); ++x) {
+    int a = -1, b = -1;
+    if (!ChordOf(link, x, a, b)) continue;
+    const TWinding w1 = StretchWinding(link, a);
+    list.push_back({link.CrossingSign(x), w1, TWinding{whole.h - w1.h, whole.v - w1.v}});
+  }
+  return list;
+}
+
+}  // namespace
+
+std::string KnotLatexRow(const TLink& link, const std::string& name) {
+  std::string row;
+  if (!name.empty()) row = "$" + name.substr(0, name.find_first_of("\r\n")) + "$ & ";
+  int p = 0;
+  int q = 0;
+  TLaurentPolynomial first;
+  TLaurentPolynomial second;
+  first.SetVariable('z');
+  second.SetVariable('z');
+  for (int i = 1; i <= link.CrossingCount(); ++i) {
+    int i1 = -1, i2 = -1;
+    if (!ChordOf(link, i, i1, i2)) continue;
+    const TLinkCodeEntry* ei = link.CodeEntry(0, i1, 1);
+    for (int j = 1; j <= link.CrossingCount(); ++j) {
+      int j1 = -1, j2 = -1;
+      if (j == i || !ChordOf(link, j, j1, j2) || !(i1 < j1 && j1 < i2 && i2 < j2)) continue;
+      const TLinkCodeEntry* ej = link.CodeEntry(0, j1, 1);
+      if ((ei->number > 0) == (ej->number > 0)) continue;
+      const int c = link.CrossingSign(i) * link.CrossingSign(j);
+      const int g = static_cast<int>(GcdInt64(TInt64::FromInt(std::abs(StretchWinding(link, i1).h)),
+                                              TInt64::FromInt(std::abs(StretchWinding(link, j1).h)))
+                                         .ToLongLong());
+      if (ei->number > 0) {
+        p += c;
+        first.AddTerm({c, g});
+      } else {
+        q += c;
+        second.AddTerm({c, g});
+      }
+    }
+  }
+  TOutput out;
+  out.AppendText((row + "$" + std::to_string(p) + "$ & $" + std::to_string(q) + "$ & $").c_str());
+  first.Print(out);
+  out.AppendText("$ & $");
+  second.Print(out);
+  out.AppendText("$ \\\\\r\n");
+  return out.Text();
+}
+
+void TTorusDiagramHistograms::AddCrossingExcess(const TLink& link) {
+  TBracketPolynomial q;
+  const std::int64_t excess = link.CrossingCount() - TorusKnotDegree(link, q).absQ;
+  if (excess >= 0 && excess < 6) ++crossingExcess_[excess];
+}
+
+void TTorusDiagramHistograms::AddDeterminantExcess(const TLink& link) {
+  TLaurentPolynomial positive;
+  TLaurentPolynomial negative;
+  for (const TCrossingWindings& c : CrossingWindings(link)) {
+    const std::int64_t det = static_cast<std::int64_t>(c.w1.h) * c.w2.v - static_cast<std::int64_t>(c.w1.v) * c.w2.h;
+    const TLaurentTerm term{c.sign, static_cast<std::int32_t>(std::llabs(det))};
+    if (c.sign * det > 0) {
+      positive.AddTerm(term);
+    } else {
+      negative.AddTerm(term);
+    }
+  }
+  const std::int64_t excess = link.CrossingCount() - positive.CoefficientWeight() - negative.CoefficientWeight();
+  if (excess >= 0 && excess < 6) ++determinantExcess_[excess];
+}
+
+std::string TTorusDiagramHistograms::Text(const unsigned (&counts)[6]) {
+  std::string text;
+  for (int k = 0; k < 6; ++k) text += std::to_string(k) + "\t" + std::to_string(counts[k]) + "\r\n";
+  return text;
 }

@@ -65,6 +65,37 @@ void TransformBracketRows(TBracketPolynomial& result, const TBracketPolynomial& 
 // negated (the comparison of the link sign experiment).
 bool BracketsSimilar(const TBracketPolynomial& f, const TBracketPolynomial& g, bool tryNegated = false);
 
+// A row of a LaTeX table of knots: "$name$ & $p$ & $q$ & $P(z)$ & $Q(z)$ \\".
+// Over the ordered pairs of crossings i, j whose chords interleave (i1 < j1
+// < i2 < j2) and whose first passages are of opposite kinds, c = e(i) e(j)
+// goes into p, and c z^g into P, when i is first passed over, into q and Q
+// otherwise; g is gcd(|h1|, |h2|) of the h-windings of the stretches from
+// i1 and from j1. The name's first line opens the row when a name is given.
+std::string KnotLatexRow(const TLink& link, const std::string& name);
+
+// Histograms over many torus knot diagrams of how far the crossing count n
+// exceeds two measures of the crossing polynomial, each over the values 0..5
+// (others are not counted): n - |Q| (AddCrossingExcess), and n - the weight
+// of the determinant polynomials (AddDeterminantExcess), where every crossing
+// j with stretch windings w1, w2 gives e(j) z^|det(w1, w2)|, in one
+// polynomial or another by the sign of e(j) det(w1, w2). The histograms
+// belong to the object: one per series of diagrams.
+class TTorusDiagramHistograms {
+ public:
+  void AddCrossingExcess(const TLink& link);
+  void AddDeterminantExcess(const TLink& link);
+  // "%u\t%u\r\n" per value 0..5 (the value, its count) for each histogram.
+  std::string CrossingExcessText() const { return Text(crossingExcess_); }
+  std::string DeterminantExcessText() const { return Text(determinantExcess_); }
+  unsigned CrossingExcess(int value) const { return value >= 0 && value < 6 ? crossingExcess_[value] : 0; }
+  unsigned DeterminantExcess(int value) const { return value >= 0 && value < 6 ? determinantExcess_[value] : 0; }
+
+ private:
+  static std::string Text(const unsigned (&counts)[6]);
+  unsigned crossingExcess_[6] = {0, 0, 0, 0, 0, 0};
+  unsigned determinantExcess_[6] = {0, 0, 0, 0, 0, 0};
+};
+
 // The pair classes of a knot's Gauss diagram: ordered pairs (k, m) of
 // crossings with kp < mn < kn < mp (p the positive, n the negative passage),
 // joined into classes when they share their first or their second crossing;

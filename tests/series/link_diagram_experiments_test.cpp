@@ -139,3 +139,24 @@ TEST(LinkSignExperiment, BigonsAndSplitDiagrams) {
     EXPECT_EQ(IsVisiblySplit(*link), c.split) << c.text;
   }
 }
+
+TEST(LinkDiagramExperiments, LatexRowAndHistograms) {
+  // The trefoil's interleaving pairs of opposite first passages: (1, 2)
+  // first passed over, (2, 3) first passed under; a classical diagram winds
+  // nowhere, so every gcd is gcd(0, 0) = 1.
+  const auto trefoil = Parsed("link code 1 -2 3 -1 2 -3 end");
+  EXPECT_EQ(KnotLatexRow(*trefoil, "3_1\nextra"), "$3_1$ & $1$ & $1$ & $z$ & $z$ \\\\\r\n");
+  EXPECT_EQ(KnotLatexRow(*trefoil, "").rfind("$1$ & $1$ & ", 0), 0U);
+
+  TTorusDiagramHistograms histograms;
+  const auto torus = Parsed("link t^2 signs 1 1 code -1 2 t1 1 -2 l1 end");
+  histograms.AddCrossingExcess(*trefoil);  // no windings: |Q| = 0, excess 3
+  histograms.AddCrossingExcess(*torus);
+  histograms.AddDeterminantExcess(*trefoil);
+  EXPECT_EQ(histograms.CrossingExcess(3), 1U);
+  unsigned counted = 0;
+  for (int k = 0; k < 6; ++k) counted += histograms.CrossingExcess(k);
+  EXPECT_EQ(counted, 2U);
+  EXPECT_EQ(histograms.DeterminantExcess(0), 1U) << "every crossing gives one z^0 term";
+  EXPECT_EQ(histograms.CrossingExcessText().substr(0, 5), "0\t" + std::to_string(histograms.CrossingExcess(0)) + "\r\n");
+}
