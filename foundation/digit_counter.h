@@ -16,8 +16,9 @@
 class TDigitCounter {
  public:
   // A counter of `length` zero digits; nothing for a radix outside 1..255 or
-  // a length below 1. `total` receives radix^length, saturated at the
-  // largest 64-bit value.
+  // a negative length. `total` receives radix^length, saturated at the
+  // largest 64-bit value. A counter of no digits has exactly one state (the
+  // empty colouring of nothing), so Next never advances it and total is 1.
   static std::optional<TDigitCounter> Create(int radix, int length,
                                              std::uint64_t* total = nullptr);
 

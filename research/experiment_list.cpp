@@ -11,6 +11,7 @@
   X(BoundaryGraphExperiment)           \
   X(HeegaardExperimentsExperiment)     \
   X(SeparatingCurvesExperiment)        \
+  X(PretzelCodesExperiment)            \
   X(CensusStatisticsExperiment)        \
   X(TwistBoundsExperiment)             \
   X(TableMaintenanceExperiment)        \

@@ -29,6 +29,7 @@
 #include "recognition/result_printer.h"
 #include "recognition/result_table_printer.h"
 #include "series/series_text.h"
+#include "series/series_work_file.h"
 #include "shell/check_before_moves.h"
 #include "shell/document_commands.h"
 #include "shell/document_spine.h"
@@ -69,13 +70,8 @@ constexpr int kCrystallizationsHandledId = 9250;
 constexpr int kItemOfId = 9251;
 constexpr int kEngineNotBuiltId = 9252;
 constexpr int kCannotSaveId = 9253;
-constexpr int kWorkFileId = 9678;
 // "Click Sorvelin|Initial State to restore original text"
 constexpr int kRestoreHintId = 9810;
-
-// The crystallization series copies its report here after every item, so
-// that a long run that is killed leaves what it did.
-constexpr const char* kWorkFileName = "Temp.out";
 
 constexpr int kReportMinimal = 1;
 constexpr int kReportCutOnly = 2;
@@ -94,9 +90,6 @@ const char* EngineName(int kind) {
     case kSeriesExtHeegaard: return "extended Heegaard diagram";
     case kSeriesHeegaard: return "Heegaard diagram";
     case kSeriesGraphCode: return "graph code";
-    case kSeriesFraming: return "link framing";
-    case kSeriesKnotTable: return "knot table";
-    case kSeriesLinkTable: return "link table";
     default: return "";
   }
 }
@@ -268,11 +261,11 @@ int TSeriesRunner::Recognise(const std::string& text, int position, std::string*
     driver.SetSimplifyFirst(options_.OptionsTryToSimplifySpineBeforeRecognizing, options_.AllVariantsStepToMakeAll,
                             options_.AllVariantsStepToMakeAll);
     TSeriesSchedule schedule;
-    schedule.step = options_.AllVariantsStepToMakeAll;
+    schedule.step = step_;
     schedule.useOnlyFirst = options_.AllVariantsUseOnlyFirstPossibilities;
     schedule.complicating = options_.AllVariantsEnableComplicatingMoves;
     schedule.maximal = options_.AllVariantsMaximalMode;
-    schedule.timeLimit = std::chrono::milliseconds(options_.MaxAllVariantsTime);
+    schedule.timeLimit = timeLimit_;
     driver.SetSeriesSchedule(schedule);
     const TRecognitionOutcome outcome = driver.Recognize(*spine);
     // The entry made by this item gets the item as its text (SetEntryText
@@ -346,6 +339,8 @@ int TSeriesRunner::Run(std::string_view text) {
   SeriesStopFlag().store(0);
   stopped_ = false;
   exceptionalAtoms_ = 0;
+  timeLimit_ = std::chrono::milliseconds(options_.MaxAllVariantsTime);
+  step_ = options_.AllVariantsStepToMakeAll;
   reportType_ = options_.SeriesReportType;
   if (reportType_ < kReportMinimal || reportType_ > kReportNonseries) reportType_ = kReportMinimal;
   const int ignoreReducible = options_.EnumerationOfManifoldsIgnoreReducible;
@@ -417,6 +412,15 @@ int TSeriesRunner::Run(std::string_view text) {
       break;
     case kSeriesHeegaard:
       if (RunHeegaard(series) == 0) return 0;
+      break;
+    case kSeriesFraming:
+      if (RunFramingSeries(series) == 0) return 0;
+      break;
+    case kSeriesKnotTable:
+      if (RunKnotTableSeries(series) == 0) return 0;
+      break;
+    case kSeriesLinkTable:
+      if (RunLinkTableSeries(series) == 0) return 0;
       break;
     case kSeriesGraphs:
       SeriesStopFlag().store(0);
@@ -686,16 +690,9 @@ void TSeriesRunner::RunLineSeries(int kind, std::string_view text) {
 void TSeriesRunner::RunCrystallizations(std::string_view text, const std::string& name) {
   if (!name.empty()) table_->SetCurrentSourceName(name);
   // The work file starts empty; it receives the report from here on.
-  std::ofstream work(kWorkFileName, std::ios::binary | std::ios::trunc);
-  if (!work) WriteFailure(FormatStringText(kWorkFileId, kWorkFileName));
-  std::size_t written = report_.text.size();
-  auto copyToWorkFile = [&] {
-    if (!work) return;
-    work.write(report_.text.data() + written, static_cast<std::streamsize>(report_.text.size() - written));
-    work.flush();
-    written = report_.text.size();
-    if (!work) WriteFailure(FormatStringText(kWorkFileId, kWorkFileName));
-  };
+  TSeriesWorkFile work([this](const std::string& message) { WriteFailure(message); });
+  work.StartAt(report_.text.size());
+  auto copyToWorkFile = [&] { work.Copy(report_.text); };
   const std::vector<std::string_view> lines = SplitLines(text);
   // As in the line series: every line that is not blank is an item,
   // numbered by its place, and a bad one gets its line with the reason.

@@ -4,9 +4,9 @@
 // A series text (series_text.h) is either a list of files of spines, whose
 // items are recognised one by one, or a text that one series body walks as
 // a whole: a list of isomorphism signatures, of dehydrated descriptions or
-// of crystallization codes, one per line, or a range or search of Heegaard
-// diagrams. The kinds whose engines this build lacks are recognised and
-// refused with a message.
+// of crystallization codes, one per line, a range or search of Heegaard
+// diagrams, the framings of a link, or a knot or link table. The kinds whose
+// engines this build lacks are recognised and refused with a message.
 //
 // Stopping: the runner polls the process-wide stop flag and the series stop
 // flag. A stop ends the series after undoing the item it interrupted (an
@@ -78,6 +78,11 @@ class TSeriesRunner {
   int RunHeegaard(std::string_view text);
   int RunHeegaardSearch(THeegaardDiagram& source, THeegaardDiagram* destination);
   int RunHeegaardEnumeration(const THeegaardDiagram& first, const THeegaardDiagram& second);
+  // All surgeries on a framed link (framing_series.cpp), a knot table and a
+  // link table (knot_table_series.cpp). 0 when the text cannot be run.
+  int RunFramingSeries(std::string_view text);
+  int RunKnotTableSeries(std::string_view text);
+  int RunLinkTableSeries(std::string_view text);
   // Recognises one presentation into the table; the entry index, or -1.
   // A stop undoes what the item began, sets Stopped() and returns -1.
   // inspect, when given, sees the parsed spine before the recognition; when
@@ -122,5 +127,15 @@ class TSeriesRunner {
   // Molecules with a table atom met by the dehydrated series of this run.
   unsigned exceptionalAtoms_ = 0;
   std::chrono::steady_clock::time_point lastProgress_{};
+  // The time limit of one recognition: the option's, unless the series text
+  // sets its own for this run.
+  std::chrono::milliseconds timeLimit_{0};
+  // The search level of one recognition (the option's, raised for a retry).
+  int step_ = 2;
+  // A knot or link exterior that the search at the option's level leaves
+  // unnamed is searched again, a level deeper each time, up to level 3:
+  // diagram spines carry four vertices per crossing and need deeper
+  // searches than census spines. The table keeps only the last attempt.
+  int RecogniseDeeper(const std::string& text, int entry, int before, std::string* report);
   bool progressShown_ = false;
 };

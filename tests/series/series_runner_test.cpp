@@ -123,8 +123,7 @@ TEST(SeriesRefusals, KindsWithoutEngineReportTypeAndHeaderLines) {
   };
   const std::vector<Case> cases = {
       {"heegaard 0 5 1 0 2 0\n", 1, "Error : the Heegaard series text \"heegaard 0 5 1 0 2 0\" is in none of its forms"},
-      {"link code 1 -2 3 -1 2 -3 end\n", 1, "link framing series cannot run"},
-      {"KnotTable\n", 1, "knot table series"},
+      {"link code 1 -2 3 end\n", 1, "The Gauss code consists of an odd number of entries (3)"},
       {"cPcbbbiht\n", 2, "Error : In this series cannot useOptions|Series Report Type|Cut Only"},
       {"BinaryTableLoad=/nonexistent/t.bin\ncPcbbbiht\n", 1,
        "Unable to load table from '/nonexistent/t.bin'! The file cannot be opened or read."},

@@ -1,0 +1,304 @@
+// The knot table and link table series: every knot or link of a table
+// written in the document is loaded as the exterior of its diagram and
+// recognised into the series' table.
+//
+// A knot table (text beginning "KnotTable") has one knot a line, in Gauss or
+// Dowker form (knot_table_line.h). The report is grouped by the crossing
+// class (a knot exterior's spine has four vertices per crossing of the
+// diagram, so the class is the spine's vertex count / 4), and each line
+// reads "K5A2:<tab>code<tab>result". A line that fits a form but whose code
+// does not load is named with its line number and the reader's message; the
+// series goes on and ends with status 1. An exterior left unnamed at the
+// search level of the settings is searched again a level deeper, up to
+// level 3 (RecogniseDeeper): the spine of a diagram has four vertices per
+// crossing, and the level that names census spines is too shallow for some
+// of them.
+//
+// A link table (text beginning "LinkTable") holds link texts, each preceded
+// by its name ("K(3,3,3) link code ... end", or "L6a4" on the line before):
+// the name is what stands before "link", back to the nearest K or L at most
+// 15 characters back. Every link is recognised, whatever its number of
+// components, grouped by crossing count. The report is copied to Temp.out
+// after every link. With the key SignExperiment=1 in the text, every link
+// also goes through the crossing-change experiment (link_sign_experiment.h),
+// which writes to LinkSignExperiment.txt in the current folder; it runs
+// through 2^(n-1) sign changes of an n-crossing diagram, so it is off unless
+// asked for.
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/comment_rules.h"
+#include "foundation/heap_string.h"
+#include "foundation/output.h"
+#include "foundation/stop_flags.h"
+#include "foundation/stop_poll.h"
+#include "foundation/text_scanners.h"
+#include "model/spine.h"
+#include "presentations/links/link.h"
+#include "recognition/piece_code.h"
+#include "recognition/result_table.h"
+#include "series/knot_table_line.h"
+#include "series/link_sign_experiment.h"
+#include "series/series_runner.h"
+#include "series/series_work_file.h"
+#include "shell/string_text.h"
+
+namespace {
+
+constexpr int kTableStatusId = 9543;
+constexpr int kKnotsHandledId = 9544;
+constexpr int kLinksHandledId = 9545;
+constexpr int kLinkTableHeaderLength = 10;
+constexpr std::size_t kNameReach = 15;
+constexpr const char* kSignExperimentFile = "LinkSignExperiment.txt";
+
+bool IsWordChar(char c) {
+  return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_' || c == '^';
+}
+
+// The next word "link" (any case) at or after `from`; npos when none.
+std::size_t FindLinkWord(const std::string& text, std::size_t from) {
+  for (std::size_t at = from; at + 4 <= text.size(); ++at) {
+    if (std::tolower(static_cast<unsigned char>(text[at])) != 'l') continue;
+    bool match = true;
+    for (std::size_t k = 1; k < 4 && match; ++k)
+      match = std::tolower(static_cast<unsigned char>(text[at + k])) == "link"[k];
+    if (!match) continue;
+    if (at > 0 && IsWordChar(text[at - 1])) continue;
+    if (at + 4 < text.size() && IsWordChar(text[at + 4])) continue;
+    return at;
+  }
+  return std::string::npos;
+}
+
+// The name of the link whose text starts at `at`: back to the nearest K or L
+// within 15 characters, else those 15 characters; never beyond the line of
+// "link" when that line has a name before it, nor beyond the line before
+// otherwise. Trimmed, and with line ends made blanks (the name goes into a
+// comment line).
+std::string LinkName(const std::string& text, std::size_t at) {
+  std::size_t first = at > kNameReach ? at - kNameReach : 0;
+  std::size_t lineStart = text.find_last_of("\r\n", at == 0 ? 0 : at - 1);
+  lineStart = lineStart == std::string::npos || at == 0 ? 0 : lineStart + 1;
+  const bool nameOnLine = text.substr(lineStart, at - lineStart).find_first_not_of(" \t") != std::string::npos;
+  std::size_t bound = lineStart;
+  if (!nameOnLine && lineStart > 0) {
+    std::size_t before = text.find_last_not_of("\r\n", lineStart - 1);
+    if (before != std::string::npos) {
+      const std::size_t previous = text.find_last_of("\r\n", before);
+      bound = previous == std::string::npos ? 0 : previous + 1;
+    }
+  }
+  first = std::max(first, bound);
+  std::size_t start = first;
+  for (std::size_t k = at; k-- > first;) {
+    if (text[k] == 'K' || text[k] == 'L') {
+      start = k;
+      break;
+    }
+  }
+  std::string name = text.substr(start, at - start);
+  for (char& c : name)
+    if (c == '\r' || c == '\n' || c == '\t') c = ' ';
+  const std::size_t b = name.find_first_not_of(" %");
+  if (b == std::string::npos) return std::string();
+  const std::size_t e = name.find_last_not_of(' ');
+  return name.substr(b, e - b + 1);
+}
+
+// The link block that starts at `at`, normalised, and the length it spans in
+// the text (at most; the block's copy is shorter by the collapsed blanks).
+// The block is looked for up to the first "end" after `at` first, so that a
+// long table is not copied whole for every link.
+bool ReadLinkBlock(const std::string& text, std::size_t at, std::string& block, std::size_t& span) {
+  std::size_t blockEnd = 0;
+  TString blockText;
+  for (std::size_t limit = at; limit < text.size();) {
+    std::size_t endWord = text.find("end", limit);
+    if (endWord == std::string::npos) break;
+    const std::string window = text.substr(at, endWord + 3 - at);
+    if (IsLinkText(window.c_str(), &blockEnd, &blockText) != 0) {
+      block = blockText.CStr();
+      span = blockEnd;
+      return true;
+    }
+    limit = endWord + 3;
+    // A block that runs past a few "end"s in comments is read from the rest.
+    if (limit - at > 1 << 16) break;
+  }
+  if (IsLinkText(text.c_str() + at, &blockEnd, &blockText) == 0) return false;
+  block = blockText.CStr();
+  span = blockEnd;
+  return true;
+}
+
+}  // namespace
+
+int TSeriesRunner::RecogniseDeeper(const std::string& text, int entry, int before, std::string* report) {
+  constexpr int kDeepestStep = 3;
+  auto unnamed = [this](int e) {
+    const TManifoldDescription* d = table_->GetEntry(e);
+    return d != nullptr && (d->GetTypeCode() == kSpineRecordCode || d->GetTypeCode() == kUnrecognizedCode);
+  };
+  const int userStep = step_;
+  for (int step = userStep + 1; step <= kDeepestStep && entry >= 0 && !stopped_; ++step) {
+    // Only an entry this item made is retried; one it joined stays as found.
+    if (table_->CountEntries() == before || !unnamed(entry)) break;
+    table_->RemoveEntry(entry);
+    step_ = step;
+    entry = Recognise(text, 0, report);
+  }
+  step_ = userStep;
+  return entry;
+}
+
+int TSeriesRunner::RunKnotTableSeries(std::string_view text) {
+  table_->SetSourceKind(kSourceLinks);
+  unsigned loaded = 0;
+  unsigned line = 0;
+  int currentClass = -1;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    if (StopSeen()) {
+      stopped_ = true;
+      break;
+    }
+    std::size_t end = at;
+    while (end < text.size() && text[end] != '\r' && text[end] != '\n') ++end;
+    const std::string_view raw = text.substr(at, end - at);
+    ++line;
+    at = end;
+    if (at < text.size() && text[at] == '\r') ++at;
+    if (at < text.size() && text[at] == '\n') ++at;
+    TKnotTableLine knot;
+    if (!ReadKnotTableLine(raw, knot)) continue;
+    table_->SetCurrentSourceName(knot.name);
+    if (ProgressDue())
+      Progress(FormatStringText(kTableStatusId, loaded + 1, static_cast<unsigned>(currentClass < 0 ? 0 : currentClass),
+                                static_cast<unsigned>(table_->CountEntries())));
+    const int before = table_->CountEntries();
+    int knotClass = 0;
+    bool wasLoaded = false;
+    auto announce = [&](TSpine& spine) {
+      if (wasLoaded) return true;
+      ++loaded;
+      wasLoaded = true;
+      knotClass = CountChainVertices(spine) / 4;
+      if (knotClass != currentClass) {
+        currentClass = knotClass;
+        report_.NewLines(1);
+        report_.AppendText(("\t Crossings " + std::to_string(knotClass)).c_str());
+        report_.NewLines(2);
+      }
+      std::string code = knot.code;
+      CollapseWhitespace(code.data(), nullptr);
+      code.resize(std::strlen(code.c_str()));
+      report_.AppendText((knot.name + ":\t" + code + "\t").c_str());
+      return true;
+    };
+    std::string result;
+    // The entry's text names the knot in a comment line before its link text.
+    const std::string item = "%" + knot.name + "\r\n" + knot.linkText;
+    int entry = Recognise(item, 0, &result, announce);
+    if (!stopped_ && wasLoaded) entry = RecogniseDeeper(item, entry, before, &result);
+    if (stopped_) break;
+    if (!wasLoaded) {
+      LineError("Error : line " + std::to_string(line) + " (" + knot.name + "): " + result.substr(0, result.find_first_of("\r\n")));
+      continue;
+    }
+    if (entry >= 0 && table_->CountEntries() != before) table_->GetEntry(entry)->SetComplexity(knotClass);
+    report_.AppendText(result.c_str());
+    if (result.empty() || result.back() != '\n') report_.NewLines(1);
+  }
+  report_.NewLines(1);
+  report_.AppendText((std::to_string(loaded) + StringText(kKnotsHandledId)).c_str());
+  report_.NewLines(3);
+  return 1;
+}
+
+int TSeriesRunner::RunLinkTableSeries(std::string_view view) {
+  const std::string text(view);
+  table_->SetSourceKind(kSourceLinks);
+  TSeriesWorkFile work([this](const std::string& message) { WriteFailure(message); });
+  work.StartAt(report_.text.size());
+  int experimentKey = 0;
+  std::unique_ptr<TLinkSignExperiment> experiment;
+  if (FindNamedInteger(experimentKey, "SignExperiment", text.c_str(), 1) != 0 && experimentKey == 1)
+    experiment = std::make_unique<TLinkSignExperiment>(kSignExperimentFile);
+  unsigned found = 0;
+  unsigned handled = 0;
+  int currentCrossings = -1;
+  std::size_t at = text.size() < kLinkTableHeaderLength ? text.size() : kLinkTableHeaderLength;
+  for (;;) {
+    if (StopSeen()) {
+      stopped_ = true;
+      break;
+    }
+    at = FindLinkWord(text, at);
+    if (at == std::string::npos) break;
+    std::string block;
+    std::size_t span = 0;
+    if (!ReadLinkBlock(text, at, block, span)) {
+      at += 4;
+      continue;
+    }
+    const std::string name = LinkName(text, at);
+    std::size_t next = at;
+    while (next < text.size() && std::strchr(" \t\r\n", text[next]) != nullptr) ++next;
+    at = next + (span > 0 ? span : 4);
+    ++found;
+    TLink link;
+    const int parsed = link.Parse(block.c_str(), kLinkParseOrdinary);
+    if (parsed != 1) {
+      LineError("Error : link " + std::to_string(found) + " (" + name + "): " + link.ErrorText().CStr());
+      continue;
+    }
+    if (experiment != nullptr) {
+      try {
+        experiment->Run(block, name, &SeriesStopFlag());
+      } catch (const TComputationStopped&) {
+        stopped_ = true;
+        break;
+      }
+    }
+    const int crossings = link.CrossingCount();
+    if (crossings != currentCrossings) {
+      currentCrossings = crossings;
+      report_.AppendText(("\r\n\r\n\tCrossings " + std::to_string(crossings) + "\r\n\r\n").c_str());
+    }
+    report_.AppendText(("\r\n" + name + " " + block + "\r\n").c_str());
+    table_->SetCurrentSourceName(name);
+    if (ProgressDue())
+      Progress(FormatStringText(kTableStatusId, found, static_cast<unsigned>(crossings),
+                                static_cast<unsigned>(table_->CountEntries())));
+    const int before = table_->CountEntries();
+    std::string result;
+    bool loadedLink = false;
+    const std::string item = "%" + name + "\r\n" + block;
+    int entry = Recognise(item, 0, &result, [&loadedLink](TSpine&) {
+      loadedLink = true;
+      return true;
+    });
+    if (!stopped_ && loadedLink) entry = RecogniseDeeper(item, entry, before, &result);
+    if (stopped_) break;
+    if (!loadedLink) {
+      LineError("Error : link " + std::to_string(found) + " (" + name + "): " +
+                result.substr(0, result.find_first_of("\r\n")));
+      continue;
+    }
+    ++handled;
+    if (entry >= 0 && table_->CountEntries() != before) table_->GetEntry(entry)->SetComplexity(crossings);
+    report_.AppendText(result.c_str());
+    if (result.empty() || result.back() != '\n') report_.NewLines(1);
+    work.Copy(report_.text);
+  }
+  report_.NewLines(1);
+  report_.AppendText((std::to_string(handled) + StringText(kLinksHandledId)).c_str());
+  report_.NewLines(3);
+  work.Copy(report_.text);
+  return 1;
+}

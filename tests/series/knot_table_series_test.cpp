@@ -1,0 +1,196 @@
+// The knot table and link table series: lines read into link texts, knot
+// complements named, links of any number of components recognised, and the
+// crossing-change experiment only when asked for.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "foundation/output.h"
+#include "foundation/stop_flags.h"
+#include "series/knot_table_line.h"
+#include "series/series_runner.h"
+#include "shell/options.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TOptionValues DefaultOptions() {
+  TOptionValues options;
+  TOptions::Preset(1, options).Apply(options);
+  return options;
+}
+
+// The report line that begins with the prefix, up to its line end.
+std::string LineOf(const std::string& report, const std::string& prefix) {
+  const std::size_t at = report.find("\n" + prefix);
+  if (at == std::string::npos) return std::string();
+  return report.substr(at + 1, report.find('\r', at + 1) - at - 1);
+}
+
+// The result part of a knot line: after its second tab.
+std::string ResultOf(const std::string& line) {
+  const std::size_t tab = line.find('\t', line.find('\t') + 1);
+  return tab == std::string::npos ? std::string() : line.substr(tab + 1);
+}
+
+// Runs the series in a fresh folder (the link table writes its work file
+// to the current folder).
+class TableSeries : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previous_ = fs::current_path();
+    folder_ = fs::temp_directory_path() /
+              ("sorvelin_tables_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::create_directories(folder_);
+    fs::current_path(folder_);
+  }
+  void TearDown() override {
+    fs::current_path(previous_);
+    fs::remove_all(folder_);
+  }
+  std::string Run(const std::string& text, int expected = 1) {
+    TOutput output;
+    TSeriesRunner runner(options_, output);
+    EXPECT_EQ(runner.Run(text), 1) << output.Text();
+    lineErrors_ = runner.LineErrors();
+    EXPECT_EQ(lineErrors_ == 0 ? 1 : 0, expected) << output.Text();
+    return output.Text();
+  }
+  TOptionValues options_ = DefaultOptions();
+  int lineErrors_ = 0;
+  fs::path folder_;
+  fs::path previous_;
+};
+
+}  // namespace
+
+TEST(KnotTableLines, FormsAndNames) {
+  struct Case {
+    const char* line;
+    bool knot;
+    const char* name;
+    const char* linkText;
+  };
+  const std::vector<Case> cases = {
+      {"3_1 1, -2, 3, -1, 2, -3", true, "K3_1", "link\r\ncode 1, -2, 3, -1, 2, -3\r\nend\r\n"},
+      {"  5 2   4 8 10 2 6  ", true, "K5A2", "link\r\nDowkerCode 4 8 10 2 6\r\nend\r\n"},
+      {"5 2 4 8 -10 2 6", true, "K5N2", "link\r\nDowkerCode 4 8 -10 2 6\r\nend\r\n"},
+      {"3_1 1 -2 3 -1 2 -3", true, "K3N1", "link\r\ncode 1 -2 3 -1 2 -3\r\nend\r\n"},
+      {"4 1 4 6 8 2 % det 5", true, "K4A1", "link\r\nDowkerCode 4 6 8 2\r\nend\r\n"},
+      {"KnotTable", false, "", ""},
+      {"garbage line", false, "", ""},
+      {"3_1", false, "", ""},
+      {"3 1", false, "", ""},
+      {"3x1 4 6 2", false, "", ""},
+      {"99999999999 1 4 6 2", false, "", ""},
+      {"", false, "", ""},
+  };
+  for (const Case& c : cases) {
+    TKnotTableLine knot;
+    EXPECT_EQ(ReadKnotTableLine(c.line, knot), c.knot) << c.line;
+    if (!c.knot) continue;
+    EXPECT_EQ(knot.name, c.name) << c.line;
+    EXPECT_EQ(knot.linkText, c.linkText) << c.line;
+  }
+}
+
+TEST_F(TableSeries, KnotTableNamesAndComplements) {
+  const std::string report = Run(
+      "KnotTable\n"
+      "3_1 1, -2, 3, -1, 2, -3\n"
+      "this line is garbage\n"
+      "5 2 4 8 10 2 6\n"
+      "5 2 4 8 -10 2 6\n");
+  EXPECT_NE(report.find("\r\n3 knots handled"), std::string::npos) << report;
+  const std::string k31 = LineOf(report, "K3_1:\t");
+  const std::string k5a2 = LineOf(report, "K5A2:\t");
+  const std::string k5n2 = LineOf(report, "K5N2:\t");
+  EXPECT_EQ(k31.rfind("K3_1:\t1, -2, 3, -1, 2, -3\t", 0), 0U) << k31;
+  for (const std::string& line : {k31, k5a2, k5n2}) EXPECT_NE(line.find("H_1=Z"), std::string::npos) << line;
+  // Crossing classes: the spine of an n-crossing diagram has 4n vertices.
+  EXPECT_NE(report.find("\t Crossings 3\r\n"), std::string::npos);
+  EXPECT_NE(report.find("\t Crossings 5\r\n"), std::string::npos);
+  // The table keeps each knot's name with its entry.
+  EXPECT_NE(report.find("%K3_1"), std::string::npos);
+}
+
+TEST_F(TableSeries, ComplementsOfTheFirstKnotsAreNamedAndDistinct) {
+  const std::string report = Run(
+      "KnotTable\n"
+      "3 1 4 6 2\n"
+      "4 1 4 6 8 2\n"
+      "5 1 6 8 10 2 4\n"
+      "5 2 4 8 10 2 6\n");
+  // Torus knots have Seifert fibred complements (a Seifert atom over the
+  // disc with two exceptional fibres); 4_1 and 5_2 are hyperbolic atoms of
+  // the census.
+  const std::size_t k31 = report.find("K3A1:");
+  const std::size_t k51 = report.find("K5A1:");
+  ASSERT_NE(k31, std::string::npos);
+  ASSERT_NE(k51, std::string::npos);
+  EXPECT_NE(report.substr(k31, 200).find("(D^2,(2,1),(3,1) )"), std::string::npos) << report.substr(k31, 200);
+  EXPECT_NE(report.substr(k51, 200).find("(D^2,(2,1),(5,2) )"), std::string::npos) << report.substr(k51, 200);
+  const std::string k41 = ResultOf(LineOf(report, "K4A1:"));
+  const std::string k52 = ResultOf(LineOf(report, "K5A2:"));
+  EXPECT_EQ(k41.rfind("\tQ2_2 ", 0), 0U) << k41;
+  EXPECT_EQ(k52.rfind("\tQ3_6 ", 0), 0U) << k52;
+  EXPECT_NE(report.find("4 knots handled"), std::string::npos);
+  EXPECT_NE(report.find("Manifolds\t4"), std::string::npos) << "four different complements";
+}
+
+TEST_F(TableSeries, ACodeThatDoesNotLoadIsNamedWithItsLine) {
+  const std::string report = Run(
+      "KnotTable\n"
+      "3 1 4 6 2\n"
+      "3 9 4 6 7\n",
+      0);
+  EXPECT_EQ(lineErrors_, 1);
+  EXPECT_NE(report.find("Error : line 3 (K3A9): "), std::string::npos) << report;
+  EXPECT_NE(report.find("1 knots handled"), std::string::npos);
+}
+
+TEST_F(TableSeries, LinkTableRecognisesLinksOfAnyComponentCount) {
+  // A Hopf link (2 components), a 6-crossing link of 3 and a trefoil (1).
+  const std::string report = Run(
+      "LinkTable\n"
+      "L2a1 link code 1 -2 code 2 -1 end\n"
+      "L6a4\n"
+      "link code 1 -6 5 -3 code 3 -2 4 -5 code 6 -4 2 -1 end\n"
+      "K3a1 link code 1 -2 3 -1 2 -3 end\n");
+  EXPECT_NE(report.find("3 links handled"), std::string::npos) << report;
+  EXPECT_NE(report.find("\r\nL2a1 link "), std::string::npos);
+  EXPECT_NE(report.find("\r\nL6a4\r\nlink ") == std::string::npos ? report.find("\r\nL6a4 link ")
+                                                                   : report.find("\r\nL6a4\r\nlink "),
+            std::string::npos);
+  EXPECT_NE(report.find("H_1=Z+Z+Z"), std::string::npos) << "the three-component exterior";
+  EXPECT_NE(report.find("\tCrossings 6\r\n"), std::string::npos);
+  // The work file holds the report up to the last link.
+  std::ifstream work("Temp.out", std::ios::binary);
+  std::stringstream copied;
+  copied << work.rdbuf();
+  EXPECT_NE(copied.str().find("K3a1 link"), std::string::npos);
+  // No experiment unless asked for.
+  EXPECT_FALSE(fs::exists("LinkSignExperiment.txt"));
+}
+
+TEST_F(TableSeries, TheSignExperimentRunsWhenAsked) {
+  Run("LinkTable\n% SignExperiment=1\nL2a1 link code 1 -2 code 2 -1 end\n");
+  EXPECT_TRUE(fs::exists("LinkSignExperiment.txt"));
+}
+
+TEST_F(TableSeries, AStopDuringALinkLeavesNoEntryOfIt) {
+  TOutput output;
+  TSeriesRunner runner(options_, output);
+  runner.SetItemObserver([](unsigned item) {
+    if (item == 2) RequestStop();
+  });
+  ASSERT_EQ(runner.Run("LinkTable\nA link code 1 -2 3 -1 2 -3 end\nB link dowkercode 4 6 8 2 end\n"), 1);
+  EXPECT_TRUE(runner.Stopped());
+  EXPECT_EQ(runner.Table()->CountEntries(), 1) << output.Text();
+}

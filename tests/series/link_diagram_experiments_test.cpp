@@ -1,0 +1,162 @@
+// Link-diagram experiments: bracket similarity under a change of basis,
+// windings, pair classes, and the crossing changes of the sign experiment.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "foundation/digit_counter.h"
+#include "invariants/bracket_polynomial.h"
+#include "presentations/links/link.h"
+#include "series/link_diagram_experiments.h"
+#include "series/link_sign_experiment.h"
+
+namespace {
+
+TBracketMonomial Term(std::int64_t c, int e, std::vector<std::vector<std::int32_t>> rows) {
+  TBracketMonomial m(2, 0);
+  m.SetCoefficient(c);
+  m.SetExponent(e);
+  for (const auto& r : rows) m.AddExponentRow(1, r.data());
+  return m;
+}
+
+// A bracket whose terms have independent pairs of classes, and one whose
+// terms have a single class each.
+TBracketPolynomial TwoRowBracket() {
+  TBracketPolynomial f;
+  f.AddMonomial(Term(2, 1, {{1, 0}, {0, 1}}));
+  f.AddMonomial(Term(-1, -2, {{1, 1}, {1, -1}}));
+  f.AddMonomial(Term(3, 0, {{2, 1}, {1, 3}}));
+  return f;
+}
+
+TBracketPolynomial OneRowBracket() {
+  TBracketPolynomial f;
+  f.AddMonomial(Term(1, 2, {{1, 0}}));
+  f.AddMonomial(Term(-1, 0, {{0, 1}}));
+  f.AddMonomial(Term(2, -2, {{1, 2}}));
+  return f;
+}
+
+TBracketPolynomial Mapped(const TBracketPolynomial& f, std::int64_t a, std::int64_t b, std::int64_t c, std::int64_t d) {
+  const std::int64_t x[2][2] = {{a, b}, {c, d}};
+  TBracketPolynomial g;
+  TransformBracketRows(g, f, x);
+  return g;
+}
+
+std::unique_ptr<TLink> Parsed(const char* text) {
+  auto link = std::make_unique<TLink>();
+  EXPECT_EQ(link->Parse(text, kLinkParseOrdinary), 1) << text;
+  return link;
+}
+
+}  // namespace
+
+TEST(BracketSimilarity, UnimodularChangesOfBasisAndOthers) {
+  for (const TBracketPolynomial& f : {TwoRowBracket(), OneRowBracket()}) {
+    EXPECT_TRUE(BracketsSimilar(f, f));
+    // Unimodular: similar, with or without orientation reversal.
+    EXPECT_TRUE(BracketsSimilar(f, Mapped(f, 1, 1, 0, 1)));
+    EXPECT_TRUE(BracketsSimilar(f, Mapped(f, 2, 1, 1, 1)));
+    EXPECT_TRUE(BracketsSimilar(f, Mapped(f, 0, 1, 1, 0)));
+    // Determinant 2: the classes are no longer a basis's image.
+    EXPECT_FALSE(BracketsSimilar(f, Mapped(f, 2, 0, 0, 1)));
+    EXPECT_FALSE(BracketsSimilar(f, Mapped(f, 1, 1, -1, 1)));
+    // A different coefficient is never similar.
+    TBracketPolynomial g = f;
+    g.AddMonomial(Term(1, 7, {{1, 0}, {0, 1}}));
+    EXPECT_FALSE(BracketsSimilar(f, g));
+  }
+}
+
+TEST(BracketSimilarity, TheBasisTest) {
+  const TBracketPolynomial f = TwoRowBracket();
+  const TBracketPolynomial g = Mapped(f, 1, 1, 0, 1);
+  const std::int32_t a[2][2] = {{1, 0}, {0, 1}};
+  const std::int32_t b[2][2] = {{1, 0}, {1, 1}};  // the images of a's columns
+  EXPECT_TRUE(BracketBasisTest(f, g, a, b));
+  const std::int32_t wrong[2][2] = {{1, 0}, {0, 1}};
+  EXPECT_FALSE(BracketBasisTest(f, g, a, wrong));
+  const std::int32_t twice[2][2] = {{2, 0}, {0, 1}};
+  EXPECT_FALSE(BracketBasisTest(f, g, a, twice)) << "determinants of different size";
+}
+
+TEST(LinkDiagramExperiments, WindingsAndDegreeOfATorusDiagram) {
+  const auto parsed = Parsed("link t^2 signs 1 1 code -1 2 t1 1 -2 l1 end");
+  const TLink& link = *parsed;
+  const TWinding whole = ComponentWinding(link);
+  EXPECT_EQ(whole, (TWinding{-1, 1}));
+  // The stretches of a crossing add up to the whole.
+  const TWinding w1 = StretchWinding(link, 0);
+  int p1 = -1, p2 = -1;
+  ASSERT_EQ(link.FindPassages(0, 1, p1, p2, 1), 2);
+  const TWinding w2 = StretchWinding(link, p2);
+  EXPECT_EQ(w1.h + w2.h, whole.h);
+  EXPECT_EQ(w1.v + w2.v, whole.v);
+  EXPECT_NE(TorusKnotDegreeText(link).find("h(Q)=1\t|Q| ="), std::string::npos) << TorusKnotDegreeText(link);
+}
+
+TEST(LinkDiagramExperiments, PairClasses) {
+  EXPECT_EQ(PairClassVector(*Parsed("link code 1 -2 3 -1 2 -3 end")), (std::vector<int>{1}));
+  EXPECT_EQ(PairClassVector(*Parsed("link code 1 -1 end")), (std::vector<int>{}));
+}
+
+TEST(LinkSignExperiment, RewritingTheSignsOfCrossings) {
+  std::optional<TDigitCounter> counter = TDigitCounter::Create(2, 3);
+  counter->SetDigit(1, 1);  // crossing 2
+  EXPECT_EQ(RewriteLinkSigns("link crossings 3 signs 1 1 1 code 1 -2 3 -1 +2 -3 framing 2 end", *counter),
+            "link crossings 3 signs 1 -1 1 code 1 2 3 -1 -2 -3 framing 2 end");
+  // Nothing changes with all digits 0, and a diagram without crossings has
+  // its one state.
+  counter->Fill(0);
+  EXPECT_EQ(RewriteLinkSigns("link signs 1 1 1 code 1 -2 3 -1 2 -3 end", *counter),
+            "link signs 1 1 1 code 1 -2 3 -1 2 -3 end");
+  std::optional<TDigitCounter> none = TDigitCounter::Create(2, 0);
+  ASSERT_TRUE(none);
+  EXPECT_EQ(RewriteLinkSigns("link code end", *none), "link code end");
+}
+
+TEST(LinkSignExperiment, BigonsAndSplitDiagrams) {
+  struct Case {
+    const char* text;
+    bool bigon;
+    bool split;
+  };
+  const std::vector<Case> cases = {
+      {"link code 1 -2 3 -1 2 -3 end", false, false},             // trefoil
+      {"link code 1 -2 code 2 -1 end", false, false},             // Hopf link: equal signs
+      {"link code 1 2 -3 -4 code -2 -1 4 3 end", true, false},    // a bigon of opposite signs
+      {"link code 1 -1 2 3 code 4 -4 -3 -2 end", true, true},     // one circle over the other
+  };
+  for (const Case& c : cases) {
+    const auto link = Parsed(c.text);
+    EXPECT_EQ(HasReidemeisterTwoBigon(*link), c.bigon) << c.text;
+    EXPECT_EQ(IsVisiblySplit(*link), c.split) << c.text;
+  }
+}
+
+TEST(LinkDiagramExperiments, LatexRowAndHistograms) {
+  // The trefoil's interleaving pairs of opposite first passages: (1, 2)
+  // first passed over, (2, 3) first passed under; a classical diagram winds
+  // nowhere, so every gcd is gcd(0, 0) = 1.
+  const auto trefoil = Parsed("link code 1 -2 3 -1 2 -3 end");
+  EXPECT_EQ(KnotLatexRow(*trefoil, "3_1\nextra"), "$3_1$ & $1$ & $1$ & $z$ & $z$ \\\\\r\n");
+  EXPECT_EQ(KnotLatexRow(*trefoil, "").rfind("$1$ & $1$ & ", 0), 0U);
+
+  TTorusDiagramHistograms histograms;
+  const auto torus = Parsed("link t^2 signs 1 1 code -1 2 t1 1 -2 l1 end");
+  histograms.AddCrossingExcess(*trefoil);  // no windings: |Q| = 0, excess 3
+  histograms.AddCrossingExcess(*torus);
+  histograms.AddDeterminantExcess(*trefoil);
+  EXPECT_EQ(histograms.CrossingExcess(3), 1U);
+  unsigned counted = 0;
+  for (int k = 0; k < 6; ++k) counted += histograms.CrossingExcess(k);
+  EXPECT_EQ(counted, 2U);
+  EXPECT_EQ(histograms.DeterminantExcess(0), 1U) << "every crossing gives one z^0 term";
+  EXPECT_EQ(histograms.CrossingExcessText().substr(0, 5), "0\t" + std::to_string(histograms.CrossingExcess(0)) + "\r\n");
+}
