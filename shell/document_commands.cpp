@@ -155,7 +155,7 @@ TCommandResult RunCommandOnText(int id, std::string_view text, const TOptionValu
   if (keep != nullptr) *keep = std::move(document);
   std::string composed;
   TCommandResult result;
-  result.outcome = view.RunCommand(commands, id, options, stopFlag, &composed, &result.message);
+  result.outcome = view.RunCommand(commands, id, options, stopFlag, &composed, &result.message, &result.stopped);
   if (result.outcome == TCommandOutcome::kStopped) return result;  // nothing half-done is shown
   result.shown = control.text;
   if ((control.text == text && !composed.empty()) || result.message) {

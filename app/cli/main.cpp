@@ -16,8 +16,9 @@
 //
 // Exit status: 0 the command ran and gave its result; 1 the document gives no
 // spine or the command refused (the report is still printed); 2 usage error or
-// unreadable file; 130 stopped by Ctrl+C ("stopped" on standard error, no
-// result; a second Ctrl+C ends the program at once).
+// unreadable file; 130 stopped by Ctrl+C ("stopped" on standard error; no
+// result, except the finished items of a series and the presentations a
+// recognition found; a second Ctrl+C ends the program at once).
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -333,8 +334,10 @@ int main(int argc, char** argv) {
   const int exitStatus = [&]() -> int {
     EndProgressLine();
     const TCommandOutcome outcome = result.outcome;
-    // A stopped series still prints the table of the items it finished.
-    if (commandId == kSeriesRunCommand && outcome == TCommandOutcome::kDone && InterruptRequested()) {
+    // A stopped series still prints the table of the items it finished, and a
+    // stopped recognition the presentations it found.
+    if (outcome == TCommandOutcome::kDone &&
+        (result.stopped || (commandId == kSeriesRunCommand && InterruptRequested()))) {
       std::string table = WithPlatformLineEnds(result.shown);
       if (!table.empty() && table.back() != '\n') table += '\n';
       WriteResult(table, kExitDone);

@@ -21,6 +21,7 @@
 #include "shell/computation_task.h"
 #include "shell/options.h"
 #include "shell/task_bodies.h"
+#include "support/census_table_support.h"
 #include "support/recording_task_view.h"
 
 namespace {
@@ -136,8 +137,7 @@ TEST(LineSeries, DehydratedListMarksAtomsOutOfTableOrder) {
 // left in the piece's own coordinates once gave both one name, one entry and
 // one volume.
 TEST(LineSeries, TwoFillingsOfOneAtomAreTwoEntries) {
-  TOptionValues options = DefaultOptions();
-  options.MaxAllVariantsTime = 2000;  // ms, a bound should naming ever fail
+  const TOptionValues options = DefaultOptions();
   TOutput output;
   TSeriesRunner runner(options, output);
   ASSERT_EQ(runner.Run("jbpbfaabfefghiihikxwaqdknww\njcpbfaabfefghiihinawxqdnnww\n"), 1);
@@ -145,6 +145,35 @@ TEST(LineSeries, TwoFillingsOfOneAtomAreTwoEntries) {
   EXPECT_NE(report.find("Manifolds\t2"), std::string::npos) << report;
   EXPECT_NE(report.find("Dehn filling Q2_1(2,1)\tH_1=Z_5+Z_5\tVolume=0.942707362777"), std::string::npos) << report;
   EXPECT_NE(report.find("Dehn filling Q2_1(-1,3)\tH_1=Z_5\tVolume=0.981368828892"), std::string::npos) << report;
+}
+
+// A series item that reaches its time limit ends with what it found: its
+// entry is kept, named, and the next item runs. Twenty items, the two closed
+// hyperbolic ones among them (whose search ends only by the limit) in the
+// middle and at the end.
+TEST(LineSeries, AnItemThatReachesItsTimeLimitKeepsItsEntryAndTheNextItemRuns) {
+  std::vector<std::string> items;
+  for (const TClosedCensusEntry& e : ReadClosedCensusSample())
+    if (e.tetrahedra <= 3 && items.size() < 18) items.push_back(e.signature);
+  ASSERT_EQ(items.size(), 18u);
+  items.insert(items.begin() + 9, "jLvAMPQadfgghhiiijaqgjqxims");
+  items.push_back("jLvALQQadfgfihhiijaqjvuxxec");
+  std::string text;
+  for (const std::string& item : items) text += item + "\n";
+  TOptionValues options = DefaultOptions();
+  options.MaxAllVariantsTime = 1000;  // ms
+  TOutput output;
+  TSeriesRunner runner(options, output);
+  const auto begin = std::chrono::steady_clock::now();
+  ASSERT_EQ(runner.Run(text), 1);
+  const auto took = std::chrono::steady_clock::now() - begin;
+  const std::string report = output.Text();
+  EXPECT_NE(report.find("Manifolds\t20"), std::string::npos) << report;
+  EXPECT_NE(report.find("Dehn filling Q2_1(2,1)\tH_1=Z_5+Z_5\tVolume=0.942707362777"), std::string::npos) << report;
+  EXPECT_NE(report.find("Volume=0.98136882889"), std::string::npos) << report;
+  // An item that has found its presentations ends at the limit, not at five
+  // times it.
+  EXPECT_LT(std::chrono::duration_cast<std::chrono::seconds>(took).count(), 9) << report;
 }
 
 // The crystallization series copies its report, item by item, to the work
