@@ -28,8 +28,10 @@
 //     3-2 moves; named = answered as a Dehn filling of a census atom with the
 //     census volume;
 //   - CuspedAlternative: cusped census manifolds of 4 to 8 tetrahedra under
-//     other triangulations of as many tetrahedra (random 2-3 moves each
-//     followed by a 3-2 move); named = answered as the census record itself.
+//     other triangulations, grown by 2 tetrahedra with random 2-3 and 3-2
+//     moves (random walks of such moves that keep the number of tetrahedra
+//     come back to the census triangulation, or do not come back down);
+//     named = answered as the census record itself.
 //
 //   recognition_bench --benchmark_filter='Recognize/4/'   (the four-tetrahedra ones)
 //   recognition_bench --benchmark_filter='Set'             (the two sets)
@@ -179,7 +181,7 @@ void CuspedAlternativeSet(benchmark::State& state) {
     const std::vector<std::string>& all = bySize[static_cast<std::size_t>(n)];
     for (int k = 0; k < 6 && !all.empty(); ++k) {
       const std::string& census = all[all.size() * static_cast<std::size_t>(k) / 6];
-      const std::string alternative = AlternativeSignature(census, 3, 31u * static_cast<unsigned>(k + n));
+      const std::string alternative = ScrambledSignature(census, n + 2, 31u * static_cast<unsigned>(k + n));
       if (!alternative.empty()) items.emplace_back(alternative, census);
     }
   }

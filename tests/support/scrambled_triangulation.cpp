@@ -59,29 +59,25 @@ class TMovedTriangulation {
 
 }  // namespace
 
-std::string ScrambledSignature(const std::string& signature, int tetrahedra, unsigned seed) {
-  TMovedTriangulation t(seed);
-  if (!t.Load(signature)) return {};
+namespace {
+
+// Grows the triangulation by 2-3 moves to the size, then stirs it by as many
+// rounds of a 3-2 move followed by 2-3 moves back to the size.
+void GrowAndStir(TMovedTriangulation& t, int tetrahedra) {
   for (int attempt = 0; t.Count() < tetrahedra && attempt < 10000; ++attempt) t.RandomTwoThree();
   for (int round = 0; round < 4 * tetrahedra; ++round) {
     bool down = false;
     for (int attempt = 0; !down && attempt < 100; ++attempt) down = t.RandomThreeTwo();
     for (int attempt = 0; t.Count() < tetrahedra && attempt < 100; ++attempt) t.RandomTwoThree();
   }
-  if (t.Count() != tetrahedra) return {};
-  return t.Signature();
 }
 
-std::string AlternativeSignature(const std::string& signature, int rounds, unsigned seed) {
+}  // namespace
+
+std::string ScrambledSignature(const std::string& signature, int tetrahedra, unsigned seed) {
   TMovedTriangulation t(seed);
   if (!t.Load(signature)) return {};
-  const int size = t.Count();
-  for (int round = 0; round < rounds; ++round) {
-    bool up = false;
-    for (int attempt = 0; !up && attempt < 100; ++attempt) up = t.RandomTwoThree();
-    if (!up) return {};
-    for (int attempt = 0; t.Count() > size && attempt < 1000; ++attempt) t.RandomThreeTwo();
-    if (t.Count() != size) return {};
-  }
+  GrowAndStir(t, tetrahedra);
+  if (t.Count() != tetrahedra) return {};
   return t.Signature();
 }

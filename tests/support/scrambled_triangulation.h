@@ -10,9 +10,3 @@
 // 2-3 move at random (seeded) places. "" when the signature does not decode
 // or the size is not reached.
 std::string ScrambledSignature(const std::string& signature, int tetrahedra, unsigned seed);
-
-// A triangulation of the same number of tetrahedra as the signature's: the
-// given number of rounds of a 2-3 move followed by a 3-2 move, each at random
-// (seeded) places, so that the result is in general not the census one. ""
-// when the signature does not decode or a round could not come back down.
-std::string AlternativeSignature(const std::string& signature, int rounds, unsigned seed);
