@@ -23,6 +23,7 @@
 #include "shell/task_bodies.h"
 #include "support/census_table_support.h"
 #include "support/recording_task_view.h"
+#include "support/scrambled_triangulation.h"
 
 namespace {
 
@@ -148,32 +149,39 @@ TEST(LineSeries, TwoFillingsOfOneAtomAreTwoEntries) {
 }
 
 // A series item that reaches its time limit ends with what it found: its
-// entry is kept, named, and the next item runs. Twenty items, the two closed
-// hyperbolic ones among them (whose search ends only by the limit) in the
-// middle and at the end.
+// entry is kept, named, and the next item runs. Twenty items: two closed
+// hyperbolic manifolds under triangulations of 20 tetrahedra (whose deeper
+// passes run far longer than the limit), in the middle and at the end, and
+// small census manifolds.
 TEST(LineSeries, AnItemThatReachesItsTimeLimitKeepsItsEntryAndTheNextItemRuns) {
   std::vector<std::string> items;
   for (const TClosedCensusEntry& e : ReadClosedCensusSample())
-    if (e.tetrahedra <= 3 && items.size() < 18) items.push_back(e.signature);
+    if (e.tetrahedra <= 4 && items.size() < 18) items.push_back(e.signature);
   ASSERT_EQ(items.size(), 18u);
-  items.insert(items.begin() + 9, "jLvAMPQadfgghhiiijaqgjqxims");
-  items.push_back("jLvALQQadfgfihhiijaqjvuxxec");
+  const std::string weeks = ScrambledSignature("jLvAMPQadfgghhiiijaqgjqxims", 20, 3);
+  const std::string other = ScrambledSignature("jLvALQQadfgfihhiijaqjvuxxec", 20, 4);
+  ASSERT_FALSE(weeks.empty());
+  ASSERT_FALSE(other.empty());
+  items.insert(items.begin() + 9, weeks);
+  items.push_back(other);
   std::string text;
   for (const std::string& item : items) text += item + "\n";
   TOptionValues options = DefaultOptions();
   options.MaxAllVariantsTime = 1000;  // ms
+  options.AllVariantsStepToMakeAll = 4;  // passes deep enough to reach the limit
   TOutput output;
   TSeriesRunner runner(options, output);
   const auto begin = std::chrono::steady_clock::now();
   ASSERT_EQ(runner.Run(text), 1);
-  const auto took = std::chrono::steady_clock::now() - begin;
+  const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
   const std::string report = output.Text();
   EXPECT_NE(report.find("Manifolds\t20"), std::string::npos) << report;
-  EXPECT_NE(report.find("Dehn filling Q2_1(2,1)\tH_1=Z_5+Z_5\tVolume=0.942707362777"), std::string::npos) << report;
-  EXPECT_NE(report.find("Volume=0.98136882889"), std::string::npos) << report;
-  // An item that has found its presentations ends at the limit, not at five
-  // times it.
-  EXPECT_LT(std::chrono::duration_cast<std::chrono::seconds>(took).count(), 9) << report;
+  EXPECT_NE(report.find("H_1=Z_5+Z_5\tVolume=0.942707362777"), std::string::npos) << report;
+  EXPECT_NE(report.find("H_1=Z_5\tVolume=0.98136882889"), std::string::npos) << report;
+  // The limit ended the two long items; an item that has found a
+  // presentation ends at the limit, not at five times it.
+  EXPECT_GT(took, 2.0) << report;
+  EXPECT_LT(took, 9.0) << report;
 }
 
 // The crystallization series copies its report, item by item, to the work
