@@ -114,11 +114,13 @@ TTimedAnswer RecognizeTimed(const std::string& signature) {
   return answer;
 }
 
-// The median and the worst of the times, and the count named, as counters.
-void ReportSet(benchmark::State& state, std::vector<double> seconds, int named, int total) {
+// The median and the worst of the times, the count named as expected and
+// the count named otherwise, as counters (the rest is left unnamed).
+void ReportSet(benchmark::State& state, std::vector<double> seconds, int named, int other, int total) {
   std::sort(seconds.begin(), seconds.end());
   state.counters["items"] = total;
   state.counters["named"] = named;
+  state.counters["other"] = other;
   state.counters["median_s"] = seconds.empty() ? 0 : seconds[seconds.size() / 2];
   state.counters["worst_s"] = seconds.empty() ? 0 : seconds.back();
 }
@@ -145,13 +147,14 @@ void ClosedHyperbolicSet(benchmark::State& state) {
   for (auto _ : state) {
     std::vector<double> seconds;
     int named = 0;
+    int other = 0;  // a Dehn filling without the census volume
     for (const auto& [signature, volume] : items) {
       const TTimedAnswer a = RecognizeTimed(signature);
       seconds.push_back(a.seconds);
       const std::size_t at = a.shown.find("Manifold is\r\n\tDehn filling ");
-      if (at != std::string::npos && a.shown.find(volume, at) != std::string::npos) ++named;
+      if (at != std::string::npos) ++(a.shown.find(volume, at) != std::string::npos ? named : other);
     }
-    ReportSet(state, seconds, named, static_cast<int>(items.size()));
+    ReportSet(state, seconds, named, other, static_cast<int>(items.size()));
   }
 }
 
@@ -161,7 +164,7 @@ std::string CuspedSamplePath() {
 }
 
 void CuspedAlternativeSet(benchmark::State& state) {
-  // Six manifolds of each size from 4 to 8 tetrahedra, evenly spread over
+  // Twelve manifolds of each size from 4 to 8 tetrahedra, evenly spread over
   // the census file: "tetrahedra cusps name isosig homology".
   std::vector<std::vector<std::string>> bySize(9);
   std::ifstream in(CuspedSamplePath());
@@ -179,8 +182,8 @@ void CuspedAlternativeSet(benchmark::State& state) {
   std::vector<std::pair<std::string, std::string>> items;  // alternative, census signature
   for (int n = 4; n <= 8; ++n) {
     const std::vector<std::string>& all = bySize[static_cast<std::size_t>(n)];
-    for (int k = 0; k < 6 && !all.empty(); ++k) {
-      const std::string& census = all[all.size() * static_cast<std::size_t>(k) / 6];
+    for (int k = 0; k < 12 && !all.empty(); ++k) {
+      const std::string& census = all[all.size() * static_cast<std::size_t>(k) / 12];
       const std::string alternative = ScrambledSignature(census, n + 2, 31u * static_cast<unsigned>(k + n));
       if (!alternative.empty()) items.emplace_back(alternative, census);
     }
@@ -188,12 +191,16 @@ void CuspedAlternativeSet(benchmark::State& state) {
   for (auto _ : state) {
     std::vector<double> seconds;
     int named = 0;
+    int other = 0;  // named as another census record
     for (const auto& [alternative, census] : items) {
       const TTimedAnswer a = RecognizeTimed(alternative);
       seconds.push_back(a.seconds);
-      if (a.shown.find("('" + census + "')") != std::string::npos) ++named;
+      if (a.shown.find("('" + census + "')") != std::string::npos)
+        ++named;
+      else if (a.shown.find("Manifold is\r\n\tQ") != std::string::npos)
+        ++other;
     }
-    ReportSet(state, seconds, named, static_cast<int>(items.size()));
+    ReportSet(state, seconds, named, other, static_cast<int>(items.size()));
   }
 }
 

@@ -235,8 +235,8 @@ void TRecognitionDriver::RunStages(const TSpine& start) {
       pass.nested = outcome_.presentations == 0 ? 1 : 0;
     else
       pass.nested = pass.preset.maximal;
-    // The exterior of a link is cut open by piercings more than by any other
-    // move: its first deep stage tries them alone.
+    // A link exterior's third stage offers the piercings alone, at every
+    // cell; the stages after it offer every move again.
     pass.piercingsOnly = stage == 3 && start.SourceKind() == kSourceLinkExterior ? 1 : 0;
     const int entriesBefore = table_.CountEntries();
     const int presentationsBefore = table_.CountPresentations();
