@@ -193,10 +193,11 @@ TRecognitionOutcome TRecognitionDriver::Recognize(const TSpine& spine) {
   } catch (const TComputationStopped&) {
     // A stopped run still completes the entry it has made, for a short
     // while: the stop has been taken, and what the completion does not
-    // finish in that time (the volume) is left out.
+    // finish in that time (the volume) is left out. A series undoes the item
+    // it stopped, so its entry is not completed.
     compareOnly_ = 0;
     outcome_.stopped = 1;
-    if (outcome_.entryIndex != -1) {
+    if (outcome_.entryIndex != -1 && !inSeries_) {
       TStopGraceScope grace(kStoppedMergeGrace);
       try {
         table_.MergeResult(outcome_.entryIndex, base);

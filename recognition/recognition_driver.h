@@ -83,8 +83,8 @@ class TRecognitionDriver {
   // Searches from a copy of the spine (the spine itself is not changed) and
   // merges the entry found into the table. Throws TComputationStopped when
   // a stop is requested; the table then holds what was found so far, its
-  // entry merged (within kStoppedMergeGrace), and Outcome() says what the
-  // search had found.
+  // entry merged (within kStoppedMergeGrace; not in a series, which undoes
+  // the item), and Outcome() says what the search had found.
   TRecognitionOutcome Recognize(const TSpine& spine);
   // The counts of the last search, also of one that a stop ended.
   const TRecognitionOutcome& Outcome() const { return outcome_; }
