@@ -247,16 +247,10 @@ TEST(RecognizeCommands, AStoppedSearchShowsThePresentationsFoundSoFar) {
 // answer, not with nothing.
 TEST(RecognizeTasks, AStoppedTaskShowsThePresentationsFoundSoFar) {
   TRecordingTaskView view;
-  TComputationTask task;
-  task.SetKind(&view, TTaskKind::RecognizeAll);
-  task.SetDocumentText("jLvAMPQadfgghhiiijaqgjqxims");
-  const TTaskBodies bodies = BuiltInTaskBodies();
-  const TTaskBody* body = bodies.Find(TTaskKind::RecognizeAll);
-  ASSERT_NE(body, nullptr);
   SetStatusBarSink([](const char* text) {
     if (std::string_view(text).rfind("Presentations ", 0) == 0) RequestStop();
   });
-  (*body)(task);
+  view.Run(TTaskKind::RecognizeAll, "jLvAMPQadfgghhiiijaqgjqxims");
   SetStatusBarSink({});
   const bool wasStopped = StopFlags().stop.exchange(0) != 0;
   ASSERT_TRUE(wasStopped);

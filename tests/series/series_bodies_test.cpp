@@ -250,14 +250,8 @@ TEST(SeriesTask, TheDesktopTaskShowsTheTableEvenWhenStopped) {
   for (const bool stop : {false, true}) {
     SCOPED_TRACE(stop);
     TRecordingTaskView view;
-    TComputationTask task;
-    task.SetKind(&view, TTaskKind::SeriesRun);
-    task.SetDocumentText("cPcbbbdxm\ncPcbbbiht\n");
-    const TTaskBodies bodies = BuiltInTaskBodies();
-    const TTaskBody* body = bodies.Find(TTaskKind::SeriesRun);
-    ASSERT_NE(body, nullptr);
     if (stop) RequestStop();
-    (*body)(task);
+    view.Run(TTaskKind::SeriesRun, "cPcbbbdxm\ncPcbbbiht\n");
     StopFlags().stop.store(0);
     EXPECT_EQ(view.ended, 1);
     ASSERT_EQ(view.reports.size(), 1u);
