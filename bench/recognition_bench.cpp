@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -9,16 +10,31 @@
 
 #include "shell/document_commands.h"
 #include "shell/options.h"
+#include "support/scrambled_triangulation.h"
 
 // Recognition (Till Main, as the command line runs it: parse, thicken,
 // search, print) of every manifold of the closed census sample from its
 // isomorphism signature. One benchmark per manifold, named by its number of
 // tetrahedra (the growth) and its census name; each is repeated and reports
-// its median and 95th percentile. Every recognition runs under the time limit
-// of the settings (MaxAllVariantsTime, 2 s here unless
-// SORVELIN_BENCH_TIME_LIMIT_MS says otherwise), so the whole run ends.
+// its median and 95th percentile. Every recognition runs with the settings of
+// a fresh profile (its time limit ends every search), unless
+// SORVELIN_BENCH_TIME_LIMIT_MS sets another limit.
+//
+// Two sets measure what a user meets on triangulations that are not the
+// census ones, each as one benchmark whose counters give the median and the
+// worst time per manifold and how many were named:
+//   - ClosedHyperbolic: the four closed hyperbolic manifolds of the sample and
+//     their triangulations grown by 4, 6 and 8 tetrahedra with random 2-3 and
+//     3-2 moves; named = answered as a Dehn filling of a census atom with the
+//     census volume;
+//   - CuspedAlternative: cusped census manifolds of 4 to 8 tetrahedra under
+//     other triangulations, grown by 2 tetrahedra with random 2-3 and 3-2
+//     moves (random walks of such moves that keep the number of tetrahedra
+//     come back to the census triangulation, or do not come back down);
+//     named = answered as the census record itself.
 //
 //   recognition_bench --benchmark_filter='Recognize/4/'   (the four-tetrahedra ones)
+//   recognition_bench --benchmark_filter='Set'             (the two sets)
 //   SORVELIN_CENSUS_SAMPLE=/path/to.tsv recognition_bench
 
 namespace {
@@ -55,10 +71,11 @@ std::vector<TSample> ReadSample(const std::string& path) {
   return samples;
 }
 
-int TimeLimitMs() {
-  const char* text = std::getenv("SORVELIN_BENCH_TIME_LIMIT_MS");
-  const int limit = text != nullptr ? std::atoi(text) : 0;
-  return limit > 0 ? limit : 2000;
+TOptionValues BenchOptions() {
+  TOptionValues options;
+  if (const char* text = std::getenv("SORVELIN_BENCH_TIME_LIMIT_MS"); text != nullptr && *text != '\0')
+    options.MaxAllVariantsTime = std::atoll(text);
+  return options;
 }
 
 double Percentile95(const std::vector<double>& values) {
@@ -70,8 +87,7 @@ double Percentile95(const std::vector<double>& values) {
 }
 
 void RecognizeOne(benchmark::State& state, const TSample& sample) {
-  TOptionValues options;
-  options.MaxAllVariantsTime = TimeLimitMs();
+  const TOptionValues options = BenchOptions();
   const std::string text = sample.signature + "\n";
   bool named = true;
   for (auto _ : state) {
@@ -82,6 +98,114 @@ void RecognizeOne(benchmark::State& state, const TSample& sample) {
   state.counters["tetrahedra"] = sample.tetrahedra;
   state.counters["done"] = named ? 1 : 0;
 }
+
+// One recognition as the command line runs it: its answer and seconds.
+struct TTimedAnswer {
+  std::string shown;
+  double seconds = 0;
+};
+
+TTimedAnswer RecognizeTimed(const std::string& signature) {
+  const auto begin = std::chrono::steady_clock::now();
+  TCommandResult r = RunCommandOnText(46, signature + "\n", BenchOptions());
+  TTimedAnswer answer;
+  answer.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+  if (r.outcome == TCommandOutcome::kDone) answer.shown = std::move(r.shown);
+  return answer;
+}
+
+// The median and the worst of the times, the count named as expected and
+// the count named otherwise, as counters (the rest is left unnamed).
+void ReportSet(benchmark::State& state, std::vector<double> seconds, int named, int other, int total) {
+  std::sort(seconds.begin(), seconds.end());
+  state.counters["items"] = total;
+  state.counters["named"] = named;
+  state.counters["other"] = other;
+  state.counters["median_s"] = seconds.empty() ? 0 : seconds[seconds.size() / 2];
+  state.counters["worst_s"] = seconds.empty() ? 0 : seconds.back();
+}
+
+void ClosedHyperbolicSet(benchmark::State& state) {
+  const struct {
+    const char* signature;
+    const char* volume;
+  } manifolds[] = {
+      {"jLvAMPQadfgghhiiijaqgjqxims", "Volume=0.94270736"},
+      {"jLvALQQadfgfihhiijaqjvuxxec", "Volume=0.98136882"},
+      {"jLLvQMQcdfeghiihihsqaggqtni", "Volume=1.26370923"},
+      {"kLLLALQkcegfegjiijjhqhaxrlmhlf", "Volume=1.52947732"},
+  };
+  std::vector<std::pair<std::string, std::string>> items;  // signature, volume text
+  for (const auto& m : manifolds) {
+    items.emplace_back(m.signature, m.volume);
+    const int size = m.signature[0] - 'a';
+    for (int extra : {4, 6, 8}) {
+      const std::string scrambled = ScrambledSignature(m.signature, size + extra, 17u * static_cast<unsigned>(extra));
+      if (!scrambled.empty()) items.emplace_back(scrambled, m.volume);
+    }
+  }
+  for (auto _ : state) {
+    std::vector<double> seconds;
+    int named = 0;
+    int other = 0;  // a Dehn filling without the census volume
+    for (const auto& [signature, volume] : items) {
+      const TTimedAnswer a = RecognizeTimed(signature);
+      seconds.push_back(a.seconds);
+      const std::size_t at = a.shown.find("Manifold is\r\n\tDehn filling ");
+      if (at != std::string::npos) ++(a.shown.find(volume, at) != std::string::npos ? named : other);
+    }
+    ReportSet(state, seconds, named, other, static_cast<int>(items.size()));
+  }
+}
+
+std::string CuspedSamplePath() {
+  std::string here = __FILE__;
+  return here.substr(0, here.rfind('/') + 1) + "../tests/data/census/cusped-census-8.tsv";
+}
+
+void CuspedAlternativeSet(benchmark::State& state) {
+  // Twelve manifolds of each size from 4 to 8 tetrahedra, evenly spread over
+  // the census file: "tetrahedra cusps name isosig homology".
+  std::vector<std::vector<std::string>> bySize(9);
+  std::ifstream in(CuspedSamplePath());
+  std::string line;
+  std::getline(in, line);
+  while (std::getline(in, line)) {
+    std::istringstream fields(line);
+    std::string tets, cusps, name, signature;
+    if (!std::getline(fields, tets, '\t') || !std::getline(fields, cusps, '\t') || !std::getline(fields, name, '\t') ||
+        !std::getline(fields, signature, '\t'))
+      continue;
+    const int n = std::atoi(tets.c_str());
+    if (n >= 4 && n <= 8) bySize[static_cast<std::size_t>(n)].push_back(signature);
+  }
+  std::vector<std::pair<std::string, std::string>> items;  // alternative, census signature
+  for (int n = 4; n <= 8; ++n) {
+    const std::vector<std::string>& all = bySize[static_cast<std::size_t>(n)];
+    for (int k = 0; k < 12 && !all.empty(); ++k) {
+      const std::string& census = all[all.size() * static_cast<std::size_t>(k) / 12];
+      const std::string alternative = ScrambledSignature(census, n + 2, 31u * static_cast<unsigned>(k + n));
+      if (!alternative.empty()) items.emplace_back(alternative, census);
+    }
+  }
+  for (auto _ : state) {
+    std::vector<double> seconds;
+    int named = 0;
+    int other = 0;  // named as another census record
+    for (const auto& [alternative, census] : items) {
+      const TTimedAnswer a = RecognizeTimed(alternative);
+      seconds.push_back(a.seconds);
+      if (a.shown.find("('" + census + "')") != std::string::npos)
+        ++named;
+      else if (a.shown.find("Manifold is\r\n\tQ") != std::string::npos)
+        ++other;
+    }
+    ReportSet(state, seconds, named, other, static_cast<int>(items.size()));
+  }
+}
+
+BENCHMARK(ClosedHyperbolicSet)->Name("Set/ClosedHyperbolic")->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(CuspedAlternativeSet)->Name("Set/CuspedAlternative")->Unit(benchmark::kSecond)->Iterations(1);
 
 const bool kRegistered = [] {
   const std::vector<TSample> samples = ReadSample(SamplePath());

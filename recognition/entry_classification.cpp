@@ -309,6 +309,13 @@ int ClassifySeifertEntry(TManifoldDescription& node) {
       if (!Fits32(-static_cast<std::int64_t>(b))) break;
       derived = TMoleculeVertex::Classify(vertex) == kBaseTorus ? BundleMolecule(-1, -b, 0, 1)
                                                                   : BundleMolecule(1, b, 0, -1);
+      // Over the Klein bottle without fibre or obstruction the manifold is
+      // also fibred over the sphere with four fibres of order 2 and Euler
+      // number 0 (the inverse of the rewriting in RefineEntry).
+      if (TMoleculeVertex::Classify(vertex) == kBaseKleinBottle && pairs.empty()) {
+        AddDerivedPresentation(node, derived.release());
+        derived = SeifertMolecule(kBaseSphere, {{2, 1}, {2, 1}, {2, 1}, {2, -3}});
+      }
       break;
     }
     case kBaseProjectivePlane: {

@@ -61,7 +61,9 @@ int ClassifyBundleEntry(TManifoldDescription& node);
 // with the fibre ((b3 + 1) a2 + b2, a2); (2,1), (4,1), (4,1), (3,1), (3,1),
 // (3,1) and (2,1), (3,1), (6,1) with the obstruction (1,-1) give torus
 // bundles of trace 0, -1 and 1. Over the torus or the Klein bottle with at
-// most the obstruction (1,b): the torus bundle of the monodromy +-(1,-b;0,1).
+// most the obstruction (1,b): the torus bundle of the monodromy +-(1,-b;0,1);
+// over the Klein bottle with neither, also the fibration over the sphere
+// (2,1), (2,1), (2,1), (2,-3).
 // Over RP^2 with the fibre (a,b) (b taking in the obstruction): the
 // fibration over the sphere ((2,1), (2,2a-1) when b = +-1, a lens space;
 // else (2,1), (2,1), (b,a-b)). Always recognised: 1.

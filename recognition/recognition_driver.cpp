@@ -3,6 +3,7 @@
 #include "foundation/output.h"
 #include "foundation/status_reporter.h"
 #include "foundation/stop_flags.h"
+#include "foundation/stop_grace.h"
 #include "foundation/stop_poll.h"
 #include "model/homology.h"
 #include "model/object_header.h"
@@ -190,9 +191,19 @@ TRecognitionOutcome TRecognitionDriver::Recognize(const TSpine& spine) {
         RunStages(*start);
     }
   } catch (const TComputationStopped&) {
-    // A stopped run still completes the entry it has made.
+    // A stopped run still completes the entry it has made, for a short
+    // while: the stop has been taken, and what the completion does not
+    // finish in that time (the volume) is left out. A series undoes the item
+    // it stopped, so its entry is not completed.
     compareOnly_ = 0;
-    if (outcome_.entryIndex != -1) table_.MergeResult(outcome_.entryIndex, base);
+    outcome_.stopped = 1;
+    if (outcome_.entryIndex != -1 && !inSeries_) {
+      TStopGraceScope grace(kStoppedMergeGrace);
+      try {
+        table_.MergeResult(outcome_.entryIndex, base);
+      } catch (const TComputationStopped&) {
+      }
+    }
     throw;
   }
   if (outcome_.entryIndex != -1) {
@@ -225,6 +236,9 @@ void TRecognitionDriver::RunStages(const TSpine& start) {
       pass.nested = outcome_.presentations == 0 ? 1 : 0;
     else
       pass.nested = pass.preset.maximal;
+    // A link exterior's third stage offers the piercings alone, at every
+    // cell; the stages after it offer every move again.
+    pass.piercingsOnly = stage == 3 && start.SourceKind() == kSourceLinkExterior ? 1 : 0;
     const int entriesBefore = table_.CountEntries();
     const int presentationsBefore = table_.CountPresentations();
     const int headBefore = outcome_.entryIndex;
@@ -251,7 +265,7 @@ void TRecognitionDriver::RunStages(const TSpine& start) {
 
 void TRecognitionDriver::RunSeriesPasses(const TSpine& base) {
   start_ = clock_();
-  auto run = [&](const TStagePreset& preset, int nested) {
+  auto run = [&](const TStagePreset& preset, int nested, int piercingsOnly) {
     ThrowIfStopped();
     TSpine current;
     base.CopyTo(current);
@@ -260,17 +274,22 @@ void TRecognitionDriver::RunSeriesPasses(const TSpine& base) {
     pass.preset = preset;
     pass.nested = nested;
     pass.mode = mode_;
+    pass.piercingsOnly = piercingsOnly;
     return SearchVariants(current, 0, preset.level, pass);
   };
-  if (run({1, 0, 0, 1}, 1) != 0 || GoalReached() != 0) return;
+  if (run({1, 0, 0, 1}, 1, 0) != 0 || GoalReached() != 0) return;
   const int step = series_.step < 1 ? 1 : series_.step;
-  if (run({1, 0, 0, step < 2 ? step : 2}, outcome_.presentations == 0 ? 1 : 0) != 0 || GoalReached() != 0) return;
+  // The second pass offers only the piercings; the passes after it offer
+  // every move again.
+  if (run({1, 0, 0, step < 2 ? step : 2}, outcome_.presentations == 0 ? 1 : 0, 1) != 0 ||
+      GoalReached() != 0)
+    return;
   const int last = mode_ == kModeAllPresentations ? 32 : step;
   for (int j = 2; j <= last && step > 1; ++j) {
     // The polygon moves and the nested pass join in when the user asks for
     // them, or while nothing has been found.
     const int maximal = series_.maximal != 0 || outcome_.presentations == 0 ? 1 : 0;
-    if (run({series_.useOnlyFirst, series_.complicating, maximal, j}, maximal) != 0 || GoalReached() != 0) return;
+    if (run({series_.useOnlyFirst, series_.complicating, maximal, j}, maximal, 0) != 0 || GoalReached() != 0) return;
   }
 }
 
@@ -449,6 +468,7 @@ int TRecognitionDriver::Leaf(TSpine& current, int depth, const TPass& pass) {
     inner.preset.useOnlyFirst = 0;
     inner.preset.maximal = 1;
     inner.nested = 0;
+    inner.piercingsOnly = 0;
     inner.mode = kModeTillFirst;
     const int aside = outcome_.presentations;
     nestedRunning_ = 1;
@@ -506,8 +526,9 @@ int TRecognitionDriver::SearchVariants(TSpine& current, int depth, int level, co
   }
   TSpine restorePoint;
   current.CopyTo(restorePoint);
-  // Without the complicating moves the curves of length 4 are left out.
-  const int finderMode = preset.complicating != 0 ? 0 : 1;
+  // Without the complicating moves the curves of length 4 are left out; a
+  // piercings-only pass offers nothing else.
+  const int finderMode = pass.piercingsOnly != 0 ? 2 : preset.complicating != 0 ? 0 : 1;
   int applied = 0;
   for (int c = 0; current.ComponentAt(c) != nullptr; ++c) {
     const int cells = current.ComponentAt(c)->Objects().CountOfKind(kCellKind);

@@ -47,7 +47,13 @@ struct TRecognitionOutcome {
   int stages = 0;         // stages run
   int endedEarly = 0;     // a repeated stage changed nothing
   int keptVertices = -1;  // vertices of the kept simplest spine (-1: none kept)
+  int stopped = 0;        // a stop request ended the search
 };
+
+// How long the completion of a stopped search (the homology and volume of
+// the entry it made) may run after the stop; past it the completion itself
+// stops, and the entry is shown without what is missing.
+inline constexpr std::chrono::milliseconds kStoppedMergeGrace{200};
 
 // The search of one series item: a first pass of level 1, a second of
 // level min(step, 2), then the user's own settings at the levels 2 to step
@@ -76,8 +82,12 @@ class TRecognitionDriver {
 
   // Searches from a copy of the spine (the spine itself is not changed) and
   // merges the entry found into the table. Throws TComputationStopped when
-  // a stop is requested; the table then holds what was found so far.
+  // a stop is requested; the table then holds what was found so far, its
+  // entry merged (within kStoppedMergeGrace; not in a series, which undoes
+  // the item), and Outcome() says what the search had found.
   TRecognitionOutcome Recognize(const TSpine& spine);
+  // The counts of the last search, also of one that a stop ended.
+  const TRecognitionOutcome& Outcome() const { return outcome_; }
 
   // The last stage run (tests shorten the schedule).
   void SetLastStage(int stage) { lastStage_ = stage; }
@@ -132,6 +142,9 @@ class TRecognitionDriver {
     TStagePreset preset;
     int nested = 0;
     int mode = kModeTillMain;
+    // Only the piercings are offered at the cells (a link exterior's third
+    // stage, a series item's second pass).
+    int piercingsOnly = 0;
   };
 
   int SearchVariants(TSpine& current, int depth, int level, const TPass& pass);

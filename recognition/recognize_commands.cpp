@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "foundation/stop_grace.h"
+#include "foundation/stop_poll.h"
 #include "model/quiet_scope.h"
 #include "model/spine.h"
 #include "moves/move_types.h"
@@ -15,12 +17,15 @@
 #include "shell/move_commands.h"
 #include "shell/object_printers.h"
 #include "shell/spine_reports.h"
+#include "shell/string_text.h"
 
 namespace {
 
 // The progress of a recognition reaches the status line (on the command
 // line the progress line of a terminal) at most this often.
 constexpr std::chrono::milliseconds kProgressInterval{250};
+// The line after the answer of a stopped search.
+constexpr int kSearchStoppedId = 9996;
 
 TCommandOutcome RunRecognition(TCommandRun& run, int mode) {
   std::string homology;
@@ -49,7 +54,24 @@ TCommandOutcome RunRecognition(TCommandRun& run, int mode) {
     // The moves are logged only for a move list.
     std::optional<TQuietScope> quiet;
     if (options.OptionsOutputMoveList != 1) quiet.emplace();
-    outcome = driver.Recognize(spine);
+    try {
+      outcome = driver.Recognize(spine);
+    } catch (const TComputationStopped&) {
+      // A stop keeps what the search found: the entry is shown as a normal
+      // answer, then a line that says the search was stopped. A search
+      // stopped before its first lookup has nothing to show.
+      outcome = driver.Outcome();
+      if (table.GetEntry(outcome.entryIndex) == nullptr) throw;
+    }
+  }
+  if (outcome.stopped != 0) {
+    // The stop has been taken; showing the answer is short work.
+    TStopGraceScope grace(kStoppedMergeGrace);
+    PrintRecognitionResult(run.output, table, outcome, homology, ignoreBalls);
+    run.output.AppendText(StringText(kSearchStoppedId).c_str());
+    run.output.NewLines(1);
+    run.stoppedWithReport = true;
+    return TCommandOutcome::kDone;
   }
   PrintRecognitionResult(run.output, table, outcome, homology, ignoreBalls);
   return TCommandOutcome::kDone;

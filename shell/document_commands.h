@@ -78,6 +78,11 @@ class TCommandRun {
   // line prints it as an error. (A refusal after a parse that gave no spine
   // counts as such without being marked.)
   bool messageOnly = false;
+  // A stop ended the command, and the output is a report of what it had
+  // found, ending with a line that says so (a recognition keeps the
+  // presentations of its search). The outcome is then kDone; the command
+  // line prints the report and leaves with the stop status.
+  bool stoppedWithReport = false;
   // Set by a front end that can show a report while the command still runs
   // (the desktop program's view, in information mode); empty otherwise.
   std::function<void(const std::string&)> showInterimReport;
@@ -122,6 +127,8 @@ struct TCommandResult {
   std::string shown;
   // shown is only the reason of a refusal (TCommandRun::messageOnly).
   bool message = false;
+  // shown is what a stopped command had found (TCommandRun::stoppedWithReport).
+  bool stopped = false;
 };
 
 // Runs a command on a document text in a view of its own, as the command line

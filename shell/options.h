@@ -42,7 +42,11 @@ struct TOptionValues {
   std::int32_t AllVariantsEnableComplicatingMoves = 0;
   std::int32_t AllVariantsMaximalMode = 0;
   std::int32_t AllVariantsStepToMakeAll = 2;
-  std::int64_t MaxAllVariantsTime = 0;  // ms; the profile holds seconds
+  // ms; the profile holds seconds; 0 = no limit. A fresh profile bounds the
+  // variant search: on a manifold whose entry is never taken as recognised
+  // (a closed hyperbolic one) a search without a limit never ends, and 6 s
+  // (1.5 s once a presentation is found) names every closed census manifold.
+  std::int64_t MaxAllVariantsTime = 6000;
   std::int32_t EnumerationOfManifoldsOutputSourceSpineList = 1;
   std::int32_t EnumerationOfManifoldsIgnoreReducible = 0;
   std::int32_t EnumerationOfManifoldsIgnoreCoordinatesOnTheBoundary = 1;

@@ -133,7 +133,8 @@ void TSpineTextView::OnLastInformation() {
 TCommandOutcome TSpineTextView::RunCommand(const TDocumentCommands& commands, int id,
                                            const TOptionValues& options,
                                            const std::atomic<int>* stopFlag,
-                                           std::string* composed, bool* messageOnly) {
+                                           std::string* composed, bool* messageOnly,
+                                           bool* stoppedWithReport) {
   const TCommandBody* body = commands.Find(id);
   if (body == nullptr || computing_) return TCommandOutcome::kRefused;
   TCommandOutcome outcome = TCommandOutcome::kRefused;
@@ -141,6 +142,7 @@ TCommandOutcome TSpineTextView::RunCommand(const TDocumentCommands& commands, in
   TCommandShow show = TCommandShow::kNothing;
   bool message = false;
   bool stopped = false;
+  bool keptAfterStop = false;
   {
     TDocumentSpine::TScope scope(document_);
     // A command names objects as its spine's reader chose (TCommandRun::Parse);
@@ -161,6 +163,7 @@ TCommandOutcome TSpineTextView::RunCommand(const TDocumentCommands& commands, in
     }
     if (!stopped) {
       show = run.show;
+      keptAfterStop = run.stoppedWithReport;
       stepCounter_ = run.stepCounter;
       if (run.transformed) SetTransformedState(true);
       shown.assign(run.output.Text(), run.output.TextLength());
@@ -186,6 +189,7 @@ TCommandOutcome TSpineTextView::RunCommand(const TDocumentCommands& commands, in
   if (show == TCommandShow::kReport) SetInformationMode(true, shown);
   if (composed != nullptr) *composed = std::move(shown);
   if (messageOnly != nullptr) *messageOnly = message;
+  if (stoppedWithReport != nullptr) *stoppedWithReport = keptAfterStop;
   return outcome;
 }
 

@@ -123,11 +123,14 @@ class TSpineTextView {
   // given) tells whether it is only the reason of a refusal (see
   // TCommandRun::messageOnly). A command that the user stops (its engine
   // throws TComputationStopped) shows nothing: the view returns to the
-  // document, the spine is dropped and kStopped returned.
+  // document, the spine is dropped and kStopped returned; one that keeps
+  // what it found shows it and sets *stoppedWithReport (when given; see
+  // TCommandRun::stoppedWithReport).
   TCommandOutcome RunCommand(const TDocumentCommands& commands, int id,
                              const TOptionValues& options,
                              const std::atomic<int>* stopFlag = nullptr,
-                             std::string* composed = nullptr, bool* messageOnly = nullptr);
+                             std::string* composed = nullptr, bool* messageOnly = nullptr,
+                             bool* stoppedWithReport = nullptr);
 
   // The same command in three steps, for a run off the user interface
   // thread (command_job.h). PrepareCommand is refused (nothing, nothing

@@ -16,10 +16,11 @@
 //
 // Exit status: 0 the command ran and gave its result; 1 the document gives no
 // spine or the command refused (the report is still printed); 2 usage error or
-// unreadable file; 130 stopped by Ctrl+C ("stopped" on standard error, no
-// result; a second Ctrl+C ends the program at once); 143 and 129 likewise
-// for SIGTERM and SIGHUP. A stopped series prints the report of what it
-// finished and saves that table where its header says.
+// unreadable file; 130 stopped by Ctrl+C ("stopped" on standard error; no
+// result, except the finished items of a series, the orders a Turaev-Viro
+// list finished and the presentations a recognition found; a second Ctrl+C
+// ends the program at once); 143 and 129 likewise for SIGTERM and SIGHUP. A
+// stopped series saves the table of what it finished where its header says.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -328,11 +329,13 @@ int main(int argc, char** argv) {
   const int exitStatus = [&]() -> int {
     EndProgressLine();
     const TCommandOutcome outcome = result.outcome;
-    // A stopped series still prints the table of the items it finished, and
-    // the Turaev-Viro list the orders it finished.
+    // A stopped series still prints the table of the items it finished, the
+    // Turaev-Viro list the orders it finished, and a stopped recognition the
+    // presentations it found.
     const bool reportStands = commandId == kSeriesRunCommand || commandId == kTuraevViroCommand ||
                               commandId == kTrivialTuraevViroCommand;
-    if (reportStands && InterruptRequested() && !result.message && !result.shown.empty()) {
+    if ((result.stopped && outcome == TCommandOutcome::kDone) ||
+        (reportStands && InterruptRequested() && !result.message && !result.shown.empty())) {
       std::string table = WithPlatformLineEnds(result.shown);
       if (!table.empty() && table.back() != '\n') table += '\n';
       const int written = WriteResult(table, kExitDone);

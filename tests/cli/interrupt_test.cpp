@@ -16,6 +16,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 extern char** environ;
 
@@ -44,7 +45,8 @@ std::string ReadFile(const fs::path& path) {
 // input from a file, or from a pipe the test holds open).
 class TChild {
  public:
-  TChild(const fs::path& directory, const std::optional<std::string>& input, const char* command = "homology-group")
+  TChild(const fs::path& directory, const std::optional<std::string>& input, const char* command = "homology-group",
+         std::vector<std::string> options = {})
       : out_(directory / "stdout.txt"), err_(directory / "stderr.txt") {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -62,8 +64,11 @@ class TChild {
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err_.c_str(),
                                      O_WRONLY | O_CREAT | O_TRUNC, 0644);
     std::string program = std::string(SORVELIN_BINARY_DIR) + "/sorvelin";
-    char* argv[] = {program.data(), const_cast<char*>(command), nullptr};
-    if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv, environ) != 0) pid_ = -1;
+    std::vector<char*> argv{program.data()};
+    for (std::string& option : options) argv.push_back(option.data());
+    argv.push_back(const_cast<char*>(command));
+    argv.push_back(nullptr);
+    if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
     posix_spawn_file_actions_destroy(&actions);
     if (pipe_[0] >= 0) close(pipe_[0]);
     started_ = TClock::now();
@@ -326,3 +331,27 @@ TEST_F(InterruptTest, AStoppedTuraevViroListPrintsTheOrdersDone) {
 }
 
 }  // namespace
+
+// A stopped recognition keeps what it found: the answer with the
+// presentations found so far, a line that says the search was stopped, then
+// "stopped" and the stop status. Without a time limit (0, as a user may set
+// it) the search for all presentations of the Weeks manifold runs for
+// minutes; its first presentation comes within the first lookups.
+TEST_F(InterruptTest, AStoppedRecognitionPrintsThePresentationsItFound) {
+  TChild child(directory_, std::string("jLvAMPQadfgghhiiijaqgjqxims\n"), "try-to-find-all-presentations",
+               {"--set", "MaxAllVariantsTime=0"});
+  ASSERT_TRUE(child.Started());
+  ASSERT_TRUE(child.WaitForHandler());
+  ASSERT_TRUE(child.RunFor(1500ms)) << child.Out();
+  child.Interrupt();
+  const auto took = child.WaitForEnd();
+  ASSERT_TRUE(child.Ended());
+  EXPECT_LT(Milliseconds(took), Milliseconds(kStopLimit)) << "stopped " << Milliseconds(took) << " ms after Ctrl+C";
+  ASSERT_TRUE(WIFEXITED(child.Status()));
+  EXPECT_EQ(WEXITSTATUS(child.Status()), 130);
+  const std::string out = child.Out();
+  EXPECT_NE(out.find("Manifold is\n\tDehn filling Q"), std::string::npos) << out;
+  EXPECT_NE(out.find("H_1=Z_5+Z_5"), std::string::npos) << out;
+  EXPECT_NE(out.find("Search stopped: the presentations found until then are shown\n"), std::string::npos) << out;
+  EXPECT_EQ(child.Err(), "stopped\n");
+}

@@ -28,12 +28,12 @@ namespace {
 
 constexpr int kRecognize = 46;
 
-// The line after "Manifold is" of the report, "" when stopped or absent. A
-// watchdog stops a run that takes more than 30 s, so a manifold the moves
-// never finish with fails here instead of hanging the sweep.
+// The line after "Manifold is" of the report, "" when stopped or absent,
+// with the settings of a fresh profile (whose time limit ends every search).
+// A watchdog stops a run that takes more than 30 s all the same, so that a
+// search that fails to end fails here instead of hanging the sweep.
 std::string RecognisedLine(const std::string& text) {
-  TOptionValues options;
-  options.MaxAllVariantsTime = 2000;
+  const TOptionValues options;  // the settings of a fresh profile
   std::atomic<int> stop{0};
   std::mutex mutex;
   std::condition_variable done;
@@ -49,6 +49,8 @@ std::string RecognisedLine(const std::string& text) {
   }
   done.notify_one();
   watchdog.join();
+  // A stopped search shows what it found; here it counts as not named.
+  if (r.stopped) return "";
   const std::string head = "Manifold is\r\n\t";
   const std::size_t at = r.shown.find(head);
   if (at == std::string::npos) return "";

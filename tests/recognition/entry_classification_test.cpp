@@ -232,6 +232,33 @@ TEST(EntryClassification, PiecesOverRP2WithoutObstructionBecomeLensSpaces) {
   }
 }
 
+// The flat manifold over the Klein bottle gains both of its other
+// presentations: the torus bundle and the fibration over the sphere that
+// RefineEntry rewrites it to; with an obstruction only the bundle.
+TEST(EntryClassification, TheKleinBottleWithoutFibresGainsItsFibrationOverTheSphere) {
+  TScopedModelHeap heap;
+  for (const int obstruction : {0, 1}) {
+    SCOPED_TRACE(obstruction);
+    TManifoldDescription klein;
+    if (obstruction == 0)
+      MakeSeifertSummand(klein, kBaseKleinBottle, {});
+    else
+      MakeSeifertSummand(klein, kBaseKleinBottle, {{1, 1}});
+    EXPECT_EQ(ClassifyEntry(klein), 1);
+    TManifoldDescription refined;
+    MakeSeifertSummand(refined, kBaseKleinBottle, {});
+    ASSERT_EQ(RefineEntry(refined), 1);
+    int bundles = 0;
+    int overSphere = 0;
+    for (const TManifoldDescription* p = klein.GetNextPresentation(); p != nullptr; p = p->GetNextPresentation()) {
+      bundles += p->GetTypeCode() == kBundleCode ? 1 : 0;
+      overSphere += TManifoldDescription::CompareMoleculeNodes(*p, refined) == kCodeEqual ? 1 : 0;
+    }
+    EXPECT_EQ(bundles, 1);
+    EXPECT_EQ(overSphere, obstruction == 0 ? 1 : 0);
+  }
+}
+
 }  // namespace
 
 // Torus bundles by the trace of their monodromy: the elliptic and parabolic

@@ -76,7 +76,10 @@ TEST(FilledAtomSlopes, SlopesAgreeWithHomologyAndManifoldsGetDifferentNames) {
   std::set<std::string> names;
   int firstAtom = 0;
   for (const TClosedCensusEntry& entry : sample) {
-    const std::string shown = Recognize(entry.signature, 1000);
+    // The settings of a fresh profile: how many presentations a search finds
+    // depends on its time, and a short limit on a loaded machine found
+    // fewer than the two fillings of the first atom.
+    const std::string shown = Recognize(entry.signature, static_cast<int>(TOptionValues{}.MaxAllVariantsTime));
     std::set<std::string> own, atoms;
     for (const TFilling& f : Fillings(shown)) {
       own.insert(f.atom + "(" + std::to_string(f.p) + "," + std::to_string(f.q) + ")");
@@ -90,7 +93,9 @@ TEST(FilledAtomSlopes, SlopesAgreeWithHomologyAndManifoldsGetDifferentNames) {
     EXPECT_EQ(own.size(), atoms.size()) << entry.name << "\n" << shown;
     for (const std::string& name : own) EXPECT_TRUE(names.insert(name).second) << entry.name << " " << name;
   }
-  EXPECT_EQ(firstAtom, 2);
+  // The two smallest are fillings of it; a longer search may name another
+  // manifold by it too (the slope still fits the homology above).
+  EXPECT_GE(firstAtom, 2);
 }
 
 // Other triangulations of the two smallest manifolds (given in another

@@ -312,8 +312,10 @@ TEST_F(RecognitionDriver, ASingleCommandReportsItsProgressAndASeriesItemDoesNot)
     driver.SetSimplifyFirst(1, 2, 2);
     driver.SetLastStage(4);
     // All presentations of this manifold take long to search: the time
-    // limit ends the search once the three kinds of progress were shown.
-    const std::chrono::milliseconds limit(1500);
+    // limit of a fresh profile ends the search once the three kinds of
+    // progress were shown (a shorter one could end it, on a loaded machine,
+    // before the first presentation).
+    const std::chrono::milliseconds limit(TOptionValues{}.MaxAllVariantsTime);
     driver.SetTimeLimit(limit);
     TSeriesSchedule schedule;
     schedule.timeLimit = limit;

@@ -4,8 +4,11 @@
 #include <optional>
 #include <regex>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "foundation/status_reporter.h"
+#include "foundation/stop_flags.h"
 #include "shell/computation_task.h"
 #include "shell/document_commands.h"
 #include "shell/options.h"
@@ -177,14 +180,84 @@ TEST(RecognizeTasks, TheDesktopTasksShowTheNameOfTheManifold) {
 
 }  // namespace
 
-// The entry of a hyperbolic manifold is completed with its volume: the Weeks
-// manifold, 0.9427073627769277 (its census value).
-TEST(RecognizeCommands, AHyperbolicManifoldIsPrintedWithItsVolume) {
-  TOptionValues options;
-  options.MaxAllVariantsTime = 3000;  // milliseconds
-  const TCommandResult r = RunCommandOnText(kTillMain, "jLvAMPQadfgghhiiijaqgjqxims\n", options);
-  ASSERT_EQ(r.outcome, TCommandOutcome::kDone) << r.shown;
-  EXPECT_NE(r.shown.find("Volume=0.942707362777"), std::string::npos) << r.shown;
+// The closed hyperbolic manifolds of the census sample: no presentation of
+// theirs is ever taken as recognised, so the search for the main one ends only
+// by the time limit. With the settings of a fresh profile every command ends
+// by itself and names a Dehn filling of a census atom, completed with the
+// volume (census values) and the homology.
+TEST(RecognizeCommands, ClosedHyperbolicManifoldsAreNamedAsDehnFillingsWithTheDefaultSettings) {
+  const struct {
+    const char* signature;
+    const char* homology;
+    const char* volume;
+  } cases[] = {
+      {"jLvAMPQadfgghhiiijaqgjqxims", "Z_5+Z_5", "0.942707362"},
+      {"jLvALQQadfgfihhiijaqjvuxxec", "Z_5", "0.981368828"},
+      {"jLLvQMQcdfeghiihihsqaggqtni", "Z_5+Z_5", "1.263709238"},
+      {"kLLLALQkcegfegjiijjhqhaxrlmhlf", "Z_5", "1.529477329"},
+  };
+  for (const auto& c : cases) {
+    for (int id : {kRecognize, kTillMain}) {
+      SCOPED_TRACE(std::string(c.signature) + " " + std::to_string(id));
+      const TCommandResult r = RunCommandOnText(id, std::string(c.signature) + "\n", TOptionValues{});
+      ASSERT_EQ(r.outcome, TCommandOutcome::kDone) << r.shown;
+      EXPECT_FALSE(r.stopped);
+      const std::regex answer(std::string(R"(Manifold is\r\n\tDehn filling Q\d+_\d+\(-?\d+,-?\d+\)\tH_1=)") +
+                              std::regex_replace(c.homology, std::regex(R"(\+)"), R"(\+)") + R"(\tVolume=)" +
+                              c.volume);
+      EXPECT_TRUE(std::regex_search(r.shown, answer)) << r.shown;
+    }
+  }
+}
+
+// A stop keeps what the search found: stopped as soon as its progress says a
+// presentation is found, the search for all presentations of the Weeks
+// manifold shows them as a normal answer, then a line that says it was
+// stopped. Run to its end, the same search finds at least those.
+TEST(RecognizeCommands, AStoppedSearchShowsThePresentationsFoundSoFar) {
+  const std::string weeks = "jLvAMPQadfgghhiiijaqgjqxims\n";
+  std::atomic<int> stop{0};
+  SetStatusBarSink([&stop](const char* text) {
+    if (std::string_view(text).rfind("Presentations ", 0) == 0) stop.store(1);
+  });
+  const TCommandResult stopped = RunCommandOnText(kTryAll, weeks, TOptionValues{}, &stop);
+  SetStatusBarSink({});
+  ASSERT_EQ(stop.load(), 1) << stopped.shown;
+  ASSERT_EQ(stopped.outcome, TCommandOutcome::kDone) << stopped.shown;
+  EXPECT_TRUE(stopped.stopped);
+  EXPECT_NE(stopped.shown.find("Manifold is\r\n\tDehn filling"), std::string::npos) << stopped.shown;
+  EXPECT_NE(stopped.shown.find("H_1=Z_5+Z_5"), std::string::npos) << stopped.shown;
+  const std::string stoppedLine = "Search stopped: the presentations found until then are shown";
+  EXPECT_NE(stopped.shown.find(stoppedLine), std::string::npos) << stopped.shown;
+
+  const TCommandResult full = RunCommandOnText(kTryAll, weeks, TOptionValues{});
+  ASSERT_EQ(full.outcome, TCommandOutcome::kDone) << full.shown;
+  EXPECT_FALSE(full.stopped);
+  EXPECT_EQ(full.shown.find(stoppedLine), std::string::npos) << full.shown;
+  const std::regex filling(R"(Dehn filling Q\d+_\d+\(-?\d+,-?\d+\))");
+  int found = 0;
+  for (auto it = std::sregex_iterator(stopped.shown.begin(), stopped.shown.end(), filling);
+       it != std::sregex_iterator(); ++it, ++found)
+    EXPECT_NE(full.shown.find(it->str()), std::string::npos) << it->str() << "\n" << full.shown;
+  EXPECT_GT(found, 0);
+  EXPECT_GE(CountOf(full.shown, "Presentations"), CountOf(stopped.shown, "Presentations"));
+}
+
+// The desktop task's stop keeps what was found too: the task ends with the
+// answer, not with nothing.
+TEST(RecognizeTasks, AStoppedTaskShowsThePresentationsFoundSoFar) {
+  TRecordingTaskView view;
+  SetStatusBarSink([](const char* text) {
+    if (std::string_view(text).rfind("Presentations ", 0) == 0) RequestStop();
+  });
+  view.Run(TTaskKind::RecognizeAll, "jLvAMPQadfgghhiiijaqgjqxims");
+  SetStatusBarSink({});
+  const bool wasStopped = StopFlags().stop.exchange(0) != 0;
+  ASSERT_TRUE(wasStopped);
+  EXPECT_EQ(view.ended, 1);
+  ASSERT_FALSE(view.reports.empty());
+  EXPECT_NE(view.reports.back().find("Dehn filling"), std::string::npos) << view.reports.back();
+  EXPECT_NE(view.reports.back().find("Search stopped"), std::string::npos) << view.reports.back();
 }
 
 // The spine of a crystallization has two balls cut off: the answer of a

@@ -21,7 +21,9 @@
 #include "shell/computation_task.h"
 #include "shell/options.h"
 #include "shell/task_bodies.h"
+#include "support/census_table_support.h"
 #include "support/recording_task_view.h"
+#include "support/scrambled_triangulation.h"
 
 namespace {
 
@@ -158,8 +160,7 @@ TEST(LineSeries, DehydratedListMarksAtomsOutOfTableOrder) {
 // left in the piece's own coordinates once gave both one name, one entry and
 // one volume.
 TEST(LineSeries, TwoFillingsOfOneAtomAreTwoEntries) {
-  TOptionValues options = DefaultOptions();
-  options.MaxAllVariantsTime = 2000;  // ms, a bound should naming ever fail
+  const TOptionValues options = DefaultOptions();
   TOutput output;
   TSeriesRunner runner(options, output);
   ASSERT_EQ(runner.Run("jbpbfaabfefghiihikxwaqdknww\njcpbfaabfefghiihinawxqdnnww\n"), 1);
@@ -167,6 +168,42 @@ TEST(LineSeries, TwoFillingsOfOneAtomAreTwoEntries) {
   EXPECT_NE(report.find("Manifolds\t2"), std::string::npos) << report;
   EXPECT_NE(report.find("Dehn filling Q2_1(2,1)\tH_1=Z_5+Z_5\tVolume=0.942707362777"), std::string::npos) << report;
   EXPECT_NE(report.find("Dehn filling Q2_1(-1,3)\tH_1=Z_5\tVolume=0.981368828892"), std::string::npos) << report;
+}
+
+// A series item that reaches its time limit ends with what it found: its
+// entry is kept, named, and the next item runs. Twenty items: two closed
+// hyperbolic manifolds under triangulations of 20 tetrahedra (whose deeper
+// passes run far longer than the limit), in the middle and at the end, and
+// small census manifolds.
+TEST(LineSeries, AnItemThatReachesItsTimeLimitKeepsItsEntryAndTheNextItemRuns) {
+  std::vector<std::string> items;
+  for (const TClosedCensusEntry& e : ReadClosedCensusSample())
+    if (e.tetrahedra <= 4 && items.size() < 18) items.push_back(e.signature);
+  ASSERT_EQ(items.size(), 18u);
+  const std::string weeks = ScrambledSignature("jLvAMPQadfgghhiiijaqgjqxims", 20, 3);
+  const std::string other = ScrambledSignature("jLvALQQadfgfihhiijaqjvuxxec", 20, 4);
+  ASSERT_FALSE(weeks.empty());
+  ASSERT_FALSE(other.empty());
+  items.insert(items.begin() + 9, weeks);
+  items.push_back(other);
+  std::string text;
+  for (const std::string& item : items) text += item + "\n";
+  TOptionValues options = DefaultOptions();
+  options.MaxAllVariantsTime = 1000;  // ms
+  options.AllVariantsStepToMakeAll = 4;  // passes deep enough to reach the limit
+  TOutput output;
+  TSeriesRunner runner(options, output);
+  const auto begin = std::chrono::steady_clock::now();
+  ASSERT_EQ(runner.Run(text), 1);
+  const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+  const std::string report = output.Text();
+  EXPECT_NE(report.find("Manifolds\t20"), std::string::npos) << report;
+  EXPECT_NE(report.find("H_1=Z_5+Z_5\tVolume=0.942707362777"), std::string::npos) << report;
+  EXPECT_NE(report.find("H_1=Z_5\tVolume=0.98136882889"), std::string::npos) << report;
+  // The limit ended the two long items; an item that has found a
+  // presentation ends at the limit, not at five times it.
+  EXPECT_GT(took, 2.0) << report;
+  EXPECT_LT(took, 9.0) << report;
 }
 
 // The crystallization series copies its report, item by item, to the work
@@ -235,14 +272,8 @@ TEST(SeriesTask, TheDesktopTaskShowsTheTableEvenWhenStopped) {
   for (const bool stop : {false, true}) {
     SCOPED_TRACE(stop);
     TRecordingTaskView view;
-    TComputationTask task;
-    task.SetKind(&view, TTaskKind::SeriesRun);
-    task.SetDocumentText("cPcbbbdxm\ncPcbbbiht\n");
-    const TTaskBodies bodies = BuiltInTaskBodies();
-    const TTaskBody* body = bodies.Find(TTaskKind::SeriesRun);
-    ASSERT_NE(body, nullptr);
     if (stop) RequestStop();
-    (*body)(task);
+    view.Run(TTaskKind::SeriesRun, "cPcbbbdxm\ncPcbbbiht\n");
     StopFlags().stop.store(0);
     EXPECT_EQ(view.ended, 1);
     ASSERT_EQ(view.reports.size(), 1u);

@@ -139,7 +139,7 @@ TEST_F(ProfileFile, OtherSectionsLinesAndKeysOfOtherModesAreKept) {
             "AllVariantsEnableComplicatingMoves=0\n"
             "AllVariantsMaximalMode=0\n"
             "AllVariantsStepToMakeAll=5\n"
-            "MaxAllVariantsTime=0\n"
+            "MaxAllVariantsTime=6\n"
             "\n"
             "[Other]\n"
             "Key=Value\n");

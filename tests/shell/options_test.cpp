@@ -25,7 +25,7 @@ TEST(OptionKeys, HoldTheTwentySixKeysWithTheirDefaultsInProfileOrder) {
       {"AllVariantsEnableComplicatingMoves", 0},
       {"AllVariantsMaximalMode", 0},
       {"AllVariantsStepToMakeAll", 2},
-      {"MaxAllVariantsTime", 0},
+      {"MaxAllVariantsTime", 6000},
       {"EnumerationOfManifoldsOutputSourceSpineList", 1},
       {"EnumerationOfManifoldsIgnoreReducible", 0},
       {"EnumerationOfManifoldsIgnoreCoordinatesOnTheBoundary", 1},
@@ -91,6 +91,9 @@ TEST(OptionKeys, ProfileTextSetsValuesOrNamesTheFault) {
   // Seconds that overflow 32 bits once multiplied by 1000 are held exactly.
   EXPECT_EQ(SetOptionFromText(values, "MaxAllVariantsTime", " 3000000 "), std::nullopt);
   EXPECT_EQ(values.MaxAllVariantsTime, 3000000000LL);
+  // 0, no limit, stays a value a user can set over the finite default.
+  EXPECT_EQ(SetOptionFromText(values, "MaxAllVariantsTime", "0"), std::nullopt);
+  EXPECT_EQ(values.MaxAllVariantsTime, 0);
   EXPECT_EQ(SetOptionFromText(values, "ReportType", "+4"), std::nullopt);
   EXPECT_EQ(values.ReportType, 4);
 

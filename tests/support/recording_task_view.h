@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "shell/computation_task.h"
+#include "shell/task_bodies.h"
 #include "shell/task_view.h"
 
 class TRecordingTaskView : public TTaskView {
@@ -18,6 +20,16 @@ class TRecordingTaskView : public TTaskView {
   void SaveOriginalText() override {}
   void SetTransformedState(bool) override {}
   void Beep() override { ++beeps; }
+
+  // Runs the built-in body of the task kind on the document text, with the
+  // settings of a fresh profile, showing in this view.
+  void Run(TTaskKind kind, const std::string& text) {
+    TComputationTask task;
+    task.SetKind(this, kind);
+    task.SetDocumentText(text);
+    const TTaskBodies bodies = BuiltInTaskBodies();
+    if (const TTaskBody* body = bodies.Find(kind)) (*body)(task);
+  }
   int begun = 0;
   int beeps = 0;
   int ended = 0;

@@ -1,0 +1,47 @@
+// The closed hyperbolic manifolds of the census sample under triangulations
+// that are not the census ones (grown by random 2-3 and 3-2 moves), each
+// recognised with the settings of a fresh profile: every search ends by its
+// time limit and names a Dehn filling of a census atom with the census
+// homology and volume.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "shell/document_commands.h"
+#include "shell/options.h"
+#include "support/scrambled_triangulation.h"
+
+namespace {
+
+constexpr int kRecognize = 46;
+
+TEST(ClosedHyperbolicSweep, ScrambledTriangulationsAreNamedAsDehnFillings) {
+  const struct {
+    const char* signature;
+    int tetrahedra;
+    const char* homology;
+    const char* volume;
+  } manifolds[] = {
+      {"jLvAMPQadfgghhiiijaqgjqxims", 9, "H_1=Z_5+Z_5", "Volume=0.942707362"},
+      {"jLvALQQadfgfihhiijaqjvuxxec", 9, "H_1=Z_5\t", "Volume=0.981368828"},
+      {"jLLvQMQcdfeghiihihsqaggqtni", 9, "H_1=Z_5+Z_5", "Volume=1.263709238"},
+      {"kLLLALQkcegfegjiijjhqhaxrlmhlf", 10, "H_1=Z_5\t", "Volume=1.529477329"},
+  };
+  for (const auto& m : manifolds) {
+    for (const int extra : {2, 4, 6, 8}) {
+      const std::string scrambled = ScrambledSignature(m.signature, m.tetrahedra + extra, 5u + static_cast<unsigned>(extra));
+      SCOPED_TRACE(std::string(m.signature) + " +" + std::to_string(extra) + " " + scrambled);
+      ASSERT_FALSE(scrambled.empty());
+      EXPECT_NE(scrambled, m.signature);
+      const TCommandResult r = RunCommandOnText(kRecognize, scrambled + "\n", TOptionValues{});
+      ASSERT_EQ(r.outcome, TCommandOutcome::kDone) << r.shown;
+      const std::size_t at = r.shown.find("Manifold is\r\n\tDehn filling Q");
+      ASSERT_NE(at, std::string::npos) << r.shown;
+      const std::string line = r.shown.substr(at, r.shown.find("\r\n", at + 13) - at);
+      EXPECT_NE(line.find(m.homology), std::string::npos) << line;
+      EXPECT_NE(line.find(m.volume), std::string::npos) << line;
+    }
+  }
+}
+
+}  // namespace
