@@ -1,7 +1,9 @@
 #include "shell/task_bodies.h"
 
 #include <functional>
+#include <optional>
 
+#include "foundation/stop_flags.h"
 #include "shell/atom_table_commands.h"
 #include "shell/turaev_viro_commands.h"
 #include "shell/computation_task.h"
@@ -36,6 +38,7 @@ namespace {
 // shown in information mode.
 void RunCommandTask(TComputationTask& task, const std::function<void(TCommandRun&)>& command) {
   task.BeginComputation();
+  bool stopped = false;
   {
     TDocumentSpine document;
     TDocumentSpine::TScope scope(document);
@@ -47,10 +50,18 @@ void RunCommandTask(TComputationTask& task, const std::function<void(TCommandRun
       if (task.GetView() != nullptr) task.GetView()->Beep();
     };
     command(run);
-    task.Output().AppendText(run.output.Text());
+    // A stop (Esc, Ctrl+Break) brings the document back as it was: the
+    // reports shown while the command ran were interim ones.
+    stopped = IsStopRequested();
+    if (!stopped) task.Output().AppendText(run.output.Text());
   }
-  if (!TComputationTask::Aborted() && task.GetView() != nullptr)
-    task.GetView()->SetInformationMode(true, std::string(task.Output().Text()));
+  if (!TComputationTask::Aborted() && task.GetView() != nullptr) {
+    if (stopped) {
+      task.GetView()->SetInformationMode(false, std::nullopt);
+    } else {
+      task.GetView()->SetInformationMode(true, std::string(task.Output().Text()));
+    }
+  }
   task.EndComputation();
 }
 
