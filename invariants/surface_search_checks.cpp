@@ -6,6 +6,7 @@
 #include "model/object_header.h"
 #include "model/spine.h"
 #include "shell/ask_many_components.h"
+#include "shell/document_spine.h"
 #include "shell/spine_reports.h"
 
 namespace {
@@ -31,6 +32,7 @@ std::optional<TCommandOutcome> CheckSpineForSurfaceSearch(TCommandRun& run, TSur
   TSpine& spine = run.Spine();
   if (PrintConnectedness(spine, run.output, 2, 1) == 0) return Refuse(run, kNotConnected);
   if (kind == TSurfaceSearchKind::kNormalSurfaces) {
+    run.Document().EnsureThickened();
     if (!spine.IsThickened()) {
       run.output.AppendText(kNotThickenable);
       return Refuse(run, kOnlyThickenable);

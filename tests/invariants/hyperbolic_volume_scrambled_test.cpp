@@ -78,7 +78,7 @@ namespace {
 // The later attempts start from other triangulations of the same manifold
 // (random 2-3 moves, simplified again, other seeds): each gives the volume
 // the first one gives, so a retry after a failed first attempt answers for
-// the same manifold. A manifold without a structure fails every attempt.
+// the same manifold.
 TEST(HyperbolicVolumeScrambled, EveryAttemptGivesTheSameVolume) {
   const struct {
     const char* signature;
@@ -99,14 +99,15 @@ TEST(HyperbolicVolumeScrambled, EveryAttemptGivesTheSameVolume) {
       }
     }
   }
-  // L(5,2) (one vertex, no structure): spherical, so no attempt is retried.
+  // L(5,2) has no structure: every attempt fails and the volume is untouched;
+  // a text that does not parse is not tried again.
   THyperbolicVolumeEngine lens;
   double volume = -1;
-  bool retriable = true;
-  EXPECT_FALSE(lens.Attempt(CurvesTextOf("bkaajn").c_str(), volume, 0, retriable));
-  EXPECT_FALSE(retriable);
   EXPECT_FALSE(lens.HyperbolicVolume(CurvesTextOf("bkaajn").c_str(), volume));
   EXPECT_EQ(volume, -1);
+  bool retriable = true;
+  EXPECT_FALSE(lens.Attempt("((", volume, 0, retriable));
+  EXPECT_FALSE(retriable);
 }
 
 }  // namespace

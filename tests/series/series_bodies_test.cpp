@@ -209,6 +209,30 @@ TEST(SeriesSchedule, ATimeLimitEndsAnItemThatHasFoundSomething) {
   EXPECT_EQ(limited.stages, 1);
 }
 
+// A recognition stopped by the user shows nothing: the view goes back to
+// the document (information mode off), not to a half-done report.
+TEST(SeriesTask, AStoppedRecognitionTaskBringsTheDocumentBack) {
+  for (const bool stop : {false, true}) {
+    SCOPED_TRACE(stop);
+    TRecordingTaskView view;
+    TComputationTask task;
+    task.SetKind(&view, TTaskKind::RecognizeTillMain);
+    task.SetDocumentText("cPcbbbdxm\n");
+    const TTaskBodies bodies = BuiltInTaskBodies();
+    const TTaskBody* body = bodies.Find(TTaskKind::RecognizeTillMain);
+    ASSERT_NE(body, nullptr);
+    if (stop) RequestStop();
+    (*body)(task);
+    StopFlags().stop.store(0);
+    EXPECT_EQ(view.ended, 1);
+    EXPECT_EQ(view.informationMode, !stop);
+    if (!stop) {
+      ASSERT_FALSE(view.reports.empty());
+      EXPECT_NE(view.reports.back().find("Q2_1"), std::string::npos) << view.reports.back();
+    }
+  }
+}
+
 TEST(SeriesTask, TheDesktopTaskShowsTheTableEvenWhenStopped) {
   for (const bool stop : {false, true}) {
     SCOPED_TRACE(stop);
