@@ -3,6 +3,7 @@
 #include <chrono>
 #include <string>
 
+#include "foundation/status_reporter.h"
 #include "model/quiet_scope.h"
 #include "model/spine.h"
 #include "moves/move_types.h"
@@ -45,6 +46,13 @@ TCommandOutcome RunRecognition(TCommandRun& run, int mode) {
   TRecognitionOutcome outcome;
   {
     TQuietScope quiet;
+    // The spines the search builds report their thickenings and details;
+    // the status line keeps the search's own progress instead (as in a
+    // series).
+    SuppressStatus();
+    struct TUnsuppress {
+      ~TUnsuppress() { UnsuppressStatus(); }
+    } unsuppress;
     outcome = driver.Recognize(spine);
   }
   PrintRecognitionResult(run.output, table, outcome, homology, ignoreBalls);

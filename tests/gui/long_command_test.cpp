@@ -361,8 +361,9 @@ TEST(HelpBrowserTest, LinksInsideStayLinksOutGoToTheBrowserOrSayWhy) {
 // table display of the full command set works from its menu.
 namespace {
 
-// A spine whose recognition runs for minutes without a time limit.
-const char kLongRecognitionText[] = "cPcbbbqxh\n";
+// A closed hyperbolic manifold: its recognition finds fillings within
+// seconds and goes on for minutes without a time limit.
+const char kLongRecognitionText[] = "jLvAMPQadfgghhiiijaqgjqxims\n";
 constexpr int kDisplayHyperbolicAtoms = 69;
 constexpr int kMakeCellReductions = 53;
 
@@ -397,12 +398,20 @@ TEST_F(RecognitionWindowTest, ProgressShowsInTheStatusBarAndEscBringsTheDocument
   TTextViewWidget* view = frame_->NewDocument();
   view->setPlainText(QString::fromUtf8(kLongRecognitionText));
   view->document()->setModified(false);
+  QStringList messages;
+  QObject::connect(frame_->statusBar(), &QStatusBar::messageChanged,
+                   [&messages](const QString& text) { messages << text; });
   frame_->MenuAction(kRecognizeCommand)->trigger();
   ASSERT_TRUE(frame_->IsComputing());
-  // The search reports its presentations, variants and levels as it goes.
-  ASSERT_TRUE(WaitUntil([&] { return frame_->statusBar()->currentMessage().contains(QStringLiteral("Variant")); },
-                        20000))
-      << frame_->statusBar()->currentMessage().toStdString();
+  // The search reports its presentations, variants and levels as it goes; a
+  // presentation found shows the table so far without taking the status
+  // line, which keeps the progress until the search ends.
+  ASSERT_TRUE(WaitUntil([&] { return view->Core().InformationMode(); }, 60000))
+      << messages.join(QStringLiteral(" | ")).toStdString();
+  ASSERT_TRUE(frame_->IsComputing()) << "the recognition should run until stopped";
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(frame_->statusBar()->currentMessage().contains(QStringLiteral("Variant")))
+      << messages.join(QStringLiteral(" | ")).toStdString();
   QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
   QCoreApplication::sendEvent(view, &escape);
   ASSERT_TRUE(WaitUntil([&] { return !frame_->IsComputing(); }, 5000));
