@@ -74,10 +74,10 @@ BENCHMARK(BM_TMoveAndInverse)->Arg(20)->Arg(40)->Arg(80)->Arg(160)->Unit(benchma
 
 // The simplification of a 7-vertex spine of L(5,2) (the dual of the Heegaard
 // diagram `heegaard 0 5 1 0 2 0`) within the radius given; "best" is the
-// fewest vertices reached. Measured with the command (-j3 on a loaded
-// machine): radius 2 (the default) builds 90 spines in 0.4 s and finds none
-// smaller; 3: 950 spines, 3.2 s, 6 vertices; 4: 10,140 spines, 55 s,
-// 5 vertices; 5: over 120 s. Every layer costs about ten times the one
+// fewest vertices reached. Measured on a loaded machine: radius 2 (the
+// default) builds 90 spines in 53 ms and finds none smaller; 3: 950 spines,
+// 0.74 s, 6 vertices; 4 (with the command): 10,140 spines, 55 s, 5 vertices;
+// 5: over 120 s. Every layer costs about ten times the one
 // before and lowers the best by one vertex, so 2 vertices (the fewest the
 // inverse T-move reaches) would take radius 7 and some ten million spines.
 static void BM_SimplifyLensSevenVertices(benchmark::State& state) {
