@@ -71,3 +71,30 @@ static void BM_TMoveAndInverse(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_TMoveAndInverse)->Arg(20)->Arg(40)->Arg(80)->Arg(160)->Unit(benchmark::kMicrosecond);
+
+// The simplification of a 7-vertex spine of L(5,2) (the dual of the Heegaard
+// diagram `heegaard 0 5 1 0 2 0`) within the radius given; "best" is the
+// fewest vertices reached. Measured on a loaded machine: radius 2 (the
+// default) builds 90 spines in 53 ms and finds none smaller; 3: 950 spines,
+// 0.74 s, 6 vertices; 4 (with the command): 10,140 spines, 55 s, 5 vertices;
+// 5: over 120 s. Every layer costs about ten times the one
+// before and lowers the best by one vertex, so 2 vertices (the fewest the
+// inverse T-move reaches) would take radius 7 and some ten million spines.
+static void BM_SimplifyLensSevenVertices(benchmark::State& state) {
+  const int radius = static_cast<int>(state.range(0));
+  TBenchHeap heap;
+  TSpine spine;
+  LoadIsoSignature(spine, "hLvPQkccefgfggavxaxvvc");
+  int count = 0;
+  int best = 0;
+  for (auto _ : state) {
+    TPolyhedronCloud cloud;
+    int bestIndex = 0;
+    SimplifyPolyhedronByTMoves(spine, 2, TTMoveLimits{0, radius}, nullptr, &cloud, &bestIndex);
+    count = cloud.Count();
+    best = static_cast<int>(cloud.At(bestIndex)->marks.complexity);
+  }
+  state.counters["spines"] = count;
+  state.counters["best"] = best;
+}
+BENCHMARK(BM_SimplifyLensSevenVertices)->Arg(2)->Arg(3)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -98,6 +98,13 @@ std::int32_t AbsShort(std::int32_t x) {
   return value < 0 ? -value : value;
 }
 
+int CountPowersOfFourBelow(std::uint64_t x) {
+  int count = 0;
+  // 4^i as a shift; 4^31 = 2^62 is the last power below 2^64.
+  for (int i = 0; i < 32 && (std::uint64_t{1} << (2 * i)) <= x; ++i) ++count;
+  return count;
+}
+
 double AbsDouble(double x) {
   return std::fabs(x);
 }

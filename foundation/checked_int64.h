@@ -133,6 +133,9 @@ std::int64_t TInt64Abs(std::int64_t a);
 std::int32_t AbsInt(std::int32_t x);
 std::int32_t AbsShort(std::int32_t x);
 double AbsDouble(double x);
+// The number of exponents i >= 0 with 4^i <= x: 0 for x = 0, 1 for x in
+// 1..3, 2 for 4..15, ..., 32 from 4^31 up (the floor of log_4 x, plus one).
+int CountPowersOfFourBelow(std::uint64_t x);
 
 // Checked 32-bit arithmetic: the exact result, or Out_of_Range with the
 // operands sign-extended and the code of the matching 64-bit test.

@@ -1,5 +1,7 @@
 #include "foundation/epsilon_number.h"
 
+#include "foundation/output.h"
+
 namespace {
 
 std::int64_t Sum(std::int64_t a, std::int64_t b) {
@@ -86,3 +88,5 @@ std::string TEpsilonNumber::ToText() const {
   }
   return text;
 }
+
+void TEpsilonNumber::Print(TOutput& output) const { output.AppendText(ToText().c_str()); }

@@ -18,6 +18,8 @@
 
 #include "foundation/checked_int64.h"
 
+class TOutput;
+
 // F(k) with F(0) = 0, F(1) = 1 and F(-k) = (-1)^(k+1) F(k). F(92) is the
 // largest Fibonacci number in the signed 64-bit range; |k| > 92 throws
 // Out_of_Range.
@@ -59,6 +61,8 @@ class TEpsilonNumber {
   // out for 1, "-" for -1) followed by the integer part, with "+" between
   // them when the integer part is positive: 3eps+2, eps-1, -eps, 5, -2eps.
   std::string ToText() const;
+  // Appends the text form to the output.
+  void Print(TOutput& output) const;
 
   friend bool operator==(const TEpsilonNumber&, const TEpsilonNumber&) = default;
 

@@ -144,6 +144,26 @@ void TIntMatrix::Scale(std::int32_t factor) {
   rows_ = std::move(scaled);
 }
 
+bool TIntMatrix::DivideBy(std::int32_t value) {
+  if (value == 0) return false;
+  std::vector<std::vector<std::int32_t>> divided = rows_;
+  for (auto& row : divided) {
+    for (auto& entry : row) entry = Narrow(TWideInt(entry) / value);
+  }
+  rows_ = std::move(divided);
+  return true;
+}
+
+bool TIntMatrix::SetRow(std::uint32_t i, const std::int32_t* source) {
+  if (i >= Rows() || source == nullptr) return false;
+  rows_[i].assign(source, source + columns_);
+  return true;
+}
+
+void TIntMatrix::SetRowCount(std::uint32_t n) {
+  rows_.resize(n, std::vector<std::int32_t>(columns_, 0));
+}
+
 bool TIntMatrix::Equals(const TIntMatrix& a, const TIntMatrix& b) {
   return a.columns_ == b.columns_ && a.rows_ == b.rows_;
 }

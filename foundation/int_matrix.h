@@ -86,6 +86,15 @@ class TIntMatrix {
   // Every entry times factor; throws Out_of_Range (matrix unchanged) when an
   // entry overflows.
   void Scale(std::int32_t factor);
+  // Every entry divided by value, truncating toward zero. Returns false and
+  // changes nothing when value is 0; throws Out_of_Range (matrix unchanged)
+  // for INT32_MIN / -1.
+  bool DivideBy(std::int32_t value);
+  // Copies Columns() integers from source into row i. Returns false and
+  // changes nothing when i >= Rows() or source is null.
+  bool SetRow(std::uint32_t i, const std::int32_t* source);
+  // Grows (with rows of Columns() zeros) or shrinks the row table to n rows.
+  void SetRowCount(std::uint32_t n);
   static bool Equals(const TIntMatrix& a, const TIntMatrix& b);
 
   // Makes the matrix 2 x 2 (a, b; c, d).

@@ -19,6 +19,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "foundation/heap_string.h"
 #include "foundation/private_heap.h"
@@ -123,6 +124,23 @@ class TOutput {
   // when there was nothing to write). On failure returns 0, keeps the part not
   // written in the buffer and reports the failure as a status text.
   int WriteFile();
+  // Loads the file (as LoadFile) and hands its text to a reader, a callable
+  // taking std::string_view (a cell-presentation reader that builds a spine:
+  // the foundation knows no spines); then releases the text and closes the
+  // file. Returns what the reader returns, or a value-initialised result
+  // (null for a pointer) without calling it when nothing could be loaded.
+  template <class TReader>
+  auto LoadInto(TReader&& reader) -> decltype(reader(std::string_view())) {
+    using TResult = decltype(reader(std::string_view()));
+    if (LoadFile() == 0) {
+      CloseFile();
+      return TResult{};
+    }
+    TResult result = reader(std::string_view(Text(), TextLength()));
+    Clear();
+    CloseFile();
+    return result;
+  }
 
  private:
   int OpenStored();

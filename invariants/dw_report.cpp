@@ -33,9 +33,7 @@ void RefuseSpine(TOutput& output) {
   AppendLine(output, "(the program computes DW-Invariants for connected special polyhedra only)");
 }
 
-}  // namespace
-
-TCommandOutcome RunDWInvariants(TCommandRun& run) {
+TCommandOutcome DWInvariants(TCommandRun& run) {
   run.Parse();
   if (!run.HasSpine()) return TCommandOutcome::kRefused;
   TSpine& spine = run.Spine();
@@ -78,4 +76,13 @@ TCommandOutcome RunDWInvariants(TCommandRun& run) {
                              (built ? "reduced " : "") + "spine with " + std::to_string(b) +
                              " boundary spheres, divided by 2^" + std::to_string(b - 1));
   return TCommandOutcome::kDone;
+}
+
+}  // namespace
+
+// A refusal's output holds only why: the command line prints it as an error.
+TCommandOutcome RunDWInvariants(TCommandRun& run) {
+  const TCommandOutcome outcome = DWInvariants(run);
+  if (outcome == TCommandOutcome::kRefused) run.messageOnly = true;
+  return outcome;
 }

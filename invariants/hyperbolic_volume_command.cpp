@@ -24,6 +24,13 @@ void AppendLine(TOutput& output, const std::string& text) {
   output.NewLines(1);
 }
 
+// A refusal or a failure: the output holds only why, an error message.
+TCommandOutcome Refuse(TCommandRun& run, int textId) {
+  AppendLine(run.output, StringText(textId));
+  run.messageOnly = true;
+  return TCommandOutcome::kRefused;
+}
+
 }  // namespace
 
 TCommandOutcome RunHyperbolicVolume(TCommandRun& run) {
@@ -37,23 +44,19 @@ TCommandOutcome RunHyperbolicVolume(TCommandRun& run) {
     run.Document().EnsureThickened();
     TSpine& spine = run.Spine();
     if (!spine.IsThickened()) {
-      AppendLine(run.output, StringText(kNotThickenableText));
-      return TCommandOutcome::kRefused;
+      return Refuse(run, kNotThickenableText);
     }
     if (spine.CountBoundaries(0) != spine.CountBoundaries(1)) {
-      AppendLine(run.output, StringText(kOnlySphereBoundaryText));
-      return TCommandOutcome::kRefused;
+      return Refuse(run, kOnlySphereBoundaryText);
     }
     if (spine.Objects().CountOfKind(kCellKind) > kMaxCells) {
-      AppendLine(run.output, StringText(kTooManyCellsText));
-      return TCommandOutcome::kRefused;
+      return Refuse(run, kTooManyCellsText);
     }
     const std::string text = SpineCurvesText(spine);
     THyperbolicVolumeEngine engine;
     double volume = -1.0;
     if (!engine.HyperbolicVolume(text.c_str(), volume)) {
-      AppendLine(run.output, StringText(kFailedText));
-      return TCommandOutcome::kRefused;
+      return Refuse(run, kFailedText);
     }
     char line[128];
     std::snprintf(line, sizeof line, StringText(kVolumeText).c_str(), volume);

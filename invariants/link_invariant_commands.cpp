@@ -54,9 +54,14 @@ TCommandOutcome Guarded(TCommandRun& run, TBody body) {
   }
 }
 
-}  // namespace
+// A refusal's output says why the command gave no value (with the diagram it
+// read, when it read one): the command line prints it as an error.
+TCommandOutcome Finish(TCommandRun& run, TCommandOutcome outcome) {
+  if (outcome == TCommandOutcome::kRefused) run.messageOnly = true;
+  return outcome;
+}
 
-TCommandOutcome RunCassonWalker(TCommandRun& run) {
+TCommandOutcome CassonWalker(TCommandRun& run) {
   TLink link;
   if (!ReadLink(run, link, kLinkParseOrdinary, kNoSurgeryText)) return TCommandOutcome::kRefused;
   return Guarded(run, [&] {
@@ -66,7 +71,7 @@ TCommandOutcome RunCassonWalker(TCommandRun& run) {
   });
 }
 
-TCommandOutcome RunKauffmanBracket(TCommandRun& run) {
+TCommandOutcome KauffmanBracket(TCommandRun& run) {
   TLink link;
   if (!ReadLink(run, link, kLinkParseAnyPairs, kNoGaussCodeText)) return TCommandOutcome::kRefused;
   return Guarded(run, [&] {
@@ -98,7 +103,7 @@ TCommandOutcome RunKauffmanBracket(TCommandRun& run) {
   });
 }
 
-TCommandOutcome RunAlexanderPolynomial(TCommandRun& run) {
+TCommandOutcome AlexanderPolynomial(TCommandRun& run) {
   TLink link;
   if (!ReadLink(run, link, kLinkParseAnyPairs, kNoGaussCodeText)) return TCommandOutcome::kRefused;
   if (link.IsClassical() == 0) {
@@ -113,3 +118,9 @@ TCommandOutcome RunAlexanderPolynomial(TCommandRun& run) {
     return TCommandOutcome::kDone;
   });
 }
+
+}  // namespace
+
+TCommandOutcome RunCassonWalker(TCommandRun& run) { return Finish(run, CassonWalker(run)); }
+TCommandOutcome RunKauffmanBracket(TCommandRun& run) { return Finish(run, KauffmanBracket(run)); }
+TCommandOutcome RunAlexanderPolynomial(TCommandRun& run) { return Finish(run, AlexanderPolynomial(run)); }

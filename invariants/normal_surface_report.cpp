@@ -8,9 +8,11 @@
 #include <string>
 
 #include "foundation/checked_int64.h"
+#include "foundation/status_log_mute.h"
 #include "foundation/stop_poll.h"
 #include "foundation/string_table.h"
 #include "invariants/normal_surface.h"
+#include "invariants/surface_search_checks.h"
 #include "model/spine.h"
 #include "shell/computation_task.h"
 #include "shell/document_spine.h"
@@ -51,11 +53,10 @@ TCommandOutcome Search(TCommandRun& run, TTaskView* view) {
     return TCommandOutcome::kRefused;
   }
   try {
-    TSpine& spine = run.Spine();
-    if (spine.IsSpecial(2) == 0) {
-      run.output.AppendText("Is realized for special polyhedra only!");
-      return TCommandOutcome::kRefused;
+    if (const auto refused = CheckSpineForSurfaceSearch(run, TSurfaceSearchKind::kNormalSurfaces)) {
+      return *refused;
     }
+    TSpine& spine = run.Spine();
     TProgress progress{&spine, view};
     const std::int64_t limit = run.Options().NormalSurfacesSearchLimit;
     const TNormalSurfaceSearchResult result =
@@ -82,6 +83,8 @@ void RunNormalSurfaceSearchTask(TComputationTask& task) {
   task.BeginComputation();
   if (TComputationTask::Aborted()) return;
   {
+    // The search's progress texts do not replace the last status text.
+    TStatusLogMute mute;
     TDocumentSpine document;
     TDocumentSpine::TScope scope(document);
     TCommandRun run(document, task.DocumentText(), task.Options());

@@ -3,8 +3,10 @@
 #include <stdexcept>
 
 #include "foundation/checked_int64.h"
+#include "foundation/status_log_mute.h"
 #include "foundation/stop_poll.h"
 #include "invariants/surface_search.h"
+#include "invariants/surface_search_checks.h"
 #include "model/spine.h"
 #include "shell/computation_task.h"
 #include "shell/document_spine.h"
@@ -18,6 +20,7 @@ TCommandOutcome RunSearchSurfaces(TCommandRun& run) {
     return TCommandOutcome::kRefused;
   }
   try {
+    if (const auto refused = CheckSpineForSurfaceSearch(run, TSurfaceSearchKind::kSurfaces)) return *refused;
     TSpine& spine = run.Spine();
     if (spine.HomologyList() == nullptr) spine.ComputeHomology();
     if (spine.IsSpecial(2) == 0) {
@@ -42,6 +45,8 @@ void RunSurfaceSearchTask(TComputationTask& task) {
   task.BeginComputation();
   if (TComputationTask::Aborted()) return;
   {
+    // The search's progress texts do not replace the last status text.
+    TStatusLogMute mute;
     TDocumentSpine document;
     TDocumentSpine::TScope scope(document);
     TCommandRun run(document, task.DocumentText(), task.Options());

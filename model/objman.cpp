@@ -245,6 +245,18 @@ TObjectHeader* TObjectManager::FindByName(int kind, const char* text) const {
   return nullptr;
 }
 
+int TObjectManager::OrdinalOfKind(int kind, const TObjectHeader* object) const {
+  if (object == nullptr || object->kind != kind) return -1;
+  int ordinal = 0;
+  for (int i = 0; i < objects_.Count(); ++i) {
+    const TObjectHeader* at = objects_.At(i);
+    if (at == nullptr || at->kind != kind) continue;
+    if (at == object) return ordinal;
+    ++ordinal;
+  }
+  return -1;
+}
+
 TObjectHeader* TObjectManager::FindByNumber(int kind, int n, int slot) const {
   for (int i = 0; i < objects_.Count(); ++i) {
     TObjectHeader* object = objects_.At(i);

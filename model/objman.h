@@ -108,6 +108,11 @@ class TObjectManager {
   // past the end. Moves the cursor.
   TObjectHeader* NthOfKind(int kind, int n);
 
+  // The object's position among the objects of the kind in list order (0 for
+  // the first); -1 when it is null, of another kind or absent. Does not move
+  // the cursor; costs a walk of the list.
+  int OrdinalOfKind(int kind, const TObjectHeader* object) const;
+
   // The first object in list order of the kind whose display name matches the
   // text (THandle::IsNamed); null when none.
   TObjectHeader* FindByName(int kind, const char* text) const;

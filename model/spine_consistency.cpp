@@ -2,6 +2,8 @@
 #include "model/spine_consistency.h"
 
 #include "foundation/status_reporter.h"
+#include "foundation/string_table.h"
+#include "foundation/text_format.h"
 #include "model/cell.h"
 #include "model/complex.h"
 #include "model/edge.h"
@@ -26,6 +28,8 @@ std::atomic<bool> gFailed{false};
 // makes the move.
 thread_local int tDepth = 0;
 thread_local unsigned tFirstFailure = 0;
+// The line reported by the last failed outermost check on this thread.
+thread_local unsigned tReportedLine = 0;
 
 // Records the first failing test (by its line) and gives 0.
 int Fail(unsigned line) {
@@ -186,6 +190,7 @@ int ValidateSpine(TSpine& spine) {
   --tDepth;
   if (result == 0 && tDepth == 0) {
     ReportInternalError(kSourceName, tFirstFailure);
+    tReportedLine = tFirstFailure;
     gFailed.store(true);
     if (TValidationFailureHandler handler = gFailureHandler.load()) handler();
   }
@@ -196,5 +201,12 @@ int ValidateSpineChecked(TSpine& spine, const char* /*context*/) { return Valida
 
 void SetValidationFailureHandler(TValidationFailureHandler handler) { gFailureHandler.store(handler); }
 bool SpineValidationFailed() { return gFailed.load(); }
-void ClearSpineValidationFailure() { gFailed.store(false); }
+void ClearSpineValidationFailure() {
+  gFailed.store(false);
+  tReportedLine = 0;
+}
+std::string SpineValidationFailureText() {
+  if (tReportedLine == 0) return {};
+  return FormatText(StringTableText(155).value_or("Internal error : %s %u"), kSourceName, tReportedLine);
+}
 void SetVertexLinkAnalysis(TVertexLinkAnalysis analysis) { gVertexLinkAnalysis.store(analysis); }

@@ -16,6 +16,7 @@
 #pragma once
 
 #include <atomic>
+#include <string>
 
 #include "model/handle.h"
 
@@ -58,6 +59,10 @@ void SetValidationFailureHandler(TValidationFailureHandler handler);
 // True after a failed check until cleared.
 bool SpineValidationFailed();
 void ClearSpineValidationFailure();
+// The internal-error text of the last failed outermost check on this thread
+// ("Internal error : spine_consistency <line>"); empty when none since the
+// last clear.
+std::string SpineValidationFailureText();
 
 // The vertex-link analysis of the simplification moves: 1 when the link of
 // the vertex is broken. Installed by the moves; without it the test is skipped.

@@ -14,6 +14,8 @@
 // its boundary words, apart from the finders' searches of object lists.
 #include "model/thickcell.h"
 
+#include "model/spine_consistency.h"
+
 #include <string>
 #include <vector>
 
@@ -110,6 +112,11 @@ void TThickCell::SetNumber(TObjectHeader* thickCell, int n) {
 int TThickCell::CellBoundaryLength(const TObjectHeader* thickCell) {
   const TThickCell* t = Of(thickCell);
   return t == nullptr ? 0 : TCell::BoundaryLength(t->cell);
+}
+
+int TThickCell::CheckCellBoundary(const TObjectHeader* thickCell) {
+  const TThickCell* t = Of(thickCell);
+  return t == nullptr || !t->cell.IsValid() ? 0 : ::CheckCellBoundary(t->cell.Object());
 }
 
 THandle TThickCell::ThickEdgeAtPassage(const TObjectHeader* thickCell, int i) {

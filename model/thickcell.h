@@ -72,6 +72,10 @@ struct TThickCell : TObjectHeader {
   // renames the three parts after the thick cell.
   static void SetNumber(TObjectHeader* thickCell, int n);
   static int CellBoundaryLength(const TObjectHeader* thickCell);
+  // The consistency test of part 1's boundary (CheckCellBoundary,
+  // spine_consistency.h): 1 when its word closes up, 0 when it does not or
+  // there is no part 1.
+  static int CheckCellBoundary(const TObjectHeader* thickCell);
   // The thick edge of the edge of passage i of part 1 (from the construction
   // list while it exists, else looked up).
   static THandle ThickEdgeAtPassage(const TObjectHeader* thickCell, int i);

@@ -6,12 +6,14 @@
 #include "model/molecule_vertex.h"
 #include "model/object_table.h"
 #include "model/spine.h"
+#include "model/spine_consistency.h"
 #include "moves/cell_reductions.h"
 #include "shell/check_before_moves.h"
 #include "shell/molecule_printer.h"
 #include "shell/spine_reports.h"
 #include "shell/structure_reports.h"
 
+#include <atomic>
 #include <mutex>
 #include <sstream>
 
@@ -102,19 +104,70 @@ bool CanMove(TCommandRun& run) {
   return true;
 }
 
+// The debugging mode: every logged move is followed by the consistency check
+// of the whole spine. A failed check stops the run at once (through a stop
+// flag of the run's own, which the moves poll), so that no further move works
+// on a broken spine, and the command ends with the check's internal-error
+// text instead of a report.
+thread_local std::atomic<int>* tValidationStop = nullptr;
+
+void StopAfterFailedCheck() {
+  if (tValidationStop != nullptr) tValidationStop->store(1);
+}
+
+class TValidationScope {
+ public:
+  explicit TValidationScope(int validation)
+      : on_(validation != 0), stopScope_(on_ ? &failed_ : nullptr) {
+    if (!on_) return;
+    ClearSpineValidationFailure();
+    previous_ = tValidationStop;
+    tValidationStop = &failed_;
+    SetValidationFailureHandler(StopAfterFailedCheck);
+    SkipSpineValidation.store(0);
+  }
+  ~TValidationScope() {
+    SkipSpineValidation.store(1);
+    if (on_) tValidationStop = previous_;
+  }
+  TValidationScope(const TValidationScope&) = delete;
+  TValidationScope& operator=(const TValidationScope&) = delete;
+
+  // After the run: true when a check failed; the output then holds only its text.
+  bool Failed(TCommandRun& run) const {
+    if (!on_ || failed_.load() == 0) return false;
+    run.output.Clear();
+    run.output.AppendText(SpineValidationFailureText().c_str());
+    run.output.NewLines(1);
+    run.messageOnly = true;
+    return true;
+  }
+
+ private:
+  bool on_;
+  std::atomic<int> failed_{0};
+  TStopFlagScope stopScope_;
+  std::atomic<int>* previous_ = nullptr;
+};
+
 TCommandOutcome RunOneStepCommand(TCommandRun& run, int validation) {
   if (!CanMove(run)) return TCommandOutcome::kRefused;
-  SkipSpineValidation.store(validation == 0 ? 1 : 0);
+  TValidationScope check(validation);
   std::string text;
-  MakeOneStep(run, 1, nullptr, text);
-  SkipSpineValidation.store(1);
+  try {
+    MakeOneStep(run, 1, nullptr, text);
+  } catch (const TComputationStopped&) {
+    if (!check.Failed(run)) throw;
+    return TCommandOutcome::kRefused;
+  }
+  if (check.Failed(run)) return TCommandOutcome::kRefused;
   FinishMoveReport(run);
   return TCommandOutcome::kDone;
 }
 
 TCommandOutcome RunDefaultMovesCommand(TCommandRun& run, int validation) {
   if (!CanMove(run)) return TCommandOutcome::kRefused;
-  SkipSpineValidation.store(validation == 0 ? 1 : 0);
+  TValidationScope check(validation);
   std::string text;
   bool stopped = false;
   try {
@@ -122,7 +175,7 @@ TCommandOutcome RunDefaultMovesCommand(TCommandRun& run, int validation) {
   } catch (const TComputationStopped&) {
     stopped = true;
   }
-  SkipSpineValidation.store(1);
+  if (check.Failed(run)) return TCommandOutcome::kRefused;
   stopped = stopped || run.StopRequested();
   FinishMoveReport(run);
   return stopped ? TCommandOutcome::kStopped : TCommandOutcome::kDone;

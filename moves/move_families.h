@@ -3,22 +3,23 @@
 // test for the classifier, and a performer (1 when it moved, 0 when it
 // refused and left the spine as it was).
 //
-// Collapsing lives in collapsing.h. The families declared here come with
-// their own files; until a family is built its finder finds nothing, its
-// test passes nothing and its performer refuses (move_families_pending.cpp).
+// Collapsing lives in collapsing.h, the cutting along a normal torus (10) in
+// normal_torus_cutting.h (it takes the plate vector of a torus that the
+// normal-surface search found, which an index alone cannot name), and the
+// T-moves (19, 20) in t_move.h. The families declared here come with their
+// own files.
 #pragma once
 
 class TSpine;
 class TString;
 
-// Cutting along a cell (8), cutting out a ring (9), along a normal torus (10).
+// Cutting along a cell (8), cutting out a ring (9).
 int FindCuttingCell(TSpine& spine);
 int IsCuttable(TSpine& spine, int cellPosition);
 int CutAlongCell(TSpine& spine, int cellPosition, TString* text);
 int FindRingCell(TSpine& spine);
 int TestRingCutting(TSpine& spine, int cellPosition);
 int CutOutRing(TSpine& spine, int cellPosition, TString* text);
-int CutAlongNormalTorus(TSpine& spine, int surfaceRecord, TString* text);
 
 // Piercing: class 1 delicate (6), 2 crude (7).
 int FindPiercingCell(TSpine& spine, int piercingClass);
@@ -46,9 +47,3 @@ int PerformBipass(TSpine& spine, int cellPosition, TString* text);
 // index, four edge ordinals, repeat limit, repeat counter).
 int FindPolygonMove(int mode, TSpine& spine, int cursor[8]);
 int PerformPolygonMove(TSpine& spine, int subtype, const int x[5], int* limit, int* counter, TString* text);
-
-// T-moves (19) and their inverses (20), found after the index given.
-int FindTMoveEdge(TSpine& spine, int after);
-int FindInverseTMoveCell(TSpine& spine, int after);
-int PerformTMove(TSpine& spine, int edgePosition, TString* text);
-int PerformInverseTMove(TSpine& spine, int cellPosition, TString* text);

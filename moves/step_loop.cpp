@@ -9,6 +9,7 @@
 #include "moves/step_loop.h"
 
 #include <cstring>
+#include <string>
 
 #include "foundation/heap_string.h"
 #include "foundation/status_reporter.h"
@@ -20,6 +21,7 @@
 #include "moves/move_rollback.h"
 #include "moves/move_types.h"
 #include "moves/normal_torus_cutting.h"
+#include "moves/t_move.h"
 
 namespace {
 
@@ -54,8 +56,9 @@ int Dispatch(TSpine& spine, const TMoveChoice& choice, TString* text, int* limit
     case kMoveCutting: return CutAlongCell(spine, e, text) != 0 ? 1 : 0;
     case kMoveRing: return CutOutRing(spine, e, text) != 0 ? 1 : 0;
     case kMoveNormalTorus:
-      if (choice.plates != nullptr) return CutAlongNormalTorusMove(spine, *choice.plates, text) != 0 ? 1 : 0;
-      return CutAlongNormalTorus(spine, e, text) != 0 ? 1 : 0;
+      // The torus is named by its plate vector; without one there is no torus to cut along.
+      if (choice.plates == nullptr) return 0;
+      return CutAlongNormalTorusMove(spine, *choice.plates, text) != 0 ? 1 : 0;
     case kMoveCounterpass: return PerformCounterpass(spine, e, text) != 0 ? 2 : 0;
     case kMoveShortCurve:
     case kMoveCurve4:
@@ -66,8 +69,16 @@ int Dispatch(TSpine& spine, const TMoveChoice& choice, TString* text, int* limit
     case kMoveDoubleBipass:
     case kMoveTripleBipass: return PerformBipass(spine, e, text) != 0 ? 2 : 0;
     case kMovePolygon: return PerformPolygonMove(spine, e, choice.x, limit, counter, text) != 0 ? 2 : 0;
-    case kMoveT: return PerformTMove(spine, e, text) != 0 ? 1 : 0;
-    case kMoveInverseT: return PerformInverseTMove(spine, e, text) != 0 ? 1 : 0;
+    case kMoveT:
+    case kMoveInverseT: {
+      // The performers renumber the spine: the dialog line names the object
+      // as it was before the move.
+      const bool forward = choice.type == kMoveT;
+      const std::string line = forward ? ReportTMove(spine, e) : ReportInverseTMove(spine, e);
+      const bool moved = (forward ? PerformTMove(spine, e) : PerformInverseTMove(spine, e)).IsValid();
+      if (moved && text != nullptr) text->Assign(line.c_str());
+      return moved ? 1 : 0;
+    }
     default: return 0;
   }
 }

@@ -1,6 +1,7 @@
 // The T-move commands of the view (see shell/t_move_commands.h).
 #include "shell/t_move_commands.h"
 
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -69,7 +70,11 @@ TCommandOutcome RunTMoveSimplification(TCommandRun& run) {
   SkipSpineValidation.store(1);
   std::string report;
   try {
-    SimplifyPolyhedronByTMoves(spine, 2, LimitsOf(run.Options()), &report);
+    // Each simpler spine is shown at once where the front end can show a
+    // report while the search goes on.
+    std::function<void(const std::string&)> show;
+    if (run.showInterimReport) show = [&run](const std::string& text) { run.showInterimReport(text); };
+    SimplifyPolyhedronByTMoves(spine, 2, LimitsOf(run.Options()), &report, nullptr, nullptr, show);
   } catch (const TComputationStopped&) {
     return TCommandOutcome::kStopped;
   }

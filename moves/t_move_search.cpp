@@ -111,7 +111,8 @@ int ComparePolyhedraByTMoves(const TSpine& first, const TSpine& second, int kind
 }
 
 int SimplifyPolyhedronByTMoves(const TSpine& spine, int kind, const TTMoveLimits& limits,
-                               std::string* output, TPolyhedronCloud* given, int* bestOut) {
+                               std::string* output, TPolyhedronCloud* given, int* bestOut,
+                               const std::function<void(const std::string&)>& showReport) {
   std::unique_ptr<TPolyhedronCloud> own;
   TPolyhedronCloud& cloud = CloudOrOwn(given, own);
   if (bestOut != nullptr) *bestOut = 0;
@@ -134,6 +135,7 @@ int SimplifyPolyhedronByTMoves(const TSpine& spine, int kind, const TTMoveLimits
       bestIndex = index;
       result = 0;
       if (kind == 1) break;
+      if (showReport) showReport(ReportTMoveSimplification(cloud, bestIndex, best, highest));
     }
     if (n == 1 || n % 100 == 0)
       ShowStatusText(FormatText("Polyhedra: %u, Radius: %u, %u <=complexity <=%u\tTo stop click Ctrl+break",

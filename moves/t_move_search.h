@@ -16,6 +16,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class TSpine;
@@ -52,12 +53,15 @@ int ComparePolyhedraByTMoves(const TSpine& first, const TSpine& second, int kind
 // Grows the cloud of the spine until the limits (count, radius) are reached
 // or the cloud is complete; kind 1 stops at the first simpler spine, kind 2
 // goes on to the simplest within the limits, kind 0 only builds the cloud.
-// The report (ReportTMoveSimplification) goes to the output when given.
-// Returns 0 when a spine of fewer vertices was found, else 1. *best gets the
-// index of the simplest spine found (0, the source, when none is simpler).
+// The report (ReportTMoveSimplification) goes to the output when given;
+// kind 2 also hands it to showReport (when given) at once whenever a simpler
+// spine is found, so that a front end shows the chain while the search goes
+// on. Returns 0 when a spine of fewer vertices was found, else 1. *best gets
+// the index of the simplest spine found (0, the source, when none is simpler).
 int SimplifyPolyhedronByTMoves(const TSpine& spine, int kind, const TTMoveLimits& limits,
                                std::string* output, TPolyhedronCloud* cloud = nullptr,
-                               int* best = nullptr);
+                               int* best = nullptr,
+                               const std::function<void(const std::string&)>& showReport = {});
 
 // The report of a simplification: the chain of moves from the source to the
 // best spine, each step with its spine's cells, and the summary of the cloud.

@@ -105,9 +105,15 @@ class TImport {
   TImport(std::string_view table, std::string_view document, int kind)
       : table_(SplitTextLines(table)), doc_(SplitTextLines(document)), kind_(kind) {}
 
+  int Added() const { return added_; }
+  bool LinkNameMissing() const { return linkNameMissing_; }
+
   std::string Run() {
     const int cusps = kind_ == 18 ? 2 : 1;
-    if ((kind_ == 17 || kind_ == 18) && !ReadLinkName()) return CopyWhole();
+    if ((kind_ == 17 || kind_ == 18) && !ReadLinkName()) {
+      linkNameMissing_ = true;
+      return CopyWhole();
+    }
     TStopPoll poll(256);
     bool first = true;
     while (CopyUntilRecordHead()) {
@@ -153,6 +159,7 @@ class TImport {
       if (at == 0 || buffer_[at - 1] == '\n') return;
     }
     Add(line);
+    ++added_;
   }
 
   bool CopyUntilRecordHead() {
@@ -434,11 +441,21 @@ class TImport {
   int components_ = 0;
   std::string buffer_;
   std::string output_;
+  int added_ = 0;              // lines added to the records
+  bool linkNameMissing_ = false;
 };
 
 }  // namespace
 
-std::string ImportPresentations(std::string_view tableText, std::string_view documentText, int kind) {
+std::string ImportPresentations(std::string_view tableText, std::string_view documentText, int kind,
+                                TImportSummary* summary) {
+  if (summary != nullptr) *summary = TImportSummary{};
   if (documentText.size() <= 10 || kind < 15 || kind > 18) return "";
-  return TImport(tableText, documentText, kind).Run();
+  TImport import(tableText, documentText, kind);
+  std::string result = import.Run();
+  if (summary != nullptr) {
+    summary->linesAdded = import.Added();
+    summary->linkNameMissing = import.LinkNameMissing();
+  }
+  return result;
 }

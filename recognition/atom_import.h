@@ -30,7 +30,14 @@
 #include <string>
 #include <string_view>
 
+// What an import found, for a caller that refuses a document giving nothing.
+struct TImportSummary {
+  int linesAdded = 0;            // lines added to the records
+  bool linkNameMissing = false;  // kinds 17, 18: no usable "LinkName" line
+};
+
 // The import of the given kind (15 to 18) of the document into the table
 // text. A document of at most 10 characters, or another kind, gives the empty
 // text. Polls the stop flag (TComputationStopped).
-std::string ImportPresentations(std::string_view tableText, std::string_view documentText, int kind);
+std::string ImportPresentations(std::string_view tableText, std::string_view documentText, int kind,
+                                TImportSummary* summary = nullptr);

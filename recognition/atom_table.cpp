@@ -314,3 +314,9 @@ const std::string& LoadAtomTableError() {
 const TAtomTable* LoadedAtomTable() {
   return gLoaded.load(std::memory_order_acquire) ? gTable : nullptr;
 }
+
+const std::string& TTableRecord::CensusOrSignature() const {
+  const TTableRecord* head = this;
+  while (head->parent != nullptr) head = head->parent;
+  return head->censusName.empty() ? head->signature : head->censusName;
+}

@@ -22,12 +22,39 @@ TCommandOutcome RunDisplayHyperbolicAtoms(TCommandRun& run) {
   return TCommandOutcome::kDone;
 }
 
+namespace {
+
+// Why an import gives no table: the document is no census text for it.
+TCommandOutcome RefuseImport(TCommandRun& run, const char* reason) {
+  run.output.AppendText(reason);
+  run.output.NewLines(1);
+  run.messageOnly = true;
+  return TCommandOutcome::kRefused;
+}
+
+}  // namespace
+
 TCommandOutcome RunImportPresentations(TCommandRun& run, int kind) {
   std::string result;
+  TImportSummary summary;
   try {
-    result = ImportPresentations(AtomTableText(), run.Text(), kind);
+    result = ImportPresentations(AtomTableText(), run.Text(), kind, &summary);
   } catch (const TComputationStopped&) {
     return TCommandOutcome::kStopped;
+  }
+  if (result.empty()) {
+    return RefuseImport(run, "Nothing to import: the document holds no census entries");
+  }
+  if (summary.linkNameMissing) {
+    return RefuseImport(run,
+                        "Nothing to import: the document names no link (a line LinkName = "
+                        "\"<name>^<components>_<index>\" is needed)");
+  }
+  if (summary.linesAdded == 0) {
+    return RefuseImport(run,
+                        "Nothing to import: no entry of the document adds a presentation to a "
+                        "record of the table (none has the form this import reads, or the "
+                        "table holds it already)");
   }
   run.output.AppendText(result.c_str());
   run.show = TCommandShow::kReport;

@@ -6,6 +6,7 @@
 
 #include "foundation/stop_grace.h"
 #include "foundation/stop_poll.h"
+#include "foundation/status_reporter.h"
 #include "model/quiet_scope.h"
 #include "model/spine.h"
 #include "moves/move_types.h"
@@ -54,6 +55,13 @@ TCommandOutcome RunRecognition(TCommandRun& run, int mode) {
     // The moves are logged only for a move list.
     std::optional<TQuietScope> quiet;
     if (options.OptionsOutputMoveList != 1) quiet.emplace();
+    // The spines the search builds report their thickenings and details;
+    // the status line keeps the search's own progress instead (as in a
+    // series).
+    SuppressStatus();
+    struct TUnsuppress {
+      ~TUnsuppress() { UnsuppressStatus(); }
+    } unsuppress;
     try {
       outcome = driver.Recognize(spine);
     } catch (const TComputationStopped&) {

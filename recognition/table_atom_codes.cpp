@@ -198,10 +198,10 @@ int PrintTableAtomName(TOutput& output, const TPieceCode& code, const TAtomTable
         return 1;
       }
       output.AppendText(knot ? FormatStringText(kTextKnotAtom, name).c_str() : name.c_str());
-      // Without coordinates on its torus the atom is told apart by its spine.
-      const TTableRecord* head = record;
-      while (head->Parent() != nullptr) head = head->Parent();
-      if (!head->Signature().empty()) output.AppendText(FormatText(" ('%s')", head->Signature()).c_str());
+      // Without coordinates on its torus the atom is told apart by its
+      // census name (or, without one, by its spine).
+      const std::string& label = record->CensusOrSignature();
+      if (!label.empty()) output.AppendText(FormatText(" ('%s')", label).c_str());
       return 1;
     }
     default: {

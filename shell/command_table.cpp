@@ -70,7 +70,7 @@ constexpr TCommand kCommands[] = {
      kAll, A::Task, 4, 0},
     {51, "Make D&efault Moves", P{kSorvelin}, "", kAll, A::Task, 5, 0},
     {52, "Make &One Step\tF6", P{kSorvelin}, "F6", kAll, A::Moves, 0, 0},
-    {53, "Make Cell &Reductions\tf7", P{kSorvelin}, "F7", kAll, A::Moves, 0, 0},
+    {53, "Make Cell &Reductions\tF7", P{kSorvelin}, "F7", kAll, A::Moves, 0, 0},
     {54, "&Dialog...\tF8", P{kSorvelin}, "F8", kAll, A::SimplifyDialog, 0, 0},
     {55, "&Simplify polyhedron via T-move", P{kSorvelin}, "", kAll, A::Task, 13, 0},
     {56, "&Compare polyhedra Via T-Move", P{kSorvelin}, "", kAll, A::Task, 12, 0},

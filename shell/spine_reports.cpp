@@ -8,6 +8,7 @@
 #include "model/homology.h"
 #include "model/vertex.h"
 #include "presentations/cells/boundary_curves_presentation.h"
+#include "shell/document_readers.h"
 #include "shell/object_printers.h"
 #include "shell/structure_reports.h"
 #include "shell/triangulation_reports.h"
@@ -241,7 +242,13 @@ int PrintHomologyGroupReport(TDocumentSpine& document, TOutput& output, int with
 
 int ConvertPresentation(TDocumentSpine& document, const char* text, int style,
                         const TOptionValues& options, TOutput& output) {
-  if (DetectTextStyle(text) == style) return 0;
+  // A text in another notation (a signature, a link, a Heegaard diagram...)
+  // is no boundary-curves text although it is neither details nor a
+  // triangulation: only the cell presentation itself needs no rewriting.
+  const bool already = style == kBoundaryCurvesStyle
+                           ? ReaderForText(text == nullptr ? "" : text).recognises == nullptr
+                           : DetectTextStyle(text) == style;
+  if (already) return 0;
   if (document.ParseDocumentText(text, options) == 0) return -1;
   if (style == kTriangulationStyle) return PrintTriangulation(document, text, output, 0) == 1 ? 1 : -1;
   if (style == kDetailsStyle) return PrintDetails(document, text, output, 0) == 1 ? 1 : -1;

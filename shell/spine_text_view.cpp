@@ -81,7 +81,10 @@ int TSpineTextView::SetInformationMode(bool on, std::optional<std::string_view> 
   if (report) WriteText(*report, false);
   SetReadOnlyByState();
   if (on) {
-    ShowStatusText(std::string(StringTableText(kRestoreHintId).value_or("")).c_str());
+    // A report shown while the computation runs is an interim one: the
+    // status line keeps the computation's progress, and the hint follows
+    // when it ends.
+    if (!computing_) ShowStatusText(std::string(StringTableText(kRestoreHintId).value_or("")).c_str());
   } else {
     ClearStatusLine();
   }
@@ -241,7 +244,10 @@ void TSpineTextView::BeginComputation(TTaskKind kind) {
 
 void TSpineTextView::EndComputation(TTaskKind kind) {
   viewMode_ = kViewModeOther;
+  const bool wasComputing = computing_;
   computing_ = false;
+  if (wasComputing && informationMode_)
+    ShowStatusText(std::string(StringTableText(kRestoreHintId).value_or("")).c_str());
   if (ResetsSpineAtEnd(kind)) {
     // The next command parses the text again.
     spineEmpty_ = true;

@@ -1,7 +1,9 @@
 #include "shell/task_bodies.h"
 
 #include <functional>
+#include <optional>
 
+#include "foundation/stop_poll.h"
 #include "shell/atom_table_commands.h"
 #include "shell/turaev_viro_commands.h"
 #include "shell/computation_task.h"
@@ -34,8 +36,13 @@ namespace {
 // kinds 15 to 18): the document text is parsed into a spine of the task's
 // own, the command runs on it, and its report (a refusal as it stands) is
 // shown in information mode.
-void RunCommandTask(TComputationTask& task, const std::function<void(TCommandRun&)>& command) {
+// A stop (Esc, Ctrl+Break) brings the document back as it was, the reports
+// shown while the command ran being interim ones; a series instead shows the
+// table of the items it finished (showWhenStopped).
+void RunCommandTask(TComputationTask& task, const std::function<void(TCommandRun&)>& command,
+                    bool showWhenStopped = false) {
   task.BeginComputation();
+  bool stopped = false;
   {
     TDocumentSpine document;
     TDocumentSpine::TScope scope(document);
@@ -46,17 +53,28 @@ void RunCommandTask(TComputationTask& task, const std::function<void(TCommandRun
     run.beep = [&task] {
       if (task.GetView() != nullptr) task.GetView()->Beep();
     };
-    command(run);
-    task.Output().AppendText(run.output.Text());
+    try {
+      command(run);
+    } catch (const TComputationStopped&) {
+      if (showWhenStopped) throw;
+      stopped = true;
+    }
+    stopped = stopped || (!showWhenStopped && IsStopRequested());
+    if (!stopped) task.Output().AppendText(run.output.Text());
   }
-  if (!TComputationTask::Aborted() && task.GetView() != nullptr)
-    task.GetView()->SetInformationMode(true, std::string(task.Output().Text()));
+  if (!TComputationTask::Aborted() && task.GetView() != nullptr) {
+    if (stopped) {
+      task.GetView()->SetInformationMode(false, std::nullopt);
+    } else {
+      task.GetView()->SetInformationMode(true, std::string(task.Output().Text()));
+    }
+  }
   task.EndComputation();
 }
 
 // The body of a task that runs one command of the table.
-TTaskBody CommandTask(TCommandOutcome (*command)(TCommandRun&)) {
-  return [command](TComputationTask& task) { RunCommandTask(task, command); };
+TTaskBody CommandTask(TCommandOutcome (*command)(TCommandRun&), bool showWhenStopped = false) {
+  return [command, showWhenStopped](TComputationTask& task) { RunCommandTask(task, command, showWhenStopped); };
 }
 
 // The same for a command that may work for long unattended: once it has run
@@ -84,7 +102,7 @@ TTaskBodies BuiltInTaskBodies() {
   // their bodies here as they are built.
   TTaskBodies bodies;
   bodies.Set(TTaskKind::TuraevViro, RunTuraevViroTask);
-  bodies.Set(TTaskKind::SeriesRun, CommandTask(RunSeriesRun));
+  bodies.Set(TTaskKind::SeriesRun, CommandTask(RunSeriesRun, true));
   bodies.Set(TTaskKind::RecognizeTillFirst, CommandTask(RunTillFirstPresentation));
   bodies.Set(TTaskKind::RecognizeTillMain, CommandTask(RunTillMainPresentation));
   bodies.Set(TTaskKind::RecognizeAll, CommandTask(RunTryToFindAllPresentations));

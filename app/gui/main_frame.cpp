@@ -713,6 +713,9 @@ bool TMainFrame::CommandImplemented(int id) const {
     case TCommandAction::SimplifyDialog:
       return true;
     case TCommandAction::Application:
+      // The table commands have a body of the document commands (as on the
+      // command line); the others belong to the frame.
+      return app_.DocumentCommands().Has(id);
     case TCommandAction::SelfTest:
       return false;
   }
@@ -834,6 +837,7 @@ void TMainFrame::RunCommand(int id) {
     case TCommandAction::Report:
     case TCommandAction::Moves:
     case TCommandAction::StyleSwitch:
+    case TCommandAction::Application:
       RunReportCommand(*command, view);
       break;
     case TCommandAction::SimplifyDialog:
@@ -898,10 +902,12 @@ void TMainFrame::LaunchTask(const TCommand& command, TTextViewWidget* view) {
   computing_ = true;
   runningKind_ = *kind;
   runningView_ = view;
+  const bool wasModified = view->document()->isModified();
   if (!app_.Runner().Launch(std::move(task))) {
     computing_ = false;
     return;
   }
+  modifiedBeforeTask_ = wasModified;
   view->document()->setModified(true);
 }
 
@@ -966,6 +972,10 @@ void TMainFrame::OnTaskFinished(const TTaskEnd& end) {
     return;
   }
   app_.Options() = end.options;
+  // A stopped computation leaves the document as it was, its modified state
+  // included (the view has brought the text back).
+  if ((end.stopRequested || end.stopped) && !end.aborted && runningView_ != nullptr)
+    runningView_->document()->setModified(modifiedBeforeTask_);
   computing_ = false;
   runningView_ = nullptr;
   UpdateCommandStates();

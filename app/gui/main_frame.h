@@ -170,6 +170,8 @@ class TMainFrame : public QMainWindow {
   bool computing_ = false;
   TTaskKind runningKind_ = TTaskKind::RecognizeTillMain;
   QPointer<TTextViewWidget> runningView_;
+  // The modified state of the running task's document before the task marked it.
+  bool modifiedBeforeTask_ = false;
   // The command of a view that runs on the worker (null for a task).
   std::shared_ptr<TCommandJob> runningJob_;
 };

@@ -117,6 +117,7 @@ void TSimplifyDialog::StopSearch() {
   runner_.Stop();
   runner_.Wait();
   ClearStatusWindow();
+  UnmuteStatusLog();
   searching_ = false;
   ++searchGeneration_;
   searchButton_->setText(Text(kSearchCaptionId));
@@ -154,13 +155,16 @@ void TSimplifyDialog::ToggleSearch() {
                               Qt::QueuedConnection);
   };
   StopFlags().stop.store(0);
-  // The search's progress goes to the dialog's status line meanwhile.
+  // The search's progress goes to the dialog's status line meanwhile, and
+  // does not replace the last status text that the reports quote.
+  MuteStatusLog();
   SetStatusWindow([this](const char* text) {
     const QString message = QString::fromUtf8(text);
     QMetaObject::invokeMethod(this, [this, message] { status_->setText(message); }, Qt::QueuedConnection);
   });
   if (!runner_.LaunchCommand(nullptr, work)) {
     ClearStatusWindow();
+    UnmuteStatusLog();
     return;
   }
   searching_ = true;
@@ -179,6 +183,7 @@ void TSimplifyDialog::SearchEnded(unsigned generation, const std::string& messag
   if (generation != searchGeneration_) return;
   runner_.Wait();
   ClearStatusWindow();
+  UnmuteStatusLog();
   searching_ = false;
   searchButton_->setText(Text(kSearchCaptionId));
   status_->setText(QString::fromStdString(message));

@@ -20,6 +20,8 @@ namespace {
 
 constexpr double kResetParameter = 1.0e12;
 constexpr int kRetriangulations = 10;
+// Attempts from different starting triangulations before giving up.
+constexpr int kAttempts = 3;
 
 // The edges of order 1 or 2: where the simplification could not remove
 // them, no structure exists (the angles around such an edge cannot add up to
@@ -89,7 +91,24 @@ bool THyperbolicVolumeEngine::Descend(std::mt19937& random) {
   return lowered;
 }
 
+// The solver's success depends on the triangulation it is given, and the
+// retriangulations of one attempt all descend from the first simplified one.
+// When an attempt finds nothing (and has not shown that no structure exists:
+// a spherical or flat answer, a lens-space summand), the next attempt starts
+// from another triangulation of the same manifold: a few 2-3 moves at
+// random faces, simplified again, with another seed for the rounds that
+// follow. The seeds are fixed, so a text always gives the same answer.
 bool THyperbolicVolumeEngine::HyperbolicVolume(const char* text, double& volume) {
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    bool retriable = false;
+    if (Attempt(text, volume, attempt, retriable)) return true;
+    if (!retriable) return false;
+  }
+  return false;
+}
+
+bool THyperbolicVolumeEngine::Attempt(const char* text, double& volume, int attempt, bool& retriable) {
+  retriable = false;
   store_.Clear();
   outcome_ = kSolverGaveUp;
   std::vector<int> cycles;
@@ -97,7 +116,15 @@ bool THyperbolicVolumeEngine::HyperbolicVolume(const char* text, double& volume)
   if (text == nullptr || !ParseSpineTextToDartCycles(text, messages_, cycles, cycleCount)) return false;
   if (!store_.BuildFromDartCycles(cycles) || store_.CheckGluingConsistency() != cycleCount) return false;
   store_.SimplifyTriangulation();
-  std::mt19937 random(1);  // a fixed seed: the same text always gives the same result
+  std::mt19937 random(1 + static_cast<unsigned>(attempt));
+  if (attempt > 0 && store_.TetrahedronCount() > 0 && !store_.LensSummandFound()) {
+    const int moves = 2 * attempt + store_.TetrahedronCount() / 4;
+    for (int made = 0, tries = 0; made < moves && tries < 20 * moves; ++tries) {
+      ThrowIfStopRequested();
+      if (store_.TwoThreeMove(RandomDart(store_, random)) >= 0) ++made;
+    }
+    store_.SimplifyTriangulation();
+  }
   if (LowOrderEdgeCount(store_) > 0 && !store_.LensSummandFound()) Descend(random);
   if (messages_.Verbose()) {
     const int t = store_.TetrahedronCount(), v = store_.EdgeCount() - t;
@@ -125,7 +152,10 @@ bool THyperbolicVolumeEngine::HyperbolicVolume(const char* text, double& volume)
   // triangulation left after the summand was squeezed out describes only
   // the other summand, whose volume is not the answer.
   if (store_.LensSummandFound()) outcome_ = kNoSolutionParameters;
-  if (outcome_ != kHyperbolicStructureFound) return false;
+  if (outcome_ != kHyperbolicStructureFound) {
+    retriable = outcome_ != kNoEdgesOrSpherical && !store_.LensSummandFound();
+    return false;
+  }
   const double value = VolumeFromParameters(store_);
   if (!std::isfinite(value) || !(value > 0)) {
     outcome_ = kSolverGaveUp;

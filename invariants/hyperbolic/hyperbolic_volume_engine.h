@@ -24,8 +24,14 @@ class THyperbolicVolumeEngine {
   // text: the boundary curves of the spine's 2-cells (see
   // spine_text_parser.h). True when a hyperbolic structure was found; its
   // volume is then written, otherwise volume is left as it was. Approximate
-  // (about 1e-12 relative for census manifolds).
+  // (about 1e-12 relative for census manifolds). Where the solver finds
+  // nothing on one triangulation it tries up to two more, reached by random
+  // moves (fixed seeds: the same text always gives the same answer); a
+  // manifold without a structure therefore costs up to three attempts.
   bool HyperbolicVolume(const char* text, double& volume);
+  // One attempt; attempt 0 starts from the text's own triangulation. Sets
+  // retriable when another triangulation might still give a structure.
+  bool Attempt(const char* text, double& volume, int attempt, bool& retriable);
 
   // The outcome of the last solve (meaningful after a parse that succeeded).
   THyperbolicOutcome LastOutcome() const { return outcome_; }

@@ -81,6 +81,8 @@ inline constexpr int kLinkErrorUnexpectedWord = 48;
 inline constexpr int kLinkErrorKeywordOutOfOrder = 51;
 // Status text id of the warning that computed signs are one of several choices.
 inline constexpr int kLinkAmbiguousSignsText = 5149;
+// Text appended to error 9: what the count of entries must be.
+inline constexpr int kLinkCrossingCountReasonText = 5152;
 // String-table id of the keyword "link"; "end", "crossings", "signs", "code",
 // "dowkercode", "framing", "t^2" and "k^2" follow it.
 inline constexpr int kLinkKeywordBase = 5001;

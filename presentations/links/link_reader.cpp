@@ -120,7 +120,10 @@ class TLinkReader {
   bool Ok() const { return link_.status == 1; }
   bool Surface() const { return link_.surfaceKind == 0; }
 
-  void ReadPrefix();
+  // Reads an optional surface prefix at `from`; at_ moves past it when found
+  // and stays at `from` otherwise.
+  void ReadPrefix(const char* from);
+  void ReadPrefix() { ReadPrefix(block_ + Keyword(kLink).size()); }
   bool ReadCrossings();
   bool FindCode();
   bool CountPass();
@@ -191,8 +194,8 @@ bool TLinkReader::ScanEntries(const char*& at, int c, std::vector<TLinkCodeEntry
   }
 }
 
-void TLinkReader::ReadPrefix() {
-  at_ = block_ + Keyword(kLink).size();
+void TLinkReader::ReadPrefix(const char* from) {
+  at_ = from;
   const char* end = at_;
   bool torus = MatchKeywordIgnoringBlanks(std::string(Keyword(kTorus)).c_str(), at_, end) != 0;
   bool klein = !torus && MatchKeywordIgnoringBlanks(std::string(Keyword(kKlein)).c_str(), at_, end) != 0;
@@ -331,7 +334,14 @@ bool TLinkReader::CheckCounts() {
     return false;
   }
   if (givenCrossings_ != 0 && 2LL * givenCrossings_ != count) {
-    link_.ReportError(9, givenCrossings_, count);
+    // The bare message reads as a contradiction when the two numbers agree
+    // ("(2) ... (2)"): say what the count must be.
+    TString message;
+    message.FormatResource(5109, givenCrossings_, static_cast<int>(count));
+    TString reason;
+    reason.FormatResource(kLinkCrossingCountReasonText, givenCrossings_, 2 * givenCrossings_);
+    message.AppendString(reason);
+    link_.ShowError(9, message);
     return false;
   }
   long long n = count / 2;
@@ -590,7 +600,11 @@ bool TLinkReader::CheckLeftovers() {
 int TLinkReader::Run() {
   link_.status = 1;
   ReadPrefix();
-  if (!ReadCrossings() || !FindCode() || !CountPass() || !CheckCounts() || !StorePass()) return 0;
+  if (!ReadCrossings()) return 0;
+  // The surface prefix may also follow the number of crossings
+  // ("link crossings 2 t^2 ..."): both orders name the same diagram.
+  if (!Surface()) ReadPrefix(at_);
+  if (!FindCode() || !CountPass() || !CheckCounts() || !StorePass()) return 0;
   if (!CheckOccurrences()) return 0;
   link_.signs.assign(static_cast<std::size_t>(n_), 0);
   if (!Surface() && link_.ComputeSigns() == 0) return 0;

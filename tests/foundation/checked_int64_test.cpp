@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -129,6 +131,12 @@ TEST(CheckedInt, SmallHelpers) {
   EXPECT_EQ(AbsShort(0xFFFF), 1);
   EXPECT_EQ(AbsShort(0x10005), 5);
   EXPECT_EQ(AbsDouble(-2.5), 2.5);
+  // Powers of four at and around each boundary, up to the largest 64-bit value.
+  const std::pair<std::uint64_t, int> powers[] = {{0, 0},  {1, 1},  {3, 1},
+                                                   {4, 2},  {15, 2}, {16, 3},
+                                                   {(std::uint64_t{1} << 62) - 1, 31},
+                                                   {std::uint64_t{1} << 62, 32}, {UINT64_MAX, 32}};
+  for (const auto& [x, count] : powers) EXPECT_EQ(CountPowersOfFourBelow(x), count) << x;
 
   EXPECT_EQ(CheckedIntProduct(-65536, 32768), INT32_MIN);
   EXPECT_THROW(CheckedIntProduct(65536, 32768), Out_of_Range);

@@ -1,4 +1,5 @@
 #include "foundation/epsilon_number.h"
+#include "foundation/output.h"
 
 #include <gtest/gtest.h>
 
@@ -87,6 +88,11 @@ TEST(TEpsilonNumber, Text) {
                          {5, 0, "5"},      {0, -2, "-2eps"}, {-7, 0, "-7"},    {3, -1, "-eps+3"},
                          {-4, -5, "-5eps-4"}};
   for (const TCase& c : cases) EXPECT_EQ(TEpsilonNumber(c.a, c.b).ToText(), c.text);
+  // Print appends the same text after what the output holds.
+  TOutput output;
+  output.AppendText("E=");
+  TEpsilonNumber(-1, 1).Print(output);
+  EXPECT_STREQ(output.Text(), "E=eps-1");
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <stdexcept>
 #include <utility>
+#include <vector>
+#include <climits>
 
 #include "foundation/checked_int64.h"
 
@@ -244,3 +246,35 @@ TEST(IntMatrix, VectorIsOneRowReadByAtAndCheckedAtTheEnd) {
   EXPECT_THROW(empty.At(0), std::out_of_range);
   EXPECT_FALSE(TIntMatrix::ConstructVector(0).IsAllocated());
 }
+
+namespace {
+
+TEST(IntMatrixRows, DivideSetAndResizeRows) {
+  TIntMatrix m(2, 3);
+  const std::int32_t first[] = {7, -7, 9};
+  const std::int32_t second[] = {INT32_MIN, 4, -1};
+  ASSERT_TRUE(m.SetRow(0, first));
+  ASSERT_TRUE(m.SetRow(1, second));
+  EXPECT_FALSE(m.SetRow(2, first));
+  EXPECT_FALSE(m.SetRow(0, nullptr));
+  // Truncation toward zero; 0 and an overflowing quotient change nothing.
+  TIntMatrix halves = m;
+  ASSERT_TRUE(halves.DivideBy(2));
+  EXPECT_EQ(std::vector<std::int32_t>(halves.Row(0), halves.Row(0) + 3), (std::vector<std::int32_t>{3, -3, 4}));
+  EXPECT_EQ(std::vector<std::int32_t>(halves.Row(1), halves.Row(1) + 3),
+            (std::vector<std::int32_t>{INT32_MIN / 2, 2, 0}));
+  TIntMatrix same = m;
+  EXPECT_FALSE(same.DivideBy(0));
+  EXPECT_THROW(same.DivideBy(-1), Out_of_Range);
+  EXPECT_EQ(same, m);
+  // More rows come as zeros of the column count; fewer drop the last ones.
+  m.SetRowCount(4);
+  ASSERT_EQ(m.Rows(), 4u);
+  EXPECT_EQ(m.RowLength(3), 3u);
+  EXPECT_EQ(m.Row(3)[2], 0);
+  m.SetRowCount(1);
+  EXPECT_EQ(m.Rows(), 1u);
+  EXPECT_EQ(m.Row(0)[1], -7);
+}
+
+}  // namespace

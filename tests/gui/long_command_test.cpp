@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QThread>
@@ -31,6 +32,7 @@
 #include "foundation/message_box.h"
 #include "foundation/stop_poll.h"
 #include "shell/document_commands.h"
+#include "shell/task_bodies.h"
 
 namespace {
 
@@ -350,6 +352,89 @@ TEST(HelpBrowserTest, LinksInsideStayLinksOutGoToTheBrowserOrSayWhy) {
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_NE(messages[0].find("http://example.org/"), std::string::npos) << messages[0];
   SetMessageBoxHandler({});
+}
+
+}  // namespace
+
+// The desktop program with the built-in engines: a recognition shows its
+// progress in the status bar and Esc brings the document back as it was; the
+// table display of the full command set works from its menu.
+namespace {
+
+// A closed hyperbolic manifold: its recognition finds fillings within
+// seconds and goes on for minutes without a time limit.
+const char kLongRecognitionText[] = "jLvAMPQadfgghhiiijaqgjqxims\n";
+constexpr int kDisplayHyperbolicAtoms = 69;
+constexpr int kMakeCellReductions = 53;
+
+class RecognitionWindowTest : public ::testing::Test {
+ protected:
+  void Build(int menuMode) {
+    app_ = std::make_unique<TSpineApp>(menuMode, BuiltInTaskBodies(), BuiltInDocumentCommands());
+    app_->SetProfilePath(profileDir_.filePath(QStringLiteral("Sorvelin.ini")));
+    frame_ = std::make_unique<TMainFrame>(*app_);
+    frame_->show();
+    SetMessageBoxHandler([](std::string_view, TMessageButtons, TMessageIcon) { return TMessageResult::Ok; });
+  }
+
+  void TearDown() override {
+    if (frame_) {
+      app_->Runner().Stop();
+      app_->Runner().Wait();
+      for (TTextViewWidget* view : frame_->Views()) view->document()->setModified(false);
+      frame_.reset();
+    }
+    app_.reset();
+    SetMessageBoxHandler({});
+  }
+
+  QTemporaryDir profileDir_;
+  std::unique_ptr<TSpineApp> app_;
+  std::unique_ptr<TMainFrame> frame_;
+};
+
+TEST_F(RecognitionWindowTest, ProgressShowsInTheStatusBarAndEscBringsTheDocumentBack) {
+  Build(2);
+  TTextViewWidget* view = frame_->NewDocument();
+  view->setPlainText(QString::fromUtf8(kLongRecognitionText));
+  view->document()->setModified(false);
+  QStringList messages;
+  QObject::connect(frame_->statusBar(), &QStatusBar::messageChanged,
+                   [&messages](const QString& text) { messages << text; });
+  frame_->MenuAction(kRecognizeCommand)->trigger();
+  ASSERT_TRUE(frame_->IsComputing());
+  // The search reports its presentations, variants and levels as it goes; a
+  // presentation found shows the table so far without taking the status
+  // line, which keeps the progress until the search ends.
+  ASSERT_TRUE(WaitUntil([&] { return view->Core().InformationMode(); }, 60000))
+      << messages.join(QStringLiteral(" | ")).toStdString();
+  ASSERT_TRUE(frame_->IsComputing()) << "the recognition should run until stopped";
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(frame_->statusBar()->currentMessage().contains(QStringLiteral("Variant")))
+      << messages.join(QStringLiteral(" | ")).toStdString();
+  QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QCoreApplication::sendEvent(view, &escape);
+  ASSERT_TRUE(WaitUntil([&] { return !frame_->IsComputing(); }, 5000));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(view->toPlainText(), QString::fromUtf8(kLongRecognitionText));
+  EXPECT_FALSE(view->Core().InformationMode());
+  EXPECT_FALSE(view->isReadOnly());
+  EXPECT_FALSE(view->document()->isModified()) << "the title gains no '*'";
+}
+
+TEST_F(RecognitionWindowTest, TheTableOfAtomsShowsFromItsMenuAndF7IsWrittenInCapitals) {
+  Build(0);
+  QAction* display = frame_->MenuAction(kDisplayHyperbolicAtoms);
+  ASSERT_NE(display, nullptr);
+  TTextViewWidget* view = frame_->NewDocument();
+  view->setPlainText(QStringLiteral("bkaajn\n"));
+  frame_->UpdateCommandStates();
+  EXPECT_TRUE(display->isEnabled());
+  display->trigger();
+  ASSERT_TRUE(WaitUntil([&] { return !frame_->IsComputing() && view->Core().InformationMode(); }, 20000));
+  EXPECT_TRUE(view->toPlainText().startsWith(QStringLiteral("%"))) << view->toPlainText().left(200).toStdString();
+  EXPECT_TRUE(view->toPlainText().contains(QStringLiteral("%*** Q2_1 ")));
+  EXPECT_EQ(frame_->MenuAction(kMakeCellReductions)->text(), QStringLiteral("Make Cell &Reductions\tF7"));
 }
 
 }  // namespace

@@ -22,7 +22,9 @@
 #include "app/gui/simplify_dialog.h"
 #include "app/gui/spine_app.h"
 #include "app/gui/text_view_widget.h"
+#include "foundation/heap_string.h"
 #include "foundation/message_box.h"
+#include "foundation/status_reporter.h"
 #include "model/spine.h"
 #include "moves/move_types.h"
 #include "moves/step_loop.h"
@@ -130,6 +132,7 @@ TEST_F(SimplifyDialogTest, TheTorusSearchAddsEntriesThatCut) {
       for (const TSimplifyEntry& entry : dialog->Moves().Entries()) n += entry.code == kMoveNormalTorus ? 1 : 0;
       return n;
     };
+    ShowStatusText("before the search");
     dialog->ToggleSearch();
     ASSERT_TRUE(dialog->Searching());
     EXPECT_EQ(dialog->SearchButton()->text(), QStringLiteral("Stop Searching For Normal Surfaces"));
@@ -138,9 +141,13 @@ TEST_F(SimplifyDialogTest, TheTorusSearchAddsEntriesThatCut) {
     while ((tori() < 2 || dialog->StatusLine()->text().isEmpty()) && dialog->Searching() && clock.elapsed() < 20000)
       QApplication::processEvents();
     ASSERT_GE(tori(), 2);
-    // Its progress is shown in the dialog's status line.
+    // Its progress is shown in the dialog's status line, and the log is
+    // muted meanwhile: the last status text is still the one from before.
     EXPECT_TRUE(dialog->StatusLine()->text().startsWith(QStringLiteral("Surfaces: ")))
         << dialog->StatusLine()->text().toStdString();
+    TString last;
+    GetLastStatusText(last);
+    EXPECT_STREQ(last.CStr(), "before the search");
 
     // Cancel keeps the search and makes nothing.
     std::vector<std::string> asked;

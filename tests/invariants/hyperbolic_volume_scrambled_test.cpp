@@ -72,3 +72,42 @@ TEST(HyperbolicVolumeScrambled, EveryScrambledTriangulationGivesTheVolume) {
 }
 
 }  // namespace
+
+namespace {
+
+// The later attempts start from other triangulations of the same manifold
+// (random 2-3 moves, simplified again, other seeds): each gives the volume
+// the first one gives, so a retry after a failed first attempt answers for
+// the same manifold.
+TEST(HyperbolicVolumeScrambled, EveryAttemptGivesTheSameVolume) {
+  const struct {
+    const char* signature;
+    double volume;
+  } manifolds[] = {{"jLvAMPQadfgghhiiijaqgjqxims", 0.9427073627769277},
+                   {"kLLLALQkcegfegjiijjhqhaxrlmhlf", 1.5294773294}};
+  for (const auto& m : manifolds) {
+    for (unsigned seed : {7u, 8u}) {
+      const std::string text = ScrambledSpineText(m.signature, 24, seed);
+      ASSERT_FALSE(text.empty());
+      for (int attempt = 0; attempt < 3; ++attempt) {
+        THyperbolicVolumeEngine engine;
+        double volume = -1;
+        bool retriable = false;
+        ASSERT_TRUE(engine.Attempt(text.c_str(), volume, attempt, retriable))
+            << m.signature << " seed " << seed << " attempt " << attempt;
+        EXPECT_NEAR(volume, m.volume, 1e-9) << m.signature << " seed " << seed << " attempt " << attempt;
+      }
+    }
+  }
+  // L(5,2) has no structure: every attempt fails and the volume is untouched;
+  // a text that does not parse is not tried again.
+  THyperbolicVolumeEngine lens;
+  double volume = -1;
+  EXPECT_FALSE(lens.HyperbolicVolume(CurvesTextOf("bkaajn").c_str(), volume));
+  EXPECT_EQ(volume, -1);
+  bool retriable = true;
+  EXPECT_FALSE(lens.Attempt("((", volume, 0, retriable));
+  EXPECT_FALSE(retriable);
+}
+
+}  // namespace

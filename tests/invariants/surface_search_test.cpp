@@ -13,6 +13,7 @@
 #include <tuple>
 #include <vector>
 
+#include "foundation/message_box.h"
 #include "foundation/packed_record_list.h"
 #include "foundation/stop_flags.h"
 #include "foundation/stop_poll.h"
@@ -242,6 +243,69 @@ TEST(SurfaceSearch, RefusesAnUnreadableDocument) {
                 result.shown.rfind("Unable to build special polyhedron!", 0) == 0)
         << result.shown;
   }
+}
+
+}  // namespace
+
+namespace {
+
+constexpr int kNormalSearchCommand = 35;
+
+// The searches look at one connected spine: a spine of two components (here
+// L(5,2), without surfaces, and L(4,1), with a Klein bottle) is refused in
+// either order, not answered for its first component as for the whole.
+TEST(SurfaceSearchRefusals, ASpineOfSeveralComponentsIsRefused) {
+  for (const char* text : {"{1 1 2}\n{1 -2 -2}\n{3 3 4 4}\n{3 -4}\n", "{3 3 4 4}\n{3 -4}\n{1 1 2}\n{1 -2 -2}\n"}) {
+    for (int command : {kSearchCommand, kNormalSearchCommand}) {
+      SCOPED_TRACE(std::to_string(command) + " " + text);
+      const TCommandResult result = RunCommandOnText(command, text, TOptionValues{});
+      EXPECT_EQ(result.outcome, TCommandOutcome::kRefused);
+      EXPECT_TRUE(result.message);
+      EXPECT_EQ(result.shown,
+                "%\tSpine is not connected : 2 connected components\r\n\r\n\r\n"
+                "Searching for surfaces is realized only for connected spines\r\n");
+    }
+  }
+}
+
+// The normal surfaces need a spine that thickens and is special.
+TEST(SurfaceSearchRefusals, TheNormalSearchNeedsAThickenableSpecialSpine) {
+  const TCommandResult notSpecial = RunCommandOnText(kNormalSearchCommand, "1 2 -1 -2\n", TOptionValues{});
+  EXPECT_EQ(notSpecial.outcome, TCommandOutcome::kRefused);
+  EXPECT_NE(notSpecial.shown.find("Searching for surfaces is realized only for "), std::string::npos)
+      << notSpecial.shown;
+  const TCommandResult notThick = RunCommandOnText(kNormalSearchCommand, "a a a a a\n", TOptionValues{});
+  EXPECT_EQ(notThick.outcome, TCommandOutcome::kRefused);
+  EXPECT_TRUE(notThick.message);
+  EXPECT_NE(notThick.shown.find("Searching for surfaces is realized only for thickenable spines"),
+            std::string::npos)
+      << notThick.shown;
+}
+
+// From 20 cells on the user is asked first; Cancel searches nothing (here 20
+// and 19 cells on two edges: no special spine, which the search refuses
+// once it is asked to go on).
+TEST(SurfaceSearchRefusals, ALargeSpineAsksFirst) {
+  std::vector<std::string> asked;
+  TMessageResult answer = TMessageResult::Cancel;
+  SetMessageBoxHandler([&](std::string_view text, TMessageButtons, TMessageIcon) {
+    asked.emplace_back(text);
+    return answer;
+  });
+  std::string twenty;
+  for (int i = 0; i < 20; ++i) twenty += "1 2\n";
+  const TCommandResult cancelled = RunCommandOnText(kSearchCommand, twenty, TOptionValues{});
+  EXPECT_EQ(cancelled.outcome, TCommandOutcome::kStopped);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0], "The spine contains 20 2-components\r\nso computation may take very long time.\r\nContinue?");
+  answer = TMessageResult::Ok;
+  const TCommandResult confirmed = RunCommandOnText(kSearchCommand, twenty, TOptionValues{});
+  EXPECT_EQ(confirmed.shown, "Is realized for special polyhedra only!");
+  EXPECT_EQ(asked.size(), 2u);
+  asked.clear();
+  RunCommandOnText(kSearchCommand, twenty.substr(4), TOptionValues{});
+  EXPECT_TRUE(asked.empty());
+  SetMessageBoxHandler({});
 }
 
 }  // namespace

@@ -106,6 +106,16 @@ TEST(ObjectManager, FirstFreeNumberAndLookups) {
   EXPECT_EQ(objects.FindByName(kEdgeKind, (prefix + "-second").c_str()), edges[3].Object());
   EXPECT_EQ(objects.NthOfKind(kEdgeKind, 2), edges[3].Object());
   EXPECT_EQ(objects.NthOfKind(kEdgeKind, 3), nullptr);
+  // The ordinal among the kind is NthOfKind's inverse, counting other kinds
+  // between them out; an unregistered object or another kind has none.
+  THandle cell(objects.CreateObject(kCellKind));
+  THandle fifth(objects.CreateObject(kEdgeKind));
+  for (int n = 0; n < 4; ++n) EXPECT_EQ(objects.OrdinalOfKind(kEdgeKind, objects.NthOfKind(kEdgeKind, n)), n);
+  EXPECT_EQ(objects.OrdinalOfKind(kEdgeKind, fifth.Object()), 3);
+  EXPECT_EQ(objects.OrdinalOfKind(kCellKind, cell.Object()), 0);
+  EXPECT_EQ(objects.OrdinalOfKind(kEdgeKind, edges[2].Object()), -1);
+  EXPECT_EQ(objects.OrdinalOfKind(kCellKind, edges[0].Object()), -1);
+  EXPECT_EQ(objects.OrdinalOfKind(kEdgeKind, nullptr), -1);
 }
 
 // Loops that unregister objects while they iterate: every object of the kind

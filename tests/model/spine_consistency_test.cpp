@@ -45,6 +45,10 @@ TEST_F(SpineConsistency, SoundSpinesPass) {
   EXPECT_EQ(ValidateSpineChecked(spine, "a move"), 1);
   EXPECT_FALSE(SpineValidationFailed());
   EXPECT_EQ(gHandlerCalls, 0);
+  // Every thick cell's first part closes up; a thick cell without one fails.
+  for (TObjectHeader* t = spine.Objects().First(kThickCellKind); t != nullptr; t = spine.Objects().Next(t))
+    EXPECT_EQ(TThickCell::CheckCellBoundary(t), 1);
+  EXPECT_EQ(TThickCell::CheckCellBoundary(nullptr), 0);
 }
 
 struct TBreakage {
@@ -94,7 +98,10 @@ TEST_F(SpineConsistency, BrokenSpinesFailWithAnInternalErrorAndStop) {
         << c.name << ": " << status.CStr();
     EXPECT_TRUE(SpineValidationFailed()) << c.name;
     EXPECT_EQ(gHandlerCalls, 1) << c.name;
+    EXPECT_EQ(SpineValidationFailureText(), status.CStr()) << c.name;
   }
+  ClearSpineValidationFailure();
+  EXPECT_EQ(SpineValidationFailureText(), "");
 }
 
 TEST_F(SpineConsistency, LoggedMovesAreCheckedOnlyInDebuggingMode) {

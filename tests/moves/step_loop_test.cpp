@@ -16,6 +16,8 @@
 #include "model/thickcell.h"
 #include "moves/collapsing.h"
 #include "moves/move_types.h"
+#include "moves/polyhedron_cloud.h"
+#include "moves/t_move.h"
 #include "support/model_heap.h"
 #include "support/spine_checker.h"
 #include "support/thick_spine_support.h"
@@ -298,3 +300,64 @@ TEST_F(StepLoopTest, AStepWhoseChosenMoveRefusesTriesTheNextStage) {
   char logText[128];
   EXPECT_EQ(spine.LogEntry(logged, logText, sizeof logText), kMoveShortCurve) << text;
 }
+
+namespace {
+
+// The switchboard reaches the T-move performers: the finder's candidates are
+// moved by PerformMove with types 19 and 20, the text is the dialog line of
+// the object as it was, and the inverse move on the new triangle gives back
+// the spine the move started from.
+TEST_F(StepLoopTest, TMovesThroughTheSwitchboardMoveAndReturn) {
+  TScopedModelHeap heap;
+  TSpine spine;
+  ASSERT_TRUE(LoadThickenedSpine(spine, "dLQbcbchhjs"));
+  TSpineChecker checker(spine);
+  TPolyhedronCloud marker;
+  marker.MarkTMoveCandidates(spine, false);
+  const std::string before = SpineSignature(spine);
+  const int vertices = spine.Objects().CountOfKind(kVertexKind);
+
+  int cursor[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
+  ASSERT_EQ(FindPolygonOrTMove(1, spine, kMoveT, cursor), kMoveT);
+  TMoveChoice forward;
+  forward.type = kMoveT;
+  forward.element = cursor[0];
+  const std::string line = ReportTMove(spine, cursor[0]);
+  TString text;
+  ASSERT_EQ(PerformMove(spine, forward, &text, nullptr, nullptr), 1);
+  EXPECT_EQ(std::string(text.CStr()), line);
+  EXPECT_EQ(spine.Objects().CountOfKind(kVertexKind), vertices + 1);
+  EXPECT_TRUE(checker.Check(spine));
+
+  // The new triangle is marked 'c': the finder skips it, so undo it by ordinal.
+  int triangle = -1;
+  for (int c = 0; TMoveObjectAt(spine, kCellKind, c) != nullptr; ++c) {
+    if (THandle(TMoveObjectAt(spine, kCellKind, c)).Mark(1) == 'c') triangle = c;
+  }
+  ASSERT_NE(triangle, -1);
+  TMoveChoice back;
+  back.type = kMoveInverseT;
+  back.element = triangle;
+  ASSERT_EQ(PerformMove(spine, back, &text, nullptr, nullptr), 1);
+  EXPECT_EQ(std::string(text.CStr()).rfind("T^{-1}-move ", 0), 0u) << text.CStr();
+  EXPECT_TRUE(checker.Check(spine));
+  EXPECT_EQ(SpineSignature(spine), before);
+}
+
+// A cutting along a normal torus is named by the plate vector of a found
+// torus; a choice without one names no torus and is refused, nothing changed.
+TEST_F(StepLoopTest, ANormalTorusCuttingWithoutItsPlatesIsRefused) {
+  TScopedModelHeap heap;
+  TSpine spine;
+  ASSERT_TRUE(LoadThickenedSpine(spine, "dLQbcbchhjs"));
+  const std::string before = SpineSignature(spine);
+  TMoveChoice choice;
+  choice.type = kMoveNormalTorus;
+  choice.element = 0;
+  TString text;
+  EXPECT_EQ(PerformMove(spine, choice, &text, nullptr, nullptr), 0);
+  EXPECT_TRUE(text.Empty());
+  EXPECT_EQ(SpineSignature(spine), before);
+}
+
+}  // namespace

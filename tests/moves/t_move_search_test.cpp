@@ -388,3 +388,33 @@ TEST(TMoveSearchTest, AStopEndsTheReadingOfASwapFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// Kind 2 shows each simpler spine at once: the reports handed over name
+// fewer vertices each time, and the last one's chain is the final report's.
+TEST(TMoveSearchTest, EverySimplerSpineIsReportedAtOnce) {
+  TScopedModelHeap heap;
+  TSpine spine;
+  ASSERT_TRUE(LoadMarked(spine, "cMcabbjqw"));
+  ASSERT_TRUE(Enlarge(spine, 2));
+  std::vector<std::string> shown;
+  std::string report;
+  EXPECT_EQ(SimplifyPolyhedronByTMoves(spine, 2, TTMoveLimits{0, 2}, &report, nullptr, nullptr,
+                                       [&](const std::string& text) { shown.push_back(text); }),
+            0);
+  ASSERT_FALSE(shown.empty());
+  for (const std::string& text : shown)
+    EXPECT_EQ(text.rfind("Given polyhedron can be simplified!", 0), 0u) << text;
+  const std::string chain = shown.back().substr(0, shown.back().find("\tBuilded"));
+  EXPECT_EQ(report.rfind(chain, 0), 0u) << report;
+  // Without a simpler spine nothing is shown before the end.
+  shown.clear();
+  TSpine minimal;
+  ASSERT_TRUE(LoadMarked(minimal, "cMcabbjqw"));
+  SimplifyPolyhedronByTMoves(minimal, 2, TTMoveLimits{0, 1}, nullptr, nullptr, nullptr,
+                             [&](const std::string& text) { shown.push_back(text); });
+  EXPECT_TRUE(shown.empty());
+}
+
+}  // namespace

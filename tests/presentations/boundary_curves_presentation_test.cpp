@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "foundation/status_reporter.h"
@@ -215,6 +218,47 @@ TEST(CellWordList, AccessCopyAndShape) {
   EXPECT_EQ(shape.ObjectAt(0, 2), nullptr);
   EXPECT_EQ(shape.SetName(1, words.CellName(0)), 1);
   EXPECT_EQ(shape.SetName(2, nullptr), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A cell presentation loaded from a file through the output buffer gives the
+// spine its text gives; a missing file gives no spine and calls no reader.
+TEST(BoundaryCurvesPresentation, LoadedFromAFileThroughTheOutputBuffer) {
+  TScopedModelHeap heap;
+  const std::string path = ::testing::TempDir() + "cells_load_into.txt";
+  const char* text = "{1} {2}\n{1 2 -1 -2}\n";
+  {
+    TOutput writer(path.c_str(), TOutput::kOpenWrite);
+    writer.AppendText(text);
+    ASSERT_EQ(writer.WriteFile(), 1);
+  }
+  TSpine expected;
+  ASSERT_EQ(Build(expected, text), 3);
+  auto reader = [](std::string_view loaded) {
+    auto spine = std::make_unique<TSpine>();
+    if (Build(*spine, std::string(loaded).c_str()) == 0) spine.reset();
+    return spine;
+  };
+  TOutput file(path.c_str(), TOutput::kOpenRead);
+  std::unique_ptr<TSpine> spine = file.LoadInto(reader);
+  ASSERT_NE(spine, nullptr);
+  EXPECT_EQ(Summarise(*spine), Summarise(expected));
+  EXPECT_FALSE(file.IsFileOpen());
+  EXPECT_EQ(file.TextLength(), 0u);  // the loaded text is released
+
+  std::remove(path.c_str());
+  int calls = 0;
+  TOutput missing(path.c_str(), TOutput::kOpenRead);
+  EXPECT_EQ(missing.LoadInto([&](std::string_view) {
+    ++calls;
+    return std::make_unique<TSpine>();
+  }),
+            nullptr);
+  EXPECT_EQ(calls, 0);
+  spine.reset();
 }
 
 }  // namespace

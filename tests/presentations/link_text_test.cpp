@@ -150,6 +150,32 @@ TEST(LinkTextTest, SurfaceDiagramsGetTheirPartnerPoints) {
   EXPECT_EQ(link.PairOrientation(1), -1);
 }
 
+// The surface prefix and the number of crossings come in either order, and
+// the signs before the codes or after the last one: each order gives the
+// same diagram.
+TEST(LinkTextTest, EveryDocumentedWordOrderReadsTheSameDiagram) {
+  TLink reference;
+  ASSERT_EQ(reference.Parse("link t^2 signs 1 1 code -1 2 t1 1 -2 l1 end", kLinkParseOrdinary), 1);
+  const char* const orders[] = {
+      "link crossings 2 t^2 signs 1 1 code -1 2 t1 1 -2 l1 end",
+      "link t^2 crossings 2 signs 1 1 code -1 2 t1 1 -2 l1 end",
+      "link crossings 2 t^2 code -1 2 t1 1 -2 l1 signs 1 1 end",
+      "LINK Crossings 2\n  T^2\nsigns 1 1 % the two crossings\ncode -1 2 t1 1 -2 l1\nend",
+  };
+  for (const char* text : orders) {
+    TLink link;
+    ASSERT_EQ(link.Parse(text, kLinkParseOrdinary), 1) << text << ": " << link.ErrorText().CStr();
+    EXPECT_EQ(link.IsOnTorus(), 1) << text;
+    EXPECT_EQ(link.CrossingCount(), 2) << text;
+    EXPECT_EQ(Code(link, 0), Code(reference, 0)) << text;
+    EXPECT_EQ(link.CrossingSign(1), 1) << text;
+    EXPECT_EQ(link.CrossingSign(2), 1) << text;
+  }
+  TLink klein;
+  ASSERT_EQ(klein.Parse("link crossings 1 k^2 signs -1 code 1 -1 l1 t1 end", kLinkParseOrdinary), 1);
+  EXPECT_EQ(klein.IsOnKleinBottle(), 1);
+}
+
 TEST(LinkTextTest, TheWriterRoundTrips) {
   const char* texts[] = {
       "link code 1 -2 3 -1 2 -3 framing -2/3 end",
@@ -206,7 +232,8 @@ TEST_F(LinkErrorTest, EveryErrorHasItsNumberAndText) {
       {"link code 1x -1 end", 1, 7, "The code of the component number 1 contains invalid characters '1x'"},
       {"link code 1 -1 2 end", 1, 8, "The Gauss code consists of an odd number of entries (3)"},
       {"link crossings 4 code 1 -2 2 -1 end", 1, 9,
-       "The given number of crossings (4) does not correspond to the length of the Gauss code (4)"},
+       "The given number of crossings (4) does not correspond to the length of the Gauss code (4)"
+       ": a Gauss code passes every crossing twice, so 4 crossings take 8 entries"},
       {"link code 1 0 end", 1, 10, "The code of component number 1 contains 0, which is forbidden"},
       {"link code 1 -3 end", 1, 11,
        "The code of component number 1 contains entry -3 which is greater than the number of crossings"},

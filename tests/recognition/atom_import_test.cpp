@@ -7,6 +7,8 @@
 
 #include "recognition/atom_import.h"
 #include "recognition/atom_table.h"
+#include "shell/document_commands.h"
+#include "shell/options.h"
 
 namespace {
 
@@ -115,6 +117,37 @@ TEST(AtomImport, LongLinesAreNotCut) {
   const std::string document = "Q2_2 entry\n" + knot + ": H_1 Q2_2 (1 0 0 1)\n";
   std::string result = ImportPresentations(kTable, document, 16);
   EXPECT_NE(result.find("%%Next={Type3| K" + std::string(3000, '7') + "_1: Free (1 0) (0 1)}"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// The import commands refuse, with the reason and no table, a document they
+// cannot use; a usable one gives the whole table with the line added.
+TEST(AtomImportCommands, ADocumentWithoutEntriesIsRefusedWithItsReason) {
+  const struct {
+    int command;
+    const char* document;
+    const char* reason;
+  } cases[] = {
+      {71, "bkaajn\n", "the document holds no census entries"},
+      {71, "just some words that name no atom\n", "no entry of the document adds a presentation"},
+      {70, "just some words that name no atom\n", "no entry of the document adds a presentation"},
+      {72, "Q2_1 entry\n(None) (5,1) H_1=Z Q2_1 (1 0 0 1)\n", "the document names no link"},
+      {73, "Q2_1 entry\n(None) (5,1) H_1=Z Q2_1 (1 0 0 1)\n", "the document names no link"},
+  };
+  for (const auto& c : cases) {
+    const TCommandResult result = RunCommandOnText(c.command, c.document, TOptionValues{});
+    EXPECT_EQ(result.outcome, TCommandOutcome::kRefused) << c.command << " " << c.document;
+    EXPECT_TRUE(result.message) << c.command;
+    EXPECT_NE(result.shown.find(c.reason), std::string::npos) << c.command << ": " << result.shown;
+    EXPECT_EQ(result.shown.find("%*** Q"), std::string::npos) << c.command;
+  }
+  const TCommandResult knot =
+      RunCommandOnText(71, "Q2_2 entry\nk9_99: H_1 = Z  Q2_2 (0 1 -1 0)\n", TOptionValues{});
+  ASSERT_EQ(knot.outcome, TCommandOutcome::kDone) << knot.shown.substr(0, 300);
+  EXPECT_NE(knot.shown.find("%%Next={Type3| K9_99: Free (0 -1) (1 0)}"), std::string::npos);
 }
 
 }  // namespace

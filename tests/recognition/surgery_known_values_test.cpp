@@ -213,7 +213,7 @@ TEST(SurgeryKnownValues, KnotExteriorsAreAHyperbolicAtomAndASeifertPiece) {
   TOptionValues bounded;
   bounded.MaxAllVariantsTime = 20000;  // ms: a search that misses its goal still ends
   const std::string eight = Shown(kTillMain, kFigureEight + " end\n", bounded);
-  EXPECT_NE(eight.find("\tQ2_2 ('cPcbbbiht')"), std::string::npos) << eight;
+  EXPECT_NE(eight.find("\tQ2_2 ('m004')"), std::string::npos) << eight;
   EXPECT_NE(eight.find("H_1=Z"), std::string::npos) << eight;
   EXPECT_EQ(CountAfter(eight, "Stages"), 1) << eight;
 

@@ -46,7 +46,7 @@ TEST(LineSeries, EveryLineIsAnItemAndBadOnesAreSaid) {
   const std::vector<Case> cases = {
       // L(5,2) and m004 as dehydrated descriptions; a comment line is skipped.
       {"baaaabn\n% a comment\ncabbbbaei\n",
-       {"1:\tbaaaabn\t\tL(5,2)\tH_1=Z_5", "2:\tcabbbbaei\t\tQ2_2 ('cPcbbbiht')\tH_1=Z", "2 dehydrated descriptions handled"},
+       {"1:\tbaaaabn\t\tL(5,2)\tH_1=Z_5", "2:\tcabbbbaei\t\tQ2_2 ('m004')\tH_1=Z", "2 dehydrated descriptions handled"},
        2,
        0},
       // A word that is no description keeps its number, and so do the
@@ -268,6 +268,30 @@ TEST(SeriesSchedule, ATimeLimitEndsAnItemThatHasFoundSomething) {
   EXPECT_EQ(limited.stages, 1);
 }
 
+// A recognition stopped by the user shows nothing: the view goes back to
+// the document (information mode off), not to a half-done report.
+TEST(SeriesTask, AStoppedRecognitionTaskBringsTheDocumentBack) {
+  for (const bool stop : {false, true}) {
+    SCOPED_TRACE(stop);
+    TRecordingTaskView view;
+    TComputationTask task;
+    task.SetKind(&view, TTaskKind::RecognizeTillMain);
+    task.SetDocumentText("cPcbbbdxm\n");
+    const TTaskBodies bodies = BuiltInTaskBodies();
+    const TTaskBody* body = bodies.Find(TTaskKind::RecognizeTillMain);
+    ASSERT_NE(body, nullptr);
+    if (stop) RequestStop();
+    (*body)(task);
+    StopFlags().stop.store(0);
+    EXPECT_EQ(view.ended, 1);
+    EXPECT_EQ(view.informationMode, !stop);
+    if (!stop) {
+      ASSERT_FALSE(view.reports.empty());
+      EXPECT_NE(view.reports.back().find("Q2_1"), std::string::npos) << view.reports.back();
+    }
+  }
+}
+
 TEST(SeriesTask, TheDesktopTaskShowsTheTableEvenWhenStopped) {
   for (const bool stop : {false, true}) {
     SCOPED_TRACE(stop);
@@ -278,7 +302,7 @@ TEST(SeriesTask, TheDesktopTaskShowsTheTableEvenWhenStopped) {
     EXPECT_EQ(view.ended, 1);
     ASSERT_EQ(view.reports.size(), 1u);
     // A stop before the first item leaves an empty table, still shown.
-    EXPECT_NE(view.reports[0].find(stop ? "Manifolds\t0" : "Q2_2 ('cPcbbbiht')"), std::string::npos) << view.reports[0];
+    EXPECT_NE(view.reports[0].find(stop ? "Manifolds\t0" : "Q2_2 ('m004')"), std::string::npos) << view.reports[0];
   }
 }
 

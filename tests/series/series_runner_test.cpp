@@ -75,8 +75,8 @@ TEST(SignatureSeries, EveryCensusManifoldUpToFourTetrahedraIsItsOwnAtom) {
   ASSERT_EQ(table.CountEntries(), 67);
   std::set<std::string> named;
   for (const TCensusEntry& e : census) {
-    // "n:<tab>signature<tab><tab>Qc_k ('signature')": the record of the item's
-    // own census manifold with the record's isomorphism signature. An atom of
+    // "n:<tab>signature<tab><tab>Qc_k ('name')": the record of the item's
+    // own census manifold with the manifold's census name. An atom of
     // several free cusps is a compound whose molecule line names the record.
     const std::string line = ":\t" + e.signature + "\t\t";
     const std::size_t at = report.find(line);
@@ -87,7 +87,7 @@ TEST(SignatureSeries, EveryCensusManifoldUpToFourTetrahedraIsItsOwnAtom) {
       EXPECT_EQ(rest.rfind("Compound", 0), 0U) << e.signature << " -> " << rest;
       rest = report.substr(end + 1, report.find('\n', end + 1) - end - 1);
     }
-    EXPECT_NE(rest.find("('" + e.signature + "')"), std::string::npos) << e.signature << " -> " << rest;
+    EXPECT_NE(rest.find("('" + e.name + "')"), std::string::npos) << e.signature << " -> " << rest;
     EXPECT_EQ(rest.rfind("Q", 0), 0U) << rest;
     named.insert(rest.substr(0, rest.find(' ')));
   }
@@ -314,7 +314,7 @@ TEST_F(SeriesFiles, AnUnwritableSaveNameIsReportedAndTheTableStillShown) {
   ASSERT_EQ(runner.Run("BinaryTableSave=" + (folder_ / "no/such/folder/t.bin").string() + "\ncPcbbbiht\n"), 1);
   const std::string report = output.Text();
   EXPECT_NE(report.find("Error : the table could not be saved to"), std::string::npos) << report;
-  EXPECT_NE(report.find("Q2_2 ('cPcbbbiht')"), std::string::npos);
+  EXPECT_NE(report.find("Q2_2 ('m004')"), std::string::npos);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <string>
+#include <utility>
 
 #include "foundation/stop_flags.h"
 #include "shell/document_commands.h"
@@ -76,6 +77,14 @@ TEST(LinkInvariantCommandsTest, RefuseTextsThatAreNoUsableLink) {
     const TCommandResult r = RunCommandOnText(c.id, c.text, options);
     EXPECT_EQ(r.outcome, TCommandOutcome::kRefused) << c.text << "\n" << r.shown;
     EXPECT_TRUE(Contains(r.shown, c.message)) << c.text << "\n" << r.shown;
+    // The reason is an error message: the command line prints it on standard error.
+    EXPECT_TRUE(r.message) << c.text;
+  }
+  // So are the refusals of the volume and the DW invariants.
+  for (const auto& [id, text] : {std::pair{31, "bkaajn"}, std::pair{31, "cPcbbbiht"}, std::pair{26, "a a\nb b b\n"}}) {
+    const TCommandResult r = RunCommandOnText(id, text, options);
+    EXPECT_EQ(r.outcome, TCommandOutcome::kRefused) << id << " " << text << "\n" << r.shown;
+    EXPECT_TRUE(r.message) << id << " " << text << "\n" << r.shown;
   }
 }
 

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "model/spine_consistency.h"
+#include "moves/collapsing.h"
 #include "shell/spine_text_view.h"
 
 namespace {
@@ -43,6 +45,43 @@ TEST(MoveCommands, NoSpineNoReductions) {
   TCommandResult r = RunCommandOnText(53, "x = {", TOptionValues{});
   EXPECT_EQ(r.outcome, TCommandOutcome::kRefused);
   EXPECT_NE(r.shown.find("Unable to build special polyhedron!"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// A vertex-link analysis that finds every link broken: the consistency check
+// fails after the first logged move.
+int EveryLinkBroken(const TObjectHeader*) { return 1; }
+
+// In the debugging mode (Go, Step By Step) a failed consistency check stops
+// the run: the command refuses with the check's internal-error text, not a
+// report. The ordinary commands do not check.
+TEST(MoveCommands, AFailedConsistencyCheckStopsTheDebuggingRun) {
+  const char* const text = "link code 1 -2 3 -1 2 -3 end\n";
+  PrepareMoves(TOptionValues{});
+  const TCommandResult plain = RunCommandOnText(51, text, TOptionValues{});
+  ASSERT_EQ(plain.outcome, TCommandOutcome::kDone) << plain.shown;
+  ASSERT_NE(plain.shown.find("transformation(s) done"), std::string::npos) << plain.shown;
+
+  SetVertexLinkAnalysis(EveryLinkBroken);
+  const TCommandResult ordinary = RunCommandOnText(51, text, TOptionValues{});
+  EXPECT_EQ(ordinary.outcome, TCommandOutcome::kDone) << ordinary.shown;
+  for (int command : {74, 75}) {
+    SCOPED_TRACE(command);
+    const TCommandResult debug = RunCommandOnText(command, text, TOptionValues{});
+    EXPECT_EQ(debug.outcome, TCommandOutcome::kRefused) << debug.shown;
+    EXPECT_TRUE(debug.message);
+    EXPECT_EQ(debug.shown.rfind("Internal error : spine_consistency ", 0), 0u) << debug.shown;
+    EXPECT_TRUE(SpineValidationFailed());
+  }
+  InstallVertexLinkCheck();
+  ClearSpineValidationFailure();
+  // A sound spine passes the check: Go runs to its end.
+  const TCommandResult sound = RunCommandOnText(74, text, TOptionValues{});
+  EXPECT_EQ(sound.outcome, TCommandOutcome::kDone) << sound.shown;
+  EXPECT_FALSE(SpineValidationFailed());
 }
 
 }  // namespace

@@ -230,6 +230,33 @@ TEST_F(SpineTextViewTest, SavingWhileAReportIsShownWritesTheUsersText) {
   EXPECT_EQ(view.DocumentTextToSave(), kSpine);
 }
 
+// A text in another notation is no boundary-curves text: View > Boundary
+// Curves rewrites a signature, a link or a Heegaard diagram as the cells of
+// its spine, which give the same manifold.
+TEST_F(SpineTextViewTest, BoundaryCurvesRewriteEveryOtherNotation) {
+  for (const char* text : {"bkaajn\n", "cMcabbgqs\n", "link code 1 -2 3 -1 2 -3 framing 5 end\n",
+                           "heegaard 0 5 1 0 2 0\n"}) {
+    SCOPED_TRACE(text);
+    TBufferControl other;
+    TSpineTextView fresh{other};
+    other.text = text;
+    fresh.RunCommand(BuiltInDocumentCommands(), 23, TOptionValues{});
+    const std::string homology = other.text;
+    fresh.OnInitialState();
+    ASSERT_EQ(other.text, text);
+    EXPECT_EQ(fresh.RunCommand(BuiltInDocumentCommands(), 11, TOptionValues{}), TCommandOutcome::kDone);
+    EXPECT_NE(other.text, text);
+    EXPECT_NE(other.text.find("Cell #"), std::string::npos) << other.text;
+    EXPECT_FALSE(fresh.InformationMode());
+    // The rewritten text is the same manifold.
+    TBufferControl again;
+    TSpineTextView reread{again};
+    again.text = other.text;
+    reread.RunCommand(BuiltInDocumentCommands(), 23, TOptionValues{});
+    EXPECT_EQ(again.text, homology);
+  }
+}
+
 TEST_F(SpineTextViewTest, AStyleSwitchReplacesTheTextWhichThenCountsAsParsed) {
   control.text = "Details\n";  // no details: nothing to convert, nothing changes
   EXPECT_EQ(view.RunCommand(BuiltInDocumentCommands(), 11, TOptionValues{}),

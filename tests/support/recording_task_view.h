@@ -13,8 +13,9 @@ class TRecordingTaskView : public TTaskView {
  public:
   void BeginComputation(TTaskKind) override { ++begun; }
   void EndComputation(TTaskKind) override { ++ended; }
-  void SetInformationMode(bool, std::optional<std::string> report) override {
+  void SetInformationMode(bool on, std::optional<std::string> report) override {
     if (report) reports.push_back(*report);
+    informationMode = on;
   }
   void WriteText(std::string) override {}
   void SaveOriginalText() override {}
@@ -34,4 +35,5 @@ class TRecordingTaskView : public TTaskView {
   int beeps = 0;
   int ended = 0;
   std::vector<std::string> reports;
+  bool informationMode = false;  // as the last call left it
 };
