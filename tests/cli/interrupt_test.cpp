@@ -300,7 +300,7 @@ TEST_F(InterruptTest, SigtermAndSighupSaveAndPrintWhatIsDone) {
     ASSERT_TRUE(WIFEXITED(child.Status())) << "ended by the signal itself";
     EXPECT_EQ(WEXITSTATUS(child.Status()), c.status);
     EXPECT_EQ(child.Err(), c.message);
-    EXPECT_NE(child.Out().find("1:\tcPcbbbdxm\t\tQ2_1 ('cPcbbbdxm')"), std::string::npos);
+    EXPECT_NE(child.Out().find("1:\tcPcbbbdxm\t\tQ2_1 ('m003')"), std::string::npos);
     EXPECT_NE(child.Out().find("\tTable\n"), std::string::npos);
     EXPECT_EQ(ReadFile(table).substr(0, 14), "BinFileVersion");
   }
