@@ -45,6 +45,8 @@ enum : std::uint8_t {
 
 // Ids of the commands that other parts of the shell name.
 enum : int {
+  kTuraevViroInvariantsCommand = 24,
+  kTrivialTuraevViroCommand = 25,
   kRecognizeCommand = 46,
   kStopCommand = 47,
   kSimplifyDialogCommand = 54,

@@ -2,6 +2,7 @@
 
 #include "model/object_header.h"
 #include "shell/atom_table_commands.h"
+#include "shell/command_table.h"
 #include "shell/covering_check.h"
 #include "shell/dw_commands.h"
 #include "shell/graph_code_report.h"
@@ -156,7 +157,14 @@ TCommandResult RunCommandOnText(int id, std::string_view text, const TOptionValu
   std::string composed;
   TCommandResult result;
   result.outcome = view.RunCommand(commands, id, options, stopFlag, &composed, &result.message);
-  if (result.outcome == TCommandOutcome::kStopped) return result;  // nothing half-done is shown
+  if (result.outcome == TCommandOutcome::kStopped) {
+    // Nothing half-done is shown; the orders a Turaev-Viro list finished are
+    // whole results.
+    if (id == kTuraevViroInvariantsCommand || id == kTrivialTuraevViroCommand) {
+      result.finishedPart = composed.empty() ? control.text : composed;
+    }
+    return result;
+  }
   result.shown = control.text;
   if ((control.text == text && !composed.empty()) || result.message) {
     result.shown = std::move(composed);

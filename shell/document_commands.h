@@ -122,11 +122,15 @@ struct TCommandResult {
   std::string shown;
   // shown is only the reason of a refusal (TCommandRun::messageOnly).
   bool message = false;
+  // A stopped command whose report is made of finished lines only (the
+  // Turaev-Viro lists: one exact value per order done) keeps it here; empty
+  // for every other stopped command.
+  std::string finishedPart;
 };
 
 // Runs a command on a document text in a view of its own, as the command line
 // does. An id without a body is refused with nothing shown; a stopped command
-// shows nothing either.
+// shows nothing either (but see finishedPart).
 // The document and view a command ran on, handed to a caller that wants them
 // to outlive the call (a process that ends right after printing keeps them
 // rather than tear a large spine down object by object).

@@ -17,7 +17,8 @@
 // Exit status: 0 the command ran and gave its result; 1 the document gives no
 // spine or the command refused (the report is still printed); 2 usage error or
 // unreadable file; 130 stopped by Ctrl+C ("stopped" on standard error, no
-// result; a second Ctrl+C ends the program at once).
+// result but the orders a Turaev-Viro list finished; a second Ctrl+C ends the
+// program at once).
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -340,7 +341,14 @@ int main(int argc, char** argv) {
       WriteResult(table, kExitDone);
       return PrintStoppedAndExitStatus();
     }
-    // A stopped command prints nothing of its result.
+    // A stopped command prints nothing of its result, but the orders a
+    // Turaev-Viro list finished.
+    if (outcome == TCommandOutcome::kStopped && !result.finishedPart.empty()) {
+      std::string part = WithPlatformLineEnds(result.finishedPart);
+      if (part.back() != '\n') part += '\n';
+      WriteResult(part, kExitDone);
+      return PrintStoppedAndExitStatus();
+    }
     if (outcome == TCommandOutcome::kStopped || InterruptRequested()) {
       return PrintStoppedAndExitStatus();
     }

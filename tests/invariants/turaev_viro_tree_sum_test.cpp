@@ -1,0 +1,246 @@
+// The Turaev-Viro state sum by tree decomposition against the sum over the
+// colourings, the reduction of spines before the sums, and the values on
+// scrambled triangulations of census manifolds.
+#include "invariants/turaev_viro_tree_sum.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "invariants/state_sum_spine.h"
+#include "invariants/turaev_viro_calculator.h"
+#include "model/object_header.h"
+#include "model/spine.h"
+#include "presentations/triangulations/iso_signature.h"
+#include "shell/command_table.h"
+#include "shell/document_commands.h"
+#include "shell/document_spine.h"
+#include "shell/options.h"
+#include "support/model_heap.h"
+#include "support/scrambled_spine.h"
+#include "support/spine_checker.h"
+#include "support/thick_spine_support.h"
+
+namespace {
+
+// The values of orders first..last, both parts, as texts.
+struct TValues {
+  std::vector<std::string> full;
+  std::vector<std::string> trivial;
+  bool operator==(const TValues&) const = default;
+};
+
+TValues ValuesOf(const TSpine& spine, TTuraevViroMethod method, int first, int last) {
+  TTuraevViroCalculator calculator;
+  calculator.Setup(spine);
+  calculator.SetMethod(method);
+  TValues values;
+  for (int r = first; r <= last; ++r) {
+    EXPECT_EQ(calculator.ComputeOrder(r, kTuraevViroBoth, -1, nullptr), kTuraevViroDone);
+    values.full.push_back(calculator.FullResult(r)->ToText());
+    values.trivial.push_back(calculator.TrivialPartResult(r)->ToText());
+  }
+  return values;
+}
+
+std::string Joined(const TValues& values) {
+  std::string text;
+  for (std::size_t k = 0; k < values.full.size(); ++k) {
+    text += values.full[k] + " | " + values.trivial[k] + "\n";
+  }
+  return text;
+}
+
+// Spines from document texts: census signatures and a Heegaard diagram whose
+// spine is no triangulation's minimal one. The colouring sum sets how far
+// each can be compared in a default test run.
+struct TComparedSpine {
+  const char* text;
+  int lastOrder;
+};
+const TComparedSpine kCompared[] = {
+    {"bkaagb", 9},           {"bkaajn", 10},          {"cPcbbbahh", 8},
+    {"cMcabbjxr", 8},        {"cPcbbbqxh", 8},        {"cMcabbjaj", 8},
+    {"dLQbcbchhjs", 7},      {"dLQbcbchxjj", 7},      {"eLAkbcbddhhjhk", 6},
+    {"fLAMcbcbdeehhwhxj", 5}, {"heegaard 0 5 1 0 2 0", 5},
+};
+
+TEST(TuraevViroTreeSum, EqualsTheSumOverTheColourings) {
+  for (const TComparedSpine& compared : kCompared) {
+    SCOPED_TRACE(compared.text);
+    TDocumentSpine document;
+    TDocumentSpine::TScope scope(document);
+    ASSERT_NE(document.ParseDocumentText(compared.text, TOptionValues{}), 0);
+    const TValues tree =
+        ValuesOf(document.Spine(), TTuraevViroMethod::kTreeDecomposition, 3, compared.lastOrder);
+    const TValues colourings =
+        ValuesOf(document.Spine(), TTuraevViroMethod::kColourings, 3, compared.lastOrder);
+    EXPECT_EQ(tree, colourings) << Joined(tree) << "---\n" << Joined(colourings);
+  }
+}
+
+TEST(TuraevViroTreeSum, WidthIsSmallOnSpinesOfManyCells) {
+  TDocumentSpine document;
+  TDocumentSpine::TScope scope(document);
+  ASSERT_NE(document.ParseDocumentText("link code 1 -2 3 -1 2 -3 framing 1 end", TOptionValues{}),
+            0);
+  TTuraevViroCalculator calculator;
+  calculator.Setup(document.Spine());
+  ASSERT_GE(calculator.CellCount(), 15);
+  EXPECT_LE(calculator.TreeWidth(), 10) << "of " << calculator.CellCount() << " cells";
+  EXPECT_EQ(calculator.ComputeOrder(5, kTuraevViroFull, -1, nullptr), kTuraevViroDone);
+}
+
+// Census manifolds (the sample of known values, and a few larger ones).
+struct TCensusManifold {
+  const char* name;
+  const char* signature;
+};
+const TCensusManifold kCensus[] = {
+    {"S^3", "bkaagb"},          {"RP^3", "cPcbbbahh"},         {"L(3,1)", "cPcbbbaai"},
+    {"L(4,1)", "bkaajj"},       {"L(5,1)", "cMcabbjxr"},       {"L(5,2)", "bkaajn"},
+    {"L(8,3)", "cMcabbjqs"},    {"S^3/Q_8", "cPcbbbqxh"},      {"S^2xS^1", "cMcabbjaj"},
+    {"3 tetrahedra", "dLQbcbchhjs"}, {"4 tetrahedra", "eLAkbcbddhhjhk"},
+    {"5 tetrahedra", "fLAMcbcbdeehhwhxj"},
+};
+
+// Every order 3..16, both parts: on the census triangulation, and on the
+// triangulation grown by 4..8 random 2-3 moves, reduced for the sum as the
+// commands do. The reduction is also checked as a sequence of moves: the
+// spine it gives is sound, of the same homology and the same number of
+// boundary spheres, and the spine it was given is untouched.
+TEST(TuraevViroTreeSum, ScrambledTriangulationsKeepTheirValues) {
+  unsigned seed = 1;
+  for (const TCensusManifold& manifold : kCensus) {
+    SCOPED_TRACE(manifold.name);
+    TScopedModelHeap heap;
+    TSpine census;
+    ASSERT_EQ(LoadIsoSignature(census, manifold.signature), 1);
+    const TValues expected = ValuesOf(census, TTuraevViroMethod::kTreeDecomposition, 3, 16);
+    const int censusVertices = census.Objects().CountOfKind(kVertexKind);
+
+    const int extra = 4 + static_cast<int>(seed % 5);
+    TSpine scrambled;
+    ASSERT_TRUE(LoadScrambledSpine(scrambled, manifold.signature, extra, seed++));
+    const int given = scrambled.Objects().CountOfKind(kVertexKind);
+    ASSERT_EQ(given, censusVertices + extra);
+    // The sum on the scrambled spine itself, the low orders.
+    const TValues low = ValuesOf(scrambled, TTuraevViroMethod::kTreeDecomposition, 3, 7);
+    EXPECT_EQ(low.full, std::vector<std::string>(expected.full.begin(), expected.full.begin() + 5));
+
+    const TStateSumSpine reduction = ReduceSpineForStateSum(scrambled);
+    EXPECT_EQ(scrambled.Objects().CountOfKind(kVertexKind), given) << "the given spine is kept";
+    ASSERT_NE(reduction.reduced, nullptr);
+    EXPECT_EQ(reduction.givenVertices, given);
+    EXPECT_LE(reduction.vertices, censusVertices + 1);
+    EXPECT_GE(reduction.movesMade, given - reduction.vertices);
+    EXPECT_EQ(ValuesOf(*reduction.reduced, TTuraevViroMethod::kTreeDecomposition, 3, 16),
+              expected);
+
+    ASSERT_EQ(scrambled.Thicken(1), 1);
+    TSpineChecker checker(scrambled);
+    TSpine& reduced = *reduction.reduced;
+    ASSERT_EQ(reduced.Thicken(1), 1);
+    EXPECT_TRUE(checker.Check(reduced));
+    EXPECT_EQ(reduced.CountBoundaries(1), scrambled.CountBoundaries(1));
+  }
+}
+
+TEST(TuraevViroTreeSum, ReductionLeavesMinimalAndUnreadableSpinesAlone) {
+  TScopedModelHeap heap;
+  TSpine oneVertex;
+  ASSERT_EQ(LoadIsoSignature(oneVertex, "bkaajn"), 1);
+  const TStateSumSpine kept = ReduceSpineForStateSum(oneVertex);
+  EXPECT_EQ(kept.reduced, nullptr);
+  EXPECT_EQ(kept.vertices, 1);
+  EXPECT_EQ(kept.movesMade, 0);
+
+  TDocumentSpine document;
+  TDocumentSpine::TScope scope(document);
+  ASSERT_NE(document.ParseDocumentText("1 -1\n1\n", TOptionValues{}), 0);  // not special
+  EXPECT_EQ(ReduceSpineForStateSum(document.Spine()).reduced, nullptr);
+}
+
+// The progress of a sum names its order and grows from 0 to 1; a stop seen
+// by the progress's poll ends the sum at once with no value.
+TEST(TuraevViroTreeSum, ProgressAndStop) {
+  TDocumentSpine document;
+  TDocumentSpine::TScope scope(document);
+  ASSERT_NE(document.ParseDocumentText("link code 1 -2 3 -1 2 -3 framing 1 end", TOptionValues{}),
+            0);
+  TTuraevViroCalculator calculator;
+  calculator.Setup(document.Spine());
+  std::vector<double> shares;
+  std::atomic<int> stop{0};
+  calculator.SetProgress([&](int r, double share) {
+    EXPECT_EQ(r, 9);
+    shares.push_back(share);
+    if (share > 0.3) stop.store(1);
+  });
+  std::atomic<int> broke{0};
+  EXPECT_EQ(calculator.ComputeOrder(9, kTuraevViroFull, -1, &broke, &stop), kTuraevViroBreak);
+  EXPECT_EQ(broke.load(), 1);
+  EXPECT_EQ(calculator.FullResult(9), nullptr);
+  ASSERT_GE(shares.size(), 2u);
+  for (std::size_t k = 0; k < shares.size(); ++k) {
+    EXPECT_GE(shares[k], 0.0);
+    EXPECT_LE(shares[k], 1.0);
+    if (k > 0) {
+      EXPECT_GE(shares[k], shares[k - 1]);
+    }
+  }
+  EXPECT_GT(shares.back(), 0.3);
+  EXPECT_LT(shares.back(), 0.9) << "the stop came at the next poll";
+}
+
+// The report says which spine was summed and runs to the maximal order of
+// the options; a stopped run keeps the orders it finished.
+TEST(TuraevViroTreeSum, ReportNotesTheSpineAndStopsAtTheMaximalOrder) {
+  TOptionValues options;
+  TCommandResult given = RunCommandOnText(kTuraevViroInvariantsCommand, "bkaajn", options);
+  ASSERT_EQ(given.outcome, TCommandOutcome::kDone);
+  EXPECT_NE(given.shown.find("Turaev-Viro Invariants :\r\n"
+                             "Summed on the given spine: 1 vertex, 2 edges, 2 2-cells\r\n\r\n"),
+            std::string::npos)
+      << given.shown;
+
+  // A census manifold of two tetrahedra given by six tetrahedra.
+  std::string grown;
+  {
+    TScopedModelHeap heap;
+    TSpine scrambled;
+    ASSERT_TRUE(LoadScrambledSpine(scrambled, "cPcbbbqxh", 4, 7));
+    grown = SpineSignature(scrambled);
+  }
+  ASSERT_FALSE(grown.empty());
+  const TCommandResult census = RunCommandOnText(kTuraevViroInvariantsCommand, "cPcbbbqxh", options);
+  const TCommandResult reduced = RunCommandOnText(kTuraevViroInvariantsCommand, grown, options);
+  ASSERT_EQ(reduced.outcome, TCommandOutcome::kDone);
+  EXPECT_NE(reduced.shown.find("Summed on a spine of 2 vertices, 4 edges, 2 2-cells, reduced from "
+                               "the given 6 vertices by "),
+            std::string::npos)
+      << reduced.shown;
+  const auto list = [](const std::string& report) { return report.substr(report.find("order")); };
+  EXPECT_EQ(list(reduced.shown), list(census.shown));
+
+  options.EnumerationOfManifoldsDuplicateControlMaxOrder = 6;
+  TCommandResult capped = RunCommandOnText(kTuraevViroInvariantsCommand, "cPcbbbqxh", options);
+  ASSERT_EQ(capped.outcome, TCommandOutcome::kDone);
+  EXPECT_NE(capped.shown.find(" T_6\t"), std::string::npos) << capped.shown;
+  EXPECT_EQ(capped.shown.find(" T_7\t"), std::string::npos) << capped.shown;
+
+  std::atomic<int> stop{1};
+  TCommandResult stopped =
+      RunCommandOnText(kTrivialTuraevViroCommand, "heegaard 0 5 1 0 2 0", TOptionValues{}, &stop);
+  EXPECT_EQ(stopped.outcome, TCommandOutcome::kStopped);
+  EXPECT_TRUE(stopped.shown.empty());
+  EXPECT_NE(stopped.finishedPart.find("order\tvalue\r\n"), std::string::npos)
+      << stopped.finishedPart;
+  EXPECT_NE(stopped.finishedPart.find("\tCancelled by user\r\n"), std::string::npos)
+      << stopped.finishedPart;
+}
+
+}  // namespace
