@@ -70,10 +70,10 @@ TSummedSpine SetUpOnReducedSpine(TSpine& spine, TTuraevViroCalculator& calculato
                             Plural(calculator.EdgeCount(), "edge", "edges") + ", " +
                             Plural(calculator.CellCount(), "2-cell", "2-cells");
   if (summed.reduction.reduced) {
-    summed.note = "Summed on a spine of " + shape + ", reduced from the given " +
+    summed.note = "Summed on a spine of " + shape + ", reduced from the given spine of " +
                   Plural(summed.reduction.givenVertices, "vertex", "vertices") + " by " +
-                  Plural(summed.reduction.movesMade, "T-move", "T-moves") +
-                  " and inverse T-moves";
+                  Plural(summed.reduction.movesMade, "move", "moves") +
+                  " (T-moves and their inverses)";
   } else {
     summed.note = "Summed on the given spine: " + shape;
   }

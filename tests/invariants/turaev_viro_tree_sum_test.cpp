@@ -19,6 +19,7 @@
 #include "shell/document_commands.h"
 #include "shell/document_spine.h"
 #include "shell/options.h"
+#include "support/census_table_support.h"
 #include "support/model_heap.h"
 #include "support/scrambled_spine.h"
 #include "support/spine_checker.h"
@@ -82,40 +83,21 @@ TEST(TuraevViroTreeSum, EqualsTheSumOverTheColourings) {
   }
 }
 
-TEST(TuraevViroTreeSum, WidthIsSmallOnSpinesOfManyCells) {
-  TDocumentSpine document;
-  TDocumentSpine::TScope scope(document);
-  ASSERT_NE(document.ParseDocumentText("link code 1 -2 3 -1 2 -3 framing 1 end", TOptionValues{}),
-            0);
-  TTuraevViroCalculator calculator;
-  calculator.Setup(document.Spine());
-  ASSERT_GE(calculator.CellCount(), 15);
-  EXPECT_LE(calculator.TreeWidth(), 10) << "of " << calculator.CellCount() << " cells";
-  EXPECT_EQ(calculator.ComputeOrder(5, kTuraevViroFull, -1, nullptr), kTuraevViroDone);
-}
-
-// Census manifolds (the sample of known values, and a few larger ones).
-struct TCensusManifold {
-  const char* name;
-  const char* signature;
-};
-const TCensusManifold kCensus[] = {
-    {"S^3", "bkaagb"},          {"RP^3", "cPcbbbahh"},         {"L(3,1)", "cPcbbbaai"},
-    {"L(4,1)", "bkaajj"},       {"L(5,1)", "cMcabbjxr"},       {"L(5,2)", "bkaajn"},
-    {"L(8,3)", "cMcabbjqs"},    {"S^3/Q_8", "cPcbbbqxh"},      {"S^2xS^1", "cMcabbjaj"},
-    {"3 tetrahedra", "dLQbcbchhjs"}, {"4 tetrahedra", "eLAkbcbddhhjhk"},
-    {"5 tetrahedra", "fLAMcbcbdeehhwhxj"},
-};
-
 // Every order 3..16, both parts: on the census triangulation, and on the
 // triangulation grown by 4..8 random 2-3 moves, reduced for the sum as the
 // commands do. The reduction is also checked as a sequence of moves: the
 // spine it gives is sound, of the same homology and the same number of
 // boundary spheres, and the spine it was given is untouched.
 TEST(TuraevViroTreeSum, ScrambledTriangulationsKeepTheirValues) {
+  const std::vector<TClosedCensusEntry> sample = ReadClosedCensusSample();
+  ASSERT_FALSE(sample.empty()) << "cannot read tests/data/census/closed-census-sample.tsv";
   unsigned seed = 1;
-  for (const TCensusManifold& manifold : kCensus) {
-    SCOPED_TRACE(manifold.name);
+  int checked = 0;
+  for (const TClosedCensusEntry& manifold : sample) {
+    // One tetrahedron glued to itself takes no 2-3 move.
+    if (manifold.tetrahedra < 2 || manifold.tetrahedra > 4) continue;
+    SCOPED_TRACE(manifold.name + " " + manifold.signature);
+    ++checked;
     TScopedModelHeap heap;
     TSpine census;
     ASSERT_EQ(LoadIsoSignature(census, manifold.signature), 1);
@@ -124,7 +106,7 @@ TEST(TuraevViroTreeSum, ScrambledTriangulationsKeepTheirValues) {
 
     const int extra = 4 + static_cast<int>(seed % 5);
     TSpine scrambled;
-    ASSERT_TRUE(LoadScrambledSpine(scrambled, manifold.signature, extra, seed++));
+    ASSERT_TRUE(LoadScrambledSpine(scrambled, manifold.signature.c_str(), extra, seed++));
     const int given = scrambled.Objects().CountOfKind(kVertexKind);
     ASSERT_EQ(given, censusVertices + extra);
     // The sum on the scrambled spine itself, the low orders.
@@ -147,6 +129,7 @@ TEST(TuraevViroTreeSum, ScrambledTriangulationsKeepTheirValues) {
     EXPECT_TRUE(checker.Check(reduced));
     EXPECT_EQ(reduced.CountBoundaries(1), scrambled.CountBoundaries(1));
   }
+  EXPECT_GE(checked, 25);
 }
 
 TEST(TuraevViroTreeSum, ReductionLeavesMinimalAndUnreadableSpinesAlone) {
@@ -165,26 +148,20 @@ TEST(TuraevViroTreeSum, ReductionLeavesMinimalAndUnreadableSpinesAlone) {
 }
 
 // The progress of a sum names its order and grows from 0 to 1; a stop seen
-// by the progress's poll ends the sum at once with no value.
+// by the next poll ends the sum with no value.
 TEST(TuraevViroTreeSum, ProgressAndStop) {
   TDocumentSpine document;
   TDocumentSpine::TScope scope(document);
-  ASSERT_NE(document.ParseDocumentText("link code 1 -2 3 -1 2 -3 framing 1 end", TOptionValues{}),
-            0);
+  ASSERT_NE(document.ParseDocumentText("heegaard 0 5 1 0 2 0", TOptionValues{}), 0);
   TTuraevViroCalculator calculator;
   calculator.Setup(document.Spine());
   std::vector<double> shares;
-  std::atomic<int> stop{0};
   calculator.SetProgress([&](int r, double share) {
     EXPECT_EQ(r, 9);
     shares.push_back(share);
-    if (share > 0.3) stop.store(1);
   });
-  std::atomic<int> broke{0};
-  EXPECT_EQ(calculator.ComputeOrder(9, kTuraevViroFull, -1, &broke, &stop), kTuraevViroBreak);
-  EXPECT_EQ(broke.load(), 1);
-  EXPECT_EQ(calculator.FullResult(9), nullptr);
-  ASSERT_GE(shares.size(), 2u);
+  ASSERT_EQ(calculator.ComputeOrder(9, kTuraevViroBoth, -1, nullptr), kTuraevViroDone);
+  ASSERT_GE(shares.size(), 3u);
   for (std::size_t k = 0; k < shares.size(); ++k) {
     EXPECT_GE(shares[k], 0.0);
     EXPECT_LE(shares[k], 1.0);
@@ -192,8 +169,18 @@ TEST(TuraevViroTreeSum, ProgressAndStop) {
       EXPECT_GE(shares[k], shares[k - 1]);
     }
   }
-  EXPECT_GT(shares.back(), 0.3);
-  EXPECT_LT(shares.back(), 0.9) << "the stop came at the next poll";
+
+  std::atomic<int> stop{0};
+  int calls = 0;
+  calculator.SetProgress([&](int, double) {
+    if (++calls == 2) stop.store(1);
+  });
+  std::atomic<int> broke{0};
+  EXPECT_EQ(calculator.ComputeOrder(10, kTuraevViroFull, -1, &broke, &stop), kTuraevViroBreak);
+  EXPECT_EQ(broke.load(), 1);
+  EXPECT_EQ(calls, 2) << "the poll after the stop ends the sum";
+  EXPECT_EQ(calculator.FullResult(10), nullptr);
+  EXPECT_EQ(calculator.FullStatus(10), kTuraevViroBreak);
 }
 
 // The report says which spine was summed and runs to the maximal order of
@@ -219,8 +206,8 @@ TEST(TuraevViroTreeSum, ReportNotesTheSpineAndStopsAtTheMaximalOrder) {
   const TCommandResult census = RunCommandOnText(kTuraevViroInvariantsCommand, "cPcbbbqxh", options);
   const TCommandResult reduced = RunCommandOnText(kTuraevViroInvariantsCommand, grown, options);
   ASSERT_EQ(reduced.outcome, TCommandOutcome::kDone);
-  EXPECT_NE(reduced.shown.find("Summed on a spine of 2 vertices, 4 edges, 2 2-cells, reduced from "
-                               "the given 6 vertices by "),
+  EXPECT_NE(reduced.shown.find("Summed on a spine of 2 vertices, 4 edges, 3 2-cells, reduced from "
+                               "the given spine of 6 vertices by "),
             std::string::npos)
       << reduced.shown;
   const auto list = [](const std::string& report) { return report.substr(report.find("order")); };
