@@ -262,7 +262,7 @@ int TTuraevViroCalculator::RunStateSum(int r, int variant, long timeLimitMs,
         n += static_cast<long>(c) * cell->BoundaryLength();
       }
       if (n % 4 != 0) ++negations;
-      if (negations % 2 != 0) term = term.Negated();
+      if (negations % 2 != 0) term.Negate();
       if (variant != kTuraevViroTrivialPart) full.Add(term);
       if (variant != kTuraevViroFull && odometer.AllEven()) trivial.Add(term);
     }

@@ -43,8 +43,8 @@ class TEvaluator {
         colour_(static_cast<std::size_t>(shape.cellCount), 0) {
     const int r = tables.Order();
     for (int c = 0; c < colours_; ++c) {
-      TCyclotomicNumber w = tables.QuantumIntegerAt(c + 1);
-      cellWeights_.push_back(c % 2 == 0 ? w : w.Negated());
+      cellWeights_.push_back(tables.QuantumIntegerAt(c + 1));
+      if (c % 2 != 0) cellWeights_.back().Negate();
     }
     const std::size_t n = static_cast<std::size_t>(colours_ * colours_ * colours_);
     edgeWeights_.assign(n, TCyclotomicNumber(r));
@@ -55,8 +55,8 @@ class TEvaluator {
           if (!tables.IsAdmissibleTriple(a, b, c)) continue;
           const std::size_t at = TripleIndex(a, b, c);
           admissible_[at] = 1;
-          const TCyclotomicNumber& w = tables.TriangleWeight(a, b, c);
-          edgeWeights_[at] = ((a + b + c) / 2) % 2 == 0 ? w : w.Negated();
+          edgeWeights_[at] = tables.TriangleWeight(a, b, c);
+          if (((a + b + c) / 2) % 2 != 0) edgeWeights_[at].Negate();
         }
       }
     }
