@@ -91,7 +91,7 @@ TCyclotomicNumber TTuraevViroOrderTables::ComputeRacahSum(int i, int j, int k, i
   const int from = *std::max_element(t, t + 4);
   const int to = *std::min_element(q, q + 3);
   TCyclotomicNumber sum(order_);
-  TCyclotomicNumber term(order_);
+  TCyclotomicNumber term;  // takes its order and storage from the first factorial
   for (int z = from; z <= to; ++z) {
     if (z + 1 >= order_) break;
     term = factorials_[Index(z + 1)];

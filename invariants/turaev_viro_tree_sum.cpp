@@ -41,22 +41,20 @@ class TEvaluator {
   TEvaluator(const TStateSumShape& shape, TTuraevViroOrderTables& tables)
       : shape_(shape), tables_(tables), colours_(tables.ColourCount()),
         colour_(static_cast<std::size_t>(shape.cellCount), 0) {
-    const int r = tables.Order();
     for (int c = 0; c < colours_; ++c) {
       cellWeights_.push_back(tables.QuantumIntegerAt(c + 1));
       if (c % 2 != 0) cellWeights_.back().Negate();
     }
+    // Only the admissible triples get a weight (about one in eight).
     const std::size_t n = static_cast<std::size_t>(colours_ * colours_ * colours_);
-    edgeWeights_.assign(n, TCyclotomicNumber(r));
-    admissible_.assign(n, 0);
+    edgeWeightAt_.assign(n, -1);
     for (int a = 0; a < colours_; ++a) {
       for (int b = 0; b < colours_; ++b) {
         for (int c = 0; c < colours_; ++c) {
           if (!tables.IsAdmissibleTriple(a, b, c)) continue;
-          const std::size_t at = TripleIndex(a, b, c);
-          admissible_[at] = 1;
-          edgeWeights_[at] = tables.TriangleWeight(a, b, c);
-          if (((a + b + c) / 2) % 2 != 0) edgeWeights_[at].Negate();
+          edgeWeightAt_[TripleIndex(a, b, c)] = static_cast<int>(edgeWeights_.size());
+          edgeWeights_.push_back(tables.TriangleWeight(a, b, c));
+          if (((a + b + c) / 2) % 2 != 0) edgeWeights_.back().Negate();
         }
       }
     }
@@ -71,17 +69,17 @@ class TEvaluator {
         return &cellWeights_[static_cast<std::size_t>(Colour(f.index))];
       case TFactorKind::kEdge: {
         const std::array<int, 3>& e = shape_.edges[static_cast<std::size_t>(f.index)];
-        const std::size_t at = TripleIndex(Colour(e[0]), Colour(e[1]), Colour(e[2]));
-        return admissible_[at] != 0 ? &edgeWeights_[at] : nullptr;
+        const int at = edgeWeightAt_[TripleIndex(Colour(e[0]), Colour(e[1]), Colour(e[2]))];
+        return at >= 0 ? &edgeWeights_[static_cast<std::size_t>(at)] : nullptr;
       }
       case TFactorKind::kVertex: {
         const std::array<int, 6>& v = shape_.vertices[static_cast<std::size_t>(f.index)];
         int c[6];
         for (int k = 0; k < 6; ++k) c[k] = Colour(v[static_cast<std::size_t>(k)]);
-        if (admissible_[TripleIndex(c[0], c[1], c[2])] == 0 ||
-            admissible_[TripleIndex(c[0], c[4], c[5])] == 0 ||
-            admissible_[TripleIndex(c[1], c[3], c[5])] == 0 ||
-            admissible_[TripleIndex(c[2], c[3], c[4])] == 0) {
+        if (edgeWeightAt_[TripleIndex(c[0], c[1], c[2])] < 0 ||
+            edgeWeightAt_[TripleIndex(c[0], c[4], c[5])] < 0 ||
+            edgeWeightAt_[TripleIndex(c[1], c[3], c[5])] < 0 ||
+            edgeWeightAt_[TripleIndex(c[2], c[3], c[4])] < 0) {
           return nullptr;
         }
         const TCyclotomicNumber& s = tables_.RacahSum(c[0], c[1], c[2], c[3], c[4], c[5]);
@@ -113,8 +111,8 @@ class TEvaluator {
   int colours_;
   std::vector<int> colour_;
   std::vector<TCyclotomicNumber> cellWeights_;
-  std::vector<TCyclotomicNumber> edgeWeights_;
-  std::vector<char> admissible_;
+  std::vector<TCyclotomicNumber> edgeWeights_;  // of the admissible triples
+  std::vector<int> edgeWeightAt_;  // by triple: the index of its weight, -1 if inadmissible
 };
 
 // One elimination step: the product of the bucket's factors over the
