@@ -74,15 +74,11 @@ bool AllOrdersReduced(const TSpine& spine, int first, int last) {
   return true;
 }
 
-struct TScrambled {
-  const char* signature;
-  int extra;
-};
-// By the size of the grown triangulation.
-TScrambled ScrambledOfSize(int n) {
-  if (n == 6) return {"cPcbbbqxh", 4};           // S^3/Q_8, 2 tetrahedra
-  if (n == 10) return {"fLAMcbcbdeehhwhxj", 5};  // 5 tetrahedra
-  return {"eLAkbcbddhhjhk", n - 4};              // 4 tetrahedra
+// The grown triangulation of n tetrahedra (see above), as its dual spine.
+bool LoadScrambledOfSize(TSpine& spine, int n) {
+  if (n == 6) return LoadScrambledSpine(spine, "cPcbbbqxh", 4, 46);  // S^3/Q_8, 2 tetrahedra
+  if (n == 10) return LoadScrambledSpine(spine, "fLAMcbcbdeehhwhxj", 5, 46);  // 5 tetrahedra
+  return LoadScrambledSpine(spine, "eLAkbcbddhhjhk", n - 4, 46);  // 4 tetrahedra
 }
 
 }  // namespace
@@ -108,18 +104,15 @@ BENCHMARK(BM_TuraevViroCensusOrder)
 
 static void BM_TuraevViroScrambledAllOrders(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
-  SuppressStatus();
   TBenchHeap heap;
   TSpine spine;
-  const TScrambled scrambled = ScrambledOfSize(n);
-  if (!LoadScrambledSpine(spine, scrambled.signature, scrambled.extra, 46)) {
+  if (!LoadScrambledOfSize(spine, n)) {
     state.SkipWithError("no scrambled spine");
     return;
   }
   for (auto _ : state) {
     if (!AllOrdersReduced(spine, 3, 16)) state.SkipWithError("not finished");
   }
-  UnsuppressStatus();
   state.counters["tetrahedra"] = spine.Objects().CountOfKind(kVertexKind);
   state.counters["reduced_to"] = ReduceSpineForStateSum(spine).vertices;
 }
@@ -130,11 +123,9 @@ BENCHMARK(BM_TuraevViroScrambledAllOrders)
 static void BM_TuraevViroScrambledAsGiven(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   const int order = static_cast<int>(state.range(1));
-  SuppressStatus();
   TBenchHeap heap;
   TSpine spine;
-  const TScrambled scrambled = ScrambledOfSize(n);
-  if (!LoadScrambledSpine(spine, scrambled.signature, scrambled.extra, 46)) {
+  if (!LoadScrambledOfSize(spine, n)) {
     state.SkipWithError("no scrambled spine");
     return;
   }
@@ -145,7 +136,6 @@ static void BM_TuraevViroScrambledAsGiven(benchmark::State& state) {
       state.SkipWithError("not finished");
     }
   }
-  UnsuppressStatus();
   state.counters["cells"] = calculator.CellCount();
   state.counters["width"] = calculator.TreeWidth();
 }

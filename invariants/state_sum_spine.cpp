@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <numeric>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "foundation/stop_poll.h"
@@ -95,4 +96,23 @@ TStateSumSpine ReduceSpineForStateSum(const TSpine& spine) {
   result.vertices = best.Count();
   result.movesMade = bestMoves;
   return result;
+}
+
+namespace {
+
+std::string Plural(int n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+}  // namespace
+
+std::string SummedSpineNote(const TStateSumSpine& reduction, const TSpine& summed) {
+  const TObjectManager& objects = summed.Objects();
+  const std::string shape = Plural(objects.CountOfKind(kVertexKind), "vertex", "vertices") + ", " +
+                            Plural(objects.CountOfKind(kEdgeKind), "edge", "edges") + ", " +
+                            Plural(objects.CountOfKind(kCellKind), "2-cell", "2-cells");
+  if (!reduction.reduced) return "Summed on the given spine: " + shape;
+  return "Summed on a spine of " + shape + ", reduced from the given spine of " +
+         Plural(reduction.givenVertices, "vertex", "vertices") + " by " +
+         Plural(reduction.movesMade, "move", "moves") + " (T-moves and their inverses)";
 }

@@ -20,6 +20,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 class TSpine;
 
@@ -36,3 +37,9 @@ struct TStateSumSpine {
 // anything to happen). Polls the stop flag (TComputationStopped). Cost: a
 // few hundred 3-2 descents on spines of the given size at most.
 TStateSumSpine ReduceSpineForStateSum(const TSpine& spine);
+
+// The line of a report that says which spine was summed: "Summed on the given
+// spine: 1 vertex, 2 edges, 2 2-cells", or "Summed on a spine of ..., reduced
+// from the given spine of 6 vertices by 4 moves (T-moves and their inverses)".
+// summed is the spine the sum ran on.
+std::string SummedSpineNote(const TStateSumSpine& reduction, const TSpine& summed);

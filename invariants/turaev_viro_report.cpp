@@ -37,10 +37,6 @@ namespace {
 constexpr char kHelpLine[] =
     "About using notation see topic 'Turaev-Viro Invariants' in Sorvelin help";
 
-std::string Plural(int n, const char* one, const char* many) {
-  return std::to_string(n) + " " + (n == 1 ? one : many);
-}
-
 // The spine the sums run on, and the line that says so.
 struct TSummedSpine {
   TStateSumSpine reduction;
@@ -66,17 +62,8 @@ TSummedSpine SetUpOnReducedSpine(TSpine& spine, TTuraevViroCalculator& calculato
       calculator.Setup(spine);
     }
   }
-  const std::string shape = Plural(calculator.VertexCount(), "vertex", "vertices") + ", " +
-                            Plural(calculator.EdgeCount(), "edge", "edges") + ", " +
-                            Plural(calculator.CellCount(), "2-cell", "2-cells");
-  if (summed.reduction.reduced) {
-    summed.note = "Summed on a spine of " + shape + ", reduced from the given spine of " +
-                  Plural(summed.reduction.givenVertices, "vertex", "vertices") + " by " +
-                  Plural(summed.reduction.movesMade, "move", "moves") +
-                  " (T-moves and their inverses)";
-  } else {
-    summed.note = "Summed on the given spine: " + shape;
-  }
+  summed.note = SummedSpineNote(summed.reduction,
+                                summed.reduction.reduced ? *summed.reduction.reduced : spine);
   return summed;
 }
 
