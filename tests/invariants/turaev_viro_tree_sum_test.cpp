@@ -20,40 +20,12 @@
 #include "shell/document_spine.h"
 #include "shell/options.h"
 #include "support/census_table_support.h"
+#include "invariants/turaev_viro_values_support.h"
 #include "support/model_heap.h"
 #include "support/scrambled_spine.h"
-#include "support/spine_checker.h"
 #include "support/thick_spine_support.h"
 
 namespace {
-
-// The values of orders first..last, both parts, as texts.
-struct TValues {
-  std::vector<std::string> full;
-  std::vector<std::string> trivial;
-  bool operator==(const TValues&) const = default;
-};
-
-TValues ValuesOf(const TSpine& spine, TTuraevViroMethod method, int first, int last) {
-  TTuraevViroCalculator calculator;
-  calculator.Setup(spine);
-  calculator.SetMethod(method);
-  TValues values;
-  for (int r = first; r <= last; ++r) {
-    EXPECT_EQ(calculator.ComputeOrder(r, kTuraevViroBoth, -1, nullptr), kTuraevViroDone);
-    values.full.push_back(calculator.FullResult(r)->ToText());
-    values.trivial.push_back(calculator.TrivialPartResult(r)->ToText());
-  }
-  return values;
-}
-
-std::string Joined(const TValues& values) {
-  std::string text;
-  for (std::size_t k = 0; k < values.full.size(); ++k) {
-    text += values.full[k] + " | " + values.trivial[k] + "\n";
-  }
-  return text;
-}
 
 // Spines from document texts: census signatures and a Heegaard diagram whose
 // spine is no triangulation's minimal one. The colouring sum sets how far
@@ -63,10 +35,10 @@ struct TComparedSpine {
   int lastOrder;
 };
 const TComparedSpine kCompared[] = {
-    {"bkaagb", 9},           {"bkaajn", 10},          {"cPcbbbahh", 8},
-    {"cMcabbjxr", 8},        {"cPcbbbqxh", 8},        {"cMcabbjaj", 8},
-    {"dLQbcbchhjs", 7},      {"dLQbcbchxjj", 7},      {"eLAkbcbddhhjhk", 6},
-    {"fLAMcbcbdeehhwhxj", 5}, {"heegaard 0 5 1 0 2 0", 5},
+    {"bkaagb", 12},          {"bkaajn", 12},          {"cPcbbbahh", 10},
+    {"cMcabbjxr", 10},       {"cPcbbbqxh", 10},       {"cMcabbjaj", 10},
+    {"dLQbcbchhjs", 9},      {"dLQbcbchxjj", 9},      {"eLAkbcbddhhjhk", 8},
+    {"fLAMcbcbdeehhwhxj", 7}, {"heegaard 0 5 1 0 2 0", 7},
 };
 
 TEST(TuraevViroTreeSum, EqualsTheSumOverTheColourings) {
@@ -75,61 +47,49 @@ TEST(TuraevViroTreeSum, EqualsTheSumOverTheColourings) {
     TDocumentSpine document;
     TDocumentSpine::TScope scope(document);
     ASSERT_NE(document.ParseDocumentText(compared.text, TOptionValues{}), 0);
-    const TValues tree =
-        ValuesOf(document.Spine(), TTuraevViroMethod::kTreeDecomposition, 3, compared.lastOrder);
-    const TValues colourings =
-        ValuesOf(document.Spine(), TTuraevViroMethod::kColourings, 3, compared.lastOrder);
+    const TTuraevViroValues tree = TuraevViroValuesOf(
+        document.Spine(), TTuraevViroMethod::kTreeDecomposition, 3, compared.lastOrder, true);
+    const TTuraevViroValues colourings = TuraevViroValuesOf(
+        document.Spine(), TTuraevViroMethod::kColourings, 3, compared.lastOrder, true);
     EXPECT_EQ(tree, colourings) << Joined(tree) << "---\n" << Joined(colourings);
   }
 }
 
-// Every order 3..16, both parts: on the census triangulation, and on the
-// triangulation grown by 4..8 random 2-3 moves, reduced for the sum as the
-// commands do. The reduction is also checked as a sequence of moves: the
-// spine it gives is sound, of the same homology and the same number of
-// boundary spheres, and the spine it was given is untouched.
-TEST(TuraevViroTreeSum, ScrambledTriangulationsKeepTheirValues) {
+// Every order 3..16 of the census manifolds of two to four tetrahedra in the
+// sample, on the census triangulation and on one grown by 4..8 random 2-3
+// moves (the whole sample: the slow tests). One tetrahedron glued to itself
+// takes no 2-3 move.
+TEST(TuraevViroTreeSum, GrownTriangulationsKeepTheirValues) {
   const std::vector<TClosedCensusEntry> sample = ReadClosedCensusSample();
   ASSERT_FALSE(sample.empty()) << "cannot read tests/data/census/closed-census-sample.tsv";
   unsigned seed = 1;
   int checked = 0;
   for (const TClosedCensusEntry& manifold : sample) {
-    // One tetrahedron glued to itself takes no 2-3 move.
     if (manifold.tetrahedra < 2 || manifold.tetrahedra > 4) continue;
     SCOPED_TRACE(manifold.name + " " + manifold.signature);
+    ExpectGrownTriangulationKeepsItsValues(manifold.signature, 4 + static_cast<int>(seed % 5),
+                                           seed, 16, false);
+    ++seed;
     ++checked;
-    TScopedModelHeap heap;
-    TSpine census;
-    ASSERT_EQ(LoadIsoSignature(census, manifold.signature), 1);
-    const TValues expected = ValuesOf(census, TTuraevViroMethod::kTreeDecomposition, 3, 16);
-    const int censusVertices = census.Objects().CountOfKind(kVertexKind);
-
-    const int extra = 4 + static_cast<int>(seed % 5);
-    TSpine scrambled;
-    ASSERT_TRUE(LoadScrambledSpine(scrambled, manifold.signature.c_str(), extra, seed++));
-    const int given = scrambled.Objects().CountOfKind(kVertexKind);
-    ASSERT_EQ(given, censusVertices + extra);
-    // The sum on the scrambled spine itself, the low orders.
-    const TValues low = ValuesOf(scrambled, TTuraevViroMethod::kTreeDecomposition, 3, 7);
-    EXPECT_EQ(low.full, std::vector<std::string>(expected.full.begin(), expected.full.begin() + 5));
-
-    const TStateSumSpine reduction = ReduceSpineForStateSum(scrambled);
-    EXPECT_EQ(scrambled.Objects().CountOfKind(kVertexKind), given) << "the given spine is kept";
-    ASSERT_NE(reduction.reduced, nullptr);
-    EXPECT_EQ(reduction.givenVertices, given);
-    EXPECT_LE(reduction.vertices, censusVertices + 1);
-    EXPECT_GE(reduction.movesMade, given - reduction.vertices);
-    EXPECT_EQ(ValuesOf(*reduction.reduced, TTuraevViroMethod::kTreeDecomposition, 3, 16),
-              expected);
-
-    ASSERT_EQ(scrambled.Thicken(1), 1);
-    TSpineChecker checker(scrambled);
-    TSpine& reduced = *reduction.reduced;
-    ASSERT_EQ(reduced.Thicken(1), 1);
-    EXPECT_TRUE(checker.Check(reduced));
-    EXPECT_EQ(reduced.CountBoundaries(1), scrambled.CountBoundaries(1));
   }
   EXPECT_GE(checked, 25);
+}
+
+// The sum on a grown spine itself, without the reduction: the tree sum on
+// spines of up to twelve vertices.
+TEST(TuraevViroTreeSum, GrownSpinesAsGivenKeepTheirValues) {
+  for (const char* signature : {"cPcbbbqxh", "dLQbcbchhjs", "eLAkbcbddhhjhk"}) {
+    SCOPED_TRACE(signature);
+    TScopedModelHeap heap;
+    TSpine census;
+    ASSERT_EQ(LoadIsoSignature(census, signature), 1);
+    TSpine grown;
+    ASSERT_TRUE(LoadScrambledSpine(grown, signature, 8, 3));
+    const TTuraevViroValues expected =
+        TuraevViroValuesOf(census, TTuraevViroMethod::kTreeDecomposition, 3, 8, true);
+    EXPECT_EQ(TuraevViroValuesOf(grown, TTuraevViroMethod::kTreeDecomposition, 3, 8, true),
+              expected);
+  }
 }
 
 TEST(TuraevViroTreeSum, ReductionLeavesMinimalAndUnreadableSpinesAlone) {
