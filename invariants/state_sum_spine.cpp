@@ -71,7 +71,11 @@ TStateSumSpine ReduceSpineForStateSum(const TSpine& spine) {
     int moves = currentMoves;
     const int ups = 1 + Uniform(random, 3);
     for (int i = 0; i < ups; ++i) {
-      if (trial.TwoThree(Uniform(random, trial.Count()), Uniform(random, 4))) ++moves;
+      // Drawn one after the other: the order of a call's arguments is the
+      // compiler's choice, and the spine found must not depend on it.
+      const int tet = Uniform(random, trial.Count());
+      const int face = Uniform(random, 4);
+      if (trial.TwoThree(tet, face)) ++moves;
     }
     moves += Descend(trial, random, poll);
     if (trial.Count() <= current.Count()) {

@@ -333,11 +333,11 @@ TEST(TuraevViroCommands, TheTaskAsksBeforeSpinesOfTwentyCells) {
   TRecordingTaskView view;
   TComputationTask task;
   task.SetKindOrders(&view, 3, 3, kTuraevViroFull);
-  // 99 cells, 23 on the spine the sums would run on.
-  task.SetDocumentText("heegaard 0 55 21 0 13 8");
+  // 159 cells, 26 on the spine the sums would run on.
+  task.SetDocumentText("heegaard 0 89 34 0 21 13");
   (*BuiltInTaskBodies().Find(TTaskKind::TuraevViro))(task);
   ASSERT_EQ(asked.size(), 1u);
-  EXPECT_EQ(asked[0].rfind("The spine contains 23 2-components\r\n", 0), 0u) << asked[0];
+  EXPECT_EQ(asked[0].rfind("The spine contains 26 2-components\r\n", 0), 0u) << asked[0];
   EXPECT_EQ(view.begun, 0) << "Cancel computes nothing";
 
   TComputationTask notSpecial;
