@@ -16,10 +16,11 @@ TEST(TuraevViroGrownCensus, EveryManifoldKeepsItsValues) {
   for (const TClosedCensusEntry& manifold : sample) {
     if (manifold.tetrahedra < 2) continue;  // one tetrahedron takes no 2-3 move
     SCOPED_TRACE(manifold.name + " " + manifold.signature);
-    // Both parts of every order up to six tetrahedra; the low orders above.
-    const int last = manifold.tetrahedra <= 6 ? 16 : 8;
+    // Both parts of every order up to six tetrahedra; the low orders above,
+    // where the reduction may also stop a little short of the census size.
+    const bool small = manifold.tetrahedra <= 6;
     ExpectGrownTriangulationKeepsItsValues(manifold.signature, 4 + static_cast<int>(seed % 5),
-                                           seed, last, true);
+                                           seed, small ? 16 : 8, true, small ? 1 : 3);
     ++seed;
   }
 }

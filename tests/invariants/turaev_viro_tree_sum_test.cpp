@@ -68,7 +68,7 @@ TEST(TuraevViroTreeSum, GrownTriangulationsKeepTheirValues) {
     if (manifold.tetrahedra < 2 || manifold.tetrahedra > 4) continue;
     SCOPED_TRACE(manifold.name + " " + manifold.signature);
     ExpectGrownTriangulationKeepsItsValues(manifold.signature, 4 + static_cast<int>(seed % 5),
-                                           seed, 16, false);
+                                           seed, 16, false, 1);
     ++seed;
     ++checked;
   }

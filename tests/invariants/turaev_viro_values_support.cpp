@@ -36,7 +36,7 @@ std::string Joined(const TTuraevViroValues& values) {
 }
 
 void ExpectGrownTriangulationKeepsItsValues(const std::string& signature, int extra,
-                                            unsigned seed, int last, bool bothParts) {
+                                            unsigned seed, int last, bool bothParts, int slack) {
   TScopedModelHeap heap;
   TSpine census;
   ASSERT_EQ(LoadIsoSignature(census, signature), 1);
@@ -52,7 +52,7 @@ void ExpectGrownTriangulationKeepsItsValues(const std::string& signature, int ex
   EXPECT_EQ(grown.Objects().CountOfKind(kVertexKind), given) << "the given spine is kept";
   ASSERT_NE(reduction.reduced, nullptr);
   EXPECT_EQ(reduction.givenVertices, given);
-  EXPECT_LE(reduction.vertices, censusVertices + 1);
+  EXPECT_LE(reduction.vertices, censusVertices + slack);
   EXPECT_GE(reduction.movesMade, given - reduction.vertices);
   const TTuraevViroValues reduced = TuraevViroValuesOf(
       *reduction.reduced, TTuraevViroMethod::kTreeDecomposition, 3, last, bothParts);

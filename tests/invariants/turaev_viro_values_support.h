@@ -25,7 +25,8 @@ std::string Joined(const TTuraevViroValues& values);
 // Orders 3..last on the census triangulation of the signature equal those
 // on the triangulation grown by `extra` random (seeded) 2-3 moves and then
 // reduced for the sums; the reduction leaves the grown spine as it was and
-// gives a spine that passes the spine checker, with the homology and the
-// number of boundary spheres of the grown one. Reports through gtest.
+// gives a spine of at most `slack` vertices more than the census one that
+// passes the spine checker, with the homology and the number of boundary
+// spheres of the grown one. Reports through gtest.
 void ExpectGrownTriangulationKeepsItsValues(const std::string& signature, int extra,
-                                            unsigned seed, int last, bool bothParts);
+                                            unsigned seed, int last, bool bothParts, int slack);
