@@ -3,7 +3,7 @@
 //
 //  - BM_TuraevViroCensusOrder/r: order r on the dual spine of every closed
 //    census triangulation of at most six tetrahedra in the test sample
-//    (these are minimal, so the reduction finds nothing); "s_per_spine".
+//    (minimal already, so no reduction is tried); "s_per_spine".
 //  - BM_TuraevViroScrambledAllOrders/n: every order 3..16 (the full value) on
 //    a census manifold given by a triangulation grown by random 2-3 moves to
 //    n tetrahedra, as a triangulation that comes out of a construction is:
@@ -88,8 +88,13 @@ static void BM_TuraevViroCensusOrder(benchmark::State& state) {
   SuppressStatus();
   const std::vector<TCensusSpine>& census = SmallCensus();
   for (auto _ : state) {
+    // A fresh calculator for each spine, as a census run makes them.
     for (const TCensusSpine& entry : census) {
-      if (!AllOrdersReduced(*entry.spine, order, order)) state.SkipWithError("not finished");
+      TTuraevViroCalculator calculator;
+      calculator.Setup(*entry.spine);
+      if (calculator.ComputeOrder(order, kTuraevViroFull, -1, nullptr) != kTuraevViroDone) {
+        state.SkipWithError("not finished");
+      }
     }
   }
   UnsuppressStatus();
