@@ -319,26 +319,19 @@ std::optional<TCyclotomicNumber> TTuraevViroTreeSum::Sum(TTuraevViroOrderTables&
   TEvaluator evaluator(shape_, tables);
 
   std::vector<std::unique_ptr<TFactor>> live;
-  for (int c = 0; c < shape_.cellCount; ++c) {
+  auto add = [&live](TFactorKind kind, std::size_t index, const int* cells, int n) {
     auto f = std::make_unique<TFactor>();
-    f->kind = TFactorKind::kCell;
-    f->index = c;
-    f->scope = {c};
+    f->kind = kind;
+    f->index = static_cast<int>(index);
+    f->scope = Distinct(cells, n);
     live.push_back(std::move(f));
-  }
+  };
+  for (int c = 0; c < shape_.cellCount; ++c) add(TFactorKind::kCell, static_cast<std::size_t>(c), &c, 1);
   for (std::size_t e = 0; e < shape_.edges.size(); ++e) {
-    auto f = std::make_unique<TFactor>();
-    f->kind = TFactorKind::kEdge;
-    f->index = static_cast<int>(e);
-    f->scope = Distinct(shape_.edges[e].data(), 3);
-    live.push_back(std::move(f));
+    add(TFactorKind::kEdge, e, shape_.edges[e].data(), 3);
   }
   for (std::size_t v = 0; v < shape_.vertices.size(); ++v) {
-    auto f = std::make_unique<TFactor>();
-    f->kind = TFactorKind::kVertex;
-    f->index = static_cast<int>(v);
-    f->scope = Distinct(shape_.vertices[v].data(), 6);
-    live.push_back(std::move(f));
+    add(TFactorKind::kVertex, v, shape_.vertices[v].data(), 6);
   }
 
   // The share of the work: each step weighed by the colourings of its bag.
