@@ -90,17 +90,19 @@ void TCyclotomicNumber::Normalise() {
     denominator_ = -denominator_;
     for (mpz_class& n : numerators_) n = -n;
   }
-  mpz_class g = denominator_;
-  for (const mpz_class& n : numerators_) {
-    if (g == 1) break;
-    if (n != 0) mpz_gcd(g.get_mpz_t(), g.get_mpz_t(), n.get_mpz_t());
-  }
   bool zero = true;
   for (const mpz_class& n : numerators_) zero = zero && n == 0;
   if (zero) {
     denominator_ = 1;
     form_.reset();
     return;
+  }
+  if (denominator_ == 1) return;
+  thread_local mpz_class g;  // scratch, as in Multiply
+  g = denominator_;
+  for (const mpz_class& n : numerators_) {
+    if (g == 1) break;
+    if (n != 0) mpz_gcd(g.get_mpz_t(), g.get_mpz_t(), n.get_mpz_t());
   }
   if (g != 1) {
     for (mpz_class& n : numerators_) mpz_divexact(n.get_mpz_t(), n.get_mpz_t(), g.get_mpz_t());
@@ -147,8 +149,11 @@ void TCyclotomicNumber::Add(const TCyclotomicNumber& x) {
   if (denominator_ == x.denominator_) {
     for (std::size_t k = 0; k < numerators_.size(); ++k) numerators_[k] += x.numerators_[k];
   } else {
+    thread_local mpz_class sum;  // scratch, as in Multiply
     for (std::size_t k = 0; k < numerators_.size(); ++k) {
-      numerators_[k] = numerators_[k] * x.denominator_ + x.numerators_[k] * denominator_;
+      mpz_mul(sum.get_mpz_t(), numerators_[k].get_mpz_t(), x.denominator_.get_mpz_t());
+      mpz_addmul(sum.get_mpz_t(), x.numerators_[k].get_mpz_t(), denominator_.get_mpz_t());
+      mpz_swap(sum.get_mpz_t(), numerators_[k].get_mpz_t());
     }
     denominator_ *= x.denominator_;
   }
@@ -161,6 +166,10 @@ TCyclotomicNumber TCyclotomicNumber::Negated() const {
   TCyclotomicNumber y(*this);
   for (mpz_class& n : y.numerators_) n = -n;
   return y;
+}
+
+void TCyclotomicNumber::Negate() {
+  for (mpz_class& n : numerators_) mpz_neg(n.get_mpz_t(), n.get_mpz_t());
 }
 
 void TCyclotomicNumber::Multiply(const TCyclotomicNumber& x) {
@@ -181,8 +190,13 @@ void TCyclotomicNumber::Multiply(const TCyclotomicNumber& x) {
   }
   const TCyclotomicBasis& basis = TCyclotomicBasis::OfOrder(order_);
   const int count = basis.Count();
-  std::vector<mpz_class> product(static_cast<std::size_t>(count));
-  mpz_class term;
+  // The product is made in scratch numbers of this thread, which keep their
+  // storage from call to call: a state sum makes millions of products, and
+  // fresh GMP numbers for each would spend most of its time in the allocator.
+  thread_local std::vector<mpz_class> product;
+  thread_local mpz_class term;
+  if (product.size() < static_cast<std::size_t>(count)) product.resize(static_cast<std::size_t>(count));
+  for (int k = 0; k < count; ++k) mpz_set_ui(product[static_cast<std::size_t>(k)].get_mpz_t(), 0);
   for (int i = 0; i < count; ++i) {
     const mpz_class& a = numerators_[static_cast<std::size_t>(i)];
     if (a == 0) continue;
@@ -203,8 +217,11 @@ void TCyclotomicNumber::Multiply(const TCyclotomicNumber& x) {
       }
     }
   }
-  numerators_ = std::move(product);
-  denominator_ *= x.denominator_;
+  for (int k = 0; k < count; ++k) {
+    mpz_swap(numerators_[static_cast<std::size_t>(k)].get_mpz_t(),
+             product[static_cast<std::size_t>(k)].get_mpz_t());
+  }
+  if (x.denominator_ != 1) denominator_ *= x.denominator_;
   Normalise();
 }
 

@@ -96,6 +96,8 @@ class TCyclotomicNumber {
   // this * c * s_k (0 <= k < count).
   void MultiplyByBasisTerm(int k, const mpq_class& c);
   TCyclotomicNumber Negated() const;
+  // this = -this, in place.
+  void Negate();
   // The inverse in the field: solves the linear system of multiplication by
   // this number on the independent slots, exactly. Throws std::domain_error
   // for 0 and std::logic_error for a number with a form.

@@ -1,6 +1,12 @@
-// The "&Epsilon-Invariant" command: the invariant, then the spine's 2-cells
-// and, for small polyhedra, one line per simple subpolyhedron. A stop (the
-// enumeration visits up to 2^n subsets) shows nothing half-done.
+// The "&Epsilon-Invariant" command: the invariant, the line that says which
+// spine was summed, then that spine's 2-cells and, for small polyhedra, one
+// line per simple subpolyhedron. A stop (the enumeration visits up to 2^n
+// subsets) shows nothing half-done.
+//
+// The sum runs on the spine reduced by T-moves and their inverses
+// (state_sum_spine.h): the invariant is unchanged by them (it is the order-5
+// homologically trivial Turaev-Viro part), and so is the number of boundary
+// spheres, while the enumeration halves with every cell saved.
 //
 // A spine of a closed manifold M with b > 1 balls removed (the dual spine of
 // a triangulation with b vertices) has the invariant of M times (eps+2)^(b-1),
@@ -14,6 +20,7 @@
 #include "foundation/stop_poll.h"
 #include "foundation/string_table.h"
 #include "invariants/epsilon_invariant.h"
+#include "invariants/state_sum_spine.h"
 #include "model/spine.h"
 #include "shell/spine_reports.h"
 #include "shell/surface_commands.h"
@@ -55,13 +62,17 @@ TCommandOutcome RunEpsilonInvariant(TCommandRun& run) {
   }
   TEpsilonCalculator calculator;
   try {
+    // Only a special spine is reduced; any other is refused below as it is.
+    TStateSumSpine reduction;
+    if (run.Spine().IsSpecial(2) != 0) reduction = ReduceSpineForStateSum(run.Spine());
+    TSpine& summed = reduction.reduced ? *reduction.reduced : run.Spine();
     TOutput report;
-    if (!ComputeEpsilonInvariant(calculator, run.Spine(), &report)) {
+    if (!ComputeEpsilonInvariant(calculator, summed, &report)) {
       run.output.AppendText(report.Text());
       return TCommandOutcome::kRefused;
     }
     std::string text = report.Text();
-    const int spheres = BoundarySpheres(run.Spine());
+    const int spheres = BoundarySpheres(summed);
     TEpsilonNumber closed = calculator.Result();
     bool exact = spheres > 1;
     for (int i = 1; i < spheres && exact; ++i) exact = DivideByPuncture(closed);
@@ -73,6 +84,11 @@ TCommandOutcome RunEpsilonInvariant(TCommandRun& run) {
       const std::size_t end = text.find("\r\n\r\n");
       text.insert(end == std::string::npos ? text.size() : end + 4, std::string(line) + "\r\n\r\n");
     }
+    // After the lines of the invariant, before the listing of the cells.
+    std::size_t listing = text.find("\r\n\r\n");
+    if (listing != std::string::npos && exact) listing = text.find("\r\n\r\n", listing + 4);
+    listing = listing == std::string::npos ? text.size() : listing + 4;
+    text.insert(listing, SummedSpineNote(reduction, summed) + "\r\n\r\n");
     run.output.AppendText(text.c_str());
   } catch (const TComputationStopped&) {
     return TCommandOutcome::kStopped;

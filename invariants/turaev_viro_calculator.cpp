@@ -4,6 +4,7 @@
 #include <map>
 #include <new>
 #include <numeric>
+#include <optional>
 #include <stdexcept>
 
 #include "foundation/checked_int64.h"
@@ -48,6 +49,7 @@ void TTuraevViroCalculator::Setup(const TSpine& spine) {
   vertexCells_.clear();
   vertexCount_ = 0;
   edgeCount_ = 0;
+  treeSum_.reset();
   try {
     edgeCount_ = cells_.Load(spine);
     edgeCells_.assign(static_cast<std::size_t>(3 * edgeCount_), nullptr);
@@ -174,6 +176,7 @@ int TTuraevViroCalculator::RunStateSum(int r, int variant, long timeLimitMs,
                                        TCyclotomicNumber& trivial) {
   const auto start = std::chrono::steady_clock::now();
   unsigned steps = 0;
+  const std::vector<std::int32_t>* odometerAt = nullptr;
   // Every 32 colourings visited (a few milliseconds at most): the stop flags
   // and the time limit.
   auto poll = [&]() -> int {
@@ -181,6 +184,12 @@ int TTuraevViroCalculator::RunStateSum(int r, int variant, long timeLimitMs,
     steps = 0;
     ThrowIfStopRequested();
     if (stopFlag != nullptr && stopFlag->load() != 0) throw TComputationStopped();
+    if (progress_ && odometerAt != nullptr && !odometerAt->empty()) {
+      // The share done: the leading two digits of the colouring.
+      const double span = static_cast<double>(r - 1);
+      const double share = ((*odometerAt)[0] + (odometerAt->size() > 1 ? (*odometerAt)[1] / span : 0)) / span;
+      progress_(r, share);
+    }
     if (timeLimitMs > 0) {
       const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
           std::chrono::steady_clock::now() - start);
@@ -198,10 +207,15 @@ int TTuraevViroCalculator::RunStateSum(int r, int variant, long timeLimitMs,
     tables_ = std::make_unique<TTuraevViroOrderTables>(r);
   }
   TTuraevViroOrderTables& tables = *tables_;
+  if (method_ == TTuraevViroMethod::kTreeDecomposition && vertexCount_ > 0 &&
+      TreeSum().Feasible()) {
+    return RunTreeSum(r, variant, timeLimitMs, stopFlag, full, trivial);
+  }
   const int cellCount = cells_.Count();
   TColouringOdometer odometer;
   odometer.Init(r, static_cast<unsigned>(cellCount), variant);
   const std::vector<std::int32_t>& colours = odometer.Digits();
+  odometerAt = &colours;
   auto colourOf = [&colours](const TSpineCellRecord* cell) {
     return colours[static_cast<std::size_t>(cell->number - 1)];
   };
@@ -248,12 +262,69 @@ int TTuraevViroCalculator::RunStateSum(int r, int variant, long timeLimitMs,
         n += static_cast<long>(c) * cell->BoundaryLength();
       }
       if (n % 4 != 0) ++negations;
-      if (negations % 2 != 0) term = term.Negated();
+      if (negations % 2 != 0) term.Negate();
       if (variant != kTuraevViroTrivialPart) full.Add(term);
       if (variant != kTuraevViroFull && odometer.AllEven()) trivial.Add(term);
     }
     if (odometer.IsLast()) break;
     odometer.Advance(nullptr, 0);
+  }
+  return kTuraevViroDone;
+}
+
+const TTuraevViroTreeSum& TTuraevViroCalculator::TreeSum() {
+  if (!treeSum_) {
+    TStateSumShape shape;
+    shape.cellCount = cells_.Count();
+    for (int e = 1; e <= edgeCount_; ++e) {
+      const std::array<int, 3> numbers = EdgeCellNumbers(e);
+      shape.edges.push_back({numbers[0] - 1, numbers[1] - 1, numbers[2] - 1});
+    }
+    for (int v = 1; v <= vertexCount_; ++v) {
+      const std::array<int, 6> numbers = VertexCellNumbers(v);
+      std::array<int, 6> cells{};
+      for (std::size_t k = 0; k < 6; ++k) cells[k] = numbers[k] - 1;
+      shape.vertices.push_back(cells);
+    }
+    treeSum_ = std::make_unique<TTuraevViroTreeSum>(std::move(shape));
+  }
+  return *treeSum_;
+}
+
+int TTuraevViroCalculator::TreeWidth() { return cells_.Count() == 0 ? 0 : TreeSum().Width(); }
+
+int TTuraevViroCalculator::RunTreeSum(int r, int variant, long timeLimitMs,
+                                      const std::atomic<int>* stopFlag, TCyclotomicNumber& full,
+                                      TCyclotomicNumber& trivial) {
+  const auto start = std::chrono::steady_clock::now();
+  // With both parts the full sum is about nine tenths of the work.
+  double from = 0;
+  double span = 1;
+  auto poll = [&](double share) {
+    ThrowIfStopRequested();
+    if (stopFlag != nullptr && stopFlag->load() != 0) throw TComputationStopped();
+    if (timeLimitMs > 0 && std::chrono::duration_cast<std::chrono::milliseconds>(
+                               std::chrono::steady_clock::now() - start)
+                                   .count() > timeLimitMs) {
+      timeLimitUsed_ = timeLimitMs;
+      return false;
+    }
+    if (progress_) progress_(r, from + span * share);
+    return true;
+  };
+  const TTuraevViroTreeSum& sum = TreeSum();
+  if (variant != kTuraevViroTrivialPart) {
+    if (variant == kTuraevViroBoth) span = 0.9;
+    std::optional<TCyclotomicNumber> value = sum.Sum(*tables_, false, poll);
+    if (!value) return kTuraevViroTimeLimit;
+    full = std::move(*value);
+    from = span;
+    span = 1 - from;
+  }
+  if (variant != kTuraevViroFull) {
+    std::optional<TCyclotomicNumber> value = sum.Sum(*tables_, true, poll);
+    if (!value) return kTuraevViroTimeLimit;
+    trivial = std::move(*value);
   }
   return kTuraevViroDone;
 }

@@ -25,14 +25,18 @@
 // consecutive passages joins the end where one passage ends to the end where
 // the next begins, and the classes of edge ends so joined are the vertices.
 //
-// Cost: the odometer skips blocks of colourings that fail at the same edge,
-// but the number of admissible colourings still grows like (r - 1)^F at worst;
-// each one costs about 4V field multiplications. The sum polls the stop flags
-// every 32 colourings visited.
+// Cost: the sum is taken by dynamic programming over a tree decomposition of
+// the spine (turaev_viro_tree_sum.h), so it grows like (r - 1)^w with w the
+// width of the decomposition, not like (r - 1)^F. The colouring-by-colouring
+// sum (the odometer skips blocks of colourings that fail at the same edge,
+// but still visits up to (r - 1)^F colourings, each at about 4V field
+// multiplications) stays as the method for a spine too wide for the tree sum
+// and as a reference. Both poll the stop flags within a millisecond or so.
 #pragma once
 
 #include <array>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -40,6 +44,7 @@
 #include "invariants/cyclotomic_number.h"
 #include "invariants/spine_cell_table.h"
 #include "invariants/turaev_viro_order_tables.h"
+#include "invariants/turaev_viro_tree_sum.h"
 
 class TSpine;
 
@@ -50,6 +55,12 @@ enum : int {
   kTuraevViroOverflow = 2,  // memory ran out (exact arithmetic never overflows)
   kTuraevViroBreak = 3,     // the user stopped it
   kTuraevViroTimeLimit = 4,
+};
+
+// How a state sum is taken; the value is the same.
+enum class TTuraevViroMethod {
+  kTreeDecomposition,  // default; the colourings for a spine too wide for it
+  kColourings,         // every admissible colouring in turn (the reference)
 };
 
 // Variants of a state sum.
@@ -79,6 +90,18 @@ class TTuraevViroCalculator {
   // std::invalid_argument for an order or variant out of range.
   int ComputeOrder(int r, int variant, long timeLimitMs, std::atomic<int>* breakFlag,
                    const std::atomic<int>* stopFlag = nullptr);
+
+  // The method of the following state sums (default: the tree decomposition).
+  void SetMethod(TTuraevViroMethod method) { method_ = method; }
+  TTuraevViroMethod Method() const { return method_; }
+  // The cells coloured together at the widest step of the tree sum; 0 before
+  // Setup. Plans the decomposition on first use.
+  int TreeWidth();
+  // Called now and then during a state sum with its order and the share of
+  // it done (0..1), on the computing thread; empty for none.
+  void SetProgress(std::function<void(int order, double share)> progress) {
+    progress_ = std::move(progress);
+  }
 
   // The stored outcome of order r; 0 outside 3..16 or never computed.
   int FullStatus(int r) const;
@@ -110,6 +133,9 @@ class TTuraevViroCalculator {
   int RunStateSum(int r, int variant, long timeLimitMs, std::atomic<int>* breakFlag,
                   const std::atomic<int>* stopFlag, TCyclotomicNumber& full,
                   TCyclotomicNumber& trivial);
+  const TTuraevViroTreeSum& TreeSum();
+  int RunTreeSum(int r, int variant, long timeLimitMs, const std::atomic<int>* stopFlag,
+                 TCyclotomicNumber& full, TCyclotomicNumber& trivial);
   void Store(std::array<TStored, kLastOrder - kFirstOrder + 1>& slots, int r, int outcome,
              const TCyclotomicNumber& value, bool keepDone);
 
@@ -122,4 +148,7 @@ class TTuraevViroCalculator {
   std::array<TStored, kLastOrder - kFirstOrder + 1> full_;
   std::array<TStored, kLastOrder - kFirstOrder + 1> trivial_;
   long timeLimitUsed_ = 0;
+  TTuraevViroMethod method_ = TTuraevViroMethod::kTreeDecomposition;
+  std::unique_ptr<TTuraevViroTreeSum> treeSum_;  // planned on first use
+  std::function<void(int, double)> progress_;
 };

@@ -91,16 +91,17 @@ TCyclotomicNumber TTuraevViroOrderTables::ComputeRacahSum(int i, int j, int k, i
   const int from = *std::max_element(t, t + 4);
   const int to = *std::min_element(q, q + 3);
   TCyclotomicNumber sum(order_);
+  TCyclotomicNumber term;  // takes its order and storage from the first factorial
   for (int z = from; z <= to; ++z) {
     if (z + 1 >= order_) break;
-    TCyclotomicNumber term = factorials_[Index(z + 1)];
+    term = factorials_[Index(z + 1)];
     for (int tt : t) {
       if (z - tt >= 1) term.Multiply(inverseFactorials_[Index(z - tt - 1)]);
     }
     for (int qq : q) {
       if (qq - z >= 1) term.Multiply(inverseFactorials_[Index(qq - z - 1)]);
     }
-    if (z % 2 != 0) term = term.Negated();
+    if (z % 2 != 0) term.Negate();
     sum.Add(term);
   }
   return sum;

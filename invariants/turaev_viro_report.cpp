@@ -1,17 +1,29 @@
-// The report of the Turaev-Viro commands: one line per order 3..16, " T_r"
-// (or " E_r" for the homologically trivial part), a tab and the exact value;
-// an order that could not finish prints " r", a tab and "OVERFLOW" (memory
-// ran out) or "Cancelled by user", and a stop ends the list there. The
-// command-line program runs it as a command; the desktop program runs it as
-// task kind 7 on the worker thread and shows the list as it grows.
+// The report of the Turaev-Viro commands: a line that says which spine was
+// summed, then one line per order 3..M, " T_r" (or " E_r" for the
+// homologically trivial part), a tab and the exact value; an order that could
+// not finish prints " r", a tab and "OVERFLOW" (memory ran out) or "Cancelled
+// by user", and a stop ends the list there. The command runs to the maximal
+// order of the options (EnumerationOfManifoldsDuplicateControlMaxOrder, 16
+// by default); the desktop program's task runs the orders it is given, on
+// the worker thread, and shows the list as it grows.
+//
+// The sums run on the spine reduced by T-moves and their inverses
+// (state_sum_spine.h), which has the same invariants as the given one.
+#include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
 
 #include "foundation/message_box.h"
+#include "foundation/status_reporter.h"
 #include "foundation/stop_flags.h"
+#include "foundation/stop_poll.h"
+#include "invariants/state_sum_spine.h"
 #include "invariants/turaev_viro_calculator.h"
 #include "model/spine.h"
 #include "shell/command_table.h"
@@ -24,6 +36,51 @@ namespace {
 
 constexpr char kHelpLine[] =
     "About using notation see topic 'Turaev-Viro Invariants' in Sorvelin help";
+
+// The spine the sums run on, and the line that says so.
+struct TSummedSpine {
+  TStateSumSpine reduction;
+  std::string note;
+  bool stopped = false;  // the stop came during the reduction
+};
+
+// Reduces the spine and sets the calculator up on the result. The spine was
+// accepted by SetUpOrRefuse, so the reduced one (special by construction) is
+// accepted too; should it not be, the given spine is summed.
+TSummedSpine SetUpOnReducedSpine(TSpine& spine, TTuraevViroCalculator& calculator) {
+  TSummedSpine summed;
+  try {
+    summed.reduction = ReduceSpineForStateSum(spine);
+  } catch (const TComputationStopped&) {
+    summed.stopped = true;
+  }
+  if (summed.reduction.reduced) {
+    try {
+      calculator.Setup(*summed.reduction.reduced);
+    } catch (const std::invalid_argument&) {
+      summed.reduction.reduced.reset();
+      calculator.Setup(spine);
+    }
+  }
+  summed.note = SummedSpineNote(summed.reduction,
+                                summed.reduction.reduced ? *summed.reduction.reduced : spine);
+  return summed;
+}
+
+// Shows "Turaev-Viro invariant of order r: n%" as the status text, at most
+// every fifth of a second (the command line shows it as its progress line).
+std::function<void(int, double)> ProgressReporter() {
+  auto last = std::make_shared<std::chrono::steady_clock::time_point>();
+  return [last](int r, double share) {
+    const auto now = std::chrono::steady_clock::now();
+    if (now - *last < std::chrono::milliseconds(200)) return;
+    *last = now;
+    char text[64];
+    std::snprintf(text, sizeof text, "Turaev-Viro invariant of order %d: %d%%", r,
+                  static_cast<int>(share * 100));
+    ShowStatusText(text);
+  };
+}
 
 // Why the spine has no Turaev-Viro invariants; empty when it has.
 std::string SetUpOrRefuse(TSpine& spine, TTuraevViroCalculator& calculator) {
@@ -48,16 +105,25 @@ std::string SetUpOrRefuse(TSpine& spine, TTuraevViroCalculator& calculator) {
 
 // Writes the header and one line per order into the output; after each order
 // `progress` (when given) sees the report so far. Returns false when stopped.
-bool WriteOrders(TTuraevViroCalculator& calculator, int first, int last, int variant,
-                 TOutput& output, const std::atomic<int>* stopFlag, std::atomic<int>& cancelled,
-                 const std::function<void()>& progress) {
+bool WriteOrders(TTuraevViroCalculator& calculator, const TSummedSpine& summed, int first,
+                 int last, int variant, TOutput& output, const std::atomic<int>* stopFlag,
+                 std::atomic<int>& cancelled, const std::function<void()>& progress) {
   const bool trivialPart = variant == kTuraevViroTrivialPart;
   output.AppendText(trivialPart ? "Homologically trivial part of Turaev-Viro Invariants :"
                                 : "Turaev-Viro Invariants :");
+  output.NewLines(1);
+  output.AppendText(summed.note.c_str());
   output.NewLines(2);
   output.AppendText("order\tvalue");
   output.NewLines(1);
   cancelled.store(0);
+  if (summed.stopped) {
+    cancelled.store(1);
+    output.AppendText((" " + std::to_string(first) + "\tCancelled by user").c_str());
+    output.NewLines(1);
+    return false;
+  }
+  calculator.SetProgress(ProgressReporter());
   for (int r = first; r <= last; ++r) {
     const int outcome = calculator.ComputeOrder(r, variant, -1, &cancelled, stopFlag);
     std::string line;
@@ -96,9 +162,13 @@ TCommandOutcome RunTuraevViroReport(TCommandRun& run, int variant) {
     run.output.NewLines(1);
     return TCommandOutcome::kRefused;
   }
+  const TSummedSpine summed = SetUpOnReducedSpine(run.Spine(), calculator);
+  // Only the orders up to the maximal order of the options are computed.
+  const int last = std::clamp(run.Options().EnumerationOfManifoldsDuplicateControlMaxOrder,
+                              kTuraevViroFirstOrder, kTuraevViroLastOrder);
   std::atomic<int> cancelled{0};
-  const bool finished = WriteOrders(calculator, kTuraevViroFirstOrder, kTuraevViroLastOrder,
-                                    variant, run.output, run.StopFlag(), cancelled, {});
+  const bool finished = WriteOrders(calculator, summed, kTuraevViroFirstOrder, last, variant,
+                                    run.output, run.StopFlag(), cancelled, {});
   WriteHelpLine(run.output);
   return finished ? TCommandOutcome::kDone : TCommandOutcome::kStopped;
 }
@@ -122,7 +192,9 @@ void RunTuraevViroTask(TComputationTask& task) {
     ShowMessageBox(refusal, TMessageButtons::Ok, TMessageIcon::Warning);
     return;
   }
-  // The sum grows like a power of the number of cells: ask before a long one.
+  const TSummedSpine summed = SetUpOnReducedSpine(document.Spine(), calculator);
+  // The sum may grow like a power of the number of cells (of the spine
+  // summed): ask before a long one.
   constexpr int kManyCells = 20;
   if (calculator.CellCount() >= kManyCells) {
     const std::string question = "The spine contains " + std::to_string(calculator.CellCount()) +
@@ -147,8 +219,8 @@ void RunTuraevViroTask(TComputationTask& task) {
     if (withHelp) text += std::string("\r\n\r\n") + kHelpLine + "\r\n";
     view->SetInformationMode(true, std::move(text));
   };
-  WriteOrders(calculator, task.FirstOrder(), task.LastOrder(), task.Variant(), output, nullptr,
-              SeriesStopFlag(), [&] { show(true); });
+  WriteOrders(calculator, summed, task.FirstOrder(), task.LastOrder(), task.Variant(), output,
+              nullptr, SeriesStopFlag(), [&] { show(true); });
   if (TComputationTask::Aborted()) return;
   WriteHelpLine(output);
   show(false);

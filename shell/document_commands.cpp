@@ -2,6 +2,7 @@
 
 #include "model/object_header.h"
 #include "shell/atom_table_commands.h"
+#include "shell/command_table.h"
 #include "shell/covering_check.h"
 #include "shell/dw_commands.h"
 #include "shell/graph_code_report.h"
@@ -161,6 +162,10 @@ TCommandResult RunCommandOnText(int id, std::string_view text, const TOptionValu
   // order); a stop thrown out of an engine leaves nothing (composed is
   // empty). Whether to print it is the front end's choice.
   if (result.outcome == TCommandOutcome::kStopped) {
+    // The orders a Turaev-Viro list finished are whole results.
+    if (id == kTuraevViroCommand || id == kTrivialTuraevViroCommand) {
+      result.finishedPart = composed.empty() ? control.text : composed;
+    }
     result.shown = std::move(composed);
     return result;
   }

@@ -129,6 +129,10 @@ struct TCommandResult {
   bool message = false;
   // shown is what a stopped command had found (TCommandRun::stoppedWithReport).
   bool stopped = false;
+  // A stopped command whose report is made of finished lines only (the
+  // Turaev-Viro lists: one exact value per order done) keeps it here; empty
+  // for every other stopped command.
+  std::string finishedPart;
 };
 
 // Runs a command on a document text in a view of its own, as the command line

@@ -344,7 +344,14 @@ int main(int argc, char** argv) {
       const int stopped = PrintStoppedAndExitStatus();
       return written != kExitDone ? written : stopped;
     }
-    // A stopped command prints nothing of its result.
+    // A stopped command prints nothing of its result, but the orders a
+    // Turaev-Viro list finished.
+    if (outcome == TCommandOutcome::kStopped && !result.finishedPart.empty()) {
+      std::string part = WithPlatformLineEnds(result.finishedPart);
+      if (part.back() != '\n') part += '\n';
+      WriteResult(part, kExitDone);
+      return PrintStoppedAndExitStatus();
+    }
     if (outcome == TCommandOutcome::kStopped || InterruptRequested()) {
       return PrintStoppedAndExitStatus();
     }

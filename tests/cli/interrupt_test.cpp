@@ -310,24 +310,26 @@ TEST_F(InterruptTest, SigtermAndSighupSaveAndPrintWhatIsDone) {
 
 namespace {
 
-// A stopped Turaev-Viro list is a sound report: the orders done, the one
-// stopped marked "Cancelled by user", then "stopped" and status 130.
+// A stopped Turaev-Viro list prints the orders it finished, ended by the
+// order it was computing, before "stopped", with status 130.
 TEST_F(InterruptTest, AStoppedTuraevViroListPrintsTheOrdersDone) {
-  // A closed manifold of seven tetrahedra: its orders take seconds.
-  TChild child(directory_, std::string("hLMzMkbcdefggghhhhhhfo\n"), "turaev-viro-invariants");
+  TChild child(directory_, std::string("link code 1 -2 3 -1 2 -3 framing 1 end\n"),
+               "turaev-viro-invariants");
   ASSERT_TRUE(child.Started());
   ASSERT_TRUE(child.WaitForHandler());
-  if (!child.RunFor(800ms)) GTEST_SKIP() << "every order was done before the signal";
+  ASSERT_TRUE(child.RunFor(1000ms)) << "every order was done before the signal";
   child.Interrupt();
   const auto took = child.WaitForEnd();
+  ASSERT_TRUE(child.Ended());
   EXPECT_LT(Milliseconds(took), Milliseconds(kStopLimit));
   ASSERT_TRUE(WIFEXITED(child.Status()));
   EXPECT_EQ(WEXITSTATUS(child.Status()), 130);
   EXPECT_EQ(child.Err(), "stopped\n");
   const std::string out = child.Out();
-  EXPECT_NE(out.find(" T_3\t0\n"), std::string::npos) << out;
+  EXPECT_EQ(out.rfind("Turaev-Viro Invariants :\nSummed on ", 0), 0u) << out;
+  EXPECT_NE(out.find("\n T_3\t"), std::string::npos) << out;
   EXPECT_NE(out.find("\tCancelled by user\n"), std::string::npos) << out;
-  EXPECT_EQ(out.find(" T_16"), std::string::npos) << out;
+  EXPECT_EQ(out.find(" T_16\t"), std::string::npos) << out;
 }
 
 }  // namespace

@@ -20,7 +20,10 @@
 #include "shell/document_commands.h"
 #include "shell/document_spine.h"
 #include "shell/options.h"
+#include "support/model_heap.h"
 #include "support/parsed_document.h"
+#include "support/scrambled_spine.h"
+#include "support/thick_spine_support.h"
 
 namespace {
 
@@ -96,6 +99,41 @@ TEST(EpsilonInvariant, AgreesWithTheTrivialPartOfOrderFive) {
   }
 }
 
+// The command sums on the spine reduced by T-moves: a census manifold given
+// by a triangulation grown by 2-3 moves gets the census value, the closed
+// manifold's line included, and the note names the spine summed.
+TEST(EpsilonInvariant, GrownTriangulationsAreReducedFirst) {
+  struct Row {
+    const char* signature;
+    int extra;
+    const char* value;
+  };
+  const Row rows[] = {{"cPcbbbqxh", 5, "eps+3"}, {"cPcbbbahh", 4, "4eps+3"},
+                      {"cMcabbjqs", 6, "eps+1"}};
+  unsigned seed = 11;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.signature);
+    std::string grown;
+    {
+      TScopedModelHeap heap;
+      TSpine spine;
+      ASSERT_TRUE(LoadScrambledSpine(spine, row.signature, row.extra, seed++));
+      grown = SpineSignature(spine);
+    }
+    const std::string census = CommandText(kEpsilonCommand, row.signature);
+    const std::string shown = CommandText(kEpsilonCommand, grown);
+    EXPECT_EQ(shown.rfind(std::string("Epsilon-invariant = ") + row.value + "\r\n\r\n", 0), 0u)
+        << shown;
+    EXPECT_NE(shown.find("reduced from the given spine of "), std::string::npos) << shown;
+    // The closed manifold's line, when there is one, is the census one.
+    const std::size_t line = census.find("filled) = ");
+    if (line != std::string::npos) {
+      const std::string closed = census.substr(line, census.find("\r\n", line) - line);
+      EXPECT_NE(shown.find(closed), std::string::npos) << shown;
+    }
+  }
+}
+
 TEST(EpsilonInvariant, DivisionByThePunctureFactorIsExactOrRefused) {
   TEpsilonNumber value(3, 4);  // (eps+1)(eps+2)
   EXPECT_TRUE(DivideByPuncture(value));
@@ -107,7 +145,11 @@ TEST(EpsilonInvariant, DivisionByThePunctureFactorIsExactOrRefused) {
 
 TEST(EpsilonInvariant, ListingOfSmallPolyhedra) {
   const std::string shown = CommandText(kEpsilonCommand, "bkaajj");
-  EXPECT_EQ(shown.rfind("Epsilon-invariant = 1\r\n\r\n1: ", 0), 0u) << shown;
+  EXPECT_EQ(shown.rfind("Epsilon-invariant = 1\r\n\r\n"
+                        "Summed on the given spine: 1 vertex, 2 edges, 2 2-cells\r\n\r\n1: ",
+                        0),
+            0u)
+      << shown;
   // The empty and the whole polyhedron always contribute; the one simple
   // proper subpolyhedron (cell 1) is listed with its counts.
   EXPECT_NE(shown.find("Subpolyhedron 1: chi=0, discs=1, edges=2, vertices=1 (v3=0, v4=1, "

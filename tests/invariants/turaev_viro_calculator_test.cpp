@@ -248,7 +248,9 @@ TEST(TuraevViroCalculator, CellsThatAreNotASpecialSpineAreRefused) {
 TEST(TuraevViroCommands, ReportOfTheLensSpaceL52) {
   TCommandResult full = RunCommandOnText(24, "bkaajn", TOptionValues{});
   ASSERT_EQ(full.outcome, TCommandOutcome::kDone) << full.shown;
-  EXPECT_EQ(full.shown.rfind("Turaev-Viro Invariants :\r\n\r\norder\tvalue\r\n"
+  EXPECT_EQ(full.shown.rfind("Turaev-Viro Invariants :\r\n"
+                             "Summed on the given spine: 1 vertex, 2 edges, 2 2-cells\r\n\r\n"
+                             "order\tvalue\r\n"
                              " T_3\t1\r\n T_4\t1\r\n T_5\t0\r\n T_6\t1\r\n"
                              " T_7\ts_2 +s_1 +2\r\n",
                              0),
@@ -311,7 +313,8 @@ TEST(TuraevViroCommands, TheTaskShowsTheListAsItGrows) {
   EXPECT_NE(view.reports[0].find(" E_3\t1\r\n\r\n\r\nAbout using"), std::string::npos)
       << view.reports[0];
   EXPECT_EQ(view.reports.back(),
-            "Homologically trivial part of Turaev-Viro Invariants :\r\n\r\norder\tvalue\r\n"
+            "Homologically trivial part of Turaev-Viro Invariants :\r\n"
+            "Summed on the given spine: 2 vertices, 4 edges, 3 2-cells\r\n\r\norder\tvalue\r\n"
             " E_3\t1\r\n E_4\t1\r\n E_5\ts_1 +2\r\n\r\n\r\n"
             "About using notation see topic 'Turaev-Viro Invariants' in Sorvelin help\r\n");
 }
@@ -330,10 +333,11 @@ TEST(TuraevViroCommands, TheTaskAsksBeforeSpinesOfTwentyCells) {
   TRecordingTaskView view;
   TComputationTask task;
   task.SetKindOrders(&view, 3, 3, kTuraevViroFull);
-  task.SetDocumentText("heegaard 0 13 5 0 3 2");  // 25 cells
+  // 159 cells, 26 on the spine the sums would run on.
+  task.SetDocumentText("heegaard 0 89 34 0 21 13");
   (*BuiltInTaskBodies().Find(TTaskKind::TuraevViro))(task);
   ASSERT_EQ(asked.size(), 1u);
-  EXPECT_EQ(asked[0].rfind("The spine contains 25 2-components\r\n", 0), 0u) << asked[0];
+  EXPECT_EQ(asked[0].rfind("The spine contains 26 2-components\r\n", 0), 0u) << asked[0];
   EXPECT_EQ(view.begun, 0) << "Cancel computes nothing";
 
   TComputationTask notSpecial;

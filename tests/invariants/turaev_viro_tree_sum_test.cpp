@@ -1,0 +1,193 @@
+// The Turaev-Viro state sum by tree decomposition against the sum over the
+// colourings, the reduction of spines before the sums, and the values on
+// scrambled triangulations of census manifolds.
+#include "invariants/turaev_viro_tree_sum.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "invariants/state_sum_spine.h"
+#include "invariants/turaev_viro_calculator.h"
+#include "model/object_header.h"
+#include "model/spine.h"
+#include "presentations/triangulations/iso_signature.h"
+#include "shell/command_table.h"
+#include "shell/document_commands.h"
+#include "shell/document_spine.h"
+#include "shell/options.h"
+#include "support/census_table_support.h"
+#include "invariants/turaev_viro_values_support.h"
+#include "support/model_heap.h"
+#include "support/scrambled_spine.h"
+#include "support/thick_spine_support.h"
+
+namespace {
+
+// Spines from document texts: census signatures and a Heegaard diagram whose
+// spine is no triangulation's minimal one. The colouring sum sets how far
+// each can be compared in a default test run.
+struct TComparedSpine {
+  const char* text;
+  int lastOrder;
+};
+const TComparedSpine kCompared[] = {
+    {"bkaagb", 12},          {"bkaajn", 12},          {"cPcbbbahh", 10},
+    {"cMcabbjxr", 10},       {"cPcbbbqxh", 10},       {"cMcabbjaj", 10},
+    {"dLQbcbchhjs", 9},      {"dLQbcbchxjj", 9},      {"eLAkbcbddhhjhk", 8},
+    {"fLAMcbcbdeehhwhxj", 7}, {"heegaard 0 5 1 0 2 0", 7},
+};
+
+TEST(TuraevViroTreeSum, EqualsTheSumOverTheColourings) {
+  for (const TComparedSpine& compared : kCompared) {
+    SCOPED_TRACE(compared.text);
+    TDocumentSpine document;
+    TDocumentSpine::TScope scope(document);
+    ASSERT_NE(document.ParseDocumentText(compared.text, TOptionValues{}), 0);
+    const TTuraevViroValues tree = TuraevViroValuesOf(
+        document.Spine(), TTuraevViroMethod::kTreeDecomposition, 3, compared.lastOrder, true);
+    const TTuraevViroValues colourings = TuraevViroValuesOf(
+        document.Spine(), TTuraevViroMethod::kColourings, 3, compared.lastOrder, true);
+    EXPECT_EQ(tree, colourings) << Joined(tree) << "---\n" << Joined(colourings);
+  }
+}
+
+// Every order 3..16 of the census manifolds of two to four tetrahedra in the
+// sample, on the census triangulation and on one grown by 4..8 random 2-3
+// moves (the whole sample: the slow tests). One tetrahedron glued to itself
+// takes no 2-3 move.
+TEST(TuraevViroTreeSum, GrownTriangulationsKeepTheirValues) {
+  const std::vector<TClosedCensusEntry> sample = ReadClosedCensusSample();
+  ASSERT_FALSE(sample.empty()) << "cannot read tests/data/census/closed-census-sample.tsv";
+  unsigned seed = 1;
+  int checked = 0;
+  for (const TClosedCensusEntry& manifold : sample) {
+    if (manifold.tetrahedra < 2 || manifold.tetrahedra > 4) continue;
+    SCOPED_TRACE(manifold.name + " " + manifold.signature);
+    ExpectGrownTriangulationKeepsItsValues(manifold.signature, 4 + static_cast<int>(seed % 5),
+                                           seed, 16, false, 1);
+    ++seed;
+    ++checked;
+  }
+  EXPECT_GE(checked, 25);
+}
+
+// The sum on a grown spine itself, without the reduction: the tree sum on
+// spines of up to twelve vertices.
+TEST(TuraevViroTreeSum, GrownSpinesAsGivenKeepTheirValues) {
+  for (const char* signature : {"cPcbbbqxh", "dLQbcbchhjs", "eLAkbcbddhhjhk"}) {
+    SCOPED_TRACE(signature);
+    TScopedModelHeap heap;
+    TSpine census;
+    ASSERT_EQ(LoadIsoSignature(census, signature), 1);
+    TSpine grown;
+    ASSERT_TRUE(LoadScrambledSpine(grown, signature, 8, 3));
+    const TTuraevViroValues expected =
+        TuraevViroValuesOf(census, TTuraevViroMethod::kTreeDecomposition, 3, 8, true);
+    EXPECT_EQ(TuraevViroValuesOf(grown, TTuraevViroMethod::kTreeDecomposition, 3, 8, true),
+              expected);
+  }
+}
+
+TEST(TuraevViroTreeSum, ReductionLeavesMinimalAndUnreadableSpinesAlone) {
+  TScopedModelHeap heap;
+  TSpine oneVertex;
+  ASSERT_EQ(LoadIsoSignature(oneVertex, "bkaajn"), 1);
+  const TStateSumSpine kept = ReduceSpineForStateSum(oneVertex);
+  EXPECT_EQ(kept.reduced, nullptr);
+  EXPECT_EQ(kept.vertices, 1);
+  EXPECT_EQ(kept.movesMade, 0);
+
+  TDocumentSpine document;
+  TDocumentSpine::TScope scope(document);
+  ASSERT_NE(document.ParseDocumentText("1 -1\n1\n", TOptionValues{}), 0);  // not special
+  EXPECT_EQ(ReduceSpineForStateSum(document.Spine()).reduced, nullptr);
+}
+
+// The progress of a sum names its order and grows from 0 to 1; a stop seen
+// by the next poll ends the sum with no value.
+TEST(TuraevViroTreeSum, ProgressAndStop) {
+  TDocumentSpine document;
+  TDocumentSpine::TScope scope(document);
+  ASSERT_NE(document.ParseDocumentText("heegaard 0 5 1 0 2 0", TOptionValues{}), 0);
+  TTuraevViroCalculator calculator;
+  calculator.Setup(document.Spine());
+  std::vector<double> shares;
+  calculator.SetProgress([&](int r, double share) {
+    EXPECT_EQ(r, 9);
+    shares.push_back(share);
+  });
+  ASSERT_EQ(calculator.ComputeOrder(9, kTuraevViroBoth, -1, nullptr), kTuraevViroDone);
+  ASSERT_GE(shares.size(), 3u);
+  for (std::size_t k = 0; k < shares.size(); ++k) {
+    EXPECT_GE(shares[k], 0.0);
+    EXPECT_LE(shares[k], 1.0);
+    if (k > 0) {
+      EXPECT_GE(shares[k], shares[k - 1]);
+    }
+  }
+
+  std::atomic<int> stop{0};
+  int calls = 0;
+  calculator.SetProgress([&](int, double) {
+    if (++calls == 2) stop.store(1);
+  });
+  std::atomic<int> broke{0};
+  EXPECT_EQ(calculator.ComputeOrder(10, kTuraevViroFull, -1, &broke, &stop), kTuraevViroBreak);
+  EXPECT_EQ(broke.load(), 1);
+  EXPECT_EQ(calls, 2) << "the poll after the stop ends the sum";
+  EXPECT_EQ(calculator.FullResult(10), nullptr);
+  EXPECT_EQ(calculator.FullStatus(10), kTuraevViroBreak);
+}
+
+// The report says which spine was summed and runs to the maximal order of
+// the options; a stopped run keeps the orders it finished.
+TEST(TuraevViroTreeSum, ReportNotesTheSpineAndStopsAtTheMaximalOrder) {
+  TOptionValues options;
+  TCommandResult given = RunCommandOnText(kTuraevViroCommand, "bkaajn", options);
+  ASSERT_EQ(given.outcome, TCommandOutcome::kDone);
+  EXPECT_NE(given.shown.find("Turaev-Viro Invariants :\r\n"
+                             "Summed on the given spine: 1 vertex, 2 edges, 2 2-cells\r\n\r\n"),
+            std::string::npos)
+      << given.shown;
+
+  // A census manifold of two tetrahedra given by six tetrahedra.
+  std::string grown;
+  {
+    TScopedModelHeap heap;
+    TSpine scrambled;
+    ASSERT_TRUE(LoadScrambledSpine(scrambled, "cPcbbbqxh", 4, 7));
+    grown = SpineSignature(scrambled);
+  }
+  ASSERT_FALSE(grown.empty());
+  const TCommandResult census = RunCommandOnText(kTuraevViroCommand, "cPcbbbqxh", options);
+  const TCommandResult reduced = RunCommandOnText(kTuraevViroCommand, grown, options);
+  ASSERT_EQ(reduced.outcome, TCommandOutcome::kDone);
+  EXPECT_NE(reduced.shown.find("Summed on a spine of 2 vertices, 4 edges, 3 2-cells, reduced from "
+                               "the given spine of 6 vertices by "),
+            std::string::npos)
+      << reduced.shown;
+  const auto list = [](const std::string& report) { return report.substr(report.find("order")); };
+  EXPECT_EQ(list(reduced.shown), list(census.shown));
+
+  options.EnumerationOfManifoldsDuplicateControlMaxOrder = 6;
+  TCommandResult capped = RunCommandOnText(kTuraevViroCommand, "cPcbbbqxh", options);
+  ASSERT_EQ(capped.outcome, TCommandOutcome::kDone);
+  EXPECT_NE(capped.shown.find(" T_6\t"), std::string::npos) << capped.shown;
+  EXPECT_EQ(capped.shown.find(" T_7\t"), std::string::npos) << capped.shown;
+
+  std::atomic<int> stop{1};
+  TCommandResult stopped =
+      RunCommandOnText(kTrivialTuraevViroCommand, "heegaard 0 5 1 0 2 0", TOptionValues{}, &stop);
+  EXPECT_EQ(stopped.outcome, TCommandOutcome::kStopped);
+  EXPECT_TRUE(stopped.shown.empty());
+  EXPECT_NE(stopped.finishedPart.find("order\tvalue\r\n"), std::string::npos)
+      << stopped.finishedPart;
+  EXPECT_NE(stopped.finishedPart.find("\tCancelled by user\r\n"), std::string::npos)
+      << stopped.finishedPart;
+}
+
+}  // namespace
