@@ -10,6 +10,7 @@
   X(PieceEstimatesExperiment)    \
   X(MoleculeComplexityExperiment) \
   X(TableMaintenanceExperiment)  \
+  X(RepresentationCountsExperiment) \
   /* end of the list */
 
 #define SORVELIN_DECLARE_EXPERIMENT(function) TExperimentDriver function();
