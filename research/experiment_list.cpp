@@ -11,6 +11,7 @@
   X(MoleculeComplexityExperiment) \
   X(TableMaintenanceExperiment)  \
   X(RepresentationCountsExperiment) \
+  X(SmallGraphSpinesExperiment)  \
   /* end of the list */
 
 #define SORVELIN_DECLARE_EXPERIMENT(function) TExperimentDriver function();
