@@ -33,8 +33,8 @@ TExperimentResult RunRepresentationCounts(TExperimentRun& run) {
   // spine would mean |G|^(V+1) tuples, far beyond a table's reach.
   const int vertices = spine.Objects().CountOfKind(kVertexKind);
   if (vertices != 2) {
-    return ExperimentRefused("the spine has " + std::to_string(vertices) +
-                             " vertices; representation counts take a spine with exactly two");
+    return ExperimentRefused("the spine has " + std::to_string(vertices) + (vertices == 1 ? " vertex" : " vertices") +
+                             "; representation counts take a spine with exactly two");
   }
   TGroupPresentation presentation;
   presentation.Build(spine);

@@ -131,7 +131,7 @@ TEST(RepresentationCounts, RefusesBadArgumentsAndSpines) {
   // One vertex (the minimal spine of L(5,2)): not a two-vertex spine.
   const Counted one = RunCounts({"Q8"}, "bkaajn");
   EXPECT_EQ(one.status, TExperimentStatus::kRefused);
-  EXPECT_NE(one.message.find("1 vertices"), std::string::npos) << one.message;
+  EXPECT_NE(one.message.find("has 1 vertex;"), std::string::npos) << one.message;
 }
 
 }  // namespace
