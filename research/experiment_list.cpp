@@ -9,6 +9,8 @@
   X(SeparatingGluingsExperiment)       \
   X(CubeGluingsExperiment)             \
   X(BoundaryGraphExperiment)           \
+  X(RepresentationCountsExperiment)    \
+  X(SmallGraphSpinesExperiment)        \
   X(HeegaardExperimentsExperiment)     \
   X(SeparatingCurvesExperiment)        \
   X(PretzelCodesExperiment)            \
