@@ -12,6 +12,7 @@
   X(PieceEstimatesExperiment)       \
   X(MoleculeComplexityExperiment)   \
   X(TableMaintenanceExperiment)     \
+  X(CoveringsExperiment)            \
   /* end of the list */
 
 #define SORVELIN_DECLARE_EXPERIMENT(function) TExperimentDriver function();

@@ -1,0 +1,118 @@
+// Cyclic coverings of spines from admissible edge colourings.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+#include "model/spine.h"
+#include "model/spine_consistency.h"
+#include "presentations/cells/boundary_curves_presentation.h"
+#include "presentations/triangulations/iso_signature.h"
+#include "research/covering_builder.h"
+#include "research/experiment.h"
+
+namespace {
+
+struct Ran {
+  TExperimentStatus status;
+  std::string report;
+  std::string message;
+};
+
+Ran RunCoverings(const std::string& input, std::vector<std::string> arguments) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("sorvelin_coverings_" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder);
+  TExperimentRun run(folder, std::move(arguments), input);
+  const TExperimentResult result = RunExperiment(*FindExperiment("coverings"), run);
+  std::filesystem::remove_all(folder);
+  return {result.status, run.ReportText(), result.message};
+}
+
+// With no branching, connected cyclic covers are the surjections of H_1 onto
+// Z_d up to the units of Z_d, and the admissible colourings all of Hom(H_1, Z_d).
+TEST(Coverings, KnownCyclicCoversOfSmallManifolds) {
+  struct Case {
+    const char* signature;
+    const char* manifold;
+    int d;
+    unsigned admissible;
+    unsigned connected;
+    const char* coverHomology;
+  } cases[] = {
+      {"bkaajj", "L(4,1)", 2, 2, 1, "H_1=Z_2"},
+      {"cPcbbbahh", "RP3", 2, 2, 1, "H_1=0"},
+      {"cPcbbbqxh", "S3/Q8", 2, 4, 3, "H_1=Z_4"},
+      {"dLQbcbchhjs", "L(6,1)", 2, 2, 1, "H_1=Z_3"},
+      {"dLQbcbchhjs", "L(6,1)", 3, 3, 1, "H_1=Z_2"},
+      {"cMcabbjaj", "S2 x S1", 3, 3, 1, "H_1=Z"},
+      {"cPcbbbaai", "L(3,1)", 2, 1, 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.manifold) + " d=" + std::to_string(c.d));
+    TSpine base;
+    ASSERT_EQ(LoadIsoSignature(base, c.signature), 1);
+    TCoveringBuilder builder;
+    std::string error;
+    ASSERT_EQ(builder.SetSource(base, &error), 1) << error;
+    ASSERT_EQ(builder.Build(c.d, &error), 1) << error;
+    EXPECT_EQ(builder.Counts().admissible, c.admissible);
+    EXPECT_EQ(builder.Counts().connected, c.connected);
+    EXPECT_LE(builder.Coverings().size(), c.connected);
+    EXPECT_EQ(builder.Coverings().empty(), c.connected == 0);
+    for (const TCovering& covering : builder.Coverings()) {
+      EXPECT_EQ(covering.homology, c.coverHomology);
+      EXPECT_TRUE(covering.orientable);
+      EXPECT_EQ(covering.eulerCharacteristic, c.d * builder.SourceEulerCharacteristic());
+      EXPECT_FALSE(covering.signature.empty());
+      // The covering polyhedron is a special spine that passes the checker.
+      TSpine cover;
+      TBoundaryCurvesPresentation presentation;
+      ASSERT_GT(presentation.Parse(covering.cells.c_str()), 0);
+      ASSERT_GT(presentation.BuildSpine(cover), 0);
+      EXPECT_EQ(cover.Next(), nullptr);
+      EXPECT_EQ(cover.IsSpecial(1), 1);
+      EXPECT_EQ(ValidateSpine(cover), 1);
+    }
+  }
+}
+
+// The signed holonomy matters beyond two sheets: an edge passed backwards
+// subtracts its colour. A cell "a a -a" (holonomy a) differs from "a a a".
+TEST(Coverings, BackwardPassagesSubtractTheirColour) {
+  TSpineCombinatorics spine;
+  spine.vertices = 1;
+  spine.edgeEnds = {{0, 0}};
+  spine.cells = {{{0, 1}, {0, 1}, {0, 2}}};
+  for (int d : {2, 3, 5}) {
+    EXPECT_TRUE(IsAdmissibleColouring(spine, {0}, d));
+    EXPECT_FALSE(IsAdmissibleColouring(spine, {1}, d)) << d;
+  }
+  spine.cells = {{{0, 1}, {0, 1}, {0, 1}}};
+  EXPECT_TRUE(IsAdmissibleColouring(spine, {1}, 3));
+  EXPECT_FALSE(IsAdmissibleColouring(spine, {1}, 2));
+}
+
+TEST(Coverings, ExperimentReportsEachCoverAndRefusesBadInput) {
+  const Ran q8 = RunCoverings("cPcbbbqxh", {"2"});
+  ASSERT_EQ(q8.status, TExperimentStatus::kDone) << q8.message;
+  EXPECT_NE(q8.report.find("1: Colouring {"), std::string::npos) << q8.report;
+  EXPECT_NE(q8.report.find("Orientable H_1=Z_4"), std::string::npos) << q8.report;
+  EXPECT_NE(q8.report.find(" coverings\n"), std::string::npos) << q8.report;
+  const Ran none = RunCoverings("cPcbbbaai", {"2"});
+  ASSERT_EQ(none.status, TExperimentStatus::kDone);
+  EXPECT_NE(none.report.find("\n0 coverings\n"), std::string::npos) << none.report;
+
+  EXPECT_EQ(RunCoverings("bkaajj", {}).status, TExperimentStatus::kUsage);
+  EXPECT_EQ(RunCoverings("bkaajj", {"1"}).status, TExperimentStatus::kUsage);
+  EXPECT_EQ(RunCoverings("bkaajj", {"two"}).status, TExperimentStatus::kUsage);
+  EXPECT_EQ(RunCoverings("", {"2"}).status, TExperimentStatus::kRefused);
+  EXPECT_EQ(RunCoverings("hello world", {"2"}).status, TExperimentStatus::kRefused);
+  // A spine too large for d^(V+1) colourings is refused with the count.
+  const Ran big = RunCoverings("kLALAMzkbcceffghijjemkbemsqhhw", {"64"});
+  EXPECT_EQ(big.status, TExperimentStatus::kRefused);
+  EXPECT_NE(big.message.find("too many colourings"), std::string::npos) << big.message;
+}
+
+}  // namespace
