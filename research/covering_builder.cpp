@@ -143,6 +143,8 @@ int TCoveringBuilder::SetSource(TSpine& spine, std::string* error) {
 }
 
 int TCoveringBuilder::Build(int d, std::string* error) {
+  coverings_.clear();
+  counts_ = {};
   const std::size_t edges = source_.edgeEnds.size();
   std::vector<char> inTree(edges, 0);
   for (int k : tree_) inTree[static_cast<std::size_t>(k)] = 1;

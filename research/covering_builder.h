@@ -79,7 +79,8 @@ class TCoveringBuilder {
   // 1 when the spine is connected, special and thickens (it has a manifold);
   // else 0 with *error saying why, and nothing changed.
   int SetSource(TSpine& spine, std::string* error);
-  // Every connected d-sheeted covering, duplicates (by signature) dropped.
+  // Every connected d-sheeted covering, duplicates (by signature) dropped;
+  // the coverings and counts of an earlier call are replaced.
   // 0 with *error set when d^(V+1) exceeds kMaxColourings. Throws
   // TComputationStopped on a stop; what was found so far is kept.
   int Build(int d, std::string* error);

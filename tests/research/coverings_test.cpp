@@ -1,6 +1,7 @@
 // Cyclic coverings of spines from admissible edge colourings.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -11,8 +12,13 @@
 #include "presentations/triangulations/iso_signature.h"
 #include "research/covering_builder.h"
 #include "research/experiment.h"
+#include "shell/document_commands.h"
+#include "shell/options.h"
+#include "support/census_table_support.h"
 
 namespace {
+
+constexpr int kTillMain = 49;
 
 struct Ran {
   TExperimentStatus status;
@@ -40,14 +46,15 @@ TEST(Coverings, KnownCyclicCoversOfSmallManifolds) {
     unsigned admissible;
     unsigned connected;
     const char* coverHomology;
+    const char* coverName;  // as recognition names it
   } cases[] = {
-      {"bkaajj", "L(4,1)", 2, 2, 1, "H_1=Z_2"},
-      {"cPcbbbahh", "RP3", 2, 2, 1, "H_1=0"},
-      {"cPcbbbqxh", "S3/Q8", 2, 4, 3, "H_1=Z_4"},
-      {"dLQbcbchhjs", "L(6,1)", 2, 2, 1, "H_1=Z_3"},
-      {"dLQbcbchhjs", "L(6,1)", 3, 3, 1, "H_1=Z_2"},
-      {"cMcabbjaj", "S2 x S1", 3, 3, 1, "H_1=Z"},
-      {"cPcbbbaai", "L(3,1)", 2, 1, 0, ""},
+      {"bkaajj", "L(4,1)", 2, 2, 1, "H_1=Z_2", "RP^3"},
+      {"cPcbbbahh", "RP3", 2, 2, 1, "H_1=0", "S^3"},
+      {"cPcbbbqxh", "S3/Q8", 2, 4, 3, "H_1=Z_4", "L(4,1)"},
+      {"dLQbcbchhjs", "L(6,1)", 2, 2, 1, "H_1=Z_3", "L(3,1)"},
+      {"dLQbcbchhjs", "L(6,1)", 3, 3, 1, "H_1=Z_2", "RP^3"},
+      {"cMcabbjaj", "S2 x S1", 3, 3, 1, "H_1=Z", "S^2xS^1"},
+      {"cPcbbbaai", "L(3,1)", 2, 1, 0, "", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.manifold) + " d=" + std::to_string(c.d));
@@ -74,6 +81,10 @@ TEST(Coverings, KnownCyclicCoversOfSmallManifolds) {
       EXPECT_EQ(cover.Next(), nullptr);
       EXPECT_EQ(cover.IsSpecial(1), 1);
       EXPECT_EQ(ValidateSpine(cover), 1);
+      const TCommandResult recognised = RunCommandOnText(kTillMain, covering.cells, TOptionValues{});
+      const std::string& shown = recognised.shown;
+      const std::size_t named = shown.find_first_not_of(" \t\r\n", shown.find("Manifold is") + 11);
+      EXPECT_EQ(shown.compare(named, std::strlen(c.coverName), c.coverName), 0) << shown;
     }
   }
 }
@@ -92,6 +103,51 @@ TEST(Coverings, BackwardPassagesSubtractTheirColour) {
   spine.cells = {{{0, 1}, {0, 1}, {0, 1}}};
   EXPECT_TRUE(IsAdmissibleColouring(spine, {1}, 3));
   EXPECT_FALSE(IsAdmissibleColouring(spine, {1}, 2));
+}
+
+// |Hom(H_1, Z_p)| for a prime p, from "H_1=Z+Z_4" (free summands and invariant factors).
+unsigned HomCount(const std::string& homology, int p) {
+  unsigned count = 1;
+  std::size_t at = homology.find('=') + 1;
+  while (at < homology.size()) {
+    std::size_t end = homology.find('+', at);
+    if (end == std::string::npos) end = homology.size();
+    const std::string term = homology.substr(at, end - at);
+    if (term == "Z") count *= static_cast<unsigned>(p);
+    else if (term != "0" && std::stoi(term.substr(2)) % p == 0) count *= static_cast<unsigned>(p);
+    at = end + 1;
+  }
+  return count;
+}
+
+// Over the closed census sample to 6 tetrahedra: the admissible colourings
+// are Hom(H_1, Z_p), the connected covers the surjections up to units, and
+// every cover has p times the Euler characteristic of the base.
+TEST(Coverings, CensusCountsMatchTheHomology) {
+  const std::vector<TClosedCensusEntry> census = ReadClosedCensusSample();
+  ASSERT_FALSE(census.empty());
+  int checked = 0;
+  for (const TClosedCensusEntry& entry : census) {
+    if (entry.tetrahedra > 6) continue;
+    TSpine base;
+    ASSERT_EQ(LoadIsoSignature(base, entry.signature), 1) << entry.signature;
+    TCoveringBuilder builder;
+    std::string error;
+    ASSERT_EQ(builder.SetSource(base, &error), 1) << entry.name << error;
+    for (int p : {2, 3}) {
+      SCOPED_TRACE(entry.name + " " + entry.signature + " p=" + std::to_string(p));
+      ASSERT_EQ(builder.Build(p, &error), 1) << error;
+      const unsigned hom = HomCount("H_1=" + entry.homology, p);
+      EXPECT_EQ(builder.Counts().admissible, hom);
+      EXPECT_EQ(builder.Counts().connected, (hom - 1) / static_cast<unsigned>(p - 1));
+      for (const TCovering& covering : builder.Coverings()) {
+        EXPECT_EQ(covering.eulerCharacteristic, p * builder.SourceEulerCharacteristic());
+        EXPECT_TRUE(covering.orientable);
+      }
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 20);
 }
 
 TEST(Coverings, ExperimentReportsEachCoverAndRefusesBadInput) {
