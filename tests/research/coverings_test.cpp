@@ -1,6 +1,7 @@
 // Cyclic coverings of spines from admissible edge colourings.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -26,12 +27,13 @@ struct Ran {
   std::string message;
 };
 
-Ran RunCoverings(const std::string& input, std::vector<std::string> arguments) {
+Ran RunCoverings(const std::string& input, std::vector<std::string> arguments,
+                 const std::atomic<int>* stop = nullptr) {
   const std::filesystem::path folder =
       std::filesystem::temp_directory_path() / ("sorvelin_coverings_" + std::to_string(getpid()));
   std::filesystem::create_directories(folder);
   TExperimentRun run(folder, std::move(arguments), input);
-  const TExperimentResult result = RunExperiment(*FindExperiment("coverings"), run);
+  const TExperimentResult result = RunExperiment(*FindExperiment("coverings"), run, stop);
   std::filesystem::remove_all(folder);
   return {result.status, run.ReportText(), result.message};
 }
@@ -55,6 +57,10 @@ TEST(Coverings, KnownCyclicCoversOfSmallManifolds) {
       {"dLQbcbchhjs", "L(6,1)", 3, 3, 1, "H_1=Z_2", "RP^3"},
       {"cMcabbjaj", "S2 x S1", 3, 3, 1, "H_1=Z", "S^2xS^1"},
       {"cPcbbbaai", "L(3,1)", 2, 1, 0, "", ""},
+      // The cube cut into six tetrahedra, opposite faces glued (H_1 = Z^3):
+      // 7 surjections onto Z_2, 13 onto Z_3 up to sign.
+      {"gvLQQedfedffrwawrhh", "T^3", 2, 8, 7, "H_1=Z+Z+Z", "Seifert manifold (T^2 )"},
+      {"gvLQQedfedffrwawrhh", "T^3", 3, 27, 13, "H_1=Z+Z+Z", "Seifert manifold (T^2 )"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.manifold) + " d=" + std::to_string(c.d));
@@ -165,6 +171,8 @@ TEST(Coverings, ExperimentReportsEachCoverAndRefusesBadInput) {
   EXPECT_EQ(RunCoverings("bkaajj", {"two"}).status, TExperimentStatus::kUsage);
   EXPECT_EQ(RunCoverings("", {"2"}).status, TExperimentStatus::kRefused);
   EXPECT_EQ(RunCoverings("hello world", {"2"}).status, TExperimentStatus::kRefused);
+  const std::atomic<int> stop{1};
+  EXPECT_EQ(RunCoverings("gvLQQedfedffrwawrhh", {"3"}, &stop).status, TExperimentStatus::kStopped);
   // A spine too large for d^(V+1) colourings is refused with the count.
   const Ran big = RunCoverings("kLALAMzkbcceffghijjemkbemsqhhw", {"64"});
   EXPECT_EQ(big.status, TExperimentStatus::kRefused);
