@@ -1,6 +1,7 @@
 #include "research/covering_builder.h"
 
 #include <numeric>
+#include <set>
 #include <unordered_map>
 
 #include "foundation/stop_poll.h"
@@ -167,7 +168,7 @@ int TCoveringBuilder::Build(int d, std::string* error) {
   for (int u = 2; u < d; ++u) {
     if (std::gcd(u, d) == 1) units.push_back(u);
   }
-  std::vector<std::string> seen;
+  std::set<std::string> seen;
   std::vector<int> digits(free.size(), 0);
   std::vector<int> colours(edges, 0);
   TStopPoll poll(256);
@@ -209,10 +210,8 @@ int TCoveringBuilder::Build(int d, std::string* error) {
     }
     TIsoSignature signature;
     covering.signature = signature.Compute(cover, 1);
-    bool repeated = false;
-    for (const std::string& s : seen) repeated = repeated || s == covering.signature;
-    if (repeated && !covering.signature.empty()) continue;
-    seen.push_back(covering.signature);
+    // A cover whose spine is not special has no signature; it is kept.
+    if (!covering.signature.empty() && !seen.insert(covering.signature).second) continue;
     covering.colours = colours;
     for (int k : tree_) covering.colours[static_cast<std::size_t>(k)] = -1;
     covering.orientable = cover.Thicken(1) != 0 && cover.Orientability(1) == 1;
