@@ -18,7 +18,7 @@
 #include "foundation/int_matrix.h"
 
 class TManifoldDescription;
-class TObjectHeader;
+struct TObjectHeader;
 
 // The cost of a pair: subtractive Euclid steps on |p| and |q|.
 std::int64_t PairCost(std::int64_t p, std::int64_t q);
