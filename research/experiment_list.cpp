@@ -13,6 +13,7 @@
   X(MoleculeComplexityExperiment)   \
   X(TableMaintenanceExperiment)     \
   X(CoveringsExperiment)            \
+  X(CensusConvertExperiment)        \
   /* end of the list */
 
 #define SORVELIN_DECLARE_EXPERIMENT(function) TExperimentDriver function();
