@@ -9,6 +9,7 @@
 #include <cctype>
 #include <sstream>
 
+#include "foundation/stop_poll.h"
 #include "model/homology.h"
 #include "model/spine.h"
 #include "presentations/triangulations/iso_signature.h"
@@ -71,8 +72,12 @@ TExperimentResult RunCensusConvert(TExperimentRun& run) {
   std::size_t i = 0;
   unsigned manifold = 0;
   unsigned withoutSimple = 0;
+  TStopPoll poll(64);
   auto copyUntilRecord = [&] {
-    while (i < lines.size() && !StartsRecord(lines[i])) result += lines[i++] + "\n";
+    while (i < lines.size() && !StartsRecord(lines[i])) {
+      poll.Step();
+      result += lines[i++] + "\n";
+    }
   };
   copyUntilRecord();
   while (i < lines.size()) {
@@ -92,6 +97,7 @@ TExperimentResult RunCensusConvert(TExperimentRun& run) {
     ++i;
     std::string triangulation = "triangulation\n";
     for (int t = 0; t < n; ++t) {
+      poll.Step();
       if (i + 1 >= lines.size() || StartsRecord(lines[i]) || StartsRecord(lines[i + 1])) {
         return ExperimentRefused("manifold " + std::to_string(manifold) + " (" + LineRef(head) + ") ends before tetrahedron " +
                                  std::to_string(t));
