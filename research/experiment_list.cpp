@@ -11,6 +11,8 @@
   X(BoundaryGraphExperiment)           \
   X(RepresentationCountsExperiment)    \
   X(SmallGraphSpinesExperiment)        \
+  X(CoveringsExperiment)               \
+  X(CensusConvertExperiment)           \
   X(HeegaardExperimentsExperiment)     \
   X(SeparatingCurvesExperiment)        \
   X(PretzelCodesExperiment)            \

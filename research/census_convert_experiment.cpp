@@ -1,0 +1,179 @@
+// The experiment `census-convert`: a census of closed triangulations, each
+// record after a line of dashes ("-..."), its first line beginning with the
+// number N of tetrahedra, then two lines per tetrahedron: the neighbours
+// across faces 0..3 (numbered from 0) and four gluing codes (the images of
+// vertices 0..3, digits 0..3). Each record becomes a triangulation text
+// (SpineText.txt) and a spine, whose cells, signature and number of proper
+// simple subpolyhedra go with the record's own lines to ResultText.txt.
+#include <array>
+#include <cctype>
+#include <sstream>
+
+#include "foundation/stop_poll.h"
+#include "model/homology.h"
+#include "model/spine.h"
+#include "presentations/triangulations/iso_signature.h"
+#include "research/covering_builder.h"
+#include "research/experiment.h"
+#include "research/experiment_support.h"
+#include "research/simple_subpolyhedra.h"
+#include "shell/document_spine.h"
+
+namespace {
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+bool StartsRecord(const std::string& line) { return !line.empty() && line[0] == '-'; }
+
+std::string LineRef(std::size_t i) { return "line " + std::to_string(i + 1); }
+
+// The four integers of a neighbour line, each 0..n-1.
+bool ReadNeighbours(const std::string& line, int n, std::array<int, 4>& out) {
+  std::istringstream in(line);
+  for (int& v : out) {
+    if (!(in >> v) || v < 0 || v >= n) return false;
+  }
+  return true;
+}
+
+// The four gluing codes of a line: each starts at the next digit 0..3 and is
+// four characters long, the digits giving the images of vertices 0..3.
+bool ReadCodes(const std::string& line, std::array<std::array<int, 4>, 4>& out) {
+  std::size_t at = 0;
+  for (auto& code : out) {
+    at = line.find_first_of("0123", at);
+    if (at == std::string::npos || at + 4 > line.size()) return false;
+    int seen = 0;
+    for (int v = 0; v < 4; ++v) {
+      const char c = line[at + static_cast<std::size_t>(v)];
+      if (c < '0' || c > '3') return false;
+      code[static_cast<std::size_t>(v)] = c - '0';
+      seen |= 1 << (c - '0');
+    }
+    if (seen != 15) return false;
+    at += 4;
+  }
+  return true;
+}
+
+TExperimentResult RunCensusConvert(TExperimentRun& run) {
+  if (!run.Arguments().empty()) return ExperimentUsageError("census-convert takes no argument (the census comes on standard input)");
+  const std::vector<std::string> lines = Lines(run.Input());
+  std::string spineText;
+  std::string result;
+  std::size_t i = 0;
+  unsigned manifold = 0;
+  unsigned withoutSimple = 0;
+  TStopPoll poll(64);
+  auto copyUntilRecord = [&] {
+    while (i < lines.size() && !StartsRecord(lines[i])) {
+      poll.Step();
+      result += lines[i++] + "\n";
+    }
+  };
+  copyUntilRecord();
+  while (i < lines.size()) {
+    ++i;  // the dashes
+    if (i >= lines.size()) break;
+    ++manifold;
+    run.Progress("census-convert: manifold " + std::to_string(manifold));
+    const std::size_t head = i;
+    result += "\n\n\n" + std::string(45, '-') + "\n Manifold " + std::to_string(manifold) + "\n" + lines[i] + "\n";
+    int n = 0;
+    {
+      std::istringstream in(lines[i]);
+      if (!(in >> n) || n < 1 || n > 100000) {
+        return ExperimentRefused(LineRef(head) + ": '" + lines[i] + "' does not begin with a number of tetrahedra");
+      }
+    }
+    ++i;
+    std::string triangulation = "triangulation\n";
+    for (int t = 0; t < n; ++t) {
+      poll.Step();
+      if (i + 1 >= lines.size() || StartsRecord(lines[i]) || StartsRecord(lines[i + 1])) {
+        return ExperimentRefused("manifold " + std::to_string(manifold) + " (" + LineRef(head) + ") ends before tetrahedron " +
+                                 std::to_string(t));
+      }
+      std::array<int, 4> neighbours{};
+      std::array<std::array<int, 4>, 4> codes{};
+      if (!ReadNeighbours(lines[i], n, neighbours)) {
+        return ExperimentRefused(LineRef(i) + ": '" + lines[i] + "' is not four neighbours from 0 to " + std::to_string(n - 1));
+      }
+      if (!ReadCodes(lines[i + 1], codes)) {
+        return ExperimentRefused(LineRef(i + 1) + ": '" + lines[i + 1] + "' is not four gluing codes (permutations of 0123)");
+      }
+      result += lines[i] + "\n" + lines[i + 1] + "\n";
+      i += 2;
+      for (int f = 0; f < 4; ++f) {
+        const auto& code = codes[static_cast<std::size_t>(f)];
+        const int nb = neighbours[static_cast<std::size_t>(f)];
+        // Each gluing is written twice, once from each side; the second is a comment.
+        const bool second = nb < t || (nb == t && code[static_cast<std::size_t>(f)] < f);
+        std::string from, to;
+        for (int v = 0; v < 4; ++v) {
+          if (v == f) continue;
+          from += (from.empty() ? "" : ",") + std::to_string(v + 1);
+          to += (to.empty() ? "" : ",") + std::to_string(code[static_cast<std::size_t>(v)] + 1);
+        }
+        triangulation += std::string(second ? "%" : "") + "t" + std::to_string(t + 1) + "(" + from + ") - t" +
+                         std::to_string(nb + 1) + "(" + to + ")\n";
+      }
+    }
+    triangulation += "end\n";
+    spineText += "% Manifold " + std::to_string(manifold) + "\n" + triangulation;
+    copyUntilRecord();
+
+    TDocumentSpine document;
+    TDocumentSpine::TScope scope(document);
+    if (document.ParseDocumentText(triangulation.c_str(), TOptionValues{}) == 0) {
+      return ExperimentRefused("manifold " + std::to_string(manifold) + " (" + LineRef(head) +
+                               "): " + ParseFailureText(document));
+    }
+    TSpine& spine = document.Spine();
+    TSpineCombinatorics cells;
+    if (spine.Next() != nullptr || !ReadSpineCombinatorics(spine, cells)) {
+      return ExperimentRefused("manifold " + std::to_string(manifold) + " (" + LineRef(head) + "): the triangulation is not connected");
+    }
+    TIsoSignature signature;
+    const std::string sig = signature.Compute(spine, 1);
+    const std::string homology =
+        spine.ComputeHomology() != 0 && spine.HomologyList() != nullptr ? HomologyText(*spine.HomologyList()) : "H_1=?";
+    const std::optional<std::uint64_t> simple = CountSimpleSubpolyhedra(cells);
+    result += "\n" + CellPresentationText(spine) + "\nIsomorphism signature:\n" + sig + "\n\n";
+    std::string count;
+    if (!simple) {
+      count = "not counted (more than " + std::to_string(kMaxSubpolyhedronCells) + " cells)";
+      result += "Proper simple subpolyhedra: " + count + "\n\n";
+    } else if (*simple == 0) {
+      count = "0";
+      result += "No simple polyhedra! " + std::to_string(++withoutSimple) + "\n\n";
+    } else {
+      count = std::to_string(*simple);
+      result += "Proper simple subpolyhedra: " + count + "\n\n";
+    }
+    run.Report("Manifold " + std::to_string(manifold) + ": " + std::to_string(n) + " tetrahedra, " +
+               std::to_string(cells.cells.size()) + " cells, " + homology + ", " + sig +
+               ", proper simple subpolyhedra: " + count + "\n");
+  }
+  run.WriteOutputFile("SpineText.txt", spineText);
+  run.WriteOutputFile("ResultText.txt", result);
+  run.Report(std::to_string(manifold) + " manifolds, " + std::to_string(withoutSimple) +
+             " without proper simple subpolyhedra\n");
+  return ExperimentDone();
+}
+
+}  // namespace
+
+TExperimentDriver CensusConvertExperiment() {
+  return {"census-convert", "",
+          "a census of triangulations (neighbour and gluing-code lines) to triangulation texts, spines and simple-subpolyhedron counts",
+          true, RunCensusConvert};
+}

@@ -1,0 +1,125 @@
+// Census records of neighbour and gluing-code lines to triangulations and spines.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+#include "presentations/triangulations/iso_signature_code.h"
+#include "presentations/triangulations/tetrahedra.h"
+#include "research/covering_builder.h"
+#include "research/experiment.h"
+#include "research/simple_subpolyhedra.h"
+#include "support/census_table_support.h"
+
+namespace {
+
+struct Converted {
+  TExperimentStatus status;
+  std::string report;
+  std::string message;
+  std::string result;  // ResultText.txt
+};
+
+Converted Convert(const std::string& input) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("sorvelin_census_convert_" + std::to_string(getpid()));
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  TExperimentRun run(folder, {}, input);
+  const TExperimentResult outcome = RunExperiment(*FindExperiment("census-convert"), run);
+  std::ifstream file(folder / "ResultText.txt");
+  std::stringstream result;
+  result << file.rdbuf();
+  std::filesystem::remove_all(folder);
+  return {outcome.status, run.ReportText(), outcome.message, result.str()};
+}
+
+// The census record of a signature's triangulation: the dashes, "N", then per
+// tetrahedron its neighbours and gluing codes.
+std::string Record(const std::string& signature) {
+  TTetrahedronList tetrahedra;
+  std::size_t position = 0;
+  EXPECT_EQ(DecodeIsoSignature(signature, tetrahedra, position), TIsoSigError{}) << signature;
+  std::string text = "-----\n" + std::to_string(tetrahedra.Count()) + " " + signature + "\n";
+  for (int t = 0; t < tetrahedra.Count(); ++t) {
+    const TTetrahedron& tet = tetrahedra.At(t);
+    for (int f = 0; f < 4; ++f) text += std::to_string(tet.neighbour[f]) + (f < 3 ? " " : "\n");
+    for (int f = 0; f < 4; ++f) {
+      for (int v = 0; v < 4; ++v) text += static_cast<char>('0' + tet.gluing[f][static_cast<std::size_t>(v)]);
+      text += f < 3 ? " " : "\n";
+    }
+  }
+  return text;
+}
+
+// A one-vertex closed triangulation of N tetrahedra has a dual spine of
+// N + 1 cells; the converted record keeps the signature and homology.
+TEST(CensusConvert, RecordsKeepTheirSignatureAndHomology) {
+  std::string census = "a census\n";
+  std::vector<TClosedCensusEntry> chosen;
+  for (const TClosedCensusEntry& entry : ReadClosedCensusSample()) {
+    if (entry.tetrahedra <= 4 && chosen.size() < 12) {
+      chosen.push_back(entry);
+      census += Record(entry.signature) + "a note\n";
+    }
+  }
+  ASSERT_GE(chosen.size(), 10u);
+  const Converted converted = Convert(census);
+  ASSERT_EQ(converted.status, TExperimentStatus::kDone) << converted.message;
+  for (std::size_t k = 0; k < chosen.size(); ++k) {
+    const TClosedCensusEntry& e = chosen[k];
+    const std::string head = "Manifold " + std::to_string(k + 1) + ": " + std::to_string(e.tetrahedra) + " tetrahedra, ";
+    const std::size_t at = converted.report.find(head);
+    ASSERT_NE(at, std::string::npos) << head << "\n" << converted.report;
+    const std::string line = converted.report.substr(at, converted.report.find('\n', at) - at);
+    EXPECT_NE(line.find(" cells, H_1=" + e.homology + ", " + e.signature + ","), std::string::npos) << line;
+    // The dual spine has N + v cells for v vertices of the triangulation.
+    EXPECT_GE(std::stoi(line.substr(head.size())), e.tetrahedra + 1) << line;
+  }
+  // One-vertex triangulations: L(4,1) of one tetrahedron, L(6,1) of three.
+  EXPECT_NE(converted.report.find(": 1 tetrahedra, 2 cells, H_1=Z_4, bkaajj,"), std::string::npos);
+  EXPECT_NE(converted.report.find(": 3 tetrahedra, 4 cells, H_1=Z_6, dLQbcbchhjs,"), std::string::npos);
+  EXPECT_NE(converted.result.find("a note\n"), std::string::npos);
+  // The minimal spine of L(5,2) has no proper simple subpolyhedron.
+  EXPECT_NE(converted.report.find("bkaajn, proper simple subpolyhedra: 0\n"), std::string::npos);
+  EXPECT_NE(converted.result.find("No simple polyhedra! 1\n"), std::string::npos);
+  EXPECT_NE(converted.report.find(std::to_string(chosen.size()) + " manifolds"), std::string::npos);
+}
+
+TEST(CensusConvert, RefusesBrokenRecordsNamingTheLine) {
+  struct Case {
+    const char* text;
+    const char* named;
+  } cases[] = {
+      {"-----\nx\n", "line 2"},
+      {"-----\n1\n0 0 0\n0123 0123 0123 0123\n", "line 3"},
+      {"-----\n1\n0 0 0 0\n0123 0123 0113 0123\n", "line 4"},
+      {"-----\n2\n1 1 1 1\n0123 0123 0123 0123\n", "before tetrahedron 1"},
+  };
+  for (const Case& c : cases) {
+    const Converted converted = Convert(c.text);
+    EXPECT_EQ(converted.status, TExperimentStatus::kRefused) << c.text;
+    EXPECT_NE(converted.message.find(c.named), std::string::npos) << converted.message;
+  }
+}
+
+// Subsets with no edge met once, neither empty nor all.
+TEST(CensusConvert, SimpleSubpolyhedraAreCountedWithoutTheEmptyOne) {
+  TSpineCombinatorics spine;
+  spine.vertices = 1;
+  spine.edgeEnds = {{0, 0}};
+  // Three cells on one edge, each once: no proper union without a free edge.
+  spine.cells = {{{0, 1}}, {{0, 1}}, {{0, 1}}};
+  EXPECT_EQ(CountSimpleSubpolyhedra(spine), 3u);  // the three pairs
+  spine.cells = {{{0, 1}}, {{0, 1}, {0, 1}}};
+  EXPECT_EQ(CountSimpleSubpolyhedra(spine), 1u);  // the second cell alone
+  spine.cells = {{{0, 1}}, {{0, 1}}};
+  EXPECT_EQ(CountSimpleSubpolyhedra(spine), 0u);
+  spine.cells.assign(kMaxSubpolyhedronCells + 1, {{0, 1}});
+  EXPECT_FALSE(CountSimpleSubpolyhedra(spine).has_value());
+}
+
+}  // namespace
