@@ -3,6 +3,7 @@
 #include "research/experiment.h"
 
 #define SORVELIN_EXPERIMENTS(X) \
+  X(FourValentGraphsExperiment) \
   /* end of the list */
 
 #define SORVELIN_DECLARE_EXPERIMENT(function) TExperimentDriver function();

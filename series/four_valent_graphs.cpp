@@ -39,8 +39,9 @@ constexpr int kDegree = 4;
 // graph's own numbering.
 class TGreaterNumberingSearch {
  public:
-  explicit TGreaterNumberingSearch(const TFourValentGraph& graph)
+  TGreaterNumberingSearch(const TFourValentGraph& graph, TStopPoll& poll)
       : graph_(graph),
+        poll_(poll),
         n_(graph.vertices),
         order_(static_cast<std::size_t>(graph.vertices), -1),
         label_(static_cast<std::size_t>(graph.vertices), -1) {}
@@ -97,10 +98,10 @@ class TGreaterNumberingSearch {
   }
 
   const TFourValentGraph& graph_;
+  TStopPoll& poll_;
   int n_;
   std::vector<int> order_;  // number -> vertex
   std::vector<int> label_;  // vertex -> number, -1 when none yet
-  TStopPoll poll_{1024};
 };
 
 // Whether the graph's own numbering is breadth-first from vertex 0, in the
@@ -161,7 +162,8 @@ bool IsCanonicalFourValentGraph(const TFourValentGraph& graph) {
     if (degree != kDegree) return false;
   }
   if (!IsBreadthFirstNumbering(graph)) return false;
-  return !TGreaterNumberingSearch(graph).Exists();
+  TStopPoll poll;
+  return !TGreaterNumberingSearch(graph, poll).Exists();
 }
 
 TFourValentGraphEnumerator::TFourValentGraphEnumerator(int vertices, int loops)
@@ -237,13 +239,12 @@ void TFourValentGraphEnumerator::Unassign(std::size_t position) {
 bool TFourValentGraphEnumerator::Next() {
   if (finished_) return false;
   hasCurrent_ = false;
-  TStopPoll poll(2048);
   // Descending: assign the next cell from its largest value; otherwise go
   // back to the last assigned cell and try its next smaller value.
   bool descending = !started_;
   started_ = true;
   for (;;) {
-    poll.Step();
+    poll_.Step();
     if (descending) {
       if (position_ == cells_.size()) {
         for (std::size_t p = 0; p < cells_.size(); ++p) {
@@ -252,7 +253,7 @@ bool TFourValentGraphEnumerator::Next() {
           graph_.multiplicity[static_cast<std::size_t>(i * vertices_ + j)] = static_cast<std::uint8_t>(values_[p]);
           graph_.multiplicity[static_cast<std::size_t>(j * vertices_ + i)] = static_cast<std::uint8_t>(values_[p]);
         }
-        if (TGreaterNumberingSearch(graph_).Exists()) {
+        if (TGreaterNumberingSearch(graph_, poll_).Exists()) {
           descending = false;
           continue;
         }

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "foundation/stop_poll.h"
+
 // The largest number of vertices the enumerator accepts; the graph tables
 // are sized per enumerator, the bound only keeps counts and files sane.
 inline constexpr int kMaxFourValentGraphVertices = 14;
@@ -107,4 +109,6 @@ class TFourValentGraphEnumerator {
   bool finished_ = false;
   bool hasCurrent_ = false;
   TFourValentGraph graph_;
+  // Counts steps across calls, so that many short calls still poll.
+  TStopPoll poll_{2048};
 };
