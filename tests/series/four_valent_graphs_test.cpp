@@ -41,9 +41,9 @@ bool Isomorphic(const TFourValentGraph& a, const TFourValentGraph& b) {
   return false;
 }
 
-TEST(FourValentGraphs, TotalsForOneToSevenVertices) {
-  const int expected[] = {1, 2, 4, 10, 28, 97, 359};
-  for (int n = 1; n <= 7; ++n) {
+TEST(FourValentGraphs, TotalsForOneToEightVertices) {
+  const int expected[] = {1, 2, 4, 10, 28, 97, 359, 1635};
+  for (int n = 1; n <= 8; ++n) {
     int total = 0;
     for (int loops = 0; loops <= 2 * n; ++loops) total += CountByLoops(n, loops);
     EXPECT_EQ(total, expected[n - 1]) << n << " vertices";
