@@ -118,9 +118,12 @@ std::string SerializeGraphEnumerationState(const TGraphEnumerationState& state) 
     PutLong(out, index < state.graphsByLoops.size() ? state.graphsByLoops[index] : 0);
   }
   PutWord(out, state.current ? 1 : 0);
-  for (int cell = 0; cell < state.vertices * state.vertices; ++cell) {
-    std::uint8_t value = state.current ? state.current->multiplicity[static_cast<std::size_t>(cell)] : 0;
-    out.push_back(static_cast<char>(value));
+  // A matrix of another size than the state's is written as zeros, which
+  // the reader then refuses.
+  const std::size_t cells = static_cast<std::size_t>(state.vertices) * static_cast<std::size_t>(state.vertices);
+  const bool whole = state.current && state.current->multiplicity.size() == cells;
+  for (std::size_t cell = 0; cell < cells; ++cell) {
+    out.push_back(static_cast<char>(whole ? state.current->multiplicity[cell] : 0));
   }
   PutWord(out, static_cast<std::uint32_t>(state.graphFileName.size()));
   out += state.graphFileName;

@@ -43,6 +43,19 @@ class GraphCheckpointTest : public ::testing::Test {
     settings.vertices = vertices;
     return Read(RunGraphEnumeration(whole, settings).files.graphFile);
   }
+  // A run into the test's folder that stops after `count` graphs.
+  TGraphEnumerationOutcome FirstGraphs(int vertices, std::uint64_t count) {
+    TGraphEnumerationSettings settings;
+    settings.vertices = vertices;
+    settings.lastGraph = count;
+    return RunGraphEnumeration(folder_, settings);
+  }
+  // Continues that run to its end.
+  TGraphEnumerationOutcome ResumeToTheEnd(const TGraphEnumerationOutcome& first) {
+    TGraphEnumerationSettings settings;
+    settings.vertices = first.state.vertices;
+    return ResumeGraphEnumeration(first.files.checkpoint, settings);
+  }
 
   fs::path folder_;
 };
@@ -154,10 +167,7 @@ TEST_F(GraphCheckpointTest, FailedSaveKeepsThePreviousFile) {
 
 TEST_F(GraphCheckpointTest, LimitedRunResumesToTheUninterruptedList) {
   std::string whole = FullList(5);
-  TGraphEnumerationSettings settings;
-  settings.vertices = 5;
-  settings.lastGraph = 5;
-  TGraphEnumerationOutcome first = RunGraphEnumeration(folder_, settings);
+  TGraphEnumerationOutcome first = FirstGraphs(5, 5);
   EXPECT_TRUE(first.limitReached);
   EXPECT_EQ(first.state.graphCount, 5u);
   std::string saved = Read(first.files.checkpoint);
@@ -166,8 +176,7 @@ TEST_F(GraphCheckpointTest, LimitedRunResumesToTheUninterruptedList) {
   EXPECT_EQ(*loaded, first.state);
   EXPECT_EQ(SerializeGraphEnumerationState(*loaded), saved);
 
-  settings.lastGraph = 0;
-  TGraphEnumerationOutcome rest = ResumeGraphEnumeration(first.files.checkpoint, settings);
+  TGraphEnumerationOutcome rest = ResumeToTheEnd(first);
   EXPECT_EQ(rest.state.graphCount, 28u);
   EXPECT_EQ(Read(first.files.graphFile), whole);
 }
@@ -176,16 +185,12 @@ TEST_F(GraphCheckpointTest, LimitedRunResumesToTheUninterruptedList) {
 // again, not repeated.
 TEST_F(GraphCheckpointTest, GraphsAfterTheLastSaveAreNotRepeated) {
   std::string whole = FullList(5);
-  TGraphEnumerationSettings settings;
-  settings.vertices = 5;
-  settings.lastGraph = 9;
-  TGraphEnumerationOutcome first = RunGraphEnumeration(folder_, settings);
+  TGraphEnumerationOutcome first = FirstGraphs(5, 9);
   {
     std::ofstream graphs(first.files.graphFile, std::ios::binary | std::ios::app);
     graphs << "No 10\r\nCode 1 1 2\r\n";
   }
-  settings.lastGraph = 0;
-  ResumeGraphEnumeration(first.files.checkpoint, settings);
+  ResumeToTheEnd(first);
   EXPECT_EQ(Read(first.files.graphFile), whole);
 }
 
@@ -215,10 +220,7 @@ TEST_F(GraphCheckpointTest, StoppedRunSavesAndResumes) {
 // A refused resume changes nothing: a cut checkpoint, a graph file shorter
 // than recorded.
 TEST_F(GraphCheckpointTest, RefusedResumeChangesNothing) {
-  TGraphEnumerationSettings settings;
-  settings.vertices = 4;
-  settings.lastGraph = 3;
-  TGraphEnumerationOutcome first = RunGraphEnumeration(folder_, settings);
+  TGraphEnumerationOutcome first = FirstGraphs(4, 3);
   std::string graphs = Read(first.files.graphFile);
   std::string state = Read(first.files.checkpoint);
 
@@ -226,7 +228,7 @@ TEST_F(GraphCheckpointTest, RefusedResumeChangesNothing) {
     std::ofstream cut(first.files.checkpoint, std::ios::binary | std::ios::trunc);
     cut << state.substr(0, state.size() - 3);
   }
-  EXPECT_THROW(ResumeGraphEnumeration(first.files.checkpoint, settings), std::runtime_error);
+  EXPECT_THROW(ResumeToTheEnd(first), std::runtime_error);
   EXPECT_EQ(Read(first.files.graphFile), graphs);
 
   {
@@ -236,7 +238,7 @@ TEST_F(GraphCheckpointTest, RefusedResumeChangesNothing) {
     shorter << graphs.substr(0, 5);
   }
   try {
-    ResumeGraphEnumeration(first.files.checkpoint, settings);
+    ResumeToTheEnd(first);
     ADD_FAILURE() << "a short graph file was accepted";
   } catch (const std::runtime_error& failure) {
     EXPECT_NE(std::string(failure.what()).find("shorter"), std::string::npos) << failure.what();
