@@ -24,6 +24,7 @@
 #include "recognition/recognition_input.h"
 #include "recognition/result_printer.h"
 #include "recognition/result_table_printer.h"
+#include "series/graph_crystallizations.h"
 #include "series/series_text.h"
 #include "shell/check_before_moves.h"
 #include "shell/document_commands.h"
@@ -320,6 +321,9 @@ int TSeriesRunner::Run(std::string_view text) {
     case kSeriesExtHeegaard:
       if (RunExtHeegaard(series) == 0) return 0;
       break;
+    case kSeriesGraphCode:
+      RunGraphCodes(series);
+      break;
     case kSeriesGraphs:
       SeriesStopFlag().store(0);
       break;
@@ -479,6 +483,14 @@ bool TSeriesRunner::RunItem(TSeriesItemReader& reader, int mode, const std::stri
     report_.AppendText(report.c_str());
   }
   return true;
+}
+
+void TSeriesRunner::RunGraphCodes(std::string_view text) {
+  try {
+    report_.AppendText(RunGraphCrystallizationSeries(text).c_str());
+  } catch (const TComputationStopped&) {
+    stopped_ = true;
+  }
 }
 
 void TSeriesRunner::RunLineSeries(int kind, std::string_view text) {
