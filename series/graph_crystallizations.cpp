@@ -28,6 +28,7 @@
 #include <numeric>
 #include <set>
 
+#include "foundation/comment_rules.h"
 #include "foundation/stop_poll.h"
 #include "presentations/crystallizations/canonical_graph_code.h"
 #include "presentations/crystallizations/crystallization_code.h"
@@ -234,13 +235,21 @@ class TMatchingSearch {
   mutable TStopPoll poll_{4096};
 };
 
-// The next graph code line of the text from `at`; false at the end or at a
-// line that is no graph code.
+// The next graph code line of the text (comments already blanked out) from
+// `at`; false at the end or at a line that is no graph code. The reader is
+// given one line at a time, so a long series is read in linear time.
 bool NextGraphCode(const std::string& text, std::size_t& at, TIntMatrix& graph) {
-  const char* next = nullptr;
-  if (ReadGraphCodeLine(text.c_str() + at, &graph, &next) == 0) return false;
-  at = static_cast<std::size_t>(next - text.c_str());
-  return true;
+  for (;;) {
+    std::size_t end = text.find_first_of("\r\n", at);
+    if (end == std::string::npos) end = text.size();
+    const std::string line = text.substr(at, end - at);
+    at = end < text.size() ? end + 1 : end;
+    if (line.find_first_not_of(" \t") == std::string::npos) {
+      if (end == text.size()) return false;
+      continue;  // blank (or a comment, now blank)
+    }
+    return ReadGraphCodeLine(line.c_str(), &graph) != 0;
+  }
 }
 
 }  // namespace
@@ -288,7 +297,8 @@ bool IsResidueConnected(const TIntMatrix& code, int missing) {
 }
 
 std::string RunGraphCrystallizationSeries(std::string_view input, TGraphCrystallizationTotals* totals) {
-  const std::string text(input);
+  std::string text(input);
+  BlankOutComments(text.data());
   std::string good;
   std::string bad;
   std::set<std::string> seen;
