@@ -11,6 +11,7 @@
   X(BoundaryGraphExperiment)           \
   X(RepresentationCountsExperiment)    \
   X(SmallGraphSpinesExperiment)        \
+  X(FourValentGraphsExperiment)        \
   X(CoveringsExperiment)               \
   X(CensusConvertExperiment)           \
   X(HeegaardExperimentsExperiment)     \

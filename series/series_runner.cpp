@@ -28,6 +28,7 @@
 #include "recognition/recognition_input.h"
 #include "recognition/result_printer.h"
 #include "recognition/result_table_printer.h"
+#include "series/graph_crystallizations.h"
 #include "series/series_text.h"
 #include "series/series_work_file.h"
 #include "shell/check_before_moves.h"
@@ -422,6 +423,9 @@ int TSeriesRunner::Run(std::string_view text) {
     case kSeriesLinkTable:
       if (RunLinkTableSeries(series) == 0) return 0;
       break;
+    case kSeriesGraphCode:
+      RunGraphCodes(series);
+      break;
     case kSeriesGraphs:
       SeriesStopFlag().store(0);
       break;
@@ -596,6 +600,14 @@ bool TSeriesRunner::RunItem(TSeriesItemReader& reader, int mode, const std::stri
     report_.AppendText(report.c_str());
   }
   return true;
+}
+
+void TSeriesRunner::RunGraphCodes(std::string_view text) {
+  try {
+    report_.AppendText(RunGraphCrystallizationSeries(text).c_str());
+  } catch (const TComputationStopped&) {
+    stopped_ = true;
+  }
 }
 
 void TSeriesRunner::RunLineSeries(int kind, std::string_view text) {

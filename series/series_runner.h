@@ -71,6 +71,8 @@ class TSeriesRunner {
   void RunFile(const std::string& name, long first, long last, const std::string& rest);
   bool RunItem(TSeriesItemReader& reader, int mode, const std::string& name, unsigned number);
   void RunLineSeries(int kind, std::string_view text);
+  // The graph-code series: crystallizations of each graph code.
+  void RunGraphCodes(std::string_view text);
   void RunCrystallizations(std::string_view text, const std::string& name);
   // The range of extended Heegaard diagrams (ext_heegaard_series.cpp).
   int RunExtHeegaard(std::string_view text);

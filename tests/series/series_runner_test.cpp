@@ -139,6 +139,18 @@ TEST(SeriesRefusals, KindsWithoutEngineReportTypeAndHeaderLines) {
   }
 }
 
+// A graph-code series runs its engine: the crystallizations, then the totals.
+TEST(SeriesGraphCodes, RunListsCrystallizationsAndTotals) {
+  TOptionValues options = DefaultOptions();
+  TOutput output;
+  TSeriesRunner runner(options, output);
+  EXPECT_EQ(runner.Run("badc*cdab\nab*ba\n"), 1);
+  const std::string report = output.Text();
+  EXPECT_NE(report.find("%4\r\nbadc*dcba*cdab\r\n%1\r\n"), std::string::npos) << report;
+  EXPECT_NE(report.find("%Graphs:2\r\n%BadGraphs:0\r\n"), std::string::npos) << report;
+  EXPECT_EQ(report.find("not built yet"), std::string::npos) << report;
+}
+
 TEST(SeriesRefusals, TheCommandRefusesWithTheReasonAlone) {
   const TCommandResult result = RunCommandOnText(66, "heegaard 0 5 1 0 2 0\n", DefaultOptions());
   EXPECT_EQ(result.outcome, TCommandOutcome::kRefused);

@@ -1,0 +1,141 @@
+// Crystallizations of graph codes: the pruned search against a brute-force
+// reference, the manifold check of what it keeps, and the series report.
+#include "series/graph_crystallizations.h"
+
+#include <gtest/gtest.h>
+
+#include <numeric>
+#include <random>
+
+#include "foundation/stop_flags.h"
+#include "foundation/stop_poll.h"
+#include "presentations/crystallizations/crystallization_code.h"
+#include "presentations/crystallizations/crystallization_manifold_check.h"
+
+namespace {
+
+TIntMatrix GraphOf(const std::vector<int>& first, const std::vector<int>& second) {
+  TIntMatrix graph(2, static_cast<std::uint32_t>(first.size()));
+  for (std::size_t i = 0; i < first.size(); ++i) {
+    graph.Row(0)[i] = first[i];
+    graph.Row(1)[i] = second[i];
+  }
+  return graph;
+}
+
+// The bicoloured cycles of the three colours of a graph code, and whether
+// its graph is connected: a sphere has n+2 cycles and one component.
+bool IsSphereGraph(const TIntMatrix& graph) {
+  TIntMatrix adjacency = CodeAdjacency(graph);
+  const int vertices = static_cast<int>(adjacency.Columns());
+  int cycles = 0;
+  for (int x = 0; x < 3; ++x) {
+    for (int y = x + 1; y < 3; ++y) {
+      std::vector<bool> seen(static_cast<std::size_t>(vertices), false);
+      for (int start = 0; start < vertices; ++start) {
+        if (seen[static_cast<std::size_t>(start)]) continue;
+        ++cycles;
+        int v = start;
+        int colour = x;
+        do {
+          seen[static_cast<std::size_t>(v)] = true;
+          v = adjacency.Row(static_cast<std::uint32_t>(colour))[v];
+          colour = colour == x ? y : x;
+        } while (v != start || colour != x);
+      }
+    }
+  }
+  TIntMatrix code(3, graph.Columns());
+  for (std::uint32_t i = 0; i < graph.Columns(); ++i) {
+    code.Row(0)[i] = graph.Row(0)[i];
+    code.Row(1)[i] = graph.Row(1)[i];
+    code.Row(2)[i] = static_cast<std::int32_t>(i);  // colour 3 = colour 0: no new links
+  }
+  return cycles == vertices / 2 + 2 && IsResidueConnected(code, 3);
+}
+
+// Sphere graph codes: all of order 2..5, and random ones of order 6 and 7.
+std::vector<TIntMatrix> SphereGraphs() {
+  std::vector<TIntMatrix> graphs;
+  for (int n = 2; n <= 5; ++n) {
+    std::vector<int> first(static_cast<std::size_t>(n));
+    std::iota(first.begin(), first.end(), 0);
+    do {
+      std::vector<int> second(static_cast<std::size_t>(n));
+      std::iota(second.begin(), second.end(), 0);
+      do {
+        TIntMatrix graph = GraphOf(first, second);
+        if (IsSphereGraph(graph)) graphs.push_back(graph);
+      } while (std::next_permutation(second.begin(), second.end()));
+    } while (std::next_permutation(first.begin(), first.end()));
+  }
+  std::mt19937 random(52);
+  for (int n = 6; n <= 7; ++n) {
+    int kept = 0;
+    for (int attempt = 0; attempt < 400000 && kept < 60; ++attempt) {
+      std::vector<int> first(static_cast<std::size_t>(n));
+      std::vector<int> second(static_cast<std::size_t>(n));
+      std::iota(first.begin(), first.end(), 0);
+      std::iota(second.begin(), second.end(), 0);
+      std::shuffle(first.begin(), first.end(), random);
+      std::shuffle(second.begin(), second.end(), random);
+      TIntMatrix graph = GraphOf(first, second);
+      if (IsSphereGraph(graph)) {
+        graphs.push_back(graph);
+        ++kept;
+      }
+    }
+  }
+  return graphs;
+}
+
+TEST(GraphCrystallizations, SearchEqualsBruteForceAndKeepsManifolds) {
+  std::vector<TIntMatrix> graphs = SphereGraphs();
+  ASSERT_GT(graphs.size(), 40u);
+  int matchings = 0;
+  int manifolds = 0;
+  for (const TIntMatrix& graph : graphs) {
+    std::vector<std::vector<int>> searched = ColorThreeMatchings(graph);
+    EXPECT_EQ(searched, ColorThreeMatchingsByBruteForce(graph)) << CrystallizationCodeText(graph);
+    for (const std::vector<int>& tau : searched) {
+      ++matchings;
+      TIntMatrix code(3, graph.Columns());
+      for (std::uint32_t i = 0; i < graph.Columns(); ++i) {
+        code.Row(0)[i] = graph.Row(0)[i];
+        code.Row(1)[i] = graph.Row(1)[i];
+        code.Row(2)[i] = tau[i];
+      }
+      bool connected = true;
+      for (int colour = 0; colour < 4; ++colour) connected = connected && IsResidueConnected(code, colour);
+      if (connected) {
+        ++manifolds;
+        EXPECT_EQ(IsManifoldCrystallization(code), 1) << CrystallizationCodeText(code);
+      }
+    }
+  }
+  EXPECT_GT(matchings, 0);
+  EXPECT_GT(manifolds, 0);
+}
+
+TEST(GraphCrystallizations, SeriesReport) {
+  // "ab*ba": no colour-3 edge is joinable, so only the totals.
+  EXPECT_EQ(RunGraphCrystallizationSeries("ab*ba\n"),
+            "%0\r\n\r\n%Crystallizations:0\r\n%BadCrystallizations:0\r\n%Graphs:1\r\n%BadGraphs:0\r\n");
+  // One crystallization, printed under the order of its graph; the same
+  // graph again (after blank and comment lines) adds no line; a line that
+  // is no graph code ends the series.
+  const std::string one =
+      "%4\r\nbadc*dcba*cdab\r\n%1\r\n\r\n%Crystallizations:1\r\n%BadCrystallizations:0\r\n";
+  EXPECT_EQ(RunGraphCrystallizationSeries("badc*cdab\n"), one + "%Graphs:1\r\n%BadGraphs:0\r\n");
+  EXPECT_EQ(RunGraphCrystallizationSeries("badc*cdab\n\n% again\nb a d c * c d a b\nab*a\nbadc*cdab\n"),
+            one + "%Graphs:2\r\n%BadGraphs:0\r\n");
+  EXPECT_NE(RunGraphCrystallizationSeries("abc*abcd\n").find("%Graphs:0\r\n"), std::string::npos);
+}
+
+TEST(GraphCrystallizations, SeriesStops) {
+  std::atomic<int> stop{1};
+  TStopFlagScope scope(&stop);
+  EXPECT_THROW(RunGraphCrystallizationSeries("badc*cdab\nbadc*cdab\n"), TComputationStopped);
+}
+
+}  // namespace
