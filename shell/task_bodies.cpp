@@ -38,7 +38,8 @@ namespace {
 // shown in information mode.
 // A stop (Esc, Ctrl+Break) brings the document back as it was, the reports
 // shown while the command ran being interim ones; a series instead shows the
-// table of the items it finished (showWhenStopped).
+// table of the items it finished (showWhenStopped), and a recognition the
+// presentations it found.
 void RunCommandTask(TComputationTask& task, const std::function<void(TCommandRun&)>& command,
                     bool showWhenStopped = false) {
   task.BeginComputation();
@@ -59,7 +60,9 @@ void RunCommandTask(TComputationTask& task, const std::function<void(TCommandRun
       if (showWhenStopped) throw;
       stopped = true;
     }
-    stopped = stopped || (!showWhenStopped && IsStopRequested());
+    // A recognition that was stopped shows what it found (its report says
+    // the search was stopped); other stopped commands bring the document back.
+    stopped = stopped || (!showWhenStopped && !run.stoppedWithReport && IsStopRequested());
     if (!stopped) task.Output().AppendText(run.output.Text());
   }
   if (!TComputationTask::Aborted() && task.GetView() != nullptr) {

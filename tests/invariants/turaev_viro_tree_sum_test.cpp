@@ -183,7 +183,7 @@ TEST(TuraevViroTreeSum, ReportNotesTheSpineAndStopsAtTheMaximalOrder) {
   TCommandResult stopped =
       RunCommandOnText(kTrivialTuraevViroCommand, "heegaard 0 5 1 0 2 0", TOptionValues{}, &stop);
   EXPECT_EQ(stopped.outcome, TCommandOutcome::kStopped);
-  EXPECT_TRUE(stopped.shown.empty());
+  EXPECT_EQ(stopped.shown, stopped.finishedPart);
   EXPECT_NE(stopped.finishedPart.find("order\tvalue\r\n"), std::string::npos)
       << stopped.finishedPart;
   EXPECT_NE(stopped.finishedPart.find("\tCancelled by user\r\n"), std::string::npos)

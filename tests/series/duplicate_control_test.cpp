@@ -300,9 +300,10 @@ TEST(DuplicateControl, TableFilesOfTheFormerVersionStillLoadAndDamagedValuesAreR
   auto plain = RunSeries(Lines({kL71, kL72}), Options(kDuplicateControlNone));
   std::string bytes = plain->Table().SaveBinaryBytes();
   // A table without Turaev-Viro values is laid out as in version 5, which
-  // wrote its invariant state as zeros.
+  // wrote its invariant state as zeros and had no checksum at its end.
   const std::int32_t five = 5;
   std::memcpy(bytes.data() + 14, &five, 4);
+  bytes.resize(bytes.size() - 8);
   TManifoldTable old;
   EXPECT_EQ(old.LoadBinaryBytes(bytes, "old"), 1) << old.LoadError();
   EXPECT_EQ(old.CountEntries(), 2);
@@ -321,6 +322,7 @@ TEST(DuplicateControl, TableFilesOfTheFormerVersionStillLoadAndDamagedValuesAreR
   // Version 5 cannot hold the values: such a file is refused, not misread.
   std::string mislabelled = saved;
   std::memcpy(mislabelled.data() + 14, &five, 4);
+  mislabelled.resize(mislabelled.size() - 8);
   EXPECT_EQ(table.LoadBinaryBytes(mislabelled, "mislabelled"), 0);
 }
 
