@@ -393,7 +393,7 @@ class RecognitionWindowTest : public ::testing::Test {
   std::unique_ptr<TMainFrame> frame_;
 };
 
-TEST_F(RecognitionWindowTest, ProgressShowsInTheStatusBarAndEscBringsTheDocumentBack) {
+TEST_F(RecognitionWindowTest, ProgressShowsInTheStatusBarAndEscKeepsWhatWasFound) {
   Build(2);
   TTextViewWidget* view = frame_->NewDocument();
   view->setPlainText(QString::fromUtf8(kLongRecognitionText));
@@ -416,9 +416,12 @@ TEST_F(RecognitionWindowTest, ProgressShowsInTheStatusBarAndEscBringsTheDocument
   QCoreApplication::sendEvent(view, &escape);
   ASSERT_TRUE(WaitUntil([&] { return !frame_->IsComputing(); }, 5000));
   QCoreApplication::processEvents();
-  EXPECT_EQ(view->toPlainText(), QString::fromUtf8(kLongRecognitionText));
-  EXPECT_FALSE(view->Core().InformationMode());
-  EXPECT_FALSE(view->isReadOnly());
+  // A stopped recognition keeps what it found: the answer, then the line
+  // that says the search was stopped; the document itself is unchanged.
+  EXPECT_TRUE(view->toPlainText().contains(QStringLiteral("Dehn filling"))) << view->toPlainText().toStdString();
+  EXPECT_TRUE(view->toPlainText().contains(QStringLiteral("Search stopped"))) << view->toPlainText().toStdString();
+  EXPECT_FALSE(view->toPlainText().contains(QStringLiteral("To stop recognition"))) << view->toPlainText().toStdString();
+  EXPECT_TRUE(view->Core().InformationMode());
   EXPECT_FALSE(view->document()->isModified()) << "the title gains no '*'";
 }
 
