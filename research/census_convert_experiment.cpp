@@ -14,6 +14,7 @@
 #include "model/spine.h"
 #include "presentations/triangulations/iso_signature.h"
 #include "research/covering_builder.h"
+#include "foundation/text_lines.h"
 #include "research/experiment.h"
 #include "research/experiment_support.h"
 #include "research/simple_subpolyhedra.h"
@@ -21,15 +22,6 @@
 
 namespace {
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
-}
 
 bool StartsRecord(const std::string& line) { return !line.empty() && line[0] == '-'; }
 
@@ -66,7 +58,8 @@ bool ReadCodes(const std::string& line, std::array<std::array<int, 4>, 4>& out) 
 
 TExperimentResult RunCensusConvert(TExperimentRun& run) {
   if (!run.Arguments().empty()) return ExperimentUsageError("census-convert takes no argument (the census comes on standard input)");
-  const std::vector<std::string> lines = Lines(run.Input());
+  std::vector<std::string> lines;
+  for (std::string_view line : SplitTextLines(run.Input())) lines.emplace_back(line);
   std::string spineText;
   std::string result;
   std::size_t i = 0;

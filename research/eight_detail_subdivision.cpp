@@ -141,11 +141,10 @@ TExperimentResult RunEightDetailSubdivision(TExperimentRun& run) {
   }
   TDocumentSpine document;
   TDocumentSpine::TScope scope(document);
-  if (document.ParseDocumentText(run.Input().c_str(), TOptionValues{}) == 0) {
-    return ExperimentRefused(ParseFailureText(document));
+  if (const std::string refused = ReadConnectedSpine(run.Input(), document); !refused.empty()) {
+    return ExperimentRefused(refused);
   }
   TSpine& source = document.Spine();
-  if (source.Next() != nullptr) return ExperimentRefused("the spine is not connected");
   if (source.Objects().CountOfKind(kVertexKind) == 0) {
     return ExperimentRefused("the spine has no vertices: there is nothing to subdivide");
   }

@@ -119,3 +119,9 @@ std::string DetailFaceName(const TDetailsDescription& description, int detail, i
   const char* name = ObjectNameText(object);
   return std::string(name != nullptr ? name : ObjectDisplayName(object)) + "_" + std::to_string(face + 1);
 }
+
+std::string ReadConnectedSpine(const std::string& text, TDocumentSpine& document) {
+  if (document.ParseDocumentText(text.c_str(), TOptionValues{}) == 0) return ParseFailureText(document);
+  if (document.Spine().Next() != nullptr) return "the spine is not connected";
+  return {};
+}

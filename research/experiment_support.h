@@ -42,6 +42,10 @@ class TStatusSuppressionScope {
 // text, or a plain statement when it left none.
 std::string ParseFailureText(const TDocumentSpine& document);
 
+// Parses the text of a run into the document (whose scope the caller holds).
+// Empty when it gives one connected spine; otherwise why the text is refused.
+std::string ReadConnectedSpine(const std::string& text, TDocumentSpine& document);
+
 // The cells of the complex as a cell presentation ("name = { a, -b }", one
 // cell per line, "\n" line ends), which reads back as the same spine.
 std::string CellPresentationText(const TComplex& complex);

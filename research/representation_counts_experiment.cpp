@@ -24,11 +24,10 @@ TExperimentResult RunRepresentationCounts(TExperimentRun& run) {
   }
   TDocumentSpine document;
   TDocumentSpine::TScope scope(document);
-  if (document.ParseDocumentText(run.Input().c_str(), TOptionValues{}) == 0) {
-    return ExperimentRefused(ParseFailureText(document));
+  if (const std::string refused = ReadConnectedSpine(run.Input(), document); !refused.empty()) {
+    return ExperimentRefused(refused);
   }
   TSpine& spine = document.Spine();
-  if (spine.Next() != nullptr) return ExperimentRefused("the spine is not connected");
   // The counts are tabulated for the small spines of complexity two; a larger
   // spine would mean |G|^(V+1) tuples, far beyond a table's reach.
   const int vertices = spine.Objects().CountOfKind(kVertexKind);

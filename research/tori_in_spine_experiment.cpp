@@ -29,11 +29,10 @@ TExperimentResult RunToriInSpine(TExperimentRun& run) {
   }
   TDocumentSpine document;
   TDocumentSpine::TScope scope(document);
-  if (document.ParseDocumentText(run.Input().c_str(), TOptionValues{}) == 0) {
-    return ExperimentRefused(ParseFailureText(document));
+  if (const std::string refused = ReadConnectedSpine(run.Input(), document); !refused.empty()) {
+    return ExperimentRefused(refused);
   }
   TSpine& spine = document.Spine();
-  if (spine.Next() != nullptr) return ExperimentRefused("the spine is not connected");
   document.EnsureThickened();
   if (!spine.IsThickened()) {
     return ExperimentRefused("the spine does not thicken: " + document.ThickeningError());
