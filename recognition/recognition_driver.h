@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/limit_clock.h"
 #include "moves/step_loop.h"
 #include "recognition/result_table.h"
 
@@ -175,7 +176,7 @@ class TRecognitionDriver {
   bool inSeries_ = false;
   std::chrono::milliseconds singleLimit_{0};
   TSeriesSchedule series_;
-  TClock clock_ = [] { return std::chrono::steady_clock::now(); };
+  TClock clock_ = [] { return LimitClockNow(); };
   std::chrono::steady_clock::time_point start_{};
 
   int simplifyFirst_ = 0;

@@ -15,15 +15,22 @@ ci_step_wall=()
 ci_step_cpu=()
 ci_started=$(date +%s.%N)
 
-# The processor time, in seconds, of the shell's finished children so far.
+# The processor time, in seconds, of the shell's finished children so far,
+# into the variable named by $1. `times` must run in this shell itself: in a
+# pipeline or a command substitution it would report a subshell's children,
+# which have not run anything.
 ci_children_cpu() {
-  times | sed -n 2p | awk '{
+  local file
+  file=$(mktemp)
+  times > "$file"
+  printf -v "$1" '%s' "$(awk 'NR == 2 {
     total = 0
     for (i = 1; i <= 2; i++) {
       split($i, part, "m"); sub("s", "", part[2]); total += part[1] * 60 + part[2]
     }
     printf "%.1f", total
-  }'
+  }' "$file")"
+  rm -f "$file"
 }
 
 ci_step() {
@@ -31,12 +38,12 @@ ci_step() {
   shift
   local wall0 cpu0 status=0
   wall0=$(date +%s.%N)
-  cpu0=$(ci_children_cpu)
+  ci_children_cpu cpu0
   echo "==== $name: $*"
   "$@" || status=$?
   local wall1 cpu1
   wall1=$(date +%s.%N)
-  cpu1=$(ci_children_cpu)
+  ci_children_cpu cpu1
   ci_step_names+=("$name")
   ci_step_wall+=("$(awk -v a="$wall0" -v b="$wall1" 'BEGIN { printf "%.0f", b - a }')")
   ci_step_cpu+=("$(awk -v a="$cpu0" -v b="$cpu1" 'BEGIN { printf "%.0f", b - a }')")

@@ -1,6 +1,7 @@
 // Runs the built `sorvelin` program as a user would and checks what it prints
 // and how it exits.
 #include "cli/cli_fixture.h"
+#include "support/signal_catching.h"
 
 #include <gtest/gtest.h>
 
@@ -258,7 +259,9 @@ TEST_F(CliTest, InterruptStopsWithStatus130) {
   posix_spawn_file_actions_destroy(&actions);
   close(input[0]);
   ASSERT_EQ(write(input[1], "1\n", 2), 2);
-  usleep(200000);  // let it start and block on the rest of its input
+  // Under load the program's start can take far longer than usual.
+  EXPECT_TRUE(WaitUntilCatching(pid, SIGINT, 10000));
+  usleep(100000);  // let it block on the rest of its input
   kill(pid, SIGINT);
   int status = 0;
   ASSERT_EQ(waitpid(pid, &status, 0), pid);

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "cli/cli_fixture.h"
+#include "support/signal_catching.h"
 
 extern char** environ;
 
@@ -159,6 +160,7 @@ TEST_F(ExperimentCli, CtrlCStopsTheSearchAndKeepsWhatItFound) {
   ASSERT_EQ(posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ), 0);
   posix_spawn_file_actions_destroy(&actions);
   // The search of up to eight details runs for hours; let it find some.
+  EXPECT_TRUE(WaitUntilCatching(pid, SIGINT, 10000));
   std::this_thread::sleep_for(1500ms);
   kill(pid, SIGINT);
   const auto signalled = std::chrono::steady_clock::now();

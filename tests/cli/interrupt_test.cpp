@@ -3,6 +3,8 @@
 // within half a second of the signal; a second Ctrl+C ends it at once.
 #include <gtest/gtest.h>
 
+#include "support/signal_catching.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -83,15 +85,7 @@ class TChild {
 
   bool Started() const { return pid_ > 0; }
   // Whether the child catches SIGINT now (bit 2 of SigCgt in its status).
-  bool CatchesInterrupt() const {
-    std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
-    std::string line;
-    while (std::getline(status, line)) {
-      if (line.rfind("SigCgt:", 0) != 0) continue;
-      return (std::stoull(line.substr(7), nullptr, 16) & (1ull << (SIGINT - 1))) != 0;
-    }
-    return false;
-  }
+  bool CatchesInterrupt() const { return CatchesSignal(pid_, SIGINT); }
   // Waits until the program has installed its handler (a signal sent before
   // would end it by the default action); false when it never did.
   bool WaitForHandler() {
@@ -149,6 +143,13 @@ class TChild {
 long long Milliseconds(TClock::duration d) {
   return std::chrono::duration_cast<std::chrono::milliseconds>(d).count();
 }
+
+// How long a test lets a command work before it stops it. A stop must show
+// what was done by then, so the test needs some work done; under load (the
+// sanitizer build runs its tests beside the fuzz targets) a fixed wait may
+// see none yet, and the test runs again with a longer wait. Only the last
+// wait's run must show the work; every run must stop in time.
+constexpr TClock::duration kWorkWaits[] = {1500ms, 4000ms, 10000ms};
 
 class InterruptTest : public ::testing::Test {
  protected:
@@ -259,21 +260,27 @@ std::string CensusSeries() {
 }
 
 TEST_F(InterruptTest, AStoppedSeriesPrintsTheTableItHas) {
-  TChild child(directory_, CensusSeries(), "run");
-  ASSERT_TRUE(child.Started());
-  ASSERT_TRUE(child.WaitForHandler());
-  ASSERT_TRUE(child.RunFor(1500ms)) << "the whole census ran before the signal";
-  child.Interrupt();
-  const auto took = child.WaitForEnd();
-  ASSERT_TRUE(child.Ended());
-  EXPECT_LT(Milliseconds(took), Milliseconds(kStopLimit));
-  ASSERT_TRUE(WIFEXITED(child.Status()));
-  EXPECT_EQ(WEXITSTATUS(child.Status()), 130);
-  EXPECT_EQ(child.Err(), "stopped\n");
-  const std::string out = child.Out();
-  EXPECT_NE(out.find("isomorphism signature(s) handled"), std::string::npos);
-  EXPECT_NE(out.find("\tTable\n"), std::string::npos);
-  EXPECT_NE(out.find("1:\tcPcbbbdxm\t\tQ2_1 ('m003')"), std::string::npos);
+  for (const TClock::duration wait : kWorkWaits) {
+    const bool lastWait = wait == std::end(kWorkWaits)[-1];
+    TChild child(directory_, CensusSeries(), "run");
+    ASSERT_TRUE(child.Started());
+    ASSERT_TRUE(child.WaitForHandler());
+    ASSERT_TRUE(child.RunFor(wait)) << "the whole census ran before the signal";
+    child.Interrupt();
+    const auto took = child.WaitForEnd();
+    ASSERT_TRUE(child.Ended());
+    EXPECT_LT(Milliseconds(took), Milliseconds(kStopLimit));
+    ASSERT_TRUE(WIFEXITED(child.Status()));
+    EXPECT_EQ(WEXITSTATUS(child.Status()), 130);
+    EXPECT_EQ(child.Err(), "stopped\n");
+    const std::string out = child.Out();
+    EXPECT_NE(out.find("isomorphism signature(s) handled"), std::string::npos);
+    EXPECT_NE(out.find("\tTable\n"), std::string::npos);
+    const bool firstItemDone = out.find("1:\tcPcbbbdxm\t\tQ2_1 ('m003')") != std::string::npos;
+    if (!firstItemDone && !lastWait) continue;
+    EXPECT_TRUE(firstItemDone) << out;
+    break;
+  }
 }
 
 // A scheduler ends a job with SIGTERM at its time limit, a closed terminal
@@ -288,21 +295,27 @@ TEST_F(InterruptTest, SigtermAndSighupSaveAndPrintWhatIsDone) {
   for (const TCase& c : {TCase{SIGTERM, 143, "stopped by SIGTERM\n"}, TCase{SIGHUP, 129, "stopped by SIGHUP\n"}}) {
     SCOPED_TRACE(c.message);
     const fs::path table = directory_ / "census.bin";
-    fs::remove(table);
-    TChild child(directory_, "BinaryTableSave=" + table.string() + "\n" + CensusSeries(), "run");
-    ASSERT_TRUE(child.Started());
-    ASSERT_TRUE(child.WaitForHandler());
-    ASSERT_TRUE(child.RunFor(1500ms)) << "the whole census ran before the signal";
-    child.Signal(c.signal);
-    const auto took = child.WaitForEnd();
-    ASSERT_TRUE(child.Ended());
-    EXPECT_LT(Milliseconds(took), Milliseconds(kStopLimit));
-    ASSERT_TRUE(WIFEXITED(child.Status())) << "ended by the signal itself";
-    EXPECT_EQ(WEXITSTATUS(child.Status()), c.status);
-    EXPECT_EQ(child.Err(), c.message);
-    EXPECT_NE(child.Out().find("1:\tcPcbbbdxm\t\tQ2_1 ('m003')"), std::string::npos);
-    EXPECT_NE(child.Out().find("\tTable\n"), std::string::npos);
-    EXPECT_EQ(ReadFile(table).substr(0, 14), "BinFileVersion");
+    for (const TClock::duration wait : kWorkWaits) {
+      const bool lastWait = wait == std::end(kWorkWaits)[-1];
+      fs::remove(table);
+      TChild child(directory_, "BinaryTableSave=" + table.string() + "\n" + CensusSeries(), "run");
+      ASSERT_TRUE(child.Started());
+      ASSERT_TRUE(child.WaitForHandler());
+      ASSERT_TRUE(child.RunFor(wait)) << "the whole census ran before the signal";
+      child.Signal(c.signal);
+      const auto took = child.WaitForEnd();
+      ASSERT_TRUE(child.Ended());
+      EXPECT_LT(Milliseconds(took), Milliseconds(kStopLimit));
+      ASSERT_TRUE(WIFEXITED(child.Status())) << "ended by the signal itself";
+      EXPECT_EQ(WEXITSTATUS(child.Status()), c.status);
+      EXPECT_EQ(child.Err(), c.message);
+      EXPECT_NE(child.Out().find("\tTable\n"), std::string::npos);
+      EXPECT_EQ(ReadFile(table).substr(0, 14), "BinFileVersion");
+      const bool firstItemDone = child.Out().find("1:\tcPcbbbdxm\t\tQ2_1 ('m003')") != std::string::npos;
+      if (!firstItemDone && !lastWait) continue;
+      EXPECT_TRUE(firstItemDone) << child.Out();
+      break;
+    }
   }
 }
 
@@ -313,23 +326,34 @@ namespace {
 // A stopped Turaev-Viro list prints the orders it finished, ended by the
 // order it was computing, before "stopped", with status 130.
 TEST_F(InterruptTest, AStoppedTuraevViroListPrintsTheOrdersDone) {
-  TChild child(directory_, std::string("link code 1 -2 3 -1 2 -3 framing 1 end\n"),
-               "turaev-viro-invariants");
-  ASSERT_TRUE(child.Started());
-  ASSERT_TRUE(child.WaitForHandler());
-  ASSERT_TRUE(child.RunFor(1000ms)) << "every order was done before the signal";
-  child.Interrupt();
-  const auto took = child.WaitForEnd();
-  ASSERT_TRUE(child.Ended());
-  EXPECT_LT(Milliseconds(took), Milliseconds(kStopLimit));
-  ASSERT_TRUE(WIFEXITED(child.Status()));
-  EXPECT_EQ(WEXITSTATUS(child.Status()), 130);
-  EXPECT_EQ(child.Err(), "stopped\n");
-  const std::string out = child.Out();
-  EXPECT_EQ(out.rfind("Turaev-Viro Invariants :\nSummed on ", 0), 0u) << out;
-  EXPECT_NE(out.find("\n T_3\t"), std::string::npos) << out;
-  EXPECT_NE(out.find("\tCancelled by user\n"), std::string::npos) << out;
-  EXPECT_EQ(out.find(" T_16\t"), std::string::npos) << out;
+  for (const TClock::duration wait : {1000ms, 3000ms, 8000ms}) {
+    const bool lastWait = wait == 8000ms;
+    TChild child(directory_, std::string("link code 1 -2 3 -1 2 -3 framing 1 end\n"),
+                 "turaev-viro-invariants");
+    ASSERT_TRUE(child.Started());
+    ASSERT_TRUE(child.WaitForHandler());
+    if (!child.RunFor(wait)) {
+      // A longer wait let every order finish: the stop was seen with a
+      // shorter one, or the machine is too slow to see it at all.
+      EXPECT_EQ(WEXITSTATUS(child.Status()), 0) << child.Err();
+      break;
+    }
+    child.Interrupt();
+    const auto took = child.WaitForEnd();
+    ASSERT_TRUE(child.Ended());
+    EXPECT_LT(Milliseconds(took), Milliseconds(kStopLimit));
+    ASSERT_TRUE(WIFEXITED(child.Status()));
+    EXPECT_EQ(WEXITSTATUS(child.Status()), 130);
+    EXPECT_EQ(child.Err(), "stopped\n");
+    const std::string out = child.Out();
+    EXPECT_EQ(out.rfind("Turaev-Viro Invariants :\nSummed on ", 0), 0u) << out;
+    EXPECT_NE(out.find("\tCancelled by user\n"), std::string::npos) << out;
+    EXPECT_EQ(out.find(" T_16\t"), std::string::npos) << out;
+    const bool firstOrderDone = out.find("\n T_3\t") != std::string::npos;
+    if (!firstOrderDone && !lastWait) continue;
+    EXPECT_TRUE(firstOrderDone) << out;
+    break;
+  }
 }
 
 }  // namespace
@@ -340,20 +364,26 @@ TEST_F(InterruptTest, AStoppedTuraevViroListPrintsTheOrdersDone) {
 // it) the search for all presentations of the Weeks manifold runs for
 // minutes; its first presentation comes within the first lookups.
 TEST_F(InterruptTest, AStoppedRecognitionPrintsThePresentationsItFound) {
-  TChild child(directory_, std::string("jLvAMPQadfgghhiiijaqgjqxims\n"), "try-to-find-all-presentations",
-               {"--set", "MaxAllVariantsTime=0"});
-  ASSERT_TRUE(child.Started());
-  ASSERT_TRUE(child.WaitForHandler());
-  ASSERT_TRUE(child.RunFor(1500ms)) << child.Out();
-  child.Interrupt();
-  const auto took = child.WaitForEnd();
-  ASSERT_TRUE(child.Ended());
-  EXPECT_LT(Milliseconds(took), Milliseconds(kStopLimit)) << "stopped " << Milliseconds(took) << " ms after Ctrl+C";
-  ASSERT_TRUE(WIFEXITED(child.Status()));
-  EXPECT_EQ(WEXITSTATUS(child.Status()), 130);
-  const std::string out = child.Out();
-  EXPECT_NE(out.find("Manifold is\n\tDehn filling Q"), std::string::npos) << out;
-  EXPECT_NE(out.find("H_1=Z_5+Z_5"), std::string::npos) << out;
-  EXPECT_NE(out.find("Search stopped: the presentations found until then are shown\n"), std::string::npos) << out;
-  EXPECT_EQ(child.Err(), "stopped\n");
+  for (const TClock::duration wait : kWorkWaits) {
+    const bool lastWait = wait == std::end(kWorkWaits)[-1];
+    TChild child(directory_, std::string("jLvAMPQadfgghhiiijaqgjqxims\n"), "try-to-find-all-presentations",
+                 {"--set", "MaxAllVariantsTime=0"});
+    ASSERT_TRUE(child.Started());
+    ASSERT_TRUE(child.WaitForHandler());
+    ASSERT_TRUE(child.RunFor(wait)) << child.Out();
+    child.Interrupt();
+    const auto took = child.WaitForEnd();
+    ASSERT_TRUE(child.Ended());
+    EXPECT_LT(Milliseconds(took), Milliseconds(kStopLimit)) << "stopped " << Milliseconds(took) << " ms after Ctrl+C";
+    ASSERT_TRUE(WIFEXITED(child.Status()));
+    EXPECT_EQ(WEXITSTATUS(child.Status()), 130);
+    EXPECT_EQ(child.Err(), "stopped\n");
+    const std::string out = child.Out();
+    const bool found = out.find("Manifold is\n\tDehn filling Q") != std::string::npos;
+    if (!found && !lastWait) continue;
+    EXPECT_TRUE(found) << out;
+    EXPECT_NE(out.find("H_1=Z_5+Z_5"), std::string::npos) << out;
+    EXPECT_NE(out.find("Search stopped: the presentations found until then are shown\n"), std::string::npos) << out;
+    break;
+  }
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/limit_clock.h"
 #include "foundation/stop_flags.h"
 #include "model/quiet_scope.h"
 #include "recognition/recognition_driver.h"
@@ -193,9 +194,11 @@ TEST(LineSeries, AnItemThatReachesItsTimeLimitKeepsItsEntryAndTheNextItemRuns) {
   options.AllVariantsStepToMakeAll = 4;  // passes deep enough to reach the limit
   TOutput output;
   TSeriesRunner runner(options, output);
-  const auto begin = std::chrono::steady_clock::now();
+  // Measured on the clock of the limits, which runs slower in the
+  // instrumented builds.
+  const auto begin = LimitClockNow();
   ASSERT_EQ(runner.Run(text), 1);
-  const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+  const double took = std::chrono::duration<double>(LimitClockNow() - begin).count();
   const std::string report = output.Text();
   EXPECT_NE(report.find("Manifolds\t20"), std::string::npos) << report;
   EXPECT_NE(report.find("H_1=Z_5+Z_5\tVolume=0.942707362777"), std::string::npos) << report;
