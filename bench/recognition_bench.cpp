@@ -166,7 +166,11 @@ std::string CuspedSamplePath() {
 void CuspedAlternativeSet(benchmark::State& state) {
   // Twelve manifolds of each size from 4 to 8 tetrahedra, evenly spread over
   // the census file: "tetrahedra cusps name isosig homology".
-  std::vector<std::vector<std::string>> bySize(9);
+  struct TCensusItem {
+    std::string name;  // m003
+    std::string signature;
+  };
+  std::vector<std::vector<TCensusItem>> bySize(9);
   std::ifstream in(CuspedSamplePath());
   std::string line;
   std::getline(in, line);
@@ -177,15 +181,15 @@ void CuspedAlternativeSet(benchmark::State& state) {
         !std::getline(fields, signature, '\t'))
       continue;
     const int n = std::atoi(tets.c_str());
-    if (n >= 4 && n <= 8) bySize[static_cast<std::size_t>(n)].push_back(signature);
+    if (n >= 4 && n <= 8) bySize[static_cast<std::size_t>(n)].push_back({name, signature});
   }
-  std::vector<std::pair<std::string, std::string>> items;  // alternative, census signature
+  std::vector<std::pair<std::string, std::string>> items;  // alternative, census name
   for (int n = 4; n <= 8; ++n) {
-    const std::vector<std::string>& all = bySize[static_cast<std::size_t>(n)];
+    const std::vector<TCensusItem>& all = bySize[static_cast<std::size_t>(n)];
     for (int k = 0; k < 12 && !all.empty(); ++k) {
-      const std::string& census = all[all.size() * static_cast<std::size_t>(k) / 12];
-      const std::string alternative = ScrambledSignature(census, n + 2, 31u * static_cast<unsigned>(k + n));
-      if (!alternative.empty()) items.emplace_back(alternative, census);
+      const TCensusItem& census = all[all.size() * static_cast<std::size_t>(k) / 12];
+      const std::string alternative = ScrambledSignature(census.signature, n + 2, 31u * static_cast<unsigned>(k + n));
+      if (!alternative.empty()) items.emplace_back(alternative, census.name);
     }
   }
   for (auto _ : state) {

@@ -9,6 +9,7 @@
 // the sphere.
 #include "recognition/entry_classification.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <memory>
@@ -18,9 +19,12 @@
 #include "model/edge.h"
 #include "model/molecule_edge.h"
 #include "model/molecule_vertex.h"
+#include "recognition/atom_alternative_presentations.h"
+#include "recognition/atom_table.h"
 #include "recognition/description_building.h"
 #include "recognition/molecule_tools.h"
 #include "recognition/piece_recognition.h"
+#include "recognition/seifert_geometry.h"
 
 int IsTrivialManifold(TManifoldDescription& description) {
   if (description.IsReducible() != 0) return 0;
@@ -277,31 +281,96 @@ int ClassifyBundleEntry(TManifoldDescription& node) {
 }
 
 
-int ClassifySeifertEntry(TManifoldDescription& node) {
-  TObjectHeader* vertex = SingleVertex(node);
-  if (vertex == nullptr) return 1;
-  std::vector<std::pair<int, int>> pairs;
+namespace {
+
+using TPair = std::pair<int, int>;
+
+// The pairs of a vertex, in order.
+std::vector<TPair> PairsOf(const TObjectHeader* vertex) {
+  std::vector<TPair> pairs;
   for (int i = 0; i < TMoleculeVertex::PairCount(vertex); ++i) {
     int a = 0;
     int b = 0;
     TMoleculeVertex::PairAt(vertex, i, a, b);
     pairs.emplace_back(a, b);
   }
-  using P = std::pair<int, int>;
+  return pairs;
+}
+
+// The other presentations of a Seifert manifold over the sphere whose fibres
+// (in normal form, the unit pair (1, e) last) follow a known pattern; empty
+// when none applies. The first pattern that applies is taken.
+//   - (2,1), (2,1), (a2,b2), (1,b3): the fibration over RP^2 with the fibre
+//     ((b3 + 1) a2 + b2, a2);
+//   - (2,1), (4,1), (4,1), (1,-1), (2,1), (3,1), (6,1), (1,-1) and (3,1),
+//     (3,1), (3,1), (1,-1): the flat torus bundles of trace 0, 1 and -1;
+//   - (2,1), (2,1), (2,1), (2,1), (1,-2): the flat manifold whose monodromy
+//     is -1, fibred over the Klein bottle without exceptional fibre. Both of
+//     its other presentations are added, and neither keeps a fibre: the
+//     remaining (2,1), (1,-2) over the Klein bottle would be a manifold with
+//     an exceptional fibre over a hyperbolic base orbifold (H_1 = Z + Z/8,
+//     not Z + Z/2 + Z/2), not this flat one.
+std::vector<std::unique_ptr<TObjectTable>> SphereDerivations(const std::vector<TPair>& pairs) {
+  std::vector<std::unique_ptr<TObjectTable>> derived;
+  if (pairs.size() == 4 && pairs[0] == TPair{2, 1} && pairs[1] == TPair{2, 1}) {
+    const std::int64_t a =
+        static_cast<std::int64_t>(pairs[3].second + std::int64_t{1}) * pairs[2].first + pairs[2].second;
+    if (Fits32(a)) derived.push_back(SeifertMolecule(kBaseProjectivePlane, {{static_cast<int>(a), pairs[2].first}}));
+  } else if (pairs.size() == 4 && pairs[3].second == -1) {
+    const std::vector<TPair> three(pairs.begin(), pairs.begin() + 3);
+    if (three == std::vector<TPair>{{2, 1}, {4, 1}, {4, 1}}) derived.push_back(BundleMolecule(0, 1, 1, 0));
+    if (three == std::vector<TPair>{{2, 1}, {3, 1}, {6, 1}}) derived.push_back(BundleMolecule(-1, 1, 1, 0));
+    if (three == std::vector<TPair>{{3, 1}, {3, 1}, {3, 1}}) derived.push_back(BundleMolecule(1, 1, 1, 0));
+  } else if (pairs.size() == 5 && pairs[4] == TPair{1, -2} &&
+             std::all_of(pairs.begin(), pairs.begin() + 4, [](const TPair& p) { return p == TPair{2, 1}; })) {
+    derived.push_back(SeifertMolecule(kBaseKleinBottle, {}));
+    derived.push_back(BundleMolecule(1, 0, 0, -1));
+  }
+  return derived;
+}
+
+// The homology that decides a Seifert entry without pattern: the invariant
+// block of its code; empty when there is none.
+std::vector<std::int32_t> HomologyOf(const TManifoldDescription& node) {
+  std::vector<std::int32_t> homology;
+  GetInvariants(node.GetPieceCode(), homology);
+  return homology;
+}
+
+}  // namespace
+
+int IsNamedSeifertEntry(const TManifoldDescription& node, const std::vector<std::int32_t>& homology,
+                        bool bundlePresentation) {
+  const TObjectHeader* vertex = SingleVertex(node);
+  if (node.GetTypeCode() != kSeifertCode || vertex == nullptr || TMoleculeVertex::Classify(vertex) != kBaseSphere)
+    return 1;
+  const std::vector<TPair> pairs = PairsOf(vertex);
+  if (!SphereDerivations(pairs).empty()) return 1;
+  // Finite homology: a Seifert manifold over the sphere with finite H_1 is
+  // determined by its fibres.
+  if (homology.empty() || homology.back() != 0) return 1;
+  if (bundlePresentation || pairs.size() != 3) return 1;
+  // A flat or Nil fibration with infinite homology and no pattern: its name
+  // is not known to be unique, so the search goes on.
+  const int geometry = node.GetGeometry();
+  return geometry == kGeometryFlat || geometry == kGeometryNil ? 0 : 1;
+}
+
+int ClassifySeifertEntry(TManifoldDescription& node) {
+  TObjectHeader* vertex = SingleVertex(node);
+  if (vertex == nullptr) return 1;
+  const std::vector<TPair> pairs = PairsOf(vertex);
   std::unique_ptr<TObjectTable> derived;
   switch (TMoleculeVertex::Classify(vertex)) {
-    case kBaseSphere:
-      if (pairs.size() == 4 && pairs[0] == P{2, 1} && pairs[1] == P{2, 1}) {
-        const std::int64_t a = static_cast<std::int64_t>(pairs[3].second + std::int64_t{1}) * pairs[2].first +
-                               pairs[2].second;
-        if (Fits32(a)) derived = SeifertMolecule(kBaseProjectivePlane, {{static_cast<int>(a), pairs[2].first}});
-      } else if (pairs.size() == 4 && pairs[3].second == -1) {
-        const std::vector<P> three(pairs.begin(), pairs.begin() + 3);
-        if (three == std::vector<P>{{2, 1}, {4, 1}, {4, 1}}) derived = BundleMolecule(0, 1, 1, 0);
-        if (three == std::vector<P>{{2, 1}, {3, 1}, {6, 1}}) derived = BundleMolecule(-1, 1, 1, 0);
-        if (three == std::vector<P>{{3, 1}, {3, 1}, {3, 1}}) derived = BundleMolecule(1, 1, 1, 0);
+    case kBaseSphere: {
+      std::vector<std::unique_ptr<TObjectTable>> copies = SphereDerivations(pairs);
+      if (copies.empty()) {
+        const TManifoldDescription* next = node.GetNextPresentation();
+        return IsNamedSeifertEntry(node, HomologyOf(node), next != nullptr && next->GetTypeCode() == kBundleCode);
       }
-      break;
+      for (auto& copy : copies) AddDerivedPresentation(node, copy.release());
+      return 1;
+    }
     case kBaseTorus:
     case kBaseKleinBottle: {
       if (pairs.size() > 1 || (pairs.size() == 1 && pairs[0].first != 1)) break;
@@ -309,10 +378,11 @@ int ClassifySeifertEntry(TManifoldDescription& node) {
       if (!Fits32(-static_cast<std::int64_t>(b))) break;
       derived = TMoleculeVertex::Classify(vertex) == kBaseTorus ? BundleMolecule(-1, -b, 0, 1)
                                                                   : BundleMolecule(1, b, 0, -1);
-      // Over the Klein bottle without fibre or obstruction the manifold is
-      // also fibred over the sphere with four fibres of order 2 and Euler
-      // number 0 (the inverse of the rewriting in RefineEntry).
-      if (TMoleculeVertex::Classify(vertex) == kBaseKleinBottle && pairs.empty()) {
+      // Over the Klein bottle without fibre or obstruction (no pair, or the
+      // pair (1, 0) of the normal form) the manifold is also fibred over the
+      // sphere with four fibres of order 2 and Euler number 0 (the inverse
+      // of the rewriting in RefineEntry).
+      if (TMoleculeVertex::Classify(vertex) == kBaseKleinBottle && HasNoExceptionalFibre(vertex)) {
         AddDerivedPresentation(node, derived.release());
         derived = SeifertMolecule(kBaseSphere, {{2, 1}, {2, 1}, {2, 1}, {2, -3}});
       }
@@ -338,7 +408,9 @@ int ClassifySeifertEntry(TManifoldDescription& node) {
   return 1;
 }
 
-int ClassifyEntry(TManifoldDescription& node) {
+namespace {
+
+int ClassifyByType(TManifoldDescription& node) {
   switch (node.GetTypeCode()) {
     case kTrivialCode:
       return 1;
@@ -357,6 +429,16 @@ int ClassifyEntry(TManifoldDescription& node) {
     default:
       return 1;
   }
+}
+
+}  // namespace
+
+int ClassifyEntry(TManifoldDescription& node) {
+  int result = ClassifyByType(node);
+  ClassifyByAtoms(node, LoadAtomTable());
+  // A table atom, open or filled, is as far as a name goes.
+  if (result == 0 && (node.GetTypeCode() == kTableAtomCode || node.GetTypeCode() == 15)) result = 1;
+  return result;
 }
 
 TObjectHeader* FindZeroPairPiece(const TObjectTable& molecule) {

@@ -15,6 +15,9 @@
 // it is given and leaves it unchanged when it answers 0.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "model/object_table.h"
 #include "recognition/manifold_description.h"
 
@@ -66,11 +69,22 @@ int ClassifyBundleEntry(TManifoldDescription& node);
 // (2,1), (2,1), (2,1), (2,-3).
 // Over RP^2 with the fibre (a,b) (b taking in the obstruction): the
 // fibration over the sphere ((2,1), (2,2a-1) when b = +-1, a lens space;
-// else (2,1), (2,1), (b,a-b)). Always recognised: 1.
+// else (2,1), (2,1), (b,a-b)). The flat manifold (2,1)^4, (1,-2) over the
+// sphere gains its fibration over the Klein bottle and its torus bundle.
+// Recognised (1), except as IsNamedSeifertEntry says for a piece over the
+// sphere without such a pattern (its homology: the code's invariant block).
 int ClassifySeifertEntry(TManifoldDescription& node);
+// Whether a Seifert manifold over the sphere is named by this presentation
+// (1 for every other description): always with a pattern of
+// ClassifySeifertEntry, or finite (or unknown: empty) homology; with
+// infinite homology (last element 0) too, unless it has exactly three pairs
+// and flat or Nil geometry, and the entry has no torus-bundle presentation.
+int IsNamedSeifertEntry(const TManifoldDescription& node, const std::vector<std::int32_t>& homology,
+                        bool bundlePresentation);
 // Classification by type code: 1 recognised, 0 not (see the source for the
 // rules per type). Derived presentations are added for lens spaces, torus
-// bundles and Seifert manifolds.
+// bundles and Seifert manifolds, and for table atoms with alternatives
+// (ClassifyByAtoms, atom_alternative_presentations.h).
 int ClassifyEntry(TManifoldDescription& node);
 
 // The first molecule vertex that a cut at a zero fibre would take: not

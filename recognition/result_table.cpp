@@ -48,6 +48,17 @@ bool NamesEverySummand(const TManifoldDescription& d) {
   return true;
 }
 
+// A prime Seifert piece over the sphere with infinite homology may leave its
+// name open (IsNamedSeifertEntry); its homology is that of its code, else
+// the one the entry has from a result spine.
+bool IsNamedPrime(const TManifoldDescription& d, const std::vector<std::int32_t>* entryHomology,
+                  bool bundlePresentation) {
+  if (d.GetNextSummand() != nullptr || d.GetTypeCode() != kSeifertCode) return true;
+  std::vector<std::int32_t> homology;
+  if (GetInvariants(d.GetPieceCode(), homology) == 0 && entryHomology != nullptr) homology = *entryHomology;
+  return IsNamedSeifertEntry(d, homology, bundlePresentation) != 0;
+}
+
 // A table atom with open tori and nothing else (a knot or link exterior the
 // table knows) is as far as a name goes: no filling is left to find. Without
 // this a Till Main search on such a spine never meets its goal and runs its
@@ -319,10 +330,16 @@ void TManifoldTable::AddSource(TManifoldDescription& d) const {
 }
 
 int TManifoldTable::Classify(int index) const {
+  const TEntry& entry = entries_[static_cast<std::size_t>(index)];
+  const std::vector<std::int32_t>* homology = entry.hasHomology ? &entry.homology : nullptr;
+  bool bundle = false;
+  for (const auto& p : entry.presentations)
+    bundle = bundle || (p->GetNextSummand() == nullptr && p->GetTypeCode() == kBundleCode);
   int recognised = 0;
-  for (const auto& p : entries_[static_cast<std::size_t>(index)].presentations) {
+  for (const auto& p : entry.presentations) {
     // The presentations are kept unlinked, so the mark stays on this one.
-    if (p->GetMark() != 1 && (NamesEverySummand(*p) || IsCuspedTableAtom(*p))) p->SetMark(1);
+    if (p->GetMark() != 1 && (IsCuspedTableAtom(*p) || (NamesEverySummand(*p) && IsNamedPrime(*p, homology, bundle))))
+      p->SetMark(1);
     recognised |= p->GetMark() == 1 ? 1 : 0;
   }
   return recognised;

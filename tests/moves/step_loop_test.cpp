@@ -98,6 +98,57 @@ TEST_F(StepLoopTest, NothingAppliesToASpecialSpineOfAClosedManifold) {
   }
 }
 
+// Mode 2 (the piercings-only pass of a link exterior) offers a cell only its
+// piercing: the first piercing of the full list of moves of that cell, or
+// nothing. A cell whose first move is a collapsing or a counterpass shows
+// the filter at work.
+TEST_F(StepLoopTest, ThePiercingsOnlyModeOffersNothingButPiercings) {
+  for (const int surgeriesOff : {0, 1}) {
+    SCOPED_TRACE(surgeriesOff);
+    DisableSurgeries.store(surgeriesOff);
+    TScopedModelHeap heap;
+    for (const char* signature : {"cMcabbgqs", "bkaajn"}) {
+      SCOPED_TRACE(signature);
+      TSpine spine;
+      if (std::string(signature) == "bkaajn") {
+        ASSERT_TRUE(LoadThickenedSpine(spine, signature));
+      } else {
+        ASSERT_TRUE(LoadCutSpine(spine, signature));
+      }
+      const std::string before = SpineSignature(spine);
+      int filtered = 0;
+      int piercings = 0;
+      for (int cell = 0; cell < spine.Objects().CountOfKind(kCellKind); ++cell) {
+        SCOPED_TRACE(cell);
+        int firstPiercing = 0;
+        int first = 0;
+        for (int type = ClassifyCellMove(0, spine, cell, 0); type != 0; type = ClassifyCellMove(0, spine, cell, type)) {
+          if (first == 0) first = type;
+          const bool piercing = type == kMoveDelicatePiercing || type == kMoveCrudePiercing;
+          if (piercing && firstPiercing == 0) firstPiercing = type;
+        }
+        const int offered = ClassifyCellMove(2, spine, cell, 0);
+        EXPECT_EQ(offered, firstPiercing);
+        if (offered != 0) {
+          EXPECT_EQ(ClassifyCellMove(2, spine, cell, offered), 0);
+        }
+        filtered += first != 0 && first != firstPiercing ? 1 : 0;
+        piercings += offered != 0 ? 1 : 0;
+      }
+      if (std::string(signature) == "cMcabbgqs") {
+        EXPECT_GT(filtered, 0);
+      }
+      // Crude piercing is a surgery: without surgeries the closed spine has
+      // nothing to offer.
+      if (std::string(signature) == "bkaajn") {
+        EXPECT_EQ(piercings > 0, surgeriesOff == 0);
+      }
+      EXPECT_EQ(SpineSignature(spine), before);
+      EXPECT_TRUE(TSpineChecker(spine).Check(spine));
+    }
+  }
+}
+
 TEST_F(StepLoopTest, ARefusedMoveIsNotCountedLoggedOrLeftHalfDone) {
   TScopedModelHeap heap;
   TSpine spine;

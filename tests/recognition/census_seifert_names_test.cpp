@@ -28,9 +28,7 @@ namespace {
 constexpr int kRecognize = 46;
 
 std::string Recognize(const char* signature) {
-  TOptionValues options;
-  options.MaxAllVariantsTime = 2000;
-  const TCommandResult result = RunCommandOnText(kRecognize, std::string(signature) + "\n", options);
+  const TCommandResult result = RunCommandOnText(kRecognize, std::string(signature) + "\n", TOptionValues{});
   return result.shown;
 }
 

@@ -11,6 +11,8 @@
 #include "recognition/description_building.h"
 #include "recognition/molecule_tools.h"
 #include "recognition/piece_recognition.h"
+#include "recognition/result_table.h"
+#include "recognition/seifert_geometry.h"
 #include "support/model_heap.h"
 
 namespace {
@@ -332,6 +334,7 @@ TEST(EntryClassification, DerivedPresentationsLeadBack) {
   cases.push_back({"prism manifold over RP^2", seifert(kBaseProjectivePlane, {{5, 2}})});
   cases.push_back({"L(12,5) over RP^2", seifert(kBaseProjectivePlane, {{3, 1}})});
   cases.push_back({"prism manifold over S^2", seifert(kBaseSphere, {{2, 1}, {2, 1}, {5, 2}})});
+  cases.push_back({"flat manifold over S^2(2,2,2,2)", seifert(kBaseSphere, {{2, 1}, {2, 1}, {2, 1}, {2, -3}})});
   for (TCase& c : cases) {
     SCOPED_TRACE(c.what);
     TManifoldDescription original;
@@ -348,5 +351,122 @@ TEST(EntryClassification, DerivedPresentationsLeadBack) {
     for (const TManifoldDescription* p = again.GetNextPresentation(); p != nullptr; p = p->GetNextPresentation())
       back = back || TManifoldDescription::CompareMoleculeNodes(*p, original) == kCodeEqual;
     EXPECT_TRUE(back) << "types " << original.GetTypeCode() << " -> " << derived->GetTypeCode();
+  }
+}
+
+// The flat manifold with monodromy -1 reached through its fibration over
+// the sphere, (2,1)^4 with the obstruction (1,-2), gains the other two: over
+// the Klein bottle without fibres, and the torus bundle of -1. Neither keeps
+// an exceptional fibre.
+TEST(EntryClassification, TheFlatManifoldOverTheSphereWithFourFibresOfOrderTwoGainsItsOtherPresentations) {
+  TScopedModelHeap heap;
+  auto build = [](TManifoldDescription& d, std::unique_ptr<TObjectTable> molecule) {
+    BuildDescriptionFromMolecule(d, *molecule, -1);
+  };
+  auto seifert = [](int base, std::initializer_list<std::pair<int, int>> fibres) {
+    auto molecule = std::make_unique<TObjectTable>();
+    SeifertAtom(*molecule, base, fibres);
+    return molecule;
+  };
+  TManifoldDescription overSphere;
+  build(overSphere, seifert(kBaseSphere, {{2, 1}, {2, 1}, {2, 1}, {2, -3}}));
+  ASSERT_EQ(overSphere.GetTypeCode(), kSeifertCode);
+  const THandle vertex = MoleculeVertices(*overSphere.GetMolecule()).front();
+  ASSERT_EQ(TMoleculeVertex::PairCount(vertex), 5);
+  EXPECT_EQ(TMoleculeVertex::PairComponent(vertex, 4, 0), 1);
+  EXPECT_EQ(TMoleculeVertex::PairComponent(vertex, 4, 1), -2);
+
+  TManifoldDescription klein;
+  build(klein, seifert(kBaseKleinBottle, {}));
+  TManifoldDescription bundle;
+  auto loop = std::make_unique<TObjectTable>();
+  THandle v(loop->NewAtom(kSeifertAtom));
+  TMoleculeVertex::ResetByType(v, kBaseAnnulus);
+  Glue(*loop, v, v, 1, 0, 0, -1);  // monodromy -1
+  build(bundle, std::move(loop));
+  ASSERT_EQ(bundle.GetTypeCode(), kBundleCode);
+
+  EXPECT_EQ(ClassifyEntry(overSphere), 1);
+  int presentations = 0;
+  bool toKlein = false;
+  bool toBundle = false;
+  for (const TManifoldDescription* p = overSphere.GetNextPresentation(); p != nullptr; p = p->GetNextPresentation()) {
+    ++presentations;
+    toKlein = toKlein || TManifoldDescription::CompareMoleculeNodes(*p, klein) == kCodeEqual;
+    toBundle = toBundle || TManifoldDescription::CompareMoleculeNodes(*p, bundle) == kCodeEqual;
+  }
+  EXPECT_EQ(presentations, 2);
+  EXPECT_TRUE(toKlein);
+  EXPECT_TRUE(toBundle);
+  // Four fibres of order 2 with another obstruction are not flat: nothing.
+  TManifoldDescription twisted;
+  build(twisted, seifert(kBaseSphere, {{2, 1}, {2, 1}, {2, 1}, {2, 1}, {1, -3}}));
+  EXPECT_EQ(ClassifyEntry(twisted), 1);
+  EXPECT_EQ(twisted.GetNextPresentation(), nullptr);
+}
+
+// Without a pattern the homology decides: a piece over the sphere with
+// three pairs, infinite homology and flat or Nil geometry is left open
+// unless the entry also has a torus-bundle presentation; finite or unknown
+// homology, another geometry or another number of pairs names it. The
+// pieces are made by hand (three pairs without the unit pair last), as the
+// rule reads the pairs as they stand.
+TEST(EntryClassification, HomologyDecidesASeifertPieceWithoutPattern) {
+  TScopedModelHeap heap;
+  struct TCase {
+    const char* what;
+    std::vector<std::pair<int, int>> fibres;
+    int geometry;
+    std::vector<std::int32_t> homology;
+    bool bundle;
+    int named;
+  };
+  const std::vector<TCase> cases = {
+      {"flat, infinite homology", {{3, 1}, {3, 1}, {3, -2}}, kGeometryFlat, {3, 0}, false, 0},
+      {"flat, free homology", {{3, 1}, {3, 1}, {3, -2}}, kGeometryFlat, {0}, false, 0},
+      {"flat, with a bundle presentation", {{3, 1}, {3, 1}, {3, -2}}, kGeometryFlat, {3, 0}, true, 1},
+      {"flat, finite homology", {{3, 1}, {3, 1}, {3, -2}}, kGeometryFlat, {3, 3}, false, 1},
+      {"flat, homology unknown", {{3, 1}, {3, 1}, {3, -2}}, kGeometryFlat, {}, false, 1},
+      {"Nil, infinite homology", {{3, 1}, {3, 1}, {3, -1}}, kGeometryNil, {0}, false, 0},
+      {"elliptic", {{2, 1}, {3, 1}, {5, -4}}, kGeometryElliptic, {0}, false, 1},
+      {"four pairs", {{2, 1}, {3, 1}, {7, 1}, {1, -1}}, kGeometrySL2R, {0}, false, 1},
+      {"a pattern", {{3, 1}, {3, 1}, {3, 1}, {1, -1}}, kGeometryFlat, {3, 0}, false, 1},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    TManifoldDescription d;
+    auto table = std::make_unique<TObjectTable>();
+    THandle v(table->NewAtom(kSeifertAtom));
+    TMoleculeVertex::ResetByType(v, kBaseSphere);
+    for (const auto& [a, b] : c.fibres) TMoleculeVertex::AddPair(v, a, b);
+    d.SetPieceCode(BuildPieceCode(v, 1));
+    d.SetMolecule(table.release());
+    ClassifyGeometry(d);
+    ASSERT_EQ(d.GetGeometry(), c.geometry);
+    EXPECT_EQ(IsNamedSeifertEntry(d, c.homology, c.bundle), c.named);
+    if (c.bundle) continue;
+    // The same through the classification, the homology in the code.
+    if (!c.homology.empty()) d.AppendInvariants(c.homology);
+    EXPECT_EQ(ClassifyEntry(d), c.named);
+  }
+}
+
+// The result table takes such a piece as not yet named: a Till Main search
+// goes on; a piece of the same shape with finite homology is named.
+TEST(EntryClassification, TheResultTableLeavesAnOpenSeifertPieceUnrecognised) {
+  TScopedModelHeap heap;
+  for (const bool infinite : {true, false}) {
+    SCOPED_TRACE(infinite);
+    TManifoldTable table;
+    auto d = std::make_unique<TManifoldDescription>();
+    MakeSeifertSummand(*d, kBaseSphere, {{3, 1}, {3, 1}, {3, -2}});
+    ClassifyGeometry(*d);
+    d->AppendInvariants(infinite ? std::vector<std::int32_t>{3, 0} : std::vector<std::int32_t>{3, 3});
+    d->SetComplexity(4);
+    int index = -1;
+    const int code = table.LookUp(index, std::move(d));
+    EXPECT_EQ(code == kLookupRecognised, !infinite) << code;
+    ASSERT_GE(index, 0);
+    EXPECT_EQ(table.IsEntryRecognised(index), infinite ? 0 : 1);
   }
 }

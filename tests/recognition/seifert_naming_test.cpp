@@ -23,9 +23,7 @@ struct TRecognised {
 };
 
 TRecognised Recognise(const std::string& text) {
-  TOptionValues options;
-  options.MaxAllVariantsTime = 2000;
-  const TCommandResult r = RunCommandOnText(46, text + "\n", options);
+  const TCommandResult r = RunCommandOnText(46, text + "\n", TOptionValues{});
   EXPECT_EQ(r.outcome, TCommandOutcome::kDone) << text << "\n" << r.shown;
   TRecognised out;
   out.shown = r.shown;

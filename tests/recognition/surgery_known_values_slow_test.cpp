@@ -26,8 +26,7 @@ int CountAfter(const std::string& shown, const std::string& what) {
 // presentations too. Its schedule does not end by itself on this spine, so
 // the time limit ends it.
 TEST(SurgeryKnownValuesSlow, TryAllFindsMorePresentationsThanTillFirst) {
-  TOptionValues options;
-  options.MaxAllVariantsTime = 8000;  // ms; a quarter of it once a presentation is found
+  const TOptionValues options;  // the default limit; a quarter of it once a presentation is found
   const std::string text = "link code 1 -2 3 -1 2 -3 framing 4 end\n";
   const TCommandResult first = RunCommandOnText(kTillFirst, text, options);
   const TCommandResult all = RunCommandOnText(kTryAll, text, options);

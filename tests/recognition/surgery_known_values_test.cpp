@@ -210,14 +210,13 @@ TEST(SurgeryKnownValues, ClosedManifoldsHaveTheirNamesGeometriesAndHomology) {
 // table atom Q2_2 (the census manifold m004), which ends a Till Main search
 // at once; the trefoil's is a Seifert piece over the disc with fibres 2, 3.
 TEST(SurgeryKnownValues, KnotExteriorsAreAHyperbolicAtomAndASeifertPiece) {
-  TOptionValues bounded;
-  bounded.MaxAllVariantsTime = 20000;  // ms: a search that misses its goal still ends
-  const std::string eight = Shown(kTillMain, kFigureEight + " end\n", bounded);
+  const TOptionValues defaults;
+  const std::string eight = Shown(kTillMain, kFigureEight + " end\n", defaults);
   EXPECT_NE(eight.find("\tQ2_2 ('m004')"), std::string::npos) << eight;
   EXPECT_NE(eight.find("H_1=Z"), std::string::npos) << eight;
   EXPECT_EQ(CountAfter(eight, "Stages"), 1) << eight;
 
-  const std::string trefoil = Shown(kTillMain, kTrefoil + " end\n", bounded);
+  const std::string trefoil = Shown(kTillMain, kTrefoil + " end\n", defaults);
   EXPECT_NE(trefoil.find("Seifert atom 1 (D^2,(2,1),(3,1) )"), std::string::npos) << trefoil;
   EXPECT_EQ(trefoil.find("Exceptional"), std::string::npos) << trefoil;
   EXPECT_EQ(CountAfter(trefoil, "Stages"), 1) << trefoil;
@@ -243,8 +242,7 @@ TEST(SurgeryKnownValues, AFillingNameNeverStandsForTwoManifolds) {
 // also fibred over RP^2. (That Try All finds more, given the time, is a slow
 // test: how far it gets in a second depends on the build.)
 TEST(SurgeryKnownValues, TryAllFindsAtLeastTheFirstPresentations) {
-  TOptionValues options;
-  options.MaxAllVariantsTime = 1000;  // ms
+  const TOptionValues options;
   const std::string text = Surgery(kTrefoil, "4");
   const std::string first = Shown(kTillFirst, text, options);
   const std::string all = Shown(kTryAll, text, options);
