@@ -306,10 +306,17 @@ std::string RunGraphCrystallizationSeries(std::string_view input, TGraphCrystall
   std::size_t at = 0;
   TIntMatrix graph;
   while (NextGraphCode(text, at, graph)) {
-    ThrowIfStopRequested();
+    std::vector<std::vector<int>> matchings;
+    try {
+      ThrowIfStopRequested();
+      matchings = ColorThreeMatchings(graph);
+    } catch (const TComputationStopped&) {
+      counts.stopped = true;
+      break;
+    }
     ++counts.graphs;
     const std::uint32_t n = graph.Columns();
-    for (const std::vector<int>& tau : ColorThreeMatchings(graph)) {
+    for (const std::vector<int>& tau : matchings) {
       TIntMatrix code(3, n);
       for (std::uint32_t i = 0; i < n; ++i) {
         code.Row(0)[i] = graph.Row(0)[i];

@@ -46,6 +46,8 @@ struct TGraphCrystallizationTotals {
   std::uint64_t crystallizations = 0;
   std::uint64_t badCrystallizations = 0;
   std::uint64_t graphs = 0;
+  // The run was stopped: the report holds the graphs finished before.
+  bool stopped = false;
 };
 
 // Runs the series on the text (after the series header): one graph code a
@@ -54,6 +56,7 @@ struct TGraphCrystallizationTotals {
 // crystallization, each crystallization's canonical code as found, then "%"
 // and their number with an empty line, the block "%BadCrystallizations" with
 // the bad codes (when there are any), and the totals "%Crystallizations:",
-// "%BadCrystallizations:", "%Graphs:", "%BadGraphs:". Throws
-// TComputationStopped when stopped; `totals` receives the counts.
+// "%BadCrystallizations:", "%Graphs:", "%BadGraphs:". A stopped run reports
+// the graphs it finished (the one it was searching is left out and not
+// counted) and says so in `totals`, which receives the counts.
 std::string RunGraphCrystallizationSeries(std::string_view text, TGraphCrystallizationTotals* totals = nullptr);

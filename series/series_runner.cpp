@@ -603,11 +603,9 @@ bool TSeriesRunner::RunItem(TSeriesItemReader& reader, int mode, const std::stri
 }
 
 void TSeriesRunner::RunGraphCodes(std::string_view text) {
-  try {
-    report_.AppendText(RunGraphCrystallizationSeries(text).c_str());
-  } catch (const TComputationStopped&) {
-    stopped_ = true;
-  }
+  TGraphCrystallizationTotals totals;
+  report_.AppendText(RunGraphCrystallizationSeries(text, &totals).c_str());
+  if (totals.stopped) stopped_ = true;
 }
 
 void TSeriesRunner::RunLineSeries(int kind, std::string_view text) {

@@ -395,6 +395,9 @@ class RecognitionWindowTest : public ::testing::Test {
 
 TEST_F(RecognitionWindowTest, ProgressShowsInTheStatusBarAndEscKeepsWhatWasFound) {
   Build(2);
+  // The search must still run when its first presentation shows, to be
+  // stopped: with a time limit it may end first on a loaded machine.
+  app_->Options().MaxAllVariantsTime = 0;
   TTextViewWidget* view = frame_->NewDocument();
   view->setPlainText(QString::fromUtf8(kLongRecognitionText));
   view->document()->setModified(false);

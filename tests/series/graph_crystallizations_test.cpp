@@ -132,10 +132,16 @@ TEST(GraphCrystallizations, SeriesReport) {
   EXPECT_NE(RunGraphCrystallizationSeries("abc*abcd\n").find("%Graphs:0\r\n"), std::string::npos);
 }
 
+// A stopped series still gives its report, of the graphs it finished (here
+// none), and says that it was stopped.
 TEST(GraphCrystallizations, SeriesStops) {
   std::atomic<int> stop{1};
   TStopFlagScope scope(&stop);
-  EXPECT_THROW(RunGraphCrystallizationSeries("badc*cdab\nbadc*cdab\n"), TComputationStopped);
+  TGraphCrystallizationTotals totals;
+  const std::string report = RunGraphCrystallizationSeries("badc*cdab\nbadc*cdab\n", &totals);
+  EXPECT_TRUE(totals.stopped);
+  EXPECT_EQ(totals.graphs, 0u);
+  EXPECT_EQ(report, "%0\r\n\r\n%Crystallizations:0\r\n%BadCrystallizations:0\r\n%Graphs:0\r\n%BadGraphs:0\r\n");
 }
 
 }  // namespace
