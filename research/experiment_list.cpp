@@ -11,6 +11,7 @@
   X(BoundaryGraphExperiment)           \
   X(RepresentationCountsExperiment)    \
   X(SmallGraphSpinesExperiment)        \
+  X(SquareChainSpinesExperiment)       \
   X(FourValentGraphsExperiment)        \
   X(CoveringsExperiment)               \
   X(CensusConvertExperiment)           \
