@@ -12,6 +12,7 @@
   X(RepresentationCountsExperiment)    \
   X(SmallGraphSpinesExperiment)        \
   X(SquareChainSpinesExperiment)       \
+  X(SphereGraphSpinesExperiment)       \
   X(FourValentGraphsExperiment)        \
   X(CoveringsExperiment)               \
   X(CensusConvertExperiment)           \
