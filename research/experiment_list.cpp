@@ -13,6 +13,7 @@
   X(SmallGraphSpinesExperiment)        \
   X(SquareChainSpinesExperiment)       \
   X(SphereGraphSpinesExperiment)       \
+  X(TorusCurvesExperiment)             \
   X(FourValentGraphsExperiment)        \
   X(CoveringsExperiment)               \
   X(CensusConvertExperiment)           \
