@@ -11,6 +11,9 @@
   X(BoundaryGraphExperiment)           \
   X(RepresentationCountsExperiment)    \
   X(SmallGraphSpinesExperiment)        \
+  X(SquareChainSpinesExperiment)       \
+  X(SphereGraphSpinesExperiment)       \
+  X(TorusCurvesExperiment)             \
   X(FourValentGraphsExperiment)        \
   X(CoveringsExperiment)               \
   X(CensusConvertExperiment)           \

@@ -27,6 +27,8 @@
 #include "model/spine.h"
 #include "recognition/spine_symmetries.h"
 #include "research/experiment_support.h"
+#include "foundation/output.h"
+#include "shell/triangulation_reports.h"
 
 const std::vector<TGraphTable>& FourVertexGraphs() {
   static const std::vector<TGraphTable> graphs{
@@ -112,9 +114,17 @@ bool AllCellsHexagons(TSpine& spine) {
   }
 }
 
-// Keeps the spine when no kept spine is isomorphic to it; then writes it.
+// The singular triangulation dual to the spine, as a triangulation text.
+std::string TriangulationText(TSpine& spine) {
+  TOutput output;
+  PrintTriangulationOf(spine, "", output, 0);
+  return "\t\ttriangulation\r\n" + std::string(output.Text() != nullptr ? output.Text() : "") + "\r\n\t\tend\r\n";
+}
+
+// Keeps the spine when no kept spine is isomorphic to it; then writes it (and,
+// when asked, its triangulation under the same number).
 void KeepIfNew(TSpine& spine, std::vector<std::unique_ptr<TSpine>>& kept, std::string* report,
-               TGraphSpineCounts& counts) {
+               TGraphSpineCounts& counts, std::string* triangulations = nullptr) {
   for (const std::unique_ptr<TSpine>& other : kept) {
     if (AreSpinesIsomorphic(*other, spine) != 0) return;
   }
@@ -123,6 +133,9 @@ void KeepIfNew(TSpine& spine, std::vector<std::unique_ptr<TSpine>>& kept, std::s
   kept.push_back(std::move(copy));
   ++counts.written;
   *report += "% " + std::to_string(counts.written) + "\r\n" + CellPresentationText(spine) + "\r\n";
+  if (triangulations != nullptr) {
+    *triangulations += "%% " + std::to_string(counts.written) + "\r\n" + TriangulationText(spine) + "\r\n";
+  }
 }
 
 }  // namespace
@@ -161,7 +174,8 @@ void EnumerateFourVertexGraphSpines(int graphIndex, std::string* report, TGraphS
   }
 }
 
-void EnumerateTwoVertexGraphSpines(int graphIndex, std::string* report, TGraphSpineCounts& counts) {
+void EnumerateTwoVertexGraphSpines(int graphIndex, std::string* report, TGraphSpineCounts& counts,
+                                   std::string* triangulations) {
   const TGraphTable& graph = TwoVertexGraphs().at(static_cast<std::size_t>(graphIndex));
   const std::vector<std::array<TEnd, 2>> ends = EdgeEnds(graph);
   *report += "% Graph " + std::to_string(graphIndex + 1) + "\r\n\r\n";
@@ -183,7 +197,7 @@ void EnumerateTwoVertexGraphSpines(int graphIndex, std::string* report, TGraphSp
     TSpine spine;
     if (BuildFromGluings(2, gluings, triples, spine) && spine.Thicken(1) == 1) {
       ++counts.passed;
-      KeepIfNew(spine, kept, report, counts);
+      KeepIfNew(spine, kept, report, counts, triangulations);
     }
     // The last detail's renumbering turns fastest.
     if (!std::next_permutation(renumbering[1].begin(), renumbering[1].end()) &&

@@ -45,5 +45,8 @@ void EnumerateFourVertexGraphSpines(int graphIndex, std::string* report, TGraphS
 
 // The 24 x 24 renumberings of the faces of the two details of the two-vertex
 // graph (index 0..1), the slot map of each gluing fixed by the faces it
-// joins: the spines that thicken, one per isomorphism class.
-void EnumerateTwoVertexGraphSpines(int graphIndex, std::string* report, TGraphSpineCounts& counts);
+// joins: the spines that thicken, one per isomorphism class. With
+// triangulations given, the singular triangulation of each spine written is
+// appended there under the same number ("%% N").
+void EnumerateTwoVertexGraphSpines(int graphIndex, std::string* report, TGraphSpineCounts& counts,
+                                   std::string* triangulations = nullptr);

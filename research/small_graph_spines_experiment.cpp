@@ -49,13 +49,16 @@ TExperimentResult RunSmallGraphSpines(TExperimentRun& run) {
   TGraphSpineCounts& counts = run.State<TGraphSpineCounts>();
   std::string file;
   if (arguments[0] == "two" && arguments.size() == 1) {
+    std::string triangulations;
     KeepFileWhenStopped keep{run, "KashaevSpinesAll2.txt", file};
+    KeepFileWhenStopped keepTriangulations{run, "KashaevTriangulationsAll2.txt", triangulations};
     for (int g = 0; g < 2; ++g) {
       const TGraphSpineCounts before = counts;
-      EnumerateTwoVertexGraphSpines(g, &file, counts);
+      EnumerateTwoVertexGraphSpines(g, &file, counts, &triangulations);
       run.Report(CountsLine("Graph", g + 1, before, counts));
     }
     keep.Write();
+    keepTriangulations.Write();
     return ExperimentDone();
   }
   if (arguments[0] != "four") return ExperimentUsageError(usage);

@@ -5,6 +5,7 @@
 
 #include "model/spine.h"
 #include "research/small_graph_spines.h"
+#include "research/written_spines.h"
 
 namespace {
 
@@ -17,6 +18,9 @@ TEST(SmallGraphSpinesSlow, AllGluingsOfTheLoopFreeGraphGiveTwoClasses) {
   EXPECT_EQ(counts.written, 2u);
   EXPECT_EQ(report.rfind("%Graph 10\r\n\r\n% 1\r\n", 0), 0u);
   EXPECT_NE(report.find("\r\n% 2\r\n"), std::string::npos);
+  // Both written spines read back special, thicken, pass the spine checker
+  // and are not orientable.
+  CheckWrittenSpines(report, counts.written, true);
 }
 
 }  // namespace

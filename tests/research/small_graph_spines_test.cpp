@@ -14,9 +14,11 @@
 
 #include <chrono>
 
+#include "model/object_header.h"
 #include "model/spine.h"
 #include "research/experiment.h"
 #include "research/small_graph_spines.h"
+#include "research/written_spines.h"
 #include "shell/document_spine.h"
 #include "support/spine_checker.h"
 
@@ -104,56 +106,15 @@ TEST(SmallGraphSpines, TheGraphsAreTheConnected4RegularMultigraphsEachOnce) {
   // and a double edge, or a quadruple edge. Four vertices: ten, as listed.
 }
 
-// The cell lists of the report's numbered records "% N", in order.
-std::vector<std::string> WrittenCellLists(const std::string& report) {
-  std::vector<std::string> lists;
-  std::istringstream lines(report);
-  std::string line;
-  bool inRecord = false;
-  while (std::getline(lines, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.size() > 2 && line.rfind("% ", 0) == 0 && std::isdigit(static_cast<unsigned char>(line[2]))) {
-      EXPECT_EQ(line, "% " + std::to_string(lists.size() + 1)) << "records are numbered in order";
-      lists.emplace_back();
-      inRecord = true;
-    } else if (line.empty()) {
-      inRecord = false;
-    } else if (inRecord) {
-      lists.back() += line + "\n";
-    }
-  }
-  return lists;
-}
-
-// Reads every written cell list back as a spine and checks it.
-void CheckWrittenSpines(const std::string& report, std::uint64_t written, bool special) {
-  const std::vector<std::string> lists = WrittenCellLists(report);
-  EXPECT_EQ(lists.size(), written);
-  for (const std::string& cells : lists) {
-    TDocumentSpine document;
-    TDocumentSpine::TScope scope(document);
-    ASSERT_NE(document.ParseDocumentText(cells.c_str(), TOptionValues{}), 0) << cells;
-    TSpine& spine = document.Spine();
-    if (special) {
-      EXPECT_EQ(spine.IsSpecial(1), 1) << cells;
-    }
-    ASSERT_EQ(spine.Thicken(1), 1) << cells;
-    TSpineChecker checker(spine);
-    EXPECT_TRUE(checker.Check(spine)) << cells;
-    if (special) {
-      EXPECT_EQ(spine.Orientability(1), 0) << cells;
-    }
-  }
-}
-
 TEST(SmallGraphSpines, TheTwoVertexGraphsGive576GluingsEachAndSoundDistinctSpines) {
   std::string report;
+  std::string triangulations;
   TGraphSpineCounts counts;
-  EnumerateTwoVertexGraphSpines(0, &report, counts);
+  EnumerateTwoVertexGraphSpines(0, &report, counts, &triangulations);
   const TGraphSpineCounts first = counts;
   EXPECT_EQ(first.variants, 576u);
   EXPECT_EQ(report.rfind("% Graph 1\r\n\r\n% 1\r\n", 0), 0u);
-  EnumerateTwoVertexGraphSpines(1, &report, counts);
+  EnumerateTwoVertexGraphSpines(1, &report, counts, &triangulations);
   EXPECT_EQ(counts.variants, 1152u);
   EXPECT_GT(first.written, 0u);
   EXPECT_GT(counts.written, first.written);
@@ -161,6 +122,22 @@ TEST(SmallGraphSpines, TheTwoVertexGraphsGive576GluingsEachAndSoundDistinctSpine
   // The numbers run on across the graphs; every spine written is sound.
   EXPECT_NE(report.find("% Graph 2\r\n\r\n% " + std::to_string(first.written + 1) + "\r\n"), std::string::npos);
   CheckWrittenSpines(report, counts.written, false);
+  // Each spine's triangulation under the same number: two tetrahedra, which
+  // read back as a spine with two vertices.
+  std::size_t at = 0;
+  for (std::uint64_t n = 1; n <= counts.written; ++n) {
+    const std::string heading = "%% " + std::to_string(n) + "\r\n";
+    at = triangulations.find(heading, at);
+    ASSERT_NE(at, std::string::npos) << heading;
+    const std::size_t start = at + heading.size();
+    const std::size_t end = triangulations.find("end", start) + 3;
+    const std::string text = triangulations.substr(start, end - start);
+    TDocumentSpine document;
+    TDocumentSpine::TScope scope(document);
+    ASSERT_NE(document.ParseDocumentText(text.c_str(), TOptionValues{}), 0) << text;
+    EXPECT_EQ(document.Spine().Objects().CountOfKind(kVertexKind), 2) << text;
+    at = end;
+  }
 }
 
 TEST(SmallGraphSpines, AFourVertexGluingWithHexagonalCellsGivesASoundSpine) {

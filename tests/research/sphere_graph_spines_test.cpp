@@ -1,0 +1,200 @@
+// Spines over sphere graphs, and the four-sheeted lifts of a crystallization.
+#include "research/sphere_graph_spines.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "research/crystallization_lifts.h"
+#include "research/experiment.h"
+#include "shell/document_spine.h"
+#include "model/spine.h"
+#include "support/spine_checker.h"
+
+namespace {
+
+using TPairs = std::vector<std::pair<int, int>>;
+
+TEST(SphereGraphSpines, PairingsAreNumberedAndCountedByTheDoubleFactorial) {
+  EXPECT_EQ(NthPairing(4, 0), (TPairs{{0, 1}, {2, 3}}));
+  EXPECT_EQ(NthPairing(4, 1), (TPairs{{0, 2}, {1, 3}}));
+  EXPECT_EQ(NthPairing(4, 2), (TPairs{{0, 3}, {1, 2}}));
+  EXPECT_FALSE(NthPairing(4, 3));
+  // No points: exactly one pairing, the empty one.
+  EXPECT_EQ(NthPairing(0, 0), TPairs{});
+  EXPECT_FALSE(NthPairing(0, 1));
+  EXPECT_FALSE(NthPairing(3, 0));
+  // 5!! = 15 different perfect matchings of six points, then none.
+  std::set<TPairs> seen;
+  for (std::uint64_t i = 0; i < 15; ++i) {
+    const auto pairs = NthPairing(6, i);
+    ASSERT_TRUE(pairs) << i;
+    std::set<int> points;
+    for (const auto& [a, b] : *pairs) {
+      EXPECT_LT(a, b);
+      points.insert({a, b});
+    }
+    EXPECT_EQ(points.size(), 6u);
+    seen.insert(*pairs);
+  }
+  EXPECT_EQ(seen.size(), 15u);
+  EXPECT_FALSE(NthPairing(6, 15));
+}
+
+// Every spine written in the file: it reads back, and where it thickens the
+// spine checker passes.
+int CheckWrittenSpines(const std::string& file) {
+  int thickened = 0;
+  std::size_t at = 0;
+  while ((at = file.find("% Spine ", at)) != std::string::npos) {
+    const std::size_t start = file.find('\n', at) + 1;
+    const std::size_t end = file.find("\n\n", start);
+    const std::string cells = file.substr(start, end - start);
+    at = end;
+    TDocumentSpine document;
+    TDocumentSpine::TScope scope(document);
+    EXPECT_NE(document.ParseDocumentText(cells.c_str(), TOptionValues{}), 0) << cells;
+    TSpine& spine = document.Spine();
+    if (spine.Thicken(1) != 1) continue;
+    ++thickened;
+    TSpineChecker checker(spine);
+    EXPECT_TRUE(checker.Check(spine)) << cells;
+  }
+  return thickened;
+}
+
+TEST(SphereGraphSpines, EachGraphGivesDoubleFactorialTimesThreeToTheHalfSpines) {
+  struct Case {
+    const char* name;
+    const char* cells;
+    int vertices;
+    std::uint64_t involutions;
+    std::uint64_t spines;
+  };
+  const Case cases[] = {
+      {"theta", "{1 -2}\n{2 -3}\n{3 -1}\n", 2, 1, 3},
+      {"dumbbell (two loops)", "{1}\n{3}\n{1 2 3 -2}\n", 2, 1, 3},
+      {"tetrahedron", "{1 4 -2}\n{1 5 -3}\n{2 6 -3}\n{4 6 -5}\n", 4, 3, 27},
+      {"prism", "{1 2 3}\n{4 5 6}\n{1 8 -4 -7}\n{2 9 -5 -8}\n{3 7 -6 -9}\n", 6, 15, 405},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string error;
+    const std::optional<TSphereGraph> graph = ReadSphereGraph(c.cells, &error);
+    ASSERT_TRUE(graph) << error;
+    EXPECT_EQ(graph->vertices, c.vertices);
+    for (const auto& positions : graph->positions) {
+      EXPECT_GE(positions[0], 0);
+      EXPECT_LE(positions[1], 2);
+    }
+    std::string file;
+    TSphereGraphCounts counts;
+    EnumerateSphereGraphSpines(*graph, &file, counts);
+    EXPECT_EQ(counts.involutions, c.involutions);
+    EXPECT_EQ(counts.gluings, c.spines);
+    EXPECT_EQ(counts.spines, c.spines);
+    EXPECT_EQ(file.rfind("% Sphere:\n", 0), 0u);
+    EXPECT_NE(file.find("%% Involution " + std::to_string(c.involutions) + "\n"), std::string::npos);
+    EXPECT_NE(file.find("% Spine " + std::to_string(c.spines) + "\n"), std::string::npos);
+    if (c.vertices <= 4) {
+      EXPECT_GT(CheckWrittenSpines(file), 0);
+    }
+  }
+}
+
+TEST(SphereGraphSpines, ALimitEndsTheFileWithAWholeSpine) {
+  std::string error;
+  const auto graph = ReadSphereGraph("{1 4 -2}\n{1 5 -3}\n{2 6 -3}\n{4 6 -5}\n", &error);
+  ASSERT_TRUE(graph) << error;
+  std::string file;
+  TSphereGraphCounts counts;
+  EnumerateSphereGraphSpines(*graph, &file, counts, 11);
+  EXPECT_EQ(counts.gluings, 11u);
+  EXPECT_EQ(counts.involutions, 2u);
+  EXPECT_NE(file.find("% Spine 11\n"), std::string::npos);
+  EXPECT_EQ(file.find("% Spine 12\n"), std::string::npos);
+  EXPECT_EQ(file.substr(file.size() - 2), "\n\n");
+}
+
+TEST(SphereGraphSpines, TextsThatAreNoTrivalentSphereGraphAreRefused) {
+  struct Case {
+    const char* cells;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"", "no 2-cells"},
+      {"{1 2 -1 -2}\n", "sphere"},                 // a torus
+      {"{1 2 3}\n{-3 -2 -1}\n", "not 3"},          // a triangle: vertices of valency 2
+      {"{1 2}\n", "not 2"},                        // a disc: free edges
+      {"{1 -2}\n{2 -3}\n{3 -1}\n{4 -5}\n{5 -6}\n{6 -4}\n", "connected"},  // two spheres
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    const auto graph = ReadSphereGraph(c.cells, &error);
+    EXPECT_FALSE(graph) << c.cells;
+    EXPECT_NE(error.find(c.reason), std::string::npos) << c.cells << ": " << error;
+  }
+}
+
+TEST(CrystallizationLifts, TheIdentityLiftIsFourCopiesAndTheExperimentCountsItsLifts) {
+  std::string error;
+  const auto code = CrystallizationCodeTable("badc*cdab*dcba", &error);
+  ASSERT_TRUE(code) << error;
+  ASSERT_EQ(code->size(), 4u);
+  EXPECT_EQ((*code)[1], (std::array<int, 4>{1, 0, 3, 2}));
+  EXPECT_EQ(LiftedCrystallizationCode(*code, std::vector<int>(16, 0)),
+            "badcfehgjilknmpo*cdabghefklijopmn*dcbahgfelkjiponm");
+  EXPECT_EQ(SheetPermutations()[0], (std::array<int, 4>{0, 1, 2, 3}));
+  EXPECT_EQ(SheetPermutations()[23], (std::array<int, 4>{3, 2, 1, 0}));
+  // Seven letters: 28 letters run past the alphabet.
+  std::vector<std::array<int, 4>> seven(7);
+  for (int j = 0; j < 7; ++j) seven[static_cast<std::size_t>(j)] = {j, j, j, j};
+  EXPECT_FALSE(LiftedCrystallizationCode(seven, std::vector<int>(28, 0)));
+
+  TLiftCounts counts;
+  int progress = 0;
+  ASSERT_TRUE(RunLiftExperiment("ecbafd*edbcaf*bcadfe", 40, counts, [&](const TLiftCounts&) { ++progress; }, &error))
+      << error;
+  EXPECT_EQ(counts.variants, 40u);
+  EXPECT_LE(counts.successes, counts.variants);
+  EXPECT_FALSE(RunLiftExperiment("badc*cdab*dcba", 40, counts, nullptr, &error));
+  EXPECT_NE(error.find("6"), std::string::npos) << error;
+  EXPECT_FALSE(RunLiftExperiment("no code", 40, counts, nullptr, &error));
+}
+
+TEST(SphereGraphSpines, TheExperimentWritesItsFileAndTakesALimit) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("sorvelin_sphere_graphs_" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder);
+  const TExperimentDriver* driver = FindExperiment("sphere-graph-spines");
+  ASSERT_NE(driver, nullptr);
+  {
+    TExperimentRun run(folder, {}, "{1 -2}\n{2 -3}\n{3 -1}\n");
+    ASSERT_EQ(RunExperiment(*driver, run).status, TExperimentStatus::kDone);
+    EXPECT_EQ(run.ReportText(), "2 vertices: 1 involutions, 3 gluings, 3 spines\n");
+    EXPECT_TRUE(std::filesystem::exists(folder / "OutputFile.txt"));
+  }
+  {
+    TExperimentRun run(folder, {"lift", "7"}, "ecbafd*edbcaf*bcadfe\n");
+    ASSERT_EQ(RunExperiment(*driver, run).status, TExperimentStatus::kDone);
+    EXPECT_EQ(run.ReportText().rfind("Variant 7 Success ", 0), 0u) << run.ReportText();
+  }
+  for (const std::vector<std::string>& bad : {std::vector<std::string>{"0"}, {"x"}, {"1", "2"}, {"lift", "-3"}}) {
+    TExperimentRun run(folder, bad, "{1 -2}\n{2 -3}\n{3 -1}\n");
+    EXPECT_EQ(RunExperiment(*driver, run).status, TExperimentStatus::kUsage) << bad[0];
+  }
+  {
+    TExperimentRun run(folder, {}, "{1 2 -1 -2}\n");
+    const TExperimentResult result = RunExperiment(*driver, run);
+    EXPECT_EQ(result.status, TExperimentStatus::kRefused);
+    EXPECT_NE(result.message.find("sphere"), std::string::npos) << result.message;
+  }
+  std::filesystem::remove_all(folder);
+}
+
+}  // namespace
