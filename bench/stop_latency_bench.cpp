@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -11,8 +12,10 @@
 
 // How long a command runs on after the user asked it to stop: the time from
 // setting the stop flag to the command's return, on the inputs that once ran
-// on for minutes (the framing fill of a surgery, a large Heegaard diagram).
-// The promise to the user is half a second at every size.
+// on for seconds (the framing fill of a surgery, large Heegaard diagrams,
+// the recognition of a surgery on a long torus knot). The promise to the
+// user is half a second at every size and at every moment of the run, so
+// besides the mean time per stop the largest one is reported ("max_s").
 
 namespace {
 
@@ -23,6 +26,7 @@ using TClock = std::chrono::steady_clock;
 void MeasureStop(benchmark::State& state, int commandId, const std::string& text,
                  std::chrono::milliseconds delay) {
   SuppressStatus();
+  double longest = 0;
   for (auto _ : state) {
     StopFlags().stop.store(0);
     TCommandOutcome outcome = TCommandOutcome::kDone;
@@ -39,13 +43,26 @@ void MeasureStop(benchmark::State& state, int commandId, const std::string& text
       state.SkipWithError("the command finished before the stop");
       break;
     }
-    state.SetIterationTime(std::chrono::duration<double>(returned - requested).count());
+    const double seconds = std::chrono::duration<double>(returned - requested).count();
+    longest = std::max(longest, seconds);
+    state.SetIterationTime(seconds);
   }
+  state.counters["max_s"] = longest;
   StopFlags().stop.store(0);
   UnsuppressStatus();
 }
 
 constexpr int kHomologyGroup = 23;
+constexpr int kRecognize = 46;
+
+// Surgery with framing 1 on the (2, n) torus knot, n odd, in the link code:
+// the n crossings passed over in turn, then under.
+std::string TorusKnotSurgery(int n) {
+  std::string text = "link code";
+  for (int pass = 0; pass < 2; ++pass)
+    for (int i = 1; i <= n; ++i) text += " " + std::to_string((i % 2 == 1) == (pass == 0) ? i : -i);
+  return text + " framing 1 end";
+}
 
 }  // namespace
 
@@ -62,16 +79,45 @@ BENCHMARK(BM_StopFramingFill)
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 
+// heegaard 0 2k+1 k 0 2 1: the arcs close into two curves for every k.
 static void BM_StopHeegaardDiagram(benchmark::State& state) {
-  const int a = static_cast<int>(state.range(0));
-  const std::string text = "heegaard 0 " + std::to_string(a) + " " + std::to_string(a / 3 + 1) + " 0 2 0";
+  const int k = static_cast<int>(state.range(0));
+  const std::string text = "heegaard 0 " + std::to_string(2 * k + 1) + " " + std::to_string(k) + " 0 2 1";
   MeasureStop(state, kHomologyGroup, text, std::chrono::milliseconds(50));
 }
 BENCHMARK(BM_StopHeegaardDiagram)
+    ->Arg(1000)
     ->Arg(2000)
     ->Arg(4000)
     ->Arg(8000)
-    ->Arg(16000)
     ->UseManualTime()
     ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+// The homology of a diagram of 64001 arcs, stopped after the given number
+// of milliseconds: the cell reductions of its spine take minutes.
+static void BM_StopLargeHeegaardHomology(benchmark::State& state) {
+  MeasureStop(state, kHomologyGroup, "heegaard 16000 16001 16000 16000 1 1",
+              std::chrono::milliseconds(state.range(0)));
+}
+BENCHMARK(BM_StopLargeHeegaardHomology)
+    ->Arg(1000)
+    ->Arg(3000)
+    ->Arg(8000)
+    ->UseManualTime()
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond);
+
+// Recognition of surgery on the (2,1999) torus knot, stopped after the given
+// number of milliseconds (the counterpass and ring searches run for long).
+static void BM_StopTorusKnotRecognition(benchmark::State& state) {
+  MeasureStop(state, kRecognize, TorusKnotSurgery(1999), std::chrono::milliseconds(state.range(0)));
+}
+BENCHMARK(BM_StopTorusKnotRecognition)
+    ->Arg(1000)
+    ->Arg(3000)
+    ->Arg(6000)
+    ->Arg(10000)
+    ->UseManualTime()
+    ->Iterations(2)
     ->Unit(benchmark::kMillisecond);

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <atomic>
+#include <optional>
 #include <string>
 
 namespace {
@@ -22,8 +23,9 @@ std::string FolderOf(const std::string& path) {
 }
 
 // The reason why the thing at `path` may not be replaced; empty when it is a
-// writable regular file or nothing.
-std::string TargetRefusal(const std::string& path) {
+// writable regular file or nothing. The permission bits of a file that is
+// there go to *mode (left alone when there is none).
+std::string TargetRefusal(const std::string& path, std::optional<mode_t>* mode = nullptr) {
   struct stat info {};
   if (lstat(path.c_str(), &info) != 0) {
     if (errno == ENOENT) return {};
@@ -36,6 +38,7 @@ std::string TargetRefusal(const std::string& path) {
   // also for a user (root) whom the system would let write it.
   if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || access(path.c_str(), W_OK) != 0)
     return "the file is read-only";
+  if (mode != nullptr) *mode = info.st_mode & 07777;
   return {};
 }
 
@@ -56,11 +59,13 @@ bool WriteAll(int fd, std::string_view bytes, int& error) {
 
 std::string ReplaceFileContents(const std::string& path, std::string_view bytes) {
   if (path.empty()) return "no file name";
-  if (std::string refusal = TargetRefusal(path); !refusal.empty()) return refusal;
+  std::optional<mode_t> oldMode;
+  if (std::string refusal = TargetRefusal(path, &oldMode); !refusal.empty()) return refusal;
   // A unique scratch name in the target's folder: rename does not cross
   // file systems, and two tasks saving at once must not write one file.
-  // O_EXCL makes the name ours; the mode leaves the rest to the umask, as
-  // for any file the user writes.
+  // O_EXCL makes the name ours; a new file's mode is left to the umask, as
+  // for any file the user writes, while a file replaced keeps its own (a
+  // private table must not become readable by all with its next save).
   static std::atomic<unsigned> serial{0};
   std::string scratch;
   int fd = -1;
@@ -71,7 +76,12 @@ std::string ReplaceFileContents(const std::string& path, std::string_view bytes)
   }
   if (fd < 0) return SystemError(("cannot create a file in the folder '" + FolderOf(path) + "'").c_str(), errno);
   int error = 0;
-  bool ok = WriteAll(fd, bytes, error);
+  bool ok = true;
+  if (oldMode && fchmod(fd, *oldMode) != 0) {
+    ok = false;
+    error = errno;
+  }
+  if (ok) ok = WriteAll(fd, bytes, error);
   if (ok && fsync(fd) != 0) {
     ok = false;
     error = errno;

@@ -9,7 +9,8 @@
 //
 // Only a regular file (or nothing) is replaced: a symbolic link, a device, a
 // folder or a read-only file at the path is refused, since renaming over it
-// would silently put a regular file where the user had something else.
+// would silently put a regular file where the user had something else. A
+// file replaced keeps its permission bits (the owner stays the saver's).
 #pragma once
 
 #include <string>

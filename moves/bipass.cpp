@@ -217,9 +217,9 @@ int FindBipassCell(TSpine& spine, int type) {
   if (CurrentSpineIsOrientable.load() != 1) return -1;
   // No cell is ever of class 1 or 2: the double bipass is never found.
   if (type != kMoveTripleBipass) return -1;
-  TStopPoll poll;
+  // Each step walks the cell list (NthCell): the flag is read at every step.
   for (int i = 0;; ++i) {
-    poll.Step();
+    ThrowIfStopRequested();
     THandle cell = spine.NthCell(i);
     if (!cell.IsValid()) return -1;
     if (ClassifyBipass(spine, cell) == 3) return i;

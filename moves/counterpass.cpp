@@ -459,9 +459,11 @@ int TestCounterpass(TSpine& spine, int cellPosition) {
 
 int FindCounterpassCell(TSpine& spine) {
   if (spine.IsEmpty()) return -1;
-  TStopPoll poll;
+  // A step finds its cell and that cell's thickened cell by walks over the
+  // spine's objects, so it costs as much as the spine is large: the stop flag
+  // is read at every step, not every few thousand.
   for (int i = 0;; ++i) {
-    poll.Step();
+    ThrowIfStopRequested();
     THandle cell = spine.NthCell(i);
     if (!cell.IsValid()) return -1;
     if (TestCounterpass(spine, i) != 0) return i;

@@ -80,9 +80,10 @@ int IsCuttable(TSpine& spine, int cellPosition) {
 
 int FindCuttingCell(TSpine& spine) {
   if (spine.IsEmpty()) return -1;
-  TStopPoll poll;
+  // Each step walks the cell list twice (NthCell, here and in IsCuttable),
+  // so it costs as much as the spine is large: the flag is read at every step.
   for (int i = 0; spine.NthCell(i).IsValid(); ++i) {
-    poll.Step();
+    ThrowIfStopRequested();
     if (IsCuttable(spine, i) != 0) return i;
   }
   return -1;

@@ -138,9 +138,9 @@ int FindPiercingCell(TSpine& spine, int piercingClass) {
   if (spine.IsEmpty()) return -1;
   int best = -1;
   int bestCount = 0;
-  TStopPoll poll;
+  // Each step walks the cell list (NthCell): the flag is read at every step.
   for (int i = 0;; ++i) {
-    poll.Step();
+    ThrowIfStopRequested();
     THandle cell = spine.NthCell(i);
     if (!cell.IsValid()) break;
     if (ClassifyPiercing(spine, cell) != piercingClass) continue;

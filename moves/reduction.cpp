@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "foundation/status_reporter.h"
+#include "foundation/stop_poll.h"
 #include "model/cell.h"
 #include "model/complex.h"
 #include "model/edge.h"
@@ -256,7 +257,9 @@ namespace {
 
 int RemoveSuperfluousVertexIn(TComplex& complex, TSpine* thick) {
   TObjectManager& objects = complex.Objects();
+  TStopPoll poll;  // as in RemoveSuperfluousEdgeIn
   for (TObjectHeader* v = objects.First(kVertexKind); v != nullptr; v = objects.Next(v)) {
+    poll.Step();
     if (TVertex::Valency(v) != 2 || TVertex::HasAttachedCell(v)) continue;
     THandle e0 = TVertex::EdgeAt(v, 0);
     THandle e1 = TVertex::EdgeAt(v, 1);
@@ -272,7 +275,12 @@ int RemoveSuperfluousVertexIn(TComplex& complex, TSpine* thick) {
 
 int RemoveSuperfluousEdgeIn(TComplex& complex, TSpine* thick) {
   TObjectManager& objects = complex.Objects();
+  // The scan starts again from the first edge after every removal, and on a
+  // large spine it passes many edges that cannot go, so it polls as it runs
+  // (between two removals alone would be too seldom).
+  TStopPoll poll;
   for (TObjectHeader* e = objects.First(kEdgeKind); e != nullptr; e = objects.Next(e)) {
+    poll.Step();
     if (TEdge::Valency(e) != 2) continue;
     THandle c0 = TEdge::CellAt(e, 0);
     THandle c1 = TEdge::CellAt(e, 1);
@@ -294,7 +302,9 @@ int RemoveSuperfluousEdgeIn(TComplex& complex, TSpine* thick) {
 
 int RemoveNeedleIn(TComplex& complex, TSpine* thick) {
   TObjectManager& objects = complex.Objects();
+  TStopPoll poll;  // as in RemoveSuperfluousEdgeIn
   for (TObjectHeader* v = objects.First(kVertexKind); v != nullptr; v = objects.Next(v)) {
+    poll.Step();
     if (TVertex::Valency(v) != 1 || TVertex::HasAttachedCell(v)) continue;
     THandle e = TVertex::EdgeAt(v, 0);
     int valency = TEdge::Valency(e);

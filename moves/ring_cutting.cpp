@@ -504,9 +504,10 @@ int TestRingCutting(TSpine& spine, int cellPosition) { return TestRingCutting(sp
 
 int FindRingCell(TSpine& spine) {
   if (spine.IsEmpty()) return -1;
-  TStopPoll poll;
+  // As in FindCounterpassCell: each step walks the spine's objects, so the
+  // stop flag is read at every step.
   for (int i = 0; spine.NthCell(i).IsValid(); ++i) {
-    poll.Step();
+    ThrowIfStopRequested();
     if (TestRingCutting(spine, i) != 0) return i;
   }
   return -1;

@@ -162,9 +162,9 @@ int ClassifyCellCurveAt(TSpine& spine, int cellPosition) { return CurveClassOf(s
 int FindShortCurveCell(TSpine& spine, int curveClass) {
   if (!spine.IsThickened() || spine.IsEmpty()) return -1;
   const int longest = curveClass == 1 ? 3 : 4;
-  TStopPoll poll;
+  // Each step walks the cell list (NthCell): the flag is read at every step.
   for (int i = 0;; ++i) {
-    poll.Step();
+    ThrowIfStopRequested();
     THandle cell = spine.NthCell(i);
     if (!cell.IsValid()) return -1;
     if (TCell::BoundaryLength(cell) <= longest && ClassifyCellCurve(cell) == curveClass) return i;
@@ -174,9 +174,8 @@ int FindShortCurveCell(TSpine& spine, int curveClass) {
 int FindCurveLength4WithPiercing(TSpine& spine, int* type) {
   if (type != nullptr) *type = 0;
   if (!spine.IsThickened() || spine.IsEmpty()) return -1;
-  TStopPoll poll;
   for (int n = 0;; ++n) {
-    poll.Step();
+    ThrowIfStopRequested();  // as in FindShortCurveCell
     THandle c = spine.NthCell(n);
     if (!c.IsValid()) return -1;
     if (TCell::BoundaryLength(c) != 4 || ClassifyCellCurve(c) != 2) continue;

@@ -812,11 +812,19 @@ int CompareRecognisedManifolds(const TManifoldDescription& a, const TManifoldDes
 }
 
 void TManifoldTable::SetAutoSaveTableName(const std::string& tableName) {
-  std::string base = tableName;
-  const std::size_t slash = base.rfind('/');
-  const std::size_t dot = base.rfind('.');
-  if (dot != std::string::npos && (slash == std::string::npos || dot > slash + 1)) base.erase(dot);
-  autoSaveBase_ = base;
+  // Distinct table names must give distinct auto-saves, so only the usual
+  // ".bin" is dropped ("census_3.bin" -> "census_3.autosave1.bin") and any
+  // other name is kept whole ("run.1" -> "run.1-autosave1.bin"): the two
+  // forms end differently, so no name of one form meets a name of the other.
+  constexpr std::string_view kBin = ".bin";
+  const std::string_view name = tableName;
+  const std::string_view stem = name.substr(0, name.size() >= kBin.size() ? name.size() - kBin.size() : 0);
+  if (name.ends_with(kBin) && !stem.empty() && !stem.ends_with('/'))
+    autoSaveBase_ = std::string(stem) + ".autosave";
+  else if (!name.empty())
+    autoSaveBase_ = tableName + "-autosave";
+  else
+    autoSaveBase_.clear();
 }
 
 long TManifoldTable::AutoSave(int number) {
@@ -825,7 +833,7 @@ long TManifoldTable::AutoSave(int number) {
   const auto now = clock_();
   if (saved_ && now - lastSave_ < interval_) return 0;
   saveNumber_ = saveNumber_ == 1 ? 0 : 1;
-  const std::string stem = autoSaveBase_.empty() ? folder_ + "/TableAutoSave" : autoSaveBase_ + ".autosave";
+  const std::string stem = autoSaveBase_.empty() ? folder_ + "/TableAutoSave" : autoSaveBase_;
   const std::string name = stem + std::to_string(saveNumber_) + ".bin";
   const long bytes = writer_(*this, name);
   if (bytes == 0 && autoSaveFailure_) autoSaveFailure_(name, saveError_.empty() ? "not written" : saveError_);

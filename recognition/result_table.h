@@ -259,7 +259,9 @@ class TManifoldTable {
   // The auto-saves take their names from the table file a series saves, so
   // that tasks sharing a folder keep apart: "census_3.bin" auto-saves to
   // "census_3.autosave1.bin", "census_3.autosave0.bin", ... with the log
-  // "census_3.autosave.log", beside it.
+  // "census_3.autosave.log", beside it; a name not ending in ".bin" is kept
+  // whole ("run.1" -> "run.1-autosave1.bin", "run.1-autosave.log"), so two
+  // different names never share their auto-saves.
   void SetAutoSaveTableName(const std::string& tableName);
   void SetClock(TClock clock) { clock_ = std::move(clock); }
   void SetWriter(TWriter writer) { writer_ = std::move(writer); }
@@ -362,7 +364,7 @@ class TManifoldTable {
 
   std::chrono::milliseconds interval_{0};
   std::string folder_ = ".";
-  std::string autoSaveBase_;  // the saved table's name without ".bin"; empty: "TableAutoSave"
+  std::string autoSaveBase_;  // the auto-saves' stem ("census_3.autosave"); empty: "TableAutoSave"
   TAutoSaveFailure autoSaveFailure_;
   mutable std::string saveError_;  // the outcome of the last save, not table state
   TClock clock_ = [] { return std::chrono::steady_clock::now(); };

@@ -46,6 +46,7 @@ constexpr int kMessageMissingBrace = 412;
 constexpr int kMessageBadSubstitution = 413;
 constexpr int kMessageSubstitutionRedefined = 414;
 constexpr int kMessageNameTooLong = 421;
+constexpr int kMessageSlotOutOfRange = 422;
 
 constexpr const char* kKeyword = "Details";
 constexpr const char* kTokenDelimiters = " \t\n\r:,.{}";
@@ -198,8 +199,21 @@ class TDetailsReader {
     SkipBlanks();
     if (AtEnd()) return TGluing::kItemEnd;
 
-    // Slot character k and ":"; without the ":" the item is over.
+    // Slot character k and ":"; without the ":" the item is over. A longer
+    // number before a ":" ("12:", "-1:", "2147483648:") is still meant as a
+    // slot, and no name is followed by ":", so it is named as out of range
+    // rather than read as the start of the next item.
     std::size_t slot = position_;
+    std::size_t numberEnd = slot;
+    if (At(numberEnd) == '-' || At(numberEnd) == '+') ++numberEnd;
+    const std::size_t digits = numberEnd;
+    while (At(numberEnd) >= '0' && At(numberEnd) <= '9') ++numberEnd;
+    if (numberEnd > digits + 1 || (numberEnd > digits && digits > slot)) {
+      std::size_t after = numberEnd;
+      while (after < work_.size() && IsBlank(work_[after])) ++after;
+      if (At(after) == ':')
+        return Fail(kDetailsBadSlot, kMessageSlotOutOfRange, work_.substr(slot, numberEnd - slot));
+    }
     std::size_t colon = slot + 1;
     while (colon < work_.size() && IsBlank(work_[colon])) ++colon;
     if (At(colon) != ':') return TGluing::kItemEnd;

@@ -113,12 +113,18 @@ TEST_F(CliTest, ReadersRefuseWhatTheyWouldDropOrMisread) {
   };
   const TCase cases[] = {
       {"heegaard 1 2 0 2 0 1\n", "do not close into exactly two curves"},
-      {"heegaard 0 5 1 0 2 0 9\n", "unexpected \"9\" after the diagram"},
+      {"heegaard 0 5 1 0 2 0 9\n", "unexpected \"9\" after the diagram (a diagram is its arc counts a b c d"},
       {"extheegaard 3 3 3 2 2 2 7\n", "unexpected \"7\" after the diagram"},
       {"cPcbbbdxm cPcbbbiht\n", "unexpected 'cPcbbbiht' after the isomorphism signature"},
       {"cabbbbapt cabbbbaei\n", "unexpected 'cabbbbaei' after the dehydrated description"},
       {"cPcbbbdx\n", "'cPcbbbdx' is one word but neither an isomorphism signature nor a dehydrated description"},
       {"bkaaj\n", "'bkaaj' is one word but neither"},
+      {"triangulation\nv1(4,3,2) - v2(4,2,3)\nv1(3,4,1) - v2(4,3,1)\nv1(2,1,4) - v2(2,4,1)\n"
+       "v1(1,2,3) - v2(2,1,3)\n",
+       "The singular triangulation text has no 'end' after its gluings"},
+      {"triangulation\nv1(4,3,2) - v2(4,2,3)\nv1(3,4,1) - v2(4,3,1)\nv1(2,1,4) - v2(2,4,1)\n"
+       "v1(1,2,3) - v2(2,1,3)\nend\nextra words\n",
+       "Line 7: unexpected 'extra' after the 'end' that closes the singular triangulation"},
   };
   for (const TCase& c : cases) {
     for (const char* command : {"homology-group", "recognize"}) {
@@ -130,7 +136,9 @@ TEST_F(CliTest, ReadersRefuseWhatTheyWouldDropOrMisread) {
     }
   }
   // Comments may follow, and the texts themselves still read.
-  for (const char* text : {"heegaard 0 5 1 0 2 0 % L(5,2)\n", "cPcbbbdxm % m003\n", "cabbbbapt\n"}) {
+  for (const char* text : {"heegaard 0 5 1 0 2 0 % L(5,2)\n", "cPcbbbdxm % m003\n", "cabbbbapt\n",
+                           "triangulation\nv1(4,3,2) - v2(4,2,3)\nv1(3,4,1) - v2(4,3,1)\nv1(2,1,4) - v2(2,4,1)\n"
+                           "v1(1,2,3) - v2(2,1,3)\nend % m003\n"}) {
     TRunResult r = Run("homology-group", text);
     EXPECT_EQ(r.exitCode, 0) << text << r.err;
   }

@@ -133,15 +133,20 @@ TEST_F(CliTest, RunFailedSavesAreErrorsAndKeepWhatWasThere) {
 // table under names taken from it, and neither overwrites the other's.
 TEST_F(CliTest, RunAutoSavesOfTasksInOneFolderKeepApart) {
   environment_ = "cd '" + directory_.string() + "' && ";
-  for (const char* task : {"1", "2"}) {
-    const TRunResult r = Run("run", std::string("BinaryTableAutoSave=1\nBinaryTableSave=census_") + task +
-                                        ".bin\ncPcbbbdxm\ncPcbbbiht\n");
-    EXPECT_EQ(r.exitCode, 0) << r.err;
+  // Names that differ only after their last dot, or that start with one,
+  // keep apart too.
+  for (const char* table : {"census_1.bin", "census_2.bin", "run.1", "run.2", ".hidden"}) {
+    const TRunResult r =
+        Run("run", std::string("BinaryTableAutoSave=1\nBinaryTableSave=") + table + "\ncPcbbbdxm\ncPcbbbiht\n");
+    EXPECT_EQ(r.exitCode, 0) << table << ": " << r.err;
   }
   for (const char* name : {"census_1.bin", "census_2.bin", "census_1.autosave1.bin", "census_2.autosave1.bin",
-                           "census_1.autosave.log", "census_2.autosave.log"})
+                           "census_1.autosave.log", "census_2.autosave.log", "run.1-autosave1.bin",
+                           "run.2-autosave1.bin", "run.1-autosave.log", "run.2-autosave.log",
+                           ".hidden-autosave1.bin", ".hidden-autosave.log"})
     EXPECT_TRUE(fs::exists(directory_ / name)) << name;
   EXPECT_FALSE(fs::exists(directory_ / "TableAutoSave1.bin"));
+  EXPECT_FALSE(fs::exists(directory_ / "run.autosave1.bin"));
 }
 
 // Every item of a list gets its line, a bad one with its error, and the run

@@ -120,6 +120,17 @@ TEST(DetailsReader, ErrorsNameTheirLineAndToken) {
        "Detail representation error : line 1 Missing '=' after the name of a detail!"},
       {"Details:\nD1 = 1: D2_3 {1 2 3}\n 7: D2_1 {1 2 3}", kDetailsBadSlot,
        "Detail representation error : line 3 '7' Incorrect gluing index, should be 1, 2, 3 or 4!"},
+      // A longer number before ":" is a slot out of range, not a name
+      // without "=", wherever it stands in the item.
+      {"Details:\nD1 = 2147483648: D1_2 {1 3 2} 3: D1_4 {3 2 1}", kDetailsBadSlot,
+       "Detail representation error : line 2 '2147483648' Gluing index is out of range, should be 1, 2, 3 or 4!"},
+      {"Details:\nD1 = 1: D1_2 {1 3 2}\n 99999999999999999999 : D1_4 {3 2 1}", kDetailsBadSlot,
+       "Detail representation error : line 3 '99999999999999999999' Gluing index is out of range, should be 1, 2, "
+       "3 or 4!"},
+      {"Details: D1 = -1: D1_2 {1 3 2}", kDetailsBadSlot,
+       "Detail representation error : line 1 '-1' Gluing index is out of range, should be 1, 2, 3 or 4!"},
+      {"Details: D1 = 12: D1_2 {1 3 2}", kDetailsBadSlot,
+       "Detail representation error : line 1 '12' Gluing index is out of range, should be 1, 2, 3 or 4!"},
       {"Details: D1 = 1: D2 3 {1 2 3}", kDetailsMissingUnderscore,
        "Detail representation error : line 1 Missing '_' after the name of the adjacent detail!"},
       {"Details: D1 = 1: _3 {1 2 3}", kDetailsEmptyPartnerName,

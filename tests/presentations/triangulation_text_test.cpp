@@ -113,12 +113,49 @@ TEST(TriangulationText, EndIsAWordNotAPrefixOfANameAndCaseDoesNotMatter) {
   ASSERT_EQ(description.Parse("TRIANGULATION\n"
                               " Endpoint(2,3,4) - ENDPOINT(1,3,4)\n"
                               " endpoint(1,2,4) - endpoint(2,3,1)\n"
-                              "End\n"
-                              "text after the end is not read ("),
+                              "End % a comment may follow\n"),
             1);
   EXPECT_EQ(description.TetrahedronName(0), "endpoint");
   ASSERT_EQ(description.Parse("triangulation end(2,3,4) - end(1,3,4) end(1,2,4) - end(2,3,1) end"), 1);
   EXPECT_EQ(description.TetrahedronName(0), "end");
+}
+
+// The list is closed by "end", and nothing but comments follows it: a text
+// cut short or one with more after it is refused, naming what is wrong.
+TEST(TriangulationText, TextsWithoutEndOrWithWordsAfterItAreRefused) {
+  struct TCase {
+    std::string text;
+    int status;
+    const char* message;
+  };
+  const std::string gluings = "triangulation\n  T1(2,3,4) - T1(1,3,4)\n  T1(1,2,4) - T1(2,3,1)\n";
+  const std::string facets = "triangulation [1,2,3,4] [1,2,3,5] (2,3,4) - (2,3,5) (1,3,4)-(1,3,5) (1,2,4)-(1,2,5)";
+  const TCase cases[] = {
+      {gluings, TTriangulationDescription::kMissingEnd,
+       "The singular triangulation text has no 'end' after its gluings"},
+      {gluings + "% end\n", TTriangulationDescription::kMissingEnd,
+       "The singular triangulation text has no 'end' after its gluings"},
+      {facets, TTriangulationDescription::kMissingEnd,
+       "The singular triangulation text has no 'end' after its gluings"},
+      {gluings + "end extra words\n", TTriangulationDescription::kTextAfterEnd,
+       "Line 4: unexpected 'extra' after the 'end' that closes the singular triangulation"},
+      {gluings + "%% a block\ncomment %%\nend % a note\n\n\n  Second\n", TTriangulationDescription::kTextAfterEnd,
+       "Line 9: unexpected 'second' after the 'end' that closes the singular triangulation"},
+      {gluings + "end\ntriangulation\n", TTriangulationDescription::kTextAfterEnd,
+       "Line 5: unexpected 'triangulation' after the 'end' that closes the singular triangulation"},
+      {facets + " end 7", TTriangulationDescription::kTextAfterEnd,
+       "Line 1: unexpected '7' after the 'end' that closes the singular triangulation"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.text);
+    TTriangulationDescription description;
+    EXPECT_EQ(description.Parse(c.text), 0);
+    EXPECT_EQ(description.Status(), c.status);
+    EXPECT_EQ(LastStatus(), c.message);
+  }
+  TTriangulationDescription description;
+  EXPECT_EQ(description.Parse(gluings + "end\n\n"), 1) << LastStatus();
+  EXPECT_EQ(description.Parse(facets + " end % the comment\n"), 1) << LastStatus();
 }
 
 TEST(TriangulationText, RecognitionTest) {

@@ -302,8 +302,12 @@ TEST_F(BinaryTableFileTest, SavesRefuseWhatIsNoWritableRegularFile) {
   EXPECT_EQ(ReadTextFile(folder / "old.bin"), "keep");
   EXPECT_EQ(ReadTextFile(folder / "readonly.bin"), "keep");
   EXPECT_TRUE(fs::is_character_file("/dev/null"));
-  // A regular file is replaced; nothing else is left in the folder.
+  // A regular file is replaced, keeping its permissions (a private table
+  // stays private); nothing else is left in the folder.
+  fs::permissions(folder / "old.bin", fs::perms::owner_read | fs::perms::owner_write);
   EXPECT_GT(table_.SaveBinary((folder / "old.bin").string()), 0) << table_.SaveError();
+  EXPECT_EQ(fs::status(folder / "old.bin").permissions(), fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_NE(ReadTextFile(folder / "old.bin"), "keep");
   std::size_t files = 0;
   for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder)) ++files;
   EXPECT_EQ(files, 4u);  // old.bin, readonly.bin, link.bin, sub

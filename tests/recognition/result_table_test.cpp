@@ -229,6 +229,43 @@ TEST_F(ResultTableAutoSave, NamesFollowTheSavedTableAndFailuresAreReported) {
   EXPECT_EQ(ReadFile(folder_ / "census_3.autosave.log"), (folder_ / "census_3.autosave0.bin").string() + "\r\n");
 }
 
+// Different table names never share auto-saves: only ".bin" is dropped,
+// and a name that starts with a dot or has another ending is kept whole
+// rather than cut down to nothing or to the name of another table.
+TEST_F(ResultTableAutoSave, DifferentTableNamesGiveDifferentAutoSaves) {
+  struct TCase {
+    const char* table;
+    const char* autoSave;
+    const char* log;
+  };
+  const TCase cases[] = {
+      {"census_3.bin", "census_3.autosave1.bin", "census_3.autosave.log"},
+      {"census_3.tab", "census_3.tab-autosave1.bin", "census_3.tab-autosave.log"},
+      {"census_3", "census_3-autosave1.bin", "census_3-autosave.log"},
+      {"run.1", "run.1-autosave1.bin", "run.1-autosave.log"},
+      {"run.2", "run.2-autosave1.bin", "run.2-autosave.log"},
+      {".hidden", ".hidden-autosave1.bin", ".hidden-autosave.log"},
+      {".bin", ".bin-autosave1.bin", ".bin-autosave.log"},
+      {"run.bin.bin", "run.bin.autosave1.bin", "run.bin.autosave.log"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.table);
+    TManifoldTable table;
+    std::vector<std::string> written;
+    table.SetAutoSaveFolder(folder_.string());
+    table.SetWriter([&written](const TManifoldTable&, const std::string& path) {
+      written.push_back(std::filesystem::path(path).filename().string());
+      return 10L;
+    });
+    table.SetAutoSaveInterval(std::chrono::milliseconds(1));
+    table.SetAutoSaveTableName((folder_ / c.table).string());
+    EXPECT_EQ(table.AutoSave(-1), 10);
+    EXPECT_EQ(written, std::vector<std::string>{c.autoSave});
+    EXPECT_TRUE(std::filesystem::exists(folder_ / c.log));
+  }
+  EXPECT_FALSE(std::filesystem::exists(folder_ / "TableAutoSave.log"));
+}
+
 TEST_F(ResultTableAutoSave, LogNamesTheSourceAndTheFile) {
   table_.SetAutoSaveInterval(std::chrono::milliseconds(1));
   table_.SetCurrentSourceName("census.txt");
