@@ -1,12 +1,17 @@
 // The report of the DW invariants command and task: the marker " T_", two
-// line breaks, the invariant, and a comment line with the raw state sum it
-// was normalised from. The spine goes through the pre-reductions first, so
-// that every dual tetrahedron has its corners in four classes; the raw sum
-// then grows by a factor 2 with every vertex class a subdivision adds, so it
-// is printed divided by 2^(b-1) (b the boundary spheres of the reduced
-// spine), which makes the value independent of the spine: the order-3
-// Turaev-Viro invariant. A spine of a manifold with boundary is refused: there
-// the sum depends on the triangulation.
+// line breaks, the invariant, a line that says which spine was summed, and a
+// comment line with the raw state sum it was normalised from.
+//
+// The spine is first reduced by inverse T-moves (state_sum_spine.h), as for
+// the Turaev-Viro invariants: the work doubles with every vertex of the
+// spine summed, and the moves keep the manifold and the number of boundary
+// spheres, so the value does not change. Then it goes through the
+// pre-reductions, so that every dual tetrahedron has its corners in four
+// classes; the raw sum grows by a factor 2 with every vertex class a
+// subdivision adds, so it is printed divided by 2^(b-1) (b the boundary
+// spheres of the split spine), which makes the value independent of the
+// spine: the order-3 Turaev-Viro invariant. A spine of a manifold with
+// boundary is refused: there the sum depends on the triangulation.
 #include <stdexcept>
 #include <string>
 
@@ -15,6 +20,8 @@
 #include "foundation/stop_poll.h"
 #include "invariants/dw_calculator.h"
 #include "invariants/dw_pre_reductions.h"
+#include "invariants/state_sum_spine.h"
+#include "model/object_header.h"
 #include "model/spine.h"
 #include "shell/computation_task.h"
 #include "shell/document_spine.h"
@@ -42,10 +49,21 @@ TCommandOutcome DWInvariants(TCommandRun& run) {
     return TCommandOutcome::kRefused;
   }
   TDWCalculator calculator;
+  TStateSumSpine reduction;
   std::unique_ptr<TSpine> built;
   try {
+    reduction = ReduceSpineForStateSum(spine);
     try {
-      calculator.Setup(ReduceForDW(spine, built));
+      try {
+        calculator.Setup(ReduceForDW(reduction.reduced ? *reduction.reduced : spine, built));
+      } catch (const std::runtime_error&) {
+        // The loop-edge splits may not come to an end on the reduced spine
+        // where they do on the given one: sum that, slower but sound.
+        if (!reduction.reduced) throw;
+        reduction = TStateSumSpine{};
+        reduction.givenVertices = reduction.vertices = spine.Objects().CountOfKind(kVertexKind);
+        calculator.Setup(ReduceForDW(spine, built));
+      }
     } catch (const std::invalid_argument&) {
       RefuseSpine(run.output);
       return TCommandOutcome::kRefused;
@@ -71,10 +89,11 @@ TCommandOutcome DWInvariants(TCommandRun& run) {
   run.output.AppendText(" T_");
   run.output.NewLines(2);
   AppendLine(run.output, value.get_str());
+  AppendLine(run.output, SummedSpineNote(reduction, reduction.reduced ? *reduction.reduced : spine));
   AppendLine(run.output, "% state sum " + std::to_string(calculator.Sum()) + " over " +
-                             std::to_string(calculator.VertexCount()) + " vertices of the " +
-                             (built ? "reduced " : "") + "spine with " + std::to_string(b) +
-                             " boundary spheres, divided by 2^" + std::to_string(b - 1));
+                             std::to_string(calculator.VertexCount()) + " vertices of " +
+                             (built ? "that spine with its loop edges split" : "that spine") + ", with " +
+                             std::to_string(b) + " boundary spheres, divided by 2^" + std::to_string(b - 1));
   return TCommandOutcome::kDone;
 }
 

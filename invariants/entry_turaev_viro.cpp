@@ -17,7 +17,8 @@
 // order is computed for an entry at most once whatever the number of pairs
 // it is in. What a side could not compute (overflow: memory ran out; a time
 // limit at least the one in force) is not tried again and its order is
-// passed over.
+// passed over; a pair with an order passed over for lack of time ends
+// "out of time", never "identical".
 //
 // Caveat: an entry whose spine is not special has no record; the
 // comparison passes over all its orders, so two such entries count as
@@ -225,14 +226,19 @@ int Outcome(const TEntryTuraevViro& e, int r, int variant) {
   return f != kTuraevViroDone ? f : t;
 }
 
-// An order that a side cannot give: it overflowed, or ran out of a time
-// limit at least the one in force (a longer limit may be worth a try).
-bool Hopeless(const TEntryTuraevViro* e, int r, int variant, long long timeLimitMs) {
-  if (e == nullptr) return true;
+// Why an order cannot be compared without computing it again.
+enum class TPassOver { kNo, kNothingToSum, kTimeLimit };
+
+// An order that a side cannot give: it has no record or overflowed, or it
+// ran out of a time limit at least the one in force (a longer limit may be
+// worth a try).
+TPassOver Hopeless(const TEntryTuraevViro* e, int r, int variant, long long timeLimitMs) {
+  if (e == nullptr) return TPassOver::kNothingToSum;
   const int outcome = Outcome(*e, r, variant);
-  if (outcome == kTuraevViroOverflow) return true;
-  if (outcome == kTuraevViroTimeLimit) return timeLimitMs > 0 && e->timeLimitUsed >= timeLimitMs;
-  return false;
+  if (outcome == kTuraevViroOverflow) return TPassOver::kNothingToSum;
+  if (outcome == kTuraevViroTimeLimit && timeLimitMs > 0 && e->timeLimitUsed >= timeLimitMs)
+    return TPassOver::kTimeLimit;
+  return TPassOver::kNo;
 }
 
 }  // namespace
@@ -246,9 +252,19 @@ int CompareTuraevViroResults(TEntryTuraevViro* a, TEntryTuraevViro* b, int varia
   }
   if (storedOnly) return kComparedEqual;
   const int last = std::min(std::max(settings.maxOrder, kFirstInvariantOrder), kLastInvariantOrder);
+  // An order passed over because a side ran out of time (in a comparison
+  // with another entry) was never compared: the pair may still be told
+  // apart at a higher order, but it is not identical.
+  bool outOfTime = false;
   for (int r = kFirstInvariantOrder; r <= last; ++r) {
     if (IsStopRequested() || (stop != nullptr && stop->load() != 0)) return kComparedBreak;
-    if (Hopeless(a, r, variant, settings.timeLimitMs) || Hopeless(b, r, variant, settings.timeLimitMs)) continue;
+    const TPassOver passA = Hopeless(a, r, variant, settings.timeLimitMs);
+    const TPassOver passB = Hopeless(b, r, variant, settings.timeLimitMs);
+    if (passA == TPassOver::kNothingToSum || passB == TPassOver::kNothingToSum) continue;
+    if (passA == TPassOver::kTimeLimit || passB == TPassOver::kTimeLimit) {
+      outOfTime = true;
+      continue;
+    }
     bool skip = false;
     for (TEntryTuraevViro* side : {a, b}) {
       if (skip || Outcome(*side, r, variant) == kTuraevViroDone) continue;
@@ -273,7 +289,7 @@ int CompareTuraevViroResults(TEntryTuraevViro* a, TEntryTuraevViro* b, int varia
     }
     if (!skip && BookDifference(*a, *b, r, variant, statistics)) return kComparedApart;
   }
-  return kComparedEqual;
+  return outOfTime ? kComparedTimeLimit : kComparedEqual;
 }
 
 // ---- Stored form ----

@@ -121,7 +121,8 @@ enum : int {
 // values, 2 the trivial part, 3 the full value) within the time limit. A
 // null record has nothing and computes nothing: its orders are skipped. An
 // order is skipped too where a side overflowed, or ran out of a time limit
-// not below the one in force. Books into the statistics; with storedOnly
+// not below the one in force; in the latter case a pair that nothing tells
+// apart gives kComparedTimeLimit. Books into the statistics; with storedOnly
 // nothing is computed. A stop (the flag or the process-wide one) gives
 // kComparedBreak. The records keep what was computed.
 int CompareTuraevViroResults(TEntryTuraevViro* a, TEntryTuraevViro* b, int variant,

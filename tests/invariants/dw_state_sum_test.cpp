@@ -17,8 +17,11 @@
 #include "model/detail.h"
 #include "model/details_description.h"
 #include "model/spine.h"
+#include "shell/document_commands.h"
+#include "shell/options.h"
 #include "support/census_table_support.h"
 #include "support/scoped_document.h"
+#include "support/scrambled_triangulation.h"
 #include "support/spine_checker.h"
 
 namespace {
@@ -243,6 +246,69 @@ TEST(DWStateSum, StopsWhenAsked) {
   StopFlags().stop.store(0);
   // A sum too short to reach the first poll may finish first.
   EXPECT_TRUE(status == TDWCalculator::kStopped || calculator.ColouringsVisited() < 4096);
+}
+
+// The report of the DW command: its value line and the line after it, which
+// names the spine summed.
+struct TDWReport {
+  std::string value;
+  std::string note;
+};
+TDWReport DWReportOf(const std::string& text) {
+  constexpr int kDWInvariants = 26;
+  const TCommandResult result = RunCommandOnText(kDWInvariants, text, TOptionValues{});
+  EXPECT_EQ(result.outcome, TCommandOutcome::kDone) << text << "\n" << result.shown;
+  TDWReport report;
+  const std::string marker = " T_\r\n\r\n";
+  const std::size_t at = result.shown.find(marker);
+  if (at == std::string::npos) return report;
+  const std::size_t valueEnd = result.shown.find("\r\n", at + marker.size());
+  const std::size_t noteEnd = result.shown.find("\r\n", valueEnd + 2);
+  if (valueEnd == std::string::npos || noteEnd == std::string::npos) return report;
+  report.value = result.shown.substr(at + marker.size(), valueEnd - at - marker.size());
+  report.note = result.shown.substr(valueEnd + 2, noteEnd - valueEnd - 2);
+  return report;
+}
+
+// A triangulation that comes out of a construction is reduced by T-moves
+// before the sum (whose work doubles with every vertex). The value is that of
+// the census triangulation and that of the grown spine unreduced (by the
+// cohomology route, which does not grow with the spine, and for the smallest
+// by the state sum itself).
+TEST(DWReport, GrownTriangulationsAreReducedAndKeepTheirValues) {
+  const struct {
+    const char* name;
+    const char* signature;
+    int tetrahedra;
+  } cases[] = {
+      {"RP3", "cPcbbbahh", 7},
+      {"SFS [S2: (2,1) (2,1) (2,-1)]", "cPcbbbqxh", 6},
+      {"L(6,1)", "dLQbcbchhjs", 9},
+      {"L(12,5)", "dLQbcbchhww", 10},
+      {"SFS [S2: (2,1) (2,1) (2,1)]", "eLAkbccddemken", 11},
+      {"L(23,7)", "fLAMcbcbdeehhwhxj", 12},
+  };
+  unsigned seed = 7;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + c.signature);
+    const TDWReport census = DWReportOf(c.signature);
+    const std::string grown = ScrambledSignature(c.signature, c.tetrahedra, seed++);
+    ASSERT_FALSE(grown.empty());
+    SCOPED_TRACE("grown: " + grown);
+    const TDWReport reduced = DWReportOf(grown);
+    EXPECT_EQ(reduced.value, census.value);
+    EXPECT_NE(reduced.note.find("reduced from the given spine of " + std::to_string(c.tetrahedra) + " vertices"),
+              std::string::npos)
+        << reduced.note;
+    TScopedDocument parsed(grown);
+    ASSERT_TRUE(parsed.Ok());
+    EXPECT_EQ(CohomologyValue(parsed.Spine()).get_str(), reduced.value);
+    if (c.tetrahedra <= 7) {
+      EXPECT_EQ(StateSumValue(parsed.Spine()).get_str(), reduced.value);
+    }
+  }
+  // A minimal spine is summed as given, and says so.
+  EXPECT_EQ(DWReportOf("bkaajj").note, "Summed on the given spine: 1 vertex, 2 edges, 2 2-cells");
 }
 
 }  // namespace

@@ -55,24 +55,35 @@ TEST(TuraevViroTreeSum, EqualsTheSumOverTheColourings) {
   }
 }
 
-// Every order 3..16 of the census manifolds of two to four tetrahedra in the
-// sample, on the census triangulation and on one grown by 4..8 random 2-3
-// moves (the whole sample: the slow tests). One tetrahedron glued to itself
-// takes no 2-3 move.
+// Every order 3..16 of census manifolds of two to four tetrahedra, on the
+// census triangulation and on one grown by 4..8 random 2-3 moves: of each
+// size the first and the last in the sample (a lens space and a Seifert
+// fibred space), which keeps the default run short in the sanitizer build;
+// the whole sample, both parts, is the slow test. One tetrahedron glued to
+// itself takes no 2-3 move.
 TEST(TuraevViroTreeSum, GrownTriangulationsKeepTheirValues) {
   const std::vector<TClosedCensusEntry> sample = ReadClosedCensusSample();
   ASSERT_FALSE(sample.empty()) << "cannot read tests/data/census/closed-census-sample.tsv";
+  std::vector<const TClosedCensusEntry*> chosen;
+  for (int tetrahedra = 2; tetrahedra <= 4; ++tetrahedra) {
+    const TClosedCensusEntry* first = nullptr;
+    const TClosedCensusEntry* last = nullptr;
+    for (const TClosedCensusEntry& manifold : sample) {
+      if (manifold.tetrahedra != tetrahedra) continue;
+      if (first == nullptr) first = &manifold;
+      last = &manifold;
+    }
+    ASSERT_NE(first, nullptr) << "no census manifold of " << tetrahedra << " tetrahedra";
+    chosen.push_back(first);
+    if (last != first) chosen.push_back(last);
+  }
   unsigned seed = 1;
-  int checked = 0;
-  for (const TClosedCensusEntry& manifold : sample) {
-    if (manifold.tetrahedra < 2 || manifold.tetrahedra > 4) continue;
-    SCOPED_TRACE(manifold.name + " " + manifold.signature);
-    ExpectGrownTriangulationKeepsItsValues(manifold.signature, 4 + static_cast<int>(seed % 5),
+  for (const TClosedCensusEntry* manifold : chosen) {
+    SCOPED_TRACE(manifold->name + " " + manifold->signature);
+    ExpectGrownTriangulationKeepsItsValues(manifold->signature, 4 + static_cast<int>(seed % 5),
                                            seed, 16, false, 1);
     ++seed;
-    ++checked;
   }
-  EXPECT_GE(checked, 25);
 }
 
 // The sum on a grown spine itself, without the reduction: the tree sum on

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "invariants/turaev_viro_calculator.h"
 #include "recognition/binary_table_file.h"
 #include "recognition/duplicate_control.h"
 #include "recognition/result_table.h"
@@ -227,6 +228,105 @@ TEST(DuplicateControl, ATimeLimitLeavesPairsUnderNotEnoughTimeAndLosesNone) {
   auto unlimited = RunSeries(Lines({kL112, kL113}), options);
   EXPECT_EQ(unlimited->Table().Statistics().identicalPairs, 1U);
   EXPECT_EQ(unlimited->Table().Statistics().computed[13], 2U);  // order 16
+}
+
+// A copy of a record that has computed nothing, as it is after order r ran
+// out of the time limit in a comparison with some other entry: the stored
+// form is the cells, the time limit used, then one outcome word per part
+// and order (a record that computed nothing keeps no values).
+TEntryTuraevViroPtr TimedOutAt(const TEntryTuraevViro& record, int r, long long limitMs) {
+  std::string bytes;
+  AppendEntryTuraevViro(bytes, record);
+  auto word = [&](std::size_t at) {
+    std::uint32_t u = 0;
+    for (int k = 0; k < 4; ++k) u |= std::uint32_t{static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(k)])} << (8 * k);
+    return u;
+  };
+  auto put = [&](std::size_t at, std::uint32_t u) {
+    for (int k = 0; k < 4; ++k) bytes[at + static_cast<std::size_t>(k)] = static_cast<char>((u >> (8 * k)) & 0xFF);
+  };
+  std::size_t at = 4;
+  for (std::uint32_t c = 0; c < word(0); ++c) at += 4 * (1 + word(at));
+  EXPECT_EQ(bytes.size(), at + 8 + 2 * 4 * kInvariantOrders) << "the record has computed something";
+  put(at, static_cast<std::uint32_t>(limitMs));
+  const std::size_t order = static_cast<std::size_t>(r - kFirstInvariantOrder);
+  put(at + 8 + 4 * order, kTuraevViroTimeLimit);                      // full value
+  put(at + 8 + 4 * (kInvariantOrders + order), kTuraevViroTimeLimit);  // trivial part
+  std::size_t read = 0;
+  return ReadEntryTuraevViro(bytes, read);
+}
+
+TEST(DuplicateControl, AnOrderPassedOverForLackOfTimeNeverMakesAPairIdentical) {
+  // Three entries of one class: the first ran out of time at some order in
+  // its comparison with the second; in its comparison with the third that
+  // order is passed over (the limit has not grown), and if nothing else
+  // tells them apart the pair is out of time, not identical. Records with
+  // distinct homology compute nothing in their series, so each comes fresh.
+  TOptionValues options = Options(kDuplicateControlTuraevViro);
+  auto series = RunSeries(Lines({kL71, kL112}), options);
+  auto other = RunSeries(Lines({kL72}), options);
+  const int l71 = LensEntry(series->Table(), 7, 1);
+  const int l112 = LensEntry(series->Table(), 11, 2);
+  const int l72 = LensEntry(other->Table(), 7, 2);
+  ASSERT_TRUE(l71 >= 0 && l112 >= 0 && l72 >= 0);
+  const TEntryTuraevViro* fresh112 = series->Table().GetEntryTuraevViro(l112);
+  ASSERT_NE(fresh112, nullptr);
+
+  TDuplicateControlSettings settings;
+  settings.mode = kDuplicateControlTuraevViro;
+  settings.timeLimitMs = 1000;
+  struct TCase {
+    int maxOrder;
+    int timedOutOrder;
+    long long limitUsed;
+    int expected;
+  };
+  const TCase cases[] = {
+      // Only the order out of time is asked for: nothing is computed.
+      {3, 3, 1000, kComparedTimeLimit},
+      // The last order asked for ran out of time; the lower ones are equal.
+      {5, 5, 1000, kComparedTimeLimit},
+      // A longer limit than the one that ran out is worth a try: computed.
+      {3, 3, 1, kComparedEqual},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE("max order " + std::to_string(c.maxOrder) + ", out of time at " + std::to_string(c.timedOutOrder));
+    settings.maxOrder = c.maxOrder;
+    TEntryTuraevViroPtr timedOut = TimedOutAt(*fresh112, c.timedOutOrder, c.limitUsed);
+    TEntryTuraevViroPtr third = CopyEntryTuraevViro(*fresh112);
+    TDuplicateStatistics statistics;
+    EXPECT_EQ(CompareTuraevViroResults(timedOut.get(), third.get(), kTuraevViroBoth, settings, statistics, nullptr),
+              c.expected);
+    EXPECT_EQ(Sum(statistics.outOfTime), 0U);  // nothing new ran out of time
+  }
+
+  // An order passed over does not hide a difference found higher up:
+  // L(7,1) and L(7,2) differ at order 7.
+  settings.maxOrder = 7;
+  TEntryTuraevViroPtr timedOut71 = TimedOutAt(*series->Table().GetEntryTuraevViro(l71), 3, 1000);
+  TEntryTuraevViroPtr fresh72 = CopyEntryTuraevViro(*other->Table().GetEntryTuraevViro(l72));
+  TDuplicateStatistics statistics;
+  EXPECT_EQ(CompareTuraevViroResults(timedOut71.get(), fresh72.get(), kTuraevViroBoth, settings, statistics, nullptr),
+            kComparedApart);
+}
+
+TEST(DuplicateControl, ThreeEntriesOfOneClassUnderATimeLimitLoseNoPairToIdentical) {
+  // Whatever the machine's speed: an entry that ran out of time at an order
+  // up to the maximal one is in no identical pair. Compared as they stand,
+  // three copies of L(11,2) make three entries.
+  TOptionValues options = Options(kDuplicateControlTuraevViro);
+  options.EnumerationOfManifoldsRecognitionMode = kModeCompareOnly;
+  options.EnumerationOfManifoldsDuplicateControlTimeLimit = 1;
+  options.EnumerationOfManifoldsDuplicateControlMaxOrder = 10;
+  auto series = RunSeries(Lines({kL112, kL112, kL112}), options);
+  ASSERT_EQ(series->Table().CountEntries(), 3);
+  const TDuplicateStatistics& s = series->Table().Statistics();
+  EXPECT_EQ(s.identicalPairs + s.noTimePairs, 3U);
+  // One entry out of time puts two pairs out of time; two or three, all.
+  EXPECT_TRUE(s.noTimePairs == 0 || s.noTimePairs >= 2) << s.noTimePairs << " pairs out of time";
+  if (s.noTimePairs > 0) {
+    EXPECT_GE(Sum(s.outOfTime), 1U);
+  }
 }
 
 TEST(DuplicateControl, ThirtyCensusManifoldsCountAsTheirTextsSayAndASavedTableReportsAlike) {
