@@ -7,6 +7,8 @@
 #include <string>
 #include <unistd.h>
 
+#include "foundation/stop_flags.h"
+#include "foundation/stop_poll.h"
 #include "presentations/triangulations/iso_signature_code.h"
 #include "presentations/triangulations/tetrahedra.h"
 #include "research/covering_builder.h"
@@ -98,6 +100,15 @@ TEST(CensusConvert, RefusesBrokenRecordsNamingTheLine) {
       {"-----\n1\n0 0 0\n0123 0123 0123 0123\n", "line 3"},
       {"-----\n1\n0 0 0 0\n0123 0123 0113 0123\n", "line 4"},
       {"-----\n2\n1 1 1 1\n0123 0123 0123 0123\n", "before tetrahedron 1"},
+      // Tetrahedron 1's face 0 claims a gluing that is not the way back of
+      // tetrahedron 0's face 0: the second half of the pair is named.
+      {"-----\n2\n1 1 1 1\n0123 0123 0123 0123\n0 0 0 0\n1023 0123 0123 0123\n", "line 6: tetrahedron 1 face 0"},
+      {"-----\n2\n1 1 1 1\n0123 0123 0123 0123\n0 0 0 1\n0123 0123 0123 0123\n", "line 6: tetrahedron 1 face 3 goes to tetrahedron 1"},
+      {"-----\n1\n0 0 0 0\n0123 1230 1230 1230\n", "face 0 (line 4, code 0123) is glued to itself"},
+      // No line of dashes, or nothing after it: not a census.
+      {"hello world\n", "no census record"},
+      {"", "no census record"},
+      {"a title\n-----\n", "no census record"},
   };
   for (const Case& c : cases) {
     const Converted converted = Convert(c.text);
@@ -106,12 +117,48 @@ TEST(CensusConvert, RefusesBrokenRecordsNamingTheLine) {
   }
 }
 
+// A stopped run still writes both files with the records converted so far,
+// and its report says where it stopped.
+TEST(CensusConvert, AStoppedRunWritesWhatItHas) {
+  std::string census;
+  for (int copy = 0; copy < 20; ++copy) {  // enough lines to reach a poll
+    for (const TClosedCensusEntry& entry : ReadClosedCensusSample()) {
+      if (entry.tetrahedra <= 3) census += Record(entry.signature);
+    }
+  }
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("sorvelin_census_stop_" + std::to_string(getpid()));
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  TExperimentRun run(folder, {}, census);
+  // The driver itself, under a stop flag that is already set: it stops at
+  // its first poll, after some records (the harness would stop before it).
+  const std::atomic<int> stop{1};
+  {
+    TStopFlagScope scope(&stop);
+    EXPECT_THROW(FindExperiment("census-convert")->run(run), TComputationStopped);
+  }
+  EXPECT_NE(run.ReportText().find("Stopped at manifold "), std::string::npos) << run.ReportText();
+  std::ifstream spines(folder / "SpineText.txt");
+  std::ifstream results(folder / "ResultText.txt");
+  EXPECT_TRUE(spines.good());
+  EXPECT_TRUE(results.good());
+  std::stringstream spineText;
+  spineText << spines.rdbuf();
+  // Every manifold the report lists is in the triangulation file.
+  for (int k = 1; run.ReportText().find("Manifold " + std::to_string(k) + ":") != std::string::npos; ++k) {
+    EXPECT_NE(spineText.str().find("% Manifold " + std::to_string(k) + "\n"), std::string::npos) << k;
+  }
+  std::filesystem::remove_all(folder);
+}
+
 // Subsets with no edge met once, neither empty nor all.
 TEST(CensusConvert, SimpleSubpolyhedraAreCountedWithoutTheEmptyOne) {
   TSpineCombinatorics spine;
   spine.vertices = 1;
   spine.edgeEnds = {{0, 0}};
-  // Three cells on one edge, each once: no proper union without a free edge.
+  // Three cells on one edge, each passing it once: a single cell meets the
+  // edge once (a free edge), but any two meet it twice.
   spine.cells = {{{0, 1}}, {{0, 1}}, {{0, 1}}};
   EXPECT_EQ(CountSimpleSubpolyhedra(spine), 3u);  // the three pairs
   spine.cells = {{{0, 1}}, {{0, 1}, {0, 1}}};
