@@ -14,6 +14,7 @@
   X(FourValentGraphsExperiment)        \
   X(CoveringsExperiment)               \
   X(CensusConvertExperiment)           \
+  X(OneVertexSpinesExperiment)         \
   X(HeegaardExperimentsExperiment)     \
   X(SeparatingCurvesExperiment)        \
   X(PretzelCodesExperiment)            \
