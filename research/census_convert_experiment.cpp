@@ -18,6 +18,7 @@
 #include "foundation/text_lines.h"
 #include "research/experiment.h"
 #include "research/experiment_support.h"
+#include "research/q8_triangulations.h"
 #include "research/simple_subpolyhedra.h"
 #include "shell/document_spine.h"
 
@@ -92,8 +93,66 @@ std::optional<std::string> GluingFault(const std::vector<std::array<int, 4>>& ne
   return std::nullopt;
 }
 
+// The q8 mode: every line is echoed as a comment under its heading in
+// SpineText.txt; a coded line ('h...') becomes a triangulation text there,
+// its spine is thickened and its torus boundaries counted, and one with four
+// tori is written as a table record to Q8^4.txt.
+TExperimentResult RunQ8Conversion(TExperimentRun& run) {
+  std::string spineText;
+  std::string records;
+  unsigned lineNumber = 0;
+  unsigned coded = 0;
+  unsigned withFour = 0;
+  TStopPoll poll(4);
+  auto writeFiles = [&] {
+    run.WriteOutputFile("SpineText.txt", spineText);
+    if (!records.empty()) run.WriteOutputFile("Q8^4.txt", records);
+  };
+  try {
+    for (std::string_view view : SplitTextLines(run.Input())) {
+      poll.Step();
+      const std::string line(view);
+      ++lineNumber;
+      spineText += "% Manifold " + std::to_string(lineNumber) + "\n% " + line + "\n";
+      if (line.empty() || line[0] != 'h') continue;
+      std::string error;
+      const std::optional<std::string> triangulation = Q8TriangulationText(line, &error);
+      if (!triangulation) return ExperimentRefused(LineRef(lineNumber - 1) + ": " + error);
+      ++coded;
+      spineText += *triangulation;
+      TDocumentSpine document;
+      TDocumentSpine::TScope scope(document);
+      if (document.ParseDocumentText(triangulation->c_str(), TOptionValues{}) == 0) {
+        return ExperimentRefused(LineRef(lineNumber - 1) + ": " + ParseFailureText(document));
+      }
+      TSpine& spine = document.Spine();
+      if (spine.Next() != nullptr) return ExperimentRefused(LineRef(lineNumber - 1) + ": the triangulation is not connected");
+      const int tori = spine.Thicken(1) != 0 ? spine.CountBoundaries(2) : 0;
+      spineText += "% Tori: " + std::to_string(tori) + "\n\n";
+      std::string recordName;
+      if (tori == 4) {
+        recordName = "Q8^4_" + std::to_string(++withFour);
+        records += "%*** " + recordName + "\n" + CellPresentationText(spine) + "%*** End of " + recordName + "\n";
+      }
+      run.Report("Line " + std::to_string(lineNumber) + ": torus boundaries: " + std::to_string(tori) +
+                 (recordName.empty() ? "" : ", " + recordName) + "\n");
+    }
+  } catch (const TComputationStopped&) {
+    writeFiles();
+    run.Report("Stopped at line " + std::to_string(lineNumber) + "\n");
+    throw;
+  }
+  if (coded == 0) return ExperimentRefused("no coded triangulation (a line beginning with 'h')");
+  writeFiles();
+  run.Report(std::to_string(coded) + " triangulations, " + std::to_string(withFour) + " with four tori\n");
+  return ExperimentDone();
+}
+
 TExperimentResult RunCensusConvert(TExperimentRun& run) {
-  if (!run.Arguments().empty()) return ExperimentUsageError("census-convert takes no argument (the census comes on standard input)");
+  if (run.Arguments().size() == 1 && run.Arguments()[0] == "q8") return RunQ8Conversion(run);
+  if (!run.Arguments().empty()) {
+    return ExperimentUsageError("census-convert takes no argument, or q8 for letter-coded triangulations (the text comes on standard input)");
+  }
   std::vector<std::string> lines;
   for (std::string_view line : SplitTextLines(run.Input())) lines.emplace_back(line);
   std::string spineText;
@@ -232,7 +291,7 @@ TExperimentResult RunCensusConvert(TExperimentRun& run) {
 }  // namespace
 
 TExperimentDriver CensusConvertExperiment() {
-  return {"census-convert", "",
+  return {"census-convert", "[q8]",
           "a census of triangulations (neighbour and gluing-code lines) to triangulation texts, spines and simple-subpolyhedron counts",
           true, RunCensusConvert};
 }

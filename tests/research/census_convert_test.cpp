@@ -1,6 +1,8 @@
 // Census records of neighbour and gluing-code lines to triangulations and spines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -14,6 +16,10 @@
 #include "research/covering_builder.h"
 #include "research/experiment.h"
 #include "research/simple_subpolyhedra.h"
+#include "research/experiment_support.h"
+#include "presentations/cells/boundary_curves_presentation.h"
+#include "model/spine.h"
+#include "model/homology.h"
 #include "support/census_table_support.h"
 
 namespace {
@@ -150,6 +156,103 @@ TEST(CensusConvert, AStoppedRunWritesWhatItHas) {
     EXPECT_NE(spineText.str().find("% Manifold " + std::to_string(k) + "\n"), std::string::npos) << k;
   }
   std::filesystem::remove_all(folder);
+}
+
+// The letter code of a signature's triangulation of eight tetrahedra: 'h',
+// each gluing once as four letters (tetrahedron, face, tetrahedron, face),
+// '_' and the vertex map of each gluing as its lexicographic index.
+std::string Q8Line(const std::string& signature) {
+  TTetrahedronList tetrahedra;
+  std::size_t position = 0;
+  EXPECT_EQ(DecodeIsoSignature(signature, tetrahedra, position), TIsoSigError{}) << signature;
+  std::string groups, maps;
+  for (int t = 0; t < tetrahedra.Count(); ++t) {
+    const TTetrahedron& tet = tetrahedra.At(t);
+    for (int f = 0; f < 4; ++f) {
+      const int other = tet.neighbour[f];
+      const int face = tet.gluing[f][static_cast<std::size_t>(f)];
+      if (other < t || (other == t && face < f)) continue;  // written from the other side
+      std::array<int, 4> map{};
+      for (int v = 0; v < 4; ++v) map[static_cast<std::size_t>(v)] = tet.gluing[f][static_cast<std::size_t>(v)];
+      std::array<int, 4> p{0, 1, 2, 3};
+      int index = 0;
+      while (p != map) {
+        std::next_permutation(p.begin(), p.end());
+        ++index;
+      }
+      groups += std::string{static_cast<char>('a' + t), static_cast<char>('a' + f), static_cast<char>('a' + other),
+                            static_cast<char>('a' + face)};
+      maps += static_cast<char>('a' + index);
+    }
+  }
+  return "h" + groups + "_" + maps;
+}
+
+// A vertex-map letter whose permutation does not send face `from` to face `to`.
+std::string WrongMapLetter(int from, int to) {
+  std::array<int, 4> p{0, 1, 2, 3};
+  for (char letter = 'a'; letter <= 'x'; ++letter, std::next_permutation(p.begin(), p.end())) {
+    if (p[static_cast<std::size_t>(from)] != to) return std::string(1, letter);
+  }
+  return "a";
+}
+
+// Coded lines of eight tetrahedra: the four-cusped census manifold t12047
+// becomes a record with four tori (and H_1 = Z^4), a one-cusped one does not.
+TEST(CensusConvert, Q8LinesCountTheirToriAndKeepTheFourTorusOnes) {
+  const std::string four = Q8Line("iLLvQQccefhhhgggddaadfffc");
+  const std::string one = Q8Line("iLMzMPcbcdefghhhhhhhhhhml");
+  ASSERT_EQ(four.size(), 1u + 64 + 1 + 16);
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("sorvelin_census_q8_" + std::to_string(getpid()));
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  {
+    TExperimentRun run(folder, {"q8"}, "a title\n" + four + "\n" + one + "\n");
+    const TExperimentResult outcome = RunExperiment(*FindExperiment("census-convert"), run);
+    ASSERT_EQ(outcome.status, TExperimentStatus::kDone) << outcome.message;
+    EXPECT_EQ(run.ReportText(), "Line 2: torus boundaries: 4, Q8^4_1\nLine 3: torus boundaries: 1\n2 triangulations, 1 with four tori\n");
+    std::ifstream spines(folder / "SpineText.txt");
+    std::stringstream spineText;
+    spineText << spines.rdbuf();
+    EXPECT_EQ(spineText.str().rfind("% Manifold 1\n% a title\n% Manifold 2\n% " + four + "\ntriangulation\n", 0), 0u)
+        << spineText.str();
+    EXPECT_NE(spineText.str().find("% Tori: 4\n"), std::string::npos);
+    std::ifstream file(folder / "Q8^4.txt");
+    std::stringstream records;
+    records << file.rdbuf();
+    const std::string text = records.str();
+    ASSERT_EQ(text.rfind("%*** Q8^4_1\n", 0), 0u) << text;
+    ASSERT_NE(text.find("%*** End of Q8^4_1\n"), std::string::npos);
+    const std::string cells = text.substr(12, text.find("%*** End") - 12);
+    TSpine spine;
+    TBoundaryCurvesPresentation presentation;
+    ASSERT_GT(presentation.Parse(cells.c_str()), 0) << cells;
+    ASSERT_GT(presentation.BuildSpine(spine), 0);
+    ASSERT_NE(spine.ComputeHomology(), 0);
+    EXPECT_EQ(HomologyText(*spine.HomologyList()), "H_1=Z+Z+Z+Z");
+  }
+  std::filesystem::remove_all(folder);
+
+  struct Case {
+    std::string text;
+    const char* named;
+  } refused[] = {
+      {"no code here\n", "no coded triangulation"},
+      {"title\n" + four.substr(0, 40) + "_abc\n", "line 2: 39 gluing letters"},
+      {"title\n" + four.substr(0, 6) + "e" + four.substr(7) + "\n", "line 2: gluing 2: 'e' at column 7 is not a face letter"},
+      {four.substr(0, 66) + "y" + four.substr(67) + "\n", "gluing 1: 'y' at column 67 is not a vertex-map letter"},
+      // The map letter must send the first face to the second.
+      {four.substr(0, 66) + WrongMapLetter(four[2] - 'a', four[4] - 'a') + four.substr(67) + "\n", "gluing 1: the vertex map"},
+  };
+  for (const Case& c : refused) {
+    std::filesystem::create_directories(folder);
+    TExperimentRun inFolder(folder, {"q8"}, c.text);
+    const TExperimentResult outcome = RunExperiment(*FindExperiment("census-convert"), inFolder);
+    EXPECT_EQ(outcome.status, TExperimentStatus::kRefused) << c.text;
+    EXPECT_NE(outcome.message.find(c.named), std::string::npos) << outcome.message;
+    std::filesystem::remove_all(folder);
+  }
 }
 
 // Subsets with no edge met once, neither empty nor all.
