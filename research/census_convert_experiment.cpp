@@ -19,6 +19,9 @@
 #include "research/experiment.h"
 #include "research/experiment_support.h"
 #include "research/q8_triangulations.h"
+#include "research/covering_words.h"
+#include "shell/spine_covering.h"
+#include "foundation/output.h"
 #include "research/simple_subpolyhedra.h"
 #include "shell/document_spine.h"
 
@@ -148,10 +151,84 @@ TExperimentResult RunQ8Conversion(TExperimentRun& run) {
   return ExperimentDone();
 }
 
+// The words mode: each named word's spine with its homology and cells; with
+// `covers`, also which later words cover it and which earlier ones it covers.
+TExperimentResult RunCoveringWords(TExperimentRun& run, bool covers) {
+  std::string error;
+  const std::vector<TNamedWord> words = SplitNamedWords(run.Input(), &error);
+  if (!error.empty()) return ExperimentRefused(error);
+  if (words.empty()) return ExperimentRefused("no named word (\"MVname$word\")");
+  // Every word is read once up front, so that a bad one is refused before
+  // anything is reported; the covering test renumbers its spines, so it
+  // reads them again for each pair.
+  std::vector<std::string> homology(words.size());
+  std::vector<std::string> cells(words.size());
+  TStopPoll poll(1);
+  auto read = [&](std::size_t k, TDocumentSpine& document) -> std::string {
+    if (const std::string refused = ReadConnectedSpine(words[k].word, document); !refused.empty()) {
+      return "line " + std::to_string(words[k].line) + ": the word '" + words[k].word + "' of " + words[k].name + ": " + refused;
+    }
+    if (document.Spine().IsSpecial(1) == 0) {
+      return "line " + std::to_string(words[k].line) + ": the spine of " + words[k].name + " is not special";
+    }
+    return {};
+  };
+  for (std::size_t k = 0; k < words.size(); ++k) {
+    poll.Step();
+    TDocumentSpine document;
+    TDocumentSpine::TScope scope(document);
+    if (const std::string refused = read(k, document); !refused.empty()) return ExperimentRefused(refused);
+    TSpine& spine = document.Spine();
+    homology[k] = spine.ComputeHomology() != 0 && spine.HomologyList() != nullptr ? HomologyText(*spine.HomologyList()) : "H_1=?";
+    cells[k] = CellPresentationText(spine);
+  }
+  auto covering = [&](std::size_t preimage, std::size_t image) {
+    poll.Step();
+    TDocumentSpine upper;
+    TDocumentSpine lower;
+    {
+      TDocumentSpine::TScope scope(lower);
+      if (!read(image, lower).empty()) return false;
+    }
+    TDocumentSpine::TScope scope(upper);
+    if (!read(preimage, upper).empty()) return false;
+    TOutput sink;
+    const bool found = IsCoveringFor(upper.Spine(), lower.Spine(), sink) == 1;
+    ThrowIfStopRequested();  // a stopped test answers 0, which is no answer
+    return found;
+  };
+  for (std::size_t k = 0; k < words.size(); ++k) {
+    run.Progress("census-convert words: " + std::to_string(k + 1) + " of " + std::to_string(words.size()));
+    std::string text = std::to_string(k + 1) + ": " + words[k].name + " " + homology[k] + "\n";
+    if (covers) {
+      std::string coveredBy, coversList;
+      for (std::size_t m = k + 1; m < words.size(); ++m) {
+        if (covering(m, k)) coveredBy += " " + words[m].name;
+      }
+      for (std::size_t m = 0; m < k; ++m) {
+        if (covering(k, m)) coversList += " " + words[m].name;
+      }
+      if (!coveredBy.empty()) text += "\tcovered by:" + coveredBy + "\n";
+      if (!coversList.empty()) text += "\tcovers:" + coversList + "\n";
+    }
+    run.Report(text + cells[k] + "\n");
+  }
+  return ExperimentDone();
+}
+
 TExperimentResult RunCensusConvert(TExperimentRun& run) {
-  if (run.Arguments().size() == 1 && run.Arguments()[0] == "q8") return RunQ8Conversion(run);
-  if (!run.Arguments().empty()) {
-    return ExperimentUsageError("census-convert takes no argument, or q8 for letter-coded triangulations (the text comes on standard input)");
+  const std::vector<std::string>& arguments = run.Arguments();
+  if (arguments.size() == 1 && arguments[0] == "q8") return RunQ8Conversion(run);
+  if (!arguments.empty() && arguments[0] == "words" && arguments.size() <= 2) {
+    if (arguments.size() == 2 && arguments[1] != "covers") {
+      return ExperimentUsageError("census-convert words takes only 'covers' after it");
+    }
+    return RunCoveringWords(run, arguments.size() == 2);
+  }
+  if (!arguments.empty()) {
+    return ExperimentUsageError(
+        "census-convert takes no argument, q8 for letter-coded triangulations, or words [covers] for named "
+        "words (the text comes on standard input)");
   }
   std::vector<std::string> lines;
   for (std::string_view line : SplitTextLines(run.Input())) lines.emplace_back(line);
@@ -291,7 +368,7 @@ TExperimentResult RunCensusConvert(TExperimentRun& run) {
 }  // namespace
 
 TExperimentDriver CensusConvertExperiment() {
-  return {"census-convert", "[q8]",
+  return {"census-convert", "[q8 | words [covers]]",
           "a census of triangulations (neighbour and gluing-code lines) to triangulation texts, spines and simple-subpolyhedron counts",
           true, RunCensusConvert};
 }

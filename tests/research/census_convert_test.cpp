@@ -12,6 +12,7 @@
 #include "foundation/stop_flags.h"
 #include "foundation/stop_poll.h"
 #include "presentations/triangulations/iso_signature_code.h"
+#include "presentations/triangulations/dehydration_code.h"
 #include "presentations/triangulations/tetrahedra.h"
 #include "research/covering_builder.h"
 #include "research/experiment.h"
@@ -252,6 +253,62 @@ TEST(CensusConvert, Q8LinesCountTheirToriAndKeepTheFourTorusOnes) {
     EXPECT_EQ(outcome.status, TExperimentStatus::kRefused) << c.text;
     EXPECT_NE(outcome.message.find(c.named), std::string::npos) << outcome.message;
     std::filesystem::remove_all(folder);
+  }
+}
+
+std::string DehydrationOf(const std::string& signature) {
+  TTetrahedronList tetrahedra;
+  std::size_t position = 0;
+  EXPECT_EQ(DecodeIsoSignature(signature, tetrahedra, position), TIsoSigError{}) << signature;
+  return CanonicalDehydration(tetrahedra);
+}
+
+Converted ConvertWords(const std::string& input, std::vector<std::string> arguments) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("sorvelin_census_words_" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder);
+  TExperimentRun run(folder, std::move(arguments), input);
+  const TExperimentResult outcome = RunExperiment(*FindExperiment("census-convert"), run);
+  std::filesystem::remove_all(folder);
+  return {outcome.status, run.ReportText(), outcome.message, ""};
+}
+
+// Named words: the spine of S^3/Q_8, its double cover (a spine of L(4,1),
+// made by the coverings driver) and L(4,1) itself: the cover is found both
+// ways, and nothing else covers.
+TEST(CensusConvert, NamedWordsWithTheirHomologyAndCoverings) {
+  const std::string text = "a list\nMVQ8 $" + DehydrationOf("cPcbbbqxh") + " (the quaternion space)\nMVcover$" +
+                           DehydrationOf("eLMkbcdddhhhah") + "\nMVL41$" + DehydrationOf("bkaajj") + "\n";
+  const Converted plain = ConvertWords(text, {"words"});
+  ASSERT_EQ(plain.status, TExperimentStatus::kDone) << plain.message;
+  EXPECT_NE(plain.report.find("1: MVQ8 H_1=Z_2+Z_2\nCell #1 = {"), std::string::npos) << plain.report;
+  EXPECT_NE(plain.report.find("2: MVcover H_1=Z_4\n"), std::string::npos) << plain.report;
+  EXPECT_NE(plain.report.find("3: MVL41 H_1=Z_4\n"), std::string::npos) << plain.report;
+  EXPECT_EQ(plain.report.find("\tcovered by:"), std::string::npos);  // only with `covers`
+  EXPECT_EQ(plain.report.find("\tcovers:"), std::string::npos);
+  const Converted covers = ConvertWords(text, {"words", "covers"});
+  ASSERT_EQ(covers.status, TExperimentStatus::kDone) << covers.message;
+  EXPECT_NE(covers.report.find("1: MVQ8 H_1=Z_2+Z_2\n\tcovered by: MVcover\nCell"), std::string::npos) << covers.report;
+  EXPECT_NE(covers.report.find("2: MVcover H_1=Z_4\n\tcovers: MVQ8\nCell"), std::string::npos) << covers.report;
+  EXPECT_NE(covers.report.find("3: MVL41 H_1=Z_4\nCell"), std::string::npos) << covers.report;
+
+  struct Case {
+    std::string text;
+    std::vector<std::string> arguments;
+    TExperimentStatus status;
+    const char* named;
+  } cases[] = {
+      {"nothing named\n", {"words"}, TExperimentStatus::kRefused, "no named word"},
+      {"MVa$baaaabj\nMVb baaaabj\n", {"words"}, TExperimentStatus::kRefused, "line 2: the name 'MVb baaaabj' has no '$'"},
+      {"MVa$\n", {"words"}, TExperimentStatus::kRefused, "line 1: no word after the '$' of 'MVa'"},
+      {"MVa$baaaabj\nMVb$qqqq\n", {"words"}, TExperimentStatus::kRefused, "line 2: the word 'qqqq' of MVb"},
+      {"MVa$baaaabj\n", {"words", "all"}, TExperimentStatus::kUsage, "covers"},
+      {"MVa$baaaabj\n", {"other"}, TExperimentStatus::kUsage, "words [covers]"},
+  };
+  for (const Case& c : cases) {
+    const Converted converted = ConvertWords(c.text, c.arguments);
+    EXPECT_EQ(converted.status, c.status) << c.text;
+    EXPECT_NE(converted.message.find(c.named), std::string::npos) << converted.message;
   }
 }
 
