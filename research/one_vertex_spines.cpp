@@ -360,7 +360,7 @@ void TOneVertexSpineSearch::Run(int maxSpines) {
   const int edgeCount = static_cast<int>(edges_.size());
   std::optional<TSubsetCounter> counter = TSubsetCounter::Create(edgeCount, vertices_ - 1);
   if (!counter) return;
-  TStopPoll poll(16);
+  TStopPoll poll(64);  // for the rejected subsets, which cost little each
   std::vector<int> parent(static_cast<std::size_t>(vertices_));
   auto root = [&parent](int v) {
     while (parent[static_cast<std::size_t>(v)] != v) v = parent[static_cast<std::size_t>(v)];
@@ -395,6 +395,7 @@ void TOneVertexSpineSearch::Run(int maxSpines) {
     }
     AddTree(inTree, tree);
     ++trees_;
+    ThrowIfStopRequested();  // a cut costs a spine build: look after each one
     if (maxSpines > 0 && SpineCount() >= maxSpines) break;
     if (trees_ >= kMaxOneVertexTrees) {
       hitTreeLimit_ = true;

@@ -294,7 +294,10 @@ TEST(OneVertexSpines, AStoppedRunKeepsWhatItFound) {
     EXPECT_THROW(FindExperiment("one-vertex-spines")->run(run), TComputationStopped);
   }
   EXPECT_NE(run.ReportText().find("Stopped after "), std::string::npos) << run.ReportText();
-  EXPECT_NE(run.ReportText().find("Maximal trees built: "), std::string::npos) << run.ReportText();
+  // The flag is looked at after every cut: the first tree's spine is kept.
+  EXPECT_NE(run.ReportText().find("Maximal trees built: 1\nOne-vertex spines: 1\n"), std::string::npos)
+      << run.ReportText();
+  EXPECT_TRUE(std::filesystem::exists(folder / "one-vertex-spines-cells.txt"));
   std::filesystem::remove_all(folder);
 }
 
