@@ -1,6 +1,7 @@
 // The experiment `coverings D`: the connected d-sheeted cyclic coverings of
 // the spine on standard input, one line each, and their cell presentations
 // in the file coverings.txt.
+#include "foundation/stop_poll.h"
 #include "model/spine.h"
 #include "research/covering_builder.h"
 #include "research/experiment.h"
@@ -25,13 +26,24 @@ TExperimentResult RunCoverings(TExperimentRun& run) {
   std::string error;
   if (builder.SetSource(document.Spine(), &error) == 0) return ExperimentRefused(error);
   run.Progress("coverings: " + std::to_string(*degree) + " sheets");
-  if (builder.Build(*degree, &error) == 0) return ExperimentRefused(error);
-  std::string cells;
-  for (std::size_t j = 0; j < builder.Coverings().size(); ++j) {
-    cells += "# covering " + std::to_string(j + 1) + "\n" + builder.Coverings()[j].cells + "\n";
+  // The builder keeps the covers it has built when a stop interrupts it:
+  // they are reported and written before the stop goes on to the caller.
+  auto keep = [&] {
+    std::string cells;
+    for (std::size_t j = 0; j < builder.Coverings().size(); ++j) {
+      cells += "# covering " + std::to_string(j + 1) + "\n" + builder.Coverings()[j].cells + "\n";
+    }
+    if (!builder.Coverings().empty()) run.WriteOutputFile("coverings.txt", cells);
+    run.Report(builder.ReportText(*degree));
+  };
+  try {
+    if (builder.Build(*degree, &error) == 0) return ExperimentRefused(error);
+  } catch (const TComputationStopped&) {
+    run.Report("Stopped after " + std::to_string(builder.Counts().colourings) + " colourings\n");
+    keep();
+    throw;
   }
-  if (!builder.Coverings().empty()) run.WriteOutputFile("coverings.txt", cells);
-  run.Report(builder.ReportText(*degree));
+  keep();
   return ExperimentDone();
 }
 

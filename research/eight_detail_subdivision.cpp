@@ -23,6 +23,7 @@
 
 #include "foundation/stop_poll.h"
 #include "model/detail.h"
+#include "model/detail_corners.h"
 #include "model/details_description.h"
 #include "model/edge.h"
 #include "model/object_header.h"
@@ -32,15 +33,6 @@
 #include "shell/document_spine.h"
 
 namespace {
-
-// The position of the fourth corner, read at row i and column j (the
-// transpose for the other orientation); -1 on the diagonal.
-constexpr int kFourthCorner[4][4] = {{-1, 3, 1, 2}, {2, -1, 3, 0}, {3, 0, -1, 1}, {1, 2, 0, -1}};
-
-int CornerPairSign(int i, int j, int orientation) {
-  return orientation == 1 ? kFourthCorner[i][j] : kFourthCorner[j][i];
-}
-int CornerPairSignByFlag(int i, int j, int flag) { return CornerPairSign(i, j, flag == 1 ? 2 : 1); }
 
 // The outer details at the three positions of each old face.
 constexpr int kOuterDetail[4][3] = {{7, 6, 5}, {6, 7, 4}, {5, 4, 7}, {4, 5, 6}};

@@ -17,6 +17,7 @@
   X(FourValentGraphsExperiment)        \
   X(CoveringsExperiment)               \
   X(CensusConvertExperiment)           \
+  X(OneVertexSpinesExperiment)         \
   X(HeegaardExperimentsExperiment)     \
   X(SeparatingCurvesExperiment)        \
   X(PretzelCodesExperiment)            \

@@ -1,17 +1,26 @@
 // Census records of neighbour and gluing-code lines to triangulations and spines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <unistd.h>
 
+#include "foundation/stop_flags.h"
+#include "foundation/stop_poll.h"
 #include "presentations/triangulations/iso_signature_code.h"
+#include "presentations/triangulations/dehydration_code.h"
 #include "presentations/triangulations/tetrahedra.h"
 #include "research/covering_builder.h"
 #include "research/experiment.h"
 #include "research/simple_subpolyhedra.h"
+#include "research/experiment_support.h"
+#include "presentations/cells/boundary_curves_presentation.h"
+#include "model/spine.h"
+#include "model/homology.h"
 #include "support/census_table_support.h"
 
 namespace {
@@ -98,10 +107,207 @@ TEST(CensusConvert, RefusesBrokenRecordsNamingTheLine) {
       {"-----\n1\n0 0 0\n0123 0123 0123 0123\n", "line 3"},
       {"-----\n1\n0 0 0 0\n0123 0123 0113 0123\n", "line 4"},
       {"-----\n2\n1 1 1 1\n0123 0123 0123 0123\n", "before tetrahedron 1"},
+      // Tetrahedron 1's face 0 claims a gluing that is not the way back of
+      // tetrahedron 0's face 0: the second half of the pair is named.
+      {"-----\n2\n1 1 1 1\n0123 0123 0123 0123\n0 0 0 0\n1023 0123 0123 0123\n", "line 6: tetrahedron 1 face 0"},
+      {"-----\n2\n1 1 1 1\n0123 0123 0123 0123\n0 0 0 1\n0123 0123 0123 0123\n", "line 6: tetrahedron 1 face 3 goes to tetrahedron 1"},
+      {"-----\n1\n0 0 0 0\n0123 1230 1230 1230\n", "face 0 (line 4, code 0123) is glued to itself"},
+      // No line of dashes, or nothing after it: not a census.
+      {"hello world\n", "no census record"},
+      {"", "no census record"},
+      {"a title\n-----\n", "no census record"},
   };
   for (const Case& c : cases) {
     const Converted converted = Convert(c.text);
     EXPECT_EQ(converted.status, TExperimentStatus::kRefused) << c.text;
+    EXPECT_NE(converted.message.find(c.named), std::string::npos) << converted.message;
+  }
+}
+
+// A stopped run still writes both files with the records converted so far,
+// and its report says where it stopped.
+TEST(CensusConvert, AStoppedRunWritesWhatItHas) {
+  std::string census;
+  for (int copy = 0; copy < 20; ++copy) {  // enough lines to reach a poll
+    for (const TClosedCensusEntry& entry : ReadClosedCensusSample()) {
+      if (entry.tetrahedra <= 3) census += Record(entry.signature);
+    }
+  }
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("sorvelin_census_stop_" + std::to_string(getpid()));
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  TExperimentRun run(folder, {}, census);
+  // The driver itself, under a stop flag that is already set: it stops at
+  // its first poll, after some records (the harness would stop before it).
+  const std::atomic<int> stop{1};
+  {
+    TStopFlagScope scope(&stop);
+    EXPECT_THROW(FindExperiment("census-convert")->run(run), TComputationStopped);
+  }
+  EXPECT_NE(run.ReportText().find("Stopped at manifold "), std::string::npos) << run.ReportText();
+  std::ifstream spines(folder / "SpineText.txt");
+  std::ifstream results(folder / "ResultText.txt");
+  EXPECT_TRUE(spines.good());
+  EXPECT_TRUE(results.good());
+  std::stringstream spineText;
+  spineText << spines.rdbuf();
+  // Every manifold the report lists is in the triangulation file.
+  for (int k = 1; run.ReportText().find("Manifold " + std::to_string(k) + ":") != std::string::npos; ++k) {
+    EXPECT_NE(spineText.str().find("% Manifold " + std::to_string(k) + "\n"), std::string::npos) << k;
+  }
+  std::filesystem::remove_all(folder);
+}
+
+// The letter code of a signature's triangulation of eight tetrahedra: 'h',
+// each gluing once as four letters (tetrahedron, face, tetrahedron, face),
+// '_' and the vertex map of each gluing as its lexicographic index.
+std::string Q8Line(const std::string& signature) {
+  TTetrahedronList tetrahedra;
+  std::size_t position = 0;
+  EXPECT_EQ(DecodeIsoSignature(signature, tetrahedra, position), TIsoSigError{}) << signature;
+  std::string groups, maps;
+  for (int t = 0; t < tetrahedra.Count(); ++t) {
+    const TTetrahedron& tet = tetrahedra.At(t);
+    for (int f = 0; f < 4; ++f) {
+      const int other = tet.neighbour[f];
+      const int face = tet.gluing[f][static_cast<std::size_t>(f)];
+      if (other < t || (other == t && face < f)) continue;  // written from the other side
+      std::array<int, 4> map{};
+      for (int v = 0; v < 4; ++v) map[static_cast<std::size_t>(v)] = tet.gluing[f][static_cast<std::size_t>(v)];
+      std::array<int, 4> p{0, 1, 2, 3};
+      int index = 0;
+      while (p != map) {
+        std::next_permutation(p.begin(), p.end());
+        ++index;
+      }
+      groups += std::string{static_cast<char>('a' + t), static_cast<char>('a' + f), static_cast<char>('a' + other),
+                            static_cast<char>('a' + face)};
+      maps += static_cast<char>('a' + index);
+    }
+  }
+  return "h" + groups + "_" + maps;
+}
+
+// A vertex-map letter whose permutation does not send face `from` to face `to`.
+std::string WrongMapLetter(int from, int to) {
+  std::array<int, 4> p{0, 1, 2, 3};
+  for (char letter = 'a'; letter <= 'x'; ++letter, std::next_permutation(p.begin(), p.end())) {
+    if (p[static_cast<std::size_t>(from)] != to) return std::string(1, letter);
+  }
+  return "a";
+}
+
+// Coded lines of eight tetrahedra: the four-cusped census manifold t12047
+// becomes a record with four tori (and H_1 = Z^4), a one-cusped one does not.
+TEST(CensusConvert, Q8LinesCountTheirToriAndKeepTheFourTorusOnes) {
+  const std::string four = Q8Line("iLLvQQccefhhhgggddaadfffc");
+  const std::string one = Q8Line("iLMzMPcbcdefghhhhhhhhhhml");
+  ASSERT_EQ(four.size(), 1u + 64 + 1 + 16);
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("sorvelin_census_q8_" + std::to_string(getpid()));
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  {
+    TExperimentRun run(folder, {"q8"}, "a title\n" + four + "\n" + one + "\n");
+    const TExperimentResult outcome = RunExperiment(*FindExperiment("census-convert"), run);
+    ASSERT_EQ(outcome.status, TExperimentStatus::kDone) << outcome.message;
+    EXPECT_EQ(run.ReportText(), "Line 2: torus boundaries: 4, Q8^4_1\nLine 3: torus boundaries: 1\n2 triangulations, 1 with four tori\n");
+    std::ifstream spines(folder / "SpineText.txt");
+    std::stringstream spineText;
+    spineText << spines.rdbuf();
+    EXPECT_EQ(spineText.str().rfind("% Manifold 1\n% a title\n% Manifold 2\n% " + four + "\ntriangulation\n", 0), 0u)
+        << spineText.str();
+    EXPECT_NE(spineText.str().find("% Tori: 4\n"), std::string::npos);
+    std::ifstream file(folder / "Q8^4.txt");
+    std::stringstream records;
+    records << file.rdbuf();
+    const std::string text = records.str();
+    ASSERT_EQ(text.rfind("%*** Q8^4_1\n", 0), 0u) << text;
+    ASSERT_NE(text.find("%*** End of Q8^4_1\n"), std::string::npos);
+    const std::string cells = text.substr(12, text.find("%*** End") - 12);
+    TSpine spine;
+    TBoundaryCurvesPresentation presentation;
+    ASSERT_GT(presentation.Parse(cells.c_str()), 0) << cells;
+    ASSERT_GT(presentation.BuildSpine(spine), 0);
+    ASSERT_NE(spine.ComputeHomology(), 0);
+    EXPECT_EQ(HomologyText(*spine.HomologyList()), "H_1=Z+Z+Z+Z");
+  }
+  std::filesystem::remove_all(folder);
+
+  struct Case {
+    std::string text;
+    const char* named;
+  } refused[] = {
+      {"no code here\n", "no coded triangulation"},
+      {"title\n" + four.substr(0, 40) + "_abc\n", "line 2: 39 gluing letters"},
+      {"title\n" + four.substr(0, 6) + "e" + four.substr(7) + "\n", "line 2: gluing 2: 'e' at column 7 is not a face letter"},
+      {four.substr(0, 66) + "y" + four.substr(67) + "\n", "gluing 1: 'y' at column 67 is not a vertex-map letter"},
+      // The map letter must send the first face to the second.
+      {four.substr(0, 66) + WrongMapLetter(four[2] - 'a', four[4] - 'a') + four.substr(67) + "\n", "gluing 1: the vertex map"},
+  };
+  for (const Case& c : refused) {
+    std::filesystem::create_directories(folder);
+    TExperimentRun inFolder(folder, {"q8"}, c.text);
+    const TExperimentResult outcome = RunExperiment(*FindExperiment("census-convert"), inFolder);
+    EXPECT_EQ(outcome.status, TExperimentStatus::kRefused) << c.text;
+    EXPECT_NE(outcome.message.find(c.named), std::string::npos) << outcome.message;
+    std::filesystem::remove_all(folder);
+  }
+}
+
+std::string DehydrationOf(const std::string& signature) {
+  TTetrahedronList tetrahedra;
+  std::size_t position = 0;
+  EXPECT_EQ(DecodeIsoSignature(signature, tetrahedra, position), TIsoSigError{}) << signature;
+  return CanonicalDehydration(tetrahedra);
+}
+
+Converted ConvertWords(const std::string& input, std::vector<std::string> arguments) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("sorvelin_census_words_" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder);
+  TExperimentRun run(folder, std::move(arguments), input);
+  const TExperimentResult outcome = RunExperiment(*FindExperiment("census-convert"), run);
+  std::filesystem::remove_all(folder);
+  return {outcome.status, run.ReportText(), outcome.message, ""};
+}
+
+// Named words: the spine of S^3/Q_8, its double cover (a spine of L(4,1),
+// made by the coverings driver) and L(4,1) itself: the cover is found both
+// ways, and nothing else covers.
+TEST(CensusConvert, NamedWordsWithTheirHomologyAndCoverings) {
+  const std::string text = "a list\nMVQ8 $" + DehydrationOf("cPcbbbqxh") + " (the quaternion space)\nMVcover$" +
+                           DehydrationOf("eLMkbcdddhhhah") + "\nMVL41$" + DehydrationOf("bkaajj") + "\n";
+  const Converted plain = ConvertWords(text, {"words"});
+  ASSERT_EQ(plain.status, TExperimentStatus::kDone) << plain.message;
+  EXPECT_NE(plain.report.find("1: MVQ8 H_1=Z_2+Z_2\nCell #1 = {"), std::string::npos) << plain.report;
+  EXPECT_NE(plain.report.find("2: MVcover H_1=Z_4\n"), std::string::npos) << plain.report;
+  EXPECT_NE(plain.report.find("3: MVL41 H_1=Z_4\n"), std::string::npos) << plain.report;
+  EXPECT_EQ(plain.report.find("\tcovered by:"), std::string::npos);  // only with `covers`
+  EXPECT_EQ(plain.report.find("\tcovers:"), std::string::npos);
+  const Converted covers = ConvertWords(text, {"words", "covers"});
+  ASSERT_EQ(covers.status, TExperimentStatus::kDone) << covers.message;
+  EXPECT_NE(covers.report.find("1: MVQ8 H_1=Z_2+Z_2\n\tcovered by: MVcover\nCell"), std::string::npos) << covers.report;
+  EXPECT_NE(covers.report.find("2: MVcover H_1=Z_4\n\tcovers: MVQ8\nCell"), std::string::npos) << covers.report;
+  EXPECT_NE(covers.report.find("3: MVL41 H_1=Z_4\nCell"), std::string::npos) << covers.report;
+
+  struct Case {
+    std::string text;
+    std::vector<std::string> arguments;
+    TExperimentStatus status;
+    const char* named;
+  } cases[] = {
+      {"nothing named\n", {"words"}, TExperimentStatus::kRefused, "no named word"},
+      {"MVa$baaaabj\nMVb baaaabj\n", {"words"}, TExperimentStatus::kRefused, "line 2: the name 'MVb baaaabj' has no '$'"},
+      {"MVa$\n", {"words"}, TExperimentStatus::kRefused, "line 1: no word after the '$' of 'MVa'"},
+      {"MVa$baaaabj\nMVb$qqqq\n", {"words"}, TExperimentStatus::kRefused, "line 2: the word 'qqqq' of MVb"},
+      {"MVa$baaaabj\n", {"words", "all"}, TExperimentStatus::kUsage, "covers"},
+      {"MVa$baaaabj\n", {"other"}, TExperimentStatus::kUsage, "words [covers]"},
+  };
+  for (const Case& c : cases) {
+    const Converted converted = ConvertWords(c.text, c.arguments);
+    EXPECT_EQ(converted.status, c.status) << c.text;
     EXPECT_NE(converted.message.find(c.named), std::string::npos) << converted.message;
   }
 }
@@ -111,7 +317,8 @@ TEST(CensusConvert, SimpleSubpolyhedraAreCountedWithoutTheEmptyOne) {
   TSpineCombinatorics spine;
   spine.vertices = 1;
   spine.edgeEnds = {{0, 0}};
-  // Three cells on one edge, each once: no proper union without a free edge.
+  // Three cells on one edge, each passing it once: a single cell meets the
+  // edge once (a free edge), but any two meet it twice.
   spine.cells = {{{0, 1}}, {{0, 1}}, {{0, 1}}};
   EXPECT_EQ(CountSimpleSubpolyhedra(spine), 3u);  // the three pairs
   spine.cells = {{{0, 1}}, {{0, 1}, {0, 1}}};

@@ -7,6 +7,8 @@
 #include <string>
 #include <unistd.h>
 
+#include "foundation/stop_flags.h"
+#include "foundation/stop_poll.h"
 #include "model/spine.h"
 #include "model/spine_consistency.h"
 #include "presentations/cells/boundary_curves_presentation.h"
@@ -177,6 +179,34 @@ TEST(Coverings, ExperimentReportsEachCoverAndRefusesBadInput) {
   const Ran big = RunCoverings("kLALAMzkbcceffghijjemkbemsqhhw", {"64"});
   EXPECT_EQ(big.status, TExperimentStatus::kRefused);
   EXPECT_NE(big.message.find("too many colourings"), std::string::npos) << big.message;
+}
+
+// A stopped run reports and writes the covers it has built so far. The
+// driver runs under a stop flag already set, so it stops at its first poll
+// (some hundred colourings of the 3^7 of the 3-torus).
+TEST(Coverings, AStoppedRunKeepsTheCoversFoundSoFar) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("sorvelin_coverings_stop_" + std::to_string(getpid()));
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  TExperimentRun run(folder, {"3"}, "gvLQQedfedffrwawrhh");
+  const std::atomic<int> stop{1};
+  {
+    TStopFlagScope scope(&stop);
+    EXPECT_THROW(FindExperiment("coverings")->run(run), TComputationStopped);
+  }
+  const std::string& report = run.ReportText();
+  const std::size_t stopped = report.find("Stopped after ");
+  ASSERT_NE(stopped, std::string::npos) << report;
+  EXPECT_LT(std::stoi(report.substr(stopped + 14)), 3 * 3 * 3 * 3 * 3 * 3 * 3) << report;
+  const std::size_t last = report.rfind(" coverings\n");
+  ASSERT_NE(last, std::string::npos) << report;
+  const std::size_t start = report.rfind('\n', last) + 1;
+  const int listed = std::stoi(report.substr(start, last - start));
+  EXPECT_GT(listed, 0) << report;
+  EXPECT_LT(listed, 3) << report;  // fewer than a whole run lists
+  EXPECT_EQ(std::filesystem::exists(folder / "coverings.txt"), listed > 0);
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -1,0 +1,484 @@
+#include "research/one_vertex_spines.h"
+
+#include <algorithm>
+#include <numeric>
+#include <optional>
+#include <stdexcept>
+#include <unordered_map>
+
+#include "foundation/stop_poll.h"
+#include "foundation/subset_counter.h"
+#include "model/detail.h"
+#include "model/detail_corners.h"
+#include "model/details_description.h"
+#include "model/homology.h"
+#include "model/object_header.h"
+#include "model/spine.h"
+#include "presentations/triangulations/iso_signature.h"
+#include "research/experiment_support.h"
+
+namespace {
+
+// Where a side of a free triangle leads: walking around the edge of the ball
+// through the tree's gluings until a free face is met.
+struct TSideEnd {
+  int detail = -1;  // the detail that carries the free face reached
+  int face = -1;    // that free face (its cone's centre corner)
+  int entry = -1;   // the face of that detail through which the walk came in
+  int x = -1, y = -1;  // the images, in that detail, of the edge's two corners
+};
+
+// The position of the corner in the face; -1 when it is not in it.
+int PositionOfCorner(int face, int corner) {
+  for (int p = 0; p < 3; ++p) {
+    if (TDetail::FaceCornerMap(face, p) == corner) return p;
+  }
+  return -1;
+}
+
+}  // namespace
+
+int TOneVertexSpineSearch::SetSource(const TComplex& spine, std::string* error) {
+  auto fail = [error](const std::string& why) {
+    if (error) *error = why;
+    return 0;
+  };
+  TDetailsDescription description;
+  {
+    TStatusSuppressionScope quiet;
+    if (description.FromSpine(spine) == 0) return fail("the spine is not special: it has no details");
+  }
+  const int count = description.DetailCount();
+  if (count == 0) return fail("the spine has no vertices");
+  if (count > kMaxOneVertexSourceVertices) {
+    description.ResetBuildState();
+    return fail("the spine has " + std::to_string(count) + " vertices; at most " +
+                std::to_string(kMaxOneVertexSourceVertices) + " are taken");
+  }
+  std::unordered_map<const TObjectHeader*, int> indexOf;
+  for (int k = 0; k < count; ++k) indexOf.emplace(description.DetailAt(k).Object(), k);
+  // Edge positions in the spine's object list to edge numbers.
+  std::unordered_map<int, int> edgeOfPosition;
+  const TObjectManager& objects = spine.Objects();
+  for (int position = 0; position < objects.Count(); ++position) {
+    if (ObjectKind(objects.At(position)) == kEdgeKind) {
+      const int next = static_cast<int>(edgeOfPosition.size());
+      edgeOfPosition.emplace(position, next);
+    }
+  }
+  std::vector<std::array<TGluing, 4>> gluings(static_cast<std::size_t>(count));
+  std::vector<std::array<int, 4>> edgeOfFace(static_cast<std::size_t>(count));
+  std::vector<TGluedPair> edges(edgeOfPosition.size(), TGluedPair{-1, -1, -1, -1});
+  bool sound = true;
+  for (int k = 0; k < count && sound; ++k) {
+    const TDetail* d = TDetail::Of(description.DetailAt(k).Object());
+    for (int f = 0; f < 4 && sound; ++f) {
+      const auto partner = indexOf.find(d->partner[f]);
+      const auto edge = edgeOfPosition.find(d->edgeIndex[f]);
+      if (partner == indexOf.end() || edge == edgeOfPosition.end() || d->partnerFace[f] < 0) {
+        sound = false;
+        break;
+      }
+      TGluing& g = gluings[static_cast<std::size_t>(k)][static_cast<std::size_t>(f)];
+      g.detail = partner->second;
+      g.face = d->partnerFace[f];
+      for (int p = 0; p < 3; ++p) g.positions[p] = d->correspondence[f][p];
+      edgeOfFace[static_cast<std::size_t>(k)][static_cast<std::size_t>(f)] = edge->second;
+      TGluedPair& pair = edges[static_cast<std::size_t>(edge->second)];
+      if (d->edgeEnd[f] == 1) {
+        pair.detail1 = k;
+        pair.face1 = f;
+      } else {
+        pair.detail2 = k;
+        pair.face2 = f;
+      }
+    }
+  }
+  description.ResetBuildState();
+  for (const TGluedPair& pair : edges) {
+    sound = sound && pair.detail1 >= 0 && pair.detail2 >= 0 &&
+            gluings[static_cast<std::size_t>(pair.detail1)][static_cast<std::size_t>(pair.face1)].detail == pair.detail2;
+  }
+  if (!sound || edges.size() != 2 * static_cast<std::size_t>(count)) {
+    return fail("the details of the spine are not completely glued");
+  }
+  vertices_ = count;
+  edges_ = std::move(edges);
+  gluings_ = std::move(gluings);
+  edgeOfFace_ = std::move(edgeOfFace);
+  groups_.clear();
+  trees_ = 0;
+  hitTreeLimit_ = false;
+  return 1;
+}
+
+namespace {
+
+// The walk from the free face (detail, face) across the edge opposite the
+// corner at `position` of that face. Each step crosses a tree gluing into
+// the next detail around the edge; the corner map from the first detail is
+// carried along so that the edge's corners are known at the end.
+template <class TGluings, class TEdgeOfFace>
+std::optional<TSideEnd> WalkSide(const TGluings& gluings, const TEdgeOfFace& edgeOfFace,
+                                 const std::vector<char>& inTree, int detail, int face, int position) {
+  int x = TDetail::FaceCornerMap(face, (position + 1) % 3);
+  int y = TDetail::FaceCornerMap(face, (position + 2) % 3);
+  int d = detail;
+  int entry = face;
+  // Around an edge on the ball's boundary the walk meets each face at most once.
+  const std::size_t bound = 4 * gluings.size() + 4;
+  for (std::size_t step = 0; step < bound; ++step) {
+    const int other = 6 - x - y - entry;  // the second face of d holding the edge
+    const auto& faces = gluings[static_cast<std::size_t>(d)];
+    const int edge = edgeOfFace[static_cast<std::size_t>(d)][static_cast<std::size_t>(other)];
+    if (inTree[static_cast<std::size_t>(edge)] == 0) return TSideEnd{d, other, entry, x, y};
+    const auto& g = faces[static_cast<std::size_t>(other)];
+    // The corner map across the gluing: the corner at position p of the face
+    // goes to the corner at position positions[p] of the partner's face.
+    auto across = [&](int c) {
+      return TDetail::FaceCornerMap(g.face, g.positions[PositionOfCorner(other, c)]);
+    };
+    x = across(x);
+    y = across(y);
+    entry = g.face;
+    d = g.detail;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+bool TOneVertexSpineSearch::IsMaximalTree(const std::vector<char>& inTree) const {
+  if (inTree.size() != edges_.size() || vertices_ < 2) return false;
+  std::vector<int> parent(static_cast<std::size_t>(vertices_));
+  std::iota(parent.begin(), parent.end(), 0);
+  auto root = [&parent](int v) {
+    while (parent[static_cast<std::size_t>(v)] != v) v = parent[static_cast<std::size_t>(v)];
+    return v;
+  };
+  int taken = 0;
+  for (std::size_t e = 0; e < edges_.size(); ++e) {
+    if (inTree[e] == 0) continue;
+    const int a = root(edges_[e].detail1);
+    const int b = root(edges_[e].detail2);
+    if (a == b) return false;  // a loop or a cycle
+    parent[static_cast<std::size_t>(a)] = b;
+    ++taken;
+  }
+  return taken == vertices_ - 1;
+}
+
+bool TOneVertexSpineSearch::BuildDetails(const std::vector<char>& inTree, TDetailsDescription& out) const {
+  if (!IsMaximalTree(inTree)) return false;
+  // One cone (new detail) per free face; its corner `face` is the centre.
+  std::vector<std::array<TObjectHeader*, 4>> cone(static_cast<std::size_t>(vertices_),
+                                                  {nullptr, nullptr, nullptr, nullptr});
+  for (std::size_t e = 0; e < edges_.size(); ++e) {
+    if (inTree[e] != 0) continue;
+    const TGluedPair& pair = edges_[e];
+    TObjectHeader* first = out.NewDetail();
+    TObjectHeader* second = out.NewDetail();
+    cone[static_cast<std::size_t>(pair.detail1)][static_cast<std::size_t>(pair.face1)] = first;
+    cone[static_cast<std::size_t>(pair.detail2)][static_cast<std::size_t>(pair.face2)] = second;
+  }
+  // The bases: glued as the free faces were.
+  for (std::size_t e = 0; e < edges_.size(); ++e) {
+    if (inTree[e] != 0) continue;
+    const TGluedPair& pair = edges_[e];
+    const TGluing& g = gluings_[static_cast<std::size_t>(pair.detail1)][static_cast<std::size_t>(pair.face1)];
+    if (GlueDetailSlotsByTriple(cone[static_cast<std::size_t>(pair.detail1)][static_cast<std::size_t>(pair.face1)],
+                                pair.face1,
+                                cone[static_cast<std::size_t>(pair.detail2)][static_cast<std::size_t>(pair.face2)],
+                                pair.face2, g.positions, 1) != 1) {
+      return false;
+    }
+  }
+  // The sides: the side face of a cone over the edge opposite the base
+  // corner c is its face c; it meets the cone of the free face found by the
+  // walk around that edge, centre to centre.
+  for (int k = 0; k < vertices_; ++k) {
+    for (int f = 0; f < 4; ++f) {
+      TObjectHeader* detail = cone[static_cast<std::size_t>(k)][static_cast<std::size_t>(f)];
+      if (detail == nullptr) continue;
+      for (int p = 0; p < 3; ++p) {
+        const int c = TDetail::FaceCornerMap(f, p);
+        if (FaceIsGlued(detail, c)) continue;
+        const std::optional<TSideEnd> end = WalkSide(gluings_, edgeOfFace_, inTree, k, f, p);
+        if (!end) return false;
+        TObjectHeader* target = cone[static_cast<std::size_t>(end->detail)][static_cast<std::size_t>(end->face)];
+        const int x = TDetail::FaceCornerMap(f, (p + 1) % 3);
+        int triple[3];
+        for (int q = 0; q < 3; ++q) {
+          const int corner = TDetail::FaceCornerMap(c, q);
+          const int image = corner == f ? end->face : corner == x ? end->x : end->y;
+          triple[q] = PositionOfCorner(end->entry, image);
+          if (triple[q] < 0) return false;
+        }
+        if (GlueDetailSlotsByTriple(detail, c, target, end->entry, triple, 1) != 1) return false;
+      }
+    }
+  }
+  TStatusSuppressionScope quiet;
+  return out.CheckComplete(1) == 1;
+}
+
+bool TOneVertexSpineSearch::SphereGraph(const std::vector<char>& inTree, TSphereGraph& out) const {
+  if (!IsMaximalTree(inTree)) return false;
+  // The free faces are the graph's vertices, numbered as BuildDetails makes
+  // their cones.
+  std::vector<std::array<int, 4>> number(static_cast<std::size_t>(vertices_), {-1, -1, -1, -1});
+  std::vector<std::pair<int, int>> face;
+  for (std::size_t e = 0; e < edges_.size(); ++e) {
+    if (inTree[e] != 0) continue;
+    const TGluedPair& pair = edges_[e];
+    number[static_cast<std::size_t>(pair.detail1)][static_cast<std::size_t>(pair.face1)] = static_cast<int>(face.size());
+    face.emplace_back(pair.detail1, pair.face1);
+    number[static_cast<std::size_t>(pair.detail2)][static_cast<std::size_t>(pair.face2)] = static_cast<int>(face.size());
+    face.emplace_back(pair.detail2, pair.face2);
+  }
+  const int n = static_cast<int>(face.size());
+  // Per vertex and side p (the edge opposite position p): the neighbour, the
+  // neighbour's side, and whether the neighbour's positions run the same way
+  // along the shared edge.
+  struct TSide {
+    int to = -1, back = -1;
+    bool sameWay = false;
+  };
+  std::vector<std::array<TSide, 3>> sides(static_cast<std::size_t>(n));
+  for (int v = 0; v < n; ++v) {
+    const auto [k, f] = face[static_cast<std::size_t>(v)];
+    for (int p = 0; p < 3; ++p) {
+      const std::optional<TSideEnd> end = WalkSide(gluings_, edgeOfFace_, inTree, k, f, p);
+      if (!end) return false;
+      TSide& side = sides[static_cast<std::size_t>(v)][static_cast<std::size_t>(p)];
+      side.to = number[static_cast<std::size_t>(end->detail)][static_cast<std::size_t>(end->face)];
+      side.back = PositionOfCorner(end->face, end->entry);
+      side.sameWay = TDetail::FaceCornerMap(end->face, (side.back + 1) % 3) == end->x;
+      if (side.to < 0 || side.back < 0) return false;
+    }
+  }
+  // Orient the sphere: the side p of a triangle runs from its corner p+1 to
+  // p+2 when the triangle keeps its positions' order (sign +1), the other way
+  // otherwise; neighbours must run the shared side in opposite directions.
+  std::vector<int> sign(static_cast<std::size_t>(n), 0);
+  std::vector<int> queue{0};
+  if (n > 0) sign[0] = 1;
+  for (std::size_t at = 0; at < queue.size(); ++at) {
+    const int v = queue[at];
+    for (const TSide& side : sides[static_cast<std::size_t>(v)]) {
+      const int wanted = -sign[static_cast<std::size_t>(v)] * (side.sameWay ? 1 : -1);
+      int& s = sign[static_cast<std::size_t>(side.to)];
+      if (s == 0) {
+        s = wanted;
+        queue.push_back(side.to);
+      } else if (s != wanted) {
+        return false;  // not an orientable surface: not the boundary of a ball
+      }
+    }
+  }
+  if (static_cast<int>(queue.size()) != n) return false;
+  // The cyclic order of the sides around a vertex follows its sign.
+  auto rotation = [&](int v, int mirror, int from, int k) {
+    const int direction = sign[static_cast<std::size_t>(v)] * (mirror ? -1 : 1);
+    return ((from + direction * k) % 3 + 3) % 3;
+  };
+  // A sphere: tracing the faces of the embedding (from a side, across to the
+  // neighbour, then its next side in cyclic order) gives V - E + F = 2.
+  {
+    std::vector<std::array<char, 3>> traced(static_cast<std::size_t>(n), {0, 0, 0});
+    int faces = 0;
+    for (int v = 0; v < n; ++v) {
+      for (int s = 0; s < 3; ++s) {
+        if (traced[static_cast<std::size_t>(v)][static_cast<std::size_t>(s)] != 0) continue;
+        ++faces;
+        int at = v, side = s;
+        while (traced[static_cast<std::size_t>(at)][static_cast<std::size_t>(side)] == 0) {
+          traced[static_cast<std::size_t>(at)][static_cast<std::size_t>(side)] = 1;
+          const TSide& across = sides[static_cast<std::size_t>(at)][static_cast<std::size_t>(side)];
+          at = across.to;
+          side = rotation(at, 0, across.back, 1);
+        }
+      }
+    }
+    if (2 * n - 3 * n + 2 * faces != 4) return false;  // 2(V - E + F) with E = 3V/2
+  }
+  // The canonical code: the least over every starting side and both mirror
+  // images of the breadth-first numbering's neighbour lists.
+  std::vector<int> best;
+  std::vector<int> numberOf(static_cast<std::size_t>(n));
+  std::vector<std::pair<int, int>> visit;
+  for (int mirror = 0; mirror < 2; ++mirror) {
+    for (int start = 0; start < n; ++start) {
+      for (int first = 0; first < 3; ++first) {
+        std::fill(numberOf.begin(), numberOf.end(), -1);
+        visit.assign(1, {start, first});
+        numberOf[static_cast<std::size_t>(start)] = 0;
+        std::vector<int> code;
+        code.reserve(3 * static_cast<std::size_t>(n));
+        bool worse = false;
+        for (std::size_t at = 0; at < visit.size() && !worse; ++at) {
+          const auto [v, entry] = visit[at];
+          for (int k = 0; k < 3; ++k) {
+            const TSide& side = sides[static_cast<std::size_t>(v)][static_cast<std::size_t>(rotation(v, mirror, entry, k))];
+            int& m = numberOf[static_cast<std::size_t>(side.to)];
+            if (m < 0) {
+              m = static_cast<int>(visit.size());
+              visit.emplace_back(side.to, side.back);
+            }
+            code.push_back(m);
+            // Stop as soon as the code is already greater than the best.
+            if (!best.empty() && code.back() != best[code.size() - 1]) {
+              if (code.back() > best[code.size() - 1]) {
+                worse = true;
+                break;
+              }
+              best.clear();  // smaller: it will replace the best
+            }
+          }
+        }
+        if (!worse && (best.empty() || code < best)) best = std::move(code);
+      }
+    }
+  }
+  out.neighbours.assign(static_cast<std::size_t>(n), {});
+  out.code.clear();
+  for (int v = 0; v < n; ++v) {
+    for (int k = 0; k < 3; ++k) {
+      const int m = best[static_cast<std::size_t>(3 * v + k)];
+      out.neighbours[static_cast<std::size_t>(v)].push_back(m);
+      out.code += std::to_string(m) + (k < 2 ? "," : ";");
+    }
+  }
+  return true;
+}
+
+void TOneVertexSpineSearch::Run(int maxSpines) {
+  groups_.clear();
+  trees_ = 0;
+  hitTreeLimit_ = false;
+  if (vertices_ < 2) return;  // one vertex: no tree to cut along
+  const int edgeCount = static_cast<int>(edges_.size());
+  std::optional<TSubsetCounter> counter = TSubsetCounter::Create(edgeCount, vertices_ - 1);
+  if (!counter) return;
+  TStopPoll poll(64);  // for the rejected subsets, which cost little each
+  std::vector<int> parent(static_cast<std::size_t>(vertices_));
+  auto root = [&parent](int v) {
+    while (parent[static_cast<std::size_t>(v)] != v) v = parent[static_cast<std::size_t>(v)];
+    return v;
+  };
+  const int last = vertices_ - 2;
+  for (;;) {
+    poll.Step();
+    // The first position whose edge closes a cycle with the edges before it.
+    std::iota(parent.begin(), parent.end(), 0);
+    int rejected = -1;
+    for (int p = 0; p <= last; ++p) {
+      const TGluedPair& pair = edges_[counter->Digit(p)];
+      const int a = root(pair.detail1);
+      const int b = root(pair.detail2);
+      if (a == b) {
+        rejected = p;
+        break;
+      }
+      parent[static_cast<std::size_t>(a)] = b;
+    }
+    if (rejected >= 0) {
+      // Every subset with this prefix holds the cycle: skip them all.
+      if (!counter->Next(rejected)) break;
+      continue;
+    }
+    std::vector<char> inTree(edges_.size(), 0);
+    std::vector<int> tree;
+    for (std::uint8_t e : counter->Digits()) {
+      inTree[e] = 1;
+      tree.push_back(e);
+    }
+    AddTree(inTree, tree);
+    ++trees_;
+    ThrowIfStopRequested();  // a cut costs a spine build: look after each one
+    if (maxSpines > 0 && SpineCount() >= maxSpines) break;
+    if (trees_ >= kMaxOneVertexTrees) {
+      hitTreeLimit_ = true;
+      break;
+    }
+    if (!counter->Next(last)) break;
+  }
+}
+
+void TOneVertexSpineSearch::AddTree(const std::vector<char>& inTree, const std::vector<int>& tree) {
+  TSphereGraph graph;
+  TDetailsDescription details;
+  TSpine spine;
+  if (!SphereGraph(inTree, graph) || !BuildDetails(inTree, details)) {
+    throw std::runtime_error("the cut along a maximal tree gave no triangulation");
+  }
+  {
+    TSuppressObjectNamesScope numbersOnly(1);
+    TStatusSuppressionScope quiet;
+    if (details.BuildSpine(spine, 1) == 0) throw std::runtime_error("a one-vertex spine could not be built");
+  }
+  TIsoSignature signature;
+  const std::string sig = signature.Compute(spine, 1);
+  if (sig.empty()) throw std::runtime_error("a one-vertex spine is not special");
+  auto group = std::find_if(groups_.begin(), groups_.end(),
+                            [&graph](const TOneVertexGroup& g) { return g.graph.code == graph.code; });
+  if (group != groups_.end()) {
+    for (TOneVertexSpine& known : group->spines) {
+      if (known.signature == sig) {
+        ++known.trees;
+        return;
+      }
+    }
+  }
+  TOneVertexSpine found;
+  found.signature = sig;
+  found.cells = CellPresentationText(spine);
+  found.homology = spine.ComputeHomology() != 0 && spine.HomologyList() != nullptr
+                       ? HomologyText(*spine.HomologyList())
+                       : "H_1=?";
+  found.vertices = spine.Objects().CountOfKind(kVertexKind);
+  found.firstTree = tree;
+  found.trees = 1;
+  if (group == groups_.end()) {
+    groups_.push_back({std::move(graph), {}});
+    group = std::prev(groups_.end());
+  }
+  group->spines.push_back(std::move(found));
+}
+
+int TOneVertexSpineSearch::SpineCount() const {
+  int count = 0;
+  for (const TOneVertexGroup& g : groups_) count += static_cast<int>(g.spines.size());
+  return count;
+}
+
+std::string TOneVertexSpineSearch::ReportText() const {
+  std::string text = "Maximal trees built: " + std::to_string(trees_);
+  if (hitTreeLimit_) text += " (the limit of " + std::to_string(kMaxOneVertexTrees) + " trees)";
+  text += "\n";
+  if (vertices_ < 2) {
+    text += "The spine has one vertex: there is no maximal tree to cut along.\n";
+    return text;
+  }
+  text += "One-vertex spines: " + std::to_string(SpineCount()) + "\nSphere graphs: " +
+          std::to_string(groups_.size()) + "\n";
+  for (std::size_t g = 0; g < groups_.size(); ++g) {
+    const TOneVertexGroup& group = groups_[g];
+    text += "\nGraph " + std::to_string(g + 1) + ": " + std::to_string(group.graph.neighbours.size()) +
+            " vertices, each with its neighbours in cyclic order\n";
+    for (std::size_t v = 0; v < group.graph.neighbours.size(); ++v) {
+      text += "  " + std::to_string(v + 1) + ":";
+      for (int w : group.graph.neighbours[v]) text += " " + std::to_string(w + 1);
+      text += "\n";
+    }
+    for (std::size_t s = 0; s < group.spines.size(); ++s) {
+      const TOneVertexSpine& spine = group.spines[s];
+      text += "Spine " + std::to_string(g + 1) + "." + std::to_string(s + 1) + ": " + spine.signature + " " +
+              spine.homology + ", " + std::to_string(spine.vertices) + " vertices, from " +
+              std::to_string(spine.trees) + (spine.trees == 1 ? " tree" : " trees") + "; first tree: edges";
+      for (int e : spine.firstTree) text += " " + std::to_string(e + 1);
+      text += "\n";
+    }
+  }
+  return text;
+}

@@ -1,0 +1,115 @@
+// One-vertex spines: a special spine re-cut along a maximal tree.
+//
+// Dually, a special spine P with V vertices is a singular triangulation of
+// its manifold by V tetrahedra (details), one glued pair of faces per edge of
+// P (2V edges). Glue the tetrahedra only along the faces of the V-1 edges of
+// a maximal tree of P's 1-skeleton: they make a ball B, whose boundary
+// sphere is triangulated by the 2V+2 faces left free, paired by the V+1
+// edges outside the tree. Cone each free triangle to a point in the middle of
+// B: the 2V+2 cones are tetrahedra again, glued to each other along their
+// sides (two cones meet where their triangles meet on the sphere) and by
+// their bases as the free faces were paired. This triangulates the same
+// manifold with one new vertex, the centre, which every tetrahedron meets
+// exactly once; its dual special spine is the one-vertex spine of the tree.
+// It has 2V+2 vertices, and the link of the centre is the sphere graph: the
+// dual graph of the triangulated sphere (trivalent, 2V+2 vertices).
+//
+// Different trees can give the same one-vertex spine. The search keeps one
+// record per (sphere graph, spine) up to isomorphism, grouped by the graph,
+// and counts the trees that gave each.
+//
+// Cost: the trees are the (V-1)-element subsets of the 2V edges that hold no
+// cycle, met once each (rejected prefixes are skipped); a tree costs a spine
+// build and a signature, linear-ish in V. The number of trees grows
+// exponentially with V, so a run stops after kMaxOneVertexTrees trees (the
+// report says so) and polls the stop flag throughout.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class TComplex;
+class TDetailsDescription;
+class TSpine;
+
+inline constexpr std::uint64_t kMaxOneVertexTrees = 100000;
+// Details are at most 127 (the trees are subsets of at most 254 edges).
+inline constexpr int kMaxOneVertexSourceVertices = 127;
+
+struct TOneVertexSpine {
+  std::string signature;  // isomorphism signature of the one-vertex spine
+  std::string cells;      // its cell presentation
+  std::string homology;   // "H_1=..."
+  int vertices = 0;
+  std::vector<int> firstTree;  // edges (from 0, in the source's edge order) of the first tree giving it
+  std::uint64_t trees = 0;     // trees of this run that gave it
+};
+
+struct TSphereGraph {
+  // Canonical code of the graph with its embedding in the sphere (equal codes
+  // exactly for isomorphic graphs on the sphere, mirror images included).
+  std::string code;
+  // In the canonical numbering (from 0): the three neighbours of each vertex
+  // in the cyclic order around it.
+  std::vector<std::vector<int>> neighbours;
+};
+
+struct TOneVertexGroup {
+  TSphereGraph graph;
+  std::vector<TOneVertexSpine> spines;
+};
+
+class TOneVertexSpineSearch {
+ public:
+  // Reads the details of the spine (connected and special). 0 with *error
+  // saying why when it has none.
+  int SetSource(const TComplex& spine, std::string* error);
+
+  int SourceVertices() const { return vertices_; }
+  // The pairs of glued faces, one per edge of the source, in edge order:
+  // (detail, face) of its first end and of its second end.
+  struct TGluedPair {
+    int detail1, face1, detail2, face2;
+  };
+  const std::vector<TGluedPair>& Edges() const { return edges_; }
+
+  // Whether the flags (one per edge) mark a maximal tree: V-1 edges, no cycle.
+  bool IsMaximalTree(const std::vector<char>& inTree) const;
+  // Builds into the (empty) description the cone triangulation of the tree
+  // (inTree: one flag per edge). False, with nothing built, when the flags
+  // are not a maximal tree.
+  bool BuildDetails(const std::vector<char>& inTree, TDetailsDescription& out) const;
+  // The sphere graph of the tree's ball (as above); false when the flags are
+  // not a maximal tree.
+  bool SphereGraph(const std::vector<char>& inTree, TSphereGraph& out) const;
+
+  // Runs over the maximal trees, each once, until `maxSpines` records exist
+  // (0: no such bound), the trees run out or kMaxOneVertexTrees were built.
+  // The records of an earlier run are dropped first. Throws
+  // TComputationStopped on a stop; what was found so far is kept.
+  void Run(int maxSpines);
+
+  std::uint64_t TreesBuilt() const { return trees_; }
+  bool HitTreeLimit() const { return hitTreeLimit_; }
+  const std::vector<TOneVertexGroup>& Groups() const { return groups_; }
+  int SpineCount() const;
+  std::string ReportText() const;
+
+ private:
+  void AddTree(const std::vector<char>& inTree, const std::vector<int>& tree);
+
+  int vertices_ = 0;
+  std::vector<TGluedPair> edges_;
+  // Per detail and face: the detail, face and position map it is glued to.
+  struct TGluing {
+    int detail = -1, face = -1;
+    int positions[3] = {-1, -1, -1};
+  };
+  std::vector<std::array<TGluing, 4>> gluings_;
+  std::vector<std::array<int, 4>> edgeOfFace_;  // per detail and face: its edge
+  std::uint64_t trees_ = 0;
+  bool hitTreeLimit_ = false;
+  std::vector<TOneVertexGroup> groups_;
+};
