@@ -8,9 +8,13 @@
 #include "research/spine_probes.h"
 #include "support/bench_heap.h"
 
-// The research drivers over details on growing inputs: the subdivision and
-// the probes should grow linearly and with the square of the chain's length,
-// the circulant form with its cube.
+// The research drivers over details on growing inputs. As measured: the
+// subdivision grows about with the square of the chain's length (building
+// the subdivided spine dominates; the gluing itself is linear); the pair
+// search with its cube (P^2 pairs of gluing positions, each a breadth-first
+// search linear in the details); the circulant form about linearly over
+// these sizes (it has three entries a row), far below the cube a dense
+// matrix would cost.
 
 namespace {
 
