@@ -11,7 +11,7 @@
 //
 // Cost: linear in a for the chain; the diagonalisation is cubic in a for a
 // dense matrix, but the circulant has three entries a row and measured about
-// linear for a up to 40 (bench/research_drivers_bench.cpp). The group has order L_2a - 2 (L the Lucas numbers), so its
+// as a log a for a up to 40 (bench/research_drivers_bench.cpp). The group has order L_2a - 2 (L the Lucas numbers), so its
 // largest invariant factor grows like phi^a and outgrows the 32 bits of a
 // homology list from a = 44 (reported as an overflow, never wrapped).
 #include "research/detail_chain.h"

@@ -16,8 +16,8 @@
 //
 // Cost: the gluing of the blocks is linear in the size of the source; the
 // spine built from the subdivided details at the end (BuildSpine) costs more
-// and dominates: measured, the whole grows about with the square of the
-// number of vertices (bench/research_drivers_bench.cpp).
+// and dominates: measured, the whole grows faster than linearly, 18 to 24
+// times the time for 8 times the vertices (bench/research_drivers_bench.cpp).
 #include "research/eight_detail_subdivision.h"
 
 #include <string>
