@@ -78,11 +78,12 @@ std::int64_t TwistValue(const TObjectHeader* vertex) {
 
 // Whether a gluing exchanges fibre and section: (0 1; 1 0), or its negative
 // (0 -1; -1 0), which is how the recognizer writes it. The two glue the same
-// manifold with the same invariants: -I on a boundary torus of a Seifert
-// piece extends over the piece (reflect the base and reverse the fibres; the
-// piece keeps its orientation, and each exceptional fibre's slope
-// alpha s + beta f goes to -(alpha s + beta f), the same unoriented curve),
-// so a gluing may be replaced by its negative. Negating one row or column
+// manifold with the same invariants: reflecting the base and reversing the
+// fibres of a Seifert piece keeps its orientation, acts as -I on each of its
+// boundary tori, and keeps each exceptional fibre (its slope
+// alpha s + beta f goes to -(alpha s + beta f), the same unoriented curve).
+// Every edge of these chains ends at a piece over the disc, whose only
+// boundary torus is that edge's, so each gluing may be negated on its own. Negating one row or column
 // alone is not such a change: it flips the sign of the determinant.
 bool ExchangesFibreAndSection(const TIntQuad& gluing) {
   return gluing == TIntQuad{0, 1, 1, 0} || gluing == TIntQuad{0, -1, -1, 0};
