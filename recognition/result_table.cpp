@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <utility>
 
 #include "foundation/file_replacement.h"
 #include "foundation/stop_poll.h"
@@ -596,6 +597,31 @@ int TManifoldTable::RemoveEntry(int i) {
     }
   }
   return CountEntries();
+}
+
+int TManifoldTable::SwapEntries(int i, int j) {
+  if (i < 0 || j < 0 || i >= CountEntries() || j >= CountEntries()) return 0;
+  if (i == j) return 1;
+  std::swap(entries_[static_cast<std::size_t>(i)], entries_[static_cast<std::size_t>(j)]);
+  for (TEntry& entry : entries_) {
+    for (int& ref : entry.duplicates) {
+      if (ref == i) {
+        ref = j;
+      } else if (ref == j) {
+        ref = i;
+      }
+    }
+  }
+  return 1;
+}
+
+int TManifoldTable::SwapPresentations(int i, int p, int q) {
+  if (i < 0 || i >= CountEntries()) return 0;
+  auto& list = entries_[static_cast<std::size_t>(i)].presentations;
+  const int n = static_cast<int>(list.size());
+  if (p < 0 || q < 0 || p >= n || q >= n) return 0;
+  std::swap(list[static_cast<std::size_t>(p)], list[static_cast<std::size_t>(q)]);
+  return 1;
 }
 
 int TManifoldTable::SetEntryText(int i, const std::string& text) {

@@ -145,6 +145,12 @@ class TManifoldTable {
   // ---- Changes ----
   // -1 out of range; else the new entry count.
   int RemoveEntry(int i);
+  // Exchanges entries i and j, with the duplicate search's references to
+  // them; 0 out of range.
+  int SwapEntries(int i, int j);
+  // Exchanges presentations p and q of entry i (p or q 0: the head changes);
+  // 0 out of range.
+  int SwapPresentations(int i, int p, int q);
   // 0 out of range or when the entry already has a text.
   int SetEntryText(int i, const std::string& text);
   const std::string* GetEntryText(int i) const;

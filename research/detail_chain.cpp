@@ -9,8 +9,9 @@
 // test of the integer diagonalisation: the trivial group for a = 1, then
 // Z_5, Z_4^2, Z_3+Z_15, Z_11^2, Z_8+Z_40, Z_29^2, Z_21+Z_105 for a = 2..8.
 //
-// Cost: linear in a for the chain; the diagonalisation of the dense matrix is
-// cubic in a. The group has order L_2a - 2 (L the Lucas numbers), so its
+// Cost: linear in a for the chain; the diagonalisation is cubic in a for a
+// dense matrix, but the circulant has three entries a row and measured about
+// as a log a for a up to 40 (bench/research_drivers_bench.cpp). The group has order L_2a - 2 (L the Lucas numbers), so its
 // largest invariant factor grows like phi^a and outgrows the 32 bits of a
 // homology list from a = 44 (reported as an overflow, never wrapped).
 #include "research/detail_chain.h"

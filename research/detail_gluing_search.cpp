@@ -332,7 +332,15 @@ TExperimentResult RunDetailGluingSearch(TExperimentRun& run) {
   }
   for (;;) {
     std::string found;
-    const bool more = EnumerateDetailGluings(search, found);
+    bool more = false;
+    try {
+      more = EnumerateDetailGluings(search, found);
+    } catch (const TComputationStopped&) {
+      // A stop may come after the summary line of a finished n was written
+      // (the search moves on to n + 1 within the same call): keep it.
+      run.Report(found);
+      throw;
+    }
     run.Report(found);
     if (!more) break;
   }

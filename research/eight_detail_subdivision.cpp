@@ -14,7 +14,10 @@
 // same manifold with the same punctures, so its dual spine has eight times
 // the vertices and the same first homology.
 //
-// Cost: linear in the size of the source.
+// Cost: the gluing of the blocks is linear in the size of the source; the
+// spine built from the subdivided details at the end (BuildSpine) costs more
+// and dominates: measured, the whole grows faster than linearly, 18 to 24
+// times the time for 8 times the vertices (bench/research_drivers_bench.cpp).
 #include "research/eight_detail_subdivision.h"
 
 #include <string>

@@ -30,11 +30,14 @@ TExperimentRun::TExperimentRun(fs::path outputFolder, std::vector<std::string> a
 
 namespace {
 
-// "name.txt", "name-2.txt", "name-3.txt", ...
+// "name.txt", "name.2.txt", "name.3.txt", ... The repeat number follows a
+// dot, not a dash: drivers put their own numbers after a dash
+// ("detail-chain-2.txt" is the chain of 2 blocks), and a second report
+// "detail-chain-2.txt" would pass for it.
 fs::path NumberedName(std::string_view name, int number) {
   if (number <= 1) return fs::path(std::string(name));
   const fs::path plain{std::string(name)};
-  return fs::path(plain.stem().string() + "-" + std::to_string(number) + plain.extension().string());
+  return fs::path(plain.stem().string() + "." + std::to_string(number) + plain.extension().string());
 }
 
 // Opens a new file for writing; fails when the file exists (so no file of an

@@ -1,15 +1,19 @@
 // The experiments `piece-estimates TABLE` and `molecule-complexity TABLE`:
 // complexity estimates of the graph manifolds of a saved result table, and
 // the agreement of the two- and three-piece formula with the complexities
-// the table stores.
+// the table stores, and the sweep of one piece's fibres against the table.
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "foundation/checked_int64.h"
 #include "foundation/stop_poll.h"
 #include "recognition/manifold_description.h"
 #include "recognition/result_table.h"
 #include "research/experiment.h"
+#include "research/experiment_support.h"
 #include "research/piece_estimates.h"
+#include "research/piece_table_sweep.h"
 
 namespace {
 
@@ -60,7 +64,32 @@ TExperimentResult RunPieceEstimates(TExperimentRun& run) {
   return ExperimentDone();
 }
 
+// `molecule-complexity sweep TABLE [PAIRS]`: the piece sweep against the
+// table (research/piece_table_sweep.h), with 1 to 8 pairs (1 by default).
+TExperimentResult RunPieceSweep(TExperimentRun& run) {
+  const std::vector<std::string>& arguments = run.Arguments();
+  if (arguments.size() < 2 || arguments.size() > 3) {
+    return ExperimentUsageError("molecule-complexity sweep takes a saved table file and at most a number of pairs");
+  }
+  int pairs = 1;
+  if (arguments.size() == 3) {
+    const std::optional<int> parsed = ParseExperimentCount(arguments[2], 1, 8);
+    if (!parsed) return ExperimentUsageError("the number of pairs must be from 1 to 8, not '" + arguments[2] + "'");
+    pairs = *parsed;
+  }
+  TManifoldTable table;
+  if (!table.LoadBinary(arguments[1])) return ExperimentRefused(table.LoadError());
+  std::string report;
+  const TPieceSweepCounts counts = SweepPieceTable(table, pairs, report);
+  report += std::to_string(counts.states) + " states, " + std::to_string(counts.lookups) + " looked up, " +
+            std::to_string(counts.newEntries) + " new manifolds, " + std::to_string(counts.matches) +
+            " in the table\n";
+  run.Report(report);
+  return ExperimentDone();
+}
+
 TExperimentResult RunMoleculeComplexity(TExperimentRun& run) {
+  if (!run.Arguments().empty() && run.Arguments()[0] == "sweep") return RunPieceSweep(run);
   TManifoldTable table;
   TExperimentResult result;
   if (!LoadTable(run, "molecule-complexity", table, result)) return result;
@@ -93,7 +122,8 @@ TExperimentDriver PieceEstimatesExperiment() {
 }
 
 TExperimentDriver MoleculeComplexityExperiment() {
-  return {"molecule-complexity", "TABLE",
-          "the two- and three-piece complexity formula against a saved table's complexities",
+  return {"molecule-complexity", "[sweep] TABLE [PAIRS]",
+          "the two- and three-piece complexity formula against a saved table's complexities; "
+          "sweep: the manifolds of one Seifert piece's fibres looked for in the table",
           false, RunMoleculeComplexity};
 }

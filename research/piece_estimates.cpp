@@ -67,6 +67,28 @@ std::int64_t EdgeCost(const TObjectHeader* edge) {
                           TwistLow(r), TwistHigh(r));
 }
 
+// The twist of a piece as a number: the b of its pair (1, b), 0 when it has
+// none. (TwistPosition answers -1 for "none", which a twist of -1 cannot be
+// told apart from, and the formula needs the negative twists as they are:
+// t alpha + beta folds the twist into the first fibre.)
+std::int64_t TwistValue(const TObjectHeader* vertex) {
+  int out = 0;
+  return TMoleculeVertex::FindPair(vertex, out) ? out : 0;
+}
+
+// Whether a gluing exchanges fibre and section: (0 1; 1 0), or its negative
+// (0 -1; -1 0), which is how the recognizer writes it. The two glue the same
+// manifold with the same invariants: reflecting the base and reversing the
+// fibres of a Seifert piece keeps its orientation, acts as -I on each of its
+// boundary tori, and keeps each exceptional fibre (its slope
+// alpha s + beta f goes to -(alpha s + beta f), the same unoriented curve).
+// Every edge of these chains ends at a piece over the disc, whose only
+// boundary torus is that edge's, so each gluing may be negated on its own. Negating one row or column
+// alone is not such a change: it flips the sign of the determinant.
+bool ExchangesFibreAndSection(const TIntQuad& gluing) {
+  return gluing == TIntQuad{0, 1, 1, 0} || gluing == TIntQuad{0, -1, -1, 0};
+}
+
 // Searches far enough for any matrix of 32-bit entries: the cost grows
 // linearly in |d| once d has passed the matrix's own continued fraction.
 constexpr std::int64_t kMaxTwist = 1 << 16;
@@ -208,16 +230,15 @@ int AnalyseTwoVertexMolecule(const TManifoldDescription& description,
   if (type != 5 || molecule == nullptr) return type;
   const std::vector<TObjectHeader*> vertices = OfKind(*molecule, kMoleculeVertexKind);
   const std::vector<TObjectHeader*> edges = OfKind(*molecule, kMoleculeEdgeKind);
-  const TIntQuad exchange{0, 1, 1, 0};
   for (const TObjectHeader* e : edges) {
-    if (!(TMoleculeEdge::GluingQuad(e) == exchange)) return type;
+    if (!ExchangesFibreAndSection(TMoleculeEdge::GluingQuad(e))) return type;
   }
   // A disc piece with three fibres: (alpha, beta) = pair 0, (gamma, delta) = pair 1.
   auto isEnd = [](const TObjectHeader* v) {
     return TMoleculeVertex::Classify(v) == kBaseDisk && TMoleculeVertex::PairCount(v) == 3;
   };
   auto twisted = [](const TObjectHeader* v) {
-    const int t = std::max(TwistPosition(v), 0);
+    const std::int64_t t = TwistValue(v);
     const std::int64_t alpha = Component(v, 0, 0);
     return CombinedTwistCount(alpha, CheckedSum(CheckedProduct(t, alpha), Component(v, 0, 1)), Component(v, 1, 0),
                               Component(v, 1, 1));
@@ -249,8 +270,7 @@ int AnalyseTwoVertexMolecule(const TManifoldDescription& description,
       }
     }
     if (a == nullptr || b == nullptr || m == nullptr || middles != 1) return type;
-    if (!isEnd(a) || !isEnd(b) || TMoleculeVertex::PairCount(m) != 2 ||
-        (TwistPosition(m) != 0 && TwistPosition(m) != -1)) {
+    if (!isEnd(a) || !isEnd(b) || TMoleculeVertex::PairCount(m) != 2 || TwistValue(m) != 0) {
       return type;
     }
     const std::int64_t mu = Component(m, 0, 0);

@@ -54,9 +54,15 @@ struct TMoleculeFormulaCounts {
   unsigned threePieceDisagree = 0;
 };
 
-// a|d| + c|b|, less 2|bd| for small opposite twists (research/twist_bounds.h).
+// The formula for two pieces s, r over the disc, each with fibres
+// (alpha, beta), (gamma, delta) and a twist t (its pair (1, t), 0 without
+// one), joined by one edge: alpha_s gamma_r + gamma_s alpha_r plus the
+// combined twist count (research/twist_bounds.h) of each piece, taken of
+// (alpha, t alpha + beta, gamma, delta). For a chain b - m - a whose middle
+// lies over the annulus with one fibre (mu, .), see the source. The gluings
+// must exchange fibre and section: (0 1; 1 0) up to a common sign.
 // Compares the formula with the description's stored complexity and counts
 // the outcome. Returns the type code (5 for a graph manifold; other codes
-// change nothing).
+// change nothing, as do other shapes).
 int AnalyseTwoVertexMolecule(const TManifoldDescription& description,
                              TMoleculeFormulaCounts& counts);

@@ -188,13 +188,17 @@ bool FindSeparatingQuadruple(const TDetailsDescription& description,
 }
 
 int RunSpineProbes(const TDetailsDescription& description, TSpineProbeCounters& counters,
-                   TSpineProbeAnswers* answers) {
+                   TSpineProbeAnswers* answers,
+                   const std::function<void(int, const TSpineProbeAnswers&)>& finished) {
   TSpineProbeAnswers found;
   std::array<TGluingPosition, 2> pair{};
   std::array<TGluingPosition, 4> quadruple{};
   found.selfGlued = HasSelfGluedDetail(description);
+  if (finished) finished(0, found);
   if (FindSeparatingPair(description, std::nullopt, &pair)) found.pair = pair;
+  if (finished) finished(1, found);
   if (FindSeparatingQuadruple(description, std::nullopt, &quadruple)) found.quadruple = quadruple;
+  if (finished) finished(2, found);
   const int count = (found.selfGlued ? 1 : 0) + (found.pair ? 1 : 0) + (found.quadruple ? 1 : 0);
   if (answers != nullptr) *answers = found;
   ++counters.calls;
@@ -222,15 +226,21 @@ TExperimentResult RunSeparatingGluings(TExperimentRun& run) {
   std::string error;
   if (!ReadDetailsInput(run.Input(), description, 2, &error)) return ExperimentRefused(error);
   run.Progress("Searching for separating gluings");
-  TSpineProbeAnswers answers;
-  const int count = RunSpineProbes(description, run.State<TSpineProbeCounters>(), &answers);
-  std::string report = "Details: " + std::to_string(description.DetailCount()) + "\n";
-  report += std::string("Self-glued detail: ") + (answers.selfGlued ? "yes" : "no") + "\n";
-  report += "Separating pair: " + (answers.pair ? PositionsText(description, *answers.pair) : "none") + "\n";
-  report += "Separating quadruple: " +
-            (answers.quadruple ? PositionsText(description, *answers.quadruple) : "none") + "\n";
-  report += "Probes answering yes: " + std::to_string(count) + " of 3\n";
-  run.Report(report);
+  run.Report("Details: " + std::to_string(description.DetailCount()) + "\n");
+  // Each probe's line goes out as soon as it is known: a stop during the
+  // long searches keeps the answers before it.
+  auto finished = [&run, &description](int probe, const TSpineProbeAnswers& answers) {
+    if (probe == 0) {
+      run.Report(std::string("Self-glued detail: ") + (answers.selfGlued ? "yes" : "no") + "\n");
+    } else if (probe == 1) {
+      run.Report("Separating pair: " + (answers.pair ? PositionsText(description, *answers.pair) : "none") + "\n");
+    } else {
+      run.Report("Separating quadruple: " +
+                 (answers.quadruple ? PositionsText(description, *answers.quadruple) : "none") + "\n");
+    }
+  };
+  const int count = RunSpineProbes(description, run.State<TSpineProbeCounters>(), nullptr, finished);
+  run.Report("Probes answering yes: " + std::to_string(count) + " of 3\n");
   return ExperimentDone();
 }
 

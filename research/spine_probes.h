@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <vector>
@@ -62,6 +63,10 @@ struct TSpineProbeAnswers {
 
 // The three probes in turn; the number that answered yes (0..3), and what
 // they found into *answers. Counts the call, and the call without success,
-// in the counters.
+// in the counters. `finished` (when given) sees each probe's number (0 the
+// self-glued detail, 1 the pair, 2 the quadruple) and the answers so far as
+// soon as that probe is done, so that a stop in a later probe loses nothing
+// found before it.
 int RunSpineProbes(const TDetailsDescription& description, TSpineProbeCounters& counters,
-                   TSpineProbeAnswers* answers = nullptr);
+                   TSpineProbeAnswers* answers = nullptr,
+                   const std::function<void(int, const TSpineProbeAnswers&)>& finished = {});

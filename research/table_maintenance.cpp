@@ -7,17 +7,19 @@
 #include <vector>
 
 #include "foundation/stop_poll.h"
+#include "model/molecule_vertex.h"
+#include "model/object_table.h"
+#include "model/quiet_scope.h"
 #include "model/spine.h"
 #include "recognition/manifold_description.h"
 #include "recognition/piece_code.h"
 #include "recognition/recognition_driver.h"
+#include "recognition/recognition_input.h"
 #include "recognition/result_table.h"
 #include "research/experiment_support.h"
 #include "shell/document_spine.h"
 #include "shell/move_commands.h"
 #include "shell/options.h"
-#include "recognition/recognition_input.h"
-#include "model/quiet_scope.h"
 
 namespace {
 
@@ -32,9 +34,9 @@ int NextUnrecognised(const TManifoldTable& table, const std::set<std::string>& t
 }
 
 // Recognises the text as the Recognize command does (the settings of a
-// fresh profile, the given mode and time limit) into a table of its own;
-// the index of the answer there when it is recognised, else -1.
-int RecognizeAlone(TManifoldTable& trial, const std::string& text, int mode, int limitSeconds) {
+// fresh profile, the given mode and time limit) into the table; the index of
+// the answer there, -1 when the text cannot be read or nothing was found.
+int RecognizeText(TManifoldTable& table, const std::string& text, int mode, int limitSeconds) {
   TOptionValues options;
   TOptions::Preset(1, options).Apply(options);
   TDocumentSpine document;
@@ -45,8 +47,7 @@ int RecognizeAlone(TManifoldTable& trial, const std::string& text, int mode, int
   TSpine* spine = RecognitionInput(run, homology);
   if (spine == nullptr) return -1;
   PrepareMoves(options);
-  trial.SetKind(kTableSingleCommand);
-  TRecognitionDriver driver(trial, mode);
+  TRecognitionDriver driver(table, mode);
   driver.SetSimplifyFirst(options.OptionsTryToSimplifySpineBeforeRecognizing, options.AllVariantsStepToMakeAll,
                           options.AllVariantsStepToMakeAll);
   driver.SetTimeLimit(std::chrono::seconds(limitSeconds));
@@ -55,11 +56,23 @@ int RecognizeAlone(TManifoldTable& trial, const std::string& text, int mode, int
     TQuietScope silent;
     outcome = driver.Recognize(*spine);
   }
-  if (outcome.entryIndex < 0 || trial.IsEntryRecognised(outcome.entryIndex) == 0) return -1;
-  // A spine kept as it is names nothing, whatever the table's mode says.
-  const int type = trial.GetEntry(outcome.entryIndex)->GetTypeCode();
-  if (type == kSpineRecordCode || type == kUnrecognizedCode) return -1;
   return outcome.entryIndex;
+}
+
+// Whether entry i names a manifold: recognised, and not a spine kept as it
+// is (which names nothing, whatever the table's mode says).
+bool NamesAManifold(const TManifoldTable& table, int i) {
+  if (i < 0 || table.IsEntryRecognised(i) == 0) return false;
+  const int type = table.GetEntry(i)->GetTypeCode();
+  return type != kSpineRecordCode && type != kUnrecognizedCode;
+}
+
+// RecognizeText into a table of its own; the index of the answer when it
+// names a manifold, else -1.
+int RecognizeAlone(TManifoldTable& trial, const std::string& text, int mode, int limitSeconds) {
+  trial.SetKind(kTableSingleCommand);
+  const int index = RecognizeText(trial, text, mode, limitSeconds);
+  return NamesAManifold(trial, index) ? index : -1;
 }
 
 }  // namespace
@@ -113,4 +126,123 @@ TRecognitionRepair RecognizeUnrecognizedInTable(TManifoldTable& table, int mode,
     if (save) save();
   }
   return repair;
+}
+
+int FindEntryBySourceName(const TManifoldTable& table, const std::string& name) {
+  for (int i = 0; i < table.CountEntries(); ++i) {
+    for (int p = 0; p < table.CountEntryPresentations(i); ++p) {
+      const TManifoldDescription* d = table.GetEntry(i, p);
+      int nameIndex = 0;
+      int position = 0;
+      int subposition = 0;
+      for (int k = 0; d != nullptr && d->GetSource(k, nameIndex, position, subposition) != 0; ++k) {
+        const std::string* source = table.GetSourceName(nameIndex);
+        if (source != nullptr && *source == name) return i;
+      }
+    }
+  }
+  return -1;
+}
+
+TTableRebuild RebuildHeegaardTable(TManifoldTable& target, const TManifoldTable& source, int limitSeconds,
+                                   const std::function<void()>& save) {
+  TTableRebuild rebuild;
+  target.SetSourceKind(source.GetSourceKind());
+  for (int i = 0; i < source.CountEntries(); ++i) {
+    const TManifoldDescription* head = source.GetEntry(i);
+    if (head == nullptr || head->GetTypeCode() == kLensCode) continue;
+    for (int p = 0; p < source.CountEntryPresentations(i); ++p) {
+      const TManifoldDescription* d = source.GetEntry(i, p);
+      int nameIndex = 0;
+      int position = 0;
+      int subposition = 0;
+      for (int k = 0; d != nullptr && d->GetSource(k, nameIndex, position, subposition) != 0; ++k) {
+        ThrowIfStopRequested();
+        const std::string* name = source.GetSourceName(nameIndex);
+        if (name == nullptr) continue;
+        ++rebuild.names;
+        if (FindEntryBySourceName(target, *name) >= 0) {
+          ++rebuild.present;
+          continue;
+        }
+        target.SetCurrentSourceName(*name);
+        target.SetSourcePosition(0, -1);
+        const int index = RecognizeText(target, "Heegaard " + *name, kModeTillMain, limitSeconds);
+        if (!NamesAManifold(target, index)) {
+          ++rebuild.failed;
+          continue;
+        }
+        ++rebuild.recognised;
+        target.GetEntry(index)->SetComplexity(head->GetComplexity());
+        if (save) save();
+      }
+    }
+  }
+  return rebuild;
+}
+
+int RenumberedTypeCode(const TManifoldDescription& description) {
+  const int type = description.GetTypeCode();
+  if (type == 6) {
+    const TObjectTable* molecule = description.GetMolecule();
+    if (molecule == nullptr) return 6;
+    const int seifert = molecule->CountAtomsOfType(kSeifertAtom);
+    if (molecule->CountAtomsOfType(kExceptionalAtom) >= 2) return 10;
+    if (molecule->CountOfKind(kMoleculeVertexKind) == seifert + 1) return 6;
+    if (seifert > 0 && molecule->CountAtomsOfType(kSolidTorusAtom) > 0) return 9;
+    return 6;
+  }
+  if (type == 7) return 8;
+  if (type == 8) return 7;
+  if (type >= 9 && type <= 20) return type + 2;
+  return type;
+}
+
+TTableCorrection CorrectTableTypes(TManifoldTable& table) {
+  TTableCorrection correction;
+  TStopPoll poll(1024);
+  // Every code is read before any is written: the rule for 6 reads only the
+  // molecule, but 7 and 8 trade places.
+  for (int i = 0; i < table.CountEntries(); ++i) {
+    for (int p = 0; p < table.CountEntryPresentations(i); ++p) {
+      poll.Step();
+      TManifoldDescription* d = table.GetEntry(i, p);
+      const int renumbered = RenumberedTypeCode(*d);
+      if (renumbered == d->GetTypeCode()) continue;
+      d->SetTypeCode(renumbered);
+      ++correction.presentations;
+    }
+  }
+  auto after = [](const TManifoldDescription* a, const TManifoldDescription* b) {
+    return TManifoldDescription::CompareMoleculeNodes(*a, *b) == 3;
+  };
+  // Exchanges of neighbours until a pass changes nothing: the order of
+  // equal neighbours stays, and so does that of neighbouring spine records,
+  // which the comparison does not order among themselves.
+  for (int i = 0; i < table.CountEntries(); ++i) {
+    for (bool changed = true; changed;) {
+      changed = false;
+      for (int p = 0; p + 1 < table.CountEntryPresentations(i); ++p) {
+        poll.Step();
+        if (!after(table.GetEntry(i, p), table.GetEntry(i, p + 1))) continue;
+        table.SwapPresentations(i, p, p + 1);
+        ++correction.moved;
+        changed = true;
+      }
+    }
+  }
+  for (bool changed = true; changed;) {
+    changed = false;
+    for (int i = 0; i + 1 < table.CountEntries(); ++i) {
+      poll.Step();
+      const TManifoldDescription* a = table.GetEntry(i);
+      const TManifoldDescription* b = table.GetEntry(i + 1);
+      if (a->GetTypeCode() == kSpineRecordCode && b->GetTypeCode() == kSpineRecordCode) continue;
+      if (!after(a, b)) continue;
+      table.SwapEntries(i, i + 1);
+      ++correction.moved;
+      changed = true;
+    }
+  }
+  return correction;
 }

@@ -1,5 +1,6 @@
 // Maintenance of saved result tables: the unrecognised entries recognised
-// again.
+// again, a Heegaard table rebuilt name by name into another, and a table of
+// the older type numbering brought to the current one and sorted again.
 //
 // A census run with a short time limit, or in a mode that only simplifies,
 // leaves entries that recognition did not name. Recognising their texts again
@@ -12,6 +13,7 @@
 #include <functional>
 #include <string>
 
+class TManifoldDescription;
 class TManifoldTable;
 
 struct TRecognitionRepair {
@@ -29,3 +31,44 @@ struct TRecognitionRepair {
 // TComputationStopped on a stop, with the entry in hand untouched.
 TRecognitionRepair RecognizeUnrecognizedInTable(TManifoldTable& table, int mode, int limitSeconds,
                                                 const std::function<void()>& save = {});
+
+// The index of the first entry one of whose presentations has a source of
+// exactly this name; -1 when none has.
+int FindEntryBySourceName(const TManifoldTable& table, const std::string& name);
+
+struct TTableRebuild {
+  unsigned names = 0;       // source names met
+  unsigned present = 0;     // of them, already held by the target
+  unsigned recognised = 0;  // recognised into the target now
+  unsigned failed = 0;      // unreadable, or not recognised as a manifold
+};
+
+// Recognises the Heegaard diagram "Heegaard NAME" of every source name of
+// every presentation of the source's entries (but the lens spaces, type
+// code 2) into the target, unless the target already holds the name,
+// so that an interrupted rebuild resumes where it stopped. A recognised
+// entry gets the complexity the source entry had. A name that cannot be
+// read, or whose diagram is not recognised, adds nothing. After every name
+// recognised `save` (when given) is called. Throws TComputationStopped on a
+// stop.
+TTableRebuild RebuildHeegaardTable(TManifoldTable& target, const TManifoldTable& source, int limitSeconds,
+                                   const std::function<void()>& save = {});
+
+// The type code of a presentation in the current numbering, from the older
+// numbering: a Seifert-type code 6 becomes 10 when its molecule has two or
+// more pieces still to be recognised (exceptional atoms), stays 6 when it is
+// Seifert atoms and one more vertex, becomes 9 when it mixes Seifert atoms
+// and solid tori, and stays 6 otherwise; 7 and 8 trade places; 9 to 20 move
+// up by 2; every other code stays.
+int RenumberedTypeCode(const TManifoldDescription& description);
+
+struct TTableCorrection {
+  unsigned presentations = 0;  // presentations whose type code changed
+  unsigned moved = 0;          // exchanges of neighbours made by the sorting
+};
+
+// Renumbers the type codes of every presentation, then sorts each entry's
+// presentations and the entries by the molecule comparison (exchanging
+// neighbours, so equal ones keep their order; two neighbouring spine records
+// are never exchanged). Entries are only reordered: none is lost or added.
+TTableCorrection CorrectTableTypes(TManifoldTable& table);

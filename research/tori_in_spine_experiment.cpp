@@ -46,7 +46,7 @@ TExperimentResult RunToriInSpine(TExperimentRun& run) {
 }  // namespace
 
 TExperimentDriver ToriInSpineExperiment() {
-  return {"tori-in-spine", "",
+  return {"tori-in-spine", "[completions]",
           "edge pairs of the spine on standard input that bound tori; 'completions': two glued triangles", true,
           RunToriInSpine};
 }

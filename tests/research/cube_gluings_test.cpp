@@ -7,6 +7,7 @@
 // [5 6 7 8] and the sides [1 2 6 5], [2 3 7 6], [3 4 8 7], [4 1 5 8].
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -71,25 +72,78 @@ const std::vector<TGluing> kTorus = {
     {{11, 12, 16, 15}, {14, 13, 17, 18}}, {{11, 12, 13, 14}, {15, 16, 17, 18}},
 };
 
+// Two gluings in the labels of the text, found by a search over gluings:
+// the first folds the cubes into four edge classes and four vertex classes,
+// the only shape that gives 1, and its faces are listed; the second has four
+// edge classes too but a single vertex class, which lists no face.
+const char* const kFourAndFour =
+    "Header\r\nTriangulation of two cubes\r\n\r\n"
+    "(0,207) (0,112) (1,208) (1,113) (2,214) (2,114) (3,213) (3,111)\r\n"
+    "(0,109) (0,114) (1,110) (1,108) (2,112) (2,109) (3,111) (3,111)\r\n"
+    "(0,207) (0,109) (1,208) (1,108) (2,209) (2,107) (3,210) (3,110)\r\n"
+    "(0,110) (0,211) (1,107) (1,209) (2,113) (2,208) (3,112) (3,214)\r\n"
+    "(0,107) (0,209) (1,108) (1,210) (2,114) (2,212) (3,113) (3,211)\r\n"
+    "(0,213) (0,213) (1,214) (1,207) (2,211) (2,210) (3,212) (3,212)\r\n";
+const char* const kFourAndOne =
+    "Header\r\nTriangulation of two cubes\r\n\r\n"
+    "(0,109) (0,213) (1,110) (1,212) (2,112) (2,210) (3,111) (3,207)\r\n"
+    "(0,110) (0,112) (1,107) (1,113) (2,113) (2,114) (3,112) (3,111)\r\n"
+    "(0,207) (0,114) (1,208) (1,113) (2,209) (2,107) (3,210) (3,108)\r\n"
+    "(0,209) (0,213) (1,210) (1,214) (2,212) (2,211) (3,211) (3,212)\r\n"
+    "(0,208) (0,109) (1,209) (1,111) (2,211) (2,114) (3,214) (3,108)\r\n"
+    "(0,107) (0,207) (1,108) (1,208) (2,109) (2,214) (3,110) (3,213)\r\n";
+
 TEST(CubeGluings, ClassCountsOfHandCountedGluings) {
   struct TCase {
     const char* name;
-    const std::vector<TGluing>* gluings;
+    std::string text;
     int edges;
     int vertices;
+    int result;
+    int faces;
   };
-  const TCase cases[] = {{"double of a cube", &kDouble, 12, 8}, {"3-torus", &kTorus, 6, 2}};
+  const TCase cases[] = {
+      {"double of a cube", GluingText(kDouble), 12, 8, 0, 0},
+      {"3-torus", GluingText(kTorus), 6, 2, 0, 0},
+      {"four and four", kFourAndFour, 4, 4, 1, 5},
+      {"four and one", kFourAndOne, 4, 1, 0, 0},
+  };
   for (const TCase& c : cases) {
     std::string output = "kept:";
     std::string error;
-    const std::optional<int> result = ReadCubeGluings(output, GluingText(*c.gluings), &error);
+    const std::optional<int> result = ReadCubeGluings(output, c.text, &error);
     ASSERT_TRUE(result.has_value()) << c.name << ": " << error;
-    EXPECT_EQ(*result, 0) << c.name;
+    EXPECT_EQ(*result, c.result) << c.name;
     EXPECT_EQ(output.rfind("kept:\r\n[", 0), 0u) << c.name;  // appended to what was there
     EXPECT_EQ(Count(output, "\r\nEdge"), c.edges) << c.name << output;
     EXPECT_EQ(Count(output, "\r\nVertex"), c.vertices) << c.name << output;
-    EXPECT_EQ(Count(output, "Face["), 0) << c.name;
+    EXPECT_EQ(Count(output, "Face["), c.faces) << c.name << output;
   }
+}
+
+TEST(CubeGluings, FaceLinesOfTheFourAndFourGluingFoldAcrossADiagonal) {
+  std::string output;
+  ASSERT_EQ(ReadCubeGluings(output, kFourAndFour, nullptr), 1);
+  // Each face line names a source face [a b c d] and the vertex classes
+  // [e f g h] of its corners: a fold across a and c has e = g apart from f
+  // and h; one across b and d has f = h apart from e and g. "twice" follows
+  // when the other diagonal is one class too.
+  int lines = 0;
+  for (std::size_t at = output.find("Face["); at != std::string::npos; at = output.find("Face[", at + 1)) {
+    const std::string line = output.substr(at, output.find("\r\n", at) - at);
+    int a, b, c, d, e, f, g, h;
+    ASSERT_EQ(std::sscanf(line.c_str(), "Face[%d %d %d %d] Cubulation vertices [%d %d %d %d]", &a, &b, &c, &d, &e,
+                          &f, &g, &h),
+              8)
+        << line;
+    const bool acrossAC = e == g && e != f && e != h;
+    const bool acrossBD = f == h && f != e && f != g;
+    EXPECT_TRUE(acrossAC || acrossBD) << line;
+    EXPECT_EQ(line.find(" twice cubulation vertex ") != std::string::npos, acrossAC ? f == h : e == g) << line;
+    for (int v : {e, f, g, h}) EXPECT_TRUE(v >= 1 && v <= 4) << line;
+    ++lines;
+  }
+  EXPECT_EQ(lines, 5);
 }
 
 TEST(CubeGluings, TorusClassesAreTheHandCountedOnes) {

@@ -3,11 +3,19 @@
 // closes up.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
 #include "foundation/checked_int64.h"
 #include "model/detail.h"
 #include "model/homology.h"
 #include "model/spine.h"
 #include "research/detail_chain.h"
+#include "research/experiment.h"
 #include "research/experiment_support.h"
 #include "support/model_heap.h"
 
@@ -64,6 +72,37 @@ TEST(DetailChain, SpineOfTheChainHasTheCirculantHomology) {
     ASSERT_EQ(list.Compute(spine, 1), 1) << "a = " << a;
     EXPECT_EQ(HomologyText(list), HomologyText(DetailChainCirculantForm(a))) << "a = " << a;
   }
+}
+
+TEST(DetailChain, ChainsAndRepeatedReportsKeepTellableNames) {
+  // Three chains into one folder: the chain of A blocks is always
+  // detail-chain-A.txt, and the later reports are numbered after a dot, so
+  // that no report takes the name of a chain.
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("sorvelin_chain_names_" + std::to_string(getpid()));
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  std::vector<std::string> reports;
+  for (int a = 1; a <= 3; ++a) {
+    TExperimentRun run(folder, {std::to_string(a)}, "");
+    ASSERT_EQ(RunExperiment(*FindExperiment("detail-chain"), run).status, TExperimentStatus::kDone);
+    reports.push_back(run.ReportText());
+  }
+  auto read = [&folder](const char* name) {
+    std::ifstream file(folder / name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  };
+  EXPECT_EQ(read("detail-chain.txt"), reports[0]);
+  EXPECT_EQ(read("detail-chain.2.txt"), reports[1]);
+  EXPECT_EQ(read("detail-chain.3.txt"), reports[2]);
+  for (int a = 1; a <= 3; ++a) {
+    TScopedModelHeap heap;
+    TDetailsDescription chain;
+    BuildDetailChain(chain, a);
+    const std::string name = "detail-chain-" + std::to_string(a) + ".txt";
+    EXPECT_EQ(read(name.c_str()), DetailsDescriptionText(chain)) << name;
+  }
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

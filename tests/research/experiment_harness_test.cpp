@@ -122,7 +122,7 @@ TEST_F(ExperimentHarness, RunWritesItsFilesAndReportWithoutOverwriting) {
     ASSERT_EQ(run.Files().size(), 2u);
   }
   // The second run's files took new names; nothing of the first was lost.
-  for (const char* name : {"table.txt", "table-2.txt", "counting.txt", "counting-2.txt"}) {
+  for (const char* name : {"table.txt", "table.2.txt", "counting.txt", "counting.2.txt"}) {
     EXPECT_EQ(ReadFile(folder_ / name), "calls 3\n") << name;
   }
 }

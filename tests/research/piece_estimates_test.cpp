@@ -3,12 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 #include <unistd.h>
 
+#include "model/edge.h"
+#include "model/molecule_edge.h"
 #include "model/molecule_vertex.h"
 #include "model/object_table.h"
 #include "research/experiment.h"
+#include "recognition/manifold_description.h"
 #include "research/piece_estimates.h"
 #include "shell/command_table.h"
 #include "shell/document_commands.h"
@@ -61,6 +66,128 @@ TEST(PieceEstimates, BestGluingMatrixKeepsTheCheapestTwist) {
   EXPECT_EQ(twisted, (TIntQuad{1, 0, 1, 1}));
 }
 
+// A true molecule edge from u to w with the gluing (m11 m12; m21 m22).
+void Glue(TObjectTable& molecule, TObjectHeader* u, TObjectHeader* w, TIntQuad gluing) {
+  TObjectHeader* e = molecule.NewMoleculeEdge(kTrueMoleculeEdge);
+  TMoleculeEdge::SetGluingValues(e, gluing.a, gluing.b, gluing.c, gluing.d);
+  TEdge::SetEndVertex(e, u, 1);
+  TEdge::SetEndVertex(e, w, 2);
+}
+
+TEST(PieceEstimates, OnePieceGluedToItselfKeepsTheCheapestTwist) {
+  TScopedModelHeap heap;
+  // A piece over the annulus with one fibre (3, 1) and no twist pair (so the
+  // gluing is taken as it is): 1 - 6*0 - 3*2 + 5 = 0, no pair costs.
+  // The gluing (-4 -3; -3 -2) costs steps(7, 5) = 5, less 3 (no sign
+  // change): 2. Twisting by d = -1 gives (-1 -3; 0 1): steps(4, 1) = 4, less
+  // 2, also 2; d = -2 gives (2 -3; -3 4): steps(5, 7) = 5, less 2: 3, which
+  // ends the run. d = 1 gives (-7 -3; -12 -5): steps(10, 17) = 7, less 3: 4.
+  // The least cost met is 2, so the estimate is 0 + 2 + 6 = 8. Carrying
+  // the cost that ended each run instead would give 3, then 4, and 10.
+  auto molecule = std::make_unique<TObjectTable>();
+  TObjectHeader* piece = Piece(*molecule, kBaseAnnulus, {{3, 1}});
+  Glue(*molecule, piece, piece, {-4, -3, -3, -2});
+  TManifoldDescription description;
+  description.SetMolecule(molecule.release());
+  description.SetTypeCode(5);
+  EXPECT_EQ(MoleculeComplexityEstimate(description), 8);
+}
+
+TEST(PieceEstimates, TwoAndThreePieceFormulaByTable) {
+  TScopedModelHeap heap;
+  using TPairs = std::initializer_list<std::pair<int, int>>;
+  // Two pieces over the disc. s: (2,1) (3,1) twist -1, folded into
+  // (2, -1): |-1| < 2, |1| < 3 and opposite signs, so 2 + 3 - 2 = 3.
+  // r: (2,1) (5,2) twist 0: 2*2 + 5*1 = 9. E = 2*5 + 3*2 + 3 + 9 = 28.
+  // (Reading the twist -1 as 0 would give 2 + 3 = 5 for s, and 30.)
+  const TPairs s = {{2, 1}, {3, 1}, {1, -1}};
+  const TPairs r = {{2, 1}, {5, 2}, {1, 0}};
+  // Three pieces b - m - a: b (2,1) (3,1); a (3,1) (4,1) twist -1, folded
+  // into (3, -2): 3*1 + 4*2 - 2*2 = 7; m over the annulus with mu = 2.
+  // Q = (2 - 1)(3*2 + 3*4) = 18; crossed (2*4 + 3*3)*2 + 18 = 52 against
+  // straight (3*4 + 2*3)*2 + 18 = 54; E = 52 + 7 = 59.
+  const TPairs b = {{2, 1}, {3, 1}, {1, 0}};
+  const TPairs a = {{3, 1}, {4, 1}, {1, -1}};
+  const TIntQuad exchange{0, 1, 1, 0};
+  const TIntQuad negated{0, -1, -1, 0};  // as the recognizer writes it
+  struct Case {
+    const char* what;
+    int type;
+    int complexity;
+    std::function<void(TObjectTable&)> build;
+    TMoleculeFormulaCounts expected;
+  } cases[] = {
+      {"two pieces agree", 5, 28,
+       [&](TObjectTable& m) { Glue(m, Piece(m, kBaseDisk, s), Piece(m, kBaseDisk, r), exchange); },
+       {1, 0, 0, 0}},
+      {"two pieces, the negated exchange", 5, 28,
+       [&](TObjectTable& m) { Glue(m, Piece(m, kBaseDisk, s), Piece(m, kBaseDisk, r), negated); },
+       {1, 0, 0, 0}},
+      {"two pieces disagree", 5, 27,
+       [&](TObjectTable& m) { Glue(m, Piece(m, kBaseDisk, s), Piece(m, kBaseDisk, r), exchange); },
+       {0, 1, 0, 0}},
+      {"another type code", 3, 28,
+       [&](TObjectTable& m) { Glue(m, Piece(m, kBaseDisk, s), Piece(m, kBaseDisk, r), exchange); },
+       {0, 0, 0, 0}},
+      {"fibre glued to fibre", 5, 28,
+       [&](TObjectTable& m) { Glue(m, Piece(m, kBaseDisk, s), Piece(m, kBaseDisk, r), {1, 0, 0, 1}); },
+       {0, 0, 0, 0}},
+      {"a sign on one column only", 5, 28,
+       [&](TObjectTable& m) { Glue(m, Piece(m, kBaseDisk, s), Piece(m, kBaseDisk, r), {0, 1, -1, 0}); },
+       {0, 0, 0, 0}},
+      {"two fibres only", 5, 28,
+       [&](TObjectTable& m) { Glue(m, Piece(m, kBaseDisk, {{2, 1}, {1, 0}}), Piece(m, kBaseDisk, r), exchange); },
+       {0, 0, 0, 0}},
+      {"three pieces agree", 5, 59,
+       [&](TObjectTable& m) {
+         TObjectHeader* end = Piece(m, kBaseDisk, b);
+         TObjectHeader* middle = Piece(m, kBaseAnnulus, {{2, 1}, {1, 0}});
+         Glue(m, end, middle, negated);
+         Glue(m, middle, Piece(m, kBaseDisk, a), exchange);
+       },
+       {0, 0, 1, 0}},
+      {"three pieces disagree", 5, 60,
+       [&](TObjectTable& m) {
+         TObjectHeader* end = Piece(m, kBaseDisk, b);
+         TObjectHeader* middle = Piece(m, kBaseAnnulus, {{2, 1}, {1, 0}});
+         Glue(m, end, middle, exchange);
+         Glue(m, middle, Piece(m, kBaseDisk, a), exchange);
+       },
+       {0, 0, 0, 1}},
+      {"a twisted middle", 5, 59,
+       [&](TObjectTable& m) {
+         TObjectHeader* end = Piece(m, kBaseDisk, b);
+         TObjectHeader* middle = Piece(m, kBaseAnnulus, {{2, 1}, {1, -1}});
+         Glue(m, end, middle, exchange);
+         Glue(m, middle, Piece(m, kBaseDisk, a), exchange);
+       },
+       {0, 0, 0, 0}},
+      {"two middles", 5, 59,
+       [&](TObjectTable& m) {
+         TObjectHeader* first = Piece(m, kBaseAnnulus, {{2, 1}, {1, 0}});
+         TObjectHeader* middle = Piece(m, kBaseAnnulus, {{2, 1}, {1, 0}});
+         Glue(m, first, middle, exchange);
+         Glue(m, middle, Piece(m, kBaseDisk, a), exchange);
+       },
+       {0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto molecule = std::make_unique<TObjectTable>();
+    c.build(*molecule);
+    TManifoldDescription description;
+    description.SetMolecule(molecule.release());
+    description.SetTypeCode(c.type);
+    description.SetComplexity(c.complexity);
+    TMoleculeFormulaCounts counts;
+    EXPECT_EQ(AnalyseTwoVertexMolecule(description, counts), c.type);
+    EXPECT_EQ(counts.twoPieceAgree, c.expected.twoPieceAgree);
+    EXPECT_EQ(counts.twoPieceDisagree, c.expected.twoPieceDisagree);
+    EXPECT_EQ(counts.threePieceAgree, c.expected.threePieceAgree);
+    EXPECT_EQ(counts.threePieceDisagree, c.expected.threePieceDisagree);
+  }
+}
+
 TEST(PieceEstimates, GraphManifoldsOfASeriesAreEstimatedAtTheirComplexity) {
   const std::filesystem::path folder =
       std::filesystem::temp_directory_path() / ("sorvelin_pieces_" + std::to_string(getpid()));
@@ -83,7 +210,12 @@ TEST(PieceEstimates, GraphManifoldsOfASeriesAreEstimatedAtTheirComplexity) {
 
   TExperimentRun formula(folder, {table}, "");
   ASSERT_EQ(RunExperiment(*FindExperiment("molecule-complexity"), formula).status, TExperimentStatus::kDone);
-  EXPECT_NE(formula.ReportText().find("Two pieces: "), std::string::npos);
+  // Both graph manifolds are two pieces over the disc with two fibres each,
+  // glued by the exchange as the recognizer writes it, (0 -1; -1 0): both
+  // are counted. The formula gives 33 and 18 (twists -3, -2 and -1, -1
+  // folded in), more than any complexity stored, so neither agrees.
+  EXPECT_NE(formula.ReportText().find("Two pieces: 0 agree, 2 disagree\n"), std::string::npos)
+      << formula.ReportText();
 
   TExperimentRun missing(folder, {(folder / "none.bin").string()}, "");
   EXPECT_EQ(RunExperiment(*FindExperiment("piece-estimates"), missing).status, TExperimentStatus::kRefused);

@@ -3,11 +3,14 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "foundation/heap_string.h"
 #include "foundation/status_reporter.h"
+#include "foundation/stop_poll.h"
 #include "model/details_description.h"
 #include "presentations/details/details_reader.h"
+#include "research/detail_chain.h"
 #include "research/spine_probes.h"
 #include "support/model_heap.h"
 
@@ -113,6 +116,37 @@ TEST(SpineProbes, RunCountsCallsAndCallsWithoutSuccess) {
   }
   EXPECT_EQ(counters.calls, 2u);
   EXPECT_EQ(counters.noSuccess, 1u);
+}
+
+TEST(SpineProbes, EachProbeIsReportedBeforeTheNextBegins) {
+  TScopedModelHeap heap;
+  TSpineProbeCounters counters;
+  TDetailsDescription two;
+  ASSERT_EQ(ParseDetails(two, kJoinedTwice, 1), 1);
+  std::vector<int> order;
+  EXPECT_EQ(RunSpineProbes(two, counters, nullptr,
+                           [&order](int probe, const TSpineProbeAnswers& answers) {
+                             order.push_back(probe);
+                             EXPECT_TRUE(answers.selfGlued);
+                             EXPECT_EQ(answers.pair.has_value(), probe >= 1);
+                           }),
+            2);
+  EXPECT_EQ(order, (std::vector<int>{0, 1, 2}));
+
+  // A stop during the pair search of a long chain (172 details): the
+  // self-glued answer was already handed out, and the call is not counted.
+  TDetailsDescription chain;
+  BuildDetailChain(chain, 43);
+  std::vector<int> seen;
+  const std::uint64_t calls = counters.calls;
+  auto stopAfterFirst = [&seen](int probe, const TSpineProbeAnswers&) {
+    seen.push_back(probe);
+    StopFlags().stop.store(1);
+  };
+  EXPECT_THROW(RunSpineProbes(chain, counters, nullptr, stopAfterFirst), TComputationStopped);
+  StopFlags().stop.store(0);
+  EXPECT_EQ(seen, (std::vector<int>{0}));
+  EXPECT_EQ(counters.calls, calls);
 }
 
 TEST(SpineProbes, EmptyDescriptionIsNotSeparated) {

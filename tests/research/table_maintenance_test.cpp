@@ -3,10 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 #include "foundation/stop_poll.h"
+#include "model/molecule_vertex.h"
+#include "model/object_table.h"
+#include "recognition/manifold_description.h"
+#include "recognition/piece_code.h"
 #include "recognition/result_table.h"
 #include "research/experiment.h"
 #include "research/table_maintenance.h"
@@ -14,6 +22,7 @@
 #include "shell/document_commands.h"
 #include "shell/document_spine.h"
 #include "shell/options.h"
+#include "support/model_heap.h"
 
 namespace {
 
@@ -93,9 +102,183 @@ TEST_F(TableMaintenance, AnEntryThatCannotBeRecognisedIsKeptAsItWas) {
   EXPECT_EQ(table.SaveBinaryBytes(), before);
 }
 
+TEST_F(TableMaintenance, HeegaardTableIsRebuiltNameByNameAndResumes) {
+  // A Heegaard series between two diagrams: six manifolds under eleven
+  // diagram names.
+  const std::string source = (folder_ / "heegaard.bin").string();
+  TOptionValues options;
+  TOptions::Preset(1, options).Apply(options);
+  RunCommandOnText(kSeriesRunCommand,
+                   "BinaryTableSave=" + source + "\nheegaard 0 1 1 0 0 0\nheegaard 2 3 1 1 0 0\n", options);
+  TManifoldTable original;
+  ASSERT_TRUE(original.LoadBinary(source));
+  ASSERT_GT(original.CountEntries(), 1);
+  std::vector<std::string> names;
+  for (int i = 0; i < original.CountEntries(); ++i) {
+    for (int p = 0; p < original.CountEntryPresentations(i); ++p) {
+      int name = 0, at = 0, sub = 0;
+      for (int k = 0; original.GetEntry(i, p)->GetSource(k, name, at, sub) != 0; ++k) {
+        names.push_back(*original.GetSourceName(name));
+      }
+    }
+  }
+  ASSERT_GT(names.size(), static_cast<std::size_t>(original.CountEntries()));
+  EXPECT_EQ(FindEntryBySourceName(original, "no such name"), -1);
+
+  TExperimentRun run(folder_, {"rebuild", source}, "");
+  ASSERT_EQ(RunExperiment(*FindExperiment("table-maintenance"), run).status, TExperimentStatus::kDone)
+      << run.ReportText();
+  TManifoldTable rebuilt;
+  const std::string target = (folder_ / "heegaard.rebuilt.bin").string();
+  ASSERT_TRUE(rebuilt.LoadBinary(target));
+  // Every manifold again, each name found in the entry of its manifold, at
+  // the complexity the source gave it.
+  EXPECT_EQ(rebuilt.CountEntries(), original.CountEntries());
+  for (const std::string& name : names) {
+    const int was = FindEntryBySourceName(original, name);
+    const int now = FindEntryBySourceName(rebuilt, name);
+    ASSERT_GE(now, 0) << name;
+    EXPECT_EQ(CompareRecognisedManifolds(*rebuilt.GetEntry(now), *original.GetEntry(was)), 1) << name;
+    EXPECT_EQ(rebuilt.GetEntry(now)->GetComplexity(), original.GetEntry(was)->GetComplexity()) << name;
+  }
+  // Given the rebuilt table as the target, nothing is left to do.
+  TExperimentRun again(folder_, {"rebuild", source, target}, "");
+  ASSERT_EQ(RunExperiment(*FindExperiment("table-maintenance"), again).status, TExperimentStatus::kDone);
+  EXPECT_NE(again.ReportText().find(std::to_string(names.size()) + " names: " + std::to_string(names.size()) +
+                                    " held already, 0 recognised now"),
+            std::string::npos)
+      << again.ReportText();
+}
+
+TEST(TableCorrection, TypeCodesOfTheOlderNumbering) {
+  TScopedModelHeap heap;
+  // Type 6 by its molecule: the atoms of each case, in order exceptional,
+  // Seifert, solid torus, virtual.
+  struct Case {
+    int type;
+    int exceptional, seifert, solidTori, virtuals;
+    int renumbered;
+  } cases[] = {
+      {6, 2, 0, 0, 0, 10},  // two pieces still to be recognised
+      {6, 2, 1, 1, 0, 10},  // ... whatever else there is
+      {6, 0, 2, 0, 1, 6},   // Seifert atoms and one more vertex
+      {6, 0, 1, 1, 0, 6},   // the one more vertex may be a solid torus
+      {6, 0, 1, 2, 0, 9},   // Seifert atoms and solid tori
+      {6, 0, 2, 1, 1, 9},
+      {6, 1, 0, 0, 1, 6},   // nothing of the above
+      {6, 0, 0, 0, 0, 6},   // no molecule at all
+      {7, 0, 0, 0, 0, 8},  {8, 0, 0, 0, 0, 7},   {9, 0, 0, 0, 0, 11}, {16, 0, 0, 0, 0, 18},
+      {20, 0, 0, 0, 0, 22}, {21, 0, 0, 0, 0, 21}, {5, 0, 0, 0, 0, 5},   {2, 0, 0, 0, 0, 2},
+  };
+  for (const Case& c : cases) {
+    TManifoldDescription description;
+    if (c.exceptional + c.seifert + c.solidTori + c.virtuals > 0) {
+      auto molecule = std::make_unique<TObjectTable>();
+      for (int k = 0; k < c.exceptional; ++k) molecule->NewAtom(kExceptionalAtom);
+      for (int k = 0; k < c.seifert; ++k) molecule->NewAtom(kSeifertAtom);
+      for (int k = 0; k < c.solidTori; ++k) molecule->NewAtom(kSolidTorusAtom);
+      for (int k = 0; k < c.virtuals; ++k) molecule->NewAtom(kVirtualAtom);
+      description.SetMolecule(molecule.release());
+    }
+    description.SetTypeCode(c.type);
+    EXPECT_EQ(RenumberedTypeCode(description), c.renumbered)
+        << c.type << " " << c.exceptional << c.seifert << c.solidTori << c.virtuals;
+  }
+}
+
+// A table whose entries carry codes of the older numbering: renumbered and
+// sorted, it keeps every entry, and stands in order.
+TEST_F(TableMaintenance, RenumberingAndSortingKeepEveryEntry) {
+  const std::string recognised = (folder_ / "recognised.bin").string();
+  TOptionValues options;
+  TOptions::Preset(1, options).Apply(options);
+  RunCommandOnText(kSeriesRunCommand,
+                   "BinaryTableSave=" + recognised +
+                       "\nbkaajn\ncMcabbjqw\niLLAMMcacddfgghhjkaitpwas\niLLAPMcaceefgghhnkuxiakxk\n",
+                   options);
+  TManifoldTable table;
+  ASSERT_TRUE(table.LoadBinary(recognised));
+  ASSERT_EQ(table.CountEntries(), 4);
+  // The older codes: the current ones run backwards through 7, 8, 16 (a
+  // spine record of old) and 3, so that the renumbering must move entries.
+  const int older[] = {7, 8, 16, 3};
+  std::multiset<std::string> texts;
+  std::map<std::string, int> expected;
+  for (int i = 0; i < 4; ++i) {
+    for (int p = 0; p < table.CountEntryPresentations(i); ++p) table.GetEntry(i, p)->SetTypeCode(older[i]);
+    texts.insert(*table.GetEntryText(i));
+    expected[*table.GetEntryText(i)] = older[i] == 7 ? 8 : older[i] == 8 ? 7 : older[i] == 16 ? 18 : 3;
+  }
+  const std::string old = (folder_ / "older.bin").string();
+  ASSERT_GT(table.SaveBinary(old), 0);
+
+  TExperimentRun run(folder_, {"renumber", old}, "");
+  ASSERT_EQ(RunExperiment(*FindExperiment("table-maintenance"), run).status, TExperimentStatus::kDone)
+      << run.ReportText();
+  // Every presentation but that of code 3 changes; the order changes too.
+  EXPECT_NE(run.ReportText().find("4 entries, 3 type codes changed, "), std::string::npos) << run.ReportText();
+  EXPECT_EQ(run.ReportText().find(" 0 exchanges"), std::string::npos) << run.ReportText();
+  TManifoldTable corrected;
+  ASSERT_TRUE(corrected.LoadBinary((folder_ / "older.corrected.bin").string()));
+  ASSERT_EQ(corrected.CountEntries(), 4);
+  std::multiset<std::string> kept;
+  for (int i = 0; i < 4; ++i) {
+    const std::string text = *corrected.GetEntryText(i);
+    kept.insert(text);
+    for (int p = 0; p < corrected.CountEntryPresentations(i); ++p) {
+      EXPECT_EQ(corrected.GetEntry(i, p)->GetTypeCode(), expected[text]) << text;
+    }
+    for (int p = 0; p + 1 < corrected.CountEntryPresentations(i); ++p) {
+      EXPECT_NE(TManifoldDescription::CompareMoleculeNodes(*corrected.GetEntry(i, p), *corrected.GetEntry(i, p + 1)),
+                3);
+    }
+    if (i + 1 < 4) {
+      EXPECT_NE(TManifoldDescription::CompareMoleculeNodes(*corrected.GetEntry(i), *corrected.GetEntry(i + 1)), 3)
+          << i;
+    }
+  }
+  EXPECT_EQ(kept, texts);
+  // The table read is left as it was.
+  TManifoldTable again;
+  ASSERT_TRUE(again.LoadBinary(old));
+  EXPECT_EQ(again.GetEntry(0)->GetTypeCode(), 7);
+}
+
+TEST(TableCorrection, SortingNeverExchangesTwoSpineRecords) {
+  TScopedModelHeap heap;
+  TManifoldTable table;
+  for (const char* text : {"bkaajn", "cMcabbjqw"}) {
+    TDocumentSpine document;
+    TDocumentSpine::TScope scope(document);
+    ASSERT_EQ(document.ParseDocumentText(text, TOptionValues{}), 1);
+    document.EnsureThickened();
+    int index = -1;
+    table.LookUpSpine(index, document.Spine());
+    ASSERT_GE(index, 0);
+    table.SetEntryText(index, text);
+  }
+  ASSERT_EQ(table.CountEntries(), 2);
+  ASSERT_NE(table.GetEntryText(0), nullptr);
+  // As spine records (18), put in the order the comparison would reverse.
+  auto code = [&table](int type) {
+    for (int i = 0; i < 2; ++i) table.GetEntry(i)->SetTypeCode(type);
+  };
+  code(kSpineRecordCode);
+  if (TManifoldDescription::CompareMoleculeNodes(*table.GetEntry(0), *table.GetEntry(1)) != 3) table.SwapEntries(0, 1);
+  ASSERT_EQ(TManifoldDescription::CompareMoleculeNodes(*table.GetEntry(0), *table.GetEntry(1)), 3);
+  const std::string first = *table.GetEntryText(0);
+  // Given as spine records of old (16), they become 18 and keep their order.
+  code(16);
+  CorrectTableTypes(table);
+  EXPECT_EQ(table.GetEntry(0)->GetTypeCode(), kSpineRecordCode);
+  EXPECT_EQ(table.GetEntry(1)->GetTypeCode(), kSpineRecordCode);
+  EXPECT_EQ(*table.GetEntryText(0), first);
+}
+
 TEST_F(TableMaintenance, RefusesBadArguments) {
   for (const std::vector<std::string>& arguments :
-       {std::vector<std::string>{}, {"recognize"}, {"rebuild", table_}, {"recognize", table_, "-1"}}) {
+       {std::vector<std::string>{}, {"recognize"}, {"rebuild"}, {"renumber", table_, "1"}, {"sort", table_},
+        {"recognize", table_, "-1"}}) {
     TExperimentRun run(folder_, arguments, "");
     EXPECT_EQ(RunExperiment(*FindExperiment("table-maintenance"), run).status, TExperimentStatus::kUsage);
   }

@@ -35,10 +35,20 @@ TEST(ToriInSpine, FindsThePairsThatBoundToriAndNoneWhereThereAreNone) {
   } cases[] = {
       // The minimal spine of L(5,2): a single vertex, no two edges share three cells.
       {"bkaajn", "L(5,2)", 0},
-      // A layered triangulation of L(7,2): its two layers meet in a torus (it
-      // bounds a solid torus of the layering).
+      // L(3,1): three edges run along three different cells each, but no two
+      // along the same three.
+      {"cPcbbbaai", "L(3,1)", 0},
+      // Layered triangulations of lens spaces: each two neighbouring layers
+      // meet in a torus, which bounds the solid torus of the layers below
+      // it. Such a torus is compressible (a Heegaard torus): the search finds
+      // the tori that edge pairs bound, whether or not they are
+      // incompressible, so a layered lens space of n layers shows n - 1.
       {"cMcabbjqw", "L(7,2)", 1},
-      // Two Seifert pieces over the disc glued along a torus.
+      {"cMcabbjqs", "L(8,3)", 1},
+      {"dLQbcbchhjw", "L(9,2)", 2},
+      {"eLAkbcbddhhjhr", "L(11,2)", 3},
+      // Two Seifert pieces over the disc glued along a torus, which is
+      // incompressible (the gluing does not match the fibres).
       {"iLLAMMcacddfgghhjkaitpwas", "SFS [D: (2,1) (2,1)] U/m SFS [D: (2,1) (3,2)]", 3},
   };
   for (const Case& c : cases) {
