@@ -175,7 +175,7 @@ int LoadHeegaardDiagram(TSpine& spine, const char* text) {
 }
 
 int LoadHeegaardDiagramOfKind(TSpine& spine, const char* text, int kind) {
-  if (kind != 2 && kind != 3) return LoadHeegaardDiagram(spine, text);
+  if (kind != 0 && kind != 2 && kind != 3) return LoadHeegaardDiagram(spine, text);
   THeegaardDiagram diagram;
   THeegaardReadError error;
   const char* end = nullptr;
