@@ -16,6 +16,7 @@
 #include "presentations/heegaard_test_support.h"
 #include "recognition/result_printer.h"
 #include "recognition/result_table.h"
+#include "series/heegaard_experiments.h"
 #include "series/heegaard_level_search.h"
 #include "series/series_runner.h"
 #include "shell/document_commands.h"
@@ -189,6 +190,46 @@ TEST(HeegaardSeries, EveryFamilyRecordsItsDiagramsWithTheirOwnHomology) {
   const TRun oneCusp = RunSeries(cases[2].text);
   EXPECT_NE(oneCusp.report.find("1 0 0 1 0 0     left out: its spine has 2 torus"), std::string::npos)
       << oneCusp.report;
+}
+
+// The source names of each entry of the table (its alternatives' included),
+// each once.
+std::vector<std::set<std::string>> EntryNames(TManifoldTable& table) {
+  std::vector<std::set<std::string>> names;
+  for (int i = 0; i < table.CountEntries(); ++i) {
+    std::set<std::string> own;
+    for (int p = 0; p < table.CountEntryPresentations(i); ++p) {
+      const TManifoldDescription* d = table.GetEntry(i, p);
+      int name = 0, at = 0, sub = 0;
+      for (int k = 0; d != nullptr && d->GetSource(k, name, at, sub) != 0; ++k)
+        if (const std::string* text = table.GetSourceName(name)) own.insert(*text);
+    }
+    names.push_back(own);
+  }
+  return names;
+}
+
+// The comparison of names by search keeps the entries that two or more
+// diagrams gave, and searches from each of their diagrams to each later one.
+TEST(HeegaardExperiments, CompareTableNamesBySearchKeepsEntriesOfSeveralDiagrams) {
+  TOutput output;
+  TSeriesRunner runner(DefaultOptions(), output);
+  // Family 1 to complexity 6: L(3,1) # L(3,1) comes from two diagrams.
+  ASSERT_EQ(runner.Run("heegaard 0 4 0 0 3 0\nheegaard 0 3 3 0 1 1\n"), 1) << output.Text();
+  TManifoldTable& table = *runner.Table();
+  int pairs = 0;
+  std::multiset<std::set<std::string>> kept;
+  for (const std::set<std::string>& names : EntryNames(table)) {
+    if (names.size() < 2) continue;
+    kept.insert(names);
+    pairs += static_cast<int>(names.size() * (names.size() - 1) / 2);
+  }
+  ASSERT_GT(pairs, 0) << output.Text();
+  ASSERT_LT(kept.size(), static_cast<std::size_t>(table.CountEntries()));
+  EXPECT_EQ(CompareTableNamesBySearch(table), pairs);
+  const std::vector<std::set<std::string>> after = EntryNames(table);
+  EXPECT_EQ(std::multiset<std::set<std::string>>(after.begin(), after.end()), kept);
+  EXPECT_NE(kept.count({"0 3 3 0 1 1", "0 3 3 0 1 2"}), 0u);
 }
 
 TEST(HeegaardSeries, StoppedAndResumedRunEndsWithTheSameTable) {
