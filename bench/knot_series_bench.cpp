@@ -13,9 +13,13 @@
 //   - a knot table series over the prime knots up to 5, 6, 7 and 8 crossings
 //     (4, 7, 14 and 35 knots; Dowker codes of Rolfsen's table): knots per
 //     second, and how many complements were named;
-//   - a framing series on the figure-eight knot, slopes p/q with 0 <= p <= 10
-//     and q <= 3, total tail length up to 2, 4, 8 and 10: surgeries per
-//     second.
+//   - a framing series on the figure-eight knot, one total tail length W at
+//     a time (MinSumOfTails = MaxSumOfTails = W, W = 1 to 10): the surgeries
+//     of that total and surgeries per second. The written framing 10/9 has
+//     tail 10, so every slope p/q with 0 <= p <= 10, q <= 9 and a tail up to
+//     10 is run (a written framing of smaller tail, such as 10/3 with tail 6,
+//     would list every longer slope as "Too long tails" and run nothing
+//     beyond its own tail).
 // Run from the source folder (or set SORVELIN_KNOT_TABLE to the table).
 
 namespace {
@@ -76,23 +80,32 @@ void BM_KnotTableSeries(benchmark::State& state) {
 BENCHMARK(BM_KnotTableSeries)->Arg(5)->Arg(6)->Arg(7)->Arg(8)->Iterations(1)->Unit(benchmark::kSecond);
 
 void BM_FigureEightFramingSeries(benchmark::State& state) {
-  const std::string text = "% MaxSumOfTails=" + std::to_string(state.range(0)) +
-                           "\nlink code 1 -2 3 -4 2 -1 4 -3 framing 10/3 end\n";
+  const std::string total = std::to_string(state.range(0));
+  const std::string text = "% MinSumOfTails=" + total + "\n% MaxSumOfTails=" + total +
+                           "\nlink code 1 -2 3 -4 2 -1 4 -3 framing 10/9 end\n";
   const TOptionValues options = Defaults();
   double surgeries = 0;
+  double tooLong = 0;
   for (auto _ : state) {
     TOutput output;
     TSeriesRunner runner(options, output);
     runner.Run(text);
     const std::string report = output.Text();
+    tooLong = 0;
+    for (std::size_t at = report.find("Too long tails"); at != std::string::npos;
+         at = report.find("Too long tails", at + 1))
+      ++tooLong;
     const std::size_t at = report.find(" framings handled");
     const std::size_t start = report.rfind('\n', at) + 1;
     surgeries = std::atof(report.substr(start, at - start).c_str());
   }
   state.counters["surgeries"] = surgeries;
+  // Slopes of this total that the written framing's tail bound leaves out;
+  // 0 when the bench measures what it says.
+  state.counters["too_long"] = tooLong;
   state.counters["surgeries_per_s"] =
       benchmark::Counter(surgeries * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_FigureEightFramingSeries)->Arg(2)->Arg(4)->Arg(8)->Arg(10)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_FigureEightFramingSeries)->DenseRange(1, 10)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace

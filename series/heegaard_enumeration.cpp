@@ -50,7 +50,7 @@ bool THeegaardEnumeration::Handle(THeegaardDiagram& candidate, int complexity, c
     store_.SetCurrentDiagram(previous);
   };
   try {
-    THeegaardSearchModeScope mode;
+    THeegaardSearchModeScope mode(family_.number);
     candidate.Normalize();
     bool goOn = candidate.IsValidOfKind() == 1;
     int lowered = 0;
@@ -59,6 +59,7 @@ bool THeegaardEnumeration::Handle(THeegaardDiagram& candidate, int complexity, c
     if (goOn) {
       THeegaardLevelSettings settings;
       settings.simpleFormsEnd = family_.number == 2;
+      settings.searchMode = family_.number;
       settings.added = &added;
       candidate.FreeCurveArray();
       if (SearchHeegaardLevels(store_, candidate, kLevelsMinimality, nullptr, settings) == kLevelsNewMinimal) {

@@ -8,7 +8,8 @@
 // candidates run over a (and d <= a), the outer count b1 and a second count
 // that is b2 (inner arcs) or c1, and every pair of shifts. A candidate goes
 // on only when, normalised, it is valid for its kind, its complexity cannot
-// be lowered, in family 2 it has no directly recognisable simple form, and
+// be lowered (by the dual-diagram rule too in the two-curve families 1 and
+// 2; see THeegaardSearchModeScope), in family 2 it has no directly recognisable simple form, and
 // the minimality search (type 1 of the level search) finds it new and
 // minimal. Equal diagrams arise from many candidates; the store makes sure
 // each class is kept once, at its first and simplest representative.

@@ -10,14 +10,25 @@
 #include "foundation/stop_poll.h"
 #include "model/quiet_scope.h"
 #include "model/spine.h"
+#include "presentations/heegaard/heegaard_diagram.h"
 #include "recognition/piece_code.h"
 #include "recognition/recognition_driver.h"
 #include "recognition/recognition_input.h"
 #include "recognition/result_printer.h"
 #include "recognition/result_table.h"
 #include "series/series_runner.h"
+#include "shell/document_readers.h"
 #include "shell/document_spine.h"
 #include "shell/string_text.h"
+
+namespace {
+
+// The draft search's diagrams have three curves; the reader of user text
+// takes "heegaard ..." as two curves and refuses them.
+void ReadDraftDiagram(TDocumentRead& read) { LoadHeegaardDiagramOfKind(read.spine, read.text, 0); }
+constexpr TDocumentReader kDraftDiagramReader = {"heegaard any curves", nullptr, ReadDraftDiagram};
+
+}  // namespace
 
 THeegaardDraftRecognise MakeHeegaardDraftRecognise(const TOptionValues& options) {
   return [options](const std::string& text, std::string& entry) {
@@ -28,7 +39,9 @@ THeegaardDraftRecognise MakeHeegaardDraftRecognise(const TOptionValues& options)
     auto table = std::make_unique<TManifoldTable>();
     bool accepted = false;
     {
-      TCommandRun run(document, text, options);
+      TCommandRun run(document, text, options, false, nullptr, [&document, &text, &options] {
+        return document.ParseWithReader(kDraftDiagramReader, text.c_str(), options);
+      });
       TQuietScope quiet;
       std::string homology;
       TSpine* spine = RecognitionInput(run, homology);

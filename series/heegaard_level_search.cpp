@@ -54,7 +54,7 @@ const THeegaardDiagram* HeegaardAncestorAtLevel(const THeegaardDiagram& diagram,
 
 int SearchHeegaardLevels(THeegaardDiagramStore& store, const THeegaardDiagram& source, int type,
                          THeegaardDiagram* destination, const THeegaardLevelSettings& settings) {
-  THeegaardSearchModeScope mode;
+  THeegaardSearchModeScope mode(settings.searchMode);
   // Items left by an earlier search (types 2 and 3 keep theirs) would be
   // walked as if this search had met them.
   store.ClearDiagramItems();

@@ -20,8 +20,8 @@
 //
 // The complexity a search compares is the arc sum; a diagram "can be
 // lowered" when THeegaardDiagram::Complexity reports a lower value (its
-// dual-diagram rule included: the search sets HeegaardSearchMode to 1 while
-// it runs).
+// dual-diagram rule included when the search mode is 1 or 2: the search sets
+// HeegaardSearchMode to its settings' mode while it runs).
 //
 // The items of the store (the full diagrams with their parent links) belong
 // to the latest search: each search empties them when it starts, type 1 also
@@ -37,11 +37,19 @@
 #include "presentations/heegaard/heegaard_diagram.h"
 #include "recognition/heegaard_store.h"
 
-// Sets HeegaardSearchMode to 1 for its life (the complexity's dual rule
-// looks at it) and puts the previous value back.
+// Sets HeegaardSearchMode for its life and puts the previous value back. The
+// mode is the number of the enumeration family whose diagrams are searched
+// (1 for a search of plain diagrams): the complexity applies its dual-diagram
+// rule only in modes 1 and 2, the families of two-curve diagrams. The rule
+// lowers a diagram whose dual has a loop, which for two curves is a diagram
+// that simplifies; a one-curve diagram is its own dual, and its "loop" is
+// only two neighbouring ends of its curve crossing a disc in opposite
+// directions, which every separating curve has (it meets each disc as often
+// in one direction as in the other). Applied to the one-curve families the
+// rule would call every candidate of the two-cusped families lowerable.
 class THeegaardSearchModeScope {
  public:
-  THeegaardSearchModeScope() : previous_(HeegaardSearchMode.exchange(1)) {}
+  explicit THeegaardSearchModeScope(int mode = 1) : previous_(HeegaardSearchMode.exchange(mode)) {}
   ~THeegaardSearchModeScope() { HeegaardSearchMode.store(previous_); }
   THeegaardSearchModeScope(const THeegaardSearchModeScope&) = delete;
   THeegaardSearchModeScope& operator=(const THeegaardSearchModeScope&) = delete;
@@ -87,6 +95,8 @@ struct THeegaardLevelSettings {
   // Types 2 and 3: diagrams of this level or more are not expanded (0: no
   // bound). A bounded search is a cheap local minimisation.
   int maxLevel = 0;
+  // The search mode (THeegaardSearchModeScope): the enumeration's family.
+  int searchMode = 1;
 };
 
 // Runs a search from the source. For type 3 the destination (normalised by

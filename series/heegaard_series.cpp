@@ -25,6 +25,7 @@
 #include "series/heegaard_enumeration.h"
 #include "series/heegaard_level_search.h"
 #include "series/series_runner.h"
+#include "shell/document_readers.h"
 #include "shell/string_text.h"
 
 namespace {
@@ -34,6 +35,25 @@ constexpr int kStoreRefusalId = 9660;
 constexpr int kNoFormId = 9940;
 constexpr int kNoFamilyId = 9941;
 constexpr int kBadFollowerId = 9942;
+constexpr int kCandidateRefusedId = 9943;
+constexpr int kCandidateLeftOutId = 9944;
+constexpr int kCandidateUnnamedId = 9945;
+
+// The candidates of families 3, 4 and 5 are one-curve diagrams (kinds 2 and
+// 3). Their numbers printed behind "heegaard" are, to the reader of user
+// text, a plain diagram, which must close into two curves and is refused
+// otherwise; the series reads its own candidates with the kind the family
+// gave them.
+void ReadOneCurveCandidate(TDocumentRead& read) { LoadHeegaardDiagramOfKind(read.spine, read.text, 2); }
+void ReadOneCurveParityCandidate(TDocumentRead& read) { LoadHeegaardDiagramOfKind(read.spine, read.text, 3); }
+constexpr TDocumentReader kOneCurveReader = {"heegaard kind 2", nullptr, ReadOneCurveCandidate};
+constexpr TDocumentReader kOneCurveParityReader = {"heegaard kind 3", nullptr, ReadOneCurveParityCandidate};
+
+const TDocumentReader* CandidateReader(int kind) {
+  if (kind == 2) return &kOneCurveReader;
+  if (kind == 3) return &kOneCurveParityReader;
+  return nullptr;
+}
 
 
 const char* OutcomeWord(int outcome) {
@@ -209,21 +229,40 @@ int TSeriesRunner::RunHeegaardEnumeration(const THeegaardDiagram& first, const T
     }
     // The spine must have the family's boundary: so many tori, and spheres
     // besides.
-    auto boundaryFits = [&family](TSpine& spine) {
-      const int tori = spine.CountBoundariesByEuler(1, 0);
-      const int spheres = spine.CountBoundariesByEuler(1, 2);
-      return tori == family.tori && tori + spheres == spine.BoundaryCount();
+    int tori = 0;
+    int others = 0;
+    auto boundaryFits = [&family, &tori, &others](TSpine& spine) {
+      tori = spine.CountBoundariesByEuler(1, 0);
+      others = spine.BoundaryCount() - tori - spine.CountBoundariesByEuler(1, 2);
+      return tori == family.tori && others == 0;
     };
     const int before = table_->CountEntries();
     std::string report;
-    const int entry = Recognise("heegaard " + name, 0, &report, boundaryFits);
+    const std::string text = "heegaard " + name;
+    const int entry = Recognise(text, 0, &report, boundaryFits, CandidateReader(diagram.Kind()));
     if (stopped_) return false;
-    if (entry < 0) return true;
     if (headingFor != complexity) {
       report_.NewLines(1);
       report_.AppendText(("\tComplexity " + std::to_string(complexity)).c_str());
       report_.NewLines(2);
       headingFor = complexity;
+    }
+    if (entry < 0) {
+      report_.AppendText((numbers + "     ").c_str());
+      if (itemError_.empty() && (tori != family.tori || others != 0)) {
+        // The kind's rules do not fix the boundary (a one-curve diagram of
+        // kind 2 may have a separating curve, whose spine is bounded by two
+        // tori): such a diagram is another family's, and is left out, said.
+        report_.AppendText(FormatStringText(kCandidateLeftOutId, tori, others, family.tori).c_str());
+        report_.NewLines(1);
+        return true;
+      }
+      // A new minimal diagram of the family that is not recorded is a fault
+      // of the series or of the readers, never a normal outcome: it is
+      // said, and the run is no clean success.
+      LineError(FormatStringText(kCandidateRefusedId,
+                                 itemError_.empty() ? FormatStringText(kCandidateUnnamedId) : itemError_));
+      return true;
     }
     report_.AppendText((numbers + "     " + report).c_str());
     if (report.empty() || report.back() != '\n') report_.NewLines(1);

@@ -33,6 +33,7 @@
 #include "series/series_work_file.h"
 #include "shell/check_before_moves.h"
 #include "shell/document_commands.h"
+#include "shell/document_readers.h"
 #include "shell/document_spine.h"
 #include "shell/series_file_name.h"
 #include "shell/spine_text_view.h"
@@ -227,7 +228,7 @@ void TSeriesRunner::Progress(const std::string& text) {
 }
 
 int TSeriesRunner::Recognise(const std::string& text, int position, std::string* report,
-                             const std::function<bool(TSpine&)>& inspect) {
+                             const std::function<bool(TSpine&)>& inspect, const TDocumentReader* reader) {
   if (StopSeen()) {
     stopped_ = true;
     return -1;
@@ -238,8 +239,10 @@ int TSeriesRunner::Recognise(const std::string& text, int position, std::string*
   if (observer_) observer_(itemsBegun_);
   try {
     TDocumentSpine::TScope scope(document_);
-    TCommandRun run(document_, text, options_, false, &SeriesStopFlag(),
-                    [this, &text] { return document_.ParseDocumentText(text.c_str(), options_, kViewModeSeries); });
+    TCommandRun run(document_, text, options_, false, &SeriesStopFlag(), [this, &text, reader] {
+      return reader != nullptr ? document_.ParseWithReader(*reader, text.c_str(), options_, kViewModeSeries)
+                               : document_.ParseDocumentText(text.c_str(), options_, kViewModeSeries);
+    });
     TStatusSilence silence;
     // The moves are logged only for a move list.
     std::optional<TQuietScope> quiet;
@@ -248,7 +251,7 @@ int TSeriesRunner::Recognise(const std::string& text, int position, std::string*
     TSpine* spine = RecognitionInput(run, homology);
     if (spine == nullptr) {
       if (report != nullptr) *report = run.output.Text();
-      itemError_ = ItemErrorText(text);
+      itemError_ = ItemErrorText(text, reader);
       return -1;
     }
     if (inspect && !inspect(*spine)) return -1;
@@ -297,7 +300,7 @@ int TSeriesRunner::Recognise(const std::string& text, int position, std::string*
   }
 }
 
-std::string TSeriesRunner::ItemErrorText(const std::string& text) {
+std::string TSeriesRunner::ItemErrorText(const std::string& text, const TDocumentReader* reader) {
   // The readers say why through status texts, which are silenced while the
   // series runs (and the last one kept would be the series' own progress
   // text). A bad item is read once more, aloud, to hear the reason: the
@@ -311,8 +314,10 @@ std::string TSeriesRunner::ItemErrorText(const std::string& text) {
   TDocumentSpine scratch;
   TDocumentSpine::TScope scope(scratch);
   ShowStatusText("");
-  TCommandRun run(scratch, text, options_, false, &SeriesStopFlag(),
-                  [&scratch, &text, this] { return scratch.ParseDocumentText(text.c_str(), options_, kViewModeSeries); });
+  TCommandRun run(scratch, text, options_, false, &SeriesStopFlag(), [&scratch, &text, reader, this] {
+    return reader != nullptr ? scratch.ParseWithReader(*reader, text.c_str(), options_, kViewModeSeries)
+                             : scratch.ParseDocumentText(text.c_str(), options_, kViewModeSeries);
+  });
   TQuietScope quiet;
   std::string homology;
   RecognitionInput(run, homology);

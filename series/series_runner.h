@@ -30,6 +30,7 @@
 class TSpine;
 class THeegaardDiagram;
 class TSeriesItemReader;
+struct TDocumentReader;
 
 class TSeriesRunner {
  public:
@@ -88,12 +89,14 @@ class TSeriesRunner {
   // Recognises one presentation into the table; the entry index, or -1.
   // A stop undoes what the item began, sets Stopped() and returns -1.
   // inspect, when given, sees the parsed spine before the recognition; when
-  // it answers false the spine is not recognised.
+  // it answers false the spine is not recognised. reader, when given, reads
+  // the text instead of the reader the text's notation chooses (a series'
+  // own items that no user text can name).
   int Recognise(const std::string& text, int position, std::string* report,
-                const std::function<bool(TSpine&)>& inspect = {});
+                const std::function<bool(TSpine&)>& inspect = {}, const TDocumentReader* reader = nullptr);
   // Why an item gives no spine, in one line (the item is read again with
-  // the status texts heard).
-  std::string ItemErrorText(const std::string& text);
+  // the status texts heard, by the same reader).
+  std::string ItemErrorText(const std::string& text, const TDocumentReader* reader = nullptr);
   void SaveTable(const std::string& name);
   void Message(const std::string& text);
   // A message that says a line of the list could not be run as asked.

@@ -284,6 +284,22 @@ int IsHeegaardText(const char* text);
 // reason is shown as the status text, and for a diagram without arcs.
 int LoadHeegaardDiagram(TSpine& spine, const char* text);
 
+// The experiments' own road from a diagram's numbers to a spine: the text
+// is read as LoadHeegaardDiagram reads it, but the diagram takes the given
+// kind, which no user text can name, since a plain "heegaard" text is always
+// two curves and its reader refuses anything else:
+//   kinds 2 and 3  one curve: the candidates of the one- and two-cusped
+//                  families of the Heegaard enumeration;
+//   kind 0         any number of curves: the draft search's diagrams of
+//                  three curves (their spines bounded by spheres stand for
+//                  closed manifolds).
+// Refused, with the reason shown as the status text, when the numbers break
+// the kind's rules or do not close into its number of curves
+// (IsValidOfKind), or the diagram has no arcs. Kinds 1 and 4 are read
+// exactly as LoadHeegaardDiagram reads them. Returns what LoadHeegaardDiagram
+// returns.
+int LoadHeegaardDiagramOfKind(TSpine& spine, const char* text, int kind);
+
 // The diagram's numbers as the document writes them behind the keyword:
 // "a b c d shift1 shift2", where a pair is "(x,y)" when its second member is
 // not 0.

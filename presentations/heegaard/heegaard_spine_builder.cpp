@@ -174,6 +174,33 @@ int LoadHeegaardDiagram(TSpine& spine, const char* text) {
   return result == 5 ? 0 : 1;
 }
 
+int LoadHeegaardDiagramOfKind(TSpine& spine, const char* text, int kind) {
+  if (kind != 0 && kind != 2 && kind != 3) return LoadHeegaardDiagram(spine, text);
+  THeegaardDiagram diagram;
+  THeegaardReadError error;
+  const char* end = nullptr;
+  if (diagram.ParseText(text, end, &error) == 0) {
+    ReportHeegaardReadError(error);
+    return 0;
+  }
+  if (RefuseTrailingWords(text, end, kHeegaardTrailingWords)) return 0;
+  diagram.SetKind(kind);
+  if (diagram.ArcSum() == 0) {
+    SetTextReadError(&error, kHeegaardNoArcs, text, FirstTokenOffset(text));
+    ReportHeegaardReadError(error);
+    return 0;
+  }
+  // The same guard as the plain reader's, for one curve: numbers that are no
+  // diagram of the kind would still give some complex, answered as if it
+  // were the diagram's manifold.
+  if (diagram.IsValidOfKind() == 0) {
+    SetTextReadError(&error, kHeegaardNotOfKind, text, FirstTokenOffset(text));
+    ReportHeegaardReadError(error);
+    return 0;
+  }
+  return diagram.BuildSpine(spine) == 5 ? 0 : 1;
+}
+
 int TExtHeegaardDiagram::BuildSpine(TSpine* spine, TExtHeegaardDiagram* dual) const {
   if (spine == nullptr) return ExtHeegaardBuildCode(*this, dual);
   spine->Objects().SetCreationTag(1);

@@ -19,6 +19,7 @@ inline constexpr int kHeegaardNoArcs = 9405;
 inline constexpr int kHeegaardStarRefused = 9406;
 inline constexpr int kHeegaardTrailingWords = 9407;
 inline constexpr int kHeegaardNotTwoCurves = 9408;
+inline constexpr int kHeegaardNotOfKind = 9417;
 inline constexpr int kExtHeegaardTextTooShort = 9410;
 inline constexpr int kExtHeegaardNumberExpected = 9411;
 inline constexpr int kExtHeegaardNumberOutOfRange = 9412;

@@ -70,6 +70,27 @@ TEST(HeegaardExperiments, ComposeFromTwoQuadruples) {
       // g >= 2, f >= 1 in the second piece: (0,1,0,1,0,1; -3,1) plus
       // (0,0,0,2,0,1; 1,2).
       {{1, 2, 1, 0, 1, 1, 2, 1}, true, {0, 1, 0, 3, 0, 2, 1, 3}},
+      // The remaining cases of each piece, worked out from the two tables. The
+      // partner quadruple is (1, 2, 1, 0) (c or g < 2, b or f above a or e) unless
+      // said; a negative shift v of a disc with N ends is N - (-v mod N).
+      // c < 2, -a < b < 0: (1,0,0,0,1,0; -1,2) + (0,0,0,1,0,1; 1,1); N2 = 4.
+      {{2, -1, 1, 0, 1, 2, 1, 0}, true, {1, 0, 0, 1, 1, 1, 0, 3}},
+      // c < 2, b < -a: (1,2,0,0,0,0; 2,1) + (0,0,0,1,0,1; 1,1); shifts 3 mod 4, 2 mod 3.
+      {{1, -3, 1, 0, 1, 2, 1, 0}, true, {1, 2, 0, 1, 0, 1, 3, 2}},
+      // c >= 2, -a < b < 0 with a count that stays non-negative: (3, -1, 2, 1) has
+      // the unit solution (1, 1) of (2, 1), b1 = 1 (3 - 2) + 2 - 3 = 0, s0 = 3 - 1:
+      // (1,0,0,0,0,2; 2,3) + (0,1,0,1,0,1; 1,1), both discs N = 5.
+      {{3, -1, 2, 1, 1, 2, 1, 0}, true, {1, 1, 0, 1, 0, 3, 3, 4}},
+      // g < 2, -e < f < 0: (0,1,0,0,0,1; -3,1) + (1,0,1,0,0,0; 2,0); shift -1 mod 4.
+      {{1, 2, 1, 0, 2, -1, 1, 0}, true, {1, 1, 1, 0, 0, 1, 3, 1}},
+      // g < 2, f < -e: (0,1,0,0,0,1; -3,1) + (1,0,0,2,0,0; 1,2); shift -2 mod 3.
+      {{1, 2, 1, 0, 1, -3, 1, 0}, true, {1, 1, 0, 2, 0, 1, 1, 3}},
+      // g >= 2, -e < f < 0, the mirror of the first piece's case: (0,1,0,1,0,1;
+      // -3,1) + (1,0,0,0,0,2; 3,2), both discs N = 5.
+      {{1, 2, 1, 0, 3, -1, 2, 1}, true, {1, 1, 0, 1, 0, 3, 0, 3}},
+      // g >= 2, f < -e, (2, 0) without a unit solution (both 2): (0,1,0,1,0,1;
+      // -3,2) + (1,0,0,3,0,0; 1,2); shift -2 mod 3.
+      {{1, 2, 1, 0, 1, -2, 2, 0}, true, {1, 1, 0, 4, 0, 1, 1, 4}},
       // Boundaries between the cases select none: b = a, b = 0, f = e, f = 0.
       {{1, 1, 1, 0, 1, 2, 1, 0}, false, {}},
       {{1, 0, 1, 0, 1, 2, 1, 0}, false, {}},

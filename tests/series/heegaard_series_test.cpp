@@ -16,6 +16,7 @@
 #include "presentations/heegaard_test_support.h"
 #include "recognition/result_printer.h"
 #include "recognition/result_table.h"
+#include "series/heegaard_experiments.h"
 #include "series/heegaard_level_search.h"
 #include "series/series_runner.h"
 #include "shell/document_commands.h"
@@ -71,6 +72,7 @@ struct TRun {
   std::vector<std::string> names;  // the source names of the table, entry by entry
   std::vector<std::string> results;  // the entries as printed
   std::vector<bool> markedDuplicate;  // the duplicate search marked the entry
+  int lineErrors = 0;
 };
 
 TRun RunSeries(const std::string& text, const std::function<void(unsigned)>& observer = {}) {
@@ -80,6 +82,7 @@ TRun RunSeries(const std::string& text, const std::function<void(unsigned)>& obs
   TRun run;
   run.result = runner.Run(text);
   run.report = output.Text();
+  run.lineErrors = runner.LineErrors();
   TManifoldTable& table = *runner.Table();
   for (int i = 0; i < table.CountEntries(); ++i) {
     std::string joined;
@@ -110,14 +113,14 @@ TEST(HeegaardSeries, EmptyRangeHandlesNothing) {
   EXPECT_TRUE(run.names.empty());
 }
 
-TEST(HeegaardSeries, EnumerationRecognisesEachDiagramWithItsOwnHomology) {
-  const TRun run = RunSeries(kRange);
-  ASSERT_EQ(run.result, 1) << run.report;
-  EXPECT_EQ(run.report.find("not built yet"), std::string::npos);
-  ASSERT_FALSE(run.names.empty()) << run.report;
-  // Every recorded line "numbers     entry" names the H_1 of its diagram.
+// Checks that every recorded line "numbers     entry" of the report names
+// the H_1 of its diagram: Z^2 divided by the relations its curves read in the
+// two handles (one relation for the one-curve families, whose manifolds are
+// bounded by tori), computed apart from the spine the series recognised.
+// Returns the number of recorded lines.
+int CheckRecordedHomology(const std::string& report) {
   int recorded = 0;
-  for (const std::string& line : Lines(run.report)) {
+  for (const std::string& line : Lines(report)) {
     const std::size_t gap = line.find("     ");
     if (gap == std::string::npos || line.find("H_1=") == std::string::npos || line[0] == '\t') continue;
     const std::string numbers = line.substr(0, gap);
@@ -130,6 +133,15 @@ TEST(HeegaardSeries, EnumerationRecognisesEachDiagramWithItsOwnHomology) {
     if (expected.empty()) expected = "0";
     EXPECT_NE(line.find("H_1=" + expected), std::string::npos) << line;
   }
+  return recorded;
+}
+
+TEST(HeegaardSeries, EnumerationRecognisesEachDiagramWithItsOwnHomology) {
+  const TRun run = RunSeries(kRange);
+  ASSERT_EQ(run.result, 1) << run.report;
+  EXPECT_EQ(run.report.find("not built yet"), std::string::npos);
+  ASSERT_FALSE(run.names.empty()) << run.report;
+  const int recorded = CheckRecordedHomology(run.report);
   EXPECT_GT(recorded, 0) << run.report;
   const std::size_t trailer = run.report.find(" diagrams handled");
   ASSERT_NE(trailer, std::string::npos);
@@ -139,6 +151,85 @@ TEST(HeegaardSeries, EnumerationRecognisesEachDiagramWithItsOwnHomology) {
       if (run.results[i] == run.results[j]) {
         EXPECT_TRUE(run.markedDuplicate[i] && run.markedDuplicate[j]) << run.results[i];
       }
+}
+
+// One small complexity range of every family the first diagram's first
+// shift selects. The one-curve families (3: one torus boundary; 4 and 5: a
+// separating curve, two tori) have no text form of their own, and their
+// candidates must still be read with their kind and recorded.
+TEST(HeegaardSeries, EveryFamilyRecordsItsDiagramsWithTheirOwnHomology) {
+  struct Case {
+    int family;
+    const char* text;
+    int recorded;         // diagrams the range records
+    const char* known;    // a manifold the range must name ("" none)
+  };
+  const std::vector<Case> cases = {
+      {1, "heegaard 0 4 0 0 3 0\nheegaard 0 3 3 0 1 1\n", 11, "L(5,2)"},
+      {2, kRange, 6, ""},
+      // 1 1 0 1 1 0 is the exterior of the trefoil, 1 0 0 1 0 1 the twisted
+      // I-bundle over the Klein bottle.
+      {3, "heegaard 1 1 0 0 1 0\nheegaard 1 4 0 0 1 0\n", 2, "(D^2,(2,1),(3,1) )"},
+      {4, "heegaard 3 1 0 1 4 0\nheegaard 3 1 1 1 4 0\n", 2, ""},
+      {5, "heegaard 3 1 0 1 2 0\nheegaard 3 1 5 1 2 0\n", 3, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("family " + std::to_string(c.family));
+    const TRun run = RunSeries(c.text);
+    ASSERT_EQ(run.result, 1) << run.report;
+    EXPECT_EQ(run.lineErrors, 0) << run.report;
+    EXPECT_NE(run.report.find(std::to_string(c.recorded) + " diagrams handled"), std::string::npos) << run.report;
+    EXPECT_EQ(CheckRecordedHomology(run.report), c.recorded) << run.report;
+    EXPECT_FALSE(run.names.empty()) << run.report;
+    if (*c.known != '\0') {
+      EXPECT_NE(run.report.find(c.known), std::string::npos) << run.report;
+    }
+  }
+  // A one-curve diagram of kind 2 whose curve separates belongs to the
+  // two-cusped families: it is left out of family 3, and said so.
+  const TRun oneCusp = RunSeries(cases[2].text);
+  EXPECT_NE(oneCusp.report.find("1 0 0 1 0 0     left out: its spine has 2 torus"), std::string::npos)
+      << oneCusp.report;
+}
+
+// The source names of each entry of the table (its alternatives' included),
+// each once.
+std::vector<std::set<std::string>> EntryNames(TManifoldTable& table) {
+  std::vector<std::set<std::string>> names;
+  for (int i = 0; i < table.CountEntries(); ++i) {
+    std::set<std::string> own;
+    for (int p = 0; p < table.CountEntryPresentations(i); ++p) {
+      const TManifoldDescription* d = table.GetEntry(i, p);
+      int name = 0, at = 0, sub = 0;
+      for (int k = 0; d != nullptr && d->GetSource(k, name, at, sub) != 0; ++k)
+        if (const std::string* text = table.GetSourceName(name)) own.insert(*text);
+    }
+    names.push_back(own);
+  }
+  return names;
+}
+
+// The comparison of names by search keeps the entries that two or more
+// diagrams gave, and searches from each of their diagrams to each later one.
+TEST(HeegaardExperiments, CompareTableNamesBySearchKeepsEntriesOfSeveralDiagrams) {
+  TOutput output;
+  TSeriesRunner runner(DefaultOptions(), output);
+  // Family 1 to complexity 6: L(3,1) # L(3,1) comes from two diagrams.
+  ASSERT_EQ(runner.Run("heegaard 0 4 0 0 3 0\nheegaard 0 3 3 0 1 1\n"), 1) << output.Text();
+  TManifoldTable& table = *runner.Table();
+  int pairs = 0;
+  std::multiset<std::set<std::string>> kept;
+  for (const std::set<std::string>& names : EntryNames(table)) {
+    if (names.size() < 2) continue;
+    kept.insert(names);
+    pairs += static_cast<int>(names.size() * (names.size() - 1) / 2);
+  }
+  ASSERT_GT(pairs, 0) << output.Text();
+  ASSERT_LT(kept.size(), static_cast<std::size_t>(table.CountEntries()));
+  EXPECT_EQ(CompareTableNamesBySearch(table), pairs);
+  const std::vector<std::set<std::string>> after = EntryNames(table);
+  EXPECT_EQ(std::multiset<std::set<std::string>>(after.begin(), after.end()), kept);
+  EXPECT_NE(kept.count({"0 3 3 0 1 1", "0 3 3 0 1 2"}), 0u);
 }
 
 TEST(HeegaardSeries, StoppedAndResumedRunEndsWithTheSameTable) {

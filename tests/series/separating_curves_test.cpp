@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "foundation/output.h"
 #include "foundation/packed_record_list.h"
 #include "presentations/heegaard/heegaard_diagram.h"
+#include "presentations/heegaard_test_support.h"
 #include "recognition/heegaard_store.h"
 #include "recognition/result_table.h"
 #include "series/heegaard_experiments.h"
@@ -166,6 +168,55 @@ TEST(HeegaardExperimentRoutines, DraftRecognitionTakesClosedLensSpacesOnly) {
   // The quaternion space is Seifert, not a lens space.
   EXPECT_FALSE(recognise("heegaard 2 1 1 1 2 3", entry));
   EXPECT_TRUE(entry.empty());
+  // The draft's diagrams have three curves, which the reader of user text
+  // refuses: the recognition reads them itself.
+  EXPECT_TRUE(recognise("heegaard 2 (1,7) 0 2 8 1", entry));
+  EXPECT_NE(entry.find("H_1=Z_3"), std::string::npos) << entry;
+}
+
+// The H_1 of a diagram of any number of curves, as the reports write it:
+// Z^2 divided by the curves' relations in the two handles.
+std::string HomologyOfCurves(THeegaardDiagram diagram) {
+  const TTwoGeneratorGroup group = GroupOfRelations(diagram.CurveRelations());
+  std::string text;
+  for (std::int64_t t : group.torsion) text += (text.empty() ? "" : "+") + std::string("Z_") + std::to_string(t);
+  for (int k = 0; k < group.freeRank; ++k) text += (text.empty() ? "" : "+") + std::string("Z");
+  return text.empty() ? "0" : text;
+}
+
+THeegaardDiagram ReadDiagram(const std::string& text) {
+  THeegaardDiagram d;
+  const char* end = nullptr;
+  EXPECT_EQ(d.ParseText(text.c_str(), end), 1) << text;
+  return d;
+}
+
+// The draft search finds a closed diagram R of three curves, one of them the
+// given one-curve diagram D, written "D + E + F = R<tab>entry"; its three
+// curve diagrams are D, E and F, and the entry has the H_1 of R's curves.
+TEST(HeegaardExperimentRoutines, DraftSearchFindsALensSpaceHoldingTheCurve) {
+  const std::string own = "2 (0,4) 0 1 4 0";
+  THeegaardDiagram d = ReadDiagram("heegaard " + own);
+  ASSERT_EQ(d.CurveCount(), 1);
+  TOutput output;
+  ASSERT_EQ(RunHeegaardSeriesDraft(output, d, MakeHeegaardDraftRecognise(DefaultOptions()), 6), 1) << output.Text();
+  const std::string line = output.Text();
+  ASSERT_EQ(line.rfind(own + " + ", 0), 0U) << line;
+  const std::size_t equals = line.find(" = ");
+  const std::size_t tab = line.find('\t');
+  ASSERT_NE(equals, std::string::npos) << line;
+  ASSERT_NE(tab, std::string::npos) << line;
+  const std::string others = line.substr(own.size() + 3, equals - own.size() - 3);
+  const std::size_t plus = others.find(" + ");
+  ASSERT_NE(plus, std::string::npos) << line;
+  THeegaardDiagram r = ReadDiagram("heegaard " + line.substr(equals + 3, tab - equals - 3));
+  THeegaardDiagram parts[3];
+  ASSERT_EQ(r.CurveArcCounts(parts, 3), 3) << line;
+  std::multiset<std::string> expected = {own, others.substr(0, plus), others.substr(plus + 3)};
+  std::multiset<std::string> found;
+  for (const THeegaardDiagram& part : parts) found.insert(HeegaardParametersText(part));
+  EXPECT_EQ(found, expected) << line;
+  EXPECT_NE(line.find("H_1=" + HomologyOfCurves(r)), std::string::npos) << line;
 }
 
 TEST(HeegaardExperimentRoutines, BothExperimentsRunOnSmallInputs) {

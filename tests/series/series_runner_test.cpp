@@ -115,7 +115,7 @@ TEST(SignatureSeries, AStopUndoesTheInterruptedItemAndKeepsTheFinishedOnes) {
   EXPECT_EQ(report.find("4:\t"), std::string::npos);
 }
 
-TEST(SeriesRefusals, KindsWithoutEngineReportTypeAndHeaderLines) {
+TEST(SeriesRefusals, UnusableTextsReportTypesAndHeaderLinesAreRefused) {
   struct Case {
     const char* text;
     int reportType;
