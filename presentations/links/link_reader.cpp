@@ -135,6 +135,7 @@ class TLinkReader {
   bool CheckOccurrences();
   bool ReadGivenSigns();
   bool CheckLeftovers();
+  void ReportMisplacedWord(const char* p);
 
   // Reads the entries of one component from *at: signed integers and, on a
   // surface diagram, side letters with a point number, separated by runs of
@@ -268,6 +269,13 @@ bool TLinkReader::FindCode() {
   }
   if (first == nullptr) {
     link_.ReportError(6);
+    return false;
+  }
+  // Anything between the header and the first code is refused here, before
+  // the codes are counted: a word out of place would otherwise end the scan
+  // of a code early and surface as a count that seems to contradict itself.
+  if (headerEnd_ != first) {
+    ReportMisplacedWord(headerEnd_);
     return false;
   }
   for (const char* p = first; p != nullptr; p = FindKeyword(block_, p + keyword.size(), keyword)) {
@@ -570,28 +578,28 @@ bool TLinkReader::ReadGivenSigns() {
   return true;
 }
 
-// Text the grammar has no place for: words between the header and the first
-// code keyword, and anything after the last component but a signs list.
-bool TLinkReader::CheckLeftovers() {
-  const char* code = keywords_.front();
-  if (SkipBlanks(headerEnd_) != code) {
-    link_.ReportError(kLinkErrorUnexpectedWord, TokenAt(headerEnd_));
-    return false;
+// A word where the grammar has no place for it: a keyword out of its place
+// gets the order of the text, anything else is named as unexpected.
+void TLinkReader::ReportMisplacedWord(const char* p) {
+  for (TKeyword misplaced : {kCode, kDowkerCode, kFraming, kSigns, kCrossings, kTorus, kKlein}) {
+    if (KeywordAt(p, Keyword(misplaced))) {
+      link_.ReportError(kLinkErrorKeywordOutOfOrder, TokenAt(p));
+      return;
+    }
   }
+  link_.ReportError(kLinkErrorUnexpectedWord, TokenAt(p));
+}
+
+// Text the grammar has no place for after the last component: anything but a
+// signs list before "end".
+bool TLinkReader::CheckLeftovers() {
   const char* p = SkipBlanks(trailer_);
   if (KeywordAt(p, Keyword(kSigns))) {
     p += Keyword(kSigns).size();
     while (*p == ' ' || *p == '+' || *p == '-' || std::isdigit(static_cast<unsigned char>(*p)) != 0) ++p;
   }
   if (!KeywordAt(p, Keyword(kEnd))) {
-    // A keyword out of its place gets the order of the text.
-    for (TKeyword misplaced : {kCode, kDowkerCode, kFraming, kSigns, kCrossings, kTorus, kKlein}) {
-      if (KeywordAt(p, Keyword(misplaced))) {
-        link_.ReportError(kLinkErrorKeywordOutOfOrder, TokenAt(p));
-        return false;
-      }
-    }
-    link_.ReportError(kLinkErrorUnexpectedWord, TokenAt(p));
+    ReportMisplacedWord(p);
     return false;
   }
   return true;

@@ -282,6 +282,21 @@ TEST_F(LinkErrorTest, EveryErrorHasItsNumberAndText) {
        "[t^2 or k^2], [signs ...], each component's code (or dowkercode) followed by its "
        "framing, [signs ...], end"},
       {"link crossings 1 junk code 1 -1 end", 1, 48, "The link text contains the unexpected word 'junk'"},
+      // A prefix after the signs: the codes are fine, the order is not, and
+      // the message must say so rather than blame the number of entries.
+      {"link crossings 2 signs 1 1 t^2 code -1 2 t1 1 -2 l1 end", 1, 51,
+       "The link text has the word 't^2' out of order: the order is link, [crossings N], "
+       "[t^2 or k^2], [signs ...], each component's code (or dowkercode) followed by its "
+       "framing, [signs ...], end"},
+      {"link signs 1 1 k^2 code -1 2 t1 1 -2 l1 end", 1, 51,
+       "The link text has the word 'k^2' out of order: the order is link, [crossings N], "
+       "[t^2 or k^2], [signs ...], each component's code (or dowkercode) followed by its "
+       "framing, [signs ...], end"},
+      {"link signs 1 crossings 1 code 1 -1 end", 1, 51,
+       "The link text has the word 'crossings' out of order: the order is link, [crossings N], "
+       "[t^2 or k^2], [signs ...], each component's code (or dowkercode) followed by its "
+       "framing, [signs ...], end"},
+      {"link signs 1 1 junk code 1 -2 2 -1 end", 1, 48, "The link text contains the unexpected word 'junk'"},
   };
   for (const Case& c : cases) {
     ClearMessageBoxLog();

@@ -68,12 +68,22 @@ INSTANTIATE_TEST_SUITE_P(
                       TExampleCase{7, "triangulation", "H_1=Z"},
                       TExampleCase{8, "details", "H_1=Z_5"},
                       TExampleCase{9, "crystallization", "H_1=Z_2"},
-                      TExampleCase{10, "heegaard", "H_1=Z_5"},
+                      TExampleCase{10, "heegaard", "H_1=Z"},
                       TExampleCase{11, "extended heegaard", "H_1=Z_2+Z_2"},
                       TExampleCase{12, "dehydrated", "H_1=Z"}),
     [](const ::testing::TestParamInfo<TExampleCase>& info) {
       return "Example" + std::to_string(info.param.number);
     });
+
+// The tenth example is the Heegaard diagram of a torus bundle: recognition
+// names the Stallings manifold among its presentations.
+TEST(ExamplesTest, TheHeegaardExampleIsATorusBundle) {
+  const std::string document(ExampleText(10).value_or(""));
+  TCommandResult result = RunCommandOnText(46, document, TOptionValues{});
+  ASSERT_EQ(result.outcome, TCommandOutcome::kDone) << result.shown;
+  EXPECT_NE(result.shown.find("Stallings manifold with fiber a torus: ( 1 -1 ) ( 1 0 )"), std::string::npos)
+      << result.shown;
+}
 
 TEST(ExamplesTest, OnlyTheTwelveNumbersHaveTexts) {
   EXPECT_FALSE(ExampleText(0).has_value());
