@@ -65,9 +65,9 @@ constexpr int kProgressSimplifyId = 180;
 constexpr int kProgressPresentationsId = 181;
 constexpr int kHitStopHintId = 182;
 
-// The level of the pass that a series item adds when it has found only a
-// Dehn filling without a volume (that of a single command's third stage).
-constexpr int kDeepestSeriesLevel = 3;
+// The level of the pass a series item adds when it has found only a Dehn
+// filling without a volume (that of a single command's third stage).
+constexpr int kFillingRecheckLevel = 3;
 
 // With the surgeries off the descent ends only when no move applies; moves
 // that keep the complexity could in principle go round in a cycle, so a
@@ -303,9 +303,9 @@ void TRecognitionDriver::RunSeriesPasses(const TSpine& base) {
   // exceptional filling: the manifold is most likely not hyperbolic) looks
   // once more as deep as a single command's third stage, which names such
   // manifolds, unless its own passes went that deep.
-  if (mode_ != kModeAllPresentations && step < kDeepestSeriesLevel && outcome_.presentations > 0 &&
+  if (mode_ != kModeAllPresentations && step < kFillingRecheckLevel && outcome_.presentations > 0 &&
       !FoundFinalPresentation())
-    run({0, 0, 1, kDeepestSeriesLevel}, 1, 0);
+    run({0, 0, 1, kFillingRecheckLevel}, 1, 0);
 }
 
 // The search with the surgeries off. Its lookups only steer it; the entry it

@@ -172,7 +172,7 @@ class TManifoldTable {
   // during the volume leaves the state unknown (TComputationStopped).
   int MergeResult(int& index, TSpine& spine);
   // The volume part of MergeResult on its own, for a search that needs it
-  // before it ends: the head of entry i, when it is a Dehn filling of a
+  // before it ends: the head of entry index, when it is a Dehn filling of a
   // table atom or a spine record (types 7, 8 and 18) without a volume state,
   // gets the volume of the spine or the mark that it failed (once: neither
   // is computed again). A volume moves the entry to its sorted place: index
