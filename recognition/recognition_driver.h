@@ -61,6 +61,10 @@ inline constexpr std::chrono::milliseconds kStoppedMergeGrace{200};
 // (32 when all presentations are wanted), each only while the goal is open.
 // With a time limit an item ends once it has run that long, except that an
 // item which has found nothing yet may go on up to five times the limit.
+// A Dehn filling whose volume failed counts as nothing found, and an item
+// that has met only such a filling adds one pass of level 3 (every move,
+// the polygon moves and the nested pass) when its own passes stopped short
+// of it.
 struct TSeriesSchedule {
   int step = 2;
   int useOnlyFirst = 0;
