@@ -65,6 +65,10 @@ constexpr int kProgressSimplifyId = 180;
 constexpr int kProgressPresentationsId = 181;
 constexpr int kHitStopHintId = 182;
 
+// The level of the pass a series item adds when it has found only a Dehn
+// filling without a volume (that of a single command's third stage).
+constexpr int kFillingRecheckLevel = 3;
+
 // With the surgeries off the descent ends only when no move applies; moves
 // that keep the complexity could in principle go round in a cycle, so a
 // descent this deep is taken as a leaf.
@@ -156,6 +160,12 @@ TRecognitionOutcome TRecognitionDriver::Recognize(const TSpine& spine) {
   progressShown_ = false;
   TSpine base;
   spine.CopyTo(base);
+  // The spine whose volume the entry gets, while the search runs.
+  struct TWholeScope {
+    TSpine*& whole;
+    ~TWholeScope() { whole = nullptr; }
+  } wholeScope{whole_};
+  whole_ = &base;
   hasHomology_ = false;
   if (spine.HomologyList() != nullptr) {
     homology_ = spine.HomologyList()->Elements();
@@ -281,16 +291,21 @@ void TRecognitionDriver::RunSeriesPasses(const TSpine& base) {
   const int step = series_.step < 1 ? 1 : series_.step;
   // The second pass offers only the piercings; the passes after it offer
   // every move again.
-  if (run({1, 0, 0, step < 2 ? step : 2}, outcome_.presentations == 0 ? 1 : 0, 1) != 0 ||
-      GoalReached() != 0)
-    return;
+  if (run({1, 0, 0, step < 2 ? step : 2}, FoundFinalPresentation() ? 0 : 1, 1) != 0 || GoalReached() != 0) return;
   const int last = mode_ == kModeAllPresentations ? 32 : step;
   for (int j = 2; j <= last && step > 1; ++j) {
     // The polygon moves and the nested pass join in when the user asks for
     // them, or while nothing has been found.
-    const int maximal = series_.maximal != 0 || outcome_.presentations == 0 ? 1 : 0;
+    const int maximal = series_.maximal != 0 || !FoundFinalPresentation() ? 1 : 0;
     if (run({series_.useOnlyFirst, series_.complicating, maximal, j}, maximal, 0) != 0 || GoalReached() != 0) return;
   }
+  // An item that has met only a Dehn filling whose volume failed (an
+  // exceptional filling: the manifold is most likely not hyperbolic) looks
+  // once more as deep as a single command's third stage, which names such
+  // manifolds, unless its own passes went that deep.
+  if (mode_ != kModeAllPresentations && step < kFillingRecheckLevel && outcome_.presentations > 0 &&
+      !FoundFinalPresentation())
+    run({0, 0, 1, kFillingRecheckLevel}, 1, 0);
 }
 
 // The search with the surgeries off. Its lookups only steer it; the entry it
@@ -417,22 +432,44 @@ void TRecognitionDriver::ReportHit(TSpine& leaf) {
   if (beep_) beep_();
 }
 
-// The series time limit: 1 when the item has run long enough. An item that
-// has found nothing may go on up to five times the limit, unless the
-// surgeries are off (a simplification gains nothing from more time).
+// Whether the search has found a presentation to settle for. A Dehn
+// filling of a table atom is one once its hyperbolic volume is known; its
+// volume is computed here when the question first arises (MergeResult then
+// keeps it), and the time that takes is given back to the search: it was
+// never part of it. A simplify-only run counts its finds as they are.
+bool TRecognitionDriver::FoundFinalPresentation() {
+  if (outcome_.presentations + presentationsAside_ == 0) return false;
+  if (whole_ == nullptr || simplifyOnlyRun_ != 0 || outcome_.entryIndex == -1) return true;
+  int state = table_.FillingVolumeState(outcome_.entryIndex);
+  if (state == 0) {
+    const auto before = clock_();
+    table_.CompleteVolume(outcome_.entryIndex, *whole_);
+    start_ += clock_() - before;
+    state = table_.FillingVolumeState(outcome_.entryIndex);
+  }
+  return state != 2;
+}
+
+// The time limits: 1 when the search has run long enough. A single command
+// stops at its limit, or at a quarter of it once it has found a presentation
+// to settle for. A series item that has found nothing may go on up to five
+// times the limit, unless the surgeries are off (a simplification gains
+// nothing from more time).
 int TRecognitionDriver::OutOfTime() {
   if (!inSeries_) {
     if (singleLimit_.count() <= 0) return 0;
     const auto elapsed = clock_() - start_;
     if (elapsed > singleLimit_) return 1;
-    return outcome_.presentations + presentationsAside_ > 0 && 4 * elapsed > singleLimit_ ? 1 : 0;
+    if (4 * elapsed <= singleLimit_) return 0;
+    const auto began = start_;
+    if (!FoundFinalPresentation()) return 0;
+    // A volume computed just now moved the start on by its own time.
+    return start_ == began || 4 * (clock_() - start_) > singleLimit_ ? 1 : 0;
   }
   if (series_.timeLimit.count() <= 0) return 0;
   const auto elapsed = clock_() - start_;
   if (elapsed <= series_.timeLimit) return 0;
-  if (outcome_.presentations + presentationsAside_ == 0 && simplifyOnlyRun_ == 0 &&
-      elapsed <= 5 * series_.timeLimit)
-    return 0;
+  if (simplifyOnlyRun_ == 0 && elapsed <= 5 * series_.timeLimit && !FoundFinalPresentation()) return 0;
   return 1;
 }
 

@@ -61,6 +61,10 @@ inline constexpr std::chrono::milliseconds kStoppedMergeGrace{200};
 // (32 when all presentations are wanted), each only while the goal is open.
 // With a time limit an item ends once it has run that long, except that an
 // item which has found nothing yet may go on up to five times the limit.
+// A Dehn filling whose volume failed counts as nothing found, and an item
+// that has met only such a filling adds one pass of level 3 (every move,
+// the polygon moves and the nested pass) when its own passes stopped short
+// of it.
 struct TSeriesSchedule {
   int step = 2;
   int useOnlyFirst = 0;
@@ -102,6 +106,12 @@ class TRecognitionDriver {
   // The time limit of a single command (0: none): the search ends, with
   // what it has found, once it has run that long, or a quarter of that once
   // a presentation is found (the recognition time limit of the settings).
+  // A Dehn filling of a table atom whose hyperbolic volume cannot be
+  // computed does not count here, nor as a find in the series passes and
+  // their time limit: its volume is computed when the question arises
+  // (once; the time it takes is not search time), and a failed one leaves
+  // the search going for another presentation. The filling is kept, and is
+  // the answer when nothing else is found.
   void SetTimeLimit(std::chrono::milliseconds limit) { singleLimit_ = limit; }
   // The clock of the time limits (tests jump it).
   void SetClock(TClock clock) { clock_ = std::move(clock); }
@@ -162,6 +172,7 @@ class TRecognitionDriver {
   void ReportProgress();
   void ReportHit(TSpine& leaf);
   int OutOfTime();
+  bool FoundFinalPresentation();
   void ThrowIfStopped() const;
   bool ContradictsHomology(const TManifoldDescription& d) const;
 
@@ -178,6 +189,9 @@ class TRecognitionDriver {
   TSeriesSchedule series_;
   TClock clock_ = [] { return LimitClockNow(); };
   std::chrono::steady_clock::time_point start_{};
+  // The input spine while Recognize runs: the volume of the entry is that
+  // of the whole manifold, not of a leaf (whose pieces were cut off).
+  TSpine* whole_ = nullptr;
 
   int simplifyFirst_ = 0;
   int simplifyStep_ = 2;

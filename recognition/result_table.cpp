@@ -694,17 +694,7 @@ int TManifoldTable::MergeResult(int& index, TSpine& spine) {
     if (type == kMultiFilledAtomCode && GetFilledAtoms(head.GetPieceCode(), tori, key, matrices) != 0 &&
         key.keyA == 3)
       head.SetMark(1);
-    if ((type == kFilledAtomCode || type == kMultiFilledAtomCode || type == kSpineRecordCode) &&
-        head.HasVolume() == 0 && volume_) {
-      double volume = 0;
-      if (volume_(spine, volume) != 0) {
-        head.AddVolume(volume);
-        // A code with a block behind it may order differently.
-        if (CountEntries() > 1) index = PlaceEntry(index);
-      } else {
-        head.MarkVolumeFailed();
-      }
-    }
+    CompleteVolume(index, spine);
     // The surfaces of a minimal spine (complexity equal to its vertex count)
     // are the ones worth telling entries apart by. The entry may have moved.
     if (searchForSurfaces_ && index >= 0 && index < CountEntries() &&
@@ -729,6 +719,31 @@ int TManifoldTable::MergeResult(int& index, TSpine& spine) {
     }
   }
   return static_cast<int>(AutoSave(-1));
+}
+
+void TManifoldTable::CompleteVolume(int& index, TSpine& spine) {
+  if (index < 0 || index >= CountEntries() || !volume_) return;
+  TManifoldDescription& head = *entries_[static_cast<std::size_t>(index)].presentations.front();
+  const int type = head.GetTypeCode();
+  if ((type != kFilledAtomCode && type != kMultiFilledAtomCode && type != kSpineRecordCode) || head.HasVolume() != 0)
+    return;
+  double volume = 0;
+  if (volume_(spine, volume) != 0) {
+    head.AddVolume(volume);
+    // A code with a block behind it may order differently.
+    if (CountEntries() > 1) index = PlaceEntry(index);
+  } else {
+    head.MarkVolumeFailed();
+  }
+}
+
+int TManifoldTable::FillingVolumeState(int i) const {
+  if (i < 0 || i >= CountEntries() || IsEntryRecognised(i) != 0) return -1;
+  const TManifoldDescription& head = *entries_[static_cast<std::size_t>(i)].presentations.front();
+  const int type = head.GetTypeCode();
+  // A connected sum has no hyperbolic volume whatever its summands are.
+  if ((type != kFilledAtomCode && type != kMultiFilledAtomCode) || head.GetNextSummand() != nullptr) return -1;
+  return head.HasVolume();
 }
 
 int TManifoldTable::FindDuplicatesByInvariants(const std::atomic<int>* stop) {

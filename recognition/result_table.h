@@ -177,6 +177,21 @@ class TManifoldTable {
   // three components marks the entry recognised. A stop request
   // during the volume leaves the state unknown (TComputationStopped).
   int MergeResult(int& index, TSpine& spine);
+  // The volume part of MergeResult on its own, for a search that needs it
+  // before it ends: the head of entry index, when it is a Dehn filling of a
+  // table atom or a spine record (types 7, 8 and 18) without a volume state,
+  // gets the volume of the spine or the mark that it failed (once: neither
+  // is computed again). A volume moves the entry to its sorted place: index
+  // follows it. Passes a stop request on (the state then stays unknown).
+  void CompleteVolume(int& index, TSpine& spine);
+  // -1 unless entry i is named by Dehn fillings of table atoms only (its
+  // head is a prime piece of type 7 or 8 and it is not recognised); else
+  // the volume state of its head: 0 not computed, 1 known, 2 failed. A
+  // filling whose volume failed is a presentation of the entry but no
+  // answer to settle for: the exceptional fillings are mostly not
+  // hyperbolic (the figure eight's 0-surgery is a Sol torus bundle), and
+  // another presentation names them.
+  int FillingVolumeState(int i) const;
   // The volume computation MergeResult uses (ComputeSpineVolume unless a
   // test injects another); an empty function leaves the volume unknown.
   using TVolumeFunction = std::function<int(TSpine&, double&)>;

@@ -18,6 +18,7 @@
 #include "model/spine.h"
 #include "moves/move_types.h"
 #include "recognition/recognition_driver.h"
+#include "recognition/piece_code.h"
 #include "recognition/recognition_input.h"
 #include "recognition/result_table.h"
 #include "shell/document_commands.h"
@@ -373,6 +374,67 @@ TEST(RecognitionTimeLimit, EndsASingleCommandWithWhatItHasFound) {
   const TRecognitionOutcome longer = RecogniseWithClock("cMcabbjqs", std::chrono::milliseconds(12000));
   EXPECT_GT(longer.variants, 1);
   EXPECT_LT(longer.variants, unlimited.variants);
+}
+
+// On a machine so slow that a quarter of the time limit has passed by the
+// first leaf (the clock stands at 2 s of a 6 s limit from then on), Till
+// Main still names the figure eight's 0-surgery: the Dehn filling
+// Q2_2(-1,2) its first leaf gives has no hyperbolic volume (the manifold is
+// the Sol torus bundle), so it does not end the search at the quarter. A
+// closed hyperbolic manifold ends there with its filling and the volume.
+TEST(RecognitionTimeLimit, AFillingWithoutVolumeDoesNotEndTheSearchAtTheQuarter) {
+  const struct {
+    const char* text;
+    int type;  // of the entry's head
+    int volumeState;
+  } cases[] = {
+      {"link code 1 -2 3 -4 2 -1 4 -3 framing 0 end\n", kBundleCode, 0},
+      {"jLvAMPQadfgghhiiijaqgjqxims", kFilledAtomCode, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    TDocumentSpine document;
+    TDocumentSpine::TScope scope(document);
+    const TOptionValues options;
+    TCommandRun run(document, c.text, options);
+    std::string homology;
+    TSpine* spine = RecognitionInput(run, homology);
+    ASSERT_NE(spine, nullptr);
+    TManifoldTable table;
+    table.SetKind(kTableSingleCommand);
+    TRecognitionDriver driver(table, kModeTillMain);
+    driver.SetTimeLimit(std::chrono::milliseconds(6000));
+    const auto start = std::chrono::steady_clock::time_point{};
+    bool started = false;
+    driver.SetClock([&] {
+      if (!started) {
+        started = true;
+        return start;
+      }
+      return start + std::chrono::seconds(2);
+    });
+    TRecognitionOutcome outcome;
+    {
+      TQuietScope quiet;
+      outcome = driver.Recognize(*spine);
+    }
+    ASSERT_NE(outcome.entryIndex, -1);
+    const TManifoldDescription* head = table.GetEntry(outcome.entryIndex);
+    ASSERT_NE(head, nullptr);
+    EXPECT_EQ(head->GetTypeCode(), c.type);
+    EXPECT_EQ(head->HasVolume(), c.volumeState);
+    if (c.type == kFilledAtomCode) {
+      EXPECT_EQ(outcome.stages, 1);
+      EXPECT_NEAR(head->GetVolume(), 0.942707362, 1e-8);
+    } else {
+      EXPECT_EQ(outcome.mainFound, 1);
+      // The filling stays a presentation of the entry.
+      bool filling = false;
+      for (int p = 0; p < table.CountEntryPresentations(outcome.entryIndex); ++p)
+        filling = filling || table.GetEntry(outcome.entryIndex, p)->GetTypeCode() == kFilledAtomCode;
+      EXPECT_TRUE(filling);
+    }
+  }
 }
 
 namespace {

@@ -407,6 +407,68 @@ TEST(ResultTable, MergeGivesTheVolumeOnceToTheEntriesThatNeedIt) {
   }
 }
 
+// A Dehn filling of a table atom is an answer to settle for only once its
+// volume is known: the search asks for the volume before it ends, the table
+// computes it once (a failure is kept, and MergeResult does not try again),
+// and the filling stays the entry either way. Entries named otherwise, and
+// connected sums, have no such state.
+TEST(ResultTable, AFillingHasItsVolumeStateAndIsComputedOnce) {
+  TScopedModelHeap heap;
+  auto filling = [](int type) {
+    TPieceCode code;
+    code.Resize(57);
+    code.SetWord(kCodeType, type);
+    code.SetWord(16, -1);
+    code.SetWord(19, 2);
+    code.Finish();
+    auto d = std::make_unique<TManifoldDescription>();
+    d->SetPieceCode(code);
+    d->SetComplexity(6);
+    return d;
+  };
+  struct TCase {
+    const char* what;
+    int type;  // 0: a lens space
+    bool sum;
+    bool volumeFound;
+    int before;  // FillingVolumeState before and after CompleteVolume
+    int after;
+    int calls;
+  } cases[] = {
+      {"filling, volume found", kFilledAtomCode, false, true, 0, 1, 1},
+      {"filling, volume failed", kFilledAtomCode, false, false, 0, 2, 1},
+      {"filling of several cusps, volume failed", kMultiFilledAtomCode, false, false, 0, 2, 1},
+      {"filling # L(5,2)", kFilledAtomCode, true, false, -1, -1, 1},
+      {"lens space", 0, false, false, -1, -1, 0},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    TManifoldTable table;
+    table.SetKind(kTableSingleCommand);
+    int calls = 0;
+    table.SetVolumeFunction([&calls, &c](TSpine&, double& volume) {
+      ++calls;
+      volume = 2.0298832128193;
+      return c.volumeFound ? 1 : 0;
+    });
+    std::unique_ptr<TManifoldDescription> d = c.type == 0 ? Lens(5, 2) : filling(c.type);
+    if (c.sum) d->SetNextSummand(Lens(5, 2));
+    int index = -1;
+    table.LookUp(index, std::move(d));
+    ASSERT_EQ(index, 0);
+    EXPECT_EQ(table.FillingVolumeState(index), c.before);
+    TSpine spine;
+    table.CompleteVolume(index, spine);
+    EXPECT_EQ(table.FillingVolumeState(index), c.after);
+    table.CompleteVolume(index, spine);
+    table.MergeResult(index, spine);
+    EXPECT_EQ(calls, c.calls);
+    ASSERT_EQ(table.CountEntries(), 1);
+    EXPECT_EQ(table.GetEntry(0)->GetTypeCode(), c.type == 0 ? kLensCode : c.type);
+  }
+  EXPECT_EQ(TManifoldTable().FillingVolumeState(0), -1);
+}
+
 // Completing an entry of a table atom with cusps (type 8) marks it
 // recognised when its census words name a link of three components; other
 // links, and the same words on a Dehn filling (type 7), do not.

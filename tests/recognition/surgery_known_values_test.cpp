@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/output.h"
+#include "series/series_runner.h"
 #include "shell/document_commands.h"
 #include "shell/options.h"
 
@@ -220,6 +222,44 @@ TEST(SurgeryKnownValues, KnotExteriorsAreAHyperbolicAtomAndASeifertPiece) {
   EXPECT_NE(trefoil.find("Seifert atom 1 (D^2,(2,1),(3,1) )"), std::string::npos) << trefoil;
   EXPECT_EQ(trefoil.find("Exceptional"), std::string::npos) << trefoil;
   EXPECT_EQ(CountAfter(trefoil, "Stages"), 1) << trefoil;
+}
+
+// The exceptional surgeries on the figure eight (slopes -4 to 4) are not
+// hyperbolic, yet the first leaves of their searches give a Dehn filling of
+// the knot's exterior, the table atom Q2_2, whose volume cannot be
+// computed. That is no answer to settle for: Till Main and a series item go
+// on to the manifold (a Sol torus bundle, small Seifert manifolds, a graph
+// manifold), with the settings of a fresh profile.
+TEST(SurgeryKnownValues, ExceptionalSurgeriesOnTheFigureEightAreNamedBeyondTheirFilling) {
+  const char* const sigma237 = "Seifert manifold (S^2,(2,1),(3,1),(7,1),(1,-1) )";
+  const char* const sfs245 = "Seifert manifold (S^2,(2,1),(4,1),(5,1),(1,-1) )";
+  const char* const sfs334 = "Seifert manifold (S^2,(3,1),(3,1),(4,1),(1,-1) )";
+  const char* const graph = "Seifert atom 2 (D^2,(2,1),(3,2),(1,-2) )";
+  const struct {
+    int p;
+    const char* name;
+  } cases[] = {
+      {0, "Stallings manifold with fiber a torus: ( 2 1 ) ( 1 1 )"},
+      {1, sigma237}, {-1, sigma237}, {2, sfs245}, {-2, sfs245}, {3, sfs334}, {-3, sfs334}, {4, graph}, {-4, graph},
+  };
+  const TOptionValues defaults;
+  TOutput output;
+  TSeriesRunner runner(defaults, output);
+  ASSERT_EQ(runner.Run(Surgery(kFigureEight, "-4")), 1);
+  const std::string series = output.Text();
+  ASSERT_NE(series.find("9 framings handled"), std::string::npos) << series;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.p);
+    const std::string shown = Shown(kTillMain, Surgery(kFigureEight, std::to_string(c.p)), defaults);
+    EXPECT_NE(shown.find(c.name), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("Manifold is\r\n\tDehn filling"), std::string::npos) << shown;
+    // The series item: its line and the lines of its pieces.
+    const std::size_t at = series.find("\r\n(" + std::to_string(c.p) + "/1)\t");
+    ASSERT_NE(at, std::string::npos) << series;
+    const std::string item = series.substr(at, series.find("\r\n\r\n", at + 2) - at);
+    EXPECT_NE(item.find(c.name), std::string::npos) << item;
+    EXPECT_EQ(item.find("Dehn filling"), std::string::npos) << item;
+  }
 }
 
 // A filling is named by the slope in the table's own coordinates or not at
