@@ -8,7 +8,7 @@
 // cyclic order is even).
 #pragma once
 
-class TObjectHeader;
+struct TObjectHeader;
 
 // The three correspondences of the face into triple (each -1 when unset; all
 // -1 for a null detail or a face out of range).
