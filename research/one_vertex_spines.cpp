@@ -222,7 +222,7 @@ bool TOneVertexSpineSearch::BuildDetails(const std::vector<char>& inTree, TDetai
   return out.CheckComplete(1) == 1;
 }
 
-bool TOneVertexSpineSearch::SphereGraph(const std::vector<char>& inTree, TSphereGraph& out) const {
+bool TOneVertexSpineSearch::SphereGraph(const std::vector<char>& inTree, TCentreSphereGraph& out) const {
   if (!IsMaximalTree(inTree)) return false;
   // The free faces are the graph's vertices, numbered as BuildDetails makes
   // their cones.
@@ -406,7 +406,7 @@ void TOneVertexSpineSearch::Run(int maxSpines) {
 }
 
 void TOneVertexSpineSearch::AddTree(const std::vector<char>& inTree, const std::vector<int>& tree) {
-  TSphereGraph graph;
+  TCentreSphereGraph graph;
   TDetailsDescription details;
   TSpine spine;
   if (!SphereGraph(inTree, graph) || !BuildDetails(inTree, details)) {

@@ -47,7 +47,7 @@ struct TOneVertexSpine {
   std::uint64_t trees = 0;     // trees of this run that gave it
 };
 
-struct TSphereGraph {
+struct TCentreSphereGraph {
   // Canonical code of the graph with its embedding in the sphere (equal codes
   // exactly for isomorphic graphs on the sphere, mirror images included).
   std::string code;
@@ -57,7 +57,7 @@ struct TSphereGraph {
 };
 
 struct TOneVertexGroup {
-  TSphereGraph graph;
+  TCentreSphereGraph graph;
   std::vector<TOneVertexSpine> spines;
 };
 
@@ -83,7 +83,7 @@ class TOneVertexSpineSearch {
   bool BuildDetails(const std::vector<char>& inTree, TDetailsDescription& out) const;
   // The sphere graph of the tree's ball (as above); false when the flags are
   // not a maximal tree.
-  bool SphereGraph(const std::vector<char>& inTree, TSphereGraph& out) const;
+  bool SphereGraph(const std::vector<char>& inTree, TCentreSphereGraph& out) const;
 
   // Runs over the maximal trees, each once, until `maxSpines` records exist
   // (0: no such bound), the trees run out or kMaxOneVertexTrees were built.
