@@ -70,9 +70,13 @@ run_target() {
   # A reader must finish a text in well under -timeout seconds; the memory
   # limits catch a reader that allocates without bound.
   local limits=(-timeout="$timeout" -rss_limit_mb=2560 -malloc_limit_mb=2048)
+  # A target whose input is no text (the byte offsets of tableflip) has no
+  # dictionary.
+  local dict=()
+  [ -s "$fuzz_dir/dict/$target.dict" ] && dict=(-dict="$fuzz_dir/dict/$target.dict")
   local status=0
   "$program" "$corpus" "$fuzz_dir/corpus/$target" \
-    -dict="$fuzz_dir/dict/$target.dict" -max_total_time="$seconds" "${limits[@]}" \
+    "${dict[@]}" -max_total_time="$seconds" "${limits[@]}" \
     -max_len="$(max_len "$target")" -print_final_stats=1 \
     -artifact_prefix="$artifacts/" > "$build/fuzz-logs/$target.log" 2>&1 || status=$?
   if [ "$status" -ne 0 ] && grep -q 'ERROR: libFuzzer: timeout' "$build/fuzz-logs/$target.log"; then
@@ -110,10 +114,12 @@ failed=0
 printf '%-16s %12s %8s %8s %8s  %s\n' target executions cov ft rss_mb result
 for target in "${targets[@]}"; do
   log="$build/fuzz-logs/$target.log"
+  # A log without stats (a target that failed at its start) still gets its
+  # line: a grep that finds nothing must not end the script.
   execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
   rss=$(sed -n 's/^stat::peak_rss_mb: *//p' "$log" | tail -1)
-  cov=$(grep -o 'cov: [0-9]*' "$log" | tail -1 | cut -d' ' -f2)
-  ft=$(grep -o 'ft: [0-9]*' "$log" | tail -1 | cut -d' ' -f2)
+  cov=$( (grep -o 'cov: [0-9]*' "$log" || true) | tail -1 | cut -d' ' -f2)
+  ft=$( (grep -o 'ft: [0-9]*' "$log" || true) | tail -1 | cut -d' ' -f2)
   result=ok
   if grep -q 'passes alone' "$log"; then result="ok (a timeout under load passed alone)"; fi
   if [ "${status[$target]}" -ne 0 ]; then
