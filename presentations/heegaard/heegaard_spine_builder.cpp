@@ -146,30 +146,44 @@ bool RefuseTrailingWords(const char* text, const char* end, int messageId) {
 
 }  // namespace
 
-int LoadHeegaardDiagram(TSpine& spine, const char* text) {
-  if (IsHeegaardText(text) == 0) return 0;
-  THeegaardDiagram diagram;
+namespace {
+
+// Reads the diagram's numbers and refuses words after them; reports the
+// error and answers false when either fails.
+bool ParseHeegaardNumbers(const char* text, THeegaardDiagram& diagram) {
   THeegaardReadError error;
   const char* end = nullptr;
   if (diagram.ParseText(text, end, &error) == 0) {
     ReportHeegaardReadError(error);
-    return 0;
+    return false;
   }
-  if (RefuseTrailingWords(text, end, kHeegaardTrailingWords)) return 0;
+  return !RefuseTrailingWords(text, end, kHeegaardTrailingWords);
+}
+
+// Reports the message as an error of the text's first word.
+void RefuseHeegaardText(const char* text, int message) {
+  THeegaardReadError error;
+  SetTextReadError(&error, message, text, FirstTokenOffset(text));
+  ReportHeegaardReadError(error);
+}
+
+}  // namespace
+
+int LoadHeegaardDiagram(TSpine& spine, const char* text) {
+  if (IsHeegaardText(text) == 0) return 0;
+  THeegaardDiagram diagram;
+  if (!ParseHeegaardNumbers(text, diagram)) return 0;
   // A plain diagram's arcs must close into the two curves of the genus-2
   // handlebody; other numbers describe no such diagram, and the builder
   // would still make some complex of them, which would be answered as if it
   // were the diagram's manifold.
   if (diagram.Kind() == 1 && diagram.ArcSum() != 0 && diagram.CurveCount() != 2) {
-    SetTextReadError(&error, kHeegaardNotTwoCurves, text, FirstTokenOffset(text));
-    ReportHeegaardReadError(error);
+    RefuseHeegaardText(text, kHeegaardNotTwoCurves);
     return 0;
   }
   const int result = diagram.BuildSpine(spine);
   if (result == 5 || (result == 0 && diagram.Kind() == 4)) {
-    SetTextReadError(&error, result == 5 ? kHeegaardNoArcs : kHeegaardStarRefused, text,
-                     FirstTokenOffset(text));
-    ReportHeegaardReadError(error);
+    RefuseHeegaardText(text, result == 5 ? kHeegaardNoArcs : kHeegaardStarRefused);
   }
   return result == 5 ? 0 : 1;
 }
@@ -177,25 +191,17 @@ int LoadHeegaardDiagram(TSpine& spine, const char* text) {
 int LoadHeegaardDiagramOfKind(TSpine& spine, const char* text, int kind) {
   if (kind != 0 && kind != 2 && kind != 3) return LoadHeegaardDiagram(spine, text);
   THeegaardDiagram diagram;
-  THeegaardReadError error;
-  const char* end = nullptr;
-  if (diagram.ParseText(text, end, &error) == 0) {
-    ReportHeegaardReadError(error);
-    return 0;
-  }
-  if (RefuseTrailingWords(text, end, kHeegaardTrailingWords)) return 0;
+  if (!ParseHeegaardNumbers(text, diagram)) return 0;
   diagram.SetKind(kind);
   if (diagram.ArcSum() == 0) {
-    SetTextReadError(&error, kHeegaardNoArcs, text, FirstTokenOffset(text));
-    ReportHeegaardReadError(error);
+    RefuseHeegaardText(text, kHeegaardNoArcs);
     return 0;
   }
   // The same guard as the plain reader's, for one curve: numbers that are no
   // diagram of the kind would still give some complex, answered as if it
   // were the diagram's manifold.
   if (diagram.IsValidOfKind() == 0) {
-    SetTextReadError(&error, kHeegaardNotOfKind, text, FirstTokenOffset(text));
-    ReportHeegaardReadError(error);
+    RefuseHeegaardText(text, kHeegaardNotOfKind);
     return 0;
   }
   return diagram.BuildSpine(spine) == 5 ? 0 : 1;
