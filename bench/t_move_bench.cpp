@@ -1,7 +1,11 @@
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <chrono>
 #include <random>
+#include <thread>
 
+#include "foundation/stop_flags.h"
 #include "model/spine.h"
 #include "moves/polyhedron_cloud.h"
 #include "moves/t_move.h"
@@ -74,12 +78,7 @@ BENCHMARK(BM_TMoveAndInverse)->Arg(20)->Arg(40)->Arg(80)->Arg(160)->Unit(benchma
 
 // The simplification of a 7-vertex spine of L(5,2) (the dual of the Heegaard
 // diagram `heegaard 0 5 1 0 2 0`) within the radius given; "best" is the
-// fewest vertices reached. Measured on a loaded machine: radius 2 (the
-// default) builds 90 spines in 53 ms and finds none smaller; 3: 950 spines,
-// 0.74 s, 6 vertices; 4 (with the command): 10,140 spines, 55 s, 5 vertices;
-// 5: over 120 s. Every layer costs about ten times the one
-// before and lowers the best by one vertex, so 2 vertices (the fewest the
-// inverse T-move reaches) would take radius 7 and some ten million spines.
+// fewest vertices reached. FIGURES_RADIUS
 static void BM_SimplifyLensSevenVertices(benchmark::State& state) {
   const int radius = static_cast<int>(state.range(0));
   TBenchHeap heap;
@@ -98,3 +97,65 @@ static void BM_SimplifyLensSevenVertices(benchmark::State& state) {
   state.counters["best"] = best;
 }
 BENCHMARK(BM_SimplifyLensSevenVertices)->Arg(2)->Arg(3)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The same simplification without limits, stopped from its progress hook once
+// the cloud holds the given number of spines: the cost per spine as the cloud
+// grows, and the best reached ("radius" is the layer being expanded).
+static void BM_SimplifyLensUnlimitedUntilCount(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  TBenchHeap heap;
+  TSpine spine;
+  LoadIsoSignature(spine, "hLvPQkccefgfggavxaxvvc");
+  int best = 0;
+  int radius = 0;
+  for (auto _ : state) {
+    std::atomic<int> stop{0};
+    TStopFlagScope scope(&stop);
+    TTMoveSimplificationHooks hooks;
+    hooks.spineAdded = [&](int n, int) {
+      if (n >= count) stop.store(1);
+    };
+    TPolyhedronCloud cloud;
+    int bestIndex = 0;
+    SimplifyPolyhedronByTMoves(spine, 2, TTMoveLimits{0, kNoTMoveRadiusLimit}, nullptr, &cloud, &bestIndex,
+                               hooks);
+    best = static_cast<int>(cloud.At(bestIndex)->marks.complexity);
+    radius = cloud.Radius();
+  }
+  state.counters["best"] = best;
+  state.counters["radius"] = radius;
+}
+BENCHMARK(BM_SimplifyLensUnlimitedUntilCount)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(4000)
+    ->Arg(8000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+// How long an unlimited simplification takes to return once another thread
+// asks it to stop after the given milliseconds of work ("latency_ms", the
+// figure that must stay under half a second).
+static void BM_SimplifyLensStopLatency(benchmark::State& state) {
+  const auto after = std::chrono::milliseconds(state.range(0));
+  TBenchHeap heap;
+  TSpine spine;
+  LoadIsoSignature(spine, "hLvPQkccefgfggavxaxvvc");
+  double latency = 0;
+  for (auto _ : state) {
+    std::atomic<int> stop{0};
+    TStopFlagScope scope(&stop);
+    std::chrono::steady_clock::time_point asked;
+    std::thread stopper([&] {
+      std::this_thread::sleep_for(after);
+      asked = std::chrono::steady_clock::now();
+      stop.store(1);
+    });
+    SimplifyPolyhedronByTMoves(spine, 2, TTMoveLimits{0, kNoTMoveRadiusLimit}, nullptr);
+    const auto returned = std::chrono::steady_clock::now();
+    stopper.join();
+    latency = std::max(latency, std::chrono::duration<double, std::milli>(returned - asked).count());
+  }
+  state.counters["latency_ms"] = latency;
+}
+BENCHMARK(BM_SimplifyLensStopLatency)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <string>
 
+#include "foundation/stop_flags.h"
 #include "foundation/stop_poll.h"
 #include "foundation/text_format.h"
 #include "model/spine.h"
@@ -32,10 +33,13 @@ TCommandOutcome Refuse(TCommandRun& run, const std::string& message) {
   return TCommandOutcome::kRefused;
 }
 
+// The searches' own limits: a recognition's time limit says nothing about
+// how many spines a T-move search should build.
 TTMoveLimits LimitsOf(const TOptionValues& options) {
   TTMoveLimits limits;
-  limits.count = options.MaxAllVariantsTime / 1000;
-  limits.radius = options.AllVariantsStepToMakeAll;
+  limits.count = options.TMoveSearchPolyhedraLimit;
+  limits.radius =
+      options.TMoveSearchRadiusLimit > 0 ? options.TMoveSearchRadiusLimit : kNoTMoveRadiusLimit;
   return limits;
 }
 
@@ -58,6 +62,9 @@ std::string CheckPolyhedron(TDocumentSpine& document, const std::string& text,
 }  // namespace
 
 TCommandOutcome RunTMoveSimplification(TCommandRun& run) {
+  // The engines poll the flag the command was handed, as well as the
+  // process's own.
+  TStopFlagScope stopScope(run.StopFlag());
   run.Parse();
   if (!run.HasSpine()) return Refuse(run, "Unable to build special polyhedron!");
   TSpine& spine = run.Spine();
@@ -69,21 +76,31 @@ TCommandOutcome RunTMoveSimplification(TCommandRun& run) {
                   "This function is realized for special polyhedra only!\nUse Information menu for details");
   SkipSpineValidation.store(1);
   std::string report;
+  bool stopped = false;
   try {
     // Each simpler spine is shown at once where the front end can show a
     // report while the search goes on.
-    std::function<void(const std::string&)> show;
-    if (run.showInterimReport) show = [&run](const std::string& text) { run.showInterimReport(text); };
-    SimplifyPolyhedronByTMoves(spine, 2, LimitsOf(run.Options()), &report, nullptr, nullptr, show);
+    TTMoveSimplificationHooks hooks;
+    if (run.showInterimReport)
+      hooks.showReport = [&run](const std::string& text) { run.showInterimReport(text); };
+    SimplifyPolyhedronByTMoves(spine, 2, LimitsOf(run.Options()), &report, nullptr, nullptr, hooks,
+                               &stopped);
   } catch (const TComputationStopped&) {
     return TCommandOutcome::kStopped;
   }
   run.output.Clear();
   AppendLines(run.output, report);
+  if (stopped) {
+    // The chain found until the stop is a whole answer.
+    run.output.AppendText("Search stopped: the simplest spine found until then is shown");
+    run.output.NewLines(1);
+    run.stoppedWithReport = true;
+  }
   return TCommandOutcome::kDone;
 }
 
 TCommandOutcome RunTMoveComparison(TCommandRun& run) {
+  TStopFlagScope stopScope(run.StopFlag());
   const std::string text = run.Text();
   const std::size_t separator = text.find(kPolyhedraSeparator);
   if (separator == std::string::npos)
@@ -98,7 +115,8 @@ TCommandOutcome RunTMoveComparison(TCommandRun& run) {
   refusal = CheckPolyhedron(first, text.substr(0, separator), run.Options(), false);
   if (!refusal.empty()) return Refuse(run, refusal);
   SkipSpineValidation.store(1);
-  // The comparison runs without a count limit; the radius limit ends it.
+  // The comparison runs without a count limit; the radius limit ends it
+  // (without one, only a meeting of the clouds or a stop).
   TTMoveLimits limits = LimitsOf(run.Options());
   limits.count = 0;
   std::string report;

@@ -2,7 +2,9 @@
 //
 // Both searches end: every step either adds a spine to a cloud, which the
 // count and radius limits bound, or finds that no cloud can grow, which ends
-// the search at once (a complete cloud gives no more spines).
+// the search at once (a complete cloud gives no more spines). Without limits
+// a simplification ends only by a stop (or a complete cloud), which is what
+// it is for: the user watches the best chain improve and stops when content.
 #include "moves/t_move_search.h"
 
 #include <algorithm>
@@ -112,10 +114,11 @@ int ComparePolyhedraByTMoves(const TSpine& first, const TSpine& second, int kind
 
 int SimplifyPolyhedronByTMoves(const TSpine& spine, int kind, const TTMoveLimits& limits,
                                std::string* output, TPolyhedronCloud* given, int* bestOut,
-                               const std::function<void(const std::string&)>& showReport) {
+                               const TTMoveSimplificationHooks& hooks, bool* stopped) {
   std::unique_ptr<TPolyhedronCloud> own;
   TPolyhedronCloud& cloud = CloudOrOwn(given, own);
   if (bestOut != nullptr) *bestOut = 0;
+  if (stopped != nullptr) *stopped = false;
   if (!Ready(cloud, spine, limits.count)) return 1;
   int result = 1;
   if (kind == 0) return result;
@@ -127,7 +130,17 @@ int SimplifyPolyhedronByTMoves(const TSpine& spine, int kind, const TTMoveLimits
     ++n;
     if ((limits.count > 0 && n > limits.count) || cloud.Radius() > limits.radius) break;
     int complexity = -1;
-    const int index = cloud.ExpandNext(&complexity);
+    int index = -1;
+    try {
+      ThrowIfStopRequested();
+      index = cloud.ExpandNext(&complexity);
+    } catch (const TComputationStopped&) {
+      // The chain to the best spine is whole (only finished spines enter the
+      // cloud), so kind 2 ends here with it as with a limit.
+      if (kind != 2) throw;
+      if (stopped != nullptr) *stopped = true;
+      break;
+    }
     if (index < 0) break;  // complete
     highest = std::max(highest, complexity);
     if (complexity < best) {
@@ -135,8 +148,9 @@ int SimplifyPolyhedronByTMoves(const TSpine& spine, int kind, const TTMoveLimits
       bestIndex = index;
       result = 0;
       if (kind == 1) break;
-      if (showReport) showReport(ReportTMoveSimplification(cloud, bestIndex, best, highest));
+      if (hooks.showReport) hooks.showReport(ReportTMoveSimplification(cloud, bestIndex, best, highest));
     }
+    if (hooks.spineAdded) hooks.spineAdded(cloud.Count(), cloud.Radius());
     if (n == 1 || n % 100 == 0)
       ShowStatusText(FormatText("Polyhedra: %u, Radius: %u, %u <=complexity <=%u\tTo stop click Ctrl+break",
                                 U(n), U(cloud.Radius()), U(best), U(highest))

@@ -17,16 +17,30 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
 
 class TSpine;
 class TPolyhedronCloud;
 
+// A radius limit that never ends a search.
+inline constexpr int kNoTMoveRadiusLimit = std::numeric_limits<int>::max();
+
 struct TTMoveLimits {
   // Largest number of spines per cloud; 0 for no count limit.
   std::int64_t count = 0;
-  // Largest layer expanded.
+  // Largest layer expanded (kNoTMoveRadiusLimit: none).
   int radius = 2;
+};
+
+// What a simplification hands to its caller while it runs.
+struct TTMoveSimplificationHooks {
+  // Kind 2: the report of each simpler spine, at once, so that a front end
+  // shows the chain while the search goes on.
+  std::function<void(const std::string&)> showReport;
+  // After every new spine: the cloud's count and radius (a front end's
+  // progress, or a caller that asks for a stop after so many spines).
+  std::function<void(int count, int radius)> spineAdded;
 };
 
 // Results of the comparison.
@@ -50,18 +64,23 @@ int ComparePolyhedraByTMoves(const TSpine& first, const TSpine& second, int kind
                              std::string* output, TPolyhedronCloud* firstCloud = nullptr,
                              TPolyhedronCloud* secondCloud = nullptr);
 
-// Grows the cloud of the spine until the limits (count, radius) are reached
-// or the cloud is complete; kind 1 stops at the first simpler spine, kind 2
-// goes on to the simplest within the limits, kind 0 only builds the cloud.
+// Grows the cloud of the spine until the limits (count, radius) are reached,
+// the cloud is complete or a stop is requested; kind 1 stops at the first
+// simpler spine, kind 2 goes on to the simplest, kind 0 only builds the
+// cloud. With count 0 and kNoTMoveRadiusLimit kind 2 runs until it is
+// stopped (or the cloud is complete); the stop flag is polled before every
+// spine is built, so a stop is seen within one move's time.
 // The report (ReportTMoveSimplification) goes to the output when given;
-// kind 2 also hands it to showReport (when given) at once whenever a simpler
-// spine is found, so that a front end shows the chain while the search goes
-// on. Returns 0 when a spine of fewer vertices was found, else 1. *best gets
-// the index of the simplest spine found (0, the source, when none is simpler).
+// kind 2 also hands it to hooks.showReport at once whenever a simpler spine
+// is found. A stop ends kind 2 like a limit: it returns with the report of
+// the simplest spine found so far and sets *stopped; kinds 0 and 1 throw
+// TComputationStopped. Returns 0 when a spine of fewer vertices was found,
+// else 1. *best gets the index of the simplest spine found (0, the source,
+// when none is simpler).
 int SimplifyPolyhedronByTMoves(const TSpine& spine, int kind, const TTMoveLimits& limits,
                                std::string* output, TPolyhedronCloud* cloud = nullptr,
-                               int* best = nullptr,
-                               const std::function<void(const std::string&)>& showReport = {});
+                               int* best = nullptr, const TTMoveSimplificationHooks& hooks = {},
+                               bool* stopped = nullptr);
 
 // The report of a simplification: the chain of moves from the source to the
 // best spine, each step with its spine's cells, and the summary of the cloud.

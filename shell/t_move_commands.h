@@ -11,11 +11,12 @@ inline constexpr const char* kPolyhedraSeparator = "<->";
 // Sorvelin: "&Simplify polyhedron via T-move" (55). The document's spine must
 // be connected and special; the report gives the chain of moves to the
 // simplest spine found within the limits of the options
-// (`MaxAllVariantsTime` / 1000 spines when non-zero, `AllVariantsStepToMakeAll`
-// layers).
+// (`TMoveSearchRadiusLimit` layers and `TMoveSearchPolyhedraLimit` spines,
+// 0 for no bound). A stop ends it with the chain found so far, a last line
+// saying so and stoppedWithReport set.
 TCommandOutcome RunTMoveSimplification(TCommandRun& run);
 // Sorvelin: "&Compare polyhedra Via T-Move" (56). The document holds two
 // polyhedra separated by "<->", each connected, special and of at least two
 // vertices; the report says whether T-moves join them within
-// `AllVariantsStepToMakeAll` layers.
+// `TMoveSearchRadiusLimit` layers (0: until they meet or a stop).
 TCommandOutcome RunTMoveComparison(TCommandRun& run);

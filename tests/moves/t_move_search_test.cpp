@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -15,6 +16,7 @@
 #include "foundation/stop_flags.h"
 #include "foundation/stop_poll.h"
 #include "model/details_description.h"
+#include "model/object_header.h"
 #include "model/edge.h"
 #include "model/spine.h"
 #include "moves/polyhedron_cloud.h"
@@ -22,6 +24,7 @@
 #include "presentations/triangulations/iso_signature.h"
 #include "support/model_heap.h"
 #include "support/random_triangulation.h"
+#include "support/spine_checker.h"
 #include "support/thick_spine_support.h"
 
 namespace {
@@ -347,7 +350,9 @@ TEST(TMoveSearchTest, ASwapFileWhoseCurrentSpineDoesNotLoadIsRefused) {
 
 namespace {
 
-// A stop ends the searches by TComputationStopped, the spines given untouched.
+// A stop ends the searches by TComputationStopped, the spines given untouched;
+// the simplification that goes on to the simplest (kind 2) returns instead,
+// with what it had (here only the source: the stop came before any move).
 TEST(TMoveSearchTest, AStopEndsTheSearchesAndLeavesTheSpines) {
   TScopedModelHeap heap;
   TSpine first;
@@ -356,8 +361,17 @@ TEST(TMoveSearchTest, AStopEndsTheSearchesAndLeavesTheSpines) {
   ASSERT_TRUE(LoadMarked(second, "dLQbcbchhjw"));
   const std::string signature = SpineSignature(first);
   RequestStop();
-  EXPECT_THROW(SimplifyPolyhedronByTMoves(first, 2, TTMoveLimits{0, 1000}, nullptr),
+  EXPECT_THROW(SimplifyPolyhedronByTMoves(first, 1, TTMoveLimits{0, 1000}, nullptr),
                TComputationStopped);
+  bool stopped = false;
+  int best = -1;
+  std::string report;
+  EXPECT_EQ(SimplifyPolyhedronByTMoves(first, 2, TTMoveLimits{0, 1000}, &report, nullptr, &best, {},
+                                       &stopped),
+            1);
+  EXPECT_TRUE(stopped);
+  EXPECT_EQ(best, 0);
+  EXPECT_NE(report.find("Builded polyhedra: 1,"), std::string::npos) << report;
   EXPECT_THROW(ComparePolyhedraByTMoves(first, second, 3, false, TTMoveLimits{0, 1000}, nullptr),
                TComputationStopped);
   StopFlags().stop.store(0);
@@ -400,8 +414,9 @@ TEST(TMoveSearchTest, EverySimplerSpineIsReportedAtOnce) {
   ASSERT_TRUE(Enlarge(spine, 2));
   std::vector<std::string> shown;
   std::string report;
-  EXPECT_EQ(SimplifyPolyhedronByTMoves(spine, 2, TTMoveLimits{0, 2}, &report, nullptr, nullptr,
-                                       [&](const std::string& text) { shown.push_back(text); }),
+  TTMoveSimplificationHooks hooks;
+  hooks.showReport = [&](const std::string& text) { shown.push_back(text); };
+  EXPECT_EQ(SimplifyPolyhedronByTMoves(spine, 2, TTMoveLimits{0, 2}, &report, nullptr, nullptr, hooks),
             0);
   ASSERT_FALSE(shown.empty());
   for (const std::string& text : shown)
@@ -412,9 +427,88 @@ TEST(TMoveSearchTest, EverySimplerSpineIsReportedAtOnce) {
   shown.clear();
   TSpine minimal;
   ASSERT_TRUE(LoadMarked(minimal, "cMcabbjqw"));
-  SimplifyPolyhedronByTMoves(minimal, 2, TTMoveLimits{0, 1}, nullptr, nullptr, nullptr,
-                             [&](const std::string& text) { shown.push_back(text); });
+  SimplifyPolyhedronByTMoves(minimal, 2, TTMoveLimits{0, 1}, nullptr, nullptr, nullptr, hooks);
   EXPECT_TRUE(shown.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Replays one step of a chain: the move named by the child's move text on its
+// parent, thickened so that the spine checker can look at the result.
+::testing::AssertionResult ReplayStep(const TPolyhedronCloud& cloud, int index) {
+  const TPolyhedronCloud::TPolyhedron* child = cloud.At(index);
+  const TPolyhedronCloud::TPolyhedron* parent = cloud.At(child->parent);
+  if (parent == nullptr) return ::testing::AssertionFailure() << "no parent of " << index;
+  TSpine spine;
+  if (!TPolyhedronCloud::LoadPolyhedron(*parent, spine) || spine.Thicken(2) != 1)
+    return ::testing::AssertionFailure() << "parent of " << index << " does not load";
+  TSpineChecker checker(spine);
+  const bool inverse = child->moveText.rfind("T^{-1}(", 0) == 0;
+  const int kind = inverse ? kCellKind : kEdgeKind;
+  const int number = std::stoi(child->moveText.substr(child->moveText.find('(') + 1));
+  int at = 0;
+  while (TMoveObjectAt(spine, kind, at) != nullptr && ObjectNumber(TMoveObjectAt(spine, kind, at)) != number)
+    ++at;
+  if (TMoveObjectAt(spine, kind, at) == nullptr)
+    return ::testing::AssertionFailure() << child->moveText << " names nothing";
+  THandle made = inverse ? PerformInverseTMove(spine, at) : PerformTMove(spine, at);
+  if (!made.IsValid()) return ::testing::AssertionFailure() << child->moveText << " refused";
+  made.Release();
+  if (::testing::AssertionResult checked = checker.Check(spine); !checked) return checked;
+  TIsoSignature signature;
+  if (signature.Compute(spine, 1) != child->signature)
+    return ::testing::AssertionFailure() << child->moveText << " gives another spine";
+  return ::testing::AssertionSuccess();
+}
+
+// Without limits the simplification of the 7-vertex spine of L(5,2) goes past
+// the two layers that find nothing smaller, and a stop asked for from its
+// progress hook ends it with the chain to the simplest spine found until
+// then, each step of which replays as a sound move. The hook gives up with an
+// exception of its own if the stop were ignored, so the test cannot hang.
+TEST(TMoveSearchTest, WithoutLimitsAStopEndsTheSimplificationWithItsBestChain) {
+  struct TStopIgnored {};
+  TScopedModelHeap heap;
+  TSpine spine;
+  ASSERT_TRUE(LoadMarked(spine, "hLvPQkccefgfggavxaxvvc"));
+  ASSERT_EQ(Vertices(spine), 7);
+  std::atomic<int> stop{0};
+  TStopFlagScope scope(&stop);
+  std::vector<std::string> shown;
+  int stoppedAt = -1;
+  TTMoveSimplificationHooks hooks;
+  hooks.showReport = [&](const std::string& text) { shown.push_back(text); };
+  hooks.spineAdded = [&](int count, int) {
+    // A few spines after the first simpler one, so that the stop falls
+    // inside a layer.
+    if (stoppedAt < 0 && !shown.empty()) stoppedAt = count + 20;
+    if (count == stoppedAt) stop.store(1);
+    if (count > 20000) throw TStopIgnored{};
+  };
+  TPolyhedronCloud cloud;
+  std::string report;
+  int best = -1;
+  bool stopped = false;
+  const TTMoveLimits none{0, kNoTMoveRadiusLimit};
+  ASSERT_NO_THROW(SimplifyPolyhedronByTMoves(spine, 2, none, &report, &cloud, &best, hooks, &stopped));
+  EXPECT_TRUE(stopped);
+  EXPECT_EQ(cloud.Count(), stoppedAt);
+  // Two layers hold no smaller spine (90 spines), so the one found lies
+  // further out.
+  EXPECT_GT(cloud.Radius(), 2);
+  ASSERT_GT(best, 0);
+  EXPECT_LT(static_cast<int>(cloud.At(best)->marks.complexity), 7);
+  EXPECT_EQ(report.rfind("Given polyhedron can be simplified!", 0), 0u) << report;
+  const std::string chain = shown.back().substr(0, shown.back().find("\tBuilded"));
+  EXPECT_EQ(report.rfind(chain, 0), 0u);
+  int steps = 0;
+  for (int i = best; i > 0; i = cloud.At(i)->parent, ++steps) {
+    SCOPED_TRACE(cloud.At(i)->moveText);
+    EXPECT_TRUE(ReplayStep(cloud, i));
+  }
+  EXPECT_GE(steps, 3);
 }
 
 }  // namespace

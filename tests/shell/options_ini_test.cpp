@@ -71,6 +71,8 @@ TOptionValues EveryKeyChanged() {
   values.EnumerationOfManifoldsOutputMode = 2;
   values.GroupPresentationSearchLimit = 5000;
   values.NormalSurfacesSearchLimit = 0;
+  values.TMoveSearchRadiusLimit = 0;
+  values.TMoveSearchPolyhedraLimit = 1LL << 40;
   return values;
 }
 
