@@ -78,7 +78,10 @@ BENCHMARK(BM_TMoveAndInverse)->Arg(20)->Arg(40)->Arg(80)->Arg(160)->Unit(benchma
 
 // The simplification of a 7-vertex spine of L(5,2) (the dual of the Heegaard
 // diagram `heegaard 0 5 1 0 2 0`) within the radius given; "best" is the
-// fewest vertices reached. FIGURES_RADIUS
+// fewest vertices reached. Measured on the shared machine (load 14, 6
+// cores): radius 2 (the default) builds 90 spines in 93 ms and finds none
+// smaller; 3: 950 spines, 0.59 s, 6 vertices; 4: 10,140 spines, 6.8 s, 5
+// vertices. Each layer costs about ten times the one before.
 static void BM_SimplifyLensSevenVertices(benchmark::State& state) {
   const int radius = static_cast<int>(state.range(0));
   TBenchHeap heap;
@@ -101,6 +104,12 @@ BENCHMARK(BM_SimplifyLensSevenVertices)->Arg(2)->Arg(3)->Arg(4)->Unit(benchmark:
 // The same simplification without limits, stopped from its progress hook once
 // the cloud holds the given number of spines: the cost per spine as the cloud
 // grows, and the best reached ("radius" is the layer being expanded).
+// Measured as above: 1,000 spines 0.49 s, 2,000 1.1 s, 4,000 3.0 s, 8,000
+// 6.4 s (x2.3, x6.1, x13 for x2, x4, x8: 0.5 ms a spine growing to 0.8 ms as
+// the spines grow), all at radius 4 with best 5 vertices: layer 4, taken in
+// order of complexity, reaches 5 vertices within its first spines. From the
+// command line 28,748 spines took 20 s (radius 5, still 5 vertices). The 2
+// vertices of the minimal spine of L(5,2) were not reached.
 static void BM_SimplifyLensUnlimitedUntilCount(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   TBenchHeap heap;
@@ -135,7 +144,8 @@ BENCHMARK(BM_SimplifyLensUnlimitedUntilCount)
 
 // How long an unlimited simplification takes to return once another thread
 // asks it to stop after the given milliseconds of work ("latency_ms", the
-// figure that must stay under half a second).
+// figure that must stay under half a second). Measured: 4.4 ms after 1 s,
+// 9.0 ms after 10 s of work.
 static void BM_SimplifyLensStopLatency(benchmark::State& state) {
   const auto after = std::chrono::milliseconds(state.range(0));
   TBenchHeap heap;
