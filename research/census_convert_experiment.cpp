@@ -219,8 +219,8 @@ TExperimentResult RunCoveringWords(TExperimentRun& run, bool covers) {
 }
 
 // The images mode: which entries past the fourteenth of a saved table cover
-// which of its first fourteen, listed in Covering.txt (rewritten after every
-// heading and covering found, so that a stopped run keeps what it has).
+// which of its first fourteen, listed in Covering.txt (a stopped run writes
+// the list as far as it got).
 TExperimentResult RunCoveringImages(TExperimentRun& run, const std::string& tableFile) {
   TManifoldTable table;
   if (!table.LoadBinary(tableFile)) return ExperimentRefused(table.LoadError());
@@ -229,8 +229,15 @@ TExperimentResult RunCoveringImages(TExperimentRun& run, const std::string& tabl
                              " entries: no image can be covered by another entry");
   }
   run.Progress("census-convert images: " + std::to_string(table.CountEntries()) + " entries");
-  const TCoveringImagesList list = ListCoveringImages(
-      TableEntryTexts(table), {}, [&run](const std::string& text) { run.WriteOutputFile("Covering.txt", text); });
+  std::string sofar;
+  TCoveringImagesList list;
+  try {
+    list = ListCoveringImages(TableEntryTexts(table), {}, [&sofar](const std::string& text) { sofar = text; });
+  } catch (const TComputationStopped&) {
+    if (!sofar.empty()) run.WriteOutputFile("Covering.txt", sofar);
+    run.Report("Stopped; the list so far is in Covering.txt\n");
+    throw;
+  }
   if (!list.refusal.empty()) return ExperimentRefused(list.refusal);
   run.WriteOutputFile("Covering.txt", list.text);
   run.Report(std::to_string(list.images) + " images, " + std::to_string(list.candidates) + " candidates, " +

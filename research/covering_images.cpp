@@ -39,7 +39,7 @@ std::string ReadEntrySpine(const std::string& text, int entry, TDocumentSpine& d
 
 TCoveringImagesList ListCoveringImages(const std::vector<std::optional<std::string>>& entries,
                                        const std::function<bool(TSpine&)>& candidate,
-                                       const std::function<void(const std::string&)>& written) {
+                                       const std::function<void(const std::string&)>& progress) {
   TCoveringImagesList list;
   const int n = static_cast<int>(entries.size());
   const int images = std::min(kCoveringImageCount, n - 1);
@@ -78,13 +78,13 @@ TCoveringImagesList ListCoveringImages(const std::vector<std::optional<std::stri
   for (int i = 0; i < images; ++i) {
     list.text += "\nImage " + std::to_string(i + 1) + "\n";
     ++list.images;
-    if (written) written(list.text);
+    if (progress) progress(list.text);
     if (!entries[static_cast<std::size_t>(i)]) continue;
     for (int j : candidates) {
       if (!covers(j, i)) continue;
       list.text += " " + std::to_string(j - (kCoveringImageCount - 1)) + "\n";
       ++list.coverings;
-      if (written) written(list.text);
+      if (progress) progress(list.text);
     }
   }
   return list;

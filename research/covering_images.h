@@ -40,13 +40,14 @@ struct TCoveringImagesList {
 
 // The list for the entry texts (entry i's text, or nullopt when it has
 // none: such an entry is no image and no candidate). `candidate` replaces
-// IsCoveringImageCandidate when given. `written` is called with the text so
-// far after every candidate, so that a stopped run keeps what it found.
+// IsCoveringImageCandidate when given. `progress` is called with the text
+// so far after every heading and covering, so that a caller that is
+// stopped can keep what was found.
 // Throws TComputationStopped on a stop. A text that gives no connected
 // special spine refuses the list, naming the entry.
 TCoveringImagesList ListCoveringImages(const std::vector<std::optional<std::string>>& entries,
                                        const std::function<bool(TSpine&)>& candidate = {},
-                                       const std::function<void(const std::string&)>& written = {});
+                                       const std::function<void(const std::string&)>& progress = {});
 
 // The entry texts of a table, in entry order (along each entry's chain of
 // presentations, the first that has one).

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -17,6 +18,9 @@
 #include "presentations/triangulations/tetrahedra.h"
 #include "research/covering_builder.h"
 #include "research/covering_images.h"
+#include "recognition/result_table.h"
+#include "shell/document_spine.h"
+#include "shell/options.h"
 #include "research/experiment.h"
 #include "research/simple_subpolyhedra.h"
 #include "research/experiment_support.h"
@@ -385,7 +389,52 @@ TEST(CensusConvert, CoveringImagesListWhichEntriesCoverTheFirstFourteen) {
   const TCoveringImagesList bad = ListCoveringImages(entries, every);
   EXPECT_NE(bad.refusal.find("entry 16: "), std::string::npos) << bad.refusal;
 
-  // The experiment reads a saved table, refusing a file that is none.
+  {
+    const std::atomic<int> stop{1};
+    TStopFlagScope scope(&stop);
+    EXPECT_THROW(ListCoveringImages(entries, every), TComputationStopped);
+  }
+
+  // The experiment reads a saved table: the texts of its entries, here three
+  // (two headings), the second one unreadable the second time.
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("sorvelin_covering_images_" + std::to_string(getpid()));
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  const std::string tableFile = (folder / "table.bin").string();
+  auto saveTable = [&tableFile](const std::vector<std::string>& texts) {
+    TManifoldTable table;
+    for (const char* signature : {"bkaajn", "cMcabbjqw", "cPcbbbahh"}) {
+      TDocumentSpine document;
+      TDocumentSpine::TScope scope(document);
+      ASSERT_EQ(document.ParseDocumentText(signature, TOptionValues{}), 1);
+      document.EnsureThickened();
+      int index = -1;
+      table.LookUpSpine(index, document.Spine());
+      ASSERT_GE(index, 0);
+    }
+    ASSERT_EQ(table.CountEntries(), 3);
+    for (int i = 0; i < 3; ++i) table.SetEntryText(i, texts[static_cast<std::size_t>(i)]);
+    ASSERT_GT(table.SaveBinary(tableFile), 0);
+  };
+  saveTable({"bkaajn", "cMcabbjqw", "cPcbbbahh"});
+  {
+    const std::filesystem::path out = folder / "out";
+    std::filesystem::create_directories(out);
+    TExperimentRun run(out, {"images", tableFile}, "");
+    const TExperimentResult outcome = RunExperiment(*FindExperiment("census-convert"), run);
+    ASSERT_EQ(outcome.status, TExperimentStatus::kDone) << outcome.message;
+    EXPECT_EQ(run.ReportText(), "2 images, 0 candidates, 0 coverings (Covering.txt)\n");
+    std::ifstream file(out / "Covering.txt");
+    std::stringstream written;
+    written << file.rdbuf();
+    EXPECT_EQ(written.str(), "\nImage 1\n\nImage 2\n");
+  }
+  saveTable({"bkaajn", "no spine }{", "cPcbbbahh"});
+  const Converted unreadable = ConvertWords("", {"images", tableFile});
+  EXPECT_EQ(unreadable.status, TExperimentStatus::kRefused);
+  EXPECT_NE(unreadable.message.find("entry 2: "), std::string::npos) << unreadable.message;
+  std::filesystem::remove_all(folder);
   const std::filesystem::path missing = std::filesystem::temp_directory_path() / "sorvelin_no_such_table.bin";
   EXPECT_EQ(ConvertWords("", {"images", missing.string()}).status, TExperimentStatus::kRefused);
   EXPECT_EQ(ConvertWords("", {"images"}).status, TExperimentStatus::kUsage);
