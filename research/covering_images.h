@@ -1,13 +1,13 @@
 // Which entries of a manifold table cover its first entries.
 //
 // A table of spines is read in two parts: its first fourteen entries are the
-// images (the bases of the coverings sought), and every entry after them is
-// a candidate preimage when its spine looks like a branched double cover of
-// a spine with two branching hexagons: its first two 2-cells have boundary
-// length 12 (a hexagon run around twice) and exactly two 2-cells fail to
-// thicken (the branching cells, along which the polyhedron is not a
-// manifold). Each candidate is then tested against each image by the
-// exhaustive covering test of special spines.
+// images (the bases of the coverings sought), and an entry after them is a
+// candidate preimage when its first two 2-cells have boundary length 12 and
+// exactly two of its 2-cells fail to thicken: a polyhedron that is a
+// manifold spine away from two of its cells. (A double cover branched over
+// two hexagons at their centres is not such a polyhedron: it thickens
+// whole.) Each candidate is tested against each image by the exhaustive
+// covering test of special spines.
 //
 // The list reads, per image i (from 1), a heading "Image i" and one line
 // " k" for every candidate, k = its entry number minus 13, that covers it.
@@ -27,7 +27,7 @@ class TSpine;
 
 inline constexpr int kCoveringImageCount = 14;
 
-// The two-branching-hexagon test above. Thickens the spine.
+// The candidate test above. Thickens the spine.
 bool IsCoveringImageCandidate(TSpine& spine);
 
 struct TCoveringImagesList {

@@ -350,7 +350,8 @@ TEST(CensusConvert, SimpleSubpolyhedraAreCountedWithoutTheEmptyOne) {
 // The covering list of a table: the spine of S^3/Q_8 among the first
 // fourteen entries is covered by its double cover (a spine of L(4,1), made
 // by the coverings driver) after them, and by nothing else; with the
-// two-branching-hexagon test no manifold spine is a candidate.
+// candidate test (two 12-gons first, two cells that do not thicken) no
+// manifold spine is tested.
 TEST(CensusConvert, CoveringImagesListWhichEntriesCoverTheFirstFourteen) {
   std::vector<std::optional<std::string>> entries(16);
   entries[0] = "cPcbbbqxh";   // S^3/Q_8
