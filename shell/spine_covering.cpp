@@ -37,13 +37,14 @@
 namespace {
 
 // The flag handed in, or else the stop flag every engine polls (a run of
-// the research drivers or a test's own flag), looked at every 1024 calls.
+// the research drivers or a test's own flag), looked at on the first call
+// and every 1024 calls after it.
 struct TCoveringStop {
   const std::atomic<int>* flag = nullptr;
   unsigned calls = 0;
   bool Requested() {
     if (flag != nullptr && flag->load() != 0) return true;
-    return (++calls & 1023U) == 0 && IsStopRequested();
+    return (calls++ & 1023U) == 0 && IsStopRequested();
   }
 };
 
