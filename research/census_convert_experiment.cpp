@@ -14,7 +14,9 @@
 #include "model/homology.h"
 #include "model/spine.h"
 #include "presentations/triangulations/iso_signature.h"
+#include "recognition/result_table.h"
 #include "research/covering_builder.h"
+#include "research/covering_images.h"
 #include "foundation/text_lines.h"
 #include "research/experiment.h"
 #include "research/experiment_support.h"
@@ -216,9 +218,40 @@ TExperimentResult RunCoveringWords(TExperimentRun& run, bool covers) {
   return ExperimentDone();
 }
 
+// The images mode: which entries past the fourteenth of a saved table cover
+// which of its first fourteen, listed in Covering.txt (a stopped run writes
+// the list as far as it got).
+TExperimentResult RunCoveringImages(TExperimentRun& run, const std::string& tableFile) {
+  TManifoldTable table;
+  if (!table.LoadBinary(tableFile)) return ExperimentRefused(table.LoadError());
+  if (table.CountEntries() < 2) {
+    return ExperimentRefused("the table " + tableFile + " has " + std::to_string(table.CountEntries()) +
+                             " entries: no image can be covered by another entry");
+  }
+  run.Progress("census-convert images: " + std::to_string(table.CountEntries()) + " entries");
+  std::string sofar;
+  TCoveringImagesList list;
+  try {
+    list = ListCoveringImages(TableEntryTexts(table), {}, [&sofar](const std::string& text) { sofar = text; });
+  } catch (const TComputationStopped&) {
+    if (!sofar.empty()) run.WriteOutputFile("Covering.txt", sofar);
+    run.Report("Stopped; the list so far is in Covering.txt\n");
+    throw;
+  }
+  if (!list.refusal.empty()) return ExperimentRefused(list.refusal);
+  run.WriteOutputFile("Covering.txt", list.text);
+  run.Report(std::to_string(list.images) + " images, " + std::to_string(list.candidates) + " candidates, " +
+             std::to_string(list.coverings) + " coverings (Covering.txt)\n");
+  return ExperimentDone();
+}
+
 TExperimentResult RunCensusConvert(TExperimentRun& run) {
   const std::vector<std::string>& arguments = run.Arguments();
   if (arguments.size() == 1 && arguments[0] == "q8") return RunQ8Conversion(run);
+  if (!arguments.empty() && arguments[0] == "images") {
+    if (arguments.size() != 2) return ExperimentUsageError("census-convert images takes one table file");
+    return RunCoveringImages(run, arguments[1]);
+  }
   if (!arguments.empty() && arguments[0] == "words" && arguments.size() <= 2) {
     if (arguments.size() == 2 && arguments[1] != "covers") {
       return ExperimentUsageError("census-convert words takes only 'covers' after it");
@@ -227,8 +260,8 @@ TExperimentResult RunCensusConvert(TExperimentRun& run) {
   }
   if (!arguments.empty()) {
     return ExperimentUsageError(
-        "census-convert takes no argument, q8 for letter-coded triangulations, or words [covers] for named "
-        "words (the text comes on standard input)");
+        "census-convert takes no argument, q8 for letter-coded triangulations, words [covers] for named "
+        "words (the text comes on standard input), or images TABLE for the coverings of a table's first entries");
   }
   std::vector<std::string> lines;
   for (std::string_view line : SplitTextLines(run.Input())) lines.emplace_back(line);
@@ -368,7 +401,7 @@ TExperimentResult RunCensusConvert(TExperimentRun& run) {
 }  // namespace
 
 TExperimentDriver CensusConvertExperiment() {
-  return {"census-convert", "[q8 | words [covers]]",
+  return {"census-convert", "[q8 | words [covers] | images TABLE]",
           "a census of triangulations (neighbour and gluing-code lines) to triangulation texts, spines and simple-subpolyhedron counts",
           true, RunCensusConvert};
 }

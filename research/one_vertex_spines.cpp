@@ -1,21 +1,27 @@
 #include "research/one_vertex_spines.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <numeric>
 #include <optional>
 #include <stdexcept>
 #include <unordered_map>
 
+#include "foundation/output.h"
 #include "foundation/stop_poll.h"
 #include "foundation/subset_counter.h"
+#include "model/cell.h"
 #include "model/detail.h"
 #include "model/detail_corners.h"
 #include "model/details_description.h"
+#include "model/edge.h"
 #include "model/homology.h"
 #include "model/object_header.h"
 #include "model/spine.h"
 #include "presentations/triangulations/iso_signature.h"
+#include "recognition/spine_symmetries.h"
 #include "research/experiment_support.h"
+#include "shell/spine_covering.h"
 
 namespace {
 
@@ -282,25 +288,50 @@ bool TOneVertexSpineSearch::SphereGraph(const std::vector<char>& inTree, TCentre
     const int direction = sign[static_cast<std::size_t>(v)] * (mirror ? -1 : 1);
     return ((from + direction * k) % 3 + 3) % 3;
   };
+  // Edges: the pairs of sides; edge k (from 1) runs from the vertex of its
+  // first side (in the order vertex, side) to the other.
+  std::vector<std::array<int, 3>> dartEdge(static_cast<std::size_t>(n), {0, 0, 0});
+  out.edgeEnds.clear();
+  for (int v = 0; v < n; ++v) {
+    for (int s = 0; s < 3; ++s) {
+      const TSide& side = sides[static_cast<std::size_t>(v)][static_cast<std::size_t>(s)];
+      if (side.to == v && side.back == s) return false;  // a side glued to itself
+      if (dartEdge[static_cast<std::size_t>(v)][static_cast<std::size_t>(s)] != 0) continue;
+      out.edgeEnds.emplace_back(v, side.to);
+      const int id = static_cast<int>(out.edgeEnds.size());
+      dartEdge[static_cast<std::size_t>(v)][static_cast<std::size_t>(s)] = id;
+      dartEdge[static_cast<std::size_t>(side.to)][static_cast<std::size_t>(side.back)] = -id;
+    }
+  }
   // A sphere: tracing the faces of the embedding (from a side, across to the
   // neighbour, then its next side in cyclic order) gives V - E + F = 2.
+  out.faces.clear();
   {
     std::vector<std::array<char, 3>> traced(static_cast<std::size_t>(n), {0, 0, 0});
-    int faces = 0;
     for (int v = 0; v < n; ++v) {
       for (int s = 0; s < 3; ++s) {
         if (traced[static_cast<std::size_t>(v)][static_cast<std::size_t>(s)] != 0) continue;
-        ++faces;
+        std::vector<int> word;
         int at = v, side = s;
         while (traced[static_cast<std::size_t>(at)][static_cast<std::size_t>(side)] == 0) {
           traced[static_cast<std::size_t>(at)][static_cast<std::size_t>(side)] = 1;
+          word.push_back(dartEdge[static_cast<std::size_t>(at)][static_cast<std::size_t>(side)]);
           const TSide& across = sides[static_cast<std::size_t>(at)][static_cast<std::size_t>(side)];
           at = across.to;
           side = rotation(at, 0, across.back, 1);
         }
+        out.faces.push_back(std::move(word));
       }
     }
+    const int faces = static_cast<int>(out.faces.size());
     if (2 * n - 3 * n + 2 * faces != 4) return false;  // 2(V - E + F) with E = 3V/2
+  }
+  out.neighbours.assign(static_cast<std::size_t>(n), {});
+  for (int v = 0; v < n; ++v) {
+    for (int k = 0; k < 3; ++k) {
+      out.neighbours[static_cast<std::size_t>(v)].push_back(
+          sides[static_cast<std::size_t>(v)][static_cast<std::size_t>(rotation(v, 0, 0, k))].to);
+    }
   }
   // The canonical code: the least over every starting side and both mirror
   // images of the breadth-first numbering's neighbour lists.
@@ -340,16 +371,39 @@ bool TOneVertexSpineSearch::SphereGraph(const std::vector<char>& inTree, TCentre
       }
     }
   }
-  out.neighbours.assign(static_cast<std::size_t>(n), {});
   out.code.clear();
   for (int v = 0; v < n; ++v) {
     for (int k = 0; k < 3; ++k) {
-      const int m = best[static_cast<std::size_t>(3 * v + k)];
-      out.neighbours[static_cast<std::size_t>(v)].push_back(m);
-      out.code += std::to_string(m) + (k < 2 ? "," : ";");
+      out.code += std::to_string(best[static_cast<std::size_t>(3 * v + k)]) + (k < 2 ? "," : ";");
     }
   }
   return true;
+}
+
+void BuildSphereGraphComplex(const TCentreSphereGraph& graph, TSpine& complex, std::vector<int>& numberOf) {
+  TObjectManager& objects = complex.Objects();
+  const int savedTag = objects.CreationTag();
+  objects.SetCreationTag(1);
+  std::vector<THandle> edges;
+  for (std::size_t k = 0; k < graph.edgeEnds.size(); ++k) edges.emplace_back(objects.CreateObject(kEdgeKind));
+  for (const std::vector<int>& word : graph.faces) {
+    THandle cell(objects.CreateObject(kCellKind));
+    for (int letter : word) {
+      TCell::AppendPassage(cell.Object(), edges[static_cast<std::size_t>(std::abs(letter) - 1)].Object(),
+                           letter > 0 ? 1 : 2);
+    }
+    complex.AddCellWithBoundary(cell.Object());
+  }
+  objects.SetCreationTag(savedTag);
+  objects.Renumber();
+  // Joining the faces' corners made the vertices: each graph vertex is an
+  // end of the edges of its sides.
+  numberOf.assign(graph.neighbours.size(), 0);
+  for (std::size_t k = 0; k < graph.edgeEnds.size(); ++k) {
+    const auto [from, to] = graph.edgeEnds[k];
+    numberOf[static_cast<std::size_t>(from)] = ObjectNumber(TEdge::End(edges[k].Object(), 1).Object());
+    numberOf[static_cast<std::size_t>(to)] = ObjectNumber(TEdge::End(edges[k].Object(), 2).Object());
+  }
 }
 
 void TOneVertexSpineSearch::Run(int maxSpines) {
@@ -408,41 +462,86 @@ void TOneVertexSpineSearch::Run(int maxSpines) {
 void TOneVertexSpineSearch::AddTree(const std::vector<char>& inTree, const std::vector<int>& tree) {
   TCentreSphereGraph graph;
   TDetailsDescription details;
-  TSpine spine;
+  auto spine = std::make_shared<TSpine>();
   if (!SphereGraph(inTree, graph) || !BuildDetails(inTree, details)) {
     throw std::runtime_error("the cut along a maximal tree gave no triangulation");
   }
   {
     TSuppressObjectNamesScope numbersOnly(1);
     TStatusSuppressionScope quiet;
-    if (details.BuildSpine(spine, 1) == 0) throw std::runtime_error("a one-vertex spine could not be built");
+    if (details.BuildSpine(*spine, 1) == 0) throw std::runtime_error("a one-vertex spine could not be built");
   }
   TIsoSignature signature;
-  const std::string sig = signature.Compute(spine, 1);
+  const std::string sig = signature.Compute(*spine, 1);
   if (sig.empty()) throw std::runtime_error("a one-vertex spine is not special");
-  auto group = std::find_if(groups_.begin(), groups_.end(),
-                            [&graph](const TOneVertexGroup& g) { return g.graph.code == graph.code; });
+  // The group: the one whose graph the new graph covers with degree one,
+  // read as the map of the new graph's vertices onto the group's. The
+  // canonical codes are equal exactly for isomorphic graphs on the sphere,
+  // so a group with another code is skipped without the exhaustive test.
+  auto complex = std::make_shared<TSpine>();
+  std::vector<int> numberOf;
+  BuildSphereGraphComplex(graph, *complex, numberOf);
+  std::vector<int> involution;
+  auto group = groups_.end();
+  for (auto g = groups_.begin(); g != groups_.end() && group == groups_.end(); ++g) {
+    if (g->graph.code != graph.code) continue;
+    std::vector<int> vertexMap;
+    TOutput sink;
+    const int covers = IsCoveringFor(*complex, *g->complex, sink, &vertexMap);
+    ThrowIfStopRequested();  // a stopped test answers 0, which is no answer
+    if (covers != 1 || vertexMap.size() != numberOf.size()) continue;
+    // The cut pairs its vertices 2c and 2c+1; carried over by the map, the
+    // pairing is an involution of the group's graph. Kept as the involution
+    // itself, not the map: the order in which a tree lists its edges, and
+    // each edge's ends, say nothing about the spine.
+    std::vector<int> onGroup(numberOf.size(), -1);
+    for (std::size_t v = 0; v < numberOf.size(); ++v) {
+      const int image = vertexMap[static_cast<std::size_t>(numberOf[v] - 1)];
+      onGroup[v] = g->vertexOfNumber[static_cast<std::size_t>(image - 1)];
+    }
+    involution.assign(numberOf.size(), -1);
+    for (std::size_t v = 0; v + 1 < numberOf.size(); v += 2) {
+      involution[static_cast<std::size_t>(onGroup[v])] = onGroup[v + 1];
+      involution[static_cast<std::size_t>(onGroup[v + 1])] = onGroup[v];
+    }
+    group = g;
+  }
   if (group != groups_.end()) {
     for (TOneVertexSpine& known : group->spines) {
-      if (known.signature == sig) {
-        ++known.trees;
-        return;
+      if (AreSpinesIsomorphic(*known.spine, *spine) != 1) continue;
+      ThrowIfStopRequested();
+      ++known.trees;
+      if (std::find(known.involutions.begin(), known.involutions.end(), involution) == known.involutions.end()) {
+        known.involutions.push_back(std::move(involution));
       }
+      return;
     }
+    ThrowIfStopRequested();  // a stopped isomorphism test answers 0 as well
   }
   TOneVertexSpine found;
   found.signature = sig;
-  found.cells = CellPresentationText(spine);
-  found.homology = spine.ComputeHomology() != 0 && spine.HomologyList() != nullptr
-                       ? HomologyText(*spine.HomologyList())
+  found.cells = CellPresentationText(*spine);
+  found.homology = spine->ComputeHomology() != 0 && spine->HomologyList() != nullptr
+                       ? HomologyText(*spine->HomologyList())
                        : "H_1=?";
-  found.vertices = spine.Objects().CountOfKind(kVertexKind);
+  found.vertices = spine->Objects().CountOfKind(kVertexKind);
   found.firstTree = tree;
   found.trees = 1;
+  found.spine = std::move(spine);
   if (group == groups_.end()) {
-    groups_.push_back({std::move(graph), {}});
+    involution.resize(numberOf.size());
+    for (std::size_t v = 0; v < involution.size(); ++v) involution[v] = static_cast<int>(v ^ 1U);
+    TOneVertexGroup fresh;
+    fresh.vertexOfNumber.assign(numberOf.size(), -1);
+    for (std::size_t v = 0; v < numberOf.size(); ++v) {
+      fresh.vertexOfNumber[static_cast<std::size_t>(numberOf[v] - 1)] = static_cast<int>(v);
+    }
+    fresh.graph = std::move(graph);
+    fresh.complex = std::move(complex);
+    groups_.push_back(std::move(fresh));
     group = std::prev(groups_.end());
   }
+  found.involutions.push_back(std::move(involution));
   group->spines.push_back(std::move(found));
 }
 
@@ -478,6 +577,17 @@ std::string TOneVertexSpineSearch::ReportText() const {
               std::to_string(spine.trees) + (spine.trees == 1 ? " tree" : " trees") + "; first tree: edges";
       for (int e : spine.firstTree) text += " " + std::to_string(e + 1);
       text += "\n";
+      if (spine.involutions.size() > 1) {
+        text += "  Involutions: " + std::to_string(spine.involutions.size()) + "\n";
+      }
+      for (const std::vector<int>& involution : spine.involutions) {
+        text += " ";
+        for (std::size_t k = 0; k < involution.size(); ++k) {
+          const auto partner = static_cast<std::size_t>(involution[k]);
+          if (partner > k) text += " {" + std::to_string(k + 1) + " " + std::to_string(partner + 1) + "}";
+        }
+        text += "\n";
+      }
     }
   }
   return text;

@@ -15,19 +15,31 @@
 // dual graph of the triangulated sphere (trivalent, 2V+2 vertices).
 //
 // Different trees can give the same one-vertex spine. The search keeps one
-// record per (sphere graph, spine) up to isomorphism, grouped by the graph,
-// and counts the trees that gave each.
+// record per spine up to isomorphism, grouped by the sphere graph: a new
+// spine joins the group whose graph is isomorphic to its own (a covering of
+// degree one of the graphs as 2-complexes on the sphere), and a record of
+// that group when the spines are isomorphic as special spines. The graph's
+// vertices are the free faces in the order of the cut, 2c and 2c+1 (from 0)
+// for the two ends of the c-th edge outside the tree, so the cut pairs them
+// by a fixed-point-free involution; carried to the group's graph by the
+// isomorphism of the graphs, it says how that graph's vertices are paired to
+// give the spine. Every different involution that gives a record's spine is
+// kept with it.
 //
 // Cost: the trees are the (V-1)-element subsets of the 2V edges that hold no
 // cycle, met once each (rejected prefixes are skipped); a tree costs a spine
-// build and a signature, linear-ish in V. The number of trees grows
+// build, a canonical code of its graph, and for a group with the same code
+// the exhaustive covering and isomorphism tests, which are exponential in
+// the worst case but fast on graphs of few faces. The number of trees grows
 // exponentially with V, so a run stops after kMaxOneVertexTrees trees (the
 // report says so) and polls the stop flag throughout.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class TComplex;
@@ -45,20 +57,36 @@ struct TOneVertexSpine {
   int vertices = 0;
   std::vector<int> firstTree;  // edges (from 0, in the source's edge order) of the first tree giving it
   std::uint64_t trees = 0;     // trees of this run that gave it
+  // The different involutions of the group's graph that give this spine,
+  // in the order found: entry x is the vertex paired with x (never x). The
+  // first find of a group pairs 2c with 2c+1.
+  std::vector<std::vector<int>> involutions;
+  std::shared_ptr<TSpine> spine;  // for the isomorphism test
 };
 
 struct TCentreSphereGraph {
   // Canonical code of the graph with its embedding in the sphere (equal codes
   // exactly for isomorphic graphs on the sphere, mirror images included).
   std::string code;
-  // In the canonical numbering (from 0): the three neighbours of each vertex
-  // in the cyclic order around it.
+  // In the numbering of the cut (from 0): the three neighbours of each
+  // vertex in the cyclic order around it.
   std::vector<std::vector<int>> neighbours;
+  // The faces of the embedding as words of signed edge numbers (from 1):
+  // edge k runs from vertex edgeEnds[k-1].first to .second.
+  std::vector<std::vector<int>> faces;
+  std::vector<std::pair<int, int>> edgeEnds;
 };
 
+// The graph as a 2-complex (its vertices, edges and faces on the sphere),
+// built into the empty spine and renumbered; `numberOf` receives the
+// complex's vertex number (from 1) of each graph vertex.
+void BuildSphereGraphComplex(const TCentreSphereGraph& graph, TSpine& complex, std::vector<int>& numberOf);
+
 struct TOneVertexGroup {
-  TCentreSphereGraph graph;
+  TCentreSphereGraph graph;  // of the group's first find
   std::vector<TOneVertexSpine> spines;
+  std::shared_ptr<TSpine> complex;  // the graph as a 2-complex
+  std::vector<int> vertexOfNumber;  // complex vertex number - 1 to graph vertex
 };
 
 class TOneVertexSpineSearch {

@@ -5,7 +5,11 @@
 
 #include "foundation/stop_poll.h"
 
-std::optional<std::uint64_t> CountSimpleSubpolyhedra(const TSpineCombinatorics& spine) {
+namespace {
+
+// The proper subsets without an edge met once, all of them or (firstOnly)
+// up to the first.
+std::optional<std::uint64_t> CountClosedSubsets(const TSpineCombinatorics& spine, bool firstOnly) {
   const int cells = static_cast<int>(spine.cells.size());
   if (cells > kMaxSubpolyhedronCells) return std::nullopt;
   const std::uint64_t all = (std::uint64_t{1} << cells) - 1;
@@ -22,7 +26,19 @@ std::optional<std::uint64_t> CountSimpleSubpolyhedra(const TSpineCombinatorics& 
     }
     bool simple = true;
     for (int m : met) simple = simple && m != 1;
-    if (simple) ++count;
+    if (simple && ++count == 1 && firstOnly) break;
   }
   return count;
+}
+
+}  // namespace
+
+std::optional<std::uint64_t> CountSimpleSubpolyhedra(const TSpineCombinatorics& spine) {
+  return CountClosedSubsets(spine, false);
+}
+
+std::optional<int> NoClosedCellSubset(const TSpineCombinatorics& spine) {
+  const std::optional<std::uint64_t> found = CountClosedSubsets(spine, true);
+  if (!found) return std::nullopt;
+  return *found == 0 ? 1 : 0;
 }

@@ -18,3 +18,8 @@ inline constexpr int kMaxSubpolyhedronCells = 30;
 // The number of proper simple subpolyhedra; nullopt when the spine has more
 // than kMaxSubpolyhedronCells cells. Throws TComputationStopped on a stop.
 std::optional<std::uint64_t> CountSimpleSubpolyhedra(const TSpineCombinatorics& spine);
+
+// The probe form of the same test: 0 as soon as one proper simple
+// subpolyhedron is found, 1 when there is none; nullopt, as above, beyond
+// kMaxSubpolyhedronCells cells. Throws TComputationStopped on a stop.
+std::optional<int> NoClosedCellSubset(const TSpineCombinatorics& spine);

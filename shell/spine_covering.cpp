@@ -28,12 +28,25 @@
 #include <string>
 
 #include "foundation/digit_counter.h"
+#include "foundation/stop_flags.h"
 #include "model/cell.h"
 #include "model/edge.h"
 #include "model/object_header.h"
 #include "shell/object_printers.h"
 
 namespace {
+
+// The flag handed in, or else the stop flag every engine polls (a run of
+// the research drivers or a test's own flag), looked at on the first call
+// and every 1024 calls after it.
+struct TCoveringStop {
+  const std::atomic<int>* flag = nullptr;
+  unsigned calls = 0;
+  bool Requested() {
+    if (flag != nullptr && flag->load() != 0) return true;
+    return (calls++ & 1023U) == 0 && IsStopRequested();
+  }
+};
 
 // A spine as numbers: the signed edge words of its cells and the end
 // vertices of its edges, after renumbering.
@@ -91,11 +104,11 @@ class TCoveringSearch {
 
   // Tries every lay of the cells for the cell map; true at a covering, whose
   // maps are then kept.
-  bool TryShifts(const std::vector<int>& cellMap, const std::atomic<int>* stop) {
+  bool TryShifts(const std::vector<int>& cellMap, TCoveringStop& stop) {
     const std::size_t cells = a_.words.size();
     shifts_.assign(cells, 1);
     for (;;) {
-      if (stop != nullptr && stop->load() != 0) return false;
+      if (stop.Requested()) return false;
       const std::size_t failedAt = Consistent(cellMap);
       if (failedAt == cells) return true;
       // Odometer over the shifts, the last cell fastest. Whether cells 0..i
@@ -238,10 +251,11 @@ int IsCoveringFor(TSpine& preimage, TSpine& image, TOutput& output, std::vector<
   std::optional<TDigitCounter> counter = TDigitCounter::Create(cellsB, cellsA);
   if (!counter) return fail();  // more image cells than the odometer's digits hold
   TCoveringSearch search(a, b, degree);
+  TCoveringStop stop{stopFlag};
   std::vector<int> cellMap(static_cast<std::size_t>(cellsA), 0);
   std::vector<int> perImage(static_cast<std::size_t>(cellsB), 0);
   for (;;) {
-    if (stopFlag != nullptr && stopFlag->load() != 0) return fail();
+    if (stop.Requested()) return fail();
     for (int i = 0; i < cellsA; ++i) cellMap[static_cast<std::size_t>(i)] = counter->Digit(i);
     // The counts: no image cell may receive more than d cells. The position
     // of a rejection is the first cell at which a count is exceeded: every
@@ -261,7 +275,7 @@ int IsCoveringFor(TSpine& preimage, TSpine& image, TOutput& output, std::vector<
       }
     }
     if (rejectedAt < 0) {
-      if (search.TryShifts(cellMap, stopFlag)) {
+      if (search.TryShifts(cellMap, stop)) {
         PrintCovering(preimage, image, output, a, b, cellMap, search);
         if (vertexMap != nullptr) {
           vertexMap->assign(search.VertexMap().begin() + 1,

@@ -21,7 +21,8 @@
 // vertices and cells of the preimage, copies the images of the first V_B
 // vertices into *vertexMap when given, and returns 1. Otherwise appends
 // "\r\n\r\nFailure!\r\n" and returns 0. The search is exponential in the
-// number of cells; it ends early (with 0) when the stop flag is set.
+// number of cells; it ends early (with 0) when the flag given, or the stop
+// flag every engine polls (IsStopRequested), is set.
 int IsCoveringFor(TSpine& preimage, TSpine& image, TOutput& output,
                   std::vector<int>* vertexMap = nullptr,
                   const std::atomic<int>* stopFlag = nullptr);

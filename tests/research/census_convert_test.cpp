@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -15,6 +17,10 @@
 #include "presentations/triangulations/dehydration_code.h"
 #include "presentations/triangulations/tetrahedra.h"
 #include "research/covering_builder.h"
+#include "research/covering_images.h"
+#include "recognition/result_table.h"
+#include "shell/document_spine.h"
+#include "shell/options.h"
 #include "research/experiment.h"
 #include "research/simple_subpolyhedra.h"
 #include "research/experiment_support.h"
@@ -319,14 +325,121 @@ TEST(CensusConvert, SimpleSubpolyhedraAreCountedWithoutTheEmptyOne) {
   spine.edgeEnds = {{0, 0}};
   // Three cells on one edge, each passing it once: a single cell meets the
   // edge once (a free edge), but any two meet it twice.
-  spine.cells = {{{0, 1}}, {{0, 1}}, {{0, 1}}};
-  EXPECT_EQ(CountSimpleSubpolyhedra(spine), 3u);  // the three pairs
-  spine.cells = {{{0, 1}}, {{0, 1}, {0, 1}}};
-  EXPECT_EQ(CountSimpleSubpolyhedra(spine), 1u);  // the second cell alone
-  spine.cells = {{{0, 1}}, {{0, 1}}};
-  EXPECT_EQ(CountSimpleSubpolyhedra(spine), 0u);
+  // The probe answers 1 exactly when the count is 0.
+  struct Case {
+    std::vector<std::vector<std::pair<int, int>>> cells;
+    std::uint64_t count;
+    const char* why;
+  } cases[] = {
+      // A single cell meets the edge once (a free edge), any two meet it twice.
+      {{{{0, 1}}, {{0, 1}}, {{0, 1}}}, 3, "three cells on one edge: the three pairs"},
+      {{{{0, 1}}, {{0, 1}, {0, 1}}}, 1, "the cell passing twice, alone"},
+      {{{{0, 1}}, {{0, 1}}}, 0, "two cells: only the whole"},
+      {{{{0, 1}}}, 0, "one cell: no proper subset but the empty one"},
+  };
+  for (const Case& c : cases) {
+    spine.cells = c.cells;
+    EXPECT_EQ(CountSimpleSubpolyhedra(spine), c.count) << c.why;
+    EXPECT_EQ(NoClosedCellSubset(spine), c.count == 0 ? 1 : 0) << c.why;
+  }
   spine.cells.assign(kMaxSubpolyhedronCells + 1, {{0, 1}});
   EXPECT_FALSE(CountSimpleSubpolyhedra(spine).has_value());
+  EXPECT_FALSE(NoClosedCellSubset(spine).has_value());
+}
+
+// The covering list of a table: the spine of S^3/Q_8 among the first
+// fourteen entries is covered by its double cover (a spine of L(4,1), made
+// by the coverings driver) after them, and by nothing else; with the
+// candidate test (two 12-gons first, two cells that do not thicken) no
+// manifold spine is tested.
+TEST(CensusConvert, CoveringImagesListWhichEntriesCoverTheFirstFourteen) {
+  std::vector<std::optional<std::string>> entries(16);
+  entries[0] = "cPcbbbqxh";   // S^3/Q_8
+  entries[1] = "cPcbbbahh";   // RP^3
+  entries[2] = "bkaajj";      // L(4,1)
+  entries[14] = "eLMkbcdddhhhah";  // the double cover of the first
+  entries[15] = "cMcabbjaj";  // S^2 x S^1
+  auto every = [](TSpine&) { return true; };
+  std::vector<std::string> written;
+  const TCoveringImagesList all =
+      ListCoveringImages(entries, every, [&written](const std::string& text) { written.push_back(text); });
+  ASSERT_TRUE(all.refusal.empty()) << all.refusal;
+  std::string expected = "\nImage 1\n 1\n";
+  for (int i = 2; i <= 14; ++i) expected += "\nImage " + std::to_string(i) + "\n";
+  EXPECT_EQ(all.text, expected);
+  EXPECT_EQ(all.images, 14);
+  EXPECT_EQ(all.candidates, 2);
+  EXPECT_EQ(all.coverings, 1);
+  ASSERT_FALSE(written.empty());
+  EXPECT_EQ(written.back(), all.text);  // the file is kept up to date
+
+  const TCoveringImagesList branched = ListCoveringImages(entries);
+  EXPECT_EQ(branched.candidates, 0);
+  EXPECT_EQ(branched.coverings, 0);
+  EXPECT_EQ(branched.text, expected.substr(0, 9) + expected.substr(12));
+
+  // N entries, N at most 14: N - 1 headings, and nothing past them to test.
+  entries.resize(5);
+  const TCoveringImagesList few = ListCoveringImages(entries, every);
+  EXPECT_EQ(few.text, "\nImage 1\n\nImage 2\n\nImage 3\n\nImage 4\n");
+  EXPECT_EQ(few.candidates, 0);
+
+  // A text with no spine refuses the list, naming the entry.
+  entries.resize(16);
+  entries[15] = "no spine here";
+  const TCoveringImagesList bad = ListCoveringImages(entries, every);
+  EXPECT_NE(bad.refusal.find("entry 16: "), std::string::npos) << bad.refusal;
+
+  {
+    const std::atomic<int> stop{1};
+    TStopFlagScope scope(&stop);
+    EXPECT_THROW(ListCoveringImages(entries, every), TComputationStopped);
+  }
+
+  // The experiment reads a saved table: the texts of its entries, here three
+  // (two headings), the second one unreadable the second time.
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("sorvelin_covering_images_" + std::to_string(getpid()));
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  const std::string tableFile = (folder / "table.bin").string();
+  auto saveTable = [&tableFile](const std::vector<std::string>& texts) {
+    TManifoldTable table;
+    for (const char* signature : {"bkaajn", "cMcabbjqw", "cPcbbbahh"}) {
+      TDocumentSpine document;
+      TDocumentSpine::TScope scope(document);
+      ASSERT_EQ(document.ParseDocumentText(signature, TOptionValues{}), 1);
+      document.EnsureThickened();
+      int index = -1;
+      table.LookUpSpine(index, document.Spine());
+      ASSERT_GE(index, 0);
+    }
+    ASSERT_EQ(table.CountEntries(), 3);
+    for (int i = 0; i < 3; ++i) table.SetEntryText(i, texts[static_cast<std::size_t>(i)]);
+    ASSERT_GT(table.SaveBinary(tableFile), 0);
+  };
+  saveTable({"bkaajn", "cMcabbjqw", "cPcbbbahh"});
+  {
+    const std::filesystem::path out = folder / "out";
+    std::filesystem::create_directories(out);
+    TExperimentRun run(out, {"images", tableFile}, "");
+    const TExperimentResult outcome = RunExperiment(*FindExperiment("census-convert"), run);
+    ASSERT_EQ(outcome.status, TExperimentStatus::kDone) << outcome.message;
+    EXPECT_EQ(run.ReportText(), "2 images, 0 candidates, 0 coverings (Covering.txt)\n");
+    std::ifstream file(out / "Covering.txt");
+    std::stringstream written;
+    written << file.rdbuf();
+    EXPECT_EQ(written.str(), "\nImage 1\n\nImage 2\n");
+  }
+  saveTable({"bkaajn", "no spine }{", "cPcbbbahh"});
+  const Converted unreadable = ConvertWords("", {"images", tableFile});
+  EXPECT_EQ(unreadable.status, TExperimentStatus::kRefused);
+  EXPECT_NE(unreadable.message.find("entry 2: "), std::string::npos) << unreadable.message;
+  std::filesystem::remove_all(folder);
+  const std::filesystem::path missing = std::filesystem::temp_directory_path() / "sorvelin_no_such_table.bin";
+  EXPECT_EQ(ConvertWords("", {"images", missing.string()}).status, TExperimentStatus::kRefused);
+  EXPECT_EQ(ConvertWords("", {"images"}).status, TExperimentStatus::kUsage);
+  EXPECT_EQ(ConvertWords("", {"images", "a", "b"}).status, TExperimentStatus::kUsage);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Cyclic coverings of spines from admissible edge colourings.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <filesystem>
@@ -156,6 +157,57 @@ TEST(Coverings, CensusCountsMatchTheHomology) {
     }
   }
   EXPECT_GT(checked, 20);
+}
+
+// The mod-2 cell system of a 2-vertex spine, solved on its own: one unknown
+// per edge outside the tree, one equation per cell (the number of its
+// passages through each edge, mod 2; the direction does not matter mod 2).
+// Its 2^(unknowns - rank) solutions are the admissible d = 2 colourings.
+TEST(Coverings, TwoVertexSpinesHaveAsManyDoubleColouringsAsTheirCellSystemHasSolutions) {
+  int checked = 0;
+  for (const TClosedCensusEntry& entry : ReadClosedCensusSample()) {
+    if (entry.tetrahedra != 2) continue;
+    SCOPED_TRACE(entry.name + " " + entry.signature);
+    TSpine base;
+    ASSERT_EQ(LoadIsoSignature(base, entry.signature), 1);
+    TCoveringBuilder builder;
+    std::string error;
+    ASSERT_EQ(builder.SetSource(base, &error), 1) << error;
+    ASSERT_EQ(builder.Build(2, &error), 1) << error;
+    const TSpineCombinatorics& spine = builder.Source();
+    ASSERT_EQ(spine.vertices, 2);
+    std::vector<int> unknown(spine.edgeEnds.size(), -1);
+    int unknowns = 0;
+    for (std::size_t e = 0; e < spine.edgeEnds.size(); ++e) {
+      if (std::find(builder.Tree().begin(), builder.Tree().end(), static_cast<int>(e)) == builder.Tree().end()) {
+        unknown[e] = unknowns++;
+      }
+    }
+    ASSERT_EQ(unknowns, 3);
+    std::vector<unsigned> rows;
+    for (const auto& cell : spine.cells) {
+      unsigned row = 0;
+      for (const auto& passage : cell) {
+        const int u = unknown[static_cast<std::size_t>(passage.first)];
+        if (u >= 0) row ^= 1U << u;
+      }
+      rows.push_back(row);
+    }
+    // Elimination over Z_2.
+    int rank = 0;
+    for (int bit = 0; bit < unknowns; ++bit) {
+      auto pivot = std::find_if(rows.begin() + rank, rows.end(), [bit](unsigned r) { return (r >> bit & 1U) != 0; });
+      if (pivot == rows.end()) continue;
+      std::iter_swap(rows.begin() + rank, pivot);
+      for (std::size_t r = 0; r < rows.size(); ++r) {
+        if (r != static_cast<std::size_t>(rank) && (rows[r] >> bit & 1U) != 0) rows[r] ^= rows[static_cast<std::size_t>(rank)];
+      }
+      ++rank;
+    }
+    EXPECT_EQ(builder.Counts().admissible, 1U << (unknowns - rank));
+    ++checked;
+  }
+  EXPECT_GE(checked, 5);
 }
 
 TEST(Coverings, ExperimentReportsEachCoverAndRefusesBadInput) {

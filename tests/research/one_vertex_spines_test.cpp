@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <numeric>
 #include <set>
 #include <string>
@@ -240,6 +241,87 @@ TEST(OneVertexSpines, CensusSpinesKeepTheirHomology) {
     ++checked;
   }
   EXPECT_GT(checked, 30);
+}
+
+// The groups and records follow the complete invariants: over every tree,
+// the records are exactly the different pairs (sphere graph code, spine
+// signature), grouped by the code. Every record keeps at most one
+// involution per tree, all different, each pairing the graph's vertices
+// without a fixed point; the first find of a group pairs 2c with 2c+1.
+TEST(OneVertexSpines, GroupsFollowTheIsomorphismClassesWithTheirInvolutions) {
+  bool kept = false;    // a repeated find with a new involution keeps it
+  bool merged = false;  // a repeated find with a known involution adds none
+  for (const char* signature : {"dLQbcbchhjs", "cPcbbbqxh", "eLAkbcbddhhjhk"}) {
+    SCOPED_TRACE(signature);
+    TSpine base;
+    ASSERT_EQ(LoadIsoSignature(base, signature), 1);
+    TOneVertexSpineSearch search;
+    std::string error;
+    ASSERT_EQ(search.SetSource(base, &error), 1) << error;
+    search.Run(0);
+    // The classes, from each tree's graph and signature.
+    std::set<std::pair<std::string, std::string>> classes;
+    std::set<std::string> codes;
+    const int edges = static_cast<int>(search.Edges().size());
+    const int v = search.SourceVertices();
+    std::vector<int> pick(static_cast<std::size_t>(v - 1));
+    std::function<void(int, int)> choose = [&](int at, int from) {
+      if (at == v - 1) {
+        std::vector<char> inTree(search.Edges().size(), 0);
+        for (int e : pick) inTree[static_cast<std::size_t>(e)] = 1;
+        if (!search.IsMaximalTree(inTree)) return;
+        TCentreSphereGraph graph;
+        TDetailsDescription details;
+        ASSERT_TRUE(search.SphereGraph(inTree, graph));
+        ASSERT_TRUE(search.BuildDetails(inTree, details));
+        TSpine cut;
+        ASSERT_EQ(details.BuildSpine(cut, 1), 1);
+        TIsoSignature iso;
+        classes.emplace(graph.code, iso.Compute(cut, 1));
+        codes.insert(graph.code);
+        return;
+      }
+      for (int e = from; e < edges; ++e) {
+        pick[static_cast<std::size_t>(at)] = e;
+        choose(at + 1, e + 1);
+      }
+    };
+    choose(0, 0);
+    EXPECT_EQ(search.Groups().size(), codes.size());
+    EXPECT_EQ(static_cast<std::size_t>(search.SpineCount()), classes.size());
+    bool repeated = false;
+    for (const TOneVertexGroup& group : search.Groups()) {
+      std::set<std::string> signatures;
+      const std::size_t n = group.graph.neighbours.size();
+      for (const TOneVertexSpine& spine : group.spines) {
+        EXPECT_TRUE(signatures.insert(spine.signature).second);
+        EXPECT_TRUE(classes.count({group.graph.code, spine.signature}));
+        ASSERT_FALSE(spine.involutions.empty());
+        EXPECT_LE(spine.involutions.size(), spine.trees);
+        repeated = repeated || spine.trees > 1;
+        kept = kept || spine.involutions.size() > 1;
+        merged = merged || spine.involutions.size() < spine.trees;
+        std::set<std::vector<int>> different(spine.involutions.begin(), spine.involutions.end());
+        EXPECT_EQ(different.size(), spine.involutions.size());
+        for (const std::vector<int>& involution : spine.involutions) {
+          ASSERT_EQ(involution.size(), n);
+          for (std::size_t k = 0; k < n; ++k) {
+            const int partner = involution[k];
+            ASSERT_TRUE(partner >= 0 && static_cast<std::size_t>(partner) < n);
+            EXPECT_NE(static_cast<std::size_t>(partner), k);
+            EXPECT_EQ(involution[static_cast<std::size_t>(partner)], static_cast<int>(k));
+          }
+        }
+      }
+      // The first find pairs the ends of each edge outside its tree.
+      std::vector<int> byEdge(n);
+      for (std::size_t k = 0; k < n; ++k) byEdge[k] = static_cast<int>(k ^ 1U);
+      EXPECT_EQ(group.spines.front().involutions.front(), byEdge);
+    }
+    EXPECT_TRUE(repeated);  // some spine is found again through another tree
+  }
+  EXPECT_TRUE(kept);
+  EXPECT_TRUE(merged);
 }
 
 struct Ran {

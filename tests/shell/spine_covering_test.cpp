@@ -3,13 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "foundation/message_box.h"
+#include "foundation/stop_flags.h"
 #include "shell/covering_check.h"
 #include "shell/document_commands.h"
+#include "shell/document_spine.h"
+#include "shell/options.h"
 
 namespace {
 
@@ -57,6 +61,27 @@ TEST(SpineCovering, TheDoubleCoverOfTheTrefoilExteriorCoversIt) {
     }
     EXPECT_EQ(hits, 2u) << "cell " << cell;
   }
+}
+
+// The stop flag every engine polls ends the search as well as a flag handed
+// in: a spine that covers itself is then answered 0.
+TEST(SpineCovering, TheEnginesStopFlagEndsTheSearch) {
+  TDocumentSpine image;
+  TDocumentSpine preimage;
+  {
+    TDocumentSpine::TScope scope(image);
+    ASSERT_EQ(image.ParseDocumentText(kLensSpaceL31, TOptionValues{}), 1);
+  }
+  TDocumentSpine::TScope scope(preimage);
+  ASSERT_EQ(preimage.ParseDocumentText(kLensSpaceL31, TOptionValues{}), 1);
+  {
+    const std::atomic<int> stop{1};
+    TStopFlagScope stopScope(&stop);
+    TOutput output;
+    EXPECT_EQ(IsCoveringFor(preimage.Spine(), image.Spine(), output), 0);
+  }
+  TOutput output;
+  EXPECT_EQ(IsCoveringFor(preimage.Spine(), image.Spine(), output), 1);
 }
 
 TEST(SpineCovering, SpinesThatCannotCoverFail) {
