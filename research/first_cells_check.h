@@ -1,12 +1,14 @@
-// A probe of the first three 2-cells of a spine given as boundary curves.
+// A probe of the first three 2-cells of a spine.
 //
 // In a special spine every edge is passed three times by the 2-cells in all.
 // A cell that passes each edge of its own boundary at least twice therefore
 // meets the rest of the spine along each of those edges at most once (and
 // not at all where it passes an edge three times); likewise two cells that
-// between them pass every edge of their boundaries at least twice, never
-// exactly once. The probe asks both questions of the cell pairs (1st, 2nd),
-// (2nd, 3rd) and (3rd, 1st), the cells taken in the order of the text.
+// between them pass no edge of their boundaries exactly once (so each at
+// least twice) meet the rest of the spine along each of those edges at most
+// once. The probe asks both questions of the cell pairs (1st, 2nd),
+// (2nd, 3rd) and (3rd, 1st), the cells taken in the order the spine holds
+// them (for boundary curves, the order of the text).
 //
 // The text is read as a document is (boundary curves, and every other
 // notation of a spine, each as what it is): a stored entry text may be the
