@@ -2,6 +2,9 @@
 // complexity estimates of the graph manifolds of a saved result table, and
 // the agreement of the two- and three-piece formula with the complexities
 // the table stores, and the sweep of one piece's fibres against the table.
+// Beside the estimates, `piece-estimates first-cells TABLE` runs the check of
+// the first three cells over the entries' spines and `piece-estimates
+// division` the exact division of the probe's two polynomials.
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,8 +15,10 @@
 #include "recognition/result_table.h"
 #include "research/experiment.h"
 #include "research/experiment_support.h"
+#include "research/first_cells_check.h"
 #include "research/piece_estimates.h"
 #include "research/piece_table_sweep.h"
+#include "research/polynomial_division.h"
 
 namespace {
 
@@ -36,7 +41,55 @@ std::string DescriptionName(const TManifoldDescription& description) {
   return name == nullptr || *name == '\0' ? "-" : name;
 }
 
+// `piece-estimates first-cells TABLE`: the first-cells check of each entry's
+// spine: the description's entry text, else the text the table keeps for the
+// entry (the item a series was given, or the spine recognition kept).
+TExperimentResult RunFirstCells(TExperimentRun& run) {
+  if (run.Arguments().size() != 2) {
+    return ExperimentUsageError("piece-estimates first-cells takes one more argument: a saved table file");
+  }
+  TManifoldTable table;
+  if (!table.LoadBinary(run.Arguments()[1])) return ExperimentRefused(table.LoadError());
+  std::string report;
+  TFirstCellsCheck total;
+  int read = 0;
+  for (int i = 0; i < table.CountEntries(); ++i) {
+    ThrowIfStopRequested();
+    const TManifoldDescription* entry = table.GetEntry(i);
+    if (entry == nullptr) continue;
+    const char* text = entry->GetEntryText(true);
+    if (text == nullptr) {
+      const std::string* stored = table.GetEntryText(i);
+      if (stored != nullptr && !stored->empty()) text = stored->c_str();
+    }
+    const TFirstCellsCheck check = ExamineFirstCells(text);
+    report += std::to_string(i + 1) + "\t" + DescriptionName(*entry) + "\t" + DescribeFirstCellsCheck(check) + "\n";
+    if (!check.read) continue;
+    ++read;
+    total.pairs += check.pairs;
+    total.firstCellsPassingTwice += check.firstCellsPassingTwice;
+    total.pairsWithoutSinglePassage += check.pairsWithoutSinglePassage;
+  }
+  report += std::to_string(read) + " of " + std::to_string(table.CountEntries()) + " spines read, " +
+            DescribeFirstCellsPairs(total) + "\n";
+  run.Report(report);
+  return ExperimentDone();
+}
+
+// `piece-estimates division`: the probe's two polynomials divided exactly.
+TExperimentResult RunPolynomialDivision(TExperimentRun& run) {
+  if (run.Arguments().size() != 1) return ExperimentUsageError("piece-estimates division takes no more arguments");
+  const TPolynomialQuotient division = PolynomialDivisionExperiment();
+  run.Report("(5x^10 + 6x^9 + 7x^8 + 8x^7 + 9x^6 + 7x^5 + 8x^4 + 9x^3 + 7x^2 + 8x + 9)"
+             " / (3x^5 + 4x^4 + 5x^3 + 3x^2 + 4x + 5)\n");
+  run.Report("quotient  " + PolynomialText(division.quotient) + "\n");
+  run.Report("remainder " + PolynomialText(division.remainder) + "\n");
+  return ExperimentDone();
+}
+
 TExperimentResult RunPieceEstimates(TExperimentRun& run) {
+  if (!run.Arguments().empty() && run.Arguments()[0] == "first-cells") return RunFirstCells(run);
+  if (!run.Arguments().empty() && run.Arguments()[0] == "division") return RunPolynomialDivision(run);
   TManifoldTable table;
   TExperimentResult result;
   if (!LoadTable(run, "piece-estimates", table, result)) return result;
@@ -116,8 +169,9 @@ TExperimentResult RunMoleculeComplexity(TExperimentRun& run) {
 }  // namespace
 
 TExperimentDriver PieceEstimatesExperiment() {
-  return {"piece-estimates", "TABLE",
-          "complexity estimates of the graph manifolds of a saved table from their molecules",
+  return {"piece-estimates", "[first-cells] TABLE | division",
+          "complexity estimates of the graph manifolds of a saved table from their molecules; "
+          "first-cells: the first three cells of each entry's spine; division: the probe's polynomials",
           false, RunPieceEstimates};
 }
 

@@ -19,9 +19,6 @@
 namespace {
 
 constexpr double kResetParameter = 1.0e12;
-constexpr int kRetriangulations = 10;
-// Attempts from different starting triangulations before giving up.
-constexpr int kAttempts = 3;
 
 // The edges of order 1 or 2: where the simplification could not remove
 // them, no structure exists (the angles around such an edge cannot add up to
@@ -99,7 +96,14 @@ bool THyperbolicVolumeEngine::Descend(std::mt19937& random) {
 // random faces, simplified again, with another seed for the rounds that
 // follow. The seeds are fixed, so a text always gives the same answer.
 bool THyperbolicVolumeEngine::HyperbolicVolume(const char* text, double& volume) {
-  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+  return HyperbolicVolume(text, volume, kDefaultHyperbolicAttempts);
+}
+
+bool THyperbolicVolumeEngine::HyperbolicVolume(const char* text, double& volume,
+                                               std::span<const THyperbolicAttempt> attempts) {
+  attemptsMade_ = 0;
+  for (const THyperbolicAttempt& attempt : attempts) {
+    ++attemptsMade_;
     bool retriable = false;
     if (Attempt(text, volume, attempt, retriable)) return true;
     if (!retriable) return false;
@@ -107,7 +111,8 @@ bool THyperbolicVolumeEngine::HyperbolicVolume(const char* text, double& volume)
   return false;
 }
 
-bool THyperbolicVolumeEngine::Attempt(const char* text, double& volume, int attempt, bool& retriable) {
+bool THyperbolicVolumeEngine::Attempt(const char* text, double& volume, const THyperbolicAttempt& attempt,
+                                      bool& retriable) {
   retriable = false;
   store_.Clear();
   outcome_ = kSolverGaveUp;
@@ -116,9 +121,9 @@ bool THyperbolicVolumeEngine::Attempt(const char* text, double& volume, int atte
   if (text == nullptr || !ParseSpineTextToDartCycles(text, messages_, cycles, cycleCount)) return false;
   if (!store_.BuildFromDartCycles(cycles) || store_.CheckGluingConsistency() != cycleCount) return false;
   store_.SimplifyTriangulation();
-  std::mt19937 random(1 + static_cast<unsigned>(attempt));
-  if (attempt > 0 && store_.TetrahedronCount() > 0 && !store_.LensSummandFound()) {
-    const int moves = 2 * attempt + store_.TetrahedronCount() / 4;
+  std::mt19937 random(1 + static_cast<unsigned>(attempt.number));
+  if (attempt.number > 0 && store_.TetrahedronCount() > 0 && !store_.LensSummandFound()) {
+    const int moves = 2 * attempt.number + store_.TetrahedronCount() / 4;
     for (int made = 0, tries = 0; made < moves && tries < 20 * moves; ++tries) {
       ThrowIfStopRequested();
       if (store_.TwoThreeMove(RandomDart(store_, random)) >= 0) ++made;
@@ -136,7 +141,8 @@ bool THyperbolicVolumeEngine::Attempt(const char* text, double& volume, int atte
     return false;
   }
   THyperbolicStructureSolver solver(store_, messages_);
-  for (int round = 0; round <= kRetriangulations; ++round) {
+  const int rounds = attempt.retriangulations > 0 ? attempt.retriangulations : 0;
+  for (int round = 0; round <= rounds; ++round) {
     if (round > 0) {
       if (outcome_ == kNoEdgesOrSpherical || store_.TetrahedronCount() == 0 || store_.LensSummandFound()) break;
       Retriangulate(random, round);

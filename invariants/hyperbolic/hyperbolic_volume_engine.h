@@ -9,11 +9,28 @@
 #pragma once
 
 #include <random>
+#include <span>
 #include <string>
 
 #include "invariants/hyperbolic/engine_messages.h"
 #include "invariants/hyperbolic/structure_solver.h"
 #include "invariants/hyperbolic/triangulation_store.h"
+
+// One attempt at a structure: from which triangulation it starts and how
+// long it looks.
+struct THyperbolicAttempt {
+  // 0 starts from the text's own triangulation (simplified); n > 0 from one
+  // moved by 2n + T/4 random 2-3 moves (T tetrahedra), simplified again, with
+  // the seed n + 1 for everything random in the attempt.
+  int number = 0;
+  // Retriangulations tried after the first solve before the attempt gives
+  // up (0, or less: the first triangulation only).
+  int retriangulations = 10;
+};
+
+// The attempts HyperbolicVolume makes: the text's triangulation and two
+// others, each with every retriangulation.
+inline constexpr THyperbolicAttempt kDefaultHyperbolicAttempts[] = {{0, 10}, {1, 10}, {2, 10}};
 
 class THyperbolicVolumeEngine {
  public:
@@ -29,9 +46,21 @@ class THyperbolicVolumeEngine {
   // moves (fixed seeds: the same text always gives the same answer); a
   // manifold without a structure therefore costs up to three attempts.
   bool HyperbolicVolume(const char* text, double& volume);
-  // One attempt; attempt 0 starts from the text's own triangulation. Sets
-  // retriable when another triangulation might still give a structure.
-  bool Attempt(const char* text, double& volume, int attempt, bool& retriable);
+  // The same with the attempts given, in order; the next is made only when
+  // one fails and another triangulation might still give a structure (not
+  // after a spherical or flat answer, a lens-space summand or a text that
+  // does not read).
+  bool HyperbolicVolume(const char* text, double& volume, std::span<const THyperbolicAttempt> attempts);
+  // One attempt. Sets retriable when another triangulation might still give
+  // a structure.
+  bool Attempt(const char* text, double& volume, const THyperbolicAttempt& attempt, bool& retriable);
+  // Attempt number `attempt` with every retriangulation.
+  bool Attempt(const char* text, double& volume, int attempt, bool& retriable) {
+    return Attempt(text, volume, THyperbolicAttempt{attempt}, retriable);
+  }
+  // The attempts the last HyperbolicVolume made (the last one the one that
+  // answered or gave up).
+  int AttemptsMade() const { return attemptsMade_; }
 
   // The outcome of the last solve (meaningful after a parse that succeeded).
   THyperbolicOutcome LastOutcome() const { return outcome_; }
@@ -49,4 +78,5 @@ class THyperbolicVolumeEngine {
   TEngineMessages messages_;
   TTriangulationStore store_;
   THyperbolicOutcome outcome_ = kSolverGaveUp;
+  int attemptsMade_ = 0;
 };

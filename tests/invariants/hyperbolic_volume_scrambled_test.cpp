@@ -110,4 +110,62 @@ TEST(HyperbolicVolumeScrambled, EveryAttemptGivesTheSameVolume) {
   EXPECT_FALSE(retriable);
 }
 
+// Where the solver finds nothing on the first triangulation, a later attempt
+// on another triangulation of the same manifold answers. With every
+// retriangulation the first attempt answers on all the scrambled
+// triangulations tried (some 60,000 of up to 100 tetrahedra), so the first
+// attempt here looks at its own triangulation only: on these three
+// triangulations (found by trying the scrambles above over sizes and seeds)
+// the solver gives up there, with no edge of order 1 or 2 left, and the next
+// attempt, on a triangulation moved by random 2-3 moves, gives the census
+// volume.
+TEST(HyperbolicVolumeScrambled, ARetryOnAnotherTriangulationAnswersWhereTheFirstFails) {
+  const struct {
+    const char* signature;
+    int tetrahedra;
+    unsigned seed;
+    double volume;
+    double tolerance;
+  } cases[] = {
+      {"jLvAMPQadfgghhiiijaqgjqxims", 29, 9260, 0.9427073627769277, 1e-10},
+      {"jLvALQQadfgfihhiijaqjvuxxec", 45, 9388, 0.9813688288922320, 1e-10},
+      {"kLLLALQkcegfegjiijjhqhaxrlmhlf", 14, 5355, 1.5294773294, 1e-9},
+  };
+  constexpr THyperbolicAttempt kFirstTriangulationOnly{0, 0};
+  constexpr THyperbolicAttempt kAttempts[] = {kFirstTriangulationOnly, {1, 0}};
+  for (const auto& c : cases) {
+    const std::string text = ScrambledSpineText(c.signature, c.tetrahedra, c.seed);
+    ASSERT_FALSE(text.empty()) << c.signature;
+    THyperbolicVolumeEngine first;
+    double volume = -1;
+    bool retriable = false;
+    ASSERT_FALSE(first.Attempt(text.c_str(), volume, kFirstTriangulationOnly, retriable)) << c.signature;
+    EXPECT_TRUE(retriable) << c.signature;
+    EXPECT_EQ(first.LastOutcome(), kSolverGaveUp) << c.signature;
+    EXPECT_EQ(volume, -1) << c.signature;
+
+    THyperbolicVolumeEngine engine;
+    ASSERT_TRUE(engine.HyperbolicVolume(text.c_str(), volume, kAttempts)) << c.signature;
+    EXPECT_EQ(engine.AttemptsMade(), 2) << c.signature;
+    EXPECT_NEAR(volume, c.volume, c.tolerance) << c.signature;
+  }
+  // An attempt that shows there is no structure ends the list: the 3-sphere
+  // (the solver's spherical answer), L(3,1) (its lens summand is found);
+  // nor is a text that does not read tried again. No attempt at all answers
+  // nothing.
+  const THyperbolicAttempt three[] = {{0, 0}, {1, 0}, {2, 0}};
+  for (const std::string& text : {CurvesTextOf("bkaagb"), CurvesTextOf("cPcbbbaai"), std::string("((")}) {
+    THyperbolicVolumeEngine engine;
+    double volume = -1;
+    EXPECT_FALSE(engine.HyperbolicVolume(text.c_str(), volume, three)) << text;
+    EXPECT_EQ(engine.AttemptsMade(), 1) << text;
+    EXPECT_EQ(volume, -1) << text;
+  }
+  THyperbolicVolumeEngine none;
+  double volume = -1;
+  EXPECT_FALSE(none.HyperbolicVolume(CurvesTextOf("jLvAMPQadfgghhiiijaqgjqxims").c_str(), volume, {}));
+  EXPECT_EQ(none.AttemptsMade(), 0);
+  EXPECT_EQ(volume, -1);
+}
+
 }  // namespace
