@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <map>
 #include <numeric>
+#include <set>
 #include <random>
 
 #include "foundation/stop_flags.h"
@@ -209,8 +211,24 @@ TEST(GraphCrystallizations, KeptCrystallizationsHaveTheHomologyOfTheirSpines) {
   ASSERT_EQ(IsCrystallizationText("a*a*a", &sphere), 1);
   EXPECT_EQ(PseudoTriangulationHomology(sphere), std::vector<std::int32_t>{1});
 
+  // The sphere graphs of the search test, and the graph codes of orders 6
+  // to 9 that are known to yield crystallizations (the benchmark's data).
+  std::vector<TIntMatrix> graphs = SphereGraphs();
+  for (int order = 6; order <= 9; ++order) {
+    std::ifstream file(std::string(SORVELIN_TEST_DATA_DIR) + "/graph_codes/crystallizing-order-" +
+                       std::to_string(order) + ".txt");
+    std::string line;
+    int read = 0;
+    while (std::getline(file, line)) {
+      TIntMatrix graph;
+      if (ReadGraphCodeLine(line.c_str(), &graph) != 1) continue;
+      graphs.push_back(graph);
+      ++read;
+    }
+    EXPECT_GT(read, 0) << "no graph codes of order " << order;
+  }
   std::map<std::string, std::vector<std::int32_t>> groups;
-  for (const TIntMatrix& graph : SphereGraphs()) {
+  for (const TIntMatrix& graph : graphs) {
     for (const std::vector<int>& tau : ColorThreeMatchings(graph)) {
       TIntMatrix code(3, graph.Columns());
       for (std::uint32_t i = 0; i < graph.Columns(); ++i) {
@@ -228,6 +246,10 @@ TEST(GraphCrystallizations, KeptCrystallizationsHaveTheHomologyOfTheirSpines) {
     }
   }
   ASSERT_FALSE(groups.empty());
+  // Lens spaces and more: the comparison is not one of trivial groups.
+  std::set<std::vector<std::int32_t>> seen;
+  for (const auto& [code, group] : groups) seen.insert(group);
+  EXPECT_EQ(seen, (std::set<std::vector<std::int32_t>>{{2}, {2, 2}, {3}, {4}, {5}, {6}}));
   // The crystallization the series prints for "badc*cdab" is the projective
   // space's code with its colours renamed.
   EXPECT_EQ(groups["badc*cdab*dcba"], std::vector<std::int32_t>{2});
