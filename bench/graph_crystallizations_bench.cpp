@@ -12,9 +12,10 @@
 //  - 200 sphere graph codes of order 6 and of order 8 drawn at random: none
 //    of them yields a crystallization, so this measures the search cut short
 //    by the joinability rule, the common case of a census;
-//  - 24 graph codes each of orders 6 to 9 (19 for order 6, all there are)
+//  - 24 graph codes each of orders 6 to 10 (19 for order 6, all there are)
 //    that do yield crystallizations (found by running the search over every
-//    sphere graph code of those orders, one first word per cycle type): the
+//    sphere graph code of those orders with one first word per cycle type,
+//    for order 10 over the first 1,867 that yield any): the
 //    search then runs to its complete matchings, so this measures the
 //    matching search itself and its growth with the order.
 
@@ -46,6 +47,6 @@ BENCHMARK(BM_GraphCrystallizationSeries)->Arg(6)->Arg(8)->Unit(benchmark::kMilli
 void BM_CrystallizingGraphCodes(benchmark::State& state) {
   RunSeries(state, GraphCodes("crystallizing-order-" + std::to_string(state.range(0)) + ".txt"));
 }
-BENCHMARK(BM_CrystallizingGraphCodes)->DenseRange(6, 9)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CrystallizingGraphCodes)->DenseRange(6, 10)->Unit(benchmark::kMillisecond);
 
 }  // namespace

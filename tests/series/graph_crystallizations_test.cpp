@@ -98,9 +98,30 @@ std::vector<TIntMatrix> SphereGraphs() {
   return graphs;
 }
 
+// Graph codes of the given orders known to yield crystallizations (the
+// benchmark's data): they make the search run to complete matchings.
+std::vector<TIntMatrix> CrystallizingGraphs(int firstOrder, int lastOrder) {
+  std::vector<TIntMatrix> graphs;
+  for (int order = firstOrder; order <= lastOrder; ++order) {
+    std::ifstream file(std::string(SORVELIN_TEST_DATA_DIR) + "/graph_codes/crystallizing-order-" +
+                       std::to_string(order) + ".txt");
+    std::string line;
+    int read = 0;
+    while (std::getline(file, line)) {
+      TIntMatrix graph;
+      if (ReadGraphCodeLine(line.c_str(), &graph) != 1) continue;
+      graphs.push_back(graph);
+      ++read;
+    }
+    EXPECT_GT(read, 0) << "no graph codes of order " << order;
+  }
+  return graphs;
+}
+
 TEST(GraphCrystallizations, SearchEqualsBruteForceAndKeepsManifolds) {
   std::vector<TIntMatrix> graphs = SphereGraphs();
   ASSERT_GT(graphs.size(), 40u);
+  for (const TIntMatrix& graph : CrystallizingGraphs(6, 8)) graphs.push_back(graph);
   int matchings = 0;
   int manifolds = 0;
   for (const TIntMatrix& graph : graphs) {
@@ -212,21 +233,9 @@ TEST(GraphCrystallizations, KeptCrystallizationsHaveTheHomologyOfTheirSpines) {
   EXPECT_EQ(PseudoTriangulationHomology(sphere), std::vector<std::int32_t>{1});
 
   // The sphere graphs of the search test, and the graph codes of orders 6
-  // to 9 that are known to yield crystallizations (the benchmark's data).
+  // to 10 that are known to yield crystallizations (the benchmark's data).
   std::vector<TIntMatrix> graphs = SphereGraphs();
-  for (int order = 6; order <= 9; ++order) {
-    std::ifstream file(std::string(SORVELIN_TEST_DATA_DIR) + "/graph_codes/crystallizing-order-" +
-                       std::to_string(order) + ".txt");
-    std::string line;
-    int read = 0;
-    while (std::getline(file, line)) {
-      TIntMatrix graph;
-      if (ReadGraphCodeLine(line.c_str(), &graph) != 1) continue;
-      graphs.push_back(graph);
-      ++read;
-    }
-    EXPECT_GT(read, 0) << "no graph codes of order " << order;
-  }
+  for (const TIntMatrix& graph : CrystallizingGraphs(6, 10)) graphs.push_back(graph);
   std::map<std::string, std::vector<std::int32_t>> groups;
   for (const TIntMatrix& graph : graphs) {
     for (const std::vector<int>& tau : ColorThreeMatchings(graph)) {
@@ -246,10 +255,12 @@ TEST(GraphCrystallizations, KeptCrystallizationsHaveTheHomologyOfTheirSpines) {
     }
   }
   ASSERT_FALSE(groups.empty());
-  // Lens spaces and more: the comparison is not one of trivial groups.
+  // Lens spaces, S^2 x S^1 and more: the comparison meets torsion, free
+  // summands and both together.
   std::set<std::vector<std::int32_t>> seen;
   for (const auto& [code, group] : groups) seen.insert(group);
-  EXPECT_EQ(seen, (std::set<std::vector<std::int32_t>>{{2}, {2, 2}, {3}, {4}, {5}, {6}}));
+  EXPECT_EQ(seen, (std::set<std::vector<std::int32_t>>{
+                      {0}, {1}, {2}, {2, 0}, {2, 2}, {2, 2, 2}, {3}, {4}, {5}, {6}, {7}, {8}}));
   // The crystallization the series prints for "badc*cdab" is the projective
   // space's code with its colours renamed.
   EXPECT_EQ(groups["badc*cdab*dcba"], std::vector<std::int32_t>{2});
