@@ -17,6 +17,12 @@
 // connected ones, since a vertex after the first must have a number before
 // its row is filled.
 //
+// Open half-edges: the same search fills rows that may leave their vertex
+// short of degree 4, as long as the shortfalls add up to the number asked;
+// the graphs stay connected, since the numbering still reaches every vertex.
+// Repeated-edge counts and a fixed prefix of the edge list are cut as soon
+// as a cell breaks them.
+//
 // Loops: a vertex with two loops is a whole component, so only the graph on
 // one vertex has one; with two or more vertices each vertex has at most one.
 // Fourfold edges likewise only occur on two vertices.
@@ -39,14 +45,21 @@ constexpr int kDegree = 4;
 // graph's own numbering.
 class TGreaterNumberingSearch {
  public:
-  TGreaterNumberingSearch(const TFourValentGraph& graph, TStopPoll& poll)
+  // With `automorphisms`, every numbering that gives the graph's own matrix
+  // back is recorded there (as the vertex numbered k at entry k): when no
+  // greater numbering exists the search has seen every breadth-first
+  // numbering, so these are all the automorphisms of the graph.
+  TGreaterNumberingSearch(const TFourValentGraph& graph, TStopPoll& poll,
+                          std::vector<std::vector<int>>* automorphisms = nullptr)
       : graph_(graph),
         poll_(poll),
+        automorphisms_(automorphisms),
         n_(graph.vertices),
         order_(static_cast<std::size_t>(graph.vertices), -1),
         label_(static_cast<std::size_t>(graph.vertices), -1) {}
 
   bool Exists() {
+    if (automorphisms_) automorphisms_->clear();
     for (int start = 0; start < n_; ++start) {
       order_[0] = start;
       label_[static_cast<std::size_t>(start)] = 0;
@@ -62,7 +75,10 @@ class TGreaterNumberingSearch {
   // a greater matrix is found below this branch.
   bool Process(int k, int numbered) {
     poll_.Step();
-    if (k == n_) return false;  // equal all through: an automorphism
+    if (k == n_) {  // equal all through: an automorphism
+      if (automorphisms_) automorphisms_->push_back(order_);
+      return false;
+    }
     int vertex = order_[static_cast<std::size_t>(k)];
     std::vector<int> fresh;
     for (int w = 0; w < n_; ++w) {
@@ -99,6 +115,7 @@ class TGreaterNumberingSearch {
 
   const TFourValentGraph& graph_;
   TStopPoll& poll_;
+  std::vector<std::vector<int>>* automorphisms_;
   int n_;
   std::vector<int> order_;  // number -> vertex
   std::vector<int> label_;  // vertex -> number, -1 when none yet
@@ -149,25 +166,44 @@ std::string GraphFileBlock(const TFourValentGraph& graph, std::uint64_t number) 
   return text;
 }
 
-bool IsCanonicalFourValentGraph(const TFourValentGraph& graph) {
+int RepeatedEdgeCount(const TFourValentGraph& graph) {
+  int repeated = 0;
+  for (int i = 0; i < graph.vertices; ++i) {
+    for (int j = i + 1; j < graph.vertices; ++j) repeated += std::max(0, graph.At(i, j) - 1);
+  }
+  return repeated;
+}
+
+std::vector<int> LargerPartnerList(const TFourValentGraph& graph) {
+  std::vector<int> partners;
+  for (int i = 0; i < graph.vertices; ++i) {
+    for (int j = i + 1; j < graph.vertices; ++j) partners.insert(partners.end(), static_cast<std::size_t>(graph.At(i, j)), j + 1);
+  }
+  return partners;
+}
+
+bool IsCanonicalFourValentGraph(const TFourValentGraph& graph, int openHalfEdges) {
   int n = graph.vertices;
   if (n < 1 || n > kMaxFourValentGraphVertices) return false;
   if (graph.multiplicity.size() != static_cast<std::size_t>(n * n)) return false;
+  int open = 0;
   for (int i = 0; i < n; ++i) {
     int degree = 0;
     for (int j = 0; j < n; ++j) {
       if (graph.At(i, j) != graph.At(j, i) || graph.At(i, j) > kDegree) return false;
       degree += (i == j ? 2 : 1) * graph.At(i, j);
     }
-    if (degree != kDegree) return false;
+    if (degree > kDegree) return false;
+    open += kDegree - degree;
   }
+  if (open != openHalfEdges) return false;
   if (!IsBreadthFirstNumbering(graph)) return false;
   TStopPoll poll;
   return !TGreaterNumberingSearch(graph, poll).Exists();
 }
 
-TFourValentGraphEnumerator::TFourValentGraphEnumerator(int vertices, int loops)
-    : vertices_(vertices), loops_(loops) {
+TFourValentGraphEnumerator::TFourValentGraphEnumerator(int vertices, int loops, TFourValentGraphShape shape)
+    : vertices_(vertices), loops_(loops), shape_(std::move(shape)) {
   if (vertices < 1 || vertices > kMaxFourValentGraphVertices) {
     throw std::invalid_argument("the number of vertices must lie in 1.." +
                                 std::to_string(kMaxFourValentGraphVertices));
@@ -175,10 +211,23 @@ TFourValentGraphEnumerator::TFourValentGraphEnumerator(int vertices, int loops)
   if (loops < 0 || loops > 2 * vertices) {
     throw std::invalid_argument("the number of loops must lie in 0.." + std::to_string(2 * vertices));
   }
+  if (shape_.openHalfEdges < 0 || shape_.openHalfEdges > kDegree * vertices || shape_.openHalfEdges % 2 != 0) {
+    throw std::invalid_argument("the number of open half-edges must be even and lie in 0.." +
+                                std::to_string(kDegree * vertices));
+  }
+  if (shape_.repeatedEdges < -1) throw std::invalid_argument("the number of repeated edges must be -1 (any) or more");
+  for (int partner : shape_.edgePrefix) {
+    if (partner < 0 || partner >= vertices) {
+      throw std::invalid_argument("the partner " + std::to_string(partner) + " is no vertex number");
+    }
+  }
+  // A prefix longer than the edges besides the loops fits no graph.
+  if (static_cast<int>(shape_.edgePrefix.size()) > 2 * vertices - shape_.openHalfEdges / 2 - loops) finished_ = true;
   for (int i = 0; i < vertices; ++i) {
     for (int j = i; j < vertices; ++j) cells_.push_back({i, j});
   }
   values_.assign(cells_.size(), 0);
+  openAdded_.assign(cells_.size(), 0);
   labelledAfter_.assign(cells_.size(), 1);
   degree_.assign(static_cast<std::size_t>(vertices), 0);
   graph_.vertices = vertices;
@@ -199,12 +248,19 @@ bool TFourValentGraphEnumerator::Fits(std::size_t position, int value) const {
     int perVertex = vertices_ == 1 ? 2 : 1;
     if (loopsSoFar_ + value > loops_) return false;
     if (loopsSoFar_ + value + perVertex * (vertices_ - 1 - i) < loops_) return false;
-    if (i == vertices_ - 1 && 2 * value != room) return false;
+    // The last row closes the graph with exactly the open half-edges left.
+    if (i == vertices_ - 1 && openSoFar_ + room - 2 * value != shape_.openHalfEdges) return false;
     return true;
   }
   if (value > room || value > kDegree - degree_[static_cast<std::size_t>(j)]) return false;
   if (value > 0 && j > labelled) return false;  // new vertices take the next number
-  if (j == vertices_ - 1 && value != room) return false;  // the row must close the degree
+  // The row's last cell leaves its vertex's open half-edges for good.
+  if (j == vertices_ - 1 && openSoFar_ + room - value > shape_.openHalfEdges) return false;
+  if (shape_.repeatedEdges >= 0 && repeatsSoFar_ + std::max(0, value - 1) > shape_.repeatedEdges) return false;
+  for (int t = 0; t < value; ++t) {
+    std::size_t at = static_cast<std::size_t>(edgesSoFar_ + t);
+    if (at < shape_.edgePrefix.size() && shape_.edgePrefix[at] != j) return false;
+  }
   return true;
 }
 
@@ -218,9 +274,13 @@ void TFourValentGraphEnumerator::Assign(std::size_t position, int value) {
   } else {
     degree_[static_cast<std::size_t>(cell.row)] += value;
     degree_[static_cast<std::size_t>(cell.column)] += value;
+    repeatsSoFar_ += std::max(0, value - 1);
+    edgesSoFar_ += value;
     if (value > 0 && cell.column == labelled) ++labelled;
   }
   labelledAfter_[position] = labelled;
+  openAdded_[position] = cell.column == vertices_ - 1 ? kDegree - degree_[static_cast<std::size_t>(cell.row)] : 0;
+  openSoFar_ += openAdded_[position];
 }
 
 void TFourValentGraphEnumerator::Unassign(std::size_t position) {
@@ -232,7 +292,11 @@ void TFourValentGraphEnumerator::Unassign(std::size_t position) {
   } else {
     degree_[static_cast<std::size_t>(cell.row)] -= value;
     degree_[static_cast<std::size_t>(cell.column)] -= value;
+    repeatsSoFar_ -= std::max(0, value - 1);
+    edgesSoFar_ -= value;
   }
+  openSoFar_ -= openAdded_[position];
+  openAdded_[position] = 0;
   values_[position] = 0;
 }
 
@@ -247,13 +311,17 @@ bool TFourValentGraphEnumerator::Next() {
     poll_.Step();
     if (descending) {
       if (position_ == cells_.size()) {
+        if (shape_.repeatedEdges >= 0 && repeatsSoFar_ != shape_.repeatedEdges) {
+          descending = false;
+          continue;
+        }
         for (std::size_t p = 0; p < cells_.size(); ++p) {
           int i = cells_[p].row;
           int j = cells_[p].column;
           graph_.multiplicity[static_cast<std::size_t>(i * vertices_ + j)] = static_cast<std::uint8_t>(values_[p]);
           graph_.multiplicity[static_cast<std::size_t>(j * vertices_ + i)] = static_cast<std::uint8_t>(values_[p]);
         }
-        if (TGreaterNumberingSearch(graph_, poll_).Exists()) {
+        if (TGreaterNumberingSearch(graph_, poll_, &automorphisms_).Exists()) {
           descending = false;
           continue;
         }
@@ -290,13 +358,23 @@ bool TFourValentGraphEnumerator::Next() {
   }
 }
 
+std::vector<std::vector<int>> CanonicalGraphAutomorphisms(const TFourValentGraph& graph) {
+  if (!IsCanonicalFourValentGraph(graph)) return {};
+  std::vector<std::vector<int>> automorphisms;
+  TStopPoll poll;
+  TGreaterNumberingSearch(graph, poll, &automorphisms).Exists();
+  return automorphisms;
+}
+
 bool TFourValentGraphEnumerator::ResumeAfter(const TFourValentGraph& graph) {
-  if (graph.vertices != vertices_ || graph.Loops() != loops_ || !IsCanonicalFourValentGraph(graph)) {
+  if (graph.vertices != vertices_ || graph.Loops() != loops_ ||
+      !IsCanonicalFourValentGraph(graph, shape_.openHalfEdges)) {
     return false;
   }
+  if (shape_.repeatedEdges >= 0 && RepeatedEdgeCount(graph) != shape_.repeatedEdges) return false;
   // Replay the graph's cells; every one fits, since the graph is one the
   // generator reaches.
-  TFourValentGraphEnumerator replay(vertices_, loops_);
+  TFourValentGraphEnumerator replay(vertices_, loops_, shape_);
   for (std::size_t p = 0; p < replay.cells_.size(); ++p) {
     int value = graph.At(replay.cells_[p].row, replay.cells_[p].column);
     if (!replay.Fits(p, value)) return false;

@@ -41,18 +41,50 @@ struct TGraphCodeTriple {
 // first, then its edge groups by increasing partner.
 std::vector<TGraphCodeTriple> GraphCodeTriples(const TFourValentGraph& graph);
 
-// The block of one graph in a graph file: "No K" then "Code i j m ..." with
-// CR LF line ends.
+// The head of one graph's block in a graph file: "No K" then "Code i j m ..."
+// with CR LF line ends; its sign rows (SignRowsText) follow it.
 std::string GraphFileBlock(const TFourValentGraph& graph, std::uint64_t number);
 
 // Whether the matrix is a connected 4-valent multigraph whose numbering is
 // the enumerator's canonical one (the numbering the enumerator hands out).
 // Checks the shape fully (size, symmetry, degrees), so it also serves to
-// validate a graph read back from a file.
-bool IsCanonicalFourValentGraph(const TFourValentGraph& graph);
+// validate a graph read back from a file. With open half-edges, the degrees
+// are at most 4 and fall short of 4 by that many in all.
+bool IsCanonicalFourValentGraph(const TFourValentGraph& graph, int openHalfEdges = 0);
+
+// The edges that repeat an earlier one between the same two vertices.
+int RepeatedEdgeCount(const TFourValentGraph& graph);
+
+// The partners (numbers from 1) of the edges that are not loops, by smaller
+// end and then larger: for each vertex in order, each neighbour with a larger
+// number, as often as they are joined.
+std::vector<int> LargerPartnerList(const TFourValentGraph& graph);
+
+// Every automorphism of a graph that IsCanonicalFourValentGraph accepts, as
+// vertex images (entry i = the image of vertex i), the identity among them;
+// empty for any other matrix. Costs one canonical test.
+std::vector<std::vector<int>> CanonicalGraphAutomorphisms(const TFourValentGraph& graph);
+
+// What besides the number of vertices and loops the enumerated graphs
+// share.
+//  - openHalfEdges: the vertices' degrees fall short of 4 by this many in
+//    all (an even number, 0 for closed 4-valent graphs); the graphs are the
+//    connected multigraphs of degree at most 4 with 2n - h/2 edges.
+//  - repeatedEdges: with a value of 0 or more, exactly this many edges
+//    repeat an earlier one between the same two vertices (a double edge
+//    counts 1, a triple edge 2); -1 for any number.
+//  - edgePrefix: the partners (vertex numbers from 0) of the first edges
+//    that are not loops, listing the edges by their smaller end and then by
+//    the larger: only graphs whose list begins so are enumerated, and the
+//    search never leaves that branch (a census can be split this way).
+struct TFourValentGraphShape {
+  int openHalfEdges = 0;
+  int repeatedEdges = -1;
+  std::vector<int> edgePrefix;
+};
 
 // The enumerator of the connected 4-valent graphs with a given number of
-// vertices and loops.
+// vertices and loops (and, with a shape, the graphs with open half-edges).
 //
 // Every graph is numbered by breadth-first search from vertex 0: the
 // neighbours a vertex meets first get the next free numbers. The generator
@@ -70,22 +102,29 @@ bool IsCanonicalFourValentGraph(const TFourValentGraph& graph);
 // checkpoint taken after a stop is sound.
 class TFourValentGraphEnumerator {
  public:
-  // Throws std::invalid_argument unless 1 <= vertices <= 14 and
-  // 0 <= loops <= 2 * vertices.
-  TFourValentGraphEnumerator(int vertices, int loops);
+  // Throws std::invalid_argument unless 1 <= vertices <= 14,
+  // 0 <= loops <= 2 * vertices, the open half-edges are even and in
+  // 0..4 * vertices, the repeated edges -1 or more, and the prefix's partners
+  // vertex numbers.
+  TFourValentGraphEnumerator(int vertices, int loops, TFourValentGraphShape shape = {});
 
   // Moves to the next graph; false (and no current graph) when there is none.
   bool Next();
   // Continues after the graph, which must be one this enumerator hands out
-  // (IsCanonicalFourValentGraph, with this many vertices and loops): the next
+  // (canonical, with this many vertices, loops, and the shape): the next
   // Next() gives the graph after it. False, and nothing changed, otherwise.
   bool ResumeAfter(const TFourValentGraph& graph);
 
   // The current graph (valid after Next() returned true).
   const TFourValentGraph& Current() const { return graph_; }
   bool HasCurrent() const { return hasCurrent_; }
+  // The automorphisms of the current graph, as CanonicalGraphAutomorphisms
+  // gives them (found by the canonical test at no extra cost); empty after
+  // ResumeAfter, whose graph was handed out before.
+  const std::vector<std::vector<int>>& CurrentAutomorphisms() const { return automorphisms_; }
   int Vertices() const { return vertices_; }
   int LoopCount() const { return loops_; }
+  const TFourValentGraphShape& Shape() const { return shape_; }
 
  private:
   struct TCell {
@@ -99,16 +138,22 @@ class TFourValentGraphEnumerator {
 
   int vertices_ = 0;
   int loops_ = 0;
+  TFourValentGraphShape shape_;
   std::vector<TCell> cells_;         // the upper triangle, row by row
   std::vector<int> values_;          // the value of each assigned cell
   std::vector<int> labelledAfter_;   // vertices reached once a cell is assigned
   std::vector<int> degree_;          // degree so far per vertex
   int loopsSoFar_ = 0;
+  int openSoFar_ = 0;                // open half-edges of finished rows
+  int repeatsSoFar_ = 0;
+  int edgesSoFar_ = 0;               // edges that are not loops
+  std::vector<int> openAdded_;       // open half-edges a cell's row closed with
   std::size_t position_ = 0;         // cells assigned
   bool started_ = false;
   bool finished_ = false;
   bool hasCurrent_ = false;
   TFourValentGraph graph_;
+  std::vector<std::vector<int>> automorphisms_;
   // Counts steps across calls, so that many short calls still poll.
   TStopPoll poll_{2048};
 };

@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "foundation/stop_poll.h"
+#include "series/four_valent_graph_signs.h"
 
 namespace fs = std::filesystem;
 
@@ -54,6 +55,7 @@ TGraphEnumerationOutcome Continue(TGraphEnumerationState state, TGraphEnumeratio
   };
 
   TGraphEnumerationOutcome outcome;
+  TStopPoll signPoll(256);
   try {
     checkpoint(false);
     for (; state.loopCount <= state.lastLoop; ++state.loopCount) {
@@ -70,7 +72,9 @@ TGraphEnumerationOutcome Continue(TGraphEnumerationState state, TGraphEnumeratio
         if (!enumerator.Next()) break;
         // Write first, then count: a save between the two cannot happen, and
         // a failed write leaves the state at the graph before.
-        graphs << GraphFileBlock(enumerator.Current(), state.graphCount + 1);
+        const TFourValentGraph& graph = enumerator.Current();
+        TFourValentSignTable signs = FourValentSignTable(graph, enumerator.CurrentAutomorphisms(), &signPoll);
+        graphs << GraphFileBlock(graph, state.graphCount + 1) << SignRowsText(signs, graph.vertices);
         if (!graphs) throw std::runtime_error("cannot write the graph file " + files.graphFile.string());
         ++state.graphCount;
         ++state.graphsByLoops[static_cast<std::size_t>(state.loopCount)];

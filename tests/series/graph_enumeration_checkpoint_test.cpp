@@ -165,6 +165,15 @@ TEST_F(GraphCheckpointTest, FailedSaveKeepsThePreviousFile) {
   EXPECT_NE(error.find("missing.bin"), std::string::npos);
 }
 
+// The whole file of two vertices: each graph's code, its sign rows, the
+// all-plus row. The fourfold edge has the class of unlike signs besides; the
+// double edge between two loops has every sign fixed.
+TEST_F(GraphCheckpointTest, GraphFileHoldsCodesAndSignRows) {
+  EXPECT_EQ(FullList(2),
+            "No 1\r\nCode 1 2 4\r\n 1-1\r\n 1 1\r\n"
+            "No 2\r\nCode 1 1 2 1 2 2 2 2 2\r\n 1 1\r\n");
+}
+
 TEST_F(GraphCheckpointTest, LimitedRunResumesToTheUninterruptedList) {
   std::string whole = FullList(5);
   TGraphEnumerationOutcome first = FirstGraphs(5, 5);
