@@ -51,9 +51,7 @@ void MeasureStop(benchmark::State& state, int commandId, const std::string& text
     const double seconds = std::chrono::duration<double>(returned - requested).count();
     longest = std::max(longest, seconds);
     state.SetIterationTime(seconds);
-    state.PauseTiming();
     kept.reset();
-    state.ResumeTiming();
   }
   state.counters["max_s"] = longest;
   StopFlags().stop.store(0);
