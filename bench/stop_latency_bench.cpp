@@ -31,8 +31,13 @@ void MeasureStop(benchmark::State& state, int commandId, const std::string& text
     StopFlags().stop.store(0);
     TCommandOutcome outcome = TCommandOutcome::kDone;
     TClock::time_point returned;
+    // The document is kept past the measured return, as the command-line
+    // program keeps it until it exits; it is torn down after the measurement.
+    TKeptDocument kept;
     std::thread worker([&] {
-      outcome = RunCommandOnText(commandId, text, TOptionValues{}, &StopFlags().stop).outcome;
+      outcome = RunCommandOnText(commandId, text, TOptionValues{}, &StopFlags().stop,
+                                 BuiltInDocumentCommands(), &kept)
+                    .outcome;
       returned = TClock::now();
     });
     std::this_thread::sleep_for(delay);
@@ -46,6 +51,7 @@ void MeasureStop(benchmark::State& state, int commandId, const std::string& text
     const double seconds = std::chrono::duration<double>(returned - requested).count();
     longest = std::max(longest, seconds);
     state.SetIterationTime(seconds);
+    kept.reset();
   }
   state.counters["max_s"] = longest;
   StopFlags().stop.store(0);

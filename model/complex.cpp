@@ -10,6 +10,8 @@
 // opposite directions. The cost is linear in the total length of the words.
 #include "model/complex.h"
 
+#include "foundation/stop_poll.h"
+
 #include <numeric>
 #include <unordered_map>
 #include <vector>
@@ -81,12 +83,13 @@ void TComplex::ReleaseAllObjects() {
   objects_.Reset();
 }
 
-void TComplex::CopyTo(TComplex& target) const {
+void TComplex::CopyTo(TComplex& target, TStopPoll* poll) const {
   if (&target == this) return;
   target.ReleaseAllObjects();
-  objects_.CopyObjectsTo(target.objects_);
+  objects_.CopyObjectsTo(target.objects_, poll);
   TObjectCorrespondence map(objects_, target.objects_);
   for (int i = 0; i < objects_.Count(); ++i) {
+    if (poll != nullptr) poll->Step();
     const TObjectHeader* source = objects_.At(i);
     TObjectHeader* copy = target.objects_.At(i);
     switch (ObjectKind(source)) {

@@ -24,6 +24,8 @@
 #include "model/handle.h"
 #include "model/objman.h"
 
+class TStopPoll;
+
 class TComplex {
  public:
   // Null component, manager constructed, then the component := the manager's
@@ -49,7 +51,11 @@ class TComplex {
   // identity and list position) and fills vertices, edges and cells with the
   // same incidences. Objects of other kinds receive identity only. The target
   // keeps its own component object and number.
-  void CopyTo(TComplex& target) const;
+  // With a poll, the copy counts one step per object and throws
+  // TComputationStopped when the poll sees the stop flag: the target is then
+  // a partial copy, fit only to be cleared or destroyed. Without one the
+  // copy always completes.
+  void CopyTo(TComplex& target, TStopPoll* poll = nullptr) const;
 
   // No vertex, edge or cell.
   bool IsEmpty() const;

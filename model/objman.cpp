@@ -3,12 +3,14 @@
 #include "model/objman.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <new>
 #include <utility>
 #include <vector>
 
 #include "foundation/private_heap.h"
 #include "foundation/status_reporter.h"
+#include "foundation/stop_poll.h"
 #include "model/complex.h"
 #include "model/object_kinds.h"
 
@@ -372,12 +374,13 @@ void TObjectManager::MoveAllTo(TObjectManager& other) {
   Reset();
 }
 
-void TObjectManager::CopyObjectsTo(TObjectManager& target) const {
+void TObjectManager::CopyObjectsTo(TObjectManager& target, TStopPoll* poll) const {
   if (&target == this) return;
   target.Reset();
   target.owner_ = nullptr;
   target.objects_.Reserve(objects_.Count());
   for (int i = 0; i < objects_.Count(); ++i) {
+    if (poll != nullptr) poll->Step();
     TObjectHeader* source = objects_.At(i);
     if (source == nullptr || !IsCreatableKind(source->kind)) {
       target.objects_.Append(nullptr);  // keeps the positions of the two lists equal
@@ -391,6 +394,9 @@ void TObjectManager::CopyObjectsTo(TObjectManager& target) const {
       throw;
     }
     target.NoteAdded(copy);
+    // Counted as it comes, so that a copy cut short by a stop tears down
+    // with its counts right; the full copy takes the source's counts below.
+    if (IsKindIndex(copy->kind)) ++target.counts_[copy->kind];
     THandle(source).CopyIdentity(copy);
   }
   for (int k = 0; k < kObjectKindCount; ++k) {
@@ -451,17 +457,47 @@ TObjectCorrespondence::TObjectCorrespondence(const TObjectManager& source,
 }
 
 void TObjectCorrespondence::AddManagers(const TObjectManager& source, const TObjectManager& target) {
-  map_.reserve(map_.size() + static_cast<std::size_t>(source.Count()));
-  for (int i = 0; i < source.Count(); ++i)
-    if (const TObjectHeader* object = source.At(i)) map_[object] = target.At(i);
+  Reserve(size_ + static_cast<std::size_t>(source.Count()));
+  for (int i = 0; i < source.Count(); ++i) Add(source.At(i), target.At(i));
+}
+
+// Fibonacci hashing, as in TPointerCountMap: heap blocks share their low bits,
+// the top bits of the product spread them.
+std::size_t TObjectCorrespondence::SlotOf(const TObjectHeader* source) const {
+  const auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(source));
+  const std::size_t mask = slots_.size() - 1;
+  std::size_t slot = static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ull) >> shift_);
+  while (slots_[slot].source != nullptr && slots_[slot].source != source) slot = (slot + 1) & mask;
+  return slot;
+}
+
+void TObjectCorrespondence::Rehash(std::size_t slots) {
+  std::vector<TPair> old(slots);
+  old.swap(slots_);
+  shift_ = 64;
+  for (std::size_t n = slots_.size(); n > 1; n >>= 1) --shift_;
+  for (const TPair& pair : old)
+    if (pair.source != nullptr) slots_[SlotOf(pair.source)] = pair;
+}
+
+void TObjectCorrespondence::Reserve(std::size_t n) {
+  std::size_t slots = 16;
+  while (slots < n * 2) slots *= 2;
+  if (slots > slots_.size()) Rehash(slots);
 }
 
 void TObjectCorrespondence::Add(const TObjectHeader* source, TObjectHeader* target) {
-  if (source != nullptr) map_[source] = target;
+  if (source == nullptr) return;
+  if ((size_ + 1) * 2 > slots_.size()) Reserve(size_ + 1 > 8 ? (size_ + 1) * 2 : 8);
+  TPair& pair = slots_[SlotOf(source)];
+  if (pair.source == nullptr) {
+    pair.source = source;
+    ++size_;
+  }
+  pair.target = target;
 }
 
 TObjectHeader* TObjectCorrespondence::operator()(const TObjectHeader* source) const {
-  if (source == nullptr) return nullptr;
-  auto found = map_.find(source);
-  return found == map_.end() ? nullptr : found->second;
+  if (source == nullptr || slots_.empty()) return nullptr;
+  return slots_[SlotOf(source)].target;
 }

@@ -28,12 +28,14 @@
 
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 #include "foundation/pointer_count_map.h"
 #include "model/handle.h"
 #include "model/object_list.h"
 
 class TComplex;
+class TStopPoll;
 
 class TObjectManager {
  public:
@@ -150,7 +152,9 @@ class TObjectManager {
   // the same kind and identity per object here, at the same list position;
   // then the target's highest numbers and counts are overwritten with these.
   // The kinds' data are not copied (the complex copy does that).
-  void CopyObjectsTo(TObjectManager& target) const;
+  // A poll counts one step per object (see TComplex::CopyTo): a stop leaves
+  // the target holding the objects made so far, each counted.
+  void CopyObjectsTo(TObjectManager& target, TStopPoll* poll = nullptr) const;
   // Clears the output list and fills it, for every element of the source list
   // in order, with the target's object at the element's position here.
   void MapObjects(TObjectList& output, const TObjectList& source,
@@ -189,15 +193,31 @@ std::unordered_map<const TObjectHeader*, int> PositionsOfObjects(const TObjectMa
 // Pairs the objects of two managers by equal list position (the relation
 // between a complex and its copy) and maps one to the other. Objects not in the
 // source manager map to null. Built once per copy; lookups are constant time.
+// The pairs sit in one flat open-addressing table (linear probing, at most
+// half full): a copy of a spine of a few hundred thousand objects builds and
+// drops it with a few allocations, where a node-based map made and freed a
+// node per object, a good part of the copy's time.
 class TObjectCorrespondence {
  public:
   TObjectCorrespondence() = default;
   TObjectCorrespondence(const TObjectManager& source, const TObjectManager& target);
   // Adds the pairs of two more managers (a spine's boundary surfaces).
   void AddManagers(const TObjectManager& source, const TObjectManager& target);
+  // Pairs source with target; a later pair of the same source replaces it.
   void Add(const TObjectHeader* source, TObjectHeader* target);
   TObjectHeader* operator()(const TObjectHeader* source) const;
 
  private:
-  std::unordered_map<const TObjectHeader*, TObjectHeader*> map_;
+  struct TPair {
+    const TObjectHeader* source = nullptr;
+    TObjectHeader* target = nullptr;
+  };
+  // Room for n pairs in all without growing.
+  void Reserve(std::size_t n);
+  void Rehash(std::size_t slots);
+  std::size_t SlotOf(const TObjectHeader* source) const;
+
+  std::vector<TPair> slots_;
+  std::size_t size_ = 0;
+  int shift_ = 64;
 };

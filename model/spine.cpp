@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -113,16 +114,16 @@ void TSpine::SetHomologyList(const THomologyList* list) {
 
 // ---- Copy -----------------------------------------------------------------
 
-void TSpine::CopyOwnDataTo(TSpine& target) const {
+void TSpine::CopyOwnDataTo(TSpine& target, TStopPoll* poll) const {
   target.sourceKind_ = sourceKind_;
-  TComplex::CopyTo(target);
+  TComplex::CopyTo(target, poll);
   target.ClearBoundaries();
   for (int i = 0; i < BoundaryCount(); ++i) {
     auto* surface = new TComplex;
     BoundaryAt(i)->CopyTo(*surface);
     target.boundaries_.AppendValue(reinterpret_cast<TListSlot>(surface));
   }
-  CopyThickObjectsTo(target);
+  CopyThickObjectsTo(target, poll);
   target.orientable_ = orientable_;
   target.SetHomologyList(homology_);
   target.lastBoundaryNumber_ = lastBoundaryNumber_;
@@ -141,18 +142,19 @@ void TSpine::CopyOwnDataTo(TSpine& target) const {
   target.reduced_ = reduced_;
 }
 
-void TSpine::CopyTo(TSpine& target) const {
+void TSpine::CopyTo(TSpine& target, TStopPoll* poll) const {
   if (&target == this) return;
   bool head = IsChainHead();
   if (head) target.Clear();
   if (next_ != nullptr) {
-    auto* copy = new TSpine;
-    next_->CopyTo(*copy);
+    // Owned here until it is linked, so that a stop in its copy frees it.
+    std::unique_ptr<TSpine> copy(new TSpine);
+    next_->CopyTo(*copy, poll);
     TSpine* old = target.next_;
-    target.next_ = copy;
+    target.next_ = copy.release();
     delete old;
   }
-  CopyOwnDataTo(target);
+  CopyOwnDataTo(target, poll);
   if (!head) return;
 
   // The molecule tables, paired in chain order: each source table is copied

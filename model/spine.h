@@ -65,8 +65,11 @@ class TSpine : public TComplex {
   void Clear();
   // Makes the target a copy of this spine and of the rest of its chain. When
   // this spine heads a chain the target is cleared first and becomes the head
-  // of the copied chain.
-  void CopyTo(TSpine& target) const;
+  // of the copied chain. With a poll the copy polls the stop flag as it goes
+  // (TComplex::CopyTo): a stop leaves the target a partial copy, fit only to
+  // be cleared or destroyed, so only a target that a stop abandons (a
+  // TWorkSpine) is copied so.
+  void CopyTo(TSpine& target, TStopPoll* poll = nullptr) const;
 
   int SourceKind() const { return sourceKind_; }
   // Stores the kind and gives it to the molecule table (and the tables after it).
@@ -224,11 +227,11 @@ class TSpine : public TComplex {
   // Completes a copy made by CopyTo: the thick objects of the target (made
   // with identity only) get their references, mapped by list position into
   // the target and its boundary surfaces.
-  void CopyThickObjectsTo(TSpine& target) const;
+  void CopyThickObjectsTo(TSpine& target, TStopPoll* poll = nullptr) const;
 
  private:
   bool IsChainHead() const;
-  void CopyOwnDataTo(TSpine& target) const;
+  void CopyOwnDataTo(TSpine& target, TStopPoll* poll) const;
   void MoveComponentTo(const TObjectList& cells, TSpine& target);
 
   int sourceKind_ = kSourceUnset;

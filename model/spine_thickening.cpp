@@ -623,7 +623,7 @@ void TSpine::NameThickObjects() {
 
 // ---- Copy -------------------------------------------------------------------------------------
 
-void TSpine::CopyThickObjectsTo(TSpine& target) const {
+void TSpine::CopyThickObjectsTo(TSpine& target, TStopPoll* poll) const {
   TObjectCorrespondence map(Objects(), target.Objects());
   for (int i = 0; i < BoundaryCount() && i < target.BoundaryCount(); ++i) {
     const TComplex* surface = BoundaryAt(i);
@@ -632,6 +632,7 @@ void TSpine::CopyThickObjectsTo(TSpine& target) const {
     map.AddManagers(surface->Objects(), copy->Objects());
   }
   for (int i = 0; i < Objects().Count(); ++i) {
+    if (poll != nullptr) poll->Step();
     const TObjectHeader* source = Objects().At(i);
     TObjectHeader* copy = target.Objects().At(i);
     if (TThickEdge::Of(source) != nullptr && TThickEdge::Edge(source).IsValid())

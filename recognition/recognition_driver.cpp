@@ -1,5 +1,7 @@
 #include "recognition/recognition_driver.h"
 
+#include <optional>
+
 #include "foundation/output.h"
 #include "foundation/status_reporter.h"
 #include "foundation/stop_flags.h"
@@ -8,6 +10,7 @@
 #include "model/homology.h"
 #include "model/object_header.h"
 #include "model/spine.h"
+#include "model/stopped_spine_bin.h"
 #include "moves/move_families.h"
 #include "moves/move_types.h"
 #include "recognition/result_table_printer.h"
@@ -16,6 +19,14 @@
 #include "shell/string_text.h"
 
 namespace {
+
+// The copies the search makes for its own work go to TWorkSpines, which a
+// stop abandons: they poll the stop flag as they go, since a copy of a large
+// spine takes as long as the user may wait for a stop.
+void CopyWorkSpine(const TSpine& source, TSpine& target) {
+  TStopPoll poll(1024);
+  source.CopyTo(target, &poll);
+}
 
 // The polygon pass of a node: every polygon move of every component, in the
 // finder's order, each performed by perform (component, choice); only the
@@ -158,8 +169,9 @@ TRecognitionOutcome TRecognitionDriver::Recognize(const TSpine& spine) {
   presentationsAside_ = 0;
   leafComplexity_ = 0;
   progressShown_ = false;
-  TSpine base;
-  spine.CopyTo(base);
+  TWorkSpine baseSpine;
+  TSpine& base = baseSpine;
+  CopyWorkSpine(spine, base);
   // The spine whose volume the entry gets, while the search runs.
   struct TWholeScope {
     TSpine*& whole;
@@ -178,8 +190,9 @@ TRecognitionOutcome TRecognitionDriver::Recognize(const TSpine& spine) {
         SimplifySpineForTable(base, outcome_.entryIndex);
       } else {
         // Compare only: the spine is looked up as it stands.
-        TSpine current;
-        base.CopyTo(current);
+        TWorkSpine currentSpine;
+        TSpine& current = currentSpine;
+        CopyWorkSpine(base, current);
         TPass pass;
         pass.mode = mode_;
         compareOnly_ = 1;
@@ -252,8 +265,9 @@ void TRecognitionDriver::RunStages(const TSpine& start) {
     const int entriesBefore = table_.CountEntries();
     const int presentationsBefore = table_.CountPresentations();
     const int headBefore = outcome_.entryIndex;
-    TSpine current;
-    start.CopyTo(current);
+    TWorkSpine currentSpine;
+    TSpine& current = currentSpine;
+    CopyWorkSpine(start, current);
     outcome_.stages = stage;
     // An ended stage does not end the schedule: the loop's own test above
     // decides whether the next stage runs (the first two stages end at a
@@ -277,8 +291,9 @@ void TRecognitionDriver::RunSeriesPasses(const TSpine& base) {
   start_ = clock_();
   auto run = [&](const TStagePreset& preset, int nested, int piercingsOnly) {
     ThrowIfStopped();
-    TSpine current;
-    base.CopyTo(current);
+    TWorkSpine currentSpine;
+    TSpine& current = currentSpine;
+    CopyWorkSpine(base, current);
     ++outcome_.stages;
     TPass pass;
     pass.preset = preset;
@@ -351,15 +366,16 @@ void TRecognitionDriver::SimplifySpineForTable(const TSpine& base, int& entryInd
     TPass pass;
     pass.preset = {0, 0, 0, simplifyStep_};
     pass.mode = kModeCompareOnly;
-    TSpine current;
-    base.CopyTo(current);
+    TWorkSpine currentSpine;
+    TSpine& current = currentSpine;
+    CopyWorkSpine(base, current);
     int r = SearchVariants(current, 0, simplifyStep_, pass);
     // Deeper repetitions at the same level, now with the polygon moves.
     pass.preset.maximal = 1;
     for (int i = simplifyStep_ + 1; i < levelBound_ && r != 1; ++i) {
       ThrowIfStopped();
       current.Clear();
-      base.CopyTo(current);
+      CopyWorkSpine(base, current);
       shownLevel_ = i - 1;
       r = SearchVariants(current, 0, simplifyStep_, pass);
     }
@@ -481,10 +497,10 @@ int TRecognitionDriver::Leaf(TSpine& current, int depth, const TPass& pass) {
   const bool mayNest = nestedRunning_ == 0 && pass.nested != 0 && depth != -1;
   // The description uses up the spine's molecule; the kept spine and the
   // nested pass need the spine as it was.
-  std::unique_ptr<TSpine> copy;
+  std::optional<TWorkSpine> copy;
   if (mayKeep || mayNest) {
-    copy = std::make_unique<TSpine>();
-    current.CopyTo(*copy);
+    copy.emplace();
+    CopyWorkSpine(current, **copy);
   }
   auto description = table_.DescribeForLookUp(current);
   ++outcome_.variants;
@@ -493,7 +509,7 @@ int TRecognitionDriver::Leaf(TSpine& current, int depth, const TPass& pass) {
       index == -1 ? table_.LookUp(index, std::move(description)) : table_.CompareWithEntry(index, std::move(description));
   if (mayKeep && (code == kLookupNewUntyped || code == kLookupPresentationAdded || code == kLookupRecognised) &&
       table_.LastInsertPosition() == 0)
-    KeepSpine(*copy);
+    KeepSpine(**copy);
   if (code == kLookupRecognised) outcome_.mainFound = 1;
   if (mayNest && (code == kLookupNotBetter || code == kLookupNewUntyped || code == kLookupNewWithSeifertAtom)) {
     // A few levels deeper from this leaf, every move of every cell, until
@@ -517,7 +533,7 @@ int TRecognitionDriver::Leaf(TSpine& current, int depth, const TPass& pass) {
       nestedRunning_ = 0;
     };
     try {
-      SearchVariants(*copy, depth + 1, depth + extra, inner);
+      SearchVariants(**copy, depth + 1, depth + extra, inner);
     } catch (...) {
       restore();
       throw;
@@ -548,7 +564,7 @@ int TRecognitionDriver::TryMove(TSpine& current, TSpine& restorePoint, int compo
     applied = 1;
     result = SearchVariants(current, depth + 1, level, pass);
   }
-  restorePoint.CopyTo(current);
+  CopyWorkSpine(restorePoint, current);
   return result;
 }
 
@@ -561,8 +577,9 @@ int TRecognitionDriver::SearchVariants(TSpine& current, int depth, int level, co
     RunDefaultMoves(current);
     return Leaf(current, level, pass);
   }
-  TSpine restorePoint;
-  current.CopyTo(restorePoint);
+  TWorkSpine restorePointSpine;
+  TSpine& restorePoint = restorePointSpine;
+  CopyWorkSpine(current, restorePoint);
   // Without the complicating moves the curves of length 4 are left out; a
   // piercings-only pass offers nothing else.
   const int finderMode = pass.piercingsOnly != 0 ? 2 : preset.complicating != 0 ? 0 : 1;
@@ -603,8 +620,9 @@ int TRecognitionDriver::SearchWithoutSurgeries(TSpine& current, int depth, int l
   if (depth > kMaxDescent) return Leaf(current, -1, pass);
   const TStagePreset& preset = pass.preset;
   const bool greedy = depth >= level - 1;
-  TSpine restorePoint;
-  current.CopyTo(restorePoint);
+  TWorkSpine restorePointSpine;
+  TSpine& restorePoint = restorePointSpine;
+  CopyWorkSpine(current, restorePoint);
   int applied = 0;
   bool recursed = false;
   // Performs a move on a component; recurses when the spine is still
@@ -622,7 +640,7 @@ int TRecognitionDriver::SearchWithoutSurgeries(TSpine& current, int depth, int l
       }
     }
     current.Clear();
-    restorePoint.CopyTo(current);
+    CopyWorkSpine(restorePoint, current);
     return result;
   };
   bool done = false;

@@ -860,12 +860,16 @@ void TManifoldTable::SetAutoSaveTableName(const std::string& tableName) {
   constexpr std::string_view kBin = ".bin";
   const std::string_view name = tableName;
   const std::string_view stem = name.substr(0, name.size() >= kBin.size() ? name.size() - kBin.size() : 0);
-  if (name.ends_with(kBin) && !stem.empty() && !stem.ends_with('/'))
+  if (name.ends_with(kBin) && !stem.empty() && !stem.ends_with('/')) {
     autoSaveBase_ = std::string(stem) + ".autosave";
-  else if (!name.empty())
+    workFileName_ = std::string(stem) + ".temp.out";
+  } else if (!name.empty()) {
     autoSaveBase_ = tableName + "-autosave";
-  else
+    workFileName_ = tableName + "-temp.out";
+  } else {
     autoSaveBase_.clear();
+    workFileName_ = "Temp.out";
+  }
 }
 
 long TManifoldTable::AutoSave(int number) {

@@ -284,6 +284,11 @@ class TManifoldTable {
   // whole ("run.1" -> "run.1-autosave1.bin", "run.1-autosave.log"), so two
   // different names never share their auto-saves.
   void SetAutoSaveTableName(const std::string& tableName);
+  // The work file of a series (its report so far) takes its name from the
+  // table file the same way, for the same reason: "census_3.bin" ->
+  // "census_3.temp.out", "run.1" -> "run.1-temp.out"; "Temp.out" in the
+  // current folder while no table file is named.
+  const std::string& WorkFileName() const { return workFileName_; }
   void SetClock(TClock clock) { clock_ = std::move(clock); }
   void SetWriter(TWriter writer) { writer_ = std::move(writer); }
   // Told of every auto-save (or log) that could not be written: the file
@@ -385,6 +390,7 @@ class TManifoldTable {
 
   std::chrono::milliseconds interval_{0};
   std::string folder_ = ".";
+  std::string workFileName_ = "Temp.out";
   std::string autoSaveBase_;  // the auto-saves' stem ("census_3.autosave"); empty: "TableAutoSave"
   TAutoSaveFailure autoSaveFailure_;
   mutable std::string saveError_;  // the outcome of the last save, not table state

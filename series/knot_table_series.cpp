@@ -223,7 +223,7 @@ int TSeriesRunner::RunKnotTableSeries(std::string_view text) {
 int TSeriesRunner::RunLinkTableSeries(std::string_view view) {
   const std::string text(view);
   table_->SetSourceKind(kSourceLinks);
-  TSeriesWorkFile work([this](const std::string& message) { WriteFailure(message); });
+  TSeriesWorkFile work(table_->WorkFileName(), [this](const std::string& message) { WriteFailure(message); });
   work.StartAt(report_.text.size());
   int experimentKey = 0;
   std::unique_ptr<TLinkSignExperiment> experiment;

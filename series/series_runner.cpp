@@ -376,12 +376,12 @@ int TSeriesRunner::Run(std::string_view text) {
         return 0;
       }
     }
+    // The auto-saves and the work file go beside the table the series
+    // saves, if it names one, and take their names from it, so that tasks
+    // sharing a folder keep apart.
+    if (header.hasSave) table_->SetAutoSaveTableName(header.saveName);
     if (header.autoSaveSeconds > 0) {
       table_->SetAutoSaveInterval(std::chrono::seconds(header.autoSaveSeconds));
-      // The auto-saves go beside the table the series saves, if it names
-      // one, and take their names from it, so that tasks sharing a folder
-      // keep apart.
-      if (header.hasSave) table_->SetAutoSaveTableName(header.saveName);
       table_->SetAutoSaveFailureHandler([this](const std::string& file, const std::string& reason) {
         WriteFailure("Error : the auto-save '" + file + "' could not be written: " + reason);
       });
@@ -705,7 +705,7 @@ void TSeriesRunner::RunLineSeries(int kind, std::string_view text) {
 void TSeriesRunner::RunCrystallizations(std::string_view text, const std::string& name) {
   if (!name.empty()) table_->SetCurrentSourceName(name);
   // The work file starts empty; it receives the report from here on.
-  TSeriesWorkFile work([this](const std::string& message) { WriteFailure(message); });
+  TSeriesWorkFile work(table_->WorkFileName(), [this](const std::string& message) { WriteFailure(message); });
   work.StartAt(report_.text.size());
   auto copyToWorkFile = [&] { work.Copy(report_.text); };
   const std::vector<std::string_view> lines = SplitLines(text);

@@ -3,15 +3,14 @@
 #include "shell/string_text.h"
 
 namespace {
-constexpr const char* kWorkFileName = "Temp.out";
 constexpr int kWorkFileId = 9678;
 }  // namespace
 
-TSeriesWorkFile::TSeriesWorkFile(std::function<void(const std::string&)> message)
-    : file_(kWorkFileName, std::ios::binary | std::ios::trunc), message_(std::move(message)) {
+TSeriesWorkFile::TSeriesWorkFile(std::string name, std::function<void(const std::string&)> message)
+    : name_(std::move(name)), file_(name_, std::ios::binary | std::ios::trunc), message_(std::move(message)) {
   if (!file_) {
     failed_ = true;
-    message_(FormatStringText(kWorkFileId, kWorkFileName));
+    message_(FormatStringText(kWorkFileId, name_.c_str()));
   }
 }
 
@@ -22,6 +21,6 @@ void TSeriesWorkFile::Copy(const std::string& report) {
   written_ = report.size();
   if (!file_) {
     failed_ = true;
-    message_(FormatStringText(kWorkFileId, kWorkFileName));
+    message_(FormatStringText(kWorkFileId, name_.c_str()));
   }
 }

@@ -14,7 +14,8 @@ namespace {
 constexpr int kBigSpineVertices = 56;
 }  // namespace
 
-TDocumentSpine::TScope::TScope(TDocumentSpine& document) : document_(document) {
+TDocumentSpine::TScope::TScope(TDocumentSpine& document)
+    : document_(document), bin_(&document.stoppedSpines_) {
   if (document_.scopeDepth_ == 0) {
     PushHeapContext(document_.context_);
     pushed_ = true;
@@ -30,13 +31,14 @@ TDocumentSpine::TScope::~TScope() {
 TDocumentSpine::TDocumentSpine() {
   statusText_.SetHeap(ProcessHeap());
   TScope scope(*this);
-  PrivateHeapCreate(1);
+  stoppedSpines_.SetHeap(PrivateHeapCreate(1));
   spine_ = new TSpine;
 }
 
 TDocumentSpine::~TDocumentSpine() {
   {
     TScope scope(*this);
+    FreeDiscarded();
     delete spine_;
     spine_ = nullptr;
     PrivateHeapDestroyCurrent();
@@ -45,9 +47,10 @@ TDocumentSpine::~TDocumentSpine() {
 }
 
 void TDocumentSpine::ResetSpine(bool keepHeap) {
+  FreeDiscarded();
   delete spine_;
   spine_ = nullptr;
-  if (!keepHeap) CreateModelHeap();
+  if (!keepHeap) stoppedSpines_.SetHeap(CreateModelHeap());
   spine_ = new TSpine;
 }
 
@@ -59,6 +62,48 @@ void TDocumentSpine::Reset() {
   cellsNamed_ = 0;
   thickeningError_.clear();
   thickeningDone_ = false;
+}
+
+void TDocumentSpine::DiscardAfterStop() {
+  TScope scope(*this);
+  if (CurrentHeap() == nullptr) {
+    Reset();
+    return;
+  }
+  // Only one heap is ever set aside: an earlier one goes now.
+  FreeSetAsideHeap();
+  // The document's spine and the stopped command's working spines all live
+  // in the current heap; they are kept with it.
+  stoppedSpines_.MoveTo(discarded_);
+  discarded_.Add(spine_);
+  spine_ = nullptr;
+  discardedHeap_ = CurrentHeap();
+  // A fresh current heap for the empty spine.
+  stoppedSpines_.SetHeap(PrivateHeapCreate(1));
+  spine_ = new TSpine;
+  parsed_ = false;
+  bigSpine_ = false;
+  cellsNamed_ = 0;
+  thickeningError_.clear();
+  thickeningDone_ = false;
+}
+
+void TDocumentSpine::FreeDiscarded() {
+  stoppedSpines_.Free();
+  FreeSetAsideHeap();
+}
+
+void TDocumentSpine::FreeSetAsideHeap() {
+  if (discardedHeap_ == nullptr) return;
+  // The spines are torn down with their own heap current, as they were
+  // built, and then the heap goes whole (with whatever else the stopped work
+  // left in it).
+  const THeapHandle current = CurrentHeap();
+  SetCurrentHeap(discardedHeap_);
+  discarded_.Free();
+  SetCurrentHeap(current);
+  if (discardedHeap_ != current) PrivateHeapDestroy(discardedHeap_);
+  discardedHeap_ = nullptr;
 }
 
 void TDocumentSpine::SetParsedText(const std::string& text, const TOptionValues& options) {

@@ -23,6 +23,7 @@
 #include "foundation/heap_string.h"
 #include "foundation/private_heap.h"
 #include "model/spine.h"
+#include "model/stopped_spine_bin.h"
 #include "shell/options.h"
 
 struct TDocumentReader;
@@ -57,6 +58,7 @@ class TDocumentSpine {
    private:
     TDocumentSpine& document_;
     bool pushed_ = false;
+    TStoppedSpineBinScope bin_;
   };
 
   // Parses the text into the spine unless nothing changed since the last
@@ -78,6 +80,13 @@ class TDocumentSpine {
 
   // Empties the spine and forgets the parsed text.
   void Reset();
+  // Reset after a stop: the spine and its heap are set aside whole instead
+  // of being torn down object by object (on a spine of a few hundred
+  // thousand objects that costs about as long as building it, and the user
+  // waits for the stop). What is set aside is freed at the next reset or
+  // parse, or with the document; a process that exits without destroying
+  // the document never pays for it.
+  void DiscardAfterStop();
   // Forgets the parsed text, so that the next parse reads the text again (a
   // computation ended, or the spine was changed by a move).
   void ForgetParsedText() { parsed_ = false; }
@@ -112,10 +121,22 @@ class TDocumentSpine {
   // in it (a series keeps its result table there while it parses item after
   // item).
   void ResetSpine(bool keepHeap = false);
+  // Frees the working spines a stop left behind in the current heap, then the
+  // spines and heap that DiscardAfterStop set aside, if any.
+  void FreeDiscarded();
+  // Frees only what DiscardAfterStop set aside.
+  void FreeSetAsideHeap();
 
   THeapContext context_;
   int scopeDepth_ = 0;
   TSpine* spine_ = nullptr;
+  // The working spines a stopped command left in the current heap (installed
+  // by TScope), freed at the next reset or parse.
+  TStoppedSpineBin stoppedSpines_;
+  // Set aside by DiscardAfterStop with the heap they live in; null when there
+  // is nothing.
+  TStoppedSpineBin discarded_;
+  THeapHandle discardedHeap_ = nullptr;
   std::string parsedText_;
   int parsedMoveList_ = 0;
   bool parsed_ = false;

@@ -161,7 +161,7 @@ TCommandOutcome TSpineTextView::RunCommand(const TDocumentCommands& commands, in
       // A spine that a stopped parse or move may have left half-built is
       // dropped: the next command reads the text again.
       stopped = true;
-      document_.Reset();
+      document_.DiscardAfterStop();
       spineEmpty_ = true;
     }
     if (!stopped) {

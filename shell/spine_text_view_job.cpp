@@ -75,7 +75,10 @@ void TSpineTextView::ExecuteCommand(const TDocumentCommands& commands, TCommandJ
     // what they change.)
     job.spineReset = true;
     try {
-      document_.Reset();
+      if (job.stopped)
+        document_.DiscardAfterStop();
+      else
+        document_.Reset();
     } catch (const std::exception& error) {
       if (!job.failure) job.failure = error.what();
     }

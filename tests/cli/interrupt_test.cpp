@@ -211,6 +211,50 @@ TEST_F(InterruptTest, StopsLongComputationsWithinHalfASecond) {
   }
 }
 
+// Surgery with framing 1 on the (2, n) torus knot, n odd, in the link code:
+// the n crossings passed over in turn, then under.
+std::string TorusKnotSurgery(int n) {
+  std::string text = "link code";
+  for (int pass = 0; pass < 2; ++pass)
+    for (int i = 1; i <= n; ++i) text += " " + std::to_string((i % 2 == 1) == (pass == 0) ? i : -i);
+  return text + " framing 1 end\n";
+}
+
+// Runs on spines of a hundred thousand objects, stopped in the middle: the
+// stop must reach the copies and the teardown of such spines too. (How soon
+// it does is measured by the stop-latency benchmark; here the run must end
+// by itself, with the stop's status and report, well before it is killed.)
+TEST_F(InterruptTest, StopsRunsOnLargeSpines) {
+  struct TCase {
+    const char* command;
+    std::string text;
+    int signal;
+    int status;
+    const char* message;
+  };
+  const TCase cases[] = {
+      {"homology-group", "heegaard 16000 16001 16000 16000 1 1\n", SIGTERM, 143, "stopped by SIGTERM\n"},
+      {"recognize", TorusKnotSurgery(1999), SIGINT, 130, "stopped\n"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.command);
+    for (const TClock::duration wait : {700ms, 2500ms}) {
+      TChild child(directory_, c.text, c.command);
+      ASSERT_TRUE(child.Started());
+      ASSERT_TRUE(child.WaitForHandler());
+      ASSERT_TRUE(child.RunFor(wait)) << "the run ended before the signal: " << child.Err();
+      child.Signal(c.signal);
+      child.WaitForEnd();
+      ASSERT_TRUE(child.Ended());
+      ASSERT_TRUE(WIFEXITED(child.Status())) << "killed after " << Milliseconds(kGiveUp) << " ms, or ended by the signal";
+      EXPECT_EQ(WEXITSTATUS(child.Status()), c.status);
+      EXPECT_EQ(child.Err(), c.message);
+      // Nothing was found yet: a stopped command prints no result.
+      EXPECT_EQ(child.Out(), "");
+    }
+  }
+}
+
 // The first Ctrl+C puts back the default action: a second one ends the
 // program at once, even where a computation has not yet seen the first.
 TEST_F(InterruptTest, ASecondInterruptEndsTheProgramAtOnce) {

@@ -149,6 +149,34 @@ TEST_F(CliTest, RunAutoSavesOfTasksInOneFolderKeepApart) {
   EXPECT_FALSE(fs::exists(directory_ / "run.autosave1.bin"));
 }
 
+// The report copied item by item to a work file: tasks of one folder that
+// name their tables write their own work files, named as the auto-saves are;
+// without a table name it is Temp.out.
+TEST_F(CliTest, RunWorkFilesOfTasksInOneFolderKeepApart) {
+  environment_ = "cd '" + directory_.string() + "' && ";
+  struct TCase {
+    const char* header;
+    const char* item;
+    const char* workFile;
+  };
+  const TCase cases[] = {
+      {"BinaryTableSave=census_1.bin\n", "a*a*a", "census_1.temp.out"},
+      {"BinaryTableSave=census_2.bin\n", "ab*ab*ab", "census_2.temp.out"},
+      {"BinaryTableSave=run.1\n", "ab*ba*ab", "run.1-temp.out"},
+      {"", "abc*abc*abc", "Temp.out"},
+  };
+  for (const TCase& c : cases) {
+    const TRunResult r = Run("run", std::string(c.header) + c.item + "\n");
+    EXPECT_EQ(r.exitCode, 0) << c.workFile << ": " << r.err;
+  }
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.workFile);
+    const std::string work = ReadFile(directory_ / c.workFile);
+    EXPECT_NE(work.find(std::string("1:\t") + c.item + "\r\n"), std::string::npos) << work;
+    EXPECT_NE(work.find("1 crystallizations handled"), std::string::npos) << work;
+  }
+}
+
 // Every item of a list gets its line, a bad one with its error, and the run
 // then ends with status 1 after the full report.
 TEST_F(CliTest, RunGivesEveryItemItsLineAndBadOnesMakeStatusOne) {

@@ -10,6 +10,8 @@
 #include "foundation/stop_flags.h"
 #include "foundation/stop_poll.h"
 #include "model/object_header.h"
+#include "model/spine.h"
+#include "model/stopped_spine_bin.h"
 #include "shell/document_commands.h"
 #include "shell/spine_text_view.h"
 
@@ -18,7 +20,8 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr int kHomologyGroup = 23;
-constexpr int kStoppable = 9999;  // a test command, not in any menu
+constexpr int kStoppable = 9999;  // test commands, not in any menu
+constexpr int kStoppableWithCopies = 9998;
 const char kTwicePuncturedSphere[] = "1\n2\n1 2 -1 -2\n";
 
 // The built-in commands and one more: it parses, starts a report and then
@@ -33,6 +36,19 @@ TDocumentCommands CommandsWithALongOne(std::atomic<bool>& started) {
     for (;;) poll.Step();
     return TCommandOutcome::kDone;
   });
+  // The same with working copies of the spine, as a recognition makes them:
+  // the stop leaves them to the document, which frees them later.
+  commands.Set(kStoppableWithCopies, [&started](TCommandRun& run) {
+    run.Parse();
+    TWorkSpine first;
+    run.Spine().CopyTo(*first);
+    TWorkSpine second;
+    first->CopyTo(*second);
+    started = true;
+    TStopPoll poll(64);
+    for (;;) poll.Step();
+    return TCommandOutcome::kDone;
+  });
   return commands;
 }
 
@@ -41,7 +57,7 @@ class CommandStopTest : public ::testing::Test {
   void TearDown() override { StopFlags().stop.store(0); }
 
   // Runs the long command in the view and asks it to stop once it runs.
-  TCommandOutcome RunAndStop(TSpineTextView& view, std::string& composed) {
+  TCommandOutcome RunAndStop(TSpineTextView& view, std::string& composed, int command = kStoppable) {
     std::atomic<bool> started{false};
     TDocumentCommands commands = CommandsWithALongOne(started);
     std::thread stopper([&] {
@@ -50,7 +66,7 @@ class CommandStopTest : public ::testing::Test {
     });
     const auto begin = std::chrono::steady_clock::now();
     TCommandOutcome outcome =
-        view.RunCommand(commands, kStoppable, TOptionValues{}, &StopFlags().stop, &composed);
+        view.RunCommand(commands, command, TOptionValues{}, &StopFlags().stop, &composed);
     stopper.join();
     EXPECT_LT(std::chrono::steady_clock::now() - begin, 2s);
     StopFlags().stop.store(0);
@@ -82,6 +98,24 @@ TEST_F(CommandStopTest, AStoppedCommandShowsNothingAndTheDocumentStaysUsable) {
                             &composed),
             TCommandOutcome::kDone);
   EXPECT_EQ(composed.substr(0, composed.find('\r')), "H_1=0");
+}
+
+// Stops in a row, each leaving the document's spine and working copies set
+// aside: each sets aside what the one before left, and the next command
+// answers in full. (The sanitizer build sees anything freed twice or lost.)
+TEST_F(CommandStopTest, StopsInARowLeaveTheDocumentUsable) {
+  TTextBufferControl control;
+  control.text = kTwicePuncturedSphere;
+  TSpineTextView view(control);
+  std::string composed;
+  for (int stop = 0; stop < 3; ++stop) {
+    EXPECT_EQ(RunAndStop(view, composed, kStoppableWithCopies), TCommandOutcome::kStopped);
+    EXPECT_EQ(composed, "");
+  }
+  ASSERT_EQ(view.RunCommand(BuiltInDocumentCommands(), kHomologyGroup, TOptionValues{}, nullptr, &composed),
+            TCommandOutcome::kDone);
+  EXPECT_EQ(composed.substr(0, composed.find('\r')), "H_1=0");
+  EXPECT_EQ(InstalledStoppedSpineBin(), nullptr);
 }
 
 TEST_F(CommandStopTest, StoppingWhileAReportIsShownReturnsToTheDocument) {

@@ -1,0 +1,89 @@
+// Spines that a stopped computation leaves behind, set aside instead of torn
+// down while the user waits.
+//
+// Tearing a spine down visits every object it holds (each loses its counted
+// references, and each reference is taken out of its manager's tables); on
+// the spine of a long torus knot or a large Heegaard diagram, and on the
+// copies a recognition makes of it, that costs hundreds of milliseconds, as
+// long as building it. When the user stops a computation, the working copies
+// it made are of no further use, and the stop should return at once. A
+// TWorkSpine is a spine made for one computation: when it goes out of scope
+// because a stop is unwinding the computation, and the thread has a bin
+// installed, it is handed to the bin instead of being torn down. The bin's
+// owner (a document) frees what it holds later: at its next reset, or when
+// it is closed, or never when the process is about to exit anyway.
+//
+// A spine in a bin lives in the heap that was current when it was made; the
+// owner frees the bin with that heap current and before destroying it.
+#pragma once
+
+#include <exception>
+#include <vector>
+
+#include "foundation/private_heap.h"
+
+class TSpine;
+
+class TStoppedSpineBin {
+ public:
+  TStoppedSpineBin() = default;
+  // Frees what the bin holds (Free).
+  ~TStoppedSpineBin();
+  TStoppedSpineBin(const TStoppedSpineBin&) = delete;
+  TStoppedSpineBin& operator=(const TStoppedSpineBin&) = delete;
+
+  // The heap whose spines the bin takes: the owner's heap, which the owner
+  // destroys only after freeing the bin. A spine made in another heap (a
+  // work heap that its scope destroys) is torn down as usual.
+  void SetHeap(THeapHandle heap) { heap_ = heap; }
+  THeapHandle Heap() const { return heap_; }
+  // The bin owns the spine from now on.
+  void Add(TSpine* spine);
+  // Tears down and deletes every spine held, the newest first.
+  void Free();
+  // Moves what this bin holds into the other one (which keeps its own).
+  void MoveTo(TStoppedSpineBin& other);
+  bool IsEmpty() const { return spines_.empty(); }
+
+ private:
+  std::vector<TSpine*> spines_;
+  THeapHandle heap_ = nullptr;
+};
+
+// Installs a bin for this thread while the scope lives; scopes nest and
+// restore the outer bin. A null bin means none: spines are torn down as usual.
+class TStoppedSpineBinScope {
+ public:
+  explicit TStoppedSpineBinScope(TStoppedSpineBin* bin);
+  ~TStoppedSpineBinScope();
+  TStoppedSpineBinScope(const TStoppedSpineBinScope&) = delete;
+  TStoppedSpineBinScope& operator=(const TStoppedSpineBinScope&) = delete;
+
+ private:
+  TStoppedSpineBin* previous_;
+};
+
+// The bin installed on this thread, or null.
+TStoppedSpineBin* InstalledStoppedSpineBin();
+
+// An empty spine made in the current heap for one computation, used as a
+// TSpine. Its end tears it down, except during the unwinding of a stop with
+// a bin installed that takes spines of its heap (see above). Throws std::bad_alloc.
+class TWorkSpine {
+ public:
+  TWorkSpine();
+  ~TWorkSpine();
+  TWorkSpine(const TWorkSpine&) = delete;
+  TWorkSpine& operator=(const TWorkSpine&) = delete;
+
+  TSpine& operator*() const { return *spine_; }
+  TSpine* operator->() const { return spine_; }
+  operator TSpine&() const { return *spine_; }
+
+ private:
+  TSpine* spine_;
+  THeapHandle heap_;
+  // Exceptions in flight when the spine was made: more at its end means the
+  // scope is being unwound.
+  int exceptionsAtStart_;
+};
