@@ -93,17 +93,34 @@ class TPropagatingColouringCount {
     }
   }
 
-  void Choose(int arc) {
+  // The arc to colour next: one that completes a half-known pair of some
+  // crossing, so that its colour propagates at once; else the first arc
+  // without a colour from `first` on; -1 when every arc has one.
+  int NextArc(int first) {
+    for (const TColouringRelation& r : relations_) {
+      for (const auto& [a, b] : {std::pair{r.in1, r.in2}, std::pair{r.out1, r.out2}}) {
+        if ((Colour(a) >= 0) != (Colour(b) >= 0)) return Colour(a) >= 0 ? b : a;
+      }
+    }
+    for (int arc = first; arc < static_cast<int>(colour_.size()); ++arc) {
+      if (Colour(arc) < 0) return arc;
+    }
+    return -1;
+  }
+
+  // Every arc before `first` has its colour.
+  void Choose(int first) {
     poll_.Step();
-    while (arc < static_cast<int>(colour_.size()) && Colour(arc) >= 0) ++arc;
-    if (arc == static_cast<int>(colour_.size())) {
+    const int arc = NextArc(first);
+    if (arc < 0) {
       ++count_;
       return;
     }
+    while (first < static_cast<int>(colour_.size()) && Colour(first) >= 0) ++first;
     for (int colour = 0; colour < table_.n; ++colour) {
       const std::size_t mark = trail_.size();
       Set(arc, colour);
-      if (Propagate(mark)) Choose(arc + 1);
+      if (Propagate(mark)) Choose(first);
       Undo(mark);
     }
   }

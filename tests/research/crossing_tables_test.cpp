@@ -313,6 +313,14 @@ TEST(LinkColourings, FoxColouringsOfKnownDiagrams) {
     EXPECT_EQ(CountLinkColourings(diagram, fox), c.colourings);
     EXPECT_EQ(CountLinkColouringsByEnumeration(diagram, fox), c.colourings);
   }
+  // The (2, k) torus knot's colouring module is Z_k, so it has 5 gcd(k, 5)
+  // Fox 5-colourings. Its 2k arcs are far beyond enumeration; colouring them
+  // in the wrong order would branch 5^k times before any contradiction.
+  for (int k : {25, 31}) {
+    std::string text = "link code";
+    for (int i = 0; i < 2 * k; ++i) text += (i % 2 == 0 ? " " : " -") + std::to_string(i % k + 1);
+    EXPECT_EQ(CountLinkColourings(DiagramOf(text + " end"), fox), k % 5 == 0 ? 25u : 5u) << k;
+  }
   // No crossings: one colouring of no arcs.
   EXPECT_EQ(CountLinkColourings(TColouringDiagram{}, fox), 1u);
   EXPECT_EQ(CountLinkColouringsByEnumeration(TColouringDiagram{}, fox), 1u);
