@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "foundation/stop_poll.h"
 #include "presentations/links/link.h"
 #include "research/crossing_tables.h"
 #include "research/experiment.h"
@@ -112,7 +113,14 @@ TExperimentResult RunCrossingTables(TExperimentRun& run) {
     const std::string backward = CrossingTableText(table.Inverse());
     file.Add("Solution " + std::to_string(number) + "\r\n" + forward + "\r\n" + backward + "\r\n\r\n");
     std::string line = "Solution " + std::to_string(number) + ": T = " + forward + " T^-1 = " + backward;
-    if (diagram) line += " colourings " + std::to_string(CountLinkColourings(*diagram, table));
+    if (diagram) {
+      try {
+        line += " colourings " + std::to_string(CountLinkColourings(*diagram, table));
+      } catch (const TComputationStopped&) {
+        run.Report(line + " colourings (stopped)\n");
+        throw;
+      }
+    }
     run.Report(line + "\n");
   };
   options.onProgress = [&run](const TCrossingTableSearchCounts& c) {

@@ -51,7 +51,7 @@ class TPropagatingColouringCount {
   }
 
   std::uint64_t Count() {
-    Choose(0);
+    Run();
     return count_;
   }
 
@@ -108,20 +108,40 @@ class TPropagatingColouringCount {
     return -1;
   }
 
-  // Every arc before `first` has its colour.
-  void Choose(int first) {
-    poll_.Step();
-    const int arc = NextArc(first);
-    if (arc < 0) {
+  // A depth-first run over the free choices, kept on a stack of its own (a
+  // diagram of thousands of crossings may take thousands of choices deep).
+  void Run() {
+    struct TChoice {
+      int arc;
+      int colour;
+      std::size_t mark;
+      int first;  // every arc before it has its colour
+    };
+    const int start = NextArc(0);
+    if (start < 0) {
       ++count_;
       return;
     }
-    while (first < static_cast<int>(colour_.size()) && Colour(first) >= 0) ++first;
-    for (int colour = 0; colour < table_.n; ++colour) {
-      const std::size_t mark = trail_.size();
-      Set(arc, colour);
-      if (Propagate(mark)) Choose(first);
-      Undo(mark);
+    std::vector<TChoice> stack{{start, -1, trail_.size(), 0}};
+    while (!stack.empty()) {
+      TChoice& choice = stack.back();
+      Undo(choice.mark);
+      if (++choice.colour == table_.n) {
+        stack.pop_back();
+        continue;
+      }
+      poll_.Step();
+      const std::size_t mark = choice.mark;
+      Set(choice.arc, choice.colour);
+      if (!Propagate(mark)) continue;
+      int first = choice.first;
+      while (first < static_cast<int>(colour_.size()) && Colour(first) >= 0) ++first;
+      const int next = NextArc(first);
+      if (next < 0) {
+        ++count_;
+        continue;
+      }
+      stack.push_back({next, -1, trail_.size(), first});
     }
   }
 

@@ -17,6 +17,8 @@
 
 #include <unistd.h>
 
+#include "foundation/stop_flags.h"
+#include "foundation/stop_poll.h"
 #include "model/object_header.h"
 #include "model/spine.h"
 #include "presentations/links/link.h"
@@ -341,6 +343,26 @@ TEST(LinkColourings, PropagationCountsWhatEnumerationCounts) {
       }
     }
   }
+}
+
+// Both counts poll the stop flag: the 5^62 colourings of the (2, 31) torus
+// knot tried one by one, and the propagation over arcs no crossing ties.
+TEST(LinkColourings, BothCountsStopWhenAsked) {
+  std::string text = "link code";
+  for (int i = 0; i < 62; ++i) text += (i % 2 == 0 ? " " : " -") + std::to_string(i % 31 + 1);
+  const TColouringDiagram diagram = DiagramOf(text + " end");
+  std::atomic<int> stop{0};
+  TStopFlagScope scope(&stop);
+  std::thread stopper([&stop] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    stop = 1;
+  });
+  const auto started = std::chrono::steady_clock::now();
+  EXPECT_THROW(CountLinkColouringsByEnumeration(diagram, FoxTable(5)), TComputationStopped);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+  stopper.join();
+  // Forty arcs that no crossing ties: 5^40 colourings, each a leaf.
+  EXPECT_THROW(CountLinkColourings(TColouringDiagram{40, {}}, FoxTable(5)), TComputationStopped);
 }
 
 std::filesystem::path MakeFolder(const std::string& name) {
