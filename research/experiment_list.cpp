@@ -28,6 +28,7 @@
   X(PieceEstimatesExperiment)          \
   X(ToriInSpineExperiment)             \
   X(MoleculeComplexityExperiment)      \
+  X(CrossingTablesExperiment)          \
   /* end of the list */
 
 #define SORVELIN_DECLARE_EXPERIMENT(function) TExperimentDriver function();
