@@ -14,6 +14,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include "support/file_contents.h"
 
 namespace cli_fixture {
 
@@ -26,13 +27,6 @@ struct TRunResult {
 };
 
 inline std::string Program() { return std::string(SORVELIN_BINARY_DIR) + "/sorvelin"; }
-
-inline std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 class CliTest : public ::testing::Test {
  protected:

@@ -16,7 +16,6 @@ extern char** environ;
 namespace {
 
 using cli_fixture::CliTest;
-using cli_fixture::ReadFile;
 using cli_fixture::TRunResult;
 namespace fs = std::filesystem;
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "support/signal_catching.h"
+#include "support/file_contents.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -35,13 +36,6 @@ constexpr auto kStopLimit = 2000ms;
 // How long a child that failed to stop is given before it is killed, so that
 // a failure costs seconds, not minutes.
 constexpr auto kGiveUp = 5s;
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // `sorvelin homology-group` as a child, with its streams in files (standard
 // input from a file, or from a pipe the test holds open).

@@ -12,7 +12,7 @@
 namespace {
 
 template <class TPolynomial>
-std::string Text(const TPolynomial& p) {
+std::string PolynomialText(const TPolynomial& p) {
   TOutput out;
   p.Print(out);
   return out.Text();
@@ -26,17 +26,17 @@ TLaurentPolynomial D() {
 }
 
 TEST(LaurentPolynomialTest, PrintsTermsFromTheLowestExponent) {
-  EXPECT_EQ(Text(D()), "-t^{-2}-t^2");
+  EXPECT_EQ(PolynomialText(D()), "-t^{-2}-t^2");
   TLaurentPolynomial p;
-  EXPECT_EQ(Text(p), "EmptyObject");
+  EXPECT_EQ(PolynomialText(p), "EmptyObject");
   p.SetConstant(0);
-  EXPECT_EQ(Text(p), "0");
+  EXPECT_EQ(PolynomialText(p), "0");
   p.AddTerm({-1, 0});
   p.AddTerm({2, 1});
   p.AddTerm({1, -1});
-  EXPECT_EQ(Text(p), "t^{-1}-1+2t");
+  EXPECT_EQ(PolynomialText(p), "t^{-1}-1+2t");
   p.SetVariable('x');
-  EXPECT_EQ(Text(p), "x^{-1}-1+2x");
+  EXPECT_EQ(PolynomialText(p), "x^{-1}-1+2x");
 }
 
 TEST(LaurentPolynomialTest, ExtendingTheRangeKeepsTheCoefficients) {
@@ -54,14 +54,14 @@ TEST(LaurentPolynomialTest, ExtendingTheRangeKeepsTheCoefficients) {
 TEST(LaurentPolynomialTest, MultipliesAndRaisesToPowers) {
   TLaurentPolynomial square;
   ASSERT_EQ(LaurentPower(square, D(), 2), 1);
-  EXPECT_EQ(Text(square), "t^{-4}+2+t^4");
+  EXPECT_EQ(PolynomialText(square), "t^{-4}+2+t^4");
   TLaurentPolynomial one;
   ASSERT_EQ(LaurentPower(one, D(), 0), 1);
-  EXPECT_EQ(Text(one), "1");
+  EXPECT_EQ(PolynomialText(one), "1");
   TLaurentPolynomial untouched = D();
   EXPECT_EQ(LaurentPower(untouched, D(), -1), 0);
   EXPECT_EQ(LaurentPower(untouched, TLaurentPolynomial(), 2), 0);
-  EXPECT_EQ(Text(untouched), "-t^{-2}-t^2");
+  EXPECT_EQ(PolynomialText(untouched), "-t^{-2}-t^2");
 
   // A product with the constant 0 spans the product's range and is zero.
   TLaurentPolynomial zero;
@@ -71,11 +71,11 @@ TEST(LaurentPolynomialTest, MultipliesAndRaisesToPowers) {
   EXPECT_TRUE(p.IsZero());
   EXPECT_EQ(p.Lowest(), -2);
   EXPECT_EQ(p.Highest(), 2);
-  EXPECT_EQ(Text(p), "0");
+  EXPECT_EQ(PolynomialText(p), "0");
 
   p = D();
   p.MultiplyByTerm({-1, -3});
-  EXPECT_EQ(Text(p), "t^{-5}+t^{-1}");
+  EXPECT_EQ(PolynomialText(p), "t^{-5}+t^{-1}");
   EXPECT_EQ(p.CoefficientWeight(), 2);
 }
 
@@ -117,7 +117,7 @@ TEST(TwoVariablePolynomialTest, KeepsTermsSortedWithoutZeros) {
   p.AddTerm({3, 1, 1});
   p.AddTerm({-3, 1, 1});
   EXPECT_TRUE(p.IsZero());
-  EXPECT_EQ(Text(p), "0");
+  EXPECT_EQ(PolynomialText(p), "0");
 
   const TTwoVariableTerm terms[] = {{1, 2, 0}, {1, 0, 5}, {1, 0, -1}};
   const int orders[][3] = {{0, 1, 2}, {2, 1, 0}, {1, 0, 2}};
@@ -132,7 +132,7 @@ TEST(TwoVariablePolynomialTest, KeepsTermsSortedWithoutZeros) {
     if (first.IsZero()) first = q;
     EXPECT_TRUE(q.Equals(first));
   }
-  EXPECT_EQ(Text(first), "v^{-1}+v^5+u^2");
+  EXPECT_EQ(PolynomialText(first), "v^{-1}+v^5+u^2");
 }
 
 TEST(TwoVariablePolynomialTest, PrintsCoefficientsAndLetters) {
@@ -147,14 +147,14 @@ TEST(TwoVariablePolynomialTest, PrintsCoefficientsAndLetters) {
   for (const Case& c : cases) {
     TTwoVariablePolynomial p;
     p.SetTerm(c.term);
-    EXPECT_EQ(Text(p), c.text);
+    EXPECT_EQ(PolynomialText(p), c.text);
   }
   TTwoVariablePolynomial p;
   p.SetVariableLetter(1, 't');
   p.AddTerm({1, 1, 0});
   p.AddTerm({-1, 0, 0});
   p.AddTerm({1, -1, 0});
-  EXPECT_EQ(Text(p), "t^{-1}-1+t");
+  EXPECT_EQ(PolynomialText(p), "t^{-1}-1+t");
 }
 
 TEST(TwoVariablePolynomialTest, MultipliesTermByTerm) {
@@ -163,9 +163,9 @@ TEST(TwoVariablePolynomialTest, MultipliesTermByTerm) {
   d.AddTerm({-1, 1, 1});
   TTwoVariablePolynomial square;
   TwoVariablePower(square, d, 2);
-  EXPECT_EQ(Text(square), "u^{-2}v^{-2}+2+u^2v^2");
+  EXPECT_EQ(PolynomialText(square), "u^{-2}v^{-2}+2+u^2v^2");
   TwoVariablePower(square, d, 0);
-  EXPECT_EQ(Text(square), "1");
+  EXPECT_EQ(PolynomialText(square), "1");
 
   TTwoVariablePolynomial zero;
   TTwoVariablePolynomial p = d;

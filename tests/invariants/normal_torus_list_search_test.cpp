@@ -26,7 +26,7 @@ namespace {
 // T x I / [ 7,3 | 2,1 ] of the closed census: the fibre does not separate.
 constexpr const char* kTorusBundle = "kLLLAPPkcdgfehijijjhsxaqpixknn";
 // A graph manifold whose tori separate it.
-constexpr const char* kGraphManifold = "iLLAMMcacddfgghhjkaitpwas";
+constexpr const char* kTorusSearchGraphManifold = "iLLAMMcacddfgghhjkaitpwas";
 
 constexpr std::uint64_t kLimit = 200000;
 
@@ -50,7 +50,7 @@ class NormalTorusListSearchTest : public ::testing::Test {
 };
 
 TEST_F(NormalTorusListSearchTest, EachTorusFoundIsAnEntryAfterTheCellMoves) {
-  TSpine& spine = Load(kGraphManifold);
+  TSpine& spine = Load(kTorusSearchGraphManifold);
   TSimplifyMoveList list(spine);
   list.Fill();
   const std::size_t before = list.Entries().size();
@@ -74,7 +74,7 @@ TEST_F(NormalTorusListSearchTest, EachTorusFoundIsAnEntryAfterTheCellMoves) {
 }
 
 TEST_F(NormalTorusListSearchTest, TheLimitEndsTheSearchAndAHigherLimitFindsTheSameToriFirst) {
-  TSpine& spine = Load(kGraphManifold);
+  TSpine& spine = Load(kTorusSearchGraphManifold);
   TSimplifyMoveList small(spine);
   small.Fill();
   const TNormalTorusListSearch first = SearchNormalToriIntoList(small, 2000);
@@ -98,7 +98,7 @@ TEST_F(NormalTorusListSearchTest, MakingATorusEntryCutsAlongItSoundly) {
     const char* signature;
     bool separates;
   };
-  for (const TCase& c : {TCase{kTorusBundle, false}, TCase{kGraphManifold, true}}) {
+  for (const TCase& c : {TCase{kTorusBundle, false}, TCase{kTorusSearchGraphManifold, true}}) {
     SCOPED_TRACE(c.signature);
     TDocumentSpine document;
     TDocumentSpine::TScope scope(document);

@@ -93,13 +93,13 @@ TCyclotomicNumber Parse(int r, const std::string& text) {
   return value;
 }
 
-struct KnownRow {
+struct TCalculatorKnownRow {
   Census manifold;
   const char* values[5];  // r = 3, 4, 5, 6, 7
   const char* trivial5;
 };
 
-const KnownRow kKnown[] = {
+const TCalculatorKnownRow kCalculatorKnown[] = {
     {kS3, {"1", "1", "1", "1", "1"}, "1"},
     {kRP3, {"0", "-s_1 +2", "0", "-2s_1 +4", "0"}, "s_1 +1"},
     {kL31, {"1", "1", "s_1 +1", "3", "s_2 +2"}, "s_1 +1"},
@@ -116,7 +116,7 @@ const KnownRow kKnown[] = {
 // which is the value of the twice punctured S^3 (and equals that of S^2xS^1).
 TEST(TuraevViroCalculator, KnownValuesOfSmallManifolds) {
   TSpineOf s3Twice(kS3.signature);
-  for (const KnownRow& row : kKnown) {
+  for (const TCalculatorKnownRow& row : kCalculatorKnown) {
     TSpineOf spine(row.manifold.signature);
     EXPECT_EQ(spine.calculator.CellCount() - spine.calculator.VertexCount(),
               row.manifold.vertices)

@@ -12,8 +12,8 @@
 
 namespace {
 
-const TIntQuad kIdentity{1, 0, 0, 1};
-const TIntQuad kFlip{-1, 0, 0, 1};
+const TIntQuad kTableIdentity{1, 0, 0, 1};
+const TIntQuad kTableFlip{-1, 0, 0, 1};
 
 // A molecule edge of the table from one atom to another with a gluing.
 THandle Join(TObjectTable& table, int type, TObjectHeader* from, TObjectHeader* to,
@@ -137,13 +137,13 @@ TEST(ObjectTable, CycleRankCountsIndependentCycles) {
   THandle a(chain[0].NewAtom(kSeifertAtom));
   THandle b(chain[0].NewAtom(kSeifertAtom));
   THandle c(chain[0].NewAtom(kSeifertAtom));
-  Join(chain[0], 1, a, b, kIdentity);
-  Join(chain[0], 1, b, c, kIdentity);
-  Join(chain[0], 1, c, a, kIdentity);
+  Join(chain[0], 1, a, b, kTableIdentity);
+  Join(chain[0], 1, b, c, kTableIdentity);
+  Join(chain[0], 1, c, a, kTableIdentity);
   EXPECT_EQ(chain[0].CycleRank(1), 1);
   THandle d(chain[1].NewAtom(kSeifertAtom));
-  Join(chain[1], 1, d, d, kIdentity);
-  Join(chain[1], 1, d, d, kIdentity);
+  Join(chain[1], 1, d, d, kTableIdentity);
+  Join(chain[1], 1, d, d, kTableIdentity);
   EXPECT_EQ(chain[0].CycleRank(2), 1 + 2);
   EXPECT_EQ(chain[0].CycleRank(5), 3);  // no table past the end counts
 }
@@ -209,7 +209,7 @@ TEST(ObjectTable, RebuildSplitsTheMoleculeIntoComponentTables) {
     auto* table = new TObjectTable();
     std::vector<THandle> atoms;
     for (int k = 0; k < c.atoms; ++k) atoms.emplace_back(table->NewAtom(kSeifertAtom));
-    for (auto [i, j] : c.edges) Join(*table, 1, atoms[i], atoms[j], kIdentity);
+    for (auto [i, j] : c.edges) Join(*table, 1, atoms[i], atoms[j], kTableIdentity);
     EXPECT_EQ(table->Rebuild(), c.components) << c.name;
     TObjectTableList chain;
     for (TObjectTable* t = table; t != nullptr; t = t->Next()) chain.push_back(t);
@@ -300,11 +300,11 @@ TEST(MoleculeChain, FusingAnExternalGluingJoinsTheAtomToTheOtherComponent) {
   THandle x1(chain[0].NewAtom(kExceptionalAtom));
   THandle a(chain[0].NewAtom(kSeifertAtom));
   THandle g(chain[0].NewAtom(kExternalAtom));
-  Join(chain[0], 1, a, x1, kFlip);
-  Join(chain[0], 1, a, g, kIdentity);
+  Join(chain[0], 1, a, x1, kTableFlip);
+  Join(chain[0], 1, a, g, kTableIdentity);
   THandle x2(chain[1].NewAtom(kExceptionalAtom));
   THandle k(chain[1].NewAtom(kVirtualAtom));
-  THandle h = Join(chain[1], 1, k, x2, kFlip);
+  THandle h = Join(chain[1], 1, k, x2, kTableFlip);
   Link(g, k);
 
   TObjectTableList sources;
@@ -316,7 +316,7 @@ TEST(MoleculeChain, FusingAnExternalGluingJoinsTheAtomToTheOtherComponent) {
   THandle hc(InCopy(chain[1], *copies[1], h));
   EXPECT_EQ(RelinkCopiedChain(sources, copies, 2), 2);
   EXPECT_EQ(TEdge::End(hc, 1).Object(), ac.Object());
-  EXPECT_EQ(TMoleculeEdge::GluingQuad(hc), kFlip);
+  EXPECT_EQ(TMoleculeEdge::GluingQuad(hc), kTableFlip);
   EXPECT_EQ(TMoleculeEdge::EdgeType(hc), kTrueMoleculeEdge);
   EXPECT_EQ(CountOfType(copies, kExternalAtom), 0);
   EXPECT_EQ(CountOfType(copies, kVirtualAtom), 0);
@@ -385,7 +385,7 @@ TEST(MoleculeChain, EveryFusionHappensWhileAtomsLeaveTheTablesBeingWalked) {
     TObjectTable& nearTable = chain.tables[0]->Contains(near[i]) ? chain[0] : chain[1];
     TObjectTable& farTable = chain.tables[0]->Contains(partners[i]) ? chain[0] : chain[1];
     Join(nearTable, i == 2 ? kVirtualMoleculeEdge : kTrueMoleculeEdge, near[i], externals[i],
-         kIdentity);
+         kTableIdentity);
     TObjectHeader* farPiece = &farTable == &chain[0] ? x1.Object() : x2.Object();
     partnerEdges.push_back(Join(farTable, 1, partners[i], farPiece, TIntQuad{1, 0, i, 1}));
     Link(externals[i], partners[i]);
@@ -479,10 +479,10 @@ TEST(MoleculeChain, ComponentsAreNumberedWithCountersSharedAcrossComponents) {
   THandle g(table.NewAtom(kExternalAtom));
   TMoleculeVertex::SetLinkedObject(g, s1);  // a linked atom is not counted
   s2.SetNumber(-1);
-  THandle e1 = Join(table, kTrueMoleculeEdge, s1, x1, kIdentity);
-  THandle e2 = Join(table, kVirtualMoleculeEdge, v1, x1, kIdentity);
-  THandle e3 = Join(table, kTrueMoleculeEdge, s2, x2, kIdentity);
-  THandle e4 = Join(table, kTrueMoleculeEdge, x2, g, kIdentity);
+  THandle e1 = Join(table, kTrueMoleculeEdge, s1, x1, kTableIdentity);
+  THandle e2 = Join(table, kVirtualMoleculeEdge, v1, x1, kTableIdentity);
+  THandle e3 = Join(table, kTrueMoleculeEdge, s2, x2, kTableIdentity);
+  THandle e4 = Join(table, kTrueMoleculeEdge, x2, g, kTableIdentity);
   e1.SetNumber(40);
   TObjectListList vertexLists(2);
   TObjectListList edgeLists(2);

@@ -19,20 +19,15 @@
 #include "presentations/details/details_reader.h"
 #include "support/complex_builder.h"
 #include "support/model_heap.h"
+#include "support/last_status.h"
 
 namespace {
-
-std::string LastStatus() {
-  TString text;
-  GetLastStatusText(text);
-  return text.CStr();
-}
 
 // Spines used below, with what their thickenings are known to be.
 //
 // The twice-punctured 3-sphere: one vertex, loops 1 and 2, cells 1, 2 and
 // 1 2 -1 -2 (S^2 x I has two sphere boundaries).
-const std::vector<std::vector<int>> kTwicePuncturedSphere = {{1}, {2}, {1, 2, -1, -2}};
+const std::vector<std::vector<int>> kTwicePuncturedSphereCells = {{1}, {2}, {1, 2, -1, -2}};
 // One vertex, one cell: the thickening of this spine is the Gieseking
 // manifold, non-orientable with a Klein bottle boundary.
 const std::vector<std::vector<int>> kGieseking = {{1, 1, 2, -1, -2, -2}};
@@ -112,7 +107,7 @@ struct TKnownThickening {
 
 TEST(Thickening, BoundarySurfacesOfKnownSpines) {
   const TKnownThickening cases[] = {
-      {"twice-punctured S^3", [](TSpine& s) { BuildComplexFromWords(s, kTwicePuncturedSphere); },
+      {"twice-punctured S^3", [](TSpine& s) { BuildComplexFromWords(s, kTwicePuncturedSphereCells); },
        {1, 1}, 1, 0},
       {"S^3", [](TSpine& s) { BuildFromDetails(s, kSphereDetails); }, {1}, 1, 0},
       {"L(5,2)", [](TSpine& s) { BuildFromDetails(s, kLens52Details); }, {1}, 1, 0},
@@ -159,7 +154,7 @@ TEST(Thickening, BoundarySurfacesOfKnownSpines) {
 TEST(Thickening, ThickeningTwiceChangesNothing) {
   TScopedModelHeap heap;
   TSpine spine;
-  BuildComplexFromWords(spine, kTwicePuncturedSphere);
+  BuildComplexFromWords(spine, kTwicePuncturedSphereCells);
   ASSERT_EQ(spine.Thicken(1), 1);
   int objects = spine.Objects().Count();
   TComplex* first = spine.BoundaryAt(0);
@@ -245,7 +240,7 @@ TEST(Thickening, OneSidedCellIsCountedAndItsCopiesJoin) {
 TEST(Thickening, ChainWithUnthickenableSecondSpineStaysUnthickened) {
   TScopedModelHeap heap;
   TSpine spine;
-  BuildComplexFromWords(spine, kTwicePuncturedSphere);
+  BuildComplexFromWords(spine, kTwicePuncturedSphereCells);
   TSpine* second = new TSpine();
   BuildComplexFromWords(*second, {{1, 2}, {1, -2}});
   spine.SetNext(second);
@@ -261,7 +256,7 @@ TEST(Thickening, ChainWithUnthickenableSecondSpineStaysUnthickened) {
 TEST(Thickening, RemovingACellWithBothCopiesOnOneSphereMakesItATorus) {
   TScopedModelHeap heap;
   TSpine spine;
-  TBuiltComplex built = BuildComplexFromWords(spine, kTwicePuncturedSphere);
+  TBuiltComplex built = BuildComplexFromWords(spine, kTwicePuncturedSphereCells);
   ASSERT_EQ(spine.Thicken(1), 1);
   THandle thick = ThickCellOfCell(spine, built.cells[0]);
   ASSERT_TRUE(thick.IsValid());
@@ -285,7 +280,7 @@ TEST(Thickening, RemovingACellWithBothCopiesOnOneSphereMakesItATorus) {
 TEST(Thickening, RemovingACellBetweenTwoSurfacesJoinsThem) {
   TScopedModelHeap heap;
   TSpine spine;
-  TBuiltComplex built = BuildComplexFromWords(spine, kTwicePuncturedSphere);
+  TBuiltComplex built = BuildComplexFromWords(spine, kTwicePuncturedSphereCells);
   ASSERT_EQ(spine.Thicken(1), 1);
   THandle thick = ThickCellOfCell(spine, built.cells[2]);
   EXPECT_NE(spine.BoundarySurfaceOf(TThickCell::Part(thick, 2)),
@@ -312,7 +307,7 @@ TEST(Thickening, RemovingACellBetweenTwoSurfacesJoinsThem) {
 TEST(Thickening, FailedRemovalLeavesTheSpineAsItWas) {
   TScopedModelHeap heap;
   TSpine spine;
-  TBuiltComplex built = BuildComplexFromWords(spine, kTwicePuncturedSphere);
+  TBuiltComplex built = BuildComplexFromWords(spine, kTwicePuncturedSphereCells);
   ASSERT_EQ(spine.Thicken(1), 1);
   // Break the thickening of edge 2: its thick edge loses a side that a copy
   // of the cell 2 runs along.
@@ -340,7 +335,7 @@ TEST(Thickening, FailedRemovalLeavesTheSpineAsItWas) {
 TEST(Thickening, CountsOfBoundaries) {
   TScopedModelHeap heap;
   TSpine spine;
-  BuildComplexFromWords(spine, kTwicePuncturedSphere);
+  BuildComplexFromWords(spine, kTwicePuncturedSphereCells);
   ASSERT_EQ(spine.Thicken(1), 1);
   EXPECT_EQ(spine.CountBoundaries(0), 2);
   EXPECT_EQ(spine.CountBoundaries(1), 2);
@@ -354,7 +349,7 @@ TEST(Thickening, CountsOfBoundaries) {
 TEST(Thickening, NamingTheThickObjects) {
   TScopedModelHeap heap;
   TSpine spine;
-  TBuiltComplex built = BuildComplexFromWords(spine, kTwicePuncturedSphere);
+  TBuiltComplex built = BuildComplexFromWords(spine, kTwicePuncturedSphereCells);
   {
     TSuppressObjectNamesScope names(1);
     ASSERT_EQ(spine.Thicken(1), 1);
@@ -376,7 +371,7 @@ TEST(ThickEdge, AdjacentSlotsAndDetach) {
 
   TScopedModelHeap heap;
   TSpine spine;
-  TBuiltComplex built = BuildComplexFromWords(spine, kTwicePuncturedSphere);
+  TBuiltComplex built = BuildComplexFromWords(spine, kTwicePuncturedSphereCells);
   ASSERT_EQ(spine.Thicken(1), 1);
   THandle thickEdge = ThickEdgeOfObject(spine, built.edges[0]);
   THandle s0 = TThickEdge::Side(thickEdge, 0);
@@ -395,7 +390,7 @@ TEST(ThickEdge, AdjacentSlotsAndDetach) {
 TEST(ThickEdge, CellPassingAnEdgeTwiceHasTwoPassageIndices) {
   TScopedModelHeap heap;
   TSpine spine;
-  TBuiltComplex built = BuildComplexFromWords(spine, kTwicePuncturedSphere);
+  TBuiltComplex built = BuildComplexFromWords(spine, kTwicePuncturedSphereCells);
   ASSERT_EQ(spine.Thicken(1), 1);
   THandle thickEdge = ThickEdgeOfObject(spine, built.edges[1]);
   std::vector<int> indices;
@@ -415,7 +410,7 @@ TEST(Thickening, CopyOfAThickenedSpineHasItsOwnThickening) {
   TSpine copy;
   {
     TSpine spine;
-    BuildComplexFromWords(spine, kTwicePuncturedSphere);
+    BuildComplexFromWords(spine, kTwicePuncturedSphereCells);
     ASSERT_EQ(spine.Thicken(1), 1);
     spine.CopyTo(copy);
   }

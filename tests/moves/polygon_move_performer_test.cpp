@@ -32,13 +32,13 @@
 
 namespace {
 
-using TCandidate = std::array<int, 8>;
+using TPerformerCandidate = std::array<int, 8>;
 
-std::vector<TCandidate> Candidates(TSpine& spine) {
-  std::vector<TCandidate> found;
+std::vector<TPerformerCandidate> Candidates(TSpine& spine) {
+  std::vector<TPerformerCandidate> found;
   int cursor[8] = {0, -1, -1, -1, -1, -1, -1, -1};
   while (FindPolygonOrTMove(0, spine, kMovePolygon, cursor) == kMovePolygon && found.size() < 5000) {
-    TCandidate c{};
+    TPerformerCandidate c{};
     for (int i = 0; i < 8; ++i) c[static_cast<std::size_t>(i)] = cursor[i];
     found.push_back(c);
   }
@@ -62,7 +62,7 @@ class PolygonPerformerTest : public ::testing::Test {
 // Performs every candidate of the spine on a copy; counts the performed ones
 // by subtype in done and the refused ones in refused.
 void SweepCandidates(TSpine& spine, std::map<int, int>& done, std::map<int, int>& refused) {
-  for (const TCandidate& c : Candidates(spine)) {
+  for (const TPerformerCandidate& c : Candidates(spine)) {
     SCOPED_TRACE(::testing::Message() << "subtype " << c[0] << " surface " << c[1] << " edges " << c[2] << ","
                                       << c[3] << "," << c[4] << "," << c[5]);
     TSpine copy;
@@ -201,7 +201,7 @@ TEST_F(PolygonPerformerTest, ProfileOptionsWidenTheQuadranglePiercing) {
     EXPECT_EQ(PolygonComplicatingMoves.load(), complicating);
     EXPECT_EQ(PolygonMaximalMode.load(), maximal);
     std::vector<int> found;
-    for (const TCandidate& c : Candidates(spine)) {
+    for (const TPerformerCandidate& c : Candidates(spine)) {
       if (c[0] < 6) continue;
       TSpine copy;
       spine.CopyTo(copy);
@@ -308,9 +308,9 @@ TEST_F(PolygonPerformerTest, ARefusedOrStoppedMoveLeavesEverythingAsItWas) {
     EXPECT_EQ(PerformPolygonMove(spine, r.subtype, r.x, &limit, &counter, &text), 0);
     unchanged(limit, counter, text);
   }
-  std::vector<TCandidate> candidates = Candidates(spine);
+  std::vector<TPerformerCandidate> candidates = Candidates(spine);
   ASSERT_FALSE(candidates.empty());
-  const TCandidate& c = candidates.back();
+  const TPerformerCandidate& c = candidates.back();
   int x[5] = {c[1], c[2], c[3], c[4], c[5]};
   int limit = 3;
   int counter = 1;
@@ -332,7 +332,7 @@ TEST_F(PolygonPerformerTest, RepeatFieldsChooseThePiercedCandidate) {
   document.EnsureThickened();
   TSpine& spine = document.Spine();
   int checked = 0;
-  for (const TCandidate& c : Candidates(spine)) {
+  for (const TPerformerCandidate& c : Candidates(spine)) {
     if (c[0] < 6 || c[6] != -1) continue;
     int x[5] = {c[1], c[2], c[3], c[4], c[5]};
     TSpine first;

@@ -35,7 +35,7 @@ int OrdinalOf(const TSpine& spine, int kind, const TObjectHeader* object) {
 }
 
 // A bare (unthickened) spine of the signature with the cloud's candidate marks.
-bool LoadMarked(TSpine& spine, const char* signature) {
+bool LoadMarkedSpine(TSpine& spine, const char* signature) {
   if (LoadIsoSignature(spine, signature) != 1) return false;
   TPolyhedronCloud marker;
   marker.MarkTMoveCandidates(spine, false);
@@ -50,7 +50,7 @@ TEST(TMoveTest, EveryTMoveIsUndoneByTheInverseOnItsTriangle) {
     SCOPED_TRACE(signature);
     TScopedModelHeap heap;
     TSpine source;
-    ASSERT_TRUE(LoadMarked(source, signature));
+    ASSERT_TRUE(LoadMarkedSpine(source, signature));
     const std::string start = SpineSignature(source);
     const TCounts before = CountsOf(source);
     int moved = 0;
@@ -114,7 +114,7 @@ TEST(TMoveTest, FindersFollowTheMarksAndTheirBounds) {
   EXPECT_EQ(FindTMoveEdge(spine, edges + 5), -1);
   // Two vertices: no inverse move, whatever the marks say.
   TSpine two;
-  ASSERT_TRUE(LoadMarked(two, "cMcabbjqw"));
+  ASSERT_TRUE(LoadMarkedSpine(two, "cMcabbjqw"));
   EXPECT_EQ(FindInverseTMoveCell(two, -1), -1);
 }
 
@@ -122,7 +122,7 @@ TEST(TMoveTest, RefusalsLeaveTheSpineAsItWas) {
   TScopedModelHeap heap;
   TSpine spine;
   // One vertex: every edge is a loop, no cell a triangle of three vertices.
-  ASSERT_TRUE(LoadMarked(spine, "bkaajn"));
+  ASSERT_TRUE(LoadMarkedSpine(spine, "bkaajn"));
   const std::string start = SpineSignature(spine);
   for (int e = 0; e < spine.Objects().CountOfKind(kEdgeKind); ++e)
     EXPECT_FALSE(PerformTMove(spine, e).IsValid());
@@ -132,7 +132,7 @@ TEST(TMoveTest, RefusalsLeaveTheSpineAsItWas) {
   EXPECT_EQ(SpineSignature(spine), start);
   // Curve coordinates on an edge cannot follow the rebuild: refused.
   TSpine labelled;
-  ASSERT_TRUE(LoadMarked(labelled, "cMcabbjqw"));
+  ASSERT_TRUE(LoadMarkedSpine(labelled, "cMcabbjqw"));
   TEdge::SetLabel(TMoveObjectAt(labelled, kEdgeKind, 0), 0, 1);
   EXPECT_FALSE(TMovesApplyTo(labelled));
   EXPECT_FALSE(PerformTMove(labelled, FindTMoveEdge(labelled, -1)).IsValid());
@@ -153,7 +153,7 @@ TEST(TMoveTest, RefusalsLeaveTheSpineAsItWas) {
 TEST(TMoveTest, TextsNameTheObject) {
   TScopedModelHeap heap;
   TSpine spine;
-  ASSERT_TRUE(LoadMarked(spine, "dLQbcbchhjs"));
+  ASSERT_TRUE(LoadMarkedSpine(spine, "dLQbcbchhjs"));
   const int e = FindTMoveEdge(spine, -1);
   const std::string number = std::to_string(ObjectNumber(TMoveObjectAt(spine, kEdgeKind, e)));
   EXPECT_EQ(FormatTMoveShort(spine, 1, e), "T(" + number + ")");

@@ -12,7 +12,7 @@
 
 namespace {
 
-TIntMatrix Graph(const char* code) {
+TIntMatrix CheckedGraph(const char* code) {
   TIntMatrix graph;
   EXPECT_EQ(IsCrystallizationText(code, &graph), 1) << code;
   return graph;
@@ -23,13 +23,13 @@ TEST(CrystallizationManifoldCheck, KnownManifoldsPass) {
   // still a closed manifold).
   for (const char* code : {"a*a*a", "badc*cdab*dcba", "acdb*badc*dbac", "ab*ab*ab"}) {
     TResidueDefect defect;
-    EXPECT_EQ(IsManifoldCrystallization(Graph(code), &defect), 1) << code;
+    EXPECT_EQ(IsManifoldCrystallization(CheckedGraph(code), &defect), 1) << code;
   }
 }
 
 TEST(CrystallizationManifoldCheck, ATorusResidueIsRefused) {
   TResidueDefect defect;
-  ASSERT_EQ(IsManifoldCrystallization(Graph("abc*bca*cab"), &defect), 0);
+  ASSERT_EQ(IsManifoldCrystallization(CheckedGraph("abc*bca*cab"), &defect), 0);
   // Without colour 0 every pair of the other colours closes one cycle through
   // all six vertices: chi = 3 - 6/2 = 0, a torus (the graph is bipartite).
   EXPECT_EQ(defect.missingColour, 0u);

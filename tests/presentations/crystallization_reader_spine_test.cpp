@@ -15,14 +15,9 @@
 #include "presentations/crystallizations/crystallization_spine.h"
 #include "presentations/crystallization_support.h"
 #include "support/model_heap.h"
+#include "support/last_status.h"
 
 namespace {
-
-std::string LastStatus() {
-  TString text;
-  GetLastStatusText(text);
-  return text.CStr();
-}
 
 std::vector<std::int32_t> Homology(TSpine& spine) {
   EXPECT_EQ(spine.ComputeHomology(), 1);

@@ -19,7 +19,7 @@
 
 namespace {
 
-TIntMatrix Graph(const char* code) {
+TIntMatrix ColourGraph(const char* code) {
   TIntMatrix graph;
   EXPECT_EQ(IsCrystallizationText(code, &graph), 1) << code;
   return graph;
@@ -44,7 +44,7 @@ TEST(CrystallizationSpine, OneLetterGivesTwoVerticesFourEdgesSixCells) {
   TScopedModelHeap heap;
   {
     TComplex spine;
-    BuildCrystallizationCells(spine, Graph("a*a*a"));
+    BuildCrystallizationCells(spine, ColourGraph("a*a*a"));
     EXPECT_EQ(spine.Objects().CountOfKind(kVertexKind), 2);
     EXPECT_EQ(spine.Objects().CountOfKind(kEdgeKind), 4);
     EXPECT_EQ(spine.Objects().CountOfKind(kCellKind), 6);
@@ -71,7 +71,7 @@ TEST(CrystallizationSpine, OneLetterGivesTwoVerticesFourEdgesSixCells) {
 TEST(CrystallizationSpine, EdgesAreNumberedByColourAndSitInColourSlots) {
   TScopedModelHeap heap;
   TSuppressObjectNamesScope unnamed(1);
-  const TIntMatrix graph = Graph("badc*cdab*dcba");
+  const TIntMatrix graph = ColourGraph("badc*cdab*dcba");
   const TIntMatrix adjacency = CodeAdjacency(graph);
   TComplex spine;
   BuildCrystallizationCells(spine, graph);
@@ -134,9 +134,9 @@ TAbelianGroup Group(std::vector<std::int64_t> torsion, int freeRank) {
 
 // H_1 of the spine is H_1 of the manifold: removing balls does not change it.
 TEST(CrystallizationSpine, HomologyOfKnownManifolds) {
-  const TIntMatrix sphere = Graph("a*a*a");
-  const TIntMatrix projective = Graph("badc*cdab*dcba");
-  const TIntMatrix handle = Graph("acdb*badc*dbac");
+  const TIntMatrix sphere = ColourGraph("a*a*a");
+  const TIntMatrix projective = ColourGraph("badc*cdab*dcba");
+  const TIntMatrix handle = ColourGraph("acdb*badc*dbac");
   struct TCase {
     const char* name;
     TIntMatrix graph;

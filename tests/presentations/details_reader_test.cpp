@@ -7,14 +7,9 @@
 #include "model/detail.h"
 #include "presentations/details/details_reader.h"
 #include "support/model_heap.h"
+#include "support/last_status.h"
 
 namespace {
-
-std::string LastStatus() {
-  TString text;
-  GetLastStatusText(text);
-  return text.CStr();
-}
 
 // Two details glued to each other along all four faces, each face map the
 // identity: a complete (if not manifold-like) description.

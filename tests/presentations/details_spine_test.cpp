@@ -17,14 +17,9 @@
 #include "presentations/details/details_reader.h"
 #include "support/complex_builder.h"
 #include "support/model_heap.h"
+#include "support/last_status.h"
 
 namespace {
-
-std::string LastStatus() {
-  TString text;
-  GetLastStatusText(text);
-  return text.CStr();
-}
 
 // Collects every status text shown while it is alive.
 class TStatusTrace {

@@ -10,13 +10,13 @@
 
 namespace {
 
-std::string Numbers(const TExtHeegaardDiagram& x) {
+std::string ExtNumbers(const TExtHeegaardDiagram& x) {
   TOutput output;
   PrintExtHeegaardParameters(output, x);
   return output.Text();
 }
 
-TExtHeegaardDiagram Ext(long long a0, long long a1, long long a2, long long b0, long long b1,
+TExtHeegaardDiagram MakeExt(long long a0, long long a1, long long a2, long long b0, long long b1,
                         long long b2) {
   TExtHeegaardDiagram x;
   x.Set(a0, a1, a2, b0, b1, b2);
@@ -52,16 +52,16 @@ TEST(ExtHeegaardReader, TableOfTexts) {
       {"extheegaard -1 3 3 2 2 2", 1, "-1 3 3 2 2 2", 0, ""},
   };
   for (const TExtReadCase& c : cases) {
-    TExtHeegaardDiagram x = Ext(9, 9, 9, 1, 1, 1);
+    TExtHeegaardDiagram x = MakeExt(9, 9, 9, 1, 1, 1);
     THeegaardReadError error;
     const char* end = nullptr;
     ASSERT_EQ(x.Parse(c.text, end, &error), c.ok) << c.text;
     if (c.ok == 1) {
-      EXPECT_EQ(Numbers(x), c.numbers) << c.text;
+      EXPECT_EQ(ExtNumbers(x), c.numbers) << c.text;
     } else {
       EXPECT_EQ(error.messageId, c.messageId) << c.text;
       EXPECT_EQ(error.token, c.token) << c.text;
-      EXPECT_EQ(Numbers(x), "9 9 9 1 1 1") << "a failed read keeps the record: " << c.text;
+      EXPECT_EQ(ExtNumbers(x), "9 9 9 1 1 1") << "a failed read keeps the record: " << c.text;
     }
   }
 }
@@ -79,7 +79,7 @@ TEST(ExtHeegaardReader, RecognisesItsKeywordOnly) {
 
 TEST(ExtHeegaardDiagram, NegativeTwistsWrap) {
   // S(0) = A(1) + A(2) = 5.
-  TExtHeegaardDiagram x = Ext(1, 2, 3, -2, 0, 0);
+  TExtHeegaardDiagram x = MakeExt(1, 2, 3, -2, 0, 0);
   EXPECT_EQ(x.B(0), 3);
   x.SetB(0, -5);
   EXPECT_EQ(x.B(0), 0);
@@ -91,15 +91,15 @@ TEST(ExtHeegaardDiagram, NegativeTwistsWrap) {
 }
 
 TEST(ExtHeegaardDiagram, RegularReducibleThirdSmall) {
-  EXPECT_EQ(Ext(3, 3, 3, 2, 2, 2).IsRegular(), 1);
-  EXPECT_EQ(Ext(3, 3, 3, 2, 1, 2).IsRegular(), 0);  // a twist of the counts' parity
-  EXPECT_EQ(Ext(3, 3, 3, 6, 2, 2).IsRegular(), 0);  // a twist not below S(0)
-  EXPECT_EQ(Ext(3, 3, 0, 2, 2, 2).IsRegular(), 0);  // a family without arcs
-  EXPECT_EQ(Ext(4, 1, 3, 0, 0, 0).IsReducible(), 1);
-  EXPECT_EQ(Ext(4, 2, 2, 0, 1, 0).IsReducible(), 1);
-  EXPECT_EQ(Ext(5, 5, 3, 2, 2, 2).IsReducible(), 0);
-  EXPECT_EQ(Ext(7, 5, 3, 0, 0, 4).IsThirdSmall(), 1);
-  EXPECT_EQ(Ext(7, 5, 3, 0, 0, 2).IsThirdSmall(), 0);
+  EXPECT_EQ(MakeExt(3, 3, 3, 2, 2, 2).IsRegular(), 1);
+  EXPECT_EQ(MakeExt(3, 3, 3, 2, 1, 2).IsRegular(), 0);  // a twist of the counts' parity
+  EXPECT_EQ(MakeExt(3, 3, 3, 6, 2, 2).IsRegular(), 0);  // a twist not below S(0)
+  EXPECT_EQ(MakeExt(3, 3, 0, 2, 2, 2).IsRegular(), 0);  // a family without arcs
+  EXPECT_EQ(MakeExt(4, 1, 3, 0, 0, 0).IsReducible(), 1);
+  EXPECT_EQ(MakeExt(4, 2, 2, 0, 1, 0).IsReducible(), 1);
+  EXPECT_EQ(MakeExt(5, 5, 3, 2, 2, 2).IsReducible(), 0);
+  EXPECT_EQ(MakeExt(7, 5, 3, 0, 0, 4).IsThirdSmall(), 1);
+  EXPECT_EQ(MakeExt(7, 5, 3, 0, 0, 2).IsThirdSmall(), 0);
 }
 
 TEST(ExtHeegaardDiagram, NormalForm) {
@@ -109,27 +109,27 @@ TEST(ExtHeegaardDiagram, NormalForm) {
   };
   const TCase cases[] = {
       // Sorted by arc count, each twist carried with its family.
-      {Ext(1, 2, 3, 1, 2, 1), "3 2 1 1 2 1"},
+      {MakeExt(1, 2, 3, 1, 2, 1), "3 2 1 1 2 1"},
       // Equal families order their twists increasingly.
-      {Ext(3, 3, 3, 2, 1, 0), "3 3 3 0 1 2"},
+      {MakeExt(3, 3, 3, 2, 1, 0), "3 3 3 0 1 2"},
       // Twists are reduced.
-      {Ext(3, 3, 3, 8, 7, 1), "3 3 3 1 1 2"},
+      {MakeExt(3, 3, 3, 8, 7, 1), "3 3 3 1 1 2"},
       // Two twists above half their modulus mirror every non-zero twist.
-      {Ext(3, 3, 3, 5, 4, 0), "3 3 3 0 1 2"},
+      {MakeExt(3, 3, 3, 5, 4, 0), "3 3 3 0 1 2"},
   };
   for (const TCase& c : cases) {
     TExtHeegaardDiagram x = c.source;
     x.Normalize();
-    EXPECT_EQ(Numbers(x), c.normal) << Numbers(c.source);
+    EXPECT_EQ(ExtNumbers(x), c.normal) << ExtNumbers(c.source);
     TExtHeegaardDiagram again = x;
     again.Normalize();
-    EXPECT_EQ(again.Equals(x), 1) << "idempotent: " << Numbers(x);
+    EXPECT_EQ(again.Equals(x), 1) << "idempotent: " << ExtNumbers(x);
   }
 }
 
 TEST(ExtHeegaardDiagram, OrderAndEquality) {
-  const TExtHeegaardDiagram x = Ext(3, 3, 3, 0, 1, 2);
-  const TExtHeegaardDiagram y = Ext(3, 3, 3, 0, 2, 2);
+  const TExtHeegaardDiagram x = MakeExt(3, 3, 3, 0, 1, 2);
+  const TExtHeegaardDiagram y = MakeExt(3, 3, 3, 0, 2, 2);
   EXPECT_EQ(x.Equals(x), 1);
   EXPECT_EQ(x.NotEqual(y), 1);
   EXPECT_EQ(TExtHeegaardDiagram::LessOrEqual(x, y), 1);
@@ -139,7 +139,7 @@ TEST(ExtHeegaardDiagram, OrderAndEquality) {
 }
 
 TEST(ExtHeegaardMeridianMove, NeedsATwistAndGivesANormalForm) {
-  const TExtHeegaardDiagram x = Ext(5, 3, 1, 2, 2, 0);
+  const TExtHeegaardDiagram x = MakeExt(5, 3, 1, 2, 2, 0);
   EXPECT_FALSE(ExtMeridianMove(x, 2).has_value());  // B(2) = 0
   EXPECT_FALSE(ExtMeridianMove(x, 3).has_value());
   for (int i = 0; i < 2; ++i) {

@@ -14,14 +14,9 @@
 #include "presentations/triangulations/iso_signature_code.h"
 #include "presentations/triangulations/tetrahedra.h"
 #include "triangulation_homology_support.h"
+#include "support/last_status.h"
 
 namespace {
-
-std::string LastStatus() {
-  TString text;
-  GetLastStatusText(text);
-  return text.CStr();
-}
 
 constexpr const char* kSimplexBoundary = "facets [[1,2,3,4],[1,2,3,5],[1,2,4,5],[1,3,4,5],[2,3,4,5]]";
 

@@ -17,15 +17,10 @@
 #include "model/spine.h"
 #include "presentations/heegaard/ext_heegaard_diagram.h"
 #include "presentations/heegaard/heegaard_diagram.h"
+#include "support/last_status.h"
 #include "support/model_heap.h"
 
 namespace {
-
-std::string LastStatus() {
-  TString text;
-  GetLastStatusText(text);
-  return text.CStr();
-}
 
 std::vector<std::int32_t> SpineHomology(TSpine& spine) {
   spine.ComputeHomology();

@@ -16,14 +16,9 @@
 #include "presentations/triangulations/triangulation_description.h"
 #include "presentations/triangulations/triangulation_details.h"
 #include "support/model_heap.h"
+#include "support/last_status.h"
 
 namespace {
-
-std::string LastStatus() {
-  TString text;
-  GetLastStatusText(text);
-  return text.CStr();
-}
 
 struct TCounts {
   int vertices;

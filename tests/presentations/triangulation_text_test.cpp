@@ -9,14 +9,9 @@
 #include "presentations/triangulations/tetrahedra.h"
 #include "presentations/triangulations/triangulation_description.h"
 #include "triangulation_homology_support.h"
+#include "support/last_status.h"
 
 namespace {
-
-std::string LastStatus() {
-  TString text;
-  GetLastStatusText(text);
-  return text.CStr();
-}
 
 TTetrahedronList FromSignature(const char* signature) {
   TTetrahedronList tetrahedra;

@@ -22,8 +22,8 @@ namespace {
 
 // An exceptional atom filled by a solid torus of pair (x, y) through an
 // edge of gluing g; the atom is end `atomEnd` of the edge.
-struct TFilledAtom {
-  TFilledAtom(TAtomTriple key, int x, int y, TIntQuad g, int atomEnd) {
+struct TFilledAtomCase {
+  TFilledAtomCase(TAtomTriple key, int x, int y, TIntQuad g, int atomEnd) {
     atom = table.NewAtom(kExceptionalAtom);
     filling = table.NewAtom(kSolidTorusAtom);
     TMoleculeVertex::AddPair(filling, x, y);
@@ -53,7 +53,7 @@ TEST(AtomMolecule, AFilledAtomGivenByItsKeyGetsItsSlopeInTheRecordsCoordinates) 
   for (const TCase& test : {TCase{2, {1, 1, 0, 1}, 3, 1, 4, 1}, TCase{1, {1, 1, 0, 1}, 3, 1, 2, 1},
                             TCase{2, {1, 0, 0, 1}, -3, -2, 3, 2}, TCase{2, {0, 1, -1, 0}, 1, 0, 0, 1}}) {
     SCOPED_TRACE(test.atomEnd * 100 + test.x);
-    TFilledAtom molecule(TAtomTriple{2, 0, 0}, test.x, test.y, test.gluing, test.atomEnd);
+    TFilledAtomCase molecule(TAtomTriple{2, 0, 0}, test.x, test.y, test.gluing, test.atomEnd);
     const TTableRecord* record = nullptr;
     ASSERT_EQ(RecognizeByTable(molecule.atom, record), 1);
     ASSERT_NE(record, nullptr);
@@ -78,7 +78,7 @@ TEST(AtomMolecule, AFillingWithoutASlopeNamesNoFilledAtom) {
   };
   for (const TCase& test : {TCase{3, 1, kFilledAtomCode}, TCase{0, 0, kSpineRecordCode}}) {
     SCOPED_TRACE(test.x);
-    TFilledAtom molecule(TAtomTriple{2, 0, 0}, test.x, test.y, {1, 0, 0, 1}, 2);
+    TFilledAtomCase molecule(TAtomTriple{2, 0, 0}, test.x, test.y, {1, 0, 0, 1}, 2);
     const auto d = DescribeMolecule(molecule.table);
     EXPECT_EQ(d->GetTypeCode(), test.type);
   }

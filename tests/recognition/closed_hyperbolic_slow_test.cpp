@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int kRecognize = 46;
+constexpr int kRecognizeClosedCommand = 46;
 
 TEST(ClosedHyperbolicSweep, ScrambledTriangulationsAreNamedAsDehnFillings) {
   const struct {
@@ -33,7 +33,7 @@ TEST(ClosedHyperbolicSweep, ScrambledTriangulationsAreNamedAsDehnFillings) {
       SCOPED_TRACE(std::string(m.signature) + " +" + std::to_string(extra) + " " + scrambled);
       ASSERT_FALSE(scrambled.empty());
       EXPECT_NE(scrambled, m.signature);
-      const TCommandResult r = RunCommandOnText(kRecognize, scrambled + "\n", TOptionValues{});
+      const TCommandResult r = RunCommandOnText(kRecognizeClosedCommand, scrambled + "\n", TOptionValues{});
       ASSERT_EQ(r.outcome, TCommandOutcome::kDone) << r.shown;
       const std::size_t at = r.shown.find("Manifold is\r\n\tDehn filling Q");
       ASSERT_NE(at, std::string::npos) << r.shown;

@@ -14,21 +14,9 @@
 #include "recognition/result_table.h"
 #include "recognition/seifert_geometry.h"
 #include "support/model_heap.h"
+#include "support/description_counts.h"
 
 namespace {
-
-struct TCounts {
-  int balls;
-  int s2xs1;
-  int solidTori;
-  friend bool operator==(const TCounts&, const TCounts&) = default;
-};
-
-TCounts CountsOf(const TManifoldDescription& d) {
-  TCounts c{};
-  d.GetBoundaryCounts(c.balls, c.s2xs1, c.solidTori);
-  return c;
-}
 
 // A type 3 summand on a single Seifert atom over the base with the fibres.
 void MakeSeifertSummand(TManifoldDescription& d, int base, std::initializer_list<std::pair<int, int>> fibres) {

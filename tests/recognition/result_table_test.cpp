@@ -19,6 +19,7 @@
 #include "recognition/description_building.h"
 #include "recognition/table_atom_codes.h"
 #include "support/model_heap.h"
+#include "support/file_contents.h"
 
 namespace {
 
@@ -39,13 +40,6 @@ int LensP(const TManifoldDescription* d) {
   if (d == nullptr) return -1;
   if (d->GetLensParameters(p, q) == 0) return 1;
   return p;
-}
-
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "research/transformed_cell_list.h"
 #include "support/parsed_document.h"
 #include "support/spine_checker.h"
+#include "support/file_contents.h"
 
 namespace {
 
@@ -371,13 +372,6 @@ std::filesystem::path MakeFolder(const std::string& name) {
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   return folder;
-}
-
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
 }
 
 TEST(CrossingTablesExperiment, WritesSolutionsAndStopsAtTheLimit) {

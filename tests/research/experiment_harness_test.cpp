@@ -15,18 +15,12 @@
 #include "foundation/checked_int64.h"
 #include "foundation/stop_poll.h"
 #include "research/experiment.h"
+#include "support/file_contents.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 class ExperimentHarness : public ::testing::Test {
  protected:

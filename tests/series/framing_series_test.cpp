@@ -10,14 +10,9 @@
 #include "series/framing_tuple.h"
 #include "series/series_runner.h"
 #include "shell/options.h"
+#include "support/fresh_profile_options.h"
 
 namespace {
-
-TOptionValues DefaultOptions() {
-  TOptionValues options;
-  TOptions::Preset(1, options).Apply(options);
-  return options;
-}
 
 // The slopes of a single free component written as p/q, in odometer order.
 std::vector<std::string> Slopes(std::int16_t p, std::int16_t q) {
@@ -40,7 +35,7 @@ std::string TupleLine(const std::string& report, const std::string& label) {
   return report.substr(at + 2, end - at - 2);
 }
 
-std::string RunSeries(const std::string& text, TOptionValues options = DefaultOptions()) {
+std::string RunFramingSeries(const std::string& text, TOptionValues options = DefaultOptions()) {
   TOutput output;
   TSeriesRunner runner(options, output);
   EXPECT_EQ(runner.Run(text), 1) << output.Text();
@@ -88,7 +83,7 @@ TEST(FramingTuples, TheLastFreeComponentRunsFastestAndFixedOnesStay) {
 
 TEST(FramingSeries, SurgeriesOnTheUnknotAreLensSpaces) {
   // An unknot drawn with one kink; every slope p/q up to 3/2.
-  const std::string report = RunSeries("link code 1 -1 framing 3/2 end\n");
+  const std::string report = RunFramingSeries("link code 1 -1 framing 3/2 end\n");
   EXPECT_NE(TupleLine(report, "(0/1)").find("S^2xS^1"), std::string::npos) << report;
   EXPECT_NE(TupleLine(report, "(1/1)").find("S^3"), std::string::npos);
   EXPECT_NE(TupleLine(report, "(1/2)").find("S^3"), std::string::npos);
@@ -100,7 +95,7 @@ TEST(FramingSeries, SurgeriesOnTheUnknotAreLensSpaces) {
 }
 
 TEST(FramingSeries, SurgeriesOnTheTrefoil) {
-  const std::string report = RunSeries("link code 1 -2 3 -1 2 -3 framing -6 end\n");
+  const std::string report = RunFramingSeries("link code 1 -2 3 -1 2 -3 framing -6 end\n");
   for (int p = -6; p <= 6; ++p) {
     const std::string line = TupleLine(report, "(" + std::to_string(p) + "/1)");
     ASSERT_FALSE(line.empty()) << p << "\n" << report;
@@ -126,22 +121,22 @@ TEST(FramingSeries, SurgeriesOnTheTrefoil) {
 
 TEST(FramingSeries, KeysOfTheSeriesText) {
   // Sums of tails 2 to 3 only; the time limit holds for this run alone.
-  std::string report = RunSeries("% TimeLimit=7 MinSumOfTails=2 MaxSumOfTails=3\nlink code 1 -1 framing 3/2 end\n");
+  std::string report = RunFramingSeries("% TimeLimit=7 MinSumOfTails=2 MaxSumOfTails=3\nlink code 1 -1 framing 3/2 end\n");
   EXPECT_NE(report.find("TimeLimit=7\r\nMinSumOfTails=2\r\nMaxSumOfTails=3\r\n"), std::string::npos) << report;
   EXPECT_EQ(TupleLine(report, "(1/1)"), "");
   EXPECT_NE(report.find("4 framings handled"), std::string::npos);  // 1/2, 2/1, 3/1, 3/2
   TOptionValues options = DefaultOptions();
   options.MaxAllVariantsTime = 4000;
-  report = RunSeries("link code 1 -1 framing 2 end\n", options);
+  report = RunFramingSeries("link code 1 -1 framing 2 end\n", options);
   EXPECT_NE(report.find("TimeLimit=4\r\n"), std::string::npos) << "the user's limit is back";
 
   // A huge bound walks only the totals some tuple reaches.
-  report = RunSeries("% MaxSumOfTails=2000000000\nlink code 1 -1 framing 2 end\n");
+  report = RunFramingSeries("% MaxSumOfTails=2000000000\nlink code 1 -1 framing 2 end\n");
   EXPECT_NE(report.find("3 framings handled"), std::string::npos) << report;
   EXPECT_EQ(report.find("Sum of tail lengths 3"), std::string::npos);
 
   // An empty range recognises nothing.
-  report = RunSeries("% MinSumOfTails=3 MaxSumOfTails=2\nlink code 1 -1 framing 3 end\n");
+  report = RunFramingSeries("% MinSumOfTails=3 MaxSumOfTails=2\nlink code 1 -1 framing 3 end\n");
   EXPECT_NE(report.find("\r\n0 framings handled"), std::string::npos) << report;
 }
 
@@ -163,7 +158,7 @@ TEST(FramingSeries, BadKeysAreRefusedWithTheirValues) {
 
 TEST(FramingSeries, AFixedComponentKeepsItsFramingEvenWhenNamedInAComment) {
   // A Hopf link: component 2 fixed at 1 (a key inside a comment counts).
-  const std::string report = RunSeries("% Framing2=const\nlink code 1 -2 framing 2 code 2 -1 framing 1 end\n");
+  const std::string report = RunFramingSeries("% Framing2=const\nlink code 1 -2 framing 2 code 2 -1 framing 1 end\n");
   EXPECT_NE(report.find("Framing1 is not fixed\r\nFraming2=const\r\n"), std::string::npos) << report;
   EXPECT_NE(report.find("(0/1)(1/1)\t"), std::string::npos);
   EXPECT_NE(report.find("(2/1)(1/1)\t"), std::string::npos);
@@ -175,10 +170,10 @@ TEST(FramingSeries, AFixedComponentKeepsItsFramingEvenWhenNamedInAComment) {
 TEST(FramingSeries, ACuspLeftOpenAndTooLongTails) {
   // A Hopf link whose second component stays a cusp: every surgery on the
   // first is a solid torus.
-  std::string report = RunSeries("link code 1 -2 framing 1/2 code 2 -1 end\n");
+  std::string report = RunFramingSeries("link code 1 -2 framing 1/2 code 2 -1 end\n");
   EXPECT_NE(TupleLine(report, "(1/2)(None)").find("Solid torus"), std::string::npos) << report;
   // 5/2 has tail 4, 5/1 tail 5: with a larger sum, 5/1 is listed as too long.
-  report = RunSeries("% MaxSumOfTails=5\nlink code 1 -1 framing 5/2 end\n");
+  report = RunFramingSeries("% MaxSumOfTails=5\nlink code 1 -1 framing 5/2 end\n");
   EXPECT_NE(report.find("(5/1)\tToo long tails"), std::string::npos) << report;
   EXPECT_NE(TupleLine(report, "(5/2)").find("L(5,2)"), std::string::npos);
 }

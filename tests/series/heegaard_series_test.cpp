@@ -21,6 +21,7 @@
 #include "series/series_runner.h"
 #include "shell/document_commands.h"
 #include "shell/options.h"
+#include "support/fresh_profile_options.h"
 
 namespace {
 
@@ -28,13 +29,7 @@ namespace fs = std::filesystem;
 
 constexpr int kRecognize = 46;
 
-TOptionValues DefaultOptions() {
-  TOptionValues options;
-  TOptions::Preset(1, options).Apply(options);
-  return options;
-}
-
-THeegaardDiagram Read(const std::string& text) {
+THeegaardDiagram ReadHeegaardText(const std::string& text) {
   THeegaardDiagram d;
   const char* end = nullptr;
   EXPECT_EQ(d.ParseText(text.c_str(), end), 1) << text;
@@ -42,7 +37,7 @@ THeegaardDiagram Read(const std::string& text) {
 }
 
 TTwoGeneratorGroup GroupOf(const std::string& text) {
-  THeegaardDiagram d = Read(text);
+  THeegaardDiagram d = ReadHeegaardText(text);
   return GroupOfRelations(d.CurveRelations());
 }
 
@@ -260,7 +255,7 @@ TEST(HeegaardSeries, StoppedAndResumedRunEndsWithTheSameTable) {
 // A minimal diagram and one of its children with a larger arc sum, as texts.
 std::pair<std::string, std::string> OneMoveHarder() {
   for (const char* text : {"heegaard 0 5 1 0 2 0", "heegaard 1 2 1 0 1 0", "heegaard 0 7 1 0 3 0"}) {
-    THeegaardDiagram source = Read(text);
+    THeegaardDiagram source = ReadHeegaardText(text);
     source.Normalize();
     source.SetTag(0);
     THeegaardDiagram children[5];
@@ -299,7 +294,7 @@ TEST(HeegaardSeries, SimplifySearchPrintsAChainOfOneManifold) {
     EXPECT_EQ(GroupOf(step), group) << step;
     EXPECT_EQ(RecognisedName(step), name) << step;
   }
-  EXPECT_LT(Read(chain.back()).ArcSum(), Read(chain.front()).ArcSum());
+  EXPECT_LT(ReadHeegaardText(chain.back()).ArcSum(), ReadHeegaardText(chain.front()).ArcSum());
   // The same search again answers the same: nothing of the first is left.
   const TRun second = RunSeries(harder + " >>\n");
   EXPECT_EQ(second.report, first.report);

@@ -15,16 +15,11 @@
 #include "series/knot_table_line.h"
 #include "series/series_runner.h"
 #include "shell/options.h"
+#include "support/fresh_profile_options.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-TOptionValues DefaultOptions() {
-  TOptionValues options;
-  TOptions::Preset(1, options).Apply(options);
-  return options;
-}
 
 // The report line that begins with the prefix, up to its line end.
 std::string LineOf(const std::string& report, const std::string& prefix) {

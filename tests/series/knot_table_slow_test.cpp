@@ -13,14 +13,9 @@
 #include "foundation/output.h"
 #include "series/series_runner.h"
 #include "shell/options.h"
+#include "support/fresh_profile_options.h"
 
 namespace {
-
-TOptionValues DefaultOptions() {
-  TOptionValues options;
-  TOptions::Preset(1, options).Apply(options);
-  return options;
-}
 
 // The result part of a knot line: after its second tab.
 std::string ResultOf(const std::string& line) {

@@ -21,16 +21,11 @@
 #include "series/separating_curves.h"
 #include "series/series_runner.h"
 #include "shell/options.h"
+#include "support/fresh_profile_options.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-TOptionValues DefaultOptions() {
-  TOptionValues options;
-  TOptions::Preset(1, options).Apply(options);
-  return options;
-}
 
 std::string ReadAll(const fs::path& path) {
   std::ifstream file(path, std::ios::binary);

@@ -25,14 +25,9 @@
 #include "support/census_table_support.h"
 #include "support/recording_task_view.h"
 #include "support/scrambled_triangulation.h"
+#include "support/fresh_profile_options.h"
 
 namespace {
-
-TOptionValues DefaultOptions() {
-  TOptionValues options;
-  TOptions::Preset(1, options).Apply(options);
-  return options;
-}
 
 // Every line of a list that is not blank or a comment is an item numbered
 // by its place; one that cannot be read or built gets its line with the

@@ -17,16 +17,11 @@
 #include "shell/options.h"
 #include "recognition/result_table_printer.h"
 #include "support/census_table_support.h"
+#include "support/fresh_profile_options.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-TOptionValues DefaultOptions() {
-  TOptionValues options;
-  TOptions::Preset(1, options).Apply(options);
-  return options;
-}
 
 std::string SignaturesUpTo(int tetrahedra, std::vector<TCensusEntry>* entries = nullptr) {
   std::string text;

@@ -31,7 +31,7 @@ const char* const kNotThickenable = "1 2\n1 -2\n";
 
 enum { kShortInformation = 16, kDetails = 18, kBoundary = 36 };
 
-std::string Report(const char* text, int command) {
+std::string StructureReport(const char* text, int command) {
   TDocumentSpine document;
   document.ParseDocumentText(text, TOptionValues{});
   TOutput output;
@@ -46,7 +46,7 @@ bool Contains(const std::string& text, const char* part) {
 }
 
 TEST(StructureReports, ShortInformationOfTheTwicePuncturedSphere) {
-  EXPECT_EQ(Report(kTwicePuncturedSphere, kShortInformation),
+  EXPECT_EQ(StructureReport(kTwicePuncturedSphere, kShortInformation),
             "Cells    : 3\r\n"
             "Edges     :2\tFree edges : 0\r\n"
             "Vertices : 1\tSeparate vertices :0\r\n"
@@ -77,16 +77,16 @@ TEST(StructureReports, ShortInformationOfKnownManifolds) {
        {"Spine is not thickenable, 2 non-thickenable cells: Cell #1 Cell #2 \r\n"}},
   };
   for (const TCase& c : cases) {
-    std::string report = Report(c.text, kShortInformation);
+    std::string report = StructureReport(c.text, kShortInformation);
     for (const char* part : c.parts) EXPECT_TRUE(Contains(report, part)) << c.name << "\n" << report;
     EXPECT_EQ(Contains(report, "Manifold is"), c.parts.size() > 2) << c.name << "\n" << report;
   }
 }
 
 TEST(StructureReports, EmptySpine) {
-  EXPECT_TRUE(Contains(Report("", kShortInformation), "Unable to build special polyhedron!"));
-  EXPECT_EQ(Report("", kDetails), "There are no details!");
-  EXPECT_TRUE(Contains(Report("", kBoundary), "Unable to build special polyhedron!"));
+  EXPECT_TRUE(Contains(StructureReport("", kShortInformation), "Unable to build special polyhedron!"));
+  EXPECT_EQ(StructureReport("", kDetails), "There are no details!");
+  EXPECT_TRUE(Contains(StructureReport("", kBoundary), "Unable to build special polyhedron!"));
 }
 
 // What the spine of a text is made of: its counts and its homology.
@@ -119,7 +119,7 @@ TSpineFacts FactsOf(const char* text) {
 // The details report reads back as the same spine.
 TEST(StructureReports, DetailsReportBuildsTheSameSpine) {
   for (const char* text : {kTwicePuncturedSphere, kLens52Details, kTorusDetails}) {
-    std::string details = Report(text, kDetails);
+    std::string details = StructureReport(text, kDetails);
     ASSERT_EQ(details.rfind("\t\tDetails\r\n\r\n", 0), 0u) << details;
     TSpineFacts original = FactsOf(text);
     TSpineFacts again = FactsOf(details.c_str());
@@ -128,14 +128,14 @@ TEST(StructureReports, DetailsReportBuildsTheSameSpine) {
     EXPECT_EQ(again.edges, original.edges) << details;
     EXPECT_EQ(again.cells, original.cells) << details;
     EXPECT_EQ(HomologyGroupsEqual(again.homology, original.homology), 1) << details;
-    EXPECT_EQ(Report(details.c_str(), kShortInformation), Report(text, kShortInformation));
+    EXPECT_EQ(StructureReport(details.c_str(), kShortInformation), StructureReport(text, kShortInformation));
   }
 }
 
 TEST(StructureReports, DetailsOfATextThatBuiltNothing) {
   // D2 is named but never defined: the reader's complaint appears as a
   // comment block, then what was read.
-  std::string report = Report("Details:\nD1 = 1: D2_3 {1 2 3}\n", kDetails);
+  std::string report = StructureReport("Details:\nD1 = 1: D2_3 {1 2 3}\n", kDetails);
   EXPECT_TRUE(Contains(report, "%%\r\nDetail representation error : Gluing 2 of Detail 'D1' is "
                                "not defined!\r\n"))
       << report;
@@ -158,7 +158,7 @@ TEST(StructureReports, ViewDetailsRewritesTheText) {
 }
 
 TEST(StructureReports, BoundaryOfTheTwicePuncturedSphere) {
-  std::string report = Report(kTwicePuncturedSphere, kBoundary);
+  std::string report = StructureReport(kTwicePuncturedSphere, kBoundary);
   EXPECT_TRUE(Contains(report, "Boundary is not connected 2 Connected BoundaryComponent(s), 2 S^2"))
       << report;
   EXPECT_TRUE(Contains(report, "Component 1 = { Cell #1+ Cell #3+ Cell #1- }")) << report;
@@ -167,8 +167,8 @@ TEST(StructureReports, BoundaryOfTheTwicePuncturedSphere) {
 }
 
 TEST(StructureReports, BoundaryOfKnownManifolds) {
-  EXPECT_TRUE(Contains(Report(kLens52Details, kBoundary), "Boundary is connected - S^2\r\n"));
-  EXPECT_TRUE(Contains(Report(kTorusDetails, kBoundary), "Boundary is connected - T^2\r\n"));
+  EXPECT_TRUE(Contains(StructureReport(kLens52Details, kBoundary), "Boundary is connected - S^2\r\n"));
+  EXPECT_TRUE(Contains(StructureReport(kTorusDetails, kBoundary), "Boundary is connected - T^2\r\n"));
 }
 
 TEST(StructureReports, BoundaryOfASpineThatDoesNotThickenLeavesItUnthickened) {
