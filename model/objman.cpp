@@ -456,9 +456,13 @@ TObjectCorrespondence::TObjectCorrespondence(const TObjectManager& source,
   AddManagers(source, target);
 }
 
-void TObjectCorrespondence::AddManagers(const TObjectManager& source, const TObjectManager& target) {
+void TObjectCorrespondence::AddManagers(const TObjectManager& source, const TObjectManager& target,
+                                        TStopPoll* poll) {
   Reserve(size_ + static_cast<std::size_t>(source.Count()));
-  for (int i = 0; i < source.Count(); ++i) Add(source.At(i), target.At(i));
+  for (int i = 0; i < source.Count(); ++i) {
+    if (poll != nullptr) poll->Step();
+    Add(source.At(i), target.At(i));
+  }
 }
 
 // Fibonacci hashing, as in TPointerCountMap: heap blocks share their low bits,

@@ -201,19 +201,22 @@ class TObjectCorrespondence {
  public:
   TObjectCorrespondence() = default;
   TObjectCorrespondence(const TObjectManager& source, const TObjectManager& target);
-  // Adds the pairs of two more managers (a spine's boundary surfaces).
-  void AddManagers(const TObjectManager& source, const TObjectManager& target);
+  // Adds the pairs of two more managers (a spine's boundary surfaces). A poll
+  // counts one step per pair: a copy of a large spine can be stopped here too.
+  void AddManagers(const TObjectManager& source, const TObjectManager& target,
+                   TStopPoll* poll = nullptr);
   // Pairs source with target; a later pair of the same source replaces it.
   void Add(const TObjectHeader* source, TObjectHeader* target);
   TObjectHeader* operator()(const TObjectHeader* source) const;
+  // Room for n pairs in all without growing, so that pairs added from several
+  // managers are hashed once rather than again at every doubling.
+  void Reserve(std::size_t n);
 
  private:
   struct TPair {
     const TObjectHeader* source = nullptr;
     TObjectHeader* target = nullptr;
   };
-  // Room for n pairs in all without growing.
-  void Reserve(std::size_t n);
   void Rehash(std::size_t slots);
   std::size_t SlotOf(const TObjectHeader* source) const;
 

@@ -119,9 +119,11 @@ void TSpine::CopyOwnDataTo(TSpine& target, TStopPoll* poll) const {
   TComplex::CopyTo(target, poll);
   target.ClearBoundaries();
   for (int i = 0; i < BoundaryCount(); ++i) {
+    // Listed before it is filled, so that a stop during its copy leaves it to
+    // the target, which a cut copy only clears or destroys.
     auto* surface = new TComplex;
-    BoundaryAt(i)->CopyTo(*surface);
     target.boundaries_.AppendValue(reinterpret_cast<TListSlot>(surface));
+    BoundaryAt(i)->CopyTo(*surface, poll);
   }
   CopyThickObjectsTo(target, poll);
   target.orientable_ = orientable_;

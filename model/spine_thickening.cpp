@@ -24,6 +24,7 @@
 // surface gets a handle). Every condition the removal relies on is checked
 // before anything is changed, so it either completes or leaves the spine as it
 // was.
+#include <algorithm>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -624,12 +625,19 @@ void TSpine::NameThickObjects() {
 // ---- Copy -------------------------------------------------------------------------------------
 
 void TSpine::CopyThickObjectsTo(TSpine& target, TStopPoll* poll) const {
-  TObjectCorrespondence map(Objects(), target.Objects());
-  for (int i = 0; i < BoundaryCount() && i < target.BoundaryCount(); ++i) {
+  // The spine's objects and those of every boundary surface in one table,
+  // sized once: a thickened spine's surfaces hold more objects than the spine.
+  const int surfaces = std::min(BoundaryCount(), target.BoundaryCount());
+  std::size_t pairs = static_cast<std::size_t>(Objects().Count());
+  for (int i = 0; i < surfaces; ++i) pairs += static_cast<std::size_t>(BoundaryAt(i)->Objects().Count());
+  TObjectCorrespondence map;
+  map.Reserve(pairs);
+  map.AddManagers(Objects(), target.Objects(), poll);
+  for (int i = 0; i < surfaces; ++i) {
     const TComplex* surface = BoundaryAt(i);
     TComplex* copy = target.BoundaryAt(i);
     ObjectSetNumber(copy->Component(), ObjectNumber(surface->Component()));
-    map.AddManagers(surface->Objects(), copy->Objects());
+    map.AddManagers(surface->Objects(), copy->Objects(), poll);
   }
   for (int i = 0; i < Objects().Count(); ++i) {
     if (poll != nullptr) poll->Step();

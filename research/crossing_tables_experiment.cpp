@@ -23,15 +23,6 @@ constexpr const char* kUsage =
 // left still takes hours, so a run ends after this many tables unless told.
 constexpr std::uint64_t kDefaultTableLimit = 1000000000;
 
-std::optional<std::uint64_t> ParseTableLimit(const std::string& text) {
-  std::uint64_t value = 0;
-  const char* end = text.data() + text.size();
-  if (text.empty() || text.front() < '0' || text.front() > '9') return std::nullopt;
-  auto [stop, error] = std::from_chars(text.data(), end, value);
-  if (error != std::errc() || stop != end || value == 0) return std::nullopt;
-  return value;
-}
-
 bool IsBlank(const std::string& text) {
   return text.find_first_not_of(" \t\r\n") == std::string::npos;
 }
@@ -76,7 +67,7 @@ TExperimentResult RunCrossingTables(TExperimentRun& run) {
   if (arguments.size() > 1) return ExperimentUsageError(kUsage);
   std::uint64_t limit = kDefaultTableLimit;
   if (arguments.size() == 1) {
-    const std::optional<std::uint64_t> given = ParseTableLimit(arguments[0]);
+    const std::optional<std::uint64_t> given = ParseExperimentLimit(arguments[0]);
     if (!given) return ExperimentUsageError("limit '" + arguments[0] + "' is not a positive whole number");
     limit = *given;
   }

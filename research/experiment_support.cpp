@@ -1,6 +1,7 @@
 #include "research/experiment_support.h"
 
 #include <charconv>
+#include <limits>
 
 #include "foundation/output.h"
 #include "foundation/status_reporter.h"
@@ -27,13 +28,28 @@ std::string OneLine(std::string text) {
 
 }  // namespace
 
-std::optional<int> ParseExperimentCount(std::string_view text, int low, int high) {
-  int value = 0;
+namespace {
+
+// The whole text as a number of type T in [low, high]: digits only (no sign,
+// no blank), nothing after them.
+template <typename T>
+std::optional<T> ParseWholeNumber(std::string_view text, T low, T high) {
+  T value = 0;
   const char* end = text.data() + text.size();
   if (text.empty() || text.front() < '0' || text.front() > '9') return std::nullopt;
   auto [stop, error] = std::from_chars(text.data(), end, value);
   if (error != std::errc() || stop != end || value < low || value > high) return std::nullopt;
   return value;
+}
+
+}  // namespace
+
+std::optional<int> ParseExperimentCount(std::string_view text, int low, int high) {
+  return ParseWholeNumber<int>(text, low, high);
+}
+
+std::optional<std::uint64_t> ParseExperimentLimit(std::string_view text) {
+  return ParseWholeNumber<std::uint64_t>(text, 1, std::numeric_limits<std::uint64_t>::max());
 }
 
 std::string WithLineFeeds(std::string_view text) {

@@ -16,6 +16,9 @@ class THomologyList;
 // The decimal whole number of the text when it lies in [low, high]; nullopt
 // for anything else (signs, blanks, other characters, out of range).
 std::optional<int> ParseExperimentCount(std::string_view text, int low, int high);
+// A positive whole number that may pass 2^31 (a limit of gluings, lifts or
+// tables); nullopt for anything else.
+std::optional<std::uint64_t> ParseExperimentLimit(std::string_view text);
 
 // The description as a details text ("Details" and every detail, each gluing
 // written once) with "\n" line ends; it reads back as the same gluing.

@@ -16,16 +16,6 @@ namespace {
 constexpr const char* kUsage =
     "sphere-graph-spines takes [LIMIT] (the sphere's cells on standard input) or 'lift [LIMIT]' (a crystallization code on standard input)";
 
-// A positive whole number of gluings or lifts.
-std::optional<std::uint64_t> ParseLimit(const std::string& text) {
-  std::uint64_t value = 0;
-  const char* end = text.data() + text.size();
-  if (text.empty() || text.front() < '0' || text.front() > '9') return std::nullopt;
-  auto [stop, error] = std::from_chars(text.data(), end, value);
-  if (error != std::errc() || stop != end || value == 0) return std::nullopt;
-  return value;
-}
-
 // The file of the spines found so far is written also when the run is
 // stopped half-way.
 class TKeepFile {
@@ -55,7 +45,7 @@ TExperimentResult RunLift(TExperimentRun& run, const std::vector<std::string>& a
   if (arguments.size() > 2) return ExperimentUsageError(kUsage);
   std::uint64_t limit = 0;
   if (arguments.size() == 2) {
-    const std::optional<std::uint64_t> given = ParseLimit(arguments[1]);
+    const std::optional<std::uint64_t> given = ParseExperimentLimit(arguments[1]);
     if (!given) return ExperimentUsageError("limit '" + arguments[1] + "' is not a positive whole number");
     limit = *given;
   }
@@ -90,7 +80,7 @@ TExperimentResult RunSphereGraphSpines(TExperimentRun& run) {
   if (arguments.size() > 1) return ExperimentUsageError(kUsage);
   std::uint64_t limit = 0;
   if (arguments.size() == 1) {
-    const std::optional<std::uint64_t> given = ParseLimit(arguments[0]);
+    const std::optional<std::uint64_t> given = ParseExperimentLimit(arguments[0]);
     if (!given) return ExperimentUsageError("limit '" + arguments[0] + "' is not a positive whole number");
     limit = *given;
   }

@@ -32,6 +32,25 @@ TIntMatrix GraphOf(const std::vector<int>& first, const std::vector<int>& second
   return graph;
 }
 
+// The crystallization code of a graph code with its colour-3 matching.
+TIntMatrix CodeWithMatching(const TIntMatrix& graph, const std::vector<int>& tau) {
+  TIntMatrix code(3, graph.Columns());
+  for (std::uint32_t i = 0; i < graph.Columns(); ++i) {
+    code.Row(0)[i] = graph.Row(0)[i];
+    code.Row(1)[i] = graph.Row(1)[i];
+    code.Row(2)[i] = tau[i];
+  }
+  return code;
+}
+
+// Whether every residue (the graph without one colour) is connected, as a
+// crystallization of a closed manifold needs.
+bool HasConnectedResidues(const TIntMatrix& code) {
+  for (int colour = 0; colour < 4; ++colour)
+    if (!IsResidueConnected(code, colour)) return false;
+  return true;
+}
+
 // The bicoloured cycles of the three colours of a graph code, and whether
 // its graph is connected: a sphere has n+2 cycles and one component.
 bool IsSphereGraph(const TIntMatrix& graph) {
@@ -129,14 +148,8 @@ TEST(GraphCrystallizations, SearchEqualsBruteForceAndKeepsManifolds) {
     EXPECT_EQ(searched, ColorThreeMatchingsByBruteForce(graph)) << CrystallizationCodeText(graph);
     for (const std::vector<int>& tau : searched) {
       ++matchings;
-      TIntMatrix code(3, graph.Columns());
-      for (std::uint32_t i = 0; i < graph.Columns(); ++i) {
-        code.Row(0)[i] = graph.Row(0)[i];
-        code.Row(1)[i] = graph.Row(1)[i];
-        code.Row(2)[i] = tau[i];
-      }
-      bool connected = true;
-      for (int colour = 0; colour < 4; ++colour) connected = connected && IsResidueConnected(code, colour);
+      const TIntMatrix code = CodeWithMatching(graph, tau);
+      const bool connected = HasConnectedResidues(code);
       if (connected) {
         ++manifolds;
         EXPECT_EQ(IsManifoldCrystallization(code), 1) << CrystallizationCodeText(code);
@@ -239,14 +252,8 @@ TEST(GraphCrystallizations, KeptCrystallizationsHaveTheHomologyOfTheirSpines) {
   std::map<std::string, std::vector<std::int32_t>> groups;
   for (const TIntMatrix& graph : graphs) {
     for (const std::vector<int>& tau : ColorThreeMatchings(graph)) {
-      TIntMatrix code(3, graph.Columns());
-      for (std::uint32_t i = 0; i < graph.Columns(); ++i) {
-        code.Row(0)[i] = graph.Row(0)[i];
-        code.Row(1)[i] = graph.Row(1)[i];
-        code.Row(2)[i] = tau[i];
-      }
-      bool connected = true;
-      for (int colour = 0; colour < 4; ++colour) connected = connected && IsResidueConnected(code, colour);
+      const TIntMatrix code = CodeWithMatching(graph, tau);
+      const bool connected = HasConnectedResidues(code);
       if (!connected) continue;
       std::vector<std::int32_t> fromTriangulation = PseudoTriangulationHomology(code);
       std::vector<std::int32_t> fromSpine = SpineHomology(code);
