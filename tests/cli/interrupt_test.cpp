@@ -3,6 +3,7 @@
 // within half a second of the signal; a second Ctrl+C ends it at once.
 #include <gtest/gtest.h>
 
+#include "foundation/limit_clock.h"
 #include "support/signal_catching.h"
 #include "support/file_contents.h"
 
@@ -34,8 +35,10 @@ using TClock = std::chrono::steady_clock;
 // runs on for many seconds.
 constexpr auto kStopLimit = 2000ms;
 // How long a child that failed to stop is given before it is killed, so that
-// a failure costs seconds, not minutes.
-constexpr auto kGiveUp = 5s;
+// a failure costs seconds, not minutes. The sanitizers' instrumented builds
+// do the same work several times slower (as their limit clock allows for):
+// there the child is given that much longer before it counts as not stopping.
+constexpr auto kGiveUp = 5s * SORVELIN_LIMIT_CLOCK_SLOWDOWN;
 
 // `sorvelin homology-group` as a child, with its streams in files (standard
 // input from a file, or from a pipe the test holds open).
