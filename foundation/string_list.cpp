@@ -143,3 +143,18 @@ int TStringList::Read(const char* fileName, bool fill) {
   }
   return entries;
 }
+
+int TStringList::SortCount() {
+  int exchanges = 0;
+  const std::size_t n = entries_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t j = i + 1; j < n; ++j) {
+      // c_str() stops at the name's NUL, so pairs compare by name alone.
+      if (std::strcmp(entries_[j]->c_str(), entries_[i]->c_str()) < 0) {
+        std::swap(entries_[i], entries_[j]);
+        ++exchanges;
+      }
+    }
+  }
+  return exchanges;
+}

@@ -70,6 +70,13 @@ class TStringList {
   // the number of entries in the file; 0 when it cannot be read.
   int Read(const char* fileName, bool fill);
 
+  // Sorts the entries ascending by name with the simple exchange sort of the
+  // polyhedron-cloud tools: for each position in turn, every later entry that
+  // compares lower is swapped into it. Returns the number of exchanges, which
+  // those tools report as a measure of how unordered a cloud file was (0 for
+  // a list kept in sorted mode). Quadratic; meant for files of modest size.
+  int SortCount();
+
  private:
   int Insert(std::string block, bool* added);
 

@@ -37,6 +37,7 @@
 #include "model/edge.h"
 #include "model/object_table.h"
 #include "model/spine.h"
+#include "model/stopped_spine_bin.h"
 #include "model/thickcell.h"
 #include "model/thickedge.h"
 #include "model/vertex.h"
@@ -234,7 +235,10 @@ int TSpine::ThickenSteps(int mode, TThickeningReport* report) {
     report->failedCount = -1;
     report->cells.clear();
   }
-  TComplex scratch;
+  // A stop during the thickening sets the half-filled scratch complex aside
+  // (see stopped_spine_bin.h) instead of tearing it down while the user waits.
+  TWorkComplex scratchHolder;
+  TComplex& scratch = *scratchHolder;
   scratch.Objects().SetCreationTag(1);
   const TWingPassages wings = IndexWingPassages(*this);
   int result = CheckVerticesForThickening(scratch, &wings);

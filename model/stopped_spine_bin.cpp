@@ -13,27 +13,40 @@ thread_local TStoppedSpineBin* installedBin = nullptr;
 
 TStoppedSpineBin::~TStoppedSpineBin() { Free(); }
 
-void TStoppedSpineBin::Add(TSpine* spine) {
-  if (spine == nullptr) return;
+void TStoppedSpineBin::Hold(THeld held) {
   try {
-    spines_.push_back(spine);
+    held_.push_back(held);
   } catch (...) {
-    delete spine;
+    if (held.spine != nullptr)
+      delete held.spine;
+    else
+      delete held.complex;
   }
 }
 
+void TStoppedSpineBin::Add(TSpine* spine) {
+  if (spine != nullptr) Hold({nullptr, spine});
+}
+
+void TStoppedSpineBin::Add(TComplex* complex) {
+  if (complex != nullptr) Hold({complex, nullptr});
+}
+
 void TStoppedSpineBin::Free() {
-  while (!spines_.empty()) {
-    TSpine* spine = spines_.back();
-    spines_.pop_back();
-    delete spine;
+  while (!held_.empty()) {
+    const THeld held = held_.back();
+    held_.pop_back();
+    if (held.spine != nullptr)
+      delete held.spine;
+    else
+      delete held.complex;
   }
 }
 
 void TStoppedSpineBin::MoveTo(TStoppedSpineBin& other) {
   if (&other == this) return;
-  other.spines_.insert(other.spines_.end(), spines_.begin(), spines_.end());
-  spines_.clear();
+  other.held_.insert(other.held_.end(), held_.begin(), held_.end());
+  held_.clear();
 }
 
 TStoppedSpineBinScope::TStoppedSpineBinScope(TStoppedSpineBin* bin) : previous_(installedBin) {
@@ -44,15 +57,10 @@ TStoppedSpineBinScope::~TStoppedSpineBinScope() { installedBin = previous_; }
 
 TStoppedSpineBin* InstalledStoppedSpineBin() { return installedBin; }
 
-TWorkSpine::TWorkSpine()
-    : spine_(new TSpine), heap_(CurrentHeap()), exceptionsAtStart_(std::uncaught_exceptions()) {}
-
-TWorkSpine::~TWorkSpine() {
+TStoppedSpineBin* BinForStoppedWork(THeapHandle heap, int exceptionsAtStart) {
   TStoppedSpineBin* bin = installedBin;
-  if (bin != nullptr && heap_ != nullptr && bin->Heap() == heap_ &&
-      std::uncaught_exceptions() > exceptionsAtStart_ && IsStopRequested()) {
-    bin->Add(spine_);
-    return;
-  }
-  delete spine_;
+  if (bin != nullptr && heap != nullptr && bin->Heap() == heap &&
+      std::uncaught_exceptions() > exceptionsAtStart && IsStopRequested())
+    return bin;
+  return nullptr;
 }

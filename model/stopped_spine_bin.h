@@ -22,6 +22,7 @@
 
 #include "foundation/private_heap.h"
 
+class TComplex;
 class TSpine;
 
 class TStoppedSpineBin {
@@ -37,16 +38,25 @@ class TStoppedSpineBin {
   // work heap that its scope destroys) is torn down as usual.
   void SetHeap(THeapHandle heap) { heap_ = heap; }
   THeapHandle Heap() const { return heap_; }
-  // The bin owns the spine from now on.
+  // The bin owns the spine, or the bare complex (a thickening's scratch
+  // complex), from now on.
   void Add(TSpine* spine);
-  // Tears down and deletes every spine held, the newest first.
+  void Add(TComplex* complex);
+  // Tears down and deletes everything held, the newest first.
   void Free();
   // Moves what this bin holds into the other one (which keeps its own).
   void MoveTo(TStoppedSpineBin& other);
-  bool IsEmpty() const { return spines_.empty(); }
+  bool IsEmpty() const { return held_.empty(); }
 
  private:
-  std::vector<TSpine*> spines_;
+  // A spine is deleted as a spine (the complex has no virtual destructor).
+  struct THeld {
+    TComplex* complex;
+    TSpine* spine;
+  };
+  void Hold(THeld held);
+
+  std::vector<THeld> held_;
   THeapHandle heap_ = nullptr;
 };
 
@@ -66,24 +76,45 @@ class TStoppedSpineBinScope {
 // The bin installed on this thread, or null.
 TStoppedSpineBin* InstalledStoppedSpineBin();
 
-// An empty spine made in the current heap for one computation, used as a
-// TSpine. Its end tears it down, except during the unwinding of a stop with
-// a bin installed that takes spines of its heap (see above). Throws std::bad_alloc.
-class TWorkSpine {
- public:
-  TWorkSpine();
-  ~TWorkSpine();
-  TWorkSpine(const TWorkSpine&) = delete;
-  TWorkSpine& operator=(const TWorkSpine&) = delete;
+// The installed bin when a work object made in `heap`, with
+// `exceptionsAtStart` exceptions then in flight, is going out of scope
+// because a stop is unwinding its computation and the bin takes its heap's
+// objects; null when it is to be torn down as usual.
+TStoppedSpineBin* BinForStoppedWork(THeapHandle heap, int exceptionsAtStart);
 
-  TSpine& operator*() const { return *spine_; }
-  TSpine* operator->() const { return spine_; }
-  operator TSpine&() const { return *spine_; }
+// An empty spine (TWorkSpine) or bare complex (TWorkComplex) made in the
+// current heap for one computation. Its end tears it down, except during the
+// unwinding of a stop with a bin installed that takes objects of its heap
+// (see above). The bare complex is, for one, the scratch complex in which a
+// thickening builds the copies of the cells: stopped half-way it holds as
+// many objects as the spine, and tearing it down costs as long. Throws
+// std::bad_alloc. The holder's type must be complete where it is used.
+template <class T>
+class TWorkObject {
+ public:
+  TWorkObject()
+      : object_(new T), heap_(CurrentHeap()), exceptionsAtStart_(std::uncaught_exceptions()) {}
+  ~TWorkObject() {
+    if (TStoppedSpineBin* bin = BinForStoppedWork(heap_, exceptionsAtStart_)) {
+      bin->Add(object_);
+      return;
+    }
+    delete object_;
+  }
+  TWorkObject(const TWorkObject&) = delete;
+  TWorkObject& operator=(const TWorkObject&) = delete;
+
+  T& operator*() const { return *object_; }
+  T* operator->() const { return object_; }
+  operator T&() const { return *object_; }
 
  private:
-  TSpine* spine_;
+  T* object_;
   THeapHandle heap_;
-  // Exceptions in flight when the spine was made: more at its end means the
-  // scope is being unwound.
+  // Exceptions in flight when the object was made: more at its end means
+  // the scope is being unwound.
   int exceptionsAtStart_;
 };
+
+using TWorkSpine = TWorkObject<TSpine>;
+using TWorkComplex = TWorkObject<TComplex>;

@@ -57,6 +57,45 @@ TEST(TStringList, InsertionOrderKeepsDuplicates) {
   EXPECT_EQ(index, 3);
 }
 
+TEST(TStringList, SortCountCountsTheExchangesOfItsSort) {
+  struct Case {
+    std::vector<std::string> input;
+    std::vector<std::string> sorted;
+    int exchanges;
+  };
+  const Case cases[] = {
+      {{}, {}, 0},
+      {{"a", "b", "c"}, {"a", "b", "c"}, 0},
+      // Position 0 takes b, then a; position 1 then takes b from c.
+      {{"c", "b", "a"}, {"a", "b", "c"}, 3},
+      // An equal later entry is not exchanged.
+      {{"b", "a", "b"}, {"a", "b", "b"}, 1},
+      {{"b10", "b2", "a"}, {"a", "b10", "b2"}, 2},
+  };
+  for (const Case& c : cases) {
+    TStringList list(4, TStringList::kInsertionOrder);
+    for (const std::string& s : c.input) list.Add(s.c_str());
+    EXPECT_EQ(list.SortCount(), c.exchanges) << c.input.size();
+    EXPECT_EQ(Contents(list), c.sorted);
+  }
+  TStringList sorted;
+  for (const char* s : {"q", "e", "w"}) sorted.Add(s);
+  EXPECT_EQ(sorted.SortCount(), 0);
+}
+
+TEST(TStringList, SortCountMovesEachValueWithItsName) {
+  TStringList list(2, TStringList::kInsertionOrder);
+  list.SetExtra(1);
+  list.AddPair("z", "last");
+  list.AddPair("m", "first");
+  EXPECT_EQ(list.SortCount(), 1);
+  const char* value = nullptr;
+  EXPECT_STREQ(list.PairAt(0, &value), "m");
+  EXPECT_STREQ(value, "first");
+  EXPECT_STREQ(list.PairAt(1, &value), "z");
+  EXPECT_STREQ(value, "last");
+}
+
 TEST(TStringList, EmptyListFindsNothing) {
   TStringList list;
   int index = 7;

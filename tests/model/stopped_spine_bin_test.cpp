@@ -10,7 +10,9 @@
 #include "foundation/stop_poll.h"
 #include "model/spine.h"
 #include "model/stopped_spine_bin.h"
+#include "model/details_description.h"
 #include "support/model_heap.h"
+#include "support/random_triangulation.h"
 #include "support/spine_checker.h"
 #include "support/thick_spine_support.h"
 
@@ -117,6 +119,51 @@ TEST(StoppedSpineBin, TakesOnlyWhatAStopUnwindsInItsOwnHeap) {
     EXPECT_EQ(!bin.IsEmpty(), c.binned);
     EXPECT_EQ(InstalledStoppedSpineBin(), nullptr) << "the scope restores the outer bin";
     // What the bin holds is a whole spine, torn down by the bin.
+    bin.Free();
+    EXPECT_TRUE(bin.IsEmpty());
+  }
+}
+
+// A thickening stopped half-way sets its scratch complex, which by then
+// holds copies of most cells, aside in the installed bin instead of tearing
+// it down while the user waits; without a bin it is torn down. Either way
+// the spine is left unthickened, as before, and thickens once the stop is
+// lifted.
+TEST(StoppedSpineBin, AStoppedThickeningSetsItsScratchComplexAside) {
+  for (const bool installed : {true, false}) {
+    SCOPED_TRACE(installed ? "bin installed" : "no bin");
+    TScopedModelHeap heap;
+    TStoppedSpineBin bin;
+    bin.SetHeap(heap.Heap());
+    {
+      TSpine spine;
+      TDetailsDescription details;
+      // Enough cells that the thickening's poll comes round before the end.
+      GlueTetrahedraAtRandom(details, 1500, 7);
+      ASSERT_EQ(details.BuildComplex(spine, 1), 1);
+      spine.SplitIntoComponents();
+      TSpineChecker checker(spine);
+      bool stopped = false;
+      {
+        TStoppedSpineBinScope scope(installed ? &bin : nullptr);
+        TStopFlagOn stop;
+        try {
+          spine.Thicken(1);
+        } catch (const TComputationStopped&) {
+          stopped = true;
+        }
+      }
+      ASSERT_TRUE(stopped);
+      EXPECT_EQ(!bin.IsEmpty(), installed);
+      EXPECT_FALSE(spine.IsThickened());
+      EXPECT_EQ(spine.BoundaryCount(), 0);
+      // The checker wants a thickened spine; the thickening after the stop
+      // must find the spine whole.
+      EXPECT_EQ(spine.Thicken(1), 1);
+      EXPECT_TRUE(checker.Check(spine));
+    }
+    // The scratch complex outlived the spine whose thick cells pointed into
+    // it; the bin tears it down in the heap it was made in.
     bin.Free();
     EXPECT_TRUE(bin.IsEmpty());
   }
