@@ -311,49 +311,31 @@ int TCell::ReplaceEdge(TObjectHeader* cell, TObjectHeader* oldEdge, TObjectHeade
   return replaced;
 }
 
-int TCell::SubdivideEdge(TObjectHeader* cell, int p, TObjectHeader* f1, TObjectHeader* f2, int* s,
-                         int* t) {
-  int length = BoundaryLength(cell);
-  if (p < 0 || p >= length || TEdge::Of(f1) == nullptr || TEdge::Of(f2) == nullptr) return 0;
-  if ((s != nullptr && (*s < 0 || *s >= length)) || (t != nullptr && (*t < 0 || *t >= length)))
-    return 0;
-  TCell* c = Of(cell);
+namespace {
+
+// Replaces the passages at the given places (sorted, all of one edge e, the
+// named passage p among them) by the halves f1, f2 of e, moving the trackers
+// along (see SubdivideEdge). The caller has checked the halves and the
+// trackers; nothing here can fail.
+int SplitPassages(TObjectHeader* cell, int p, const std::vector<int>& places, TObjectHeader* f1,
+                  TObjectHeader* f2, int* s, int* t) {
+  TCell* c = TCell::Of(cell);
+  const int length = c->boundaryEdges.Count();
   THandle edge(EdgeOf(c, p));
-  if (TEdge::End(f1, 1).Object() != TEdge::End(edge, 1).Object() ||
-      TEdge::End(f2, 1).Object() != TEdge::End(f1, 2).Object() ||
-      TEdge::End(f2, 2).Object() != TEdge::End(edge, 2).Object())
-    return 0;
   THandle keepCell(cell);
   THandle keepF1(f1);
   THandle keepF2(f2);
-
-  // The passages of e. The word is changed in place rather than copied: a
-  // long word (a meridian disc that winds many times) would otherwise be
-  // copied, a reference taken for every element, at each subdivision of one
-  // of its edges, and a twisted filling would cost quadratic time. For the
-  // same reason the passages are searched outward from p, where the
-  // passages of one edge usually stand, until as many are found as e's cell
-  // list holds entries for this cell (one per passage).
-  const int expected = std::max(1, EdgePassageCount(cell, edge));
-  std::vector<int> places{p};
-  for (int step = 1; step < length && static_cast<int>(places.size()) < expected; ++step) {
-    const int up = p + step;
-    const int down = p - step;
-    if (up >= length && down < 0) break;
-    if (up < length && EdgeOf(c, up) == edge.Object()) places.push_back(up);
-    if (down >= 0 && EdgeOf(c, down) == edge.Object()) places.push_back(down);
-  }
-  std::sort(places.begin(), places.end());
   const int replaced = static_cast<int>(places.size());
   auto passagesBefore = [&places](int q) {
     return static_cast<int>(std::lower_bound(places.begin(), places.end(), q) - places.begin());
   };
-  // Trackers keep pointing at the same passages; when both point at passages
-  // of e, the later one moves on to the second of its two new passages.
+  auto isPlace = [&places](int q) { return std::binary_search(places.begin(), places.end(), q); };
+  // Trackers keep pointing at the same passages; when both point at replaced
+  // passages, the later one moves on to the second of its two new passages,
+  // and when both point at p, the second tracker does.
   int newS = s != nullptr ? *s + passagesBefore(*s) : 0;
   int newT = t != nullptr ? *t + passagesBefore(*t) : 0;
-  if (s != nullptr && t != nullptr && EdgeOf(c, *s) == edge.Object() &&
-      EdgeOf(c, *t) == edge.Object()) {
+  if (s != nullptr && t != nullptr && isPlace(*s) && isPlace(*t)) {
     if (*s < *t)
       ++newT;
     else if (*t < *s)
@@ -397,6 +379,59 @@ int TCell::SubdivideEdge(TObjectHeader* cell, int p, TObjectHeader* f1, TObjectH
   }
   DropEdgeIfUnused(edge);
   return replaced;
+}
+
+// The checks shared by SubdivideEdge and BuildFromEdges: p and the trackers
+// lie in the word and f1, f2 are the halves of the edge of passage p.
+bool CanSplitPassage(const TObjectHeader* cell, int p, const TObjectHeader* f1,
+                     const TObjectHeader* f2, const int* s, const int* t) {
+  int length = TCell::BoundaryLength(cell);
+  if (p < 0 || p >= length) return false;
+  if ((s != nullptr && (*s < 0 || *s >= length)) || (t != nullptr && (*t < 0 || *t >= length)))
+    return false;
+  return SplitsEdge(TCell::EdgeAt(cell, p), f1, f2);
+}
+
+}  // namespace
+
+bool SplitsEdge(const TObjectHeader* edge, const TObjectHeader* f1, const TObjectHeader* f2) {
+  if (TEdge::Of(edge) == nullptr || TEdge::Of(f1) == nullptr || TEdge::Of(f2) == nullptr) return false;
+  return TEdge::End(f1, 1).Object() == TEdge::End(edge, 1).Object() &&
+         TEdge::End(f2, 1).Object() == TEdge::End(f1, 2).Object() &&
+         TEdge::End(f2, 2).Object() == TEdge::End(edge, 2).Object();
+}
+
+int TCell::SubdivideEdge(TObjectHeader* cell, int p, TObjectHeader* f1, TObjectHeader* f2, int* s,
+                         int* t) {
+  if (!CanSplitPassage(cell, p, f1, f2, s, t)) return 0;
+  const int length = BoundaryLength(cell);
+  const TCell* c = Of(cell);
+  const TObjectHeader* edge = EdgeOf(c, p);
+  // The passages of e. The word is changed in place rather than copied: a
+  // long word (a meridian disc that winds many times) would otherwise be
+  // copied, a reference taken for every element, at each subdivision of one
+  // of its edges, and a twisted filling would cost quadratic time. For the
+  // same reason the passages are searched outward from p, where the
+  // passages of one edge usually stand, until as many are found as e's cell
+  // list holds entries for this cell (one per passage).
+  const int expected = std::max(1, EdgePassageCount(cell, edge));
+  std::vector<int> places{p};
+  for (int step = 1; step < length && static_cast<int>(places.size()) < expected; ++step) {
+    const int up = p + step;
+    const int down = p - step;
+    if (up >= length && down < 0) break;
+    if (up < length && EdgeOf(c, up) == edge) places.push_back(up);
+    if (down >= 0 && EdgeOf(c, down) == edge) places.push_back(down);
+  }
+  std::sort(places.begin(), places.end());
+  return SplitPassages(cell, p, places, f1, f2, s, t);
+}
+
+int TCell::BuildFromEdges(TObjectHeader* cell, int i, TObjectHeader* f1, TObjectHeader* f2, int* s,
+                          int* t) {
+  if (!CanSplitPassage(cell, i, f1, f2, s, t)) return 0;
+  SplitPassages(cell, i, {i}, f1, f2, s, t);
+  return 1;
 }
 
 namespace {

@@ -100,6 +100,12 @@ struct TCell : TObjectHeader {
   // the requirements fail.
   static int SubdivideEdge(TObjectHeader* cell, int p, TObjectHeader* f1, TObjectHeader* f2,
                            int* s = nullptr, int* t = nullptr);
+  // The same at passage i alone: the other passages of its edge stay (the
+  // edge leaves the complex only when i was its last passage). For a split
+  // that reaches the cells around an edge one wing at a time, as the thick
+  // cells' parts are rebuilt. 1, or 0 when the requirements fail.
+  static int BuildFromEdges(TObjectHeader* cell, int i, TObjectHeader* f1, TObjectHeader* f2,
+                            int* s = nullptr, int* t = nullptr);
   // Makes consecutive passages meet: for each corner, the vertex where a passage
   // ends and the vertex where the next starts become one (a new vertex in the
   // cell's manager when neither exists).
@@ -133,5 +139,8 @@ void TCellDestroy(TObjectHeader* cell);
 
 // Some boundary edge of the cell has the vertex as an end.
 bool CellHasEndVertex(const TObjectHeader* cell, const TObjectHeader* vertex);
+// f1 and f2 are the two halves of the edge, in its direction: f1 starts
+// where the edge starts, f2 starts where f1 ends and ends where the edge ends.
+bool SplitsEdge(const TObjectHeader* edge, const TObjectHeader* f1, const TObjectHeader* f2);
 // +1 per passage along the edge, -1 per passage against it.
 int CellAlgebraicPassages(const TObjectHeader* cell, const TObjectHeader* edge);

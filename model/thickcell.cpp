@@ -173,6 +173,31 @@ int TThickCell::Build(TObjectHeader* thickCell, TObjectHeader* cell, const TComp
   return 1;
 }
 
+int TThickCell::Glue(TObjectHeader* thickCell, int i, const TObjectHeader* first,
+                     const TObjectHeader* second, int* s, int* t) {
+  const TThickCell* c = Of(thickCell);
+  if (c == nullptr || TThickEdge::Of(first) == nullptr || TThickEdge::Of(second) == nullptr)
+    return 0;
+  THandle keep(thickCell);
+  THandle oldThick = ThickEdgeAtPassage(thickCell, i);
+  // The copies are checked before part 1 changes, so that once it has, their
+  // replacements cannot fail.
+  THandle copies[2] = {c->plusCopy, c->minusCopy};
+  THandle halves[2][2];
+  for (int n = 0; n < 2; ++n) {
+    THandle side = TCell::EdgeAt(copies[n], i);
+    int k = side.IsValid() ? TThickEdge::SideIndex(oldThick, side) : -1;
+    if (k < 0) return 0;
+    halves[n][0] = TThickEdge::Side(first, k);
+    halves[n][1] = TThickEdge::Side(second, k);
+    if (!SplitsEdge(side, halves[n][0], halves[n][1])) return 0;
+  }
+  if (TCell::BuildFromEdges(c->cell, i, TThickEdge::Edge(first), TThickEdge::Edge(second), s, t) == 0)
+    return 0;
+  for (int n = 0; n < 2; ++n) TCell::BuildFromEdges(copies[n], i, halves[n][0], halves[n][1]);
+  return 1;
+}
+
 int TThickCell::PassagePosition(const TObjectHeader* thickCell, int i) {
   const TThickCell* t = Of(thickCell);
   if (t == nullptr) return -1;

@@ -82,6 +82,20 @@ struct TThickCell : TObjectHeader {
   // TCell::RotateBoundary on all three parts; 1 when all three succeed.
   static int RotateParts(TObjectHeader* thickCell, int i, int reverse);
 
+  // Rebuilds passage i when its edge e is split in two, from the thick edges
+  // of the halves: first, the half from e's end 1, and second. Part 1's
+  // passage becomes their edges, and each copy's passage, a side k of e's
+  // thick edge, becomes side k of first and side k of second (in that order
+  // along e, the other way round against it: TCell::BuildFromEdges), so the
+  // three words still correspond position by position. The trackers
+  // (positions of the thick cell) move as BuildFromEdges moves them.
+  // Each wing of e is glued on its own; e and its sides leave their
+  // complexes with their last passage, e's thick edge stays the caller's.
+  // 1, or 0 with nothing changed when the halves do not split e and the
+  // sides at i, or a copy does not run along a side of e's thick edge at i.
+  static int Glue(TObjectHeader* thickCell, int i, const TObjectHeader* first,
+                  const TObjectHeader* second, int* s = nullptr, int* t = nullptr);
+
   // The wing position, at the thick edge of passage i, of the wing that is
   // passage i of part 1; -1 (an internal error) when there is none.
   static int PassagePosition(const TObjectHeader* thickCell, int i);

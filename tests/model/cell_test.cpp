@@ -10,6 +10,7 @@
 #include "foundation/checked_int64.h"
 #include "foundation/status_reporter.h"
 #include "model/edge.h"
+#include "model/spine_consistency.h"
 #include "model/vertex.h"
 #include "support/complex_builder.h"
 #include "support/model_heap.h"
@@ -239,6 +240,67 @@ TEST(Cell, SubdividingFindsThePassagesOfTheEdgeAnywhereInALongWord) {
     EXPECT_EQ(TEdge::Valency(f1), 2);
     EXPECT_EQ(TEdge::Valency(f2), 2);
     EXPECT_FALSE(objects.Contains(e));
+  }
+}
+
+// Splitting one passage of an edge leaves its other passages on the old
+// edge; trackers follow their passages, and only a second tracker on the very
+// passage split moves on to its second half.
+TEST(Cell, BuildingOnePassageFromTheHalvesOfItsEdge) {
+  struct Case {
+    int i;           // the passage split, in the word a b a^-1 c
+    int s, t;        // trackers before
+    int newS, newT;  // after
+  };
+  const Case cases[] = {
+      {2, 0, 3, 0, 4},  // the other passage of a stays where it was
+      {2, 0, 2, 0, 2},  // one tracker on each passage of a: neither moves on
+      {0, 2, 0, 3, 0},
+      {0, 0, 0, 0, 1},  // both on the passage split
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "i=" << c.i << " s=" << c.s << " t=" << c.t);
+    TScopedModelHeap heap;
+    TComplex complex;
+    TBuiltComplex built = BuildComplexFromWords(complex, {{1, 2, -1, 3}});
+    THandle cell = built.cells[0];
+    THandle e = built.edges[0];
+    TObjectManager& objects = complex.Objects();
+    THandle m(objects.CreateObject(kVertexKind));
+    THandle f1(objects.CreateObject(kEdgeKind));
+    THandle f2(objects.CreateObject(kEdgeKind));
+    TEdge::SetEndVertex(f1, TEdge::End(e, 1), 1);
+    TEdge::SetEndVertex(f1, m, 2);
+    TEdge::SetEndVertex(f2, m, 1);
+    TEdge::SetEndVertex(f2, TEdge::End(e, 2), 2);
+
+    // The halves in the wrong order, or a tracker outside the word, change nothing.
+    int outside = 4;
+    EXPECT_EQ(TCell::BuildFromEdges(cell, c.i, f2, f1), 0);
+    EXPECT_EQ(TCell::BuildFromEdges(cell, c.i, f1, f2, &outside), 0);
+    EXPECT_EQ(TCell::BuildFromEdges(cell, 4, f1, f2), 0);
+    EXPECT_EQ(SignedWord(cell), (std::vector<int>{1, 2, -1, 3}));
+    EXPECT_EQ(outside, 4);
+
+    int s = c.s;
+    int t = c.t;
+    ASSERT_EQ(TCell::BuildFromEdges(cell, c.i, f1, f2, &s, &t), 1);
+    std::vector<int> expected = c.i == 0 ? std::vector<int>{f1.Number(), f2.Number(), 2, -1, 3}
+                                         : std::vector<int>{1, 2, -f2.Number(), -f1.Number(), 3};
+    EXPECT_EQ(SignedWord(cell), expected);
+    EXPECT_EQ(s, c.newS);
+    EXPECT_EQ(t, c.newT);
+    EXPECT_TRUE(objects.Contains(e));
+    EXPECT_EQ(TEdge::Valency(e), 1);
+    EXPECT_EQ(TEdge::Valency(f1), 1);
+    EXPECT_EQ(CheckCellBoundary(cell), 1);  // the word is still a closed path
+
+    // The other passage too: a leaves the complex with its last passage.
+    int other = TCell::FindPassage(cell, e, -1, 0);
+    ASSERT_EQ(TCell::BuildFromEdges(cell, other, f1, f2), 1);
+    EXPECT_FALSE(objects.Contains(e));
+    EXPECT_EQ(SignedWord(cell),
+              (std::vector<int>{f1.Number(), f2.Number(), 2, -f2.Number(), -f1.Number(), 3}));
   }
 }
 
