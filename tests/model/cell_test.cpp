@@ -25,6 +25,22 @@ const std::vector<std::vector<int>> kSphereSpine = {{1}, {1, 2, 1, -2, -2}};
 
 int VertexCount(TComplex& complex) { return complex.Objects().CountOfKind(kVertexKind); }
 
+// The two halves of edge e, made in the complex's manager and not yet on any
+// cell: f1 from e's end 1 to a new middle vertex, f2 from there to e's end 2.
+struct TEdgeHalves {
+  THandle f1;
+  THandle f2;
+};
+TEdgeHalves MakeEdgeHalves(TObjectManager& objects, const THandle& e) {
+  THandle m(objects.CreateObject(kVertexKind));
+  TEdgeHalves halves{THandle(objects.CreateObject(kEdgeKind)), THandle(objects.CreateObject(kEdgeKind))};
+  TEdge::SetEndVertex(halves.f1, TEdge::End(e, 1), 1);
+  TEdge::SetEndVertex(halves.f1, m, 2);
+  TEdge::SetEndVertex(halves.f2, m, 1);
+  TEdge::SetEndVertex(halves.f2, TEdge::End(e, 2), 2);
+  return halves;
+}
+
 }  // namespace
 
 TEST(Cell, BuildingFromWordsJoinsTheCorners) {
@@ -146,13 +162,7 @@ TEST(Cell, SubdividingAnEdgeKeepsTheTrackersOnTheirPassages) {
   THandle cell = built.cells[0];
   THandle e = built.edges[0];
   TObjectManager& objects = complex.Objects();
-  THandle m(objects.CreateObject(kVertexKind));
-  THandle f1(objects.CreateObject(kEdgeKind));
-  THandle f2(objects.CreateObject(kEdgeKind));
-  TEdge::SetEndVertex(f1, TEdge::End(e, 1), 1);
-  TEdge::SetEndVertex(f1, m, 2);
-  TEdge::SetEndVertex(f2, m, 1);
-  TEdge::SetEndVertex(f2, TEdge::End(e, 2), 2);
+  const auto [f1, f2] = MakeEdgeHalves(objects, e);
   int s = 2;
   int t = 3;
   EXPECT_EQ(TCell::SubdivideEdge(cell, 0, f1, f2, &s, &t), 2);
@@ -187,13 +197,7 @@ TEST(Cell, SubdividingWithBothTrackersOnTheEdge) {
     TBuiltComplex built = BuildComplexFromWords(complex, {{1, 2, -1, 3}});
     THandle e = built.edges[0];
     TObjectManager& objects = complex.Objects();
-    THandle m(objects.CreateObject(kVertexKind));
-    THandle f1(objects.CreateObject(kEdgeKind));
-    THandle f2(objects.CreateObject(kEdgeKind));
-    TEdge::SetEndVertex(f1, TEdge::End(e, 1), 1);
-    TEdge::SetEndVertex(f1, m, 2);
-    TEdge::SetEndVertex(f2, m, 1);
-    TEdge::SetEndVertex(f2, TEdge::End(e, 2), 2);
+    const auto [f1, f2] = MakeEdgeHalves(objects, e);
     int s = c.s;
     int t = c.t;
     ASSERT_EQ(TCell::SubdivideEdge(built.cells[0], 0, f1, f2, &s, &t), 2);
@@ -218,13 +222,7 @@ TEST(Cell, SubdividingFindsThePassagesOfTheEdgeAnywhereInALongWord) {
     TBuiltComplex built = BuildComplexFromWords(complex, {word});
     THandle e = built.edges[0];
     TObjectManager& objects = complex.Objects();
-    THandle m(objects.CreateObject(kVertexKind));
-    THandle f1(objects.CreateObject(kEdgeKind));
-    THandle f2(objects.CreateObject(kEdgeKind));
-    TEdge::SetEndVertex(f1, TEdge::End(e, 1), 1);
-    TEdge::SetEndVertex(f1, m, 2);
-    TEdge::SetEndVertex(f2, m, 1);
-    TEdge::SetEndVertex(f2, TEdge::End(e, 2), 2);
+    const auto [f1, f2] = MakeEdgeHalves(objects, e);
     ASSERT_EQ(TCell::SubdivideEdge(built.cells[0], c.named, f1, f2), 2) << c.first << " " << c.second;
     std::vector<int> expected;
     for (int letter : word) {
@@ -266,13 +264,7 @@ TEST(Cell, BuildingOnePassageFromTheHalvesOfItsEdge) {
     THandle cell = built.cells[0];
     THandle e = built.edges[0];
     TObjectManager& objects = complex.Objects();
-    THandle m(objects.CreateObject(kVertexKind));
-    THandle f1(objects.CreateObject(kEdgeKind));
-    THandle f2(objects.CreateObject(kEdgeKind));
-    TEdge::SetEndVertex(f1, TEdge::End(e, 1), 1);
-    TEdge::SetEndVertex(f1, m, 2);
-    TEdge::SetEndVertex(f2, m, 1);
-    TEdge::SetEndVertex(f2, TEdge::End(e, 2), 2);
+    const auto [f1, f2] = MakeEdgeHalves(objects, e);
 
     // The halves in the wrong order, or a tracker outside the word, change nothing.
     int outside = 4;
