@@ -1,47 +1,33 @@
-// TPointerCountMap: how often each pointer occurs, in one flat table.
-//
-// An open-addressing hash table (linear probing, deletion by backward shift,
-// so no tombstones) from a non-null pointer to a positive count. It stands in
-// for a node-based map on paths that add and remove an entry per object built:
-// one probe into one array instead of a node allocation per key. The table
-// doubles when it is more than half full; it never shrinks until Clear.
-//
-// Cost: Add, Remove and Count are constant time on average. Memory comes from
-// the standard allocator (it is scratch of its owner, not model data).
+// TPointerCountMap: how often each pointer occurs, in one flat table
+// (TFlatPointerMap: open addressing, constant time on average). It stands in
+// for a node-based map on paths that add and remove an entry per object built.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+
+#include "foundation/flat_pointer_map.h"
 
 class TPointerCountMap {
  public:
   // Count + 1 for the pointer (null is ignored).
-  void Add(const void* key);
+  void Add(const void* key) {
+    if (key != nullptr) ++counts_[key];
+  }
   // Count - 1; the entry goes when it reaches 0. Absent keys are ignored.
   void Remove(const void* key);
   // The count, 0 when absent.
-  std::int32_t Count(const void* key) const;
+  std::int32_t Count(const void* key) const {
+    const std::int32_t* count = counts_.Find(key);
+    return count == nullptr ? 0 : *count;
+  }
   bool Contains(const void* key) const { return Count(key) != 0; }
   // Number of distinct keys.
-  std::size_t Size() const { return size_; }
-  void Clear();
-  // Sizes the table for n distinct keys at once, so that a caller who knows
-  // how many are coming saves the rehashes of growing step by step. Never
-  // shrinks.
-  void Reserve(std::size_t n);
+  std::size_t Size() const { return counts_.Size(); }
+  void Clear() { counts_.Clear(); }
+  // Sizes the table for n distinct keys at once (see TFlatPointerMap).
+  void Reserve(std::size_t n) { counts_.Reserve(n); }
 
  private:
-  struct TEntry {
-    const void* key = nullptr;
-    std::int32_t count = 0;
-  };
-  std::size_t Home(const void* key) const;
-  std::size_t SlotOf(const void* key) const;
-  void Grow();
-  void Rehash(std::size_t slots);
-
-  std::vector<TEntry> entries_;  // size is zero or a power of two
-  std::size_t size_ = 0;
-  unsigned shift_ = 64;  // 64 - log2 of the table size
+  TFlatPointerMap<std::int32_t> counts_;
 };

@@ -458,50 +458,20 @@ TObjectCorrespondence::TObjectCorrespondence(const TObjectManager& source,
 
 void TObjectCorrespondence::AddManagers(const TObjectManager& source, const TObjectManager& target,
                                         TStopPoll* poll) {
-  Reserve(size_ + static_cast<std::size_t>(source.Count()));
+  Reserve(map_.Size() + static_cast<std::size_t>(source.Count()));
   for (int i = 0; i < source.Count(); ++i) {
     if (poll != nullptr) poll->Step();
     Add(source.At(i), target.At(i));
   }
 }
 
-// Fibonacci hashing, as in TPointerCountMap: heap blocks share their low bits,
-// the top bits of the product spread them.
-std::size_t TObjectCorrespondence::SlotOf(const TObjectHeader* source) const {
-  const auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(source));
-  const std::size_t mask = slots_.size() - 1;
-  std::size_t slot = static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ull) >> shift_);
-  while (slots_[slot].source != nullptr && slots_[slot].source != source) slot = (slot + 1) & mask;
-  return slot;
-}
-
-void TObjectCorrespondence::Rehash(std::size_t slots) {
-  std::vector<TPair> old(slots);
-  old.swap(slots_);
-  shift_ = 64;
-  for (std::size_t n = slots_.size(); n > 1; n >>= 1) --shift_;
-  for (const TPair& pair : old)
-    if (pair.source != nullptr) slots_[SlotOf(pair.source)] = pair;
-}
-
-void TObjectCorrespondence::Reserve(std::size_t n) {
-  std::size_t slots = 16;
-  while (slots < n * 2) slots *= 2;
-  if (slots > slots_.size()) Rehash(slots);
-}
+void TObjectCorrespondence::Reserve(std::size_t n) { map_.Reserve(n); }
 
 void TObjectCorrespondence::Add(const TObjectHeader* source, TObjectHeader* target) {
-  if (source == nullptr) return;
-  if ((size_ + 1) * 2 > slots_.size()) Reserve(size_ + 1 > 8 ? (size_ + 1) * 2 : 8);
-  TPair& pair = slots_[SlotOf(source)];
-  if (pair.source == nullptr) {
-    pair.source = source;
-    ++size_;
-  }
-  pair.target = target;
+  if (source != nullptr) map_[source] = target;
 }
 
 TObjectHeader* TObjectCorrespondence::operator()(const TObjectHeader* source) const {
-  if (source == nullptr || slots_.empty()) return nullptr;
-  return slots_[SlotOf(source)].target;
+  TObjectHeader* const* target = map_.Find(source);
+  return target == nullptr ? nullptr : *target;
 }

@@ -30,6 +30,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "foundation/flat_pointer_map.h"
 #include "foundation/pointer_count_map.h"
 #include "model/handle.h"
 #include "model/object_list.h"
@@ -193,10 +194,10 @@ std::unordered_map<const TObjectHeader*, int> PositionsOfObjects(const TObjectMa
 // Pairs the objects of two managers by equal list position (the relation
 // between a complex and its copy) and maps one to the other. Objects not in the
 // source manager map to null. Built once per copy; lookups are constant time.
-// The pairs sit in one flat open-addressing table (linear probing, at most
-// half full): a copy of a spine of a few hundred thousand objects builds and
-// drops it with a few allocations, where a node-based map made and freed a
-// node per object, a good part of the copy's time.
+// The pairs sit in one flat table (TFlatPointerMap): a copy of a spine of a
+// few hundred thousand objects builds and drops it with a few allocations,
+// where a node-based map made and freed a node per object, a good part of the
+// copy's time.
 class TObjectCorrespondence {
  public:
   TObjectCorrespondence() = default;
@@ -213,14 +214,5 @@ class TObjectCorrespondence {
   void Reserve(std::size_t n);
 
  private:
-  struct TPair {
-    const TObjectHeader* source = nullptr;
-    TObjectHeader* target = nullptr;
-  };
-  void Rehash(std::size_t slots);
-  std::size_t SlotOf(const TObjectHeader* source) const;
-
-  std::vector<TPair> slots_;
-  std::size_t size_ = 0;
-  int shift_ = 64;
+  TFlatPointerMap<TObjectHeader*> map_;
 };

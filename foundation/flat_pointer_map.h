@@ -1,0 +1,115 @@
+// TFlatPointerMap: a map from non-null pointers to small values, in one flat
+// table.
+//
+// Open addressing with linear probing, deletion by backward shift (so no
+// tombstones); the table doubles when it would be more than half full and
+// never shrinks until Clear. It stands in for a node-based map on paths that
+// add an entry per object built (object counts, the correspondence between a
+// complex and its copy): one probe into one array instead of a node
+// allocation per key.
+//
+// Pointers to heap blocks share their low bits and often lie at equal
+// distances; a multiplicative hash that keeps the top bits of the product
+// (Fibonacci hashing) spreads them evenly over the table.
+//
+// Cost: Find, operator[] and Erase are constant time on average. Memory comes
+// from the standard allocator (it is scratch of its owner, not model data).
+// A reference returned by operator[] or Find is valid until the next insert,
+// Erase, Reserve or Clear.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+template <class TValue>
+class TFlatPointerMap {
+ public:
+  // The value of the key; null when absent (and for a null key).
+  const TValue* Find(const void* key) const {
+    if (key == nullptr || entries_.empty()) return nullptr;
+    const TEntry& entry = entries_[SlotOf(key)];
+    return entry.key == nullptr ? nullptr : &entry.value;
+  }
+  TValue* Find(const void* key) {
+    return const_cast<TValue*>(static_cast<const TFlatPointerMap&>(*this).Find(key));
+  }
+  // The value of the key, inserted value-initialised when absent. The key
+  // must not be null.
+  TValue& operator[](const void* key) {
+    if ((size_ + 1) * 2 > entries_.size()) Rehash(entries_.empty() ? 16 : entries_.size() * 2);
+    TEntry& entry = entries_[SlotOf(key)];
+    if (entry.key == nullptr) {
+      entry.key = key;
+      entry.value = TValue();
+      ++size_;
+    }
+    return entry.value;
+  }
+  // Removes the key's entry; absent keys are ignored.
+  void Erase(const void* key) {
+    if (key == nullptr || entries_.empty()) return;
+    const std::size_t mask = entries_.size() - 1;
+    std::size_t hole = SlotOf(key);
+    if (entries_[hole].key == nullptr) return;
+    // Backward shift: move later entries of the probe run into the hole when
+    // their home slot does not lie cyclically in (hole, current].
+    --size_;
+    std::size_t current = hole;
+    for (;;) {
+      current = (current + 1) & mask;
+      if (entries_[current].key == nullptr) break;
+      const std::size_t home = Home(entries_[current].key);
+      const bool stays = hole <= current ? (hole < home && home <= current)
+                                         : (hole < home || home <= current);
+      if (stays) continue;
+      entries_[hole] = entries_[current];
+      hole = current;
+    }
+    entries_[hole] = TEntry();
+  }
+  // Number of keys.
+  std::size_t Size() const { return size_; }
+  void Clear() {
+    entries_.clear();
+    size_ = 0;
+  }
+  // Sizes the table for n keys at once, so that a caller who knows how many
+  // are coming saves the rehashes of growing step by step. Never shrinks.
+  void Reserve(std::size_t n) {
+    std::size_t slotCount = 16;
+    while (slotCount < n * 2) slotCount *= 2;
+    if (slotCount > entries_.size()) Rehash(slotCount);
+  }
+
+ private:
+  struct TEntry {
+    const void* key = nullptr;
+    TValue value = TValue();
+  };
+
+  std::size_t Home(const void* key) const {
+    const auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(key));
+    return static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ull) >> shift_);
+  }
+  // The key's slot, or the empty slot where it would go.
+  std::size_t SlotOf(const void* key) const {
+    const std::size_t mask = entries_.size() - 1;
+    std::size_t slot = Home(key);
+    while (entries_[slot].key != nullptr && entries_[slot].key != key) slot = (slot + 1) & mask;
+    return slot;
+  }
+  void Rehash(std::size_t slotCount) {
+    std::vector<TEntry> old;
+    old.swap(entries_);
+    entries_.assign(slotCount, TEntry());
+    shift_ = 64;
+    for (std::size_t n = entries_.size(); n > 1; n >>= 1) --shift_;
+    for (const TEntry& entry : old)
+      if (entry.key != nullptr) entries_[SlotOf(entry.key)] = entry;
+  }
+
+  std::vector<TEntry> entries_;  // size is zero or a power of two
+  std::size_t size_ = 0;
+  unsigned shift_ = 64;  // 64 - log2 of the table size
+};
