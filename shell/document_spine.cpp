@@ -57,6 +57,10 @@ void TDocumentSpine::ResetSpine(bool keepHeap) {
 void TDocumentSpine::Reset() {
   TScope scope(*this);
   ResetSpine();
+  ForgetSpineState();
+}
+
+void TDocumentSpine::ForgetSpineState() {
   parsed_ = false;
   bigSpine_ = false;
   cellsNamed_ = 0;
@@ -81,11 +85,7 @@ void TDocumentSpine::DiscardAfterStop() {
   // A fresh current heap for the empty spine.
   stoppedSpines_.SetHeap(PrivateHeapCreate(1));
   spine_ = new TSpine;
-  parsed_ = false;
-  bigSpine_ = false;
-  cellsNamed_ = 0;
-  thickeningError_.clear();
-  thickeningDone_ = false;
+  ForgetSpineState();
 }
 
 void TDocumentSpine::FreeDiscarded() {

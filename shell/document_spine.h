@@ -121,6 +121,9 @@ class TDocumentSpine {
   // in it (a series keeps its result table there while it parses item after
   // item).
   void ResetSpine(bool keepHeap = false);
+  // Forgets what was known of the spine now replaced by an empty one: its
+  // parse, size class, names and thickening.
+  void ForgetSpineState();
   // Frees the working spines a stop left behind in the current heap, then the
   // spines and heap that DiscardAfterStop set aside, if any.
   void FreeDiscarded();
