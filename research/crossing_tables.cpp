@@ -171,6 +171,7 @@ bool TAcceptedCrossingTables::IsNewUpToRelabelling(const TCrossingTable& table) 
   const int n = table.n;
   std::vector<int> tau(static_cast<std::size_t>(n));
   for (const TCrossingTable& kept : tables_) {
+    ThrowIfStopRequested();
     if (kept.n != n) continue;
     std::iota(tau.begin(), tau.end(), 0);
     do {
