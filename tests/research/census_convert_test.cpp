@@ -19,8 +19,6 @@
 #include "research/covering_builder.h"
 #include "research/covering_images.h"
 #include "recognition/result_table.h"
-#include "shell/document_spine.h"
-#include "shell/options.h"
 #include "research/experiment.h"
 #include "research/simple_subpolyhedra.h"
 #include "research/experiment_support.h"
@@ -29,6 +27,7 @@
 #include "model/homology.h"
 #include "support/census_table_support.h"
 #include "support/file_contents.h"
+#include "support/spine_table_entry.h"
 
 namespace {
 
@@ -400,13 +399,7 @@ TEST(CensusConvert, CoveringImagesListWhichEntriesCoverTheFirstFourteen) {
   auto saveTable = [&tableFile](const std::vector<std::string>& texts) {
     TManifoldTable table;
     for (const char* signature : {"bkaajn", "cMcabbjqw", "cPcbbbahh"}) {
-      TDocumentSpine document;
-      TDocumentSpine::TScope scope(document);
-      ASSERT_EQ(document.ParseDocumentText(signature, TOptionValues{}), 1);
-      document.EnsureThickened();
-      int index = -1;
-      table.LookUpSpine(index, document.Spine());
-      ASSERT_GE(index, 0);
+      ASSERT_GE(AddSpineEntry(table, signature), 0) << signature;
     }
     ASSERT_EQ(table.CountEntries(), 3);
     for (int i = 0; i < 3; ++i) table.SetEntryText(i, texts[static_cast<std::size_t>(i)]);
