@@ -92,7 +92,9 @@ TCoveringImagesList ListCoveringImages(const std::vector<std::optional<std::stri
 
 std::vector<std::optional<std::string>> TableEntryTexts(const TManifoldTable& table) {
   std::vector<std::optional<std::string>> texts;
+  TStopPoll poll;
   for (int i = 0; i < table.CountEntries(); ++i) {
+    poll.Step();
     const TManifoldDescription* head = table.GetEntry(i);
     const char* text = head != nullptr ? head->GetEntryText(true) : nullptr;
     if (text != nullptr && *text != '\0') {

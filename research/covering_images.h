@@ -50,5 +50,5 @@ TCoveringImagesList ListCoveringImages(const std::vector<std::optional<std::stri
                                        const std::function<void(const std::string&)>& progress = {});
 
 // The entry texts of a table, in entry order (along each entry's chain of
-// presentations, the first that has one).
+// presentations, the first that has one). Polls the stop flag.
 std::vector<std::optional<std::string>> TableEntryTexts(const TManifoldTable& table);

@@ -17,8 +17,10 @@
 
 #include <algorithm>
 #include <numeric>
+#include <optional>
 #include <stdexcept>
 
+#include "foundation/digit_counter.h"
 #include "foundation/permutation.h"
 #include "foundation/stop_poll.h"
 
@@ -153,17 +155,15 @@ std::uint64_t CountCyclicTriples(const TCrossingTable& table) {
   const int n = table.n;
   auto image = [&](int a, int b) { return At(table, n * a + b); };
   std::uint64_t count = 0;
-  std::array<int, 6> d{};
-  // The six digits run through all n^6 states from zeros.
-  for (;;) {
+  std::optional<TDigitCounter> digits = TDigitCounter::Create(n, 6);
+  if (!digits) return 0;
+  do {
+    const auto d = digits->Digits();
     if (image(d[0], d[2]) == n * d[3] + d[1] && image(d[2], d[4]) == n * d[5] + d[3] &&
         image(d[4], d[0]) == n * d[1] + d[5]) {
       ++count;
     }
-    std::size_t place = 0;
-    while (place < d.size() && ++d[place] == n) d[place++] = 0;
-    if (place == d.size()) break;
-  }
+  } while (digits->Next(5));
   return count;
 }
 
@@ -171,6 +171,7 @@ bool TAcceptedCrossingTables::IsNewUpToRelabelling(const TCrossingTable& table) 
   const int n = table.n;
   std::vector<int> tau(static_cast<std::size_t>(n));
   for (const TCrossingTable& kept : tables_) {
+    ThrowIfStopRequested();
     if (kept.n != n) continue;
     std::iota(tau.begin(), tau.end(), 0);
     do {

@@ -14,7 +14,9 @@ TColouringDiagram ColouringDiagramOf(const TLink& link) {
   diagram.arcs = link.CodeEntryCount();
   std::vector<TCrossing> records;
   BuildLinkRecords(link, records);
+  TStopPoll poll;
   for (int x = 0; x < link.CrossingCount(); ++x) {
+    poll.Step();
     const TCrossing& record = records[static_cast<std::size_t>(x)];
     diagram.crossings.push_back({record.Sign(), record.BottomPosition(), record.TopPosition(), record.LeftPosition(),
                                  record.RightPosition()});

@@ -39,7 +39,8 @@ struct TColouringDiagram {
   std::vector<TColouredCrossing> crossings;
 };
 
-// The crossings of a parsed classical diagram (arcs = 2n).
+// The crossings of a parsed classical diagram (arcs = 2n). Polls the stop
+// flag.
 TColouringDiagram ColouringDiagramOf(const TLink& link);
 
 // The number of colourings, by enumeration of every colouring (a diagram

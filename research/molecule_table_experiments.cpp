@@ -50,7 +50,6 @@ TExperimentResult RunFirstCells(TExperimentRun& run) {
   }
   TManifoldTable table;
   if (!table.LoadBinary(run.Arguments()[1])) return ExperimentRefused(table.LoadError());
-  std::string report;
   TFirstCellsCheck total;
   int read = 0;
   for (int i = 0; i < table.CountEntries(); ++i) {
@@ -63,16 +62,16 @@ TExperimentResult RunFirstCells(TExperimentRun& run) {
       if (stored != nullptr && !stored->empty()) text = stored->c_str();
     }
     const TFirstCellsCheck check = ExamineFirstCells(text);
-    report += std::to_string(i + 1) + "\t" + DescriptionName(*entry) + "\t" + DescribeFirstCellsCheck(check) + "\n";
+    // Reported line by line, so that a stopped run keeps the entries it checked.
+    run.Report(std::to_string(i + 1) + "\t" + DescriptionName(*entry) + "\t" + DescribeFirstCellsCheck(check) + "\n");
     if (!check.read) continue;
     ++read;
     total.pairs += check.pairs;
     total.firstCellsPassingTwice += check.firstCellsPassingTwice;
     total.pairsWithoutSinglePassage += check.pairsWithoutSinglePassage;
   }
-  report += std::to_string(read) + " of " + std::to_string(table.CountEntries()) + " spines read, " +
-            DescribeFirstCellsPairs(total) + "\n";
-  run.Report(report);
+  run.Report(std::to_string(read) + " of " + std::to_string(table.CountEntries()) + " spines read, " +
+             DescribeFirstCellsPairs(total) + "\n");
   return ExperimentDone();
 }
 

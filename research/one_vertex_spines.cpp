@@ -508,6 +508,9 @@ void TOneVertexSpineSearch::AddTree(const std::vector<char>& inTree, const std::
   }
   if (group != groups_.end()) {
     for (TOneVertexSpine& known : group->spines) {
+      // As with the graphs' codes: the signatures are equal exactly for
+      // isomorphic spines, so only a record with the same one is tested.
+      if (known.signature != sig) continue;
       if (AreSpinesIsomorphic(*known.spine, *spine) != 1) continue;
       ThrowIfStopRequested();
       ++known.trees;

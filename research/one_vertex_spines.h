@@ -28,9 +28,10 @@
 //
 // Cost: the trees are the (V-1)-element subsets of the 2V edges that hold no
 // cycle, met once each (rejected prefixes are skipped); a tree costs a spine
-// build, a canonical code of its graph, and for a group with the same code
-// the exhaustive covering and isomorphism tests, which are exponential in
-// the worst case but fast on graphs of few faces. The number of trees grows
+// build, a canonical code of its graph and a signature, then the exhaustive
+// covering test for a group with the same code and the exhaustive
+// isomorphism test for a record with the same signature, which are
+// exponential in the worst case but fast on graphs of few faces. The number of trees grows
 // exponentially with V, so a run stops after kMaxOneVertexTrees trees (the
 // report says so) and polls the stop flag throughout.
 #pragma once

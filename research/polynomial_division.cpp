@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "foundation/stop_poll.h"
+
 namespace {
 
 std::vector<TRational> Integers(std::initializer_list<std::int64_t> values) {
@@ -33,7 +35,9 @@ std::optional<TPolynomialQuotient> DividePolynomials(std::span<const TRational> 
   if (r.size() < m) r.resize(m);
   if (dividend.size() > m) {
     result.quotient.assign(dividend.size() - m, TRational());
+    TStopPoll poll;
     for (std::size_t k = dividend.size(); k-- > m;) {
+      poll.Step();
       const TRational c = TRationalQuotient(r[k], lead);
       result.quotient[k - m] = c;
       for (std::size_t j = 0; j <= m; ++j) r[k - m + j] = TRationalDifference(r[k - m + j], TRationalProduct(c, divisor[j]));

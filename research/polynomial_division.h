@@ -22,7 +22,7 @@ struct TPolynomialQuotient {
 // The quotient and remainder of dividend by divisor. High zero coefficients
 // of the divisor are ignored; nullopt for the zero divisor. Costs
 // O(deg n * deg d) checked operations; throws Out_of_Range when a numerator
-// or denominator leaves 64 bits.
+// or denominator leaves 64 bits. Polls the stop flag.
 std::optional<TPolynomialQuotient> DividePolynomials(std::span<const TRational> dividend,
                                                      std::span<const TRational> divisor);
 

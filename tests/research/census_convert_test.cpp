@@ -19,8 +19,6 @@
 #include "research/covering_builder.h"
 #include "research/covering_images.h"
 #include "recognition/result_table.h"
-#include "shell/document_spine.h"
-#include "shell/options.h"
 #include "research/experiment.h"
 #include "research/simple_subpolyhedra.h"
 #include "research/experiment_support.h"
@@ -28,6 +26,8 @@
 #include "model/spine.h"
 #include "model/homology.h"
 #include "support/census_table_support.h"
+#include "support/file_contents.h"
+#include "support/spine_table_entry.h"
 
 namespace {
 
@@ -45,11 +45,9 @@ Converted Convert(const std::string& input) {
   std::filesystem::create_directories(folder);
   TExperimentRun run(folder, {}, input);
   const TExperimentResult outcome = RunExperiment(*FindExperiment("census-convert"), run);
-  std::ifstream file(folder / "ResultText.txt");
-  std::stringstream result;
-  result << file.rdbuf();
+  const std::string result = ReadFile(folder / "ResultText.txt");
   std::filesystem::remove_all(folder);
-  return {outcome.status, run.ReportText(), outcome.message, result.str()};
+  return {outcome.status, run.ReportText(), outcome.message, result};
 }
 
 // The census record of a signature's triangulation: the dashes, "N", then per
@@ -219,16 +217,11 @@ TEST(CensusConvert, Q8LinesCountTheirToriAndKeepTheFourTorusOnes) {
     const TExperimentResult outcome = RunExperiment(*FindExperiment("census-convert"), run);
     ASSERT_EQ(outcome.status, TExperimentStatus::kDone) << outcome.message;
     EXPECT_EQ(run.ReportText(), "Line 2: torus boundaries: 4, Q8^4_1\nLine 3: torus boundaries: 1\n2 triangulations, 1 with four tori\n");
-    std::ifstream spines(folder / "SpineText.txt");
-    std::stringstream spineText;
-    spineText << spines.rdbuf();
-    EXPECT_EQ(spineText.str().rfind("% Manifold 1\n% a title\n% Manifold 2\n% " + four + "\ntriangulation\n", 0), 0u)
-        << spineText.str();
-    EXPECT_NE(spineText.str().find("% Tori: 4\n"), std::string::npos);
-    std::ifstream file(folder / "Q8^4.txt");
-    std::stringstream records;
-    records << file.rdbuf();
-    const std::string text = records.str();
+    const std::string spineText = ReadFile(folder / "SpineText.txt");
+    EXPECT_EQ(spineText.rfind("% Manifold 1\n% a title\n% Manifold 2\n% " + four + "\ntriangulation\n", 0), 0u)
+        << spineText;
+    EXPECT_NE(spineText.find("% Tori: 4\n"), std::string::npos);
+    const std::string text = ReadFile(folder / "Q8^4.txt");
     ASSERT_EQ(text.rfind("%*** Q8^4_1\n", 0), 0u) << text;
     ASSERT_NE(text.find("%*** End of Q8^4_1\n"), std::string::npos);
     const std::string cells = text.substr(12, text.find("%*** End") - 12);
@@ -406,13 +399,7 @@ TEST(CensusConvert, CoveringImagesListWhichEntriesCoverTheFirstFourteen) {
   auto saveTable = [&tableFile](const std::vector<std::string>& texts) {
     TManifoldTable table;
     for (const char* signature : {"bkaajn", "cMcabbjqw", "cPcbbbahh"}) {
-      TDocumentSpine document;
-      TDocumentSpine::TScope scope(document);
-      ASSERT_EQ(document.ParseDocumentText(signature, TOptionValues{}), 1);
-      document.EnsureThickened();
-      int index = -1;
-      table.LookUpSpine(index, document.Spine());
-      ASSERT_GE(index, 0);
+      ASSERT_GE(AddSpineEntry(table, signature), 0) << signature;
     }
     ASSERT_EQ(table.CountEntries(), 3);
     for (int i = 0; i < 3; ++i) table.SetEntryText(i, texts[static_cast<std::size_t>(i)]);
@@ -426,10 +413,7 @@ TEST(CensusConvert, CoveringImagesListWhichEntriesCoverTheFirstFourteen) {
     const TExperimentResult outcome = RunExperiment(*FindExperiment("census-convert"), run);
     ASSERT_EQ(outcome.status, TExperimentStatus::kDone) << outcome.message;
     EXPECT_EQ(run.ReportText(), "2 images, 0 candidates, 0 coverings (Covering.txt)\n");
-    std::ifstream file(out / "Covering.txt");
-    std::stringstream written;
-    written << file.rdbuf();
-    EXPECT_EQ(written.str(), "\nImage 1\n\nImage 2\n");
+    EXPECT_EQ(ReadFile(out / "Covering.txt"), "\nImage 1\n\nImage 2\n");
   }
   saveTable({"bkaajn", "no spine }{", "cPcbbbahh"});
   const Converted unreadable = ConvertWords("", {"images", tableFile});

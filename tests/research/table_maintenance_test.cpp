@@ -20,9 +20,9 @@
 #include "research/table_maintenance.h"
 #include "shell/command_table.h"
 #include "shell/document_commands.h"
-#include "shell/document_spine.h"
 #include "shell/options.h"
 #include "support/model_heap.h"
+#include "support/spine_table_entry.h"
 
 namespace {
 
@@ -68,15 +68,7 @@ TEST_F(TableMaintenance, AnEntryThatCannotBeRecognisedIsKeptAsItWas) {
   // Entries whose texts cannot be read again stay as they are; so does the
   // whole table on a stop.
   TManifoldTable unreadable;
-  for (const char* text : {"bkaajn", "cMcabbjqw"}) {
-    TDocumentSpine document;
-    TDocumentSpine::TScope scope(document);
-    ASSERT_EQ(document.ParseDocumentText(text, TOptionValues{}), 1);
-    document.EnsureThickened();
-    int index = -1;
-    unreadable.LookUpSpine(index, document.Spine());
-    ASSERT_GE(index, 0);
-  }
+  for (const char* text : {"bkaajn", "cMcabbjqw"}) ASSERT_GE(AddSpineEntry(unreadable, text), 0) << text;
   ASSERT_EQ(unreadable.IsEntryRecognised(0), 0);
   ASSERT_EQ(unreadable.IsEntryRecognised(1), 0);
   unreadable.SetEntryText(0, "this is no spine }{");
@@ -248,13 +240,8 @@ TEST(TableCorrection, SortingNeverExchangesTwoSpineRecords) {
   TScopedModelHeap heap;
   TManifoldTable table;
   for (const char* text : {"bkaajn", "cMcabbjqw"}) {
-    TDocumentSpine document;
-    TDocumentSpine::TScope scope(document);
-    ASSERT_EQ(document.ParseDocumentText(text, TOptionValues{}), 1);
-    document.EnsureThickened();
-    int index = -1;
-    table.LookUpSpine(index, document.Spine());
-    ASSERT_GE(index, 0);
+    const int index = AddSpineEntry(table, text);
+    ASSERT_GE(index, 0) << text;
     table.SetEntryText(index, text);
   }
   ASSERT_EQ(table.CountEntries(), 2);
