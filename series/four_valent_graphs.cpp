@@ -302,11 +302,15 @@ void TFourValentGraphEnumerator::Unassign(std::size_t position) {
 
 bool TFourValentGraphEnumerator::Next() {
   if (finished_) return false;
-  hasCurrent_ = false;
   // Descending: assign the next cell from its largest value; otherwise go
-  // back to the last assigned cell and try its next smaller value.
-  bool descending = !started_;
+  // back to the last assigned cell and try its next smaller value. After a
+  // graph the search goes back from it; after a stop it carries on in the
+  // direction it had, so that the branch (or the canonical test) it was in
+  // is not skipped.
+  if (hasCurrent_ || !started_) descending_ = !started_;
+  hasCurrent_ = false;
   started_ = true;
+  bool& descending = descending_;
   for (;;) {
     poll_.Step();
     if (descending) {
