@@ -149,7 +149,10 @@ TFourValentSignTable FourValentSignTable(const TFourValentGraph& graph,
       if (u > v) table.tiedPairs.emplace_back(v, u);
     }
   }
-  for (const std::vector<int>& image : automorphisms) table.automorphisms.push_back(SignGraphAutomorphism(graph, image));
+  for (const std::vector<int>& image : automorphisms) {
+    if (poll) poll->Steps(static_cast<unsigned>(n));
+    table.automorphisms.push_back(SignGraphAutomorphism(graph, image));
+  }
 
   const int f = static_cast<int>(table.freeVertices.size());
   if (f < 2) return table;
@@ -171,6 +174,7 @@ TFourValentSignTable FourValentSignTable(const TFourValentGraph& graph,
   };
   std::vector<TBitMap> maps;
   for (const TSignedGraphAutomorphism& automorphism : table.automorphisms) {
+    if (poll) poll->Step();
     TBitMap map;
     for (int v : table.freeVertices) {
       int w = automorphism.image[static_cast<std::size_t>(v)];
