@@ -108,6 +108,11 @@ TSignedGraphAutomorphism SignGraphAutomorphism(const TFourValentGraph& graph, co
 TFourValentSignTable FourValentSignTable(const TFourValentGraph& graph,
                                          const std::vector<std::vector<int>>& automorphisms, TStopPoll* poll) {
   int n = graph.vertices;
+  // The sign vectors are bit masks over the free vertices.
+  if (n < 1 || n > kMaxFourValentGraphVertices || graph.multiplicity.size() != static_cast<std::size_t>(n * n)) {
+    throw std::invalid_argument("a sign table needs a graph of 1.." + std::to_string(kMaxFourValentGraphVertices) +
+                                " vertices, not " + std::to_string(n));
+  }
   TFourValentSignTable table;
   table.classes = FourValentVertexClasses(graph);
   auto classOf = [&](int v) { return table.classes[static_cast<std::size_t>(v)]; };
