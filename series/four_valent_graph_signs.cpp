@@ -108,6 +108,11 @@ TSignedGraphAutomorphism SignGraphAutomorphism(const TFourValentGraph& graph, co
 TFourValentSignTable FourValentSignTable(const TFourValentGraph& graph,
                                          const std::vector<std::vector<int>>& automorphisms, TStopPoll* poll) {
   int n = graph.vertices;
+  // The sign vectors are bit masks over the free vertices.
+  if (n < 1 || n > kMaxFourValentGraphVertices || graph.multiplicity.size() != static_cast<std::size_t>(n * n)) {
+    throw std::invalid_argument("a sign table needs a graph of 1.." + std::to_string(kMaxFourValentGraphVertices) +
+                                " vertices, not " + std::to_string(n));
+  }
   TFourValentSignTable table;
   table.classes = FourValentVertexClasses(graph);
   auto classOf = [&](int v) { return table.classes[static_cast<std::size_t>(v)]; };
@@ -149,7 +154,10 @@ TFourValentSignTable FourValentSignTable(const TFourValentGraph& graph,
       if (u > v) table.tiedPairs.emplace_back(v, u);
     }
   }
-  for (const std::vector<int>& image : automorphisms) table.automorphisms.push_back(SignGraphAutomorphism(graph, image));
+  for (const std::vector<int>& image : automorphisms) {
+    if (poll) poll->Steps(static_cast<unsigned>(n));
+    table.automorphisms.push_back(SignGraphAutomorphism(graph, image));
+  }
 
   const int f = static_cast<int>(table.freeVertices.size());
   if (f < 2) return table;
@@ -171,6 +179,7 @@ TFourValentSignTable FourValentSignTable(const TFourValentGraph& graph,
   };
   std::vector<TBitMap> maps;
   for (const TSignedGraphAutomorphism& automorphism : table.automorphisms) {
+    if (poll) poll->Step();
     TBitMap map;
     for (int v : table.freeVertices) {
       int w = automorphism.image[static_cast<std::size_t>(v)];

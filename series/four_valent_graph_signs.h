@@ -66,6 +66,8 @@ TSignedGraphAutomorphism SignGraphAutomorphism(const TFourValentGraph& graph, co
 // it is the greatest of its class; the test runs over every automorphism
 // against the span of the tied-pair flips and the mirror, so the cost is
 // 2^(f-1) * |Aut| * f steps for f free vertices; it polls `poll` when given.
+// Throws std::invalid_argument for a graph of more than 14 vertices or a
+// matrix of the wrong size, and as SignGraphAutomorphism.
 TFourValentSignTable FourValentSignTable(const TFourValentGraph& graph,
                                          const std::vector<std::vector<int>>& automorphisms,
                                          TStopPoll* poll = nullptr);

@@ -182,7 +182,12 @@ std::vector<int> LargerPartnerList(const TFourValentGraph& graph) {
   return partners;
 }
 
-bool IsCanonicalFourValentGraph(const TFourValentGraph& graph, int openHalfEdges) {
+namespace {
+
+// IsCanonicalFourValentGraph, recording the automorphisms its search meets
+// when given somewhere to put them.
+bool IsCanonicalGraph(const TFourValentGraph& graph, int openHalfEdges,
+                      std::vector<std::vector<int>>* automorphisms) {
   int n = graph.vertices;
   if (n < 1 || n > kMaxFourValentGraphVertices) return false;
   if (graph.multiplicity.size() != static_cast<std::size_t>(n * n)) return false;
@@ -199,7 +204,13 @@ bool IsCanonicalFourValentGraph(const TFourValentGraph& graph, int openHalfEdges
   if (open != openHalfEdges) return false;
   if (!IsBreadthFirstNumbering(graph)) return false;
   TStopPoll poll;
-  return !TGreaterNumberingSearch(graph, poll).Exists();
+  return !TGreaterNumberingSearch(graph, poll, automorphisms).Exists();
+}
+
+}  // namespace
+
+bool IsCanonicalFourValentGraph(const TFourValentGraph& graph, int openHalfEdges) {
+  return IsCanonicalGraph(graph, openHalfEdges, nullptr);
 }
 
 TFourValentGraphEnumerator::TFourValentGraphEnumerator(int vertices, int loops, TFourValentGraphShape shape)
@@ -302,11 +313,15 @@ void TFourValentGraphEnumerator::Unassign(std::size_t position) {
 
 bool TFourValentGraphEnumerator::Next() {
   if (finished_) return false;
-  hasCurrent_ = false;
   // Descending: assign the next cell from its largest value; otherwise go
-  // back to the last assigned cell and try its next smaller value.
-  bool descending = !started_;
+  // back to the last assigned cell and try its next smaller value. After a
+  // graph the search goes back from it; after a stop it carries on in the
+  // direction it had, so that the branch (or the canonical test) it was in
+  // is not skipped.
+  if (hasCurrent_ || !started_) descending_ = !started_;
+  hasCurrent_ = false;
   started_ = true;
+  bool& descending = descending_;
   for (;;) {
     poll_.Step();
     if (descending) {
@@ -359,10 +374,8 @@ bool TFourValentGraphEnumerator::Next() {
 }
 
 std::vector<std::vector<int>> CanonicalGraphAutomorphisms(const TFourValentGraph& graph) {
-  if (!IsCanonicalFourValentGraph(graph)) return {};
   std::vector<std::vector<int>> automorphisms;
-  TStopPoll poll;
-  TGreaterNumberingSearch(graph, poll, &automorphisms).Exists();
+  if (!IsCanonicalGraph(graph, 0, &automorphisms)) return {};
   return automorphisms;
 }
 

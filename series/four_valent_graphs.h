@@ -99,7 +99,8 @@ struct TFourValentGraphShape {
 // n * 24^(n/2) per class; n = 8 takes well under a second, n = 11 or more is
 // census work for hours. Next() polls the stop flag and throws
 // TComputationStopped; the enumerator then stays at its last graph, so a
-// checkpoint taken after a stop is sound.
+// checkpoint taken after a stop is sound, and a later Next() carries on the
+// search where it stopped.
 class TFourValentGraphEnumerator {
  public:
   // Throws std::invalid_argument unless 1 <= vertices <= 14,
@@ -152,6 +153,7 @@ class TFourValentGraphEnumerator {
   bool started_ = false;
   bool finished_ = false;
   bool hasCurrent_ = false;
+  bool descending_ = true;           // the search's direction, kept across a stop
   TFourValentGraph graph_;
   std::vector<std::vector<int>> automorphisms_;
   // Counts steps across calls, so that many short calls still poll.

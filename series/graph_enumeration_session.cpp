@@ -75,12 +75,16 @@ const TFourValentGraph* TGraphEnumerationSession::Advance(const TRequest& asked)
     enumerator_.emplace(vertices_, request.loops, std::move(shape));
     running_ = request;
   }
-  if (!enumerator_->Next()) {
-    running_.reset();
-    enumerator_.reset();
-    return nullptr;
+  // A graph whose hand-out was stopped (in its sign rows) is handed out
+  // again rather than passed over.
+  if (!enumerator_->HasCurrent() || delivered_) {
+    if (!enumerator_->Next()) {
+      running_.reset();
+      enumerator_.reset();
+      return nullptr;
+    }
+    delivered_ = false;
   }
-  ++count_;
   return &enumerator_->Current();
 }
 
@@ -97,8 +101,7 @@ bool TGraphEnumerationSession::NextEnumeratedGraph(int loops, int multipleEdges,
     codeMatrix.Row(row)[2] = triples[t].multiplicity;
   }
   if (signMatrix && openHalfEdges_ == 0) {
-    TStopPoll poll(256);
-    TFourValentSignTable table = FourValentSignTable(*graph, enumerator_->CurrentAutomorphisms(), &poll);
+    TFourValentSignTable table = FourValentSignTable(*graph, enumerator_->CurrentAutomorphisms(), &signPoll_);
     const std::uint32_t n = static_cast<std::uint32_t>(graph->vertices);
     if (!signMatrix->Resize(static_cast<std::uint32_t>(table.rows.size()) + 1, n)) throw std::bad_alloc();
     for (std::uint32_t v = 0; v < n; ++v) signMatrix->Row(0)[v] = 1;
@@ -107,7 +110,8 @@ bool TGraphEnumerationSession::NextEnumeratedGraph(int loops, int multipleEdges,
       for (std::uint32_t v = 0; v < n; ++v) signMatrix->Row(static_cast<std::uint32_t>(r) + 1)[v] = row[v];
     }
   }
-  count = count_;
+  delivered_ = true;
+  count = ++count_;
   return true;
 }
 
@@ -116,6 +120,7 @@ bool TGraphEnumerationSession::NextPartialGraph(int loops, int edges, std::vecto
   const TFourValentGraph* graph = Advance({true, loops, edges, -1, 0});
   if (!graph) return false;
   partners = LargerPartnerList(*graph);
-  count = count_;
+  delivered_ = true;
+  count = ++count_;
   return true;
 }

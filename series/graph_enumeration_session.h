@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "foundation/int_matrix.h"
+#include "foundation/stop_poll.h"
 #include "series/four_valent_graphs.h"
 
 class TGraphEnumerationSession {
@@ -71,5 +72,8 @@ class TGraphEnumerationSession {
   std::vector<int> presetPrefix_;  // from 0
   std::optional<TRequest> running_;
   std::optional<TFourValentGraphEnumerator> enumerator_;
+  bool delivered_ = false;  // the enumerator's current graph reached the caller
   std::uint64_t count_ = 0;
+  // Counts sign-row steps across calls, so that many small tables still poll.
+  TStopPoll signPoll_{256};
 };

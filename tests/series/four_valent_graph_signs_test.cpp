@@ -226,6 +226,12 @@ TEST(FourValentGraphSigns, RefusesANonAutomorphism) {
   EXPECT_THROW(SignGraphAutomorphism(loopAndTriple, {1, 0, 2}), std::invalid_argument);
   EXPECT_THROW(SignGraphAutomorphism(loopAndTriple, {0, 1}), std::invalid_argument);
   EXPECT_NO_THROW(SignGraphAutomorphism(loopAndTriple, {0, 2, 1}));
+  // More vertices than a sign vector holds bits for, or a matrix of the
+  // wrong size, is refused before any vector is formed.
+  TFourValentGraph tooLarge{40, std::vector<std::uint8_t>(40 * 40, 0)};
+  EXPECT_THROW(FourValentSignTable(tooLarge, {}), std::invalid_argument);
+  TFourValentGraph shortMatrix{3, {1, 1, 1}};
+  EXPECT_THROW(FourValentSignTable(shortMatrix, {}), std::invalid_argument);
 }
 
 }  // namespace

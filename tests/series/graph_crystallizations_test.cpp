@@ -51,27 +51,36 @@ bool HasConnectedResidues(const TIntMatrix& code) {
   return true;
 }
 
+// Numbers the {x, y} cycles of an adjacency form (CodeAdjacency) from
+// `first` on, the cycle through vertex 0 first: through[v] receives the
+// number of the cycle through v. Returns the number after the last.
+int NumberBicolouredCycles(const TIntMatrix& adjacency, int x, int y, std::vector<int>& through, int first) {
+  const int vertices = static_cast<int>(adjacency.Columns());
+  through.assign(static_cast<std::size_t>(vertices), -1);
+  int next = first;
+  for (int start = 0; start < vertices; ++start) {
+    if (through[static_cast<std::size_t>(start)] >= 0) continue;
+    int v = start;
+    int colour = x;
+    do {
+      through[static_cast<std::size_t>(v)] = next;
+      v = adjacency.Row(static_cast<std::uint32_t>(colour))[v];
+      colour = colour == x ? y : x;
+    } while (v != start || colour != x);
+    ++next;
+  }
+  return next;
+}
+
 // The bicoloured cycles of the three colours of a graph code, and whether
 // its graph is connected: a sphere has n+2 cycles and one component.
 bool IsSphereGraph(const TIntMatrix& graph) {
   TIntMatrix adjacency = CodeAdjacency(graph);
   const int vertices = static_cast<int>(adjacency.Columns());
   int cycles = 0;
+  std::vector<int> through;
   for (int x = 0; x < 3; ++x) {
-    for (int y = x + 1; y < 3; ++y) {
-      std::vector<bool> seen(static_cast<std::size_t>(vertices), false);
-      for (int start = 0; start < vertices; ++start) {
-        if (seen[static_cast<std::size_t>(start)]) continue;
-        ++cycles;
-        int v = start;
-        int colour = x;
-        do {
-          seen[static_cast<std::size_t>(v)] = true;
-          v = adjacency.Row(static_cast<std::uint32_t>(colour))[v];
-          colour = colour == x ? y : x;
-        } while (v != start || colour != x);
-      }
-    }
+    for (int y = x + 1; y < 3; ++y) cycles = NumberBicolouredCycles(adjacency, x, y, through, cycles);
   }
   TIntMatrix code(3, graph.Columns());
   for (std::uint32_t i = 0; i < graph.Columns(); ++i) {
@@ -179,19 +188,8 @@ std::vector<std::int32_t> PseudoTriangulationHomology(const TIntMatrix& code) {
   for (int x = 0; x < 4; ++x) {
     for (int y = x + 1; y < 4; ++y) {
       std::vector<int>& through = cycle[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
-      through.assign(static_cast<std::size_t>(vertices), -1);
-      for (int start = 0; start < vertices; ++start) {
-        if (through[static_cast<std::size_t>(start)] >= 0) continue;
-        if (x > 0 && start == 0) treeCycles.push_back(cycles);
-        int v = start;
-        int colour = x;
-        do {
-          through[static_cast<std::size_t>(v)] = cycles;
-          v = adjacency.Row(static_cast<std::uint32_t>(colour))[v];
-          colour = colour == x ? y : x;
-        } while (v != start || colour != x);
-        ++cycles;
-      }
+      cycles = NumberBicolouredCycles(adjacency, x, y, through, cycles);
+      if (x > 0) treeCycles.push_back(through[0]);
       cycle[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] = through;
     }
   }

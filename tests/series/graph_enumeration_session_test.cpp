@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <numeric>
 #include <set>
@@ -13,6 +14,8 @@
 #include <tuple>
 #include <vector>
 
+#include "foundation/stop_flags.h"
+#include "foundation/stop_poll.h"
 #include "series/four_valent_graph_signs.h"
 
 namespace {
@@ -156,6 +159,55 @@ TEST(GraphEnumerationSession, NextEnumeratedGraphHandsOutCodesAndSignRows) {
   int expectedWithTwo = 0;
   for (const TFourValentGraph& graph : expected) expectedWithTwo += RepeatedEdgeCount(graph) == 2 ? 1 : 0;
   EXPECT_EQ(withTwo, expectedWithTwo);
+}
+
+// Stops at every other call, wherever the search or the sign rows happen to
+// be, lose no graph and count none twice: the stopped session hands out
+// what an unstopped one does.
+TEST(GraphEnumerationSession, StoppedCallsLoseNoGraph) {
+  struct THandedOut {
+    std::vector<std::int32_t> code;
+    std::vector<std::int32_t> signs;
+    std::uint64_t count = 0;
+    bool operator==(const THandedOut&) const = default;
+  };
+  auto flatten = [](const TIntMatrix& matrix) {
+    std::vector<std::int32_t> values;
+    for (std::uint32_t r = 0; r < matrix.Rows(); ++r) values.insert(values.end(), matrix.Row(r), matrix.Row(r) + matrix.Columns());
+    return values;
+  };
+  std::atomic<int> stop{0};
+  TStopFlagScope scope(&stop);
+  auto handOut = [&](bool stopping) {
+    TGraphEnumerationSession session;
+    session.SetGraphComplexity(7);
+    std::vector<THandedOut> out;
+    int stops = 0;
+    TIntMatrix code;
+    TIntMatrix signs;
+    std::uint64_t count = 0;
+    for (;;) {
+      stop = stopping ? 1 : 0;
+      bool more = false;
+      try {
+        more = session.NextEnumeratedGraph(0, -1, code, &signs, count);
+      } catch (const TComputationStopped&) {
+        ++stops;
+        stop = 0;
+        more = session.NextEnumeratedGraph(0, -1, code, &signs, count);
+      }
+      if (!more) break;
+      out.push_back({flatten(code), flatten(signs), count});
+    }
+    stop = 0;
+    return std::make_pair(out, stops);
+  };
+  const auto [expected, none] = handOut(false);
+  const auto [got, stops] = handOut(true);
+  ASSERT_GT(expected.size(), 20u);
+  EXPECT_GT(stops, 10);
+  EXPECT_EQ(none, 0);
+  EXPECT_TRUE(got == expected);
 }
 
 // A preset branch gives exactly the graphs of the full list whose partner
