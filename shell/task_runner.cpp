@@ -25,19 +25,24 @@ constexpr int kTaskFailedId = 9801;
 
 constexpr std::chrono::milliseconds kForceStopRound{100};
 
-// Lowers the calling thread's scheduling priority. Raising it needs
-// privileges a desktop user does not have, so only the worker moves; a
-// failure leaves the thread as it was.
+// Lowers the calling thread's scheduling priority a little. A worker ranked
+// below the window's thread is what the priorities ask for, but Linux ranks a
+// thread's niceness against every process on the machine, not only against
+// the threads of its own process: a worker at niceness 19 got almost no
+// processor on a busy machine (a recognition reached 27 variants in 6 s where
+// the command line, at niceness 0, reached 845). So the worker stays within a
+// step of the command line's priority; the window stays responsive anyway,
+// since its thread mostly sleeps and the scheduler serves a waking thread at
+// once. Raising a priority needs privileges a desktop user does not have, so
+// only the worker moves; a failure leaves the thread as it was.
 void SetWorkerThreadPriority(TWorkerPriority priority) {
 #if defined(__linux__)
   int niceness = 0;
   switch (priority) {
     case TWorkerPriority::Lowest:
-      niceness = 19;
+      niceness = 1;
       break;
     case TWorkerPriority::BelowNormal:
-      niceness = 5;
-      break;
     case TWorkerPriority::Normal:
       return;
   }

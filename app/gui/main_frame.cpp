@@ -848,6 +848,7 @@ void TMainFrame::RunCommand(int id) {
         view->Core().OnRemoveInformation();
       } else {
         view->Core().OnInitialState();
+        view->RestoreModifiedAfterInitialState();
       }
       break;
     default:
@@ -974,8 +975,12 @@ void TMainFrame::OnTaskFinished(const TTaskEnd& end) {
   app_.Options() = end.options;
   // A stopped computation leaves the document as it was, its modified state
   // included (the view has brought the text back).
-  if ((end.stopRequested || end.stopped) && !end.aborted && runningView_ != nullptr)
+  // A computation that ended with a report has not changed the text either.
+  if ((end.stopRequested || end.stopped) && !end.aborted && runningView_ != nullptr) {
     runningView_->document()->setModified(modifiedBeforeTask_);
+  } else if (!end.aborted && runningView_ != nullptr) {
+    runningView_->RestoreModifiedAfterTask(modifiedBeforeTask_);
+  }
   computing_ = false;
   runningView_ = nullptr;
   UpdateCommandStates();

@@ -5,6 +5,7 @@
 #include <QContextMenuEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QSaveFile>
@@ -45,6 +46,11 @@ TTextViewWidget::TTextViewWidget(TMainFrame& frame, QString untitledName)
   QFont font(QStringLiteral("Monospace"));
   font.setStyleHint(QFont::TypeWriter);
   setFont(font);
+  // Reports separate their fields by tabs, as a terminal shows them: stops
+  // every eight characters, so a field never runs into the next (stops at
+  // pixel distances that are not whole characters left some fields without
+  // a gap).
+  setTabStopDistance(QFontMetricsF(font).horizontalAdvance(QLatin1Char(' ')) * 8);
   setWindowTitle(DocumentTitle() + QStringLiteral("[*]"));
   connect(document(), &QTextDocument::modificationChanged, this, &QWidget::setWindowModified);
 }
@@ -64,6 +70,21 @@ void TTextViewWidget::SetDocumentTitle(const QString& title) {
 }
 
 bool TTextViewWidget::IsModified() const { return document()->isModified(); }
+
+void TTextViewWidget::RestoreModifiedAfterTask(bool modifiedBefore) {
+  if (!core_.Transformed()) {
+    document()->setModified(modifiedBefore);
+    return;
+  }
+  // The first transformation since the text was the user's decides.
+  if (!modifiedBeforeTransformation_) modifiedBeforeTransformation_ = modifiedBefore;
+}
+
+void TTextViewWidget::RestoreModifiedAfterInitialState() {
+  if (core_.Transformed() || !modifiedBeforeTransformation_) return;
+  document()->setModified(*modifiedBeforeTransformation_);
+  modifiedBeforeTransformation_.reset();
+}
 
 bool TTextViewWidget::LoadFile(const QString& path, QString* error) {
   QFile file(path);

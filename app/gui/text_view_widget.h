@@ -12,6 +12,8 @@
 #include <QPlainTextEdit>
 #include <QString>
 
+#include <optional>
+
 #include "shell/spine_text_view.h"
 #include "shell/task_view.h"
 
@@ -42,6 +44,12 @@ class TTextViewWidget : public QPlainTextEdit, public TViewControl, public TTask
   bool Save();
   bool SaveAs();
   bool IsModified() const;
+  // A computation marks its document modified while it runs. When it ends
+  // without changing the text (a report), the mark it found comes back; when
+  // it transformed the text, that mark is kept here until Initial State
+  // brings the text back, and comes back then.
+  void RestoreModifiedAfterTask(bool modifiedBefore);
+  void RestoreModifiedAfterInitialState();
 
   // ---- TViewControl ----
   std::string ControlText() const override;
@@ -73,5 +81,6 @@ class TTextViewWidget : public QPlainTextEdit, public TViewControl, public TTask
   TMainFrame& frame_;
   TSpineTextView core_;
   QString filePath_;
+  std::optional<bool> modifiedBeforeTransformation_;
   QString title_;
 };

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QIcon>
 #include <QImage>
 #include <QKeyEvent>
@@ -16,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QThread>
+#include <QTextCursor>
 #include <QTimer>
 #include <QToolBar>
 
@@ -426,6 +428,43 @@ TEST_F(RecognitionWindowTest, ProgressShowsInTheStatusBarAndEscKeepsWhatWasFound
   EXPECT_FALSE(view->toPlainText().contains(QStringLiteral("To stop recognition"))) << view->toPlainText().toStdString();
   EXPECT_TRUE(view->Core().InformationMode());
   EXPECT_FALSE(view->document()->isModified()) << "the title gains no '*'";
+}
+
+TEST_F(RecognitionWindowTest, ARecognizedExampleIsNoEditAndItsFieldsStandApart) {
+  Build(1);
+  ASSERT_TRUE(frame_->OpenExample(1));
+  TTextViewWidget* view = frame_->ActiveView();
+  ASSERT_NE(view, nullptr);
+  ASSERT_FALSE(view->document()->isModified());
+  frame_->RunCommand(kRecognizeCommand);
+  ASSERT_TRUE(WaitUntil([&] { return !frame_->IsComputing(); }, 60000));
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(view->Core().InformationMode()) << view->toPlainText().toStdString();
+  // The report replaced the text on the screen only: the title gains no '*',
+  // and closing would not ask to save an example never edited.
+  EXPECT_FALSE(view->document()->isModified());
+  frame_->RunCommand(kInitialStateCommand);
+  EXPECT_FALSE(view->Core().InformationMode());
+  EXPECT_FALSE(view->document()->isModified());
+
+  // A report's fields are separated by tabs; a field that ends a hair before
+  // a tab stop must still stand apart from the next one on the screen.
+  view->setPlainText(QStringLiteral("\tDehn filling Q2_1(2,1)\tH_1=Z_5+Z_5\n\tabcdefghijklmnopqrstuvw\tX\n"));
+  const qreal space = QFontMetricsF(view->font()).horizontalAdvance(QLatin1Char(' '));
+  const auto x = [view](int position) {
+    QTextCursor cursor(view->document());
+    cursor.setPosition(position);
+    return static_cast<qreal>(view->cursorRect(cursor).left());
+  };
+  const QString text = view->toPlainText();
+  for (const QString& field : {QStringLiteral("H_1"), QStringLiteral("X")}) {
+    const int at = static_cast<int>(text.indexOf(field));
+    ASSERT_GT(at, 1);
+    // The tab is the character before the field; the one before it ends the
+    // previous field.
+    EXPECT_GE(x(at) - x(at - 1), space * 0.99) << field.toStdString();
+  }
+  view->document()->setModified(false);
 }
 
 TEST_F(RecognitionWindowTest, TheTableOfAtomsShowsFromItsMenuAndF7IsWrittenInCapitals) {
