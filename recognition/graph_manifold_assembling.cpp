@@ -185,6 +185,13 @@ int MakeSeifertAtom(TObjectHeader* vertex) {
     case kSolidTorusAtom: {
       int a = 1, b = 0;
       TMoleculeVertex::PairAt(vertex, 0, a, b);
+      // The meridian is an unoriented curve: (a, b) and (-a, -b) are one
+      // fibre, written with a positive multiplicity (or, for a zero pair, a
+      // positive twist).
+      if (a < 0 || (a == 0 && b < 0)) {
+        a = Checked32(-static_cast<std::int64_t>(a));
+        b = Checked32(-static_cast<std::int64_t>(b));
+      }
       TMoleculeVertex::SetAtomType(vertex, kSeifertAtom);
       TMoleculeVertex::SetPair(vertex, 0, 0);
       SetBase(vertex, 1, 1, 1);
