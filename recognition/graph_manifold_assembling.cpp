@@ -321,7 +321,7 @@ int ReduceSmallAtom(TObjectTable& table, TObjectHeader* vertex, int a) {
       TMoleculeEdge::SetGluing(e2, product, 1);
     }
     if (IsAtom(p, kVirtualAtom) || IsAtom(s, kVirtualAtom))
-      TMoleculeEdge::SetEdgeType(e2, kVirtualMoleculeEdge);
+      TMoleculeEdge::MakeVirtual(e2, ObjectNumber(IsAtom(p, kVirtualAtom) ? p.Object() : s.Object()));
     if (TMoleculeEdge::BoundaryReference(e2) == nullptr && reference != nullptr)
       TMoleculeEdge::Of(e2)->boundaryReference = reference;
     table.RemoveMoleculeObject(v);
@@ -506,7 +506,7 @@ int AssembleItem(TObjectTable& item, TOutput* output) {
     for (THandle& v : MoleculeVertices(item)) {
       if (!IsAtom(v, kVirtualAtom)) continue;
       THandle first = TVertex::EdgeAt(v, 0);
-      if (first.Object() != nullptr) TMoleculeEdge::SetEdgeType(first, kVirtualMoleculeEdge);
+      if (first.Object() != nullptr) TMoleculeEdge::MakeVirtual(first, ObjectNumber(v));
     }
   }
   if (output != nullptr) PrintAssembledItem(item, *output);
