@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "foundation/checked_int64.h"
 #include "foundation/output.h"
 #include "invariants/laurent_polynomial.h"
 
@@ -92,6 +93,13 @@ void TBracketMonomial::AddTo(const TBracketMonomial& m) {
     return;
   }
   coefficient_ = CheckedCoefficientSum(coefficient_, m.coefficient_);
+}
+
+void TBracketMonomial::SubtractFrom(const TBracketMonomial& m) {
+  if (m.IsZero()) return;
+  TBracketMonomial negated = m;
+  negated.MultiplyByInt(-1);
+  AddTo(negated);
 }
 
 void TBracketMonomial::MultiplyByInt(std::int64_t a) {
@@ -218,6 +226,47 @@ void TBracketPolynomial::AddPolynomial(const TBracketPolynomial& q) {
   TBracketPolynomial sum = *this;  // an overflow leaves this unchanged
   for (const TBracketMonomial& m : q.terms_) sum.AddMonomial(m);
   *this = std::move(sum);
+}
+
+void TBracketPolynomial::SubtractMonomial(const TBracketMonomial& m) {
+  if (m.IsZero()) return;
+  TBracketMonomial negated = m;
+  negated.MultiplyByInt(-1);
+  AddMonomial(negated);
+}
+
+void TBracketPolynomial::SubtractPolynomial(const TBracketPolynomial& q) {
+  TBracketPolynomial difference = *this;  // an overflow leaves this unchanged
+  for (const TBracketMonomial& m : q.terms_) difference.SubtractMonomial(m);
+  *this = std::move(difference);
+}
+
+void TBracketPolynomial::SetMonomial(const TBracketMonomial& m) {
+  terms_.clear();
+  AddMonomial(m);
+}
+
+void AddTransformed(TBracketPolynomial& p, const TBracketPolynomial& q,
+                    const std::int32_t (&matrix)[4]) {
+  TBracketPolynomial sum = p;
+  std::vector<std::int32_t> cls(static_cast<std::size_t>(std::max(q.ClassLength(), 2)), 0);
+  for (int t = 0; t < q.TermCount(); ++t) {
+    const TBracketMonomial& m = q.TermAt(t);
+    TBracketMonomial copy(2);
+    copy.SetFlag(m.Flag());
+    copy.SetCoefficient(m.GetCoefficient());
+    copy.SetExponent(m.GetExponent());
+    for (int i = 0; i < m.ExponentRows(); ++i) {
+      std::fill(cls.begin(), cls.end(), 0);
+      const std::int32_t power = m.GetExponents(i, cls.data());
+      const std::int32_t image[2] = {
+          CheckedIntSum(CheckedIntProduct(matrix[0], cls[0]), CheckedIntProduct(matrix[1], cls[1])),
+          CheckedIntSum(CheckedIntProduct(matrix[2], cls[0]), CheckedIntProduct(matrix[3], cls[1]))};
+      copy.AddExponentRow(power, image);
+    }
+    sum.AddMonomial(copy);
+  }
+  p = std::move(sum);
 }
 
 void TBracketPolynomial::MultiplyByInt(std::int64_t a) {

@@ -50,6 +50,9 @@ class TBracketMonomial {
 
   // this += m when alike (or this zero); the coefficients add.
   void AddTo(const TBracketMonomial& m);
+  // this -= m: nothing for a zero m, -m when this is zero, else the
+  // coefficients subtract (m is taken to be alike).
+  void SubtractFrom(const TBracketMonomial& m);
   void MultiplyByInt(std::int64_t a);
   // Coefficients multiplied, exponents added; m's rows are taken when this
   // has none, and the rows of both are merged (powers of equal classes add)
@@ -103,6 +106,10 @@ class TBracketPolynomial {
   int FindTerm(const TBracketMonomial& m) const;
   void AddMonomial(const TBracketMonomial& m);
   void AddPolynomial(const TBracketPolynomial& q);
+  void SubtractMonomial(const TBracketMonomial& m);
+  void SubtractPolynomial(const TBracketPolynomial& q);
+  // The polynomial becomes the single term m (zero for a zero m).
+  void SetMonomial(const TBracketMonomial& m);
   void MultiplyByInt(std::int64_t a);
   void MultiplyByMonomial(const TBracketMonomial& m);
   void Multiply(const TBracketPolynomial& q);
@@ -119,6 +126,14 @@ class TBracketPolynomial {
   int classLength_;
   std::vector<TBracketMonomial> terms_;
 };
+
+// p += q with every loop class changed by a linear map of the surface's
+// homology: a class (e1, e2) becomes (a e1 + b e2, c e1 + d e2) for the matrix
+// {a, b, c, d}, and is normalised and sorted again. The terms are re-added as
+// monomials of class length 2. Out_of_Range when an entry does not fit in 32
+// bits (p is then unchanged).
+void AddTransformed(TBracketPolynomial& p, const TBracketPolynomial& q,
+                    const std::int32_t (&matrix)[4]);
 
 // p := q^k (q^0 = 1). Returns 1.
 int BracketPower(TBracketPolynomial& p, const TBracketPolynomial& q, int k);

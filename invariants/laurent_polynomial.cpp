@@ -56,6 +56,11 @@ void TLaurentPolynomial::SetConstant(std::int64_t a) {
   coefficients_[0] = a;
 }
 
+void TLaurentPolynomial::SetTerm(const TLaurentTerm& u) {
+  SetRange(u.exponent, u.exponent);
+  coefficients_[0] = u.coefficient;
+}
+
 void TLaurentPolynomial::AddTerm(const TLaurentTerm& u) {
   if (u.coefficient == 0) return;
   const std::int64_t sum = CheckedCoefficientSum(Coefficient(u.exponent), u.coefficient);

@@ -41,6 +41,9 @@ class TLaurentPolynomial {
   std::int64_t Coefficient(int e) const;
 
   void SetConstant(std::int64_t a);
+  // The range becomes u's exponent alone, holding u's coefficient (0 for a
+  // zero u, which leaves the zero polynomial of that one-exponent range).
+  void SetTerm(const TLaurentTerm& u);
   void Assign(const TLaurentPolynomial& p) { *this = p; }
 
   void AddTerm(const TLaurentTerm& u);

@@ -82,6 +82,19 @@ std::int64_t TTwoVariablePolynomial::Coefficient(std::int32_t e1, std::int32_t e
   return i < 0 ? 0 : TermAt(i).coefficient;
 }
 
+void TTwoVariablePolynomial::Resize(int n) {
+  terms_.assign(static_cast<std::size_t>(std::max(n, 0)), TTwoVariableTerm{});
+}
+
+bool TTwoVariablePolynomial::IsZero() const {
+  return std::all_of(terms_.begin(), terms_.end(),
+                     [](const TTwoVariableTerm& u) { return u.IsZero(); });
+}
+
+void TTwoVariablePolynomial::DropZeroTerms() {
+  std::erase_if(terms_, [](const TTwoVariableTerm& u) { return u.IsZero(); });
+}
+
 void TTwoVariablePolynomial::SetConstant(std::int64_t a) {
   terms_.clear();
   if (a != 0) terms_.push_back({a, 0, 0});
@@ -98,6 +111,7 @@ void TTwoVariablePolynomial::SubtractConstant(std::int64_t a) {
 
 void TTwoVariablePolynomial::AddTerm(const TTwoVariableTerm& u) {
   if (u.IsZero()) return;
+  DropZeroTerms();
   auto it = std::lower_bound(terms_.begin(), terms_.end(), u, ExponentsLess);
   if (it != terms_.end() && it->SameExponents(u)) {
     const std::int64_t sum = CheckedCoefficientSum(it->coefficient, u.coefficient);
@@ -167,6 +181,7 @@ void TTwoVariablePolynomial::Multiply(const TTwoVariablePolynomial& p) {
 }
 
 bool TTwoVariablePolynomial::Equals(const TTwoVariablePolynomial& p) const {
+  if (IsZero() || p.IsZero()) return IsZero() == p.IsZero();
   if (terms_.size() != p.terms_.size()) return false;
   for (std::size_t i = 0; i < terms_.size(); ++i) {
     if (!terms_[i].Equals(p.terms_[i])) return false;

@@ -46,6 +46,9 @@ class TTwoVariablePolynomial {
   // The coefficient of u^e1 v^e2 (0 when there is no such term).
   std::int64_t Coefficient(std::int32_t e1, std::int32_t e2) const;
 
+  // n = 0 clears; otherwise n zero terms (0, 0, 0). The only way to hold zero
+  // terms: the polynomial is then zero, and the first addition drops them.
+  void Resize(int n);
   void SetConstant(std::int64_t a);
   void SetTerm(const TTwoVariableTerm& u);
   void Assign(const TTwoVariablePolynomial& p) { *this = p; }
@@ -60,7 +63,8 @@ class TTwoVariablePolynomial {
   void MultiplyByTerm(const TTwoVariableTerm& u);
   void Multiply(const TTwoVariablePolynomial& p);
 
-  bool IsZero() const { return terms_.empty(); }
+  // No terms, or only the zero terms Resize leaves.
+  bool IsZero() const;
   bool Equals(const TTwoVariablePolynomial& p) const;
 
   // The terms in their order joined by "+" before a positive coefficient,
@@ -69,6 +73,8 @@ class TTwoVariablePolynomial {
   void Print(TOutput& output) const;
 
  private:
+  void DropZeroTerms();
+
   char letters_[2] = {'u', 'v'};
   std::vector<TTwoVariableTerm> terms_;
 };

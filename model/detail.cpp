@@ -177,6 +177,13 @@ THandle TDetail::FaceEdge(const TObjectHeader* detail, int face) {
   return TVertex::EdgeAt(d->vertex, d->edgeSlot[face]);
 }
 
+int TDetail::FindFaceByEdge(const TObjectHeader* detail, const TObjectHeader* edge, int end) {
+  if (edge == nullptr) return -1;
+  for (int face = 0; face < 4; ++face)
+    if (FaceFlag(detail, face) == end && FaceEdge(detail, face).Object() == edge) return face;
+  return -1;
+}
+
 int TDetail::FaceFlag(const TObjectHeader* detail, int face) {
   const TDetail* d = Of(detail);
   return d == nullptr || !IsFace(face) ? 0 : d->edgeEnd[face];

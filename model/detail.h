@@ -79,6 +79,9 @@ struct TDetail : TObjectHeader {
   // The spine edge at the face's edge slot of the detail's vertex; null when
   // the detail has no vertex.
   static THandle FaceEdge(const TObjectHeader* detail, int face);
+  // The first face 0..3 whose FaceEdge is that edge and whose edge end is that
+  // end; -1 when none (also without a vertex).
+  static int FindFaceByEdge(const TObjectHeader* detail, const TObjectHeader* edge, int end);
   // The face's edge end (1, 2, or 0).
   static int FaceFlag(const TObjectHeader* detail, int face);
   // The edge value of the edge at that position of that face (-1 for null).

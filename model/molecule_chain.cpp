@@ -55,8 +55,10 @@ void FuseLinkedPair(const TObjectTableList& copies, TObjectTable& d, const THand
     // the atom beyond the external atom.
     int end = TEdge::EndNumber(partnerEdge, partner);
     TEdge::SetEndVertex(partnerEdge, beyond, end == 2 ? 2 : 1, 1);
+    // The partner's edge takes the place of the external atom's edge, and so
+    // its number and name when that was virtual.
     if (TMoleculeEdge::EdgeType(externalEdge) == kVirtualMoleculeEdge)
-      TMoleculeEdge::SetEdgeType(partnerEdge, kVirtualMoleculeEdge);
+      TMoleculeEdge::MakeVirtual(partnerEdge, ObjectNumber(externalEdge));
   }
   if (externalEdge.IsValid()) {
     TEdge::DetachEnd(externalEdge, 1);

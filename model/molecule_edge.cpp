@@ -32,6 +32,15 @@ void TMoleculeEdge::SetEdgeType(TObjectHeader* edge, int type) {
   if (TMoleculeEdge* e = Of(edge)) e->edgeType = type;
 }
 
+void TMoleculeEdge::MakeVirtual(TObjectHeader* edge, int number) {
+  TMoleculeEdge* e = Of(edge);
+  if (e == nullptr || e->edgeType == kVirtualMoleculeEdge) return;
+  e->edgeType = kVirtualMoleculeEdge;
+  ObjectSetNumber(edge, number);
+  if (SuppressObjectNames.load() == 0)
+    ObjectSetNameObject(edge, NewNameObject(MoleculeEdgeName(kVirtualMoleculeEdge, number).CStr()));
+}
+
 int TMoleculeEdge::EdgeType(const TObjectHeader* edge) {
   const TMoleculeEdge* e = Of(edge);
   return e == nullptr ? 0 : e->edgeType;

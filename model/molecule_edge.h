@@ -52,6 +52,11 @@ struct TMoleculeEdge : TEdge {
 
   static void SetEdgeType(TObjectHeader* edge, int type);
   static int EdgeType(const TObjectHeader* edge);
+  // Makes a true edge virtual (one that ends at a virtual atom): the type,
+  // the number and, unless names are suppressed, the name "Virtual edge%u" go
+  // together, so that the edge is not printed under its old true name.
+  // Nothing for an edge that is virtual already.
+  static void MakeVirtual(TObjectHeader* edge, int number);
 
   // Sets the reference and carries it on: through the linked object of end 1
   // (or, when end 1 has none, of end 2) to the first edge of that linked

@@ -80,18 +80,31 @@ int SplitSeifertSummand(TManifoldDescription& summand) {
   summand.IsReducible(summands, s2xs1Flag, zeroPair);
   if (zeroPair != 1 || summand.GetTypeCode() != kSeifertCode || summand.GetMolecule() == nullptr) return 0;
   const std::vector<THandle> vertices = MoleculeVertices(*summand.GetMolecule());
-  if (vertices.size() != 1 || TMoleculeVertex::Classify(vertices.front()) != kBaseSphere) return 0;
+  if (vertices.size() != 1) return 0;
+  // Filling a Seifert piece along its fibre (the zero pair) leaves a
+  // connected sum: over S^2 the lens spaces of the other fibres; over RP^2
+  // also one S^2xS^1, since the fundamental group becomes Z * Z_a1 * ...
+  // (the relation of the zero fibre kills the fibre h, and the relation of
+  // the base then only eliminates the zero fibre's own generator, leaving
+  // the cross-cap's generator free).
+  const int base = TMoleculeVertex::Classify(vertices.front());
+  if (base != kBaseSphere && base != kBaseProjectivePlane) return 0;
   TObjectHeader* vertex = vertices.front();
   const int k = TMoleculeVertex::PairCount(vertex);
   if (k < 2 || TMoleculeVertex::PairComponent(vertex, 0, 0) != 0) return 0;
   std::vector<std::pair<int, int>> inner;
-  for (int i = 1; i + 1 < k; ++i) {
+  // Over S^2 the last pair is the obstruction row (1, e) of the normal form;
+  // over RP^2 every pair after the zero pair is looked at and rows (1, e),
+  // which stand for ordinary fibres, are passed over.
+  const int end = base == kBaseSphere ? k - 1 : k;
+  for (int i = 1; i < end; ++i) {
     int a = 0;
     int b = 0;
     TMoleculeVertex::PairAt(vertex, i, a, b);
+    if (base == kBaseProjectivePlane && (a == 1 || a == -1)) continue;
     inner.emplace_back(a, b);
   }
-  int extraS2xS1 = 0;
+  int extraS2xS1 = base == kBaseProjectivePlane ? 1 : 0;
   std::vector<std::pair<int, int>> lenses;
   for (const auto& [a, b] : inner) {
     if (a == 0) {

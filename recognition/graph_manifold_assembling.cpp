@@ -185,6 +185,13 @@ int MakeSeifertAtom(TObjectHeader* vertex) {
     case kSolidTorusAtom: {
       int a = 1, b = 0;
       TMoleculeVertex::PairAt(vertex, 0, a, b);
+      // The meridian is an unoriented curve: (a, b) and (-a, -b) are one
+      // fibre, written with a positive multiplicity (or, for a zero pair, a
+      // positive twist).
+      if (a < 0 || (a == 0 && b < 0)) {
+        a = Checked32(-static_cast<std::int64_t>(a));
+        b = Checked32(-static_cast<std::int64_t>(b));
+      }
       TMoleculeVertex::SetAtomType(vertex, kSeifertAtom);
       TMoleculeVertex::SetPair(vertex, 0, 0);
       SetBase(vertex, 1, 1, 1);
@@ -314,7 +321,7 @@ int ReduceSmallAtom(TObjectTable& table, TObjectHeader* vertex, int a) {
       TMoleculeEdge::SetGluing(e2, product, 1);
     }
     if (IsAtom(p, kVirtualAtom) || IsAtom(s, kVirtualAtom))
-      TMoleculeEdge::SetEdgeType(e2, kVirtualMoleculeEdge);
+      TMoleculeEdge::MakeVirtual(e2, ObjectNumber(IsAtom(p, kVirtualAtom) ? p.Object() : s.Object()));
     if (TMoleculeEdge::BoundaryReference(e2) == nullptr && reference != nullptr)
       TMoleculeEdge::Of(e2)->boundaryReference = reference;
     table.RemoveMoleculeObject(v);
@@ -499,7 +506,7 @@ int AssembleItem(TObjectTable& item, TOutput* output) {
     for (THandle& v : MoleculeVertices(item)) {
       if (!IsAtom(v, kVirtualAtom)) continue;
       THandle first = TVertex::EdgeAt(v, 0);
-      if (first.Object() != nullptr) TMoleculeEdge::SetEdgeType(first, kVirtualMoleculeEdge);
+      if (first.Object() != nullptr) TMoleculeEdge::MakeVirtual(first, ObjectNumber(v));
     }
   }
   if (output != nullptr) PrintAssembledItem(item, *output);

@@ -148,13 +148,24 @@ bool TRecognitionDriver::ContradictsHomology(const TManifoldDescription& d) cons
   int p = 0;
   int q = 0;
   if (!hasHomology_ || d.CountSummands() != 1 || d.GetLensParameters(p, q) == 0) return false;
+  // The lens space's H_1 is Z_p (Z for p = 0), and each S^2xS^1 summand the
+  // description counts adds a Z.
+  int balls = 0;
+  int s2xs1 = 0;
+  int solidTori = 0;
+  d.GetBoundaryCounts(balls, s2xs1, solidTori);
+  const long long free = static_cast<long long>(s2xs1) + (p == 0 ? 1 : 0);
+  long long zeros = 0;
   long long order = 1;
   for (std::int32_t e : homology_) {
-    if (e == 0) return p != 0;
+    if (e == 0) {
+      ++zeros;
+      continue;
+    }
     order *= e;
     if (order > (1LL << 40)) return true;
   }
-  return order != p;
+  return zeros != free || order != (p == 0 ? 1 : p);
 }
 
 TRecognitionOutcome TRecognitionDriver::Recognize(const TSpine& spine) {

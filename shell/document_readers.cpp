@@ -103,6 +103,21 @@ constexpr TDocumentReader kReaders[] = {
 
 std::span<const TDocumentReader> DocumentReaders() { return kReaders; }
 
+int LoadSpineFromText(TSpine& spine, const char* text) {
+  if (text == nullptr) text = "";
+  TSuppressObjectNamesScope keepNaming(SuppressObjectNames.load());
+  spine.ReleaseAllObjects();
+  const TOptionValues options{};
+  for (const TDocumentReader& reader : kReaders) {
+    if (reader.read == nullptr || reader.read == ReadIsoSignature) continue;
+    if (reader.recognises != nullptr && !reader.recognises(text)) continue;
+    TDocumentRead read{text, spine, options, kViewModeOther};
+    reader.read(read);
+    break;
+  }
+  return spine.IsEmpty() ? 0 : 1;
+}
+
 const TDocumentReader& ReaderForText(const char* text) {
   for (const TDocumentReader& reader : kReaders) {
     if (reader.read == nullptr) continue;

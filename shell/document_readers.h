@@ -47,3 +47,11 @@ std::span<const TDocumentReader> DocumentReaders();
 // The row that decides for a text: the first row with a reader whose
 // recogniser accepts it, else the fallback.
 const TDocumentReader& ReaderForText(const char* text);
+
+// Fills the spine from a text with the readers in their order but without the
+// isomorphism-signature step (such a text falls through to the cells reader,
+// which refuses it),
+// with default options and outside any view: the spine is emptied first and
+// is neither split nor thickened. 1 when the spine is not empty afterwards.
+// The naming switch is left as it was found.
+int LoadSpineFromText(TSpine& spine, const char* text);

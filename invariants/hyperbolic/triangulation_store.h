@@ -50,6 +50,20 @@ class TTriangulationStore {
   // False when the list is malformed (a dart listed twice, a dart or its
   // reverse never listed); the store is then empty.
   bool BuildFromDartCycles(const std::vector<int>& list);
+  // Builds a closed triangulation from two gluing tables of n tetrahedra:
+  // face w of tetrahedron i (face u when signs[i] >= 1) is glued to face u
+  // (face w when signs[first[i]] >= 1) of tetrahedron first[i] along the
+  // darts wu and uw, and face v of i to face x of second[i] along vx and xv.
+  // Then edges are contracted while one can be and the triangulation is
+  // simplified. Returns 1; 0 (the store unchanged) when the tables do not
+  // glue every face exactly once or the gluing is inconsistent.
+  int BuildFromGluingTables(const std::vector<int>& first, const std::vector<int>& second,
+                            const std::vector<int>& signs);
+  // Says "The thickened spine has N boundary sphere(s)" with N = edges -
+  // tetrahedra, the vertex count of a closed triangulation, each vertex
+  // being a boundary sphere of the dual spine's thickening; nothing without
+  // tetrahedra.
+  void BoundarySphereReport();
   // The dart-cycle list of the current triangulation, edges in list order.
   std::vector<int> WriteDartCycles() const;
   // Walks every edge cycle and checks that the face gluings are consistent

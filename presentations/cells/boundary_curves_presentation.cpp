@@ -138,6 +138,37 @@ int TBoundaryCurvesPresentation::Write(TString& text, const TComplex& complex, i
   return written;
 }
 
+void TBoundaryCurvesPresentation::WriteCellList(TString& text, const TObjectList& cells) {
+  std::string line;
+  for (int i = 0; i < cells.Count(); ++i)
+    if (cells.At(i) != nullptr) AppendCell(line, cells.At(i), kCellsNamed);
+  text.Append(line.c_str());
+}
+
+int TBoundaryCurvesPresentation::WriteToOutput(TOutput& output, const TComplex& complex) {
+  TString text;
+  const int written = Write(text, complex, kCellsNamed);
+  output.AppendString(text);
+  return written;
+}
+
+void WriteCellWordComponents(TOutput& output, const TCellWordList& list) {
+  if (list.CellCount() == 0) {
+    output.AppendText("Spine is empty.");
+    return;
+  }
+  std::string text;
+  for (int i = 0; i < list.CellCount(); ++i) {
+    text += "Component " + std::to_string(i + 1) + " = { ";
+    for (int j = 0; j < list.WordLength(i); ++j) {
+      text += ObjectDisplayName(list.ObjectAt(i, j));
+      text += ' ';
+    }
+    text += "}\r\n";
+  }
+  output.AppendText(text.c_str());
+}
+
 void WriteObjectCellList(TOutput& output, const TComplex& complex) {
   std::string line = ObjectDisplayName(complex.Component());
   line += " = { ";

@@ -52,6 +52,11 @@ class TBoundaryCurvesPresentation {
   static int Write(TString& text, const TComplex& complex, int mode);
   // Appends one cell (nothing for null).
   static void WriteCell(TString& text, const TObjectHeader* cell, int mode);
+  // Every cell of a list of cell handles in mode 1, with nothing between
+  // them (each ends at its " }").
+  static void WriteCellList(TString& text, const TObjectList& cells);
+  // Write in mode 1, appended to an output.
+  static int WriteToOutput(TOutput& output, const TComplex& complex);
 
  private:
   TCellWordText words_;
@@ -65,3 +70,9 @@ const char* PresentationName(const TObjectHeader* object);
 // Appends the display name of the complex, " = { ", the display name of each
 // of its cells followed by a blank, "}" and CR LF.
 void WriteObjectCellList(TOutput& output, const TComplex& complex);
+
+// For each word i of the list (a list of objects, such as the cell
+// components CellComponents finds): "Component i+1 = { ", the display name of
+// each element followed by a blank, "}" and CR LF; "Spine is empty." for a
+// list without words.
+void WriteCellWordComponents(TOutput& output, const TCellWordList& list);

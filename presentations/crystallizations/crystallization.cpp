@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "presentations/crystallizations/canonical_graph_code.h"
+#include "presentations/crystallizations/colour_cycles.h"
 #include "presentations/crystallizations/crystallization_code.h"
 
 void TCrystallization::Free() {
@@ -52,6 +53,27 @@ int TGraphCode::ReadNext(const char* text, int* leastCycles) {
   text_.Assign(CrystallizationCodeText(graph).c_str());
   order_ = order;
   return connected;
+}
+
+void TGraphCode::Assign(const TGraphCode& other) {
+  order_ = other.order_;
+  text_.Assign(other.text_.CStr());
+}
+
+int TGraphCode::IsValid() const {
+  TIntMatrix graph;
+  if (order_ == 0 || ReadGraphCodeLine(text_.CStr(), &graph) == 0) return 0;
+  return ColourCyclesMeetTwice(graph) == 0 ? 1 : 0;
+}
+
+TIntMatrix TGraphCode::Adjacency() const {
+  TIntMatrix graph;
+  if (IsValid() == 0 || ReadGraphCodeLine(text_.CStr(), &graph) == 0) return TIntMatrix();
+  return CodeAdjacency(graph);
+}
+
+int TCrystallization::CheckColourCycles() const {
+  return graph_ == nullptr ? 0 : ColourCyclesMeetTwice(*graph_);
 }
 
 bool TGraphCode::Equals(const TGraphCode& other) const {

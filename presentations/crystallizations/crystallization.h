@@ -42,6 +42,9 @@ class TCrystallization {
 
   // 1 when both texts exist or can be built and are equal.
   int SameCode(TCrystallization& other);
+  // 1 when a bicoloured cycle of the graph runs into itself before closing
+  // (ColourCyclesMeetTwice); 0 when they all close, or without a graph.
+  int CheckColourCycles() const;
 
  private:
   std::unique_ptr<TIntMatrix> graph_;
@@ -66,6 +69,14 @@ class TGraphCode {
   const char* Text() const { return text_.CStr(); }
   // Same order and same text.
   bool Equals(const TGraphCode& other) const;
+  // Copies the order and the text.
+  void Assign(const TGraphCode& other);
+  // 1 when the stored text is a graph code whose bicoloured cycles all close;
+  // 0 otherwise (also when nothing was read).
+  int IsValid() const;
+  // The adjacency form (CodeAdjacency) of the stored code; an empty matrix
+  // when the stored text is no valid graph code.
+  TIntMatrix Adjacency() const;
 
  private:
   int order_ = 0;

@@ -1,5 +1,7 @@
 // The move commands of the command-line program: what they print is a
 // document of the transformed spine, whose homology is that of the input.
+#include <set>
+#include <sstream>
 #include <string>
 
 #include "cli_fixture.h"
@@ -74,6 +76,28 @@ TEST_F(MoveCommandsCliTest, ExamplesWithTorusBoundariesKeepTheirHomology) {
     EXPECT_EQ(Run("homology-group", r.out).out, Run("homology-group", text).out);
     EXPECT_NE(Run("boundary", r.out).out.find("T^2"), std::string::npos);
   }
+}
+
+// The trefoil exterior cut into pieces: every molecule edge has a name of
+// its own, and the edge at the virtual vertex (the open torus) is virtual.
+TEST_F(MoveCommandsCliTest, MoleculeEdgesOfACutExteriorHaveTheirOwnNames) {
+  const std::string text = Run("--example 4", "").out;
+  TRunResult r = Run("make-default-moves", text);
+  ASSERT_EQ(r.exitCode, 0);
+  std::istringstream lines(r.out.substr(r.out.find("Labeled Molecule")));
+  std::set<std::string> names;
+  int edges = 0;
+  for (std::string line; std::getline(lines, line);) {
+    const std::size_t brace = line.find(" { ");
+    if (line.rfind("% \t", 0) != 0 || brace == std::string::npos) continue;
+    ++edges;
+    const std::string name = line.substr(3, brace - 3);
+    EXPECT_TRUE(names.insert(name).second) << name << " twice in\n" << r.out;
+    if (line.find("{ Virtual vertex") != std::string::npos) {
+      EXPECT_EQ(name.rfind("Virtual edge", 0), 0u) << line;
+    }
+  }
+  EXPECT_EQ(edges, 3) << r.out;
 }
 
 TEST_F(MoveCommandsCliTest, DefaultMovesReportWhatTheyDid) {

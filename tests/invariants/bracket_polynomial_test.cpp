@@ -117,3 +117,61 @@ TEST(BracketPolynomialTest, LoopClassesReduceOnTheKleinBottle) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(BracketPolynomialTest, SubtractionUndoesAddition) {
+  TBracketPolynomial p;
+  p.AddMonomial(Term(0, 1, 1, 1, 1, 0));
+  p.AddMonomial(Term(0, -2, -2));
+  TBracketPolynomial q = p;
+  q.SubtractMonomial(Term(0, 1, 1, 1, 1, 0));
+  EXPECT_EQ(Text(q), "-2t^{-2}");
+  q.SubtractPolynomial(p);
+  EXPECT_EQ(Text(q), "-tz(1,0)");
+  q.AddPolynomial(p);
+  EXPECT_EQ(Text(q), "-2t^{-2}");
+
+  TBracketMonomial m = Term(0, 3, 2);
+  m.SubtractFrom(Term(0, 1, 2));
+  EXPECT_EQ(m.GetCoefficient(), 2);
+  TBracketMonomial zero(2);
+  zero.SubtractFrom(Term(0, 4, 2));
+  EXPECT_EQ(zero.GetCoefficient(), -4);
+  EXPECT_EQ(zero.GetExponent(), 2);
+
+  q.SetMonomial(Term(0, -1, 3, 2, 1, 1));
+  EXPECT_EQ(Text(q), "-t^3z(1,1)^2");
+  q.SetMonomial(TBracketMonomial(2));
+  EXPECT_TRUE(q.IsZero());
+}
+
+TEST(BracketPolynomialTest, AddTransformedMapsEveryLoopClass) {
+  struct Case {
+    std::int32_t matrix[4];
+    const char* text;
+  };
+  // Terms t z(1,0) and 2 z(1,-1)^2 (the lower power of t first).
+  TBracketPolynomial q;
+  q.AddMonomial(Term(0, 1, 1, 1, 1, 0));
+  q.AddMonomial(Term(0, 2, 0, 2, 1, -1));
+  const Case cases[] = {
+      {{1, 0, 0, 1}, "2z(1,-1)^2+tz(1,0)"},
+      {{0, 1, 1, 0}, "2z(1,-1)^2+tz(0,1)"},  // (1,-1) -> (-1,1), normalised back
+      {{1, 1, 0, 1}, "2z(0,1)^2+tz(1,0)"},
+      {{2, 0, 0, 1}, "2z(2,-1)^2+tz(2,0)"},
+  };
+  for (const Case& c : cases) {
+    TBracketPolynomial p;
+    AddTransformed(p, q, c.matrix);
+    EXPECT_EQ(Text(p), c.text);
+  }
+  // Added into what p holds: the identity doubles q.
+  TBracketPolynomial p = q;
+  AddTransformed(p, q, {1, 0, 0, 1});
+  TBracketPolynomial doubled = q;
+  doubled.MultiplyByInt(2);
+  EXPECT_TRUE(p.Equals(doubled));
+}
+
+}  // namespace

@@ -184,3 +184,37 @@ TEST(TwoVariablePolynomialTest, MultipliesTermByTerm) {
 }
 
 }  // namespace
+
+TEST(LaurentPolynomialTest, SetTermMakesAOneExponentRange) {
+  struct Case {
+    TLaurentTerm term;
+    const char* text;
+  };
+  const Case cases[] = {{{3, -2}, "3t^{-2}"}, {{-1, 1}, "-t"}, {{5, 0}, "5"}, {{0, 4}, "0"}};
+  for (const Case& c : cases) {
+    TLaurentPolynomial p = D();
+    p.SetTerm(c.term);
+    EXPECT_EQ(p.Lowest(), c.term.exponent);
+    EXPECT_EQ(p.Highest(), c.term.exponent);
+    EXPECT_EQ(PolynomialText(p), c.text);
+  }
+}
+
+TEST(TwoVariablePolynomialTest, ResizeHoldsZeroTermsUntilTheFirstAddition) {
+  TTwoVariablePolynomial p;
+  p.AddTerm({2, 1, 1});
+  p.Resize(3);
+  EXPECT_EQ(p.TermCount(), 3);
+  EXPECT_TRUE(p.IsZero());
+  EXPECT_EQ(PolynomialText(p), "0");
+  TTwoVariablePolynomial zero;
+  EXPECT_TRUE(p.Equals(zero));
+  EXPECT_TRUE(zero.Equals(p));
+  // The first addition drops the zero terms, so order and uniqueness hold again.
+  p.AddTerm({1, 0, 5});
+  p.AddTerm({1, 0, 0});
+  EXPECT_EQ(p.TermCount(), 2);
+  EXPECT_EQ(PolynomialText(p), "1+v^5");
+  p.Resize(0);
+  EXPECT_EQ(p.TermCount(), 0);
+}

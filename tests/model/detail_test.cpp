@@ -170,6 +170,11 @@ TEST(Detail, AttachingEdgeEndsRecordsTheirSlots) {
   EXPECT_EQ(TDetail::FaceFlag(d, 0), 2);
   EXPECT_EQ(TEdge::End(f, 2).Object(), v.Object());
   EXPECT_FALSE(TDetail::FaceEdge(d, 1).IsValid());
+  // Found back by edge and end; the wrong end or an edge not at the vertex finds nothing.
+  EXPECT_EQ(TDetail::FindFaceByEdge(d, e, 1), 2);
+  EXPECT_EQ(TDetail::FindFaceByEdge(d, f, 2), 0);
+  EXPECT_EQ(TDetail::FindFaceByEdge(d, e, 2), -1);
+  EXPECT_EQ(TDetail::FindFaceByEdge(d, nullptr, 1), -1);
 
   // Faces found from the spine's edges: face 2 holds e's first end.
   TDetail* detail = TDetail::Of(d);
@@ -187,4 +192,5 @@ TEST(Detail, AttachingEdgeEndsRecordsTheirSlots) {
   TDetail::ClearVertex(d);
   EXPECT_FALSE(TDetail::Vertex(d).IsValid());
   EXPECT_FALSE(TDetail::FaceEdge(d, 2).IsValid());
+  EXPECT_EQ(TDetail::FindFaceByEdge(d, e, 1), -1);
 }

@@ -10,6 +10,7 @@
 
 #include "foundation/status_reporter.h"
 #include "model/cell.h"
+#include "model/cell_components.h"
 #include "model/edge.h"
 #include "model/homology.h"
 #include "presentations/cells/cell_word_text.h"
@@ -259,6 +260,34 @@ TEST(BoundaryCurvesPresentation, LoadedFromAFileThroughTheOutputBuffer) {
             nullptr);
   EXPECT_EQ(calls, 0);
   spine.reset();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BoundaryCurvesPresentation, ListAndComponentWriters) {
+  TScopedModelHeap heap;
+  TSpine spine;
+  // Two components: a torus of one cell, and a sphere of two discs.
+  ASSERT_EQ(Build(spine, "1 2 -1 -2\n3\n-3"), 3);
+  TOutput output;
+  EXPECT_EQ(TBoundaryCurvesPresentation::WriteToOutput(output, spine), 3);
+  EXPECT_EQ(std::string(output.Text()), Written(spine, kCellsNamed));
+
+  TCellWordList components;
+  ASSERT_EQ(CellComponents(spine, &components), 0);  // not one component
+  TOutput listing;
+  WriteCellWordComponents(listing, components);
+  EXPECT_STREQ(listing.Text(), "Component 1 = { Cell #1 }\r\nComponent 2 = { Cell #2 Cell #3 }\r\n");
+
+  TString cells;
+  TBoundaryCurvesPresentation::WriteCellList(cells, TObjectList::OfBody(components.WordAt(1)));
+  EXPECT_STREQ(cells.CStr(), "Cell #2 = { 3 }Cell #3 = { -3 }");
+
+  TOutput none;
+  WriteCellWordComponents(none, TCellWordList());
+  EXPECT_STREQ(none.Text(), "Spine is empty.");
 }
 
 }  // namespace

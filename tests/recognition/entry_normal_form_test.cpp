@@ -80,20 +80,29 @@ TEST(EntryNormalForm, TrivialSummandsFoldIntoTheNext) {
 TEST(EntryNormalForm, SeifertPiecesWithAZeroFibreAreSumsOfLensSpaces) {
   TScopedModelHeap heap;
   struct TCase {
+    int base;
     std::initializer_list<std::pair<int, int>> fibres;
     std::vector<std::string> summands;
     int s2xs1;
   };
-  // (With at most two fibres besides the zero one the piece is read as a
-  // lens space directly.)
   const TCase cases[] = {
-      {{{0, 1}, {2, 1}, {3, 1}}, {"L(2,1)", "L(3,1)"}, 0},
-      {{{0, 1}, {2, 1}, {3, 1}, {5, 2}}, {"L(2,1)", "L(3,1)", "L(5,2)"}, 0},
+      // (Over S^2, with at most two fibres besides the zero one, the piece is
+      // read as a lens space directly.)
+      {kBaseSphere, {{0, 1}, {2, 1}, {3, 1}}, {"L(2,1)", "L(3,1)"}, 0},
+      {kBaseSphere, {{0, 1}, {2, 1}, {3, 1}, {5, 2}}, {"L(2,1)", "L(3,1)", "L(5,2)"}, 0},
       // A second zero fibre adds S^2xS^1.
-      {{{0, 1}, {0, 1}, {3, 1}}, {"L(3,1)"}, 1},
+      {kBaseSphere, {{0, 1}, {0, 1}, {3, 1}}, {"L(3,1)"}, 1},
+      // Over RP^2 the filling leaves S^2xS^1 besides the lens spaces of the
+      // other fibres: the fundamental group is Z * Z_a1 * ...
+      {kBaseProjectivePlane, {{0, 1}, {2, 1}}, {"L(2,1)"}, 1},
+      {kBaseProjectivePlane, {{0, 1}, {2, 1}, {3, 1}}, {"L(2,1)", "L(3,1)"}, 1},
+      {kBaseProjectivePlane, {{0, 1}, {0, 1}, {5, 2}}, {"L(5,2)"}, 2},
+      {kBaseProjectivePlane, {{0, 1}, {1, 3}}, {"S3"}, 1},
   };
   for (const TCase& c : cases) {
-    auto d = Seifert(c.fibres);
+    auto m = std::make_unique<TObjectTable>();
+    SeifertAtom(*m, c.base, c.fibres);
+    auto d = DescribeMolecule(*m);
     SCOPED_TRACE(testing::PrintToString(Summands(*d)));
     ASSERT_EQ(d->GetTypeCode(), kSeifertCode);
     ASSERT_EQ(d->IsReducible(), 1);

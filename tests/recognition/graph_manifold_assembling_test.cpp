@@ -176,3 +176,23 @@ TEST(Assembling, FoldUnitFibres) {
   EXPECT_EQ(a, 5);
   EXPECT_EQ(b, -8);
 }
+
+// A solid torus made a Seifert atom keeps its meridian as a fibre, with a
+// positive multiplicity whichever way the meridian was oriented.
+TEST(Assembling, ASolidTorusBecomesASeifertAtomWithAPositiveFibre) {
+  struct Case {
+    int a, b;
+    int fibreA, fibreB;
+  };
+  const Case cases[] = {{-2, -5, 2, 5}, {2, 5, 2, 5}, {-3, 1, 3, -1}, {0, -1, 0, 1}};
+  for (const Case& c : cases) {
+    TScopedModelHeap heap;
+    TObjectTable table;
+    THandle t = SolidTorusAtom(table, c.a, c.b);
+    ASSERT_EQ(MakeSeifertAtom(t), 1);
+    int a = 0, b = 0;
+    TMoleculeVertex::PairAt(t, 0, a, b);
+    EXPECT_EQ(a, c.fibreA) << c.a << "," << c.b;
+    EXPECT_EQ(b, c.fibreB) << c.a << "," << c.b;
+  }
+}
