@@ -11,6 +11,7 @@
 #include "research/cube_gluings.h"
 #include "research/detail_gluing_search.h"
 #include "research/experiment_support.h"
+#include "research/small_spine_support.h"
 #include "shell/document_spine.h"
 
 namespace {
@@ -36,9 +37,8 @@ TEST(EdgeCounts, EdgesAndParallelPairsOfSmallSpines) {
     SCOPED_TRACE(signature);
     TDocumentSpine document;
     TDocumentSpine::TScope scope(document);
-    ASSERT_EQ(ReadConnectedSpine(signature, document), "");
     TSpineCombinatorics spine;
-    ASSERT_TRUE(ReadSpineCombinatorics(document.Spine(), spine));
+    ReadSmallSpine(signature, document, spine);
     int pairs = 0;
     for (std::size_t i = 0; i < spine.edgeEnds.size(); ++i) {
       loops += spine.edgeEnds[i].first == spine.edgeEnds[i].second ? 1 : 0;

@@ -19,6 +19,7 @@
 #include "research/covering_builder.h"
 #include "research/experiment.h"
 #include "research/experiment_support.h"
+#include "research/small_spine_support.h"
 #include "shell/document_spine.h"
 #include "shell/document_commands.h"
 #include "shell/options.h"
@@ -43,6 +44,18 @@ Ran RunCoverings(const std::string& input, std::vector<std::string> arguments,
   const TExperimentResult result = RunExperiment(*FindExperiment("coverings"), run, stop);
   std::filesystem::remove_all(folder);
   return {result.status, run.ReportText(), result.message};
+}
+
+// The covering polyhedron of the cell text: one special spine that passes
+// the checker.
+void ExpectSoundCoveringSpine(const std::string& cells) {
+  TSpine cover;
+  TBoundaryCurvesPresentation presentation;
+  ASSERT_GT(presentation.Parse(cells.c_str()), 0);
+  ASSERT_GT(presentation.BuildSpine(cover), 0);
+  EXPECT_EQ(cover.Next(), nullptr);
+  EXPECT_EQ(cover.IsSpecial(1), 1);
+  EXPECT_EQ(ValidateSpine(cover), 1);
 }
 
 // With no branching, connected cyclic covers are the surjections of H_1 onto
@@ -93,14 +106,7 @@ TEST(Coverings, KnownCyclicCoversOfSmallManifolds) {
       EXPECT_EQ(covering.homology, c.coverHomology);
       EXPECT_TRUE(covering.orientable);
       EXPECT_FALSE(covering.signature.empty());
-      // The covering polyhedron is a special spine that passes the checker.
-      TSpine cover;
-      TBoundaryCurvesPresentation presentation;
-      ASSERT_GT(presentation.Parse(covering.cells.c_str()), 0);
-      ASSERT_GT(presentation.BuildSpine(cover), 0);
-      EXPECT_EQ(cover.Next(), nullptr);
-      EXPECT_EQ(cover.IsSpecial(1), 1);
-      EXPECT_EQ(ValidateSpine(cover), 1);
+      ExpectSoundCoveringSpine(covering.cells);
       const TCommandResult recognised = RunCommandOnText(kTillMain, covering.cells, TOptionValues{});
       const std::string& shown = recognised.shown;
       const std::size_t named = shown.find_first_not_of(" \t\r\n", shown.find("Manifold is") + 11);
@@ -251,12 +257,7 @@ TEST(Coverings, ExperimentReportsEachCoverAndRefusesBadInput) {
   EXPECT_NE(big.message.find("too many colourings"), std::string::npos) << big.message;
 }
 
-// Two tetrahedra glued with one even map: a two-vertex special spine that
-// does not thicken.
-constexpr const char* kUnthickenable =
-    "Details:\n"
-    "A1 = 1: A1_2 {2 1 3} 2: A1_1 {2 1 3} 3: B2_1 {1 2 3} 4: B2_2 {1 3 2}\n"
-    "B2 = 1: A1_3 {1 2 3} 2: A1_4 {1 3 2} 3: B2_4 {1 3 2} 4: B2_3 {1 3 2}\n";
+constexpr const char* kUnthickenable = kUnthickenableTwoVertexSpine;
 
 // Branched covers: a branching cell has the colour sum 1 and lifts to one
 // cell of d times its length, so the cover has d - 1 cells fewer per
@@ -297,13 +298,7 @@ TEST(Coverings, BranchedCoversLiftEachBranchingCellToOneCell) {
         return colours;
       }(), c.d, &builder.Branching()));
       EXPECT_EQ(covering.eulerCharacteristic, c.d * builder.SourceEulerCharacteristic() - (c.d - 1) * branching);
-      TSpine cover;
-      TBoundaryCurvesPresentation presentation;
-      ASSERT_GT(presentation.Parse(covering.cells.c_str()), 0);
-      ASSERT_GT(presentation.BuildSpine(cover), 0);
-      EXPECT_EQ(cover.Next(), nullptr);
-      EXPECT_EQ(cover.IsSpecial(1), 1);
-      EXPECT_EQ(ValidateSpine(cover), 1);
+      ExpectSoundCoveringSpine(covering.cells);
       ++built;
     }
     // The colourings are used up: a second run of the same degree adds

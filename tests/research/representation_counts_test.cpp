@@ -15,6 +15,7 @@
 #include "research/experiment_support.h"
 #include "research/finite_groups.h"
 #include "research/representation_counts.h"
+#include "research/small_spine_support.h"
 #include "shell/document_spine.h"
 
 namespace {
@@ -161,9 +162,8 @@ TEST(RepresentationCounts, EdgeCountsEqualTheCountOverTheFundamentalGroup) {
     SCOPED_TRACE(signature);
     TDocumentSpine document;
     TDocumentSpine::TScope scope(document);
-    ASSERT_EQ(ReadConnectedSpine(signature, document), "");
     TSpineCombinatorics spine;
-    ASSERT_TRUE(ReadSpineCombinatorics(document.Spine(), spine));
+    ReadSmallSpine(signature, document, spine);
     ASSERT_EQ(spine.vertices, 2);
     for (const auto& [a, b] : spine.edgeEnds) withLoops += a == b ? 1 : 0;
     TGroupPresentation presentation;
@@ -177,12 +177,7 @@ TEST(RepresentationCounts, EdgeCountsEqualTheCountOverTheFundamentalGroup) {
   EXPECT_GT(withLoops, 0);
 }
 
-// Two tetrahedra glued with one even map: a two-vertex special spine that
-// does not thicken.
-constexpr const char* kUnthickenable =
-    "Details:\n"
-    "A1 = 1: A1_2 {2 1 3} 2: A1_1 {2 1 3} 3: B2_1 {1 2 3} 4: B2_2 {1 3 2}\n"
-    "B2 = 1: A1_3 {1 2 3} 2: A1_4 {1 3 2} 3: B2_4 {1 3 2} 4: B2_3 {1 3 2}\n";
+constexpr const char* kUnthickenable = kUnthickenableTwoVertexSpine;
 
 // The marked count, against a count over all assignments to the edges: a
 // flat assignment is one with every cell word w (w^2 for a marked cell) the
@@ -192,9 +187,8 @@ constexpr const char* kUnthickenable =
 TEST(RepresentationCounts, MarkedCountsOfASpineThatDoesNotThicken) {
   TDocumentSpine document;
   TDocumentSpine::TScope scope(document);
-  ASSERT_EQ(ReadConnectedSpine(kUnthickenable, document), "");
   TSpineCombinatorics spine;
-  ASSERT_TRUE(ReadSpineCombinatorics(document.Spine(), spine));
+  ReadSmallSpine(kUnthickenable, document, spine);
   ASSERT_EQ(spine.vertices, 2);
   TThickeningReport report;
   ASSERT_EQ(document.Spine().Thicken(1, &report), 0);
