@@ -315,6 +315,37 @@ TEST(Coverings, BranchedCoversLiftEachBranchingCellToOneCell) {
   EXPECT_GT(built, 3);
 }
 
+// The cells of a two-tetrahedron spine of S^3, each in turn made the
+// first, so that the covers branch over it. A double cover of S^3 branched
+// over a knot has H_1 of odd order, the knot's determinant |Delta(-1)| (the
+// cover of the complement takes H_1 = Z to 2Z; the Alexander module gives
+// the rest); over the unknot it is S^3 again. The cell {1} of length one
+// gives determinant 5.
+TEST(Coverings, DoubleCoversOfTheSphereBranchedOverACellHaveOddHomology) {
+  const std::vector<std::string> cells = {"{ 1, 3, -4, -2, 1, 2, -3 }", "{ 1 }", "{ 2, -4, -4, -3 }"};
+  std::vector<std::string> homologies;
+  for (std::size_t first = 0; first < cells.size(); ++first) {
+    SCOPED_TRACE(cells[first]);
+    std::string text = cells[first] + "\n";
+    for (std::size_t k = 0; k < cells.size(); ++k)
+      if (k != first) text += cells[k] + "\n";
+    TDocumentSpine document;
+    TDocumentSpine::TScope scope(document);
+    ASSERT_EQ(ReadConnectedSpine(text, document), "");
+    TCoveringBuilder builder;
+    std::string error;
+    ASSERT_EQ(builder.SetSource(document.Spine(), &error), 1) << error;
+    ASSERT_EQ(builder.Build(2, &error), 1) << error;
+    // H_1(S^3 - K) = Z has one map onto Z_2: one cover.
+    ASSERT_EQ(builder.Coverings().size(), 1u);
+    const TCovering& cover = builder.Coverings().front();
+    EXPECT_TRUE(cover.orientable);
+    homologies.push_back(cover.homology);
+    ExpectSoundCoveringSpine(cover.cells);
+  }
+  EXPECT_EQ(homologies, (std::vector<std::string>{"H_1=0", "H_1=Z_5", "H_1=0"}));
+}
+
 // The maximal tree of the report: the first edge that is no loop, then each
 // time the first edge from the vertices reached to a new one, in that order.
 TEST(Coverings, TheTreeIsTheFirstSelectionOfItsEdges) {
