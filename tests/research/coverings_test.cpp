@@ -346,6 +346,34 @@ TEST(Coverings, DoubleCoversOfTheSphereBranchedOverACellHaveOddHomology) {
   EXPECT_EQ(homologies, (std::vector<std::string>{"H_1=0", "H_1=Z_5", "H_1=0"}));
 }
 
+// The spine above after one T-move (S^3 with three vertices); its new
+// triangle, first, crosses an edge whose double branched cover is L(3,1).
+// A knot whose double branched cover is a lens space is the two-bridge knot
+// of that lens space, so the edge is the trefoil, and its double branched
+// cover is L(3,1), as known.
+TEST(Coverings, TheDoubleCoverOfTheSphereBranchedOverTheTrefoilIsL31) {
+  const std::string text =
+      "{ 3, 6, -4 }\n{ 1, -5, -3, 1, -4 }\n{ 1, -6, 5, -6, -2, 4, -5, -2 }\n{ 2, -3 }\n";
+  auto named = [](const std::string& cells) {
+    const std::string shown = RunCommandOnText(kTillMain, cells, TOptionValues{}).shown;
+    const std::size_t at = shown.find_first_not_of(" \t\r\n", shown.find("Manifold is") + 11);
+    return shown.substr(at, shown.find_first_of("\t\r\n", at) - at);
+  };
+  EXPECT_EQ(named(text), "S^3");
+  TDocumentSpine document;
+  TDocumentSpine::TScope scope(document);
+  ASSERT_EQ(ReadConnectedSpine(text, document), "");
+  TCoveringBuilder builder;
+  std::string error;
+  ASSERT_EQ(builder.SetSource(document.Spine(), &error), 1) << error;
+  ASSERT_EQ(builder.Build(2, &error), 1) << error;
+  ASSERT_EQ(builder.Coverings().size(), 1u);
+  const TCovering& cover = builder.Coverings().front();
+  EXPECT_EQ(cover.homology, "H_1=Z_3");
+  ExpectSoundCoveringSpine(cover.cells);
+  EXPECT_EQ(named(cover.cells), "L(3,1)");
+}
+
 // The maximal tree of the report: the first edge that is no loop, then each
 // time the first edge from the vertices reached to a new one, in that order.
 TEST(Coverings, TheTreeIsTheFirstSelectionOfItsEdges) {
