@@ -562,6 +562,7 @@ int TManifoldTable::CompareWithEntry(int& index, std::unique_ptr<TManifoldDescri
 
 std::unique_ptr<TManifoldDescription> TManifoldTable::DescribeForLookUp(TSpine& spine) const {
   std::unique_ptr<TManifoldDescription> d = DescribeSpine(spine, ignoreAddedBalls_);
+  if (sourceComplexity_ >= 0) d->SetComplexity(sourceComplexity_);
   if (moveList_) AddMoveList(*d, spine);
   return d;
 }

@@ -115,6 +115,11 @@ class TManifoldTable {
   // ---- Sources ----
   void SetCurrentSourceName(const std::string& name);
   void SetSourcePosition(int position, int subposition);
+  // The vertex count of the whole spine the current item was read as (-1:
+  // none). While it is set, the descriptions looked up store it as their
+  // complexity instead of the vertex count of recognition's leaf, which may
+  // be a spine cut along tori into pieces: their vertices bound nothing.
+  void SetSourceComplexity(int complexity) { sourceComplexity_ = complexity; }
   const std::string* GetSourceName(int i) const;
 
   // ---- Queries ----
@@ -382,6 +387,7 @@ class TManifoldTable {
   int currentSource_ = -1;
   int position_ = -1;
   int subposition_ = -1;
+  int sourceComplexity_ = -1;
   int lastInsertPosition_ = 0;
   int mergeCalls_ = 0;
 

@@ -1,18 +1,22 @@
 #include "research/covering_builder.h"
 
+#include <algorithm>
 #include <numeric>
 #include <set>
 #include <unordered_map>
 
+#include "foundation/output.h"
 #include "foundation/stop_poll.h"
 #include "model/cell.h"
 #include "model/edge.h"
 #include "model/homology.h"
 #include "model/object_header.h"
 #include "model/spine.h"
+#include "model/thickening_report.h"
 #include "presentations/cells/boundary_curves_presentation.h"
 #include "presentations/triangulations/iso_signature.h"
 #include "research/experiment_support.h"
+#include "shell/object_printers.h"
 
 bool ReadSpineCombinatorics(TSpine& spine, TSpineCombinatorics& out) {
   TSpineCombinatorics result;
@@ -49,60 +53,82 @@ bool ReadSpineCombinatorics(TSpine& spine, TSpineCombinatorics& out) {
 }
 
 std::vector<int> FirstMaximalTree(const TSpineCombinatorics& spine) {
-  // Union-find over the vertices: each edge is looked at once, so the tree
-  // is found in near-linear time.
-  std::vector<int> parent(static_cast<std::size_t>(spine.vertices));
-  std::iota(parent.begin(), parent.end(), 0);
-  auto root = [&parent](int x) {
-    while (parent[static_cast<std::size_t>(x)] != x) {
-      parent[static_cast<std::size_t>(x)] = parent[static_cast<std::size_t>(parent[static_cast<std::size_t>(x)])];
-      x = parent[static_cast<std::size_t>(x)];
-    }
-    return x;
-  };
+  // The lexicographically first selection is found greedily: a selection
+  // that starts a tree can always be completed (the 1-skeleton is
+  // connected), so at each place the first edge that is allowed there is
+  // the one the first complete selection takes.
   std::vector<int> tree;
-  for (std::size_t k = 0; k < spine.edgeEnds.size(); ++k) {
-    const int a = root(spine.edgeEnds[k].first);
-    const int b = root(spine.edgeEnds[k].second);
-    if (a == b) continue;
-    parent[static_cast<std::size_t>(a)] = b;
-    tree.push_back(static_cast<int>(k));
+  if (spine.vertices < 2) return tree;
+  std::vector<char> touched(static_cast<std::size_t>(spine.vertices), 0);
+  std::vector<char> used(spine.edgeEnds.size(), 0);
+  while (static_cast<int>(tree.size()) < spine.vertices - 1) {
+    int chosen = -1;
+    for (std::size_t k = 0; k < spine.edgeEnds.size() && chosen < 0; ++k) {
+      const auto [a, b] = spine.edgeEnds[k];
+      if (used[k] != 0 || a == b) continue;
+      const bool ta = touched[static_cast<std::size_t>(a)] != 0;
+      const bool tb = touched[static_cast<std::size_t>(b)] != 0;
+      if (tree.empty() ? !ta && !tb : ta != tb) chosen = static_cast<int>(k);
+    }
+    if (chosen < 0) return {};
+    used[static_cast<std::size_t>(chosen)] = 1;
+    touched[static_cast<std::size_t>(spine.edgeEnds[static_cast<std::size_t>(chosen)].first)] = 1;
+    touched[static_cast<std::size_t>(spine.edgeEnds[static_cast<std::size_t>(chosen)].second)] = 1;
+    tree.push_back(chosen);
   }
   return tree;
 }
 
-bool IsAdmissibleColouring(const TSpineCombinatorics& spine, const std::vector<int>& colours, int d) {
-  for (const auto& cell : spine.cells) {
+namespace {
+
+bool IsBranching(const std::vector<int>* branching, std::size_t cell) {
+  return branching != nullptr && cell < branching->size() && (*branching)[cell] != 0;
+}
+
+}  // namespace
+
+bool IsAdmissibleColouring(const TSpineCombinatorics& spine, const std::vector<int>& colours, int d,
+                           const std::vector<int>* branching) {
+  for (std::size_t c = 0; c < spine.cells.size(); ++c) {
     long long holonomy = 0;
-    for (const auto& [edge, direction] : cell) {
-      const int c = colours[static_cast<std::size_t>(edge)];
-      holonomy += direction == 1 ? c : -c;
+    for (const auto& [edge, direction] : spine.cells[c]) {
+      const int colour = colours[static_cast<std::size_t>(edge)];
+      holonomy += direction == 1 ? colour : -colour;
     }
-    if (holonomy % d != 0) return false;
+    const long long wanted = IsBranching(branching, c) ? 1 : 0;
+    if (((holonomy - wanted) % d + d) % d != 0) return false;
   }
   return true;
 }
 
-std::string CoveringCellText(const TSpineCombinatorics& spine, const std::vector<int>& colours, int d) {
+std::string CoveringCellText(const TSpineCombinatorics& spine, const std::vector<int>& colours, int d,
+                             const std::vector<int>* branching) {
   std::string text;
   TStopPoll poll;
-  for (const auto& cell : spine.cells) {
+  for (std::size_t c = 0; c < spine.cells.size(); ++c) {
+    const bool branches = IsBranching(branching, c);
+    int sheet = 0;
     for (int start = 0; start < d; ++start) {
-      int sheet = start;
-      text += '{';
-      for (const auto& [edge, direction] : cell) {
+      // A branching cell is one cell: its boundary goes on from the sheet
+      // the last round ended in.
+      if (!branches || start == 0) {
+        if (start > 0) text += "}\n";
+        text += '{';
+        sheet = start;
+      }
+      for (const auto& [edge, direction] : spine.cells[c]) {
         poll.Step();
-        const int c = colours[static_cast<std::size_t>(edge)];
+        const int colour = colours[static_cast<std::size_t>(edge)];
         // Along an edge the sheet changes after it (the copy starts in the
         // current sheet); against it, before (the copy ends in the current one).
-        if (direction == 2) sheet = ((sheet - c) % d + d) % d;
+        if (direction == 2) sheet = ((sheet - colour) % d + d) % d;
         const int number = edge * d + sheet + 1;
         text += direction == 1 ? std::to_string(number) : "-" + std::to_string(number);
         text += ' ';
-        if (direction == 1) sheet = (sheet + c) % d;
+        if (direction == 1) sheet = (sheet + colour) % d;
       }
-      text += "}\n";
     }
+    text += "}\n";
   }
   return text;
 }
@@ -120,11 +146,31 @@ std::vector<int> Scaled(const std::vector<int>& digits, int u, int d) {
   return result;
 }
 
+// The cells of a spine renumbered, "n: 1 -2 3" per line (CR LF), in a copy.
+std::string NumberedCellList(const TSpine& spine) {
+  TSpine numbered;
+  spine.CopyTo(numbered);
+  numbered.Objects().Renumber();
+  TOutput output;
+  PrintCellList(output, &numbered, 2);
+  return output.Text();
+}
+
+// Whether the cover of an unbranched colouring is connected: the colours
+// generate Z_d. (A branching cell's sum 1 generates it by itself.)
+bool GeneratesZd(const std::vector<int>& digits, int d) {
+  int g = d;
+  for (int c : digits) g = std::gcd(g, c);
+  return g == 1;
+}
+
 }  // namespace
 
 int TCoveringBuilder::SourceEulerCharacteristic() const { return EulerCharacteristic(source_); }
 
-int TCoveringBuilder::SetSource(TSpine& spine, std::string* error) {
+void TCoveringBuilder::Clear() { *this = TCoveringBuilder(); }
+
+int TCoveringBuilder::SetSource(TSpine& spine, std::string* error, TCoveringBranching branching) {
   auto fail = [error](const char* why) {
     if (error) *error = why;
     return 0;
@@ -135,17 +181,33 @@ int TCoveringBuilder::SetSource(TSpine& spine, std::string* error) {
   if (!ReadSpineCombinatorics(spine, source) || source.vertices == 0) {
     return fail("the spine has no vertices, or an edge without ends");
   }
-  if (spine.Thicken(1) == 0) return fail("the spine does not thicken: it has no manifold");
+  TThickeningReport report;
+  const bool thickens = spine.Thicken(1, &report) != 0;
+  std::vector<int> flags(source.cells.size(), 0);
+  if (branching == TCoveringBranching::kNone) {
+    if (!thickens) {
+      return fail("the spine does not thicken: it has no manifold (its coverings can branch over the cells that fail)");
+    }
+  } else if (thickens) {
+    if (!flags.empty()) flags.front() = 1;
+  } else {
+    for (std::size_t c = 0; c < flags.size() && c < report.cells.size(); ++c) flags[c] = report.cells[c].failed != 0 ? 1 : 0;
+  }
+  Clear();
   source_ = std::move(source);
+  sourceCells_ = NumberedCellList(spine);
   tree_ = FirstMaximalTree(source_);
-  coverings_.clear();
-  counts_ = {};
+  branching_ = std::move(flags);
+  thickens_ = thickens;
   return 1;
 }
 
 int TCoveringBuilder::Build(int d, std::string* error) {
+  if (d == degree_ && exhausted_) return 1;
   coverings_.clear();
   counts_ = {};
+  degree_ = d;
+  exhausted_ = false;
   const std::size_t edges = source_.edgeEnds.size();
   std::vector<char> inTree(edges, 0);
   for (int k : tree_) inTree[static_cast<std::size_t>(k)] = 1;
@@ -168,6 +230,7 @@ int TCoveringBuilder::Build(int d, std::string* error) {
   for (int u = 2; u < d; ++u) {
     if (std::gcd(u, d) == 1) units.push_back(u);
   }
+  const bool branched = std::find(branching_.begin(), branching_.end(), 1) != branching_.end();
   std::set<std::string> seen;
   std::vector<int> digits(free.size(), 0);
   std::vector<int> colours(edges, 0);
@@ -182,26 +245,20 @@ int TCoveringBuilder::Build(int d, std::string* error) {
     }
     ++counts_.colourings;
     for (std::size_t i = 0; i < free.size(); ++i) colours[static_cast<std::size_t>(free[i])] = digits[i];
-    if (!IsAdmissibleColouring(source_, colours, d)) continue;
+    if (!IsAdmissibleColouring(source_, colours, d, &branching_)) continue;
     ++counts_.admissible;
-    // The cover is connected when the colours generate Z_d.
-    int g = d;
-    for (int c : digits) g = std::gcd(g, c);
-    if (g != 1) continue;
+    const bool connected = branched || GeneratesZd(digits, d);
     // The odometer meets colourings in lexicographic order, so the first of
-    // a class under the units of Z_d is its least member.
-    bool least = true;
-    for (int u : units) {
-      if (Scaled(digits, u, d) < digits) {
-        least = false;
-        break;
-      }
-    }
-    if (!least) continue;
-    ++counts_.connected;
+    // a class under the units of Z_d is its least member. A unit u turns
+    // the sum 1 of a branching cell into u: branched, every class has one
+    // admissible member.
+    if (connected &&
+        (branched || std::none_of(units.begin(), units.end(), [&](int u) { return Scaled(digits, u, d) < digits; })))
+      ++counts_.connected;
 
     TCovering covering;
-    covering.cells = CoveringCellText(source_, colours, d);
+    covering.connected = connected;
+    covering.cells = CoveringCellText(source_, colours, d, &branching_);
     TSpine cover;
     TBoundaryCurvesPresentation presentation;
     if (presentation.Parse(covering.cells.c_str()) == 0 || presentation.BuildSpine(cover) == 0) {
@@ -210,36 +267,44 @@ int TCoveringBuilder::Build(int d, std::string* error) {
     }
     TIsoSignature signature;
     covering.signature = signature.Compute(cover, 1);
-    // A cover whose spine is not special has no signature; it is kept.
-    if (!covering.signature.empty() && !seen.insert(covering.signature).second) continue;
+    // A cover whose spine has no signature (not special, or not connected)
+    // is compared by its cells as numbered.
+    const std::string key = covering.signature.empty() ? "cells " + covering.cells : covering.signature;
+    if (!seen.insert(key).second) continue;
     covering.colours = colours;
     for (int k : tree_) covering.colours[static_cast<std::size_t>(k)] = -1;
     covering.orientable = cover.Thicken(1) != 0 && cover.Orientability(1) == 1;
     covering.homology = cover.ComputeHomology() != 0 && cover.HomologyList() != nullptr
                             ? HomologyText(*cover.HomologyList())
                             : "H_1=?";
+    covering.cellList = NumberedCellList(cover);
     TSpineCombinatorics lifted;
     if (ReadSpineCombinatorics(cover, lifted)) covering.eulerCharacteristic = EulerCharacteristic(lifted);
     coverings_.push_back(std::move(covering));
   }
+  exhausted_ = true;
   return 1;
 }
 
-std::string TCoveringBuilder::ReportText(int d) const {
-  std::string text = "Degree " + std::to_string(d) + "\nMaximal tree edges:";
-  if (tree_.empty()) text += " none (one vertex)";
+std::string TCoveringBuilder::ReportText() const {
+  std::string text = "Degree=" + std::to_string(degree_) + "\r\n\r\nSource polyhedron:\r\n" + sourceCells_ + "\r\n";
+  text += "Numbers of cells with branching:";
+  for (std::size_t c = 0; c < branching_.size(); ++c)
+    if (branching_[c] != 0) text += " " + std::to_string(c + 1);
+  text += "\r\n\r\nNumbers of edges in used maximal tree:";
+  if (source_.vertices < 2) text += " none (one vertex)";
   for (int k : tree_) text += " " + std::to_string(k + 1);
-  text += "\nAdmissible colourings: " + std::to_string(counts_.admissible) + " of " +
-          std::to_string(counts_.colourings) + "; connected covers up to renaming the sheets: " +
-          std::to_string(counts_.connected) + "\n";
+  text += "\r\n\r\n";
+  if (coverings_.empty()) return text + "No coverings!\r\n";
+  text += "Builded " + std::to_string(coverings_.size()) + " coverings\r\n\r\n";
   for (std::size_t j = 0; j < coverings_.size(); ++j) {
     const TCovering& c = coverings_[j];
-    text += std::to_string(j + 1) + ": Colouring {";
-    for (int colour : c.colours) text += " " + std::to_string(colour);
-    text += " } ";
-    text += c.orientable ? "Orientable " : "Non-orientable ";
-    text += c.homology + " " + c.signature + "\n";
+    text += std::to_string(j + 1) + ": Coloring { ";
+    for (int colour : c.colours) text += std::to_string(colour) + " ";
+    text += "}\r\n";
+    text += c.orientable ? "Orientable\r\n" : "Non-orientable\r\n";
+    text += c.homology + (c.connected ? "" : " (not connected)") + (c.signature.empty() ? "" : " " + c.signature) + "\r\n";
+    text += c.cellList + "\r\n\r\n";
   }
-  text += std::to_string(coverings_.size()) + " coverings\n";
   return text;
 }

@@ -1,6 +1,7 @@
-// The experiment `coverings D`: the connected d-sheeted cyclic coverings of
-// the spine on standard input, one line each, and their cell presentations
-// in the file coverings.txt.
+// The experiment `coverings D [unbranched]`: the D-sheeted cyclic coverings
+// of the spine on standard input given by colourings of its edges, branched
+// over its first 2-cell (or over the cells that fail to thicken), or not
+// branched at all.
 #include "foundation/stop_poll.h"
 #include "model/spine.h"
 #include "research/covering_builder.h"
@@ -13,10 +14,14 @@ namespace {
 TExperimentResult RunCoverings(TExperimentRun& run) {
   const std::vector<std::string>& arguments = run.Arguments();
   const std::optional<int> degree =
-      arguments.size() == 1 ? ParseExperimentCount(arguments[0], 2, 64) : std::nullopt;
-  if (!degree) {
-    return ExperimentUsageError("coverings takes the number of sheets, 2 to 64 (the spine comes on standard input)");
+      !arguments.empty() && arguments.size() <= 2 ? ParseExperimentCount(arguments[0], 2, 64) : std::nullopt;
+  const bool unbranched = arguments.size() == 2 && arguments[1] == "unbranched";
+  if (!degree || (arguments.size() == 2 && !unbranched)) {
+    return ExperimentUsageError(
+        "coverings takes the number of sheets, 2 to 64, and optionally 'unbranched' (the spine comes on standard "
+        "input)");
   }
+  const int sheets = *degree;
   TDocumentSpine document;
   TDocumentSpine::TScope scope(document);
   if (document.ParseDocumentText(run.Input().c_str(), TOptionValues{}) == 0) {
@@ -24,32 +29,28 @@ TExperimentResult RunCoverings(TExperimentRun& run) {
   }
   TCoveringBuilder builder;
   std::string error;
-  if (builder.SetSource(document.Spine(), &error) == 0) return ExperimentRefused(error);
-  run.Progress("coverings: " + std::to_string(*degree) + " sheets");
-  // The builder keeps the covers it has built when a stop interrupts it:
-  // they are reported and written before the stop goes on to the caller.
-  auto keep = [&] {
-    std::string cells;
-    for (std::size_t j = 0; j < builder.Coverings().size(); ++j) {
-      cells += "# covering " + std::to_string(j + 1) + "\n" + builder.Coverings()[j].cells + "\n";
-    }
-    if (!builder.Coverings().empty()) run.WriteOutputFile("coverings.txt", cells);
-    run.Report(builder.ReportText(*degree));
-  };
+  if (builder.SetSource(document.Spine(), &error,
+                        unbranched ? TCoveringBranching::kNone : TCoveringBranching::kFirstOrFailedCells) == 0)
+    return ExperimentRefused(error);
+  run.Progress("coverings: " + std::to_string(sheets) + " sheets");
   try {
-    if (builder.Build(*degree, &error) == 0) return ExperimentRefused(error);
+    if (builder.Build(sheets, &error) == 0) return ExperimentRefused(error);
   } catch (const TComputationStopped&) {
-    run.Report("Stopped after " + std::to_string(builder.Counts().colourings) + " colourings\n");
-    keep();
+    // The covers built before the stop are reported; the stop goes on to
+    // the caller, which keeps the report.
+    run.Report("Stopped after " + std::to_string(builder.Counts().colourings) + " colourings\n\n");
+    run.Report(WithLineFeeds(builder.ReportText()));
     throw;
   }
-  keep();
+  run.Report(WithLineFeeds(builder.ReportText()));
   return ExperimentDone();
 }
 
 }  // namespace
 
 TExperimentDriver CoveringsExperiment() {
-  return {"coverings", "D", "the connected D-sheeted cyclic coverings of the spine on standard input", true,
-          RunCoverings};
+  return {"coverings", "D [unbranched]",
+          "the D-sheeted cyclic coverings of the spine on standard input, branched over its first cell, over the "
+          "cells that fail to thicken, or not branched",
+          true, RunCoverings};
 }

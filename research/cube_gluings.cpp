@@ -17,6 +17,9 @@
 // buffer of 512 bytes could not hold a full report of two cubes).
 #include "research/cube_gluings.h"
 
+#include <atomic>
+#include <cstdint>
+
 #include <cstdlib>
 
 #include "foundation/text_lines.h"
@@ -291,3 +294,17 @@ TExperimentDriver CubeGluingsExperiment() {
           "edge and vertex classes of two cubes glued by the six face gluings on standard input",
           true, RunCubeGluings};
 }
+
+namespace {
+
+std::atomic<std::uint64_t> driverCalls{0};
+
+}  // namespace
+
+int CountDriverCall(std::string& text) {
+  ++driverCalls;
+  std::string().swap(text);
+  return 0;
+}
+
+std::uint64_t CountDriverCalls() { return driverCalls.load(); }

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -49,3 +50,8 @@ bool PrintCubulationFaces(std::string& output, const std::vector<std::vector<int
 // as " EdgeN=[u,v]...". Corners outside 0..8 count as 0.
 void PrintCubeEdgeClasses(std::string& output, const std::vector<TCubeFace>& sources,
                           const std::vector<TCubeFace>& images);
+
+// Counts a call of a driver that wants nothing of its text (over the
+// process), drops the text and returns 0; CountDriverCalls reads the count.
+int CountDriverCall(std::string& text);
+std::uint64_t CountDriverCalls();

@@ -26,6 +26,8 @@
 // gluing.
 #include "research/detail_gluing_search.h"
 
+#include <atomic>
+
 #include <algorithm>
 
 #include "foundation/status_reporter.h"
@@ -254,6 +256,19 @@ std::uint64_t CountCanonicalPairings(int n) {
 }
 
 bool NextMatchingOfEight(TFacePairing& state) { return AdvanceMatching(4, state); }
+
+namespace {
+
+std::atomic<std::uint64_t> stubCalls{0};
+
+}  // namespace
+
+int CountStubCall() {
+  ++stubCalls;
+  return 0;
+}
+
+std::uint64_t CountStubCalls() { return stubCalls.load(); }
 
 bool EnumerateDetailGluings(TDetailGluingSearch& search, std::string& output) {
   if (search.finished) return false;

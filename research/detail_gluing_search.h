@@ -49,6 +49,11 @@ std::uint64_t CountCanonicalPairings(int n);
 // whose second ends are 7, 6, 5, 4.
 bool NextMatchingOfEight(TFacePairing& state);
 
+// A placeholder of the search that nothing calls: it counts its calls (over
+// the process) and returns 0. CountStubCalls reads the count.
+int CountStubCall();
+std::uint64_t CountStubCalls();
+
 struct TDetailGluingSearch {
   int maxDetails = 8;           // the search ends after this many details
   int n = 2;                    // details of the gluings being tried

@@ -29,6 +29,7 @@
   X(ToriInSpineExperiment)             \
   X(MoleculeComplexityExperiment)      \
   X(CrossingTablesExperiment)          \
+  X(LinkDiagramsExperiment)            \
   /* end of the list */
 
 #define SORVELIN_DECLARE_EXPERIMENT(function) TExperimentDriver function();

@@ -93,13 +93,35 @@ TFiniteGroup::TFiniteGroup(TFamily family, int n) {
   throw std::invalid_argument("unknown group family");
 }
 
+std::optional<TFiniteGroup> BuildFiniteGroup(int family, int n) {
+  using F = TFiniteGroup::TFamily;
+  try {
+    switch (family) {
+      case 1: return TFiniteGroup(F::kCyclic, n);
+      case 2:
+        if (n == 2) return TFiniteGroup(F::kQuaternion, 2);
+        break;
+      case 3: return TFiniteGroup(F::kDihedral, n);
+      case 4: return TFiniteGroup(F::kSymmetric, n);
+      default: break;
+    }
+  } catch (const std::invalid_argument&) {
+  }
+  return std::nullopt;
+}
+
 std::optional<TFiniteGroup> FiniteGroupByName(std::string_view name) {
   using F = TFiniteGroup::TFamily;
-  if (name.size() != 2 || name[1] < '0' || name[1] > '9') return std::nullopt;
-  const int n = name[1] - '0';
+  if (name.size() < 2 || name.size() > 3) return std::nullopt;
+  int n = 0;
+  for (std::size_t k = 1; k < name.size(); ++k) {
+    if (name[k] < '0' || name[k] > '9') return std::nullopt;
+    n = n * 10 + (name[k] - '0');
+  }
+  if (name[1] == '0') return std::nullopt;
   switch (name[0]) {
     case 'Z':
-      if (n >= 2) return TFiniteGroup(F::kCyclic, n);
+      if (n >= 2 && n <= 19) return TFiniteGroup(F::kCyclic, n);
       break;
     case 'Q':
       if (n == 8) return TFiniteGroup(F::kQuaternion, 2);
@@ -108,7 +130,7 @@ std::optional<TFiniteGroup> FiniteGroupByName(std::string_view name) {
       if (n >= 3 && n <= 5) return TFiniteGroup(F::kSymmetric, n);
       break;
     case 'D':
-      if (n == 5 || n == 7 || n == 8) return TFiniteGroup(F::kDihedral, n);
+      if (n >= 3 && n <= 15) return TFiniteGroup(F::kDihedral, n);
       break;
     default:
       break;

@@ -33,6 +33,11 @@ class TFiniteGroup {
   std::string name_;
 };
 
-// The group of a command-line name: Z2..Z9, Q8, S3, S4, S5, D5, D7, D8;
+// The group of a command-line name: Z2..Z19, Q8, S3, S4, S5, D3..D15;
 // nullopt for any other text.
 std::optional<TFiniteGroup> FiniteGroupByName(std::string_view name);
+
+// The group of a family code (1 cyclic Z_n, 2 quaternionic of order 4n, of
+// which only n = 2 exists here, 3 dihedral D_n, 4 symmetric S_n); nullopt
+// for a code or an n the constructor does not take.
+std::optional<TFiniteGroup> BuildFiniteGroup(int family, int n);

@@ -134,7 +134,7 @@ void KeepIfNew(TSpine& spine, std::vector<std::unique_ptr<TSpine>>& kept, std::s
   ++counts.written;
   *report += "% " + std::to_string(counts.written) + "\r\n" + CellPresentationText(spine) + "\r\n";
   if (triangulations != nullptr) {
-    *triangulations += "%% " + std::to_string(counts.written) + "\r\n" + TriangulationText(spine) + "\r\n";
+    *triangulations += "% " + std::to_string(counts.written) + "\r\n" + TriangulationText(spine) + "\r\n";
   }
 }
 
@@ -179,6 +179,7 @@ void EnumerateTwoVertexGraphSpines(int graphIndex, std::string* report, TGraphSp
   const TGraphTable& graph = TwoVertexGraphs().at(static_cast<std::size_t>(graphIndex));
   const std::vector<std::array<TEnd, 2>> ends = EdgeEnds(graph);
   *report += "% Graph " + std::to_string(graphIndex + 1) + "\r\n\r\n";
+  if (triangulations != nullptr) *triangulations += "% Graph " + std::to_string(graphIndex + 1) + "\r\n\r\n";
   std::vector<std::unique_ptr<TSpine>> kept;
   std::array<std::array<int, 4>, 2> renumbering{{{0, 1, 2, 3}, {0, 1, 2, 3}}};
   TStatusSuppressionScope quiet;

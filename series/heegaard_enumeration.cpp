@@ -16,9 +16,11 @@
 #include "foundation/stop_poll.h"
 #include "series/heegaard_level_search.h"
 
-THeegaardFamily HeegaardFamilyOf(const THeegaardDiagram& first) {
-  if (first.Kind() == 4) return {6, 4, 4};
-  switch (first.Shift1()) {
+THeegaardFamily HeegaardFamilyOf(const THeegaardDiagram& first) { return HeegaardFamilyOf(first.Kind(), first.Shift1()); }
+
+THeegaardFamily HeegaardFamilyOf(int kind, long long writtenShift) {
+  if (kind == 4) return {6, 4, 4};
+  switch (writtenShift) {
     case 0: return {2, 1, 0};
     case 1: return {3, 2, 1};
     case 2: return {5, 3, 2};
@@ -29,6 +31,10 @@ THeegaardFamily HeegaardFamilyOf(const THeegaardDiagram& first) {
 }
 
 int HeegaardEnumerationComplexity(const THeegaardDiagram& diagram) { return HeegaardSeriesComplexity(diagram); }
+
+int HeegaardWrittenComplexity(const THeegaardDiagram& diagram) {
+  return diagram.Kind() == 4 ? diagram.A() + diagram.D() : diagram.ArcSum();
+}
 
 THeegaardEnumeration::THeegaardEnumeration(THeegaardDiagramStore& store, const THeegaardFamily& family)
     : store_(store), family_(family) {}

@@ -37,10 +37,19 @@ struct THeegaardFamily {
 // The family chosen by the first diagram of a series; number 0 when its
 // first shift lies outside 0 .. 4 (kinds other than the star form).
 THeegaardFamily HeegaardFamilyOf(const THeegaardDiagram& first);
+// The same by the kind and the first shift as the user wrote it: a diagram
+// stores its shifts reduced modulo the arc ends of their curve, so that
+// "heegaard 1 0 0 1 4 0" holds the shift 0, yet asks for the family of 4.
+THeegaardFamily HeegaardFamilyOf(int kind, long long writtenShift);
 
 // The complexity a family's enumeration ranges over: a + d for the star
 // form, else the arc sum as THeegaardDiagram::Complexity lowers it.
 int HeegaardEnumerationComplexity(const THeegaardDiagram& diagram);
+// The complexity of a diagram as written, without the lowering: a + d for
+// the star form, else the arc sum. It bounds an enumeration from above: the
+// user's last diagram names the complexity the run goes up to, even when
+// that diagram itself simplifies.
+int HeegaardWrittenComplexity(const THeegaardDiagram& diagram);
 
 class THeegaardEnumeration {
  public:

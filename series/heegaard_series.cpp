@@ -12,9 +12,15 @@
 // The diagram store travels with the table: a table saved by an enumeration
 // that was stopped holds the store and the last candidate handled, and a
 // series that loads it goes on behind that candidate.
+#include <algorithm>
+#include <cctype>
+#include <climits>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "foundation/message_box.h"
 #include "foundation/output.h"
 #include "foundation/status_reporter.h"
 #include "foundation/stop_flags.h"
@@ -38,6 +44,7 @@ constexpr int kBadFollowerId = 9942;
 constexpr int kCandidateRefusedId = 9943;
 constexpr int kCandidateLeftOutId = 9944;
 constexpr int kCandidateUnnamedId = 9945;
+constexpr int kShiftReducedId = 9946;
 
 // The candidates of families 3, 4 and 5 are one-curve diagrams (kinds 2 and
 // 3). Their numbers printed behind "heegaard" are, to the reader of user
@@ -92,6 +99,29 @@ std::string TokenAt(const char* at) {
   return token;
 }
 
+// The first shift of a diagram as the text writes it: the last number but
+// one of its parameters (a pair is written "(a,b)", a shift never is), or
+// none when the text holds fewer than two numbers.
+std::optional<long long> WrittenFirstShift(std::string_view diagramText) {
+  std::vector<long long> numbers;
+  for (std::size_t k = 0; k < diagramText.size();) {
+    const bool negative = diagramText[k] == '-' && k + 1 < diagramText.size() &&
+                          std::isdigit(static_cast<unsigned char>(diagramText[k + 1])) != 0;
+    if (!negative && std::isdigit(static_cast<unsigned char>(diagramText[k])) == 0) {
+      ++k;
+      continue;
+    }
+    std::size_t digits = negative ? k + 1 : k;
+    long long value = 0;
+    for (; digits < diagramText.size() && std::isdigit(static_cast<unsigned char>(diagramText[digits])) != 0; ++digits)
+      value = std::min<long long>(value * 10 + (diagramText[digits] - '0'), 1LL << 40);
+    numbers.push_back(negative ? -value : value);
+    k = digits;
+  }
+  if (numbers.size() < 2) return std::nullopt;
+  return numbers[numbers.size() - 2];
+}
+
 const char* SkipBlanks(const char* at) {
   while (*at == ' ' || *at == '\t' || *at == '\n' || *at == '\r') ++at;
   return at;
@@ -142,7 +172,9 @@ int TSeriesRunner::RunHeegaard(std::string_view text) {
     return 0;
   }
   table_->SetSourceKind(kSourceHeegaard);
-  return form == 1 ? RunHeegaardEnumeration(first, second) : RunHeegaardSearch(first, form == 3 ? &second : nullptr);
+  if (form != 1) return RunHeegaardSearch(first, form == 3 ? &second : nullptr);
+  const std::optional<long long> written = WrittenFirstShift(std::string_view(copy.c_str(), static_cast<std::size_t>(end - copy.c_str())));
+  return RunHeegaardEnumeration(first, second, written.value_or(first.Shift1()));
 }
 
 int TSeriesRunner::RunHeegaardSearch(THeegaardDiagram& source, THeegaardDiagram* destination) {
@@ -198,11 +230,16 @@ int TSeriesRunner::RunHeegaardSearch(THeegaardDiagram& source, THeegaardDiagram*
   return 1;
 }
 
-int TSeriesRunner::RunHeegaardEnumeration(const THeegaardDiagram& first, const THeegaardDiagram& second) {
-  const THeegaardFamily family = HeegaardFamilyOf(first);
+int TSeriesRunner::RunHeegaardEnumeration(const THeegaardDiagram& first, const THeegaardDiagram& second,
+                                          long long writtenShift) {
+  const THeegaardFamily family = HeegaardFamilyOf(first.Kind(), writtenShift);
   if (family.number == 0) {
-    Message(FormatStringText(kNoFamilyId, first.Shift1()));
+    Message(FormatStringText(kNoFamilyId, static_cast<int>(std::clamp<long long>(writtenShift, INT_MIN, INT_MAX))));
     return 0;
+  }
+  if (first.Kind() != 4 && writtenShift != first.Shift1()) {
+    ShowMessageBox(FormatStringText(kShiftReducedId, std::to_string(writtenShift), first.Shift1(), first.N1()),
+                   TMessageButtons::Ok, TMessageIcon::Warning);
   }
   THeegaardDiagramStore& store = table_->DiagramStore();
   if (store.IsDiagramStoreOpen() == 0) store.InitDiagramStore();
@@ -270,7 +307,10 @@ int TSeriesRunner::RunHeegaardEnumeration(const THeegaardDiagram& first, const T
     store.SetSeriesCounter(store.SeriesCounter() + 1);
     return true;
   };
-  if (enumeration.Run(HeegaardEnumerationComplexity(first), HeegaardEnumerationComplexity(second), onMinimal) == 0)
+  // The first diagram's complexity as the search lowers it starts the run
+  // (a lower start only adds diagrams); the last one's as written ends it.
+  const int upper = std::max(HeegaardEnumerationComplexity(second), HeegaardWrittenComplexity(second));
+  if (enumeration.Run(HeegaardEnumerationComplexity(first), upper, onMinimal) == 0)
     stopped_ = true;
   report_.NewLines(1);
   report_.AppendText(FormatStringText(kDiagramsHandledId, static_cast<unsigned>(store.SeriesCounter())).c_str());

@@ -395,15 +395,10 @@ std::vector<TCrossingWindings> CrossingWindings(const TLink& link) {
 
 }  // namespace
 
-std::string KnotLatexRow(const TLink& link, const std::string& name) {
-  std::string row;
-  if (!name.empty()) row = "$" + name.substr(0, name.find_first_of("\r\n")) + "$ & ";
-  int p = 0;
-  int q = 0;
-  TLaurentPolynomial first;
-  TLaurentPolynomial second;
-  first.SetVariable('z');
-  second.SetVariable('z');
+TKnotLatexData KnotLatexNumbers(const TLink& link) {
+  TKnotLatexData data;
+  data.first.SetVariable('z');
+  data.second.SetVariable('z');
   for (int i = 1; i <= link.CrossingCount(); ++i) {
     int i1 = -1, i2 = -1;
     if (!ChordOf(link, i, i1, i2)) continue;
@@ -418,19 +413,26 @@ std::string KnotLatexRow(const TLink& link, const std::string& name) {
                                               TInt64::FromInt(std::abs(StretchWinding(link, j1).h)))
                                          .ToLongLong());
       if (ei->number > 0) {
-        p += c;
-        first.AddTerm({c, g});
+        data.p += c;
+        data.first.AddTerm({c, g});
       } else {
-        q += c;
-        second.AddTerm({c, g});
+        data.q += c;
+        data.second.AddTerm({c, g});
       }
     }
   }
+  return data;
+}
+
+std::string KnotLatexRow(const TLink& link, const std::string& name) {
+  std::string row;
+  if (!name.empty()) row = "$" + name.substr(0, name.find_first_of("\r\n")) + "$ & ";
+  const TKnotLatexData data = KnotLatexNumbers(link);
   TOutput out;
-  out.AppendText((row + "$" + std::to_string(p) + "$ & $" + std::to_string(q) + "$ & $").c_str());
-  first.Print(out);
+  out.AppendText((row + "$" + std::to_string(data.p) + "$ & $" + std::to_string(data.q) + "$ & $").c_str());
+  data.first.Print(out);
   out.AppendText("$ & $");
-  second.Print(out);
+  data.second.Print(out);
   out.AppendText("$ \\\\\r\n");
   return out.Text();
 }
@@ -441,9 +443,11 @@ void TTorusDiagramHistograms::AddCrossingExcess(const TLink& link) {
   if (excess >= 0 && excess < 6) ++crossingExcess_[excess];
 }
 
-void TTorusDiagramHistograms::AddDeterminantExcess(const TLink& link) {
-  TLaurentPolynomial positive;
-  TLaurentPolynomial negative;
+void DeterminantPolynomials(const TLink& link, TLaurentPolynomial& positive, TLaurentPolynomial& negative) {
+  positive = TLaurentPolynomial();
+  negative = TLaurentPolynomial();
+  positive.SetVariable('z');
+  negative.SetVariable('z');
   for (const TCrossingWindings& c : CrossingWindings(link)) {
     const std::int64_t det = static_cast<std::int64_t>(c.w1.h) * c.w2.v - static_cast<std::int64_t>(c.w1.v) * c.w2.h;
     const TLaurentTerm term{c.sign, static_cast<std::int32_t>(std::llabs(det))};
@@ -453,6 +457,12 @@ void TTorusDiagramHistograms::AddDeterminantExcess(const TLink& link) {
       negative.AddTerm(term);
     }
   }
+}
+
+void TTorusDiagramHistograms::AddDeterminantExcess(const TLink& link) {
+  TLaurentPolynomial positive;
+  TLaurentPolynomial negative;
+  DeterminantPolynomials(link, positive, negative);
   const std::int64_t excess = link.CrossingCount() - positive.CoefficientWeight() - negative.CoefficientWeight();
   if (excess >= 0 && excess < 6) ++determinantExcess_[excess];
 }

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "invariants/laurent_polynomial.h"
+
 class TLink;
 class TBracketPolynomial;
 
@@ -72,6 +74,19 @@ bool BracketsSimilar(const TBracketPolynomial& f, const TBracketPolynomial& g, b
 // otherwise; g is gcd(|h1|, |h2|) of the h-windings of the stretches from
 // i1 and from j1. The name's first line opens the row when a name is given.
 std::string KnotLatexRow(const TLink& link, const std::string& name);
+// The numbers of the row: p, q and the polynomials P(z) and Q(z).
+struct TKnotLatexData {
+  int p = 0;
+  int q = 0;
+  TLaurentPolynomial first;
+  TLaurentPolynomial second;
+};
+TKnotLatexData KnotLatexNumbers(const TLink& link);
+
+// The determinant polynomials of a torus diagram: every crossing j with
+// stretch windings w1, w2 gives e(j) z^|det(w1, w2)|, into `positive` when
+// e(j) det(w1, w2) > 0, else into `negative` (both overwritten).
+void DeterminantPolynomials(const TLink& link, TLaurentPolynomial& positive, TLaurentPolynomial& negative);
 
 // Histograms over many torus knot diagrams of how far the crossing count n
 // exceeds two measures of the crossing polynomial, each over the values 0..5

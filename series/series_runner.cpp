@@ -647,6 +647,8 @@ void TSeriesRunner::RunLineSeries(int kind, std::string_view text) {
     auto inspect = [&](TSpine& spine) {
       parsed = true;
       complexity = CountChainVertices(spine);
+      // The entry is listed under this complexity, and stored with it.
+      table_->SetSourceComplexity(complexity);
       cells = spine.Objects().CountOfKind(kCellKind);
       if (kind == kSeriesIsoSignature && cells > 1) {
         TPackedRecordList list;
@@ -663,6 +665,7 @@ void TSeriesRunner::RunLineSeries(int kind, std::string_view text) {
                FormatStringText(kLineStatusId, i, static_cast<unsigned>(previousComplexity < 0 ? 0 : previousComplexity),
                                 static_cast<unsigned>(table_->CountEntries())));
     const int entry = Recognise(line, static_cast<int>(i), &report, inspect);
+    table_->SetSourceComplexity(-1);
     if (stopped_) break;
     if (!parsed) {
       BadItemLine(i, line, itemError_);

@@ -80,7 +80,7 @@ class TSeriesRunner {
   // The Heegaard diagram series: its three forms (heegaard_series.cpp).
   int RunHeegaard(std::string_view text);
   int RunHeegaardSearch(THeegaardDiagram& source, THeegaardDiagram* destination);
-  int RunHeegaardEnumeration(const THeegaardDiagram& first, const THeegaardDiagram& second);
+  int RunHeegaardEnumeration(const THeegaardDiagram& first, const THeegaardDiagram& second, long long writtenShift);
   // All surgeries on a framed link (framing_series.cpp), a knot table and a
   // link table (knot_table_series.cpp). 0 when the text cannot be run.
   int RunFramingSeries(std::string_view text);

@@ -5,6 +5,8 @@
 #include <atomic>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <unistd.h>
 
@@ -16,6 +18,9 @@
 #include "presentations/triangulations/iso_signature.h"
 #include "research/covering_builder.h"
 #include "research/experiment.h"
+#include "research/experiment_support.h"
+#include "research/small_spine_support.h"
+#include "shell/document_spine.h"
 #include "shell/document_commands.h"
 #include "shell/options.h"
 #include "support/census_table_support.h"
@@ -41,8 +46,22 @@ Ran RunCoverings(const std::string& input, std::vector<std::string> arguments,
   return {result.status, run.ReportText(), result.message};
 }
 
+// The covering polyhedron of the cell text: one special spine that passes
+// the checker.
+void ExpectSoundCoveringSpine(const std::string& cells) {
+  TSpine cover;
+  TBoundaryCurvesPresentation presentation;
+  ASSERT_GT(presentation.Parse(cells.c_str()), 0);
+  ASSERT_GT(presentation.BuildSpine(cover), 0);
+  EXPECT_EQ(cover.Next(), nullptr);
+  EXPECT_EQ(cover.IsSpecial(1), 1);
+  EXPECT_EQ(ValidateSpine(cover), 1);
+}
+
 // With no branching, connected cyclic covers are the surjections of H_1 onto
-// Z_d up to the units of Z_d, and the admissible colourings all of Hom(H_1, Z_d).
+// Z_d up to the units of Z_d, and the admissible colourings all of Hom(H_1,
+// Z_d); the trivial colouring gives d copies of the base, kept as one cover
+// that is not connected (d is prime here, so it is the only such one).
 TEST(Coverings, KnownCyclicCoversOfSmallManifolds) {
   struct Case {
     const char* signature;
@@ -60,6 +79,7 @@ TEST(Coverings, KnownCyclicCoversOfSmallManifolds) {
       {"dLQbcbchhjs", "L(6,1)", 3, 3, 1, "H_1=Z_2", "RP^3"},
       {"cMcabbjaj", "S2 x S1", 3, 3, 1, "H_1=Z", "S^2xS^1"},
       {"cPcbbbaai", "L(3,1)", 2, 1, 0, "", ""},
+      {"dLQbcbchxjj", "L(10,3)", 2, 2, 1, "H_1=Z_5", "L(5,2)"},  // L(5,3) = L(5,2)
       // The cube cut into six tetrahedra, opposite faces glued (H_1 = Z^3):
       // 7 surjections onto Z_2, 13 onto Z_3 up to sign.
       {"gvLQQedfedffrwawrhh", "T^3", 2, 8, 7, "H_1=Z+Z+Z", "Seifert manifold (T^2 )"},
@@ -71,25 +91,22 @@ TEST(Coverings, KnownCyclicCoversOfSmallManifolds) {
     ASSERT_EQ(LoadIsoSignature(base, c.signature), 1);
     TCoveringBuilder builder;
     std::string error;
-    ASSERT_EQ(builder.SetSource(base, &error), 1) << error;
+    ASSERT_EQ(builder.SetSource(base, &error, TCoveringBranching::kNone), 1) << error;
     ASSERT_EQ(builder.Build(c.d, &error), 1) << error;
     EXPECT_EQ(builder.Counts().admissible, c.admissible);
     EXPECT_EQ(builder.Counts().connected, c.connected);
-    EXPECT_LE(builder.Coverings().size(), c.connected);
-    EXPECT_EQ(builder.Coverings().empty(), c.connected == 0);
+    std::size_t connected = 0;
+    for (const TCovering& covering : builder.Coverings()) connected += covering.connected ? 1 : 0;
+    EXPECT_LE(connected, c.connected);
+    EXPECT_EQ(connected == 0, c.connected == 0);
+    EXPECT_EQ(builder.Coverings().size() - connected, 1u);
     for (const TCovering& covering : builder.Coverings()) {
+      EXPECT_EQ(covering.eulerCharacteristic, c.d * builder.SourceEulerCharacteristic());
+      if (!covering.connected) continue;
       EXPECT_EQ(covering.homology, c.coverHomology);
       EXPECT_TRUE(covering.orientable);
-      EXPECT_EQ(covering.eulerCharacteristic, c.d * builder.SourceEulerCharacteristic());
       EXPECT_FALSE(covering.signature.empty());
-      // The covering polyhedron is a special spine that passes the checker.
-      TSpine cover;
-      TBoundaryCurvesPresentation presentation;
-      ASSERT_GT(presentation.Parse(covering.cells.c_str()), 0);
-      ASSERT_GT(presentation.BuildSpine(cover), 0);
-      EXPECT_EQ(cover.Next(), nullptr);
-      EXPECT_EQ(cover.IsSpecial(1), 1);
-      EXPECT_EQ(ValidateSpine(cover), 1);
+      ExpectSoundCoveringSpine(covering.cells);
       const TCommandResult recognised = RunCommandOnText(kTillMain, covering.cells, TOptionValues{});
       const std::string& shown = recognised.shown;
       const std::size_t named = shown.find_first_not_of(" \t\r\n", shown.find("Manifold is") + 11);
@@ -142,7 +159,7 @@ TEST(Coverings, CensusCountsMatchTheHomology) {
     ASSERT_EQ(LoadIsoSignature(base, entry.signature), 1) << entry.signature;
     TCoveringBuilder builder;
     std::string error;
-    ASSERT_EQ(builder.SetSource(base, &error), 1) << entry.name << error;
+    ASSERT_EQ(builder.SetSource(base, &error, TCoveringBranching::kNone), 1) << entry.name << error;
     for (int p : {2, 3}) {
       SCOPED_TRACE(entry.name + " " + entry.signature + " p=" + std::to_string(p));
       ASSERT_EQ(builder.Build(p, &error), 1) << error;
@@ -172,7 +189,7 @@ TEST(Coverings, TwoVertexSpinesHaveAsManyDoubleColouringsAsTheirCellSystemHasSol
     ASSERT_EQ(LoadIsoSignature(base, entry.signature), 1);
     TCoveringBuilder builder;
     std::string error;
-    ASSERT_EQ(builder.SetSource(base, &error), 1) << error;
+    ASSERT_EQ(builder.SetSource(base, &error, TCoveringBranching::kNone), 1) << error;
     ASSERT_EQ(builder.Build(2, &error), 1) << error;
     const TSpineCombinatorics& spine = builder.Source();
     ASSERT_EQ(spine.vertices, 2);
@@ -211,18 +228,25 @@ TEST(Coverings, TwoVertexSpinesHaveAsManyDoubleColouringsAsTheirCellSystemHasSol
 }
 
 TEST(Coverings, ExperimentReportsEachCoverAndRefusesBadInput) {
-  const Ran q8 = RunCoverings("cPcbbbqxh", {"2"});
+  const Ran q8 = RunCoverings("cPcbbbqxh", {"2", "unbranched"});
   ASSERT_EQ(q8.status, TExperimentStatus::kDone) << q8.message;
-  EXPECT_NE(q8.report.find("1: Colouring {"), std::string::npos) << q8.report;
-  EXPECT_NE(q8.report.find("Orientable H_1=Z_4"), std::string::npos) << q8.report;
-  EXPECT_NE(q8.report.find(" coverings\n"), std::string::npos) << q8.report;
-  const Ran none = RunCoverings("cPcbbbaai", {"2"});
-  ASSERT_EQ(none.status, TExperimentStatus::kDone);
-  EXPECT_NE(none.report.find("\n0 coverings\n"), std::string::npos) << none.report;
+  for (const char* part : {"Degree=2\n\nSource polyhedron:\n1: 1 -2 3 -4\n", "Numbers of cells with branching:\n\n",
+                           "Numbers of edges in used maximal tree: 1\n\n", "Builded 2 coverings\n\n",
+                           "1: Coloring { -1 0 0 0 }\nOrientable\nH_1=Z_2+Z_2+Z_2+Z_2 (not connected)\n1: 1 -2 3 -4\n",
+                           "2: Coloring { -1 0 1 1 }\nOrientable\nH_1=Z_4 eLMkbcdddhhhah\n"}) {
+    EXPECT_NE(q8.report.find(part), std::string::npos) << part << "\n" << q8.report;
+  }
+  // Branched over its first cell, whose boundary passes two edges twice
+  // each way: no colouring has the sum 1 there.
+  const Ran branched = RunCoverings("cPcbbbqxh", {"2"});
+  ASSERT_EQ(branched.status, TExperimentStatus::kDone);
+  EXPECT_NE(branched.report.find("Numbers of cells with branching: 1\n"), std::string::npos) << branched.report;
+  EXPECT_NE(branched.report.find("\nNo coverings!\n"), std::string::npos) << branched.report;
 
   EXPECT_EQ(RunCoverings("bkaajj", {}).status, TExperimentStatus::kUsage);
   EXPECT_EQ(RunCoverings("bkaajj", {"1"}).status, TExperimentStatus::kUsage);
   EXPECT_EQ(RunCoverings("bkaajj", {"two"}).status, TExperimentStatus::kUsage);
+  EXPECT_EQ(RunCoverings("bkaajj", {"2", "branched"}).status, TExperimentStatus::kUsage);
   EXPECT_EQ(RunCoverings("", {"2"}).status, TExperimentStatus::kRefused);
   EXPECT_EQ(RunCoverings("hello world", {"2"}).status, TExperimentStatus::kRefused);
   const std::atomic<int> stop{1};
@@ -233,15 +257,160 @@ TEST(Coverings, ExperimentReportsEachCoverAndRefusesBadInput) {
   EXPECT_NE(big.message.find("too many colourings"), std::string::npos) << big.message;
 }
 
-// A stopped run reports and writes the covers it has built so far. The
-// driver runs under a stop flag already set, so it stops at its first poll
-// (some hundred colourings of the 3^7 of the 3-torus).
+constexpr const char* kUnthickenable = kUnthickenableTwoVertexSpine;
+
+// Branched covers: a branching cell has the colour sum 1 and lifts to one
+// cell of d times its length, so the cover has d - 1 cells fewer per
+// branching cell than d copies; it is again special and passes the checker.
+// A spine that does not thicken branches over the cells that fail (and is
+// refused only when no branching is asked for).
+TEST(Coverings, BranchedCoversLiftEachBranchingCellToOneCell) {
+  struct Case {
+    const char* text;
+    int d;
+  } cases[] = {{"bkaajn", 2}, {"bkaajn", 5}, {"cMcabbjxr", 5}, {"dLQbcbchxjj", 2}, {kUnthickenable, 2}, {kUnthickenable, 3}};
+  int built = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + " d=" + std::to_string(c.d));
+    TDocumentSpine document;
+    TDocumentSpine::TScope scope(document);
+    ASSERT_EQ(ReadConnectedSpine(c.text, document), "");
+    TCoveringBuilder builder;
+    std::string error;
+    ASSERT_EQ(builder.SetSource(document.Spine(), &error), 1) << error;
+    int branching = 0;
+    for (int flag : builder.Branching()) branching += flag;
+    if (builder.SourceThickens()) {
+      ASSERT_EQ(builder.Branching().front(), 1);
+      EXPECT_EQ(branching, 1);
+    } else {
+      EXPECT_GE(branching, 1);
+      TCoveringBuilder refused;
+      EXPECT_EQ(refused.SetSource(document.Spine(), &error, TCoveringBranching::kNone), 0);
+      EXPECT_NE(error.find("does not thicken"), std::string::npos) << error;
+    }
+    ASSERT_EQ(builder.Build(c.d, &error), 1) << error;
+    for (const TCovering& covering : builder.Coverings()) {
+      EXPECT_TRUE(covering.connected);
+      EXPECT_TRUE(IsAdmissibleColouring(builder.Source(), [&] {
+        std::vector<int> colours = covering.colours;
+        for (int& colour : colours) colour = std::max(colour, 0);
+        return colours;
+      }(), c.d, &builder.Branching()));
+      EXPECT_EQ(covering.eulerCharacteristic, c.d * builder.SourceEulerCharacteristic() - (c.d - 1) * branching);
+      ExpectSoundCoveringSpine(covering.cells);
+      ++built;
+    }
+    // The colourings are used up: a second run of the same degree adds
+    // nothing and keeps what the first built.
+    const std::size_t before = builder.Coverings().size();
+    ASSERT_EQ(builder.Build(c.d, &error), 1);
+    EXPECT_EQ(builder.Coverings().size(), before);
+    const std::string report = builder.ReportText();
+    EXPECT_NE(report.find("Numbers of cells with branching:"), std::string::npos);
+    EXPECT_NE(report.find(before == 0 ? "No coverings!\r\n" : "Builded " + std::to_string(before) + " coverings\r\n"),
+              std::string::npos)
+        << report;
+  }
+  EXPECT_GT(built, 3);
+}
+
+// The cells of a two-tetrahedron spine of S^3, each in turn made the
+// first, so that the covers branch over it. A double cover of S^3 branched
+// over a knot has H_1 of odd order, the knot's determinant |Delta(-1)| (the
+// cover of the complement takes H_1 = Z to 2Z; the Alexander module gives
+// the rest); over the unknot it is S^3 again. The cell {1} of length one
+// gives determinant 5.
+TEST(Coverings, DoubleCoversOfTheSphereBranchedOverACellHaveOddHomology) {
+  const std::vector<std::string> cells = {"{ 1, 3, -4, -2, 1, 2, -3 }", "{ 1 }", "{ 2, -4, -4, -3 }"};
+  std::vector<std::string> homologies;
+  for (std::size_t first = 0; first < cells.size(); ++first) {
+    SCOPED_TRACE(cells[first]);
+    std::string text = cells[first] + "\n";
+    for (std::size_t k = 0; k < cells.size(); ++k)
+      if (k != first) text += cells[k] + "\n";
+    TDocumentSpine document;
+    TDocumentSpine::TScope scope(document);
+    ASSERT_EQ(ReadConnectedSpine(text, document), "");
+    TCoveringBuilder builder;
+    std::string error;
+    ASSERT_EQ(builder.SetSource(document.Spine(), &error), 1) << error;
+    ASSERT_EQ(builder.Build(2, &error), 1) << error;
+    // H_1(S^3 - K) = Z has one map onto Z_2: one cover.
+    ASSERT_EQ(builder.Coverings().size(), 1u);
+    const TCovering& cover = builder.Coverings().front();
+    EXPECT_TRUE(cover.orientable);
+    homologies.push_back(cover.homology);
+    ExpectSoundCoveringSpine(cover.cells);
+  }
+  EXPECT_EQ(homologies, (std::vector<std::string>{"H_1=0", "H_1=Z_5", "H_1=0"}));
+}
+
+// The spine above after one T-move (S^3 with three vertices); its new
+// triangle, first, crosses an edge whose double branched cover is L(3,1).
+// A knot whose double branched cover is a lens space is the two-bridge knot
+// of that lens space, so the edge is the trefoil, and its double branched
+// cover is L(3,1), as known.
+TEST(Coverings, TheDoubleCoverOfTheSphereBranchedOverTheTrefoilIsL31) {
+  const std::string text =
+      "{ 3, 6, -4 }\n{ 1, -5, -3, 1, -4 }\n{ 1, -6, 5, -6, -2, 4, -5, -2 }\n{ 2, -3 }\n";
+  auto named = [](const std::string& cells) {
+    const std::string shown = RunCommandOnText(kTillMain, cells, TOptionValues{}).shown;
+    const std::size_t at = shown.find_first_not_of(" \t\r\n", shown.find("Manifold is") + 11);
+    return shown.substr(at, shown.find_first_of("\t\r\n", at) - at);
+  };
+  EXPECT_EQ(named(text), "S^3");
+  TDocumentSpine document;
+  TDocumentSpine::TScope scope(document);
+  ASSERT_EQ(ReadConnectedSpine(text, document), "");
+  TCoveringBuilder builder;
+  std::string error;
+  ASSERT_EQ(builder.SetSource(document.Spine(), &error), 1) << error;
+  ASSERT_EQ(builder.Build(2, &error), 1) << error;
+  ASSERT_EQ(builder.Coverings().size(), 1u);
+  const TCovering& cover = builder.Coverings().front();
+  EXPECT_EQ(cover.homology, "H_1=Z_3");
+  ExpectSoundCoveringSpine(cover.cells);
+  EXPECT_EQ(named(cover.cells), "L(3,1)");
+}
+
+// The maximal tree of the report: the first edge that is no loop, then each
+// time the first edge from the vertices reached to a new one, in that order.
+TEST(Coverings, TheTreeIsTheFirstSelectionOfItsEdges) {
+  TSpineCombinatorics spine;
+  spine.vertices = 4;
+  spine.edgeEnds = {{0, 0}, {2, 3}, {0, 1}, {1, 2}, {0, 3}};
+  EXPECT_EQ(FirstMaximalTree(spine), (std::vector<int>{1, 3, 2}));
+  spine.vertices = 1;
+  spine.edgeEnds = {{0, 0}, {0, 0}};
+  EXPECT_TRUE(FirstMaximalTree(spine).empty());
+}
+
+// The report goes to standard output and is kept as coverings.txt.
+TEST(Coverings, TheReportIsKeptUnderTheDriversName) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("sorvelin_coverings_kept_" + std::to_string(getpid()));
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  TExperimentRun run(folder, {"2", "unbranched"}, "dLQbcbchxjj");
+  ASSERT_EQ(RunExperiment(*FindExperiment("coverings"), run).status, TExperimentStatus::kDone);
+  std::ifstream kept(folder / "coverings.txt");
+  const std::string text((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("Degree=2"), std::string::npos) << text;
+  EXPECT_NE(text.find("H_1=Z_5 "), std::string::npos) << text;
+  EXPECT_FALSE(std::filesystem::exists(folder / "coverings.2.txt"));
+  std::filesystem::remove_all(folder);
+}
+
+// A stopped run reports the covers it has built so far. The driver runs
+// under a stop flag already set, so it stops at its first poll (some
+// hundred colourings of the 3^7 of the 3-torus).
 TEST(Coverings, AStoppedRunKeepsTheCoversFoundSoFar) {
   const std::filesystem::path folder =
       std::filesystem::temp_directory_path() / ("sorvelin_coverings_stop_" + std::to_string(getpid()));
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
-  TExperimentRun run(folder, {"3"}, "gvLQQedfedffrwawrhh");
+  TExperimentRun run(folder, {"3", "unbranched"}, "gvLQQedfedffrwawrhh");
   const std::atomic<int> stop{1};
   {
     TStopFlagScope scope(&stop);
@@ -251,13 +420,11 @@ TEST(Coverings, AStoppedRunKeepsTheCoversFoundSoFar) {
   const std::size_t stopped = report.find("Stopped after ");
   ASSERT_NE(stopped, std::string::npos) << report;
   EXPECT_LT(std::stoi(report.substr(stopped + 14)), 3 * 3 * 3 * 3 * 3 * 3 * 3) << report;
-  const std::size_t last = report.rfind(" coverings\n");
-  ASSERT_NE(last, std::string::npos) << report;
-  const std::size_t start = report.rfind('\n', last) + 1;
-  const int listed = std::stoi(report.substr(start, last - start));
+  const std::size_t builded = report.find("Builded ");
+  ASSERT_NE(builded, std::string::npos) << report;
+  const int listed = std::stoi(report.substr(builded + 8));
   EXPECT_GT(listed, 0) << report;
   EXPECT_LT(listed, 3) << report;  // fewer than a whole run lists
-  EXPECT_EQ(std::filesystem::exists(folder / "coverings.txt"), listed > 0);
   std::filesystem::remove_all(folder);
 }
 

@@ -122,11 +122,15 @@ TEST(SmallGraphSpines, TheTwoVertexGraphsGive576GluingsEachAndSoundDistinctSpine
   // The numbers run on across the graphs; every spine written is sound.
   EXPECT_NE(report.find("% Graph 2\r\n\r\n% " + std::to_string(first.written + 1) + "\r\n"), std::string::npos);
   CheckWrittenSpines(report, counts.written, false);
-  // Each spine's triangulation under the same number: two tetrahedra, which
-  // read back as a spine with two vertices.
+  // Each spine's triangulation under the same number and graph heading: two
+  // tetrahedra, which read back as a spine with two vertices.
+  EXPECT_EQ(triangulations.rfind("% Graph 1\r\n\r\n% 1\r\n", 0), 0u) << triangulations.substr(0, 200);
+  EXPECT_NE(triangulations.find("% Graph 2\r\n\r\n% " + std::to_string(first.written + 1) + "\r\n"),
+            std::string::npos);
+  EXPECT_EQ(triangulations.find("%%"), std::string::npos);
   std::size_t at = 0;
   for (std::uint64_t n = 1; n <= counts.written; ++n) {
-    const std::string heading = "%% " + std::to_string(n) + "\r\n";
+    const std::string heading = "% " + std::to_string(n) + "\r\n";
     at = triangulations.find(heading, at);
     ASSERT_NE(at, std::string::npos) << heading;
     const std::size_t start = at + heading.size();

@@ -88,4 +88,33 @@ TEST(TriangleCompletions, EveryOneOfThe288CompletionsIsReportedInOrder) {
   EXPECT_EQ(report.find("Manifold #"), std::string::npos);
 }
 
+// Bases cut from a spine: each edge k of a three-vertex spine of L(10,3) and
+// of the cusped m006 is named 2xx at its first passage and 3xx at the
+// others (edges 1, 3, 5 as 201/301, 203/303, 205/305, edges 2, 4, 6 as
+// 202/302, ...). The completion that glues every 2xx back to its 3xx by
+// the identity, with the sign that undoes the length-two cell, rebuilds
+// the spine: the fourth, the only one that gives a manifold.
+TEST(TriangleCompletions, TheCompletionThatRegluesACutSpineGivesItsManifold) {
+  struct Case {
+    const char* base;
+    const char* described;  // orientability, H_1, torus boundaries
+    const char* signature;
+  } cases[] = {
+      {"201 -203 202 206 306 -204\n301 -205 -303\n301 305 305 -303 304 -302\n302 -306 -304\n",
+       "Orientable H_1=Z_10 0T^2\r\n", "dLQbcbchxjj"},
+      {"201 206 -205 204 -305 306 -202 203 303\n301 305 -302 -303\n301 304 -306 304 -302\n",
+       "Orientable H_1=Z_5+Z 1T^2\r\n", "dLQacccjnjs"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.signature);
+    unsigned distinct = 0;
+    const std::string report = PrintTriangulationSymmetries(c.base, &distinct);
+    EXPECT_EQ(distinct, 1u);
+    const std::string expected = std::string("4\t(1 2 3) -> -(1 2 3)\t(4 5 6) -> -(4 5 6)\r\n") + c.described +
+                                 "Signature: " + c.signature + "\r\nManifold #1\r\n\r\n";
+    EXPECT_NE(report.find(expected), std::string::npos) << report.substr(0, 2000);
+    EXPECT_EQ(report.find("Manifold #2"), std::string::npos);
+  }
+}
+
 }  // namespace

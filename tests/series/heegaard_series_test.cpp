@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/message_box.h"
 #include "foundation/output.h"
 #include "foundation/stop_flags.h"
 #include "presentations/heegaard/heegaard_diagram.h"
@@ -156,7 +157,7 @@ TEST(HeegaardSeries, EveryFamilyRecordsItsDiagramsWithTheirOwnHomology) {
   struct Case {
     int family;
     const char* text;
-    int recorded;         // diagrams the range records
+    int recorded;         // diagrams the range records (up to the last diagram's arc sum)
     const char* known;    // a manifold the range must name ("" none)
   };
   const std::vector<Case> cases = {
@@ -164,9 +165,9 @@ TEST(HeegaardSeries, EveryFamilyRecordsItsDiagramsWithTheirOwnHomology) {
       {2, kRange, 6, ""},
       // 1 1 0 1 1 0 is the exterior of the trefoil, 1 0 0 1 0 1 the twisted
       // I-bundle over the Klein bottle.
-      {3, "heegaard 1 1 0 0 1 0\nheegaard 1 4 0 0 1 0\n", 2, "(D^2,(2,1),(3,1) )"},
-      {4, "heegaard 3 1 0 1 4 0\nheegaard 3 1 1 1 4 0\n", 2, ""},
-      {5, "heegaard 3 1 0 1 2 0\nheegaard 3 1 5 1 2 0\n", 3, ""},
+      {3, "heegaard 1 1 0 0 1 0\nheegaard 1 4 0 0 1 0\n", 4, "(D^2,(2,1),(3,1) )"},
+      {4, "heegaard 3 1 0 1 4 0\nheegaard 3 1 1 1 4 0\n", 4, ""},
+      {5, "heegaard 3 1 0 1 2 0\nheegaard 3 1 5 1 2 0\n", 7, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("family " + std::to_string(c.family));
@@ -331,6 +332,38 @@ TEST(HeegaardSeries, DestinationSearchAndBadTexts) {
     EXPECT_EQ(run.result, 0) << c.text;
     EXPECT_NE(run.report.find(c.message), std::string::npos) << c.text << "\n" << run.report;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The family is the one the first diagram's shift asks for as written: 4,
+// stored as 0 by a curve of two arc ends, still selects family 4 (one-curve
+// diagrams bounded by two tori), and the reduction is said on standard
+// error. The last diagram bounds the run by its complexity as written, even
+// when it simplifies itself (5 0 0 1 0 0: arc sum 12).
+TEST(HeegaardSeries, FamilyAndBoundFollowTheDiagramsAsWritten) {
+  ClearMessageBoxLog();
+  const TRun reduced = RunSeries("heegaard 1 0 0 1 4 0\nheegaard 3 1 1 1 4 0\n");
+  ASSERT_EQ(reduced.result, 1) << reduced.report;
+  EXPECT_EQ(reduced.lineErrors, 0) << reduced.report;
+  const int recorded = CheckRecordedHomology(reduced.report);
+  EXPECT_GT(recorded, 0) << reduced.report;
+  // Two torus boundaries: every H_1 has rank two at least.
+  for (const std::string& line : Lines(reduced.report)) {
+    if (line.find("     ") == std::string::npos || line.find("H_1=") == std::string::npos || line[0] == '\t') continue;
+    EXPECT_NE(line.find("Z+Z"), std::string::npos) << line;
+  }
+  bool warned = false;
+  for (const std::string& text : MessageBoxLog()) warned = warned || text.find("shift 4 is stored as 0") != std::string::npos;
+  EXPECT_TRUE(warned);
+
+  ClearMessageBoxLog();
+  const TRun written = RunSeries("heegaard 0 2 0 0 0 0\nheegaard 5 0 0 1 0 0\n");
+  ASSERT_EQ(written.result, 1) << written.report;
+  EXPECT_NE(written.report.find("\tComplexity 12\r\n"), std::string::npos) << written.report;
+  EXPECT_TRUE(MessageBoxLog().empty());
 }
 
 }  // namespace

@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "foundation/digit_counter.h"
+#include "foundation/output.h"
 #include "invariants/bracket_polynomial.h"
 #include "presentations/links/link.h"
 #include "series/link_diagram_experiments.h"
+#include "series/link_diagram_records.h"
 #include "series/link_sign_experiment.h"
 
 namespace {
@@ -160,3 +162,103 @@ TEST(LinkDiagramExperiments, LatexRowAndHistograms) {
   EXPECT_EQ(histograms.DeterminantExcess(0), 1U) << "every crossing gives one z^0 term";
   EXPECT_EQ(histograms.CrossingExcessText().substr(0, 5), "0\t" + std::to_string(histograms.CrossingExcess(0)) + "\r\n");
 }
+
+namespace {
+
+constexpr const char* kTorusDiagram = "link t^2 signs 1 1 code -1 2 t1 1 -2 l1 end";
+
+TEST(TorusBracketProbe, PrintsTheBracketAndCountsSingleLoopStates) {
+  const auto torus = Parsed(kTorusDiagram);
+  TOutput output;
+  unsigned single = 0;
+  EXPECT_EQ(TorusBracketProbe(*torus, &output, &single), 0);
+  // Every state of this diagram leaves one loop that bounds no disc.
+  EXPECT_EQ(std::string(output.Text()), "(-t^{-10}+t^{-6}+t^{-4})z\r\n\r\nPrime!\r\n");
+  EXPECT_EQ(single, 1u);
+  EXPECT_EQ(TorusBracketProbe(*torus, nullptr, &single), 0);
+  EXPECT_EQ(single, 2u);
+}
+
+TEST(TorusDiagramGroups, TheNinetiethCallGroupsTheDiagramsKept) {
+  const auto torus = Parsed(kTorusDiagram);
+  TTorusDiagramGroups groups;
+  for (int call = 1; call < TTorusDiagramGroups::kCalls; ++call) ASSERT_FALSE(groups.Add(*torus));
+  EXPECT_TRUE(groups.Text().empty());
+  EXPECT_EQ(groups.GroupText(), "Brackets\r\n89 1\r\nPolynomial pairs\r\n89 1\r\n");
+  ASSERT_TRUE(groups.Add(*torus));
+  EXPECT_EQ(groups.Text(), "Brackets\r\n90 1\r\nPolynomial pairs\r\n90 1\r\n");
+  EXPECT_FALSE(groups.Add(*torus));
+  EXPECT_EQ(groups.Calls(), 91);
+  EXPECT_EQ(groups.Text(), "Brackets\r\n90 1\r\nPolynomial pairs\r\n90 1\r\n");
+}
+
+TEST(DiagramRecords, RepeatsAreCountedInEitherOrder) {
+  TPairClassRecords classes;
+  const auto trefoil = Parsed("link code 1 -2 3 -1 2 -3 end");
+  EXPECT_EQ(classes.Add(*trefoil, "3_1"), 0);
+  EXPECT_EQ(classes.Add(*Parsed("link code 1 -2 3 -4 2 -1 4 -3 end"), "4_1"), 0);
+  EXPECT_EQ(classes.Add(*trefoil, "3_1 again"), 1);
+  EXPECT_EQ(classes.Texts(), (std::vector<std::string>{"1 ", "-1 ", "1 "}));
+  EXPECT_EQ(classes.Names().back(), "3_1 again");
+
+  TPairRecords records;
+  TLaurentPolynomial z;
+  z.SetVariable('z').AddTerm({1, 1});
+  TLaurentPolynomial two;
+  two.SetVariable('z').AddTerm({2, 3});
+  TPairRecords::TPresent present = records.Add("a", 2, 1, z, two);
+  EXPECT_EQ(present.numbers, 0);
+  EXPECT_EQ(present.polynomials, 0);
+  EXPECT_EQ(records.NumberTexts().back(), "1 2");
+  present = records.Add("b", 1, 2, two, z);
+  EXPECT_EQ(present.numbers, 1);
+  EXPECT_EQ(present.polynomials, 1);
+  EXPECT_EQ(records.Names(), (std::vector<std::string>{"a", "b"}));
+}
+
+// The first test reads the code as a chord diagram, so it does not depend
+// on where the code starts; the second takes each chord's span from its
+// first passage to its second, as the code is written.
+TEST(TripleRelations, CountsOfChordDiagramsAndTheirRotations) {
+  EXPECT_TRUE(ChordsCross(0, 2, 1, 3));
+  EXPECT_FALSE(ChordsCross(0, 3, 1, 2));
+  EXPECT_TRUE(ChordsCross(3, 1, 0, 2));
+  EXPECT_TRUE(ChordsCross(1, 3, 2, 0));
+  // The trefoil 1 -2 3 -1 2 -3: crossing 1 at 0 and 3, 2 at 1 and 4, 3 at
+  // 2 and 5. Walking 4, 5 meets crossings 2 and 3, each with its other
+  // passage inside (0, 3).
+  const auto trefoil = Parsed("link code 1 -2 3 -1 2 -3 end");
+  EXPECT_EQ(SignedChordCount(*trefoil, 0, 3, 3, 0), 2 * trefoil->CrossingSign(2));
+  EXPECT_EQ(SignedChordCount(*trefoil, 0, 3, 0, 3), 2 * trefoil->CrossingSign(2));
+  struct Case {
+    const char* code;
+    const char* rotated;
+  } cases[] = {
+      {"link code 1 -2 3 -4 2 -1 4 -3 end", "link code -2 3 -4 2 -1 4 -3 1 end"},
+      {"link code 1 -2 3 -1 2 -3 end", "link code -3 1 -2 3 -1 2 end"},
+      {"link code -1 4 -3 1 -2 6 -5 3 -4 2 -6 5 end", "link code -5 3 -4 2 -6 5 -1 4 -3 1 -2 6 end"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    const TTripleRelationCounts a = TestTripleRelations(*Parsed(c.code));
+    const TTripleRelationCounts b = TestTripleRelations(*Parsed(c.rotated));
+    EXPECT_EQ(a.pairs, b.pairs);
+    EXPECT_EQ(a.pairsHolding, b.pairsHolding);
+    EXPECT_EQ(a.triples, b.triples);
+  }
+  // The trefoil's three chords cross pairwise; the nine counts of the
+  // spans (0, 3), (1, 4), (2, 5) along each other are 2, 1, 1 / 1, 2, 1 /
+  // 1, 1, 2 signed passages, all of one sign.
+  EXPECT_EQ(SharedCrossingRelationSum(*trefoil, 1, 2, 3), 12 * trefoil->CrossingSign(1));
+  const TTripleRelationCounts three = TestTripleRelations(*trefoil);
+  EXPECT_EQ(three.pairs, 0u);
+  EXPECT_EQ(three.triples, 3u);
+  EXPECT_EQ(three.triplesHolding, 0u);
+  // The figure-eight: its four pairs of opposite signs with crossing chords
+  // hold the first test.
+  const TTripleRelationCounts eight = TestTripleRelations(*Parsed("link code 1 -2 3 -4 2 -1 4 -3 end"));
+  EXPECT_EQ(eight.pairs, 4u);
+  EXPECT_EQ(eight.pairsHolding, 4u);
+}
+
+}  // namespace

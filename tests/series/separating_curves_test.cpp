@@ -136,16 +136,18 @@ TEST(SeparatingCurves, SurfaceCountsOfAnEntry) {
 }
 
 TEST(SeparatingCurves, PurgeKeepsOnlyEntriesWithAnOddSurface) {
-  // Klein bottles in one spine, none in L(5,2), an unsearched RP^3: none of
-  // odd Euler characteristic, so every entry goes, whatever the order.
+  // Klein bottles in one spine, none in L(5,2): neither has a surface of
+  // odd Euler characteristic, and both go; the projective planes of the
+  // spine of RP^3 keep it.
   TOptionValues options = DefaultOptions();
   options.EnumerationOfManifoldsSearchForSurfaces = 1;
   TOutput report;
   TSeriesRunner runner(options, report);
   ASSERT_EQ(runner.Run("cPcbbbqxh\ncPcbbbahh\nbkaajn\n"), 1);
   ASSERT_EQ(runner.Table()->CountEntries(), 3);
-  EXPECT_EQ(PurgeTableEntries(*runner.Table()), 3);
-  EXPECT_EQ(runner.Table()->CountEntries(), 0);
+  EXPECT_EQ(PurgeTableEntries(*runner.Table()), 2);
+  ASSERT_EQ(runner.Table()->CountEntries(), 1);
+  EXPECT_EQ(runner.Table()->GetEntry(0)->GetTypeCode(), 2);
   const TSeifertSurfaceCheck check = CheckSeifertSurfaceCounts(*runner.Table());
   EXPECT_EQ(check.entries, 0u);
 }

@@ -22,9 +22,9 @@ TOptionValues SeriesOptions(int searchForSurfaces) {
 
 // Three Klein bottles in a minimal spine of a Seifert manifold
 // (cPcbbbqxh); none in the one-vertex spine of L(5,2) (bkaajn), whose
-// homology has odd order. The two-vertex spine cPcbbbahh (a torus and two
-// projective planes) is of RP^3, of complexity 0: not minimal, so it is not
-// searched.
+// homology has odd order; a torus and two projective planes in the
+// two-vertex spine of RP^3 (cPcbbbahh). Each entry is stored with the
+// complexity of the item's spine, so each item's spine is searched.
 constexpr const char* kSignatures = "cPcbbbqxh\ncPcbbbahh\nbkaajn\n";
 
 TEST(SurfaceSeries, SummaryLinesShowTheSurfacesOnlyWithTheSetting) {
@@ -50,12 +50,9 @@ TEST(SurfaceSeries, SummaryLinesShowTheSurfacesOnlyWithTheSetting) {
         EXPECT_EQ(item, std::string::npos) << text << "\n" << report;
       }
     }
-    EXPECT_EQ(report.find("RP^3\tH_1=Z_2\t"), std::string::npos) << report;
-    EXPECT_EQ(report.find("T^2"), std::string::npos) << report;
+    EXPECT_EQ(report.find("RP^3\tH_1=Z_2\t3 surfaces:2RP^2,T^2") != std::string::npos, search == 1) << report;
     if (search == 1) {
-      int searched = 0;
-      for (int i = 0; i < 3; ++i) searched += runner.Table()->GetEntrySurfaces(i) != nullptr ? 1 : 0;
-      EXPECT_EQ(searched, 2);
+      for (int i = 0; i < 3; ++i) EXPECT_NE(runner.Table()->GetEntrySurfaces(i), nullptr) << i;
     }
     if (search == 0) {
       EXPECT_EQ(report.find("surface"), std::string::npos) << report;

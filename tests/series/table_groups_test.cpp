@@ -38,8 +38,9 @@ std::size_t Occurrences(const std::string& text, const std::string& part) {
   return count;
 }
 
-// S^3, RP^3, L(4,1), L(5,2), S^2xS^1 of complexity 1 and L(3,1) of
-// complexity 2 (closed census signatures).
+// S^3, L(4,1), L(5,2) of complexity 1 and S^2xS^1, RP^3, L(3,1) of
+// complexity 2 (closed census signatures; the series stores each entry with
+// the complexity it lists it under).
 constexpr const char* kMixed = "bkaagb\nbkaajj\nbkaajn\ncMcabbjaj\ncPcbbbahh\ncPcbbbaai\n";
 
 TEST(TableGroups, GroupsAreHeadedByComplexityAndOverTheWholeTable) {
@@ -50,14 +51,16 @@ TEST(TableGroups, GroupsAreHeadedByComplexityAndOverTheWholeTable) {
   const std::string listing = report.substr(0, split);
   const std::string ordered = report.substr(split);
 
-  // By complexity: complexity 1 has 3 lens spaces (RP^3 among them) after
-  // S^3, then S^2xS^1 alone; the lone L(3,1) of complexity 2 is its whole
-  // complexity and gets no head.
-  EXPECT_NE(listing.find("1_1\t\tS^3\tH_1=0\r\n\r\n\t\t************\r\n\t\t3 Lens\r\n\r\n1_2\t\tRP^3"), std::string::npos)
+  // By complexity: complexity 1 has 2 lens spaces after S^3 (which is no
+  // group and gets no head); complexity 2 has RP^3 and L(3,1), then
+  // S^2xS^1 alone.
+  EXPECT_NE(listing.find("1_1\t\tS^3\tH_1=0\r\n\r\n\t\t************\r\n\t\t2 Lens\r\n\r\n1_2 (2 presentations)"),
+            std::string::npos)
       << listing;
-  EXPECT_NE(listing.find("\r\n\t\t************\r\n\t\t1 Reducible manifold\r\n\r\n1_5\t\tS^2xS^1"), std::string::npos)
+  EXPECT_NE(listing.find("\t\t************\r\n\t\t2 Lens\r\n\r\n2_1\t\tRP^3"), std::string::npos) << listing;
+  EXPECT_NE(listing.find("\r\n\t\t************\r\n\t\t1 Reducible manifold\r\n\r\n2_3\t\tS^2xS^1"), std::string::npos)
       << listing;
-  EXPECT_EQ(Occurrences(listing, "************"), 2U) << listing;
+  EXPECT_EQ(Occurrences(listing, "************"), 3U) << listing;
   EXPECT_EQ(listing.find("Complexity       Manifolds"), std::string::npos) << listing;
 
   // Over the whole table the 4 lens spaces are one group, counted by
@@ -65,16 +68,16 @@ TEST(TableGroups, GroupsAreHeadedByComplexityAndOverTheWholeTable) {
   // listing, the lens summary before the reducible one.
   const std::string lensHead =
       "\t\t************\r\n\t\t4 Lens\r\n\r\nComplexity       Manifolds\r\n"
-      "       1             3\r\n       2             1\r\n\r\n";
+      "       1             2\r\n       2             2\r\n\r\n";
   const std::string reducibleHead =
       "\t\t************\r\n\t\t1 Reducible manifold\r\n\r\nComplexity       Manifolds\r\n"
-      "       1             1\r\n       2             0\r\n";
+      "       1             0\r\n       2             1\r\n";
   EXPECT_EQ(Occurrences(ordered, lensHead), 2U) << ordered;
   EXPECT_EQ(Occurrences(ordered, reducibleHead), 2U) << ordered;
   EXPECT_LT(ordered.find(lensHead), ordered.find(reducibleHead)) << ordered;
   EXPECT_LT(ordered.find(reducibleHead), ordered.find("1\t[1_1]")) << ordered;
   // In the listing the lens head stands before its first member.
-  EXPECT_NE(ordered.find(lensHead + "2\t[1_2]\t\tRP^3"), std::string::npos) << ordered;
+  EXPECT_NE(ordered.find(lensHead + "2\t[2_1]\t\tRP^3"), std::string::npos) << ordered;
 }
 
 TEST(TableGroups, AGroupThatIsTheWholeTableHasNoHead) {
