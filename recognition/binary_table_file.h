@@ -15,7 +15,9 @@
 //   out of time (version 5 wrote zeros; the rest of what the duplicate
 //   control found is computed again from what the entries keep);
 //   the table record, 15 words: kind, ignore-reducible, ignore-trivial,
-//   report kind, owner view (0), source kind, three heap words (0), entry
+//   report kind, owner view (0), source kind, the number of the last item
+//   a list finished into the table (0 none; version 5 kept a heap word
+//   there, which is not read), two words 0, entry
 //   list present, source-name list present, current source, position,
 //   subposition, auto-save interval in ms;
 //   source names: count, then the texts;

@@ -116,6 +116,12 @@ class TManifoldTable {
   void SetCurrentSourceName(const std::string& name);
   void SetSourcePosition(int position, int subposition);
   const std::string* GetSourceName(int i) const;
+  // The number of the last item a list of signatures, descriptions or codes
+  // has finished into the table (0: none). Kept by the table file, so that a
+  // list resumed into a loaded table numbers its items on from there and
+  // every item keeps the number it has in the whole list.
+  void SetLastItem(int item) { lastItem_ = item; }
+  int GetLastItem() const { return lastItem_; }
 
   // ---- Queries ----
   int CountEntries() const { return static_cast<int>(entries_.size()); }
@@ -167,8 +173,10 @@ class TManifoldTable {
   const std::vector<int>* GetEntryRelations(int i) const;
   // The Turaev-Viro values entry i keeps; null when it keeps none.
   const TEntryTuraevViro* GetEntryTuraevViro(int i) const;
-  // Completes the entry after a run, then auto-saves; returns what AutoSave
-  // returns. The entry gets the homology of the spine as its invariants and,
+  // Completes the entry after a run; 1 when the index names an entry, else
+  // 0. It does not auto-save: an entry is complete only once its caller has
+  // also given it its text, complexity or name, so the caller saves then
+  // (AutoSave), and an auto-save never holds half an item. The entry gets the homology of the spine as its invariants and,
   // when it is a Dehn filling of a table atom or a spine record (types 7, 8
   // and 18) without a volume state, the hyperbolic volume of the spine (or
   // the mark that its computation failed, which is not retried). A volume
@@ -380,6 +388,7 @@ class TManifoldTable {
   std::vector<TEntry> entries_;
   std::vector<std::string> sourceNames_;
   int currentSource_ = -1;
+  int lastItem_ = 0;
   int position_ = -1;
   int subposition_ = -1;
   int lastInsertPosition_ = 0;

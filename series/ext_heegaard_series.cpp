@@ -87,6 +87,7 @@ int TSeriesRunner::RunExtHeegaard(std::string_view text) {
               if (entry < 0) continue;
               ++handled;
               if (table_->CountEntries() != before) table_->GetEntry(entry)->SetComplexity(static_cast<int>(j));
+              ItemDone();
             }
           }
         }

@@ -183,6 +183,7 @@ int TSeriesRunner::RunFramingSeries(std::string_view text) {
       }
       report_.AppendText(result.c_str());
       if (result.empty() || result.back() != '\n') report_.NewLines(1);
+      ItemDone();
     } while (NextFramingTuple(fixed, curP, curQ, writtenP, writtenQ) != 0);
   }
   report_.NewLines(2);

@@ -213,6 +213,7 @@ int TSeriesRunner::RunKnotTableSeries(std::string_view text) {
     if (entry >= 0 && table_->CountEntries() != before) table_->GetEntry(entry)->SetComplexity(knotClass);
     report_.AppendText(result.c_str());
     if (result.empty() || result.back() != '\n') report_.NewLines(1);
+    ItemDone();
   }
   report_.NewLines(1);
   report_.AppendText((std::to_string(loaded) + StringText(kKnotsHandledId)).c_str());
@@ -295,6 +296,7 @@ int TSeriesRunner::RunLinkTableSeries(std::string_view view) {
     report_.AppendText(result.c_str());
     if (result.empty() || result.back() != '\n') report_.NewLines(1);
     work.Copy(report_.text);
+    ItemDone();
   }
   report_.NewLines(1);
   report_.AppendText((std::to_string(handled) + StringText(kLinksHandledId)).c_str());

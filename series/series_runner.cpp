@@ -392,6 +392,7 @@ int TSeriesRunner::Run(std::string_view text) {
   table_->SetOutputMoveList(options_.OptionsOutputMoveList == 1);
   // A series table grows long: its lookups go by key.
   table_->UseKeyIndex();
+  if (tableObserver_) tableObserver_(*table_);
   const std::string_view series = text.substr(header.cursor);
   const int kind = DetectSeriesKind(series);
   if (kind != kSeriesFileList && reportType_ == kReportCutOnly) {
@@ -485,6 +486,22 @@ void TSeriesRunner::SaveTable(const std::string& name) {
   stop |= StopFlags().stop.load();
   if (stop != 0) StopFlags().stop.store(stop);
   if (bytes == 0) WriteFailure(FormatStringText(kCannotSaveId, name) + " " + table_->SaveError(), true);
+}
+
+void TSeriesRunner::ItemDone(int position) {
+  if (position > 0) table_->SetSourcePosition(position, -1);
+  try {
+    table_->AutoSave(-1);
+  } catch (const TComputationStopped&) {
+    // The item is done; the auto-save it cut short left the file before it
+    // whole. The series ends here.
+    stopped_ = true;
+  }
+}
+
+void TSeriesRunner::ListItemDone(unsigned item) {
+  table_->SetLastItem(static_cast<int>(item));
+  ItemDone(static_cast<int>(item));
 }
 
 void TSeriesRunner::RunListLine(std::string_view raw) {
@@ -600,6 +617,7 @@ bool TSeriesRunner::RunItem(TSeriesItemReader& reader, int mode, const std::stri
   if (!stopped_ && !itemError_.empty()) {
     LineError(FormatStringText(kCutOnlyItemId, name, number == 0 ? 1U : number) + OneLineReason(itemError_));
   }
+  if (!stopped_) ItemDone(static_cast<int>(number));
   if (reportType_ == kReportNonseries && !stopped_) {
     report_.NewLines(1);
     report_.AppendText(report.c_str());
@@ -621,9 +639,12 @@ void TSeriesRunner::RunLineSeries(int kind, std::string_view text) {
   // Every line that is not blank is an item, numbered by its place: a line
   // that is no description or gives no spine gets its line with the reason,
   // and the numbers of the others stay those of the list.
-  unsigned total = 0;
+  // Into a loaded table the items are numbered on from the last item it
+  // holds: a list resumed where it stopped keeps the numbers of the whole.
+  const unsigned first = static_cast<unsigned>(table_->GetLastItem());
+  unsigned total = first;
   for (std::string_view line : lines) total += IsBlankLine(line) ? 0 : 1;
-  unsigned position = 0;
+  unsigned position = first;
   unsigned handled = 0;
   unsigned trueType = 0;
   int previousComplexity = -1;
@@ -635,6 +656,7 @@ void TSeriesRunner::RunLineSeries(int kind, std::string_view text) {
     if (!accepted(lineView)) {
       BadItemLine(i, line,
                   kind == kSeriesDehydrated ? "Error : not a dehydrated description" : "Error : not an isomorphism signature");
+      ListItemDone(i);
       continue;
     }
     std::string report;
@@ -666,6 +688,7 @@ void TSeriesRunner::RunLineSeries(int kind, std::string_view text) {
     if (stopped_) break;
     if (!parsed) {
       BadItemLine(i, line, itemError_);
+      ListItemDone(i);
       continue;
     }
     ++handled;
@@ -692,6 +715,7 @@ void TSeriesRunner::RunLineSeries(int kind, std::string_view text) {
     }
     report_.AppendText(report.c_str());
     if (report.empty() || report.back() != '\n') report_.NewLines(1);
+    ListItemDone(i);
   }
   if (kind == kSeriesDehydrated) {
     report_.NewLines(1);
@@ -711,12 +735,22 @@ void TSeriesRunner::RunCrystallizations(std::string_view text, const std::string
   const std::vector<std::string_view> lines = SplitLines(text);
   // As in the line series: every line that is not blank is an item,
   // numbered by its place, and a bad one gets its line with the reason.
-  unsigned total = 0;
+  // A list of its own (not a listed file) resumed into a loaded table
+  // numbers its items on from the last one the table holds.
+  const bool ownList = name.empty();
+  const unsigned first = ownList ? static_cast<unsigned>(table_->GetLastItem()) : 0U;
+  unsigned total = first;
   for (std::string_view line : lines) total += IsBlankLine(line) ? 0 : 1;
-  unsigned counter = 0;
+  unsigned counter = first;
   unsigned handled = 0;
   unsigned incorrect = 0;
   int previous = -1;
+  auto done = [&] {
+    if (ownList)
+      ListItemDone(counter);
+    else
+      ItemDone(static_cast<int>(counter));
+  };
   for (std::string_view lineView : lines) {
     if (StopSeen()) break;
     if (IsBlankLine(lineView)) continue;
@@ -725,6 +759,7 @@ void TSeriesRunner::RunCrystallizations(std::string_view text, const std::string
     if (IsCrystallizationText(line.c_str()) == 0) {
       ++incorrect;
       BadItemLine(counter, line, "Error : not a crystallization code");
+      done();
       continue;
     }
     // The number of letters of a word: the code's n.
@@ -747,6 +782,7 @@ void TSeriesRunner::RunCrystallizations(std::string_view text, const std::string
       ++incorrect;
       BadItemLine(counter, line, itemError_.empty() ? "Error : the code gives no manifold" : itemError_);
       copyToWorkFile();
+      done();
       continue;
     }
     ++handled;
@@ -760,6 +796,7 @@ void TSeriesRunner::RunCrystallizations(std::string_view text, const std::string
     report_.AppendText(report.c_str());
     report_.NewLines(2);
     copyToWorkFile();
+    done();
   }
   report_.NewLines(1);
   report_.AppendText((std::to_string(handled) + StringText(kCrystallizationsHandledId) + std::to_string(incorrect)).c_str());

@@ -61,6 +61,9 @@ class TSeriesRunner {
   TManifoldTable* Table() { return table_.get(); }
   // Called before each item is recognised, with its number in the series.
   void SetItemObserver(std::function<void(unsigned)> observer) { observer_ = std::move(observer); }
+  // Called with the table of the run once the header lines have set it up,
+  // before the first item (the tests set its clock and writer through it).
+  void SetTableObserver(std::function<void(TManifoldTable&)> observer) { tableObserver_ = std::move(observer); }
 
   // ---- The walk over a file list (public for the tests) ----
   // Handles one line of a file list.
@@ -98,6 +101,15 @@ class TSeriesRunner {
   // the status texts heard, by the same reader).
   std::string ItemErrorText(const std::string& text, const TDocumentReader* reader = nullptr);
   void SaveTable(const std::string& name);
+  // An item is finished (its entry has its text, complexity and name): the
+  // table may be auto-saved now, and only now, so that an auto-save holds
+  // whole items and a run resumed from it ends with the table of a run
+  // that was never stopped. position > 0 becomes the table's position,
+  // which the auto-save's log names.
+  void ItemDone(int position = 0);
+  // The same for item `item` of a list of signatures, descriptions or codes,
+  // which the table also keeps as the last item done.
+  void ListItemDone(unsigned item);
   void Message(const std::string& text);
   // A message that says a line of the list could not be run as asked.
   void LineError(const std::string& text);
@@ -128,6 +140,7 @@ class TSeriesRunner {
   int reportType_ = 1;
   unsigned lastFileClass_ = 0;
   std::function<void(unsigned)> observer_;
+  std::function<void(TManifoldTable&)> tableObserver_;
   unsigned itemsBegun_ = 0;
   // Molecules with a table atom met by the dehydrated series of this run.
   unsigned exceptionalAtoms_ = 0;

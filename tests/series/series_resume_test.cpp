@@ -1,0 +1,151 @@
+// A series killed at any moment and resumed from its last auto-save ends with
+// the table of a series that was never stopped: every auto-save holds whole
+// items only, its log (here: the table's own words) says where to go on, and
+// a resumed list keeps the item numbers of the whole list.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "recognition/result_table.h"
+#include "recognition/result_table_printer.h"
+#include "series/series_runner.h"
+#include "shell/options.h"
+#include "support/census_table_support.h"
+#include "support/fresh_profile_options.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The table as a series prints it, with the sources of every presentation
+// (names and item numbers).
+std::string TableReport(TManifoldTable& table) {
+  TOutput output;
+  TResultTableStyle style;
+  style.sourceList = true;
+  PrintResultTable(output, table, style);
+  return output.Text();
+}
+
+// Word 12 of the table record: the position of the item the table was at.
+int SavedPosition(const std::string& bytes) {
+  const std::size_t at = 14 + 4 + 4 + 3 * 56 + 4 * 12;
+  std::uint32_t word = 0;
+  for (int b = 3; b >= 0; --b) word = (word << 8) | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(b)]);
+  return static_cast<int>(word);
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t end = text.find('\n', at);
+    lines.push_back(text.substr(at, end - at));
+    at = end == std::string::npos ? text.size() : end + 1;
+  }
+  return lines;
+}
+
+struct TResumeCase {
+  const char* kind;
+  std::string series;
+  // The series text that resumes from a saved table (its bytes, and the
+  // table read from them): the lines not yet done, or the whole text when
+  // the series finds its place in the table itself.
+  std::function<std::string(const std::string& bytes, const TManifoldTable& loaded)> rest;
+};
+
+class SeriesResume : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = fs::temp_directory_path() /
+              ("sorvelin_resume_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::create_directories(folder_);
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+
+  // Runs the series with an auto-save after every item (the clock jumps an
+  // hour per look) and keeps every auto-save's bytes.
+  std::string RunKeepingAutoSaves(const std::string& series, std::vector<std::string>& saves) {
+    TOutput output;
+    TSeriesRunner runner(DefaultOptions(), output);
+    auto now = std::chrono::steady_clock::now();
+    runner.SetTableObserver([&](TManifoldTable& table) {
+      table.SetClock([&now] { return now += std::chrono::hours(1); });
+      table.SetWriter([&saves](const TManifoldTable& t, const std::string&) {
+        saves.push_back(t.SaveBinaryBytes());
+        return static_cast<long>(saves.back().size());
+      });
+    });
+    EXPECT_EQ(runner.Run("BinaryTableAutoSave=1\n" + series), 1) << output.Text();
+    EXPECT_FALSE(runner.Stopped());
+    return TableReport(*runner.Table());
+  }
+
+  fs::path folder_;
+};
+
+TEST_F(SeriesResume, EveryAutoSaveResumesToTheUninterruptedTable) {
+  std::string signatures;
+  int count = 0;
+  for (const TCensusEntry& e : ReadCensusTable(FullCensusPath())) {
+    if (e.tetrahedra > 3) continue;
+    signatures += e.signature + "\n";
+    // A manifold met again: an item that adds no entry.
+    if (++count == 4) signatures += "cPcbbbiht\n";
+  }
+  const fs::path file = folder_ / "items.txt";
+  const std::string lens =
+      "\t\ttriangulation\r\nv1(4,3,2) - v1( 1, 4, 3 )\r\nv1(2,1,4) - v1( 1, 3, 2 )\r\n\t\tend\r\n";
+  std::ofstream(file, std::ios::binary) << lens + "\r\n1\r\n2\r\n1 2 -1 -2\r\n\r\nnot a spine\r\n7 7\r\n\r\n" + lens;
+
+  auto linesAfterLastItem = [](const std::string& series) {
+    return [series](const std::string&, const TManifoldTable& loaded) {
+      std::string rest;
+      const std::vector<std::string> lines = Lines(series);
+      for (std::size_t k = static_cast<std::size_t>(loaded.GetLastItem()); k < lines.size(); ++k) rest += lines[k] + "\n";
+      return rest;
+    };
+  };
+  // Codes of S^3 and RP^3, a code met again and one that gives no
+  // manifold: the items keep their numbers in the sources whatever they add.
+  // (A resumed list is told from its first line: no line here is other
+  // than a code.)
+  const std::string codes = "a*a*a\nabc*bca*cab\nbadc*cdab*dcba\nab*ba*ab\nabcd*badc*cdab\nbadc*cdab*dcba\n";
+  const std::string heegaard = "heegaard 0 1 1 0 0 0\nheegaard 2 3 1 1 0 0\n";
+  const std::vector<TResumeCase> cases = {
+      {"signatures", signatures, linesAfterLastItem(signatures)},
+      {"crystallization codes", codes, linesAfterLastItem(codes)},
+      {"Heegaard enumeration", heegaard, [heegaard](const std::string&, const TManifoldTable&) { return heegaard; }},
+      {"file list", file.string() + " 1 >\n",
+       [&file](const std::string& bytes, const TManifoldTable&) {
+         return file.string() + " " + std::to_string(SavedPosition(bytes) + 1) + " >\n";
+       }},
+  };
+  for (const TResumeCase& c : cases) {
+    SCOPED_TRACE(c.kind);
+    std::vector<std::string> saves;
+    const std::string expected = RunKeepingAutoSaves(c.series, saves);
+    ASSERT_GE(saves.size(), 3U);
+    for (std::size_t s = 0; s < saves.size(); ++s) {
+      SCOPED_TRACE("auto-save " + std::to_string(s + 1) + " of " + std::to_string(saves.size()));
+      const fs::path saved = folder_ / "killed.autosave1.bin";
+      std::ofstream(saved, std::ios::binary) << saves[s];
+      TManifoldTable loaded;
+      ASSERT_EQ(loaded.LoadBinary(saved.string()), 1) << loaded.LoadError();
+      TOutput output;
+      TSeriesRunner resumed(DefaultOptions(), output);
+      ASSERT_EQ(resumed.Run("BinaryTableLoad=" + saved.string() + "\n" + c.rest(saves[s], loaded)), 1)
+          << output.Text();
+      EXPECT_EQ(TableReport(*resumed.Table()), expected) << output.Text();
+    }
+  }
+}
+
+}  // namespace
