@@ -123,6 +123,8 @@ class TBinaryTableFile {
                                                         std::vector<TPendingReferences>& pending,
                                                         TEntryTuraevViroPtr& record, TStopPoll& poll);
   static void ReadCode(TBinaryCursor& in, TPieceCode& code, TStopPoll& poll);
+  // What a node's words must satisfy beyond the layout (fails through in).
+  static void CheckNodeContents(const TBinaryCursor& in, int version, const TManifoldDescription& d);
   static std::unique_ptr<TObjectTable> ReadMolecule(TBinaryCursor& in, TStopPoll& poll);
   static void ReadStore(TBinaryCursor& in, THeegaardDiagramStore& store, TStopPoll& poll);
 };
@@ -538,6 +540,7 @@ std::unique_ptr<TManifoldDescription> TBinaryTableFile::ReadNode(TBinaryCursor& 
   }
   ReadCode(in, d->code_, poll);
   if (image[kNodeMolecule] != 0) d->molecule_ = ReadMolecule(in, poll);
+  CheckNodeContents(in, version, *d);
   // A spine record's exceptional atom points at the code again.
   d->AttachCodeToSpineRecordVertex();
 
@@ -612,6 +615,37 @@ std::unique_ptr<TManifoldDescription> TBinaryTableFile::ReadNode(TBinaryCursor& 
     pending.push_back(std::move(refs));
   }
   return d;
+}
+
+void TBinaryTableFile::CheckNodeContents(const TBinaryCursor& in, int version, const TManifoldDescription& d) {
+  const TPieceCode& code = d.code_;
+  // Every report walks the complexities of a table from its smallest to its
+  // largest: a complexity is the vertex count of a spine (or a crossing
+  // number, an arc sum), never beyond this.
+  const std::int32_t complexity = code.Word(kCodeComplexity);
+  if (complexity < -1 || complexity > kMaxTableComplexity) {
+    in.Fail("a node's complexity " + std::to_string(complexity) + " is not possible (at most " +
+            std::to_string(kMaxTableComplexity) + ")");
+  }
+  const std::int32_t compared = code.Word(kCodeCompareLength);
+  if (compared != -1 && (compared < kCodeHeaderWords || compared > code.Size()))
+    in.Fail("a piece code compares " + std::to_string(compared) + " of its " + std::to_string(code.Size()) + " words");
+  for (int word : {kCodeInvariantOffset, kCodeHomologyOffset}) {
+    const std::int32_t at = code.Word(word);
+    if (at != -1 && (at < kCodeHeaderWords || at >= code.Size()))
+      in.Fail("word " + std::to_string(word) + " of a piece code points outside its " + std::to_string(code.Size()) + " words");
+  }
+  if (d.mark_ != 0 && d.mark_ != 1) in.Fail("a node's recognised flag is " + std::to_string(d.mark_));
+  if (version > kBinaryTableVersionUnchecked) return;
+  // A file of version 5 has no checksum of its own, but each piece code
+  // carries the sum of its compared words, and a molecule the complexity of
+  // its node: a changed word is found there.
+  TPieceCode copy = code;
+  if (UpdateChecksum(copy) != code.Word(kCodeChecksum)) in.Fail("a piece code's checksum does not match its words");
+  if (d.molecule_ != nullptr && d.molecule_->VertexCount() != complexity) {
+    in.Fail("a node's molecule counts " + std::to_string(d.molecule_->VertexCount()) + " vertices for complexity " +
+            std::to_string(complexity));
+  }
 }
 
 void TBinaryTableFile::ReadCode(TBinaryCursor& in, TPieceCode& code, TStopPoll& poll) {

@@ -70,3 +70,5 @@ inline constexpr int kBinaryTableVersion = 6;
 inline constexpr int kOldestBinaryTableVersion = 5;
 // The version before the checksum.
 inline constexpr int kBinaryTableVersionUnchecked = 5;
+// The largest complexity a table file may give an entry.
+inline constexpr int kMaxTableComplexity = 65535;
