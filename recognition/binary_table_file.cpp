@@ -18,6 +18,7 @@
 
 #include "foundation/checked_int64.h"
 #include "foundation/file_replacement.h"
+#include "foundation/input_file.h"
 #include "foundation/stop_poll.h"
 #include "foundation/string_table.h"
 #include "model/edge.h"
@@ -926,26 +927,20 @@ int TManifoldTable::LoadBinaryBytes(std::string_view bytes, const std::string& o
 }
 
 int TManifoldTable::LoadBinary(const std::string& fileName) {
-  // A folder opens as a stream on this system and reads as nothing; say what
-  // it is rather than that the "file" is empty.
-  std::error_code error;
-  const std::filesystem::file_status status = std::filesystem::status(fileName, error);
-  if (!error && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
-    loadError_ = Message(9220, fileName,
-                         std::filesystem::is_directory(status) ? "It is a folder, not a table file."
-                                                               : "It is not a regular file.");
+  // Only a regular file: a folder would read as nothing, a device or a FIFO
+  // without end. The read is bounded by the file's size and stoppable.
+  std::string data;
+  if (std::string reason = ReadInputFile(fileName, data); !reason.empty()) {
+    // "It is a folder, not a file."; a system error after the usual
+    // sentence ("The file cannot be opened or read. No such file or
+    // directory.").
+    if (reason.starts_with("it is ")) {
+      reason[0] = 'I';
+      loadError_ = Message(9220, fileName, reason + ".");
+    } else {
+      loadError_ = Message(9220, fileName, Message(9221) + " " + reason + ".");
+    }
     return 0;
   }
-  std::ifstream file(fileName, std::ios::binary);
-  if (!file) {
-    loadError_ = Message(9220, fileName, Message(9221));
-    return 0;
-  }
-  std::ostringstream data;
-  data << file.rdbuf();
-  if (file.bad()) {
-    loadError_ = Message(9220, fileName, Message(9221));
-    return 0;
-  }
-  return LoadBinaryBytes(data.str(), fileName);
+  return LoadBinaryBytes(data, fileName);
 }

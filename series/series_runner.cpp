@@ -7,6 +7,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "foundation/input_file.h"
 #include "foundation/message_box.h"
 #include "foundation/packed_record_list.h"
 #include "foundation/status_reporter.h"
@@ -169,15 +170,6 @@ unsigned ExceptionalAtomNumber(const TManifoldDescription& d) {
   for (std::size_t k = at + 1; k < name.size() && name[k] >= '0' && name[k] <= '9' && number < 100000000U; ++k)
     number = number * 10 + static_cast<unsigned>(name[k] - '0');
   return number;
-}
-
-bool ReadWholeFile(const std::string& name, std::string& text) {
-  std::ifstream file(name, std::ios::binary);
-  if (!file) return false;
-  std::ostringstream buffer;
-  buffer << file.rdbuf();
-  text = buffer.str();
-  return !file.bad();
 }
 
 }  // namespace
@@ -518,7 +510,11 @@ void TSeriesRunner::RunListLine(std::string_view raw) {
 void TSeriesRunner::RunFile(const std::string& name, long first, long last, const std::string& rest) {
   lastFileClass_ = ClassifySeriesFileName(name);
   std::string text;
-  if (!ReadWholeFile(name, text) || text.empty()) {
+  // Only a regular file is read: a device or a FIFO named in the list would
+  // never end, or block the series for ever.
+  if (const std::string reason = ReadInputFile(name, text); !reason.empty()) {
+    LineError(FormatStringText(kCannotReadId, name) + ": " + reason);
+  } else if (text.empty()) {
     LineError(FormatStringText(kCannotReadId, name));
   } else {
     RunFileItems(name, text, first, last, rest);
