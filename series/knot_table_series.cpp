@@ -225,6 +225,7 @@ int TSeriesRunner::RunLinkTableSeries(std::string_view view) {
   const std::string text(view);
   table_->SetSourceKind(kSourceLinks);
   TSeriesWorkFile work(table_->WorkFileName(), [this](const std::string& message) { WriteFailure(message); });
+  if (WorkFileBusy(work, false)) return 1;
   work.StartAt(report_.text.size());
   int experimentKey = 0;
   std::unique_ptr<TLinkSignExperiment> experiment;

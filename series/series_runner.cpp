@@ -7,6 +7,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "foundation/file_lock.h"
+#include "foundation/file_replacement.h"
 #include "foundation/input_file.h"
 #include "foundation/message_box.h"
 #include "foundation/packed_record_list.h"
@@ -334,8 +336,11 @@ int TSeriesRunner::Run(std::string_view text) {
     }
   } flush{report_, output_};
   TDocumentSpine::TScope scope(document_);
+  // Held while the run writes its table (released when Run returns).
+  TFileLock saveLock;
   SeriesStopFlag().store(0);
   stopped_ = false;
+  refused_ = false;
   exceptionalAtoms_ = 0;
   timeLimit_ = std::chrono::milliseconds(options_.MaxAllVariantsTime);
   step_ = options_.AllVariantsStepToMakeAll;
@@ -353,6 +358,23 @@ int TSeriesRunner::Run(std::string_view text) {
     if (!header.error.empty()) {
       Message(header.error);
       return 0;
+    }
+    if (header.hasSave) {
+      // A table that could not be saved is said now, not after the last
+      // item; and a second run saving to the same file is refused, not
+      // left to replace the other's table (the lock also keeps the
+      // auto-saves and the work file named after the table to this run).
+      if (std::string reason = CheckFileReplaceable(header.saveName); !reason.empty()) {
+        ++writeFailures_;
+        Message(FormatStringText(kCannotSaveId, header.saveName) + " " + reason + "; nothing was run.");
+        return 0;
+      }
+      const std::string lockName = header.saveName + ".lock";
+      if (std::string reason = saveLock.Acquire(lockName); !reason.empty()) {
+        Message("Error : another run is saving its table to '" + header.saveName + "' (the lock '" + lockName +
+                "': " + reason + "); nothing was run.");
+        return 0;
+      }
     }
     if (header.hasLoad) {
       table_ = std::make_unique<TManifoldTable>(ignoreReducible, ignoreReducible);
@@ -431,6 +453,7 @@ int TSeriesRunner::Run(std::string_view text) {
       Message(FormatStringText(kEngineNotBuiltId, EngineName(kind)));
       return 0;
   }
+  if (refused_) return 0;
   if (StopSeen()) stopped_ = true;
   if (!stopped_) {
     try {
@@ -489,6 +512,20 @@ void TSeriesRunner::ItemDone(int position) {
     // whole. The series ends here.
     stopped_ = true;
   }
+}
+
+bool TSeriesRunner::WorkFileBusy(const TSeriesWorkFile& work, bool listedFile) {
+  if (!work.Busy()) return false;
+  const std::string text = "Error : the work file '" + table_->WorkFileName() +
+                           "' is being written by another run in this folder; give this series a table name of "
+                           "its own (BinaryTableSave=...), which names its work file";
+  if (listedFile) {
+    LineError(text);
+  } else {
+    Message(text);
+    refused_ = true;
+  }
+  return true;
 }
 
 void TSeriesRunner::ListItemDone(unsigned item) {
@@ -726,6 +763,7 @@ void TSeriesRunner::RunCrystallizations(std::string_view text, const std::string
   if (!name.empty()) table_->SetCurrentSourceName(name);
   // The work file starts empty; it receives the report from here on.
   TSeriesWorkFile work(table_->WorkFileName(), [this](const std::string& message) { WriteFailure(message); });
+  if (WorkFileBusy(work, !name.empty())) return;
   work.StartAt(report_.text.size());
   auto copyToWorkFile = [&] { work.Copy(report_.text); };
   const std::vector<std::string_view> lines = SplitLines(text);

@@ -30,6 +30,7 @@
 class TSpine;
 class THeegaardDiagram;
 class TSeriesItemReader;
+class TSeriesWorkFile;
 struct TDocumentReader;
 
 class TSeriesRunner {
@@ -110,6 +111,9 @@ class TSeriesRunner {
   // The same for item `item` of a list of signatures, descriptions or codes,
   // which the table also keeps as the last item done.
   void ListItemDone(unsigned item);
+  // When another run writes the work file: says so and answers true (a
+  // listed file is a line error; the series' own list refuses the run).
+  bool WorkFileBusy(const TSeriesWorkFile& work, bool listedFile);
   void Message(const std::string& text);
   // A message that says a line of the list could not be run as asked.
   void LineError(const std::string& text);
@@ -132,6 +136,8 @@ class TSeriesRunner {
   TDocumentSpine document_;
   std::unique_ptr<TManifoldTable> table_;
   bool stopped_ = false;
+  // The series could not begin (its work file is another run's).
+  bool refused_ = false;
   int lineErrors_ = 0;
   int writeFailures_ = 0;
   // Why the last item gave no spine (its reader's or builder's message);
