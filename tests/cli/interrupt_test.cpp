@@ -428,3 +428,31 @@ TEST_F(InterruptTest, AStoppedRecognitionPrintsThePresentationsItFound) {
     break;
   }
 }
+
+// A stopped search for normal surfaces (no limit of vectors: only a stop
+// ends it) writes the report of the surfaces it found, a line that says it
+// was stopped, then "stopped" and the stop status.
+TEST_F(InterruptTest, AStoppedNormalSurfaceSearchPrintsTheSurfacesItFound) {
+  for (const TClock::duration wait : kWorkWaits) {
+    const bool lastWait = wait == std::end(kWorkWaits)[-1];
+    TChild child(directory_, std::string("cMcabbgqw\n"), "search-for-normal-surfaces",
+                 {"--set", "NormalSurfacesSearchLimit=0"});
+    ASSERT_TRUE(child.Started());
+    ASSERT_TRUE(child.WaitForHandler());
+    ASSERT_TRUE(child.RunFor(wait)) << child.Out();
+    child.Interrupt();
+    const auto took = child.WaitForEnd();
+    ASSERT_TRUE(child.Ended());
+    EXPECT_LT(Milliseconds(took), Milliseconds(kStopLimit)) << "stopped " << Milliseconds(took) << " ms after Ctrl+C";
+    ASSERT_TRUE(WIFEXITED(child.Status()));
+    EXPECT_EQ(WEXITSTATUS(child.Status()), 130);
+    EXPECT_EQ(child.Err(), "stopped\n");
+    const std::string out = child.Out();
+    const bool found = out.find(" surfaces are found:\n") != std::string::npos;
+    if (!found && !lastWait) continue;
+    EXPECT_TRUE(found) << out;
+    EXPECT_NE(out.find("vectors: the surfaces found until then are shown\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("Source spine: H_1=Z_2"), std::string::npos) << out;
+    break;
+  }
+}
