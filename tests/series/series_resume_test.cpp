@@ -33,9 +33,10 @@ std::string TableReport(TManifoldTable& table) {
   return output.Text();
 }
 
-// Word 12 of the table record: the position of the item the table was at.
-int SavedPosition(const std::string& bytes) {
-  const std::size_t at = 14 + 4 + 4 + 3 * 56 + 4 * 12;
+// A word of the table record: 11 the current source name, 12 the position
+// of the item the table was at.
+int SavedWord(const std::string& bytes, int w) {
+  const std::size_t at = 14 + 4 + 4 + 3 * 56 + 4 * static_cast<std::size_t>(w);
   std::uint32_t word = 0;
   for (int b = 3; b >= 0; --b) word = (word << 8) | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(b)]);
   return static_cast<int>(word);
@@ -119,13 +120,23 @@ TEST_F(SeriesResume, EveryAutoSaveResumesToTheUninterruptedTable) {
   // than a code.)
   const std::string codes = "a*a*a\nabc*bca*cab\nbadc*cdab*dcba\nab*ba*ab\nabcd*badc*cdab\nbadc*cdab*dcba\n";
   const std::string heegaard = "heegaard 0 1 1 0 0 0\nheegaard 2 3 1 1 0 0\n";
+  // A knot table resumes after the knot the auto-save names (its current
+  // source; the knots are named in the order of their lines).
+  const std::vector<std::string> knots = {"3 1 4 6 2", "4 1 4 6 8 2", "5 1 6 8 10 2 4"};
+  auto knotsAfter = [&knots](int done) {
+    std::string text = "KnotTable\n";
+    for (std::size_t k = static_cast<std::size_t>(done); k < knots.size(); ++k) text += knots[k] + "\n";
+    return text;
+  };
   const std::vector<TResumeCase> cases = {
       {"signatures", signatures, linesAfterLastItem(signatures)},
       {"crystallization codes", codes, linesAfterLastItem(codes)},
       {"Heegaard enumeration", heegaard, [heegaard](const std::string&, const TManifoldTable&) { return heegaard; }},
+      {"knot table", knotsAfter(0),
+       [&knotsAfter](const std::string& bytes, const TManifoldTable&) { return knotsAfter(SavedWord(bytes, 11) + 1); }},
       {"file list", file.string() + " 1 >\n",
        [&file](const std::string& bytes, const TManifoldTable&) {
-         return file.string() + " " + std::to_string(SavedPosition(bytes) + 1) + " >\n";
+         return file.string() + " " + std::to_string(SavedWord(bytes, 12) + 1) + " >\n";
        }},
   };
   for (const TResumeCase& c : cases) {
