@@ -564,8 +564,9 @@ std::unique_ptr<TManifoldDescription> TBinaryTableFile::ReadNode(TBinaryCursor& 
   if ((positions > 0) != (image[kNodeSourcePositions] != 0)) in.Fail("the position word disagrees with the sources");
   for (std::int32_t k = 0; k < sources; ++k) {
     poll.Step();
-    const int position = in.Get32("a source position");
-    const int subposition = in.Get32("a source subposition");
+    // An item number, 0 or -1 (none); a graph number or -1.
+    const int position = in.GetIn("a source position", -1, INT32_MAX);
+    const int subposition = in.GetIn("a source subposition", -1, INT32_MAX);
     d->sources_.push_back({nameIndices[static_cast<std::size_t>(k)], position, subposition});
   }
   if (image[kNodeEntryText] != 0) {

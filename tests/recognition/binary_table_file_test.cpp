@@ -440,7 +440,8 @@ TEST_F(BinaryTableFileTest, EveryChangedByteIsRefusedAndOlderFilesStillLoad) {
 // A file of the version without a checksum is checked by what its words
 // must satisfy: a complexity the reports can walk, each piece code's sum of
 // its compared words, a molecule's count of vertices equal to its node's
-// complexity. (The file is a sorted table saved by that version.)
+// complexity, source positions of -1 or more. (The file is a sorted table
+// saved by that version.)
 TEST(OldTableFiles, ChangedWordsOfAVersion5FileAreRefused) {
   const std::string saved =
       ReadTextFile(std::filesystem::path(SORVELIN_TEST_DATA_DIR) / ".." / "fuzz" / "corpus" / "table" / "sorted_table");
@@ -458,6 +459,8 @@ TEST(OldTableFiles, ChangedWordsOfAVersion5FileAreRefused) {
       {544, 0x80, "molecule counts 6 vertices for complexity 32774"},
       {600, 0x01, "checksum does not match"},
       {640, 0x04, "checksum does not match"},
+      // Item numbers are -1 (none) or more.
+      {433, 0x01, "a source position -2 is outside"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.at);
