@@ -157,10 +157,11 @@ void TBinaryTableFile::Write(const TManifoldTable& table, TBinaryWriter& out) {
   out.Put32(table.GetReportKind());
   out.Put32(0);  // owner view: set again by whoever loads the table
   out.Put32(table.sourceKind_);
-  // Where the table kept heap words: the last item of a list, then two
-  // words the reader skips.
+  // Where the table kept heap words: the last item of a series and the
+  // series' tag, then a word the reader skips.
   out.Put32(table.lastItem_);
-  PutWords(out, 2, 0);
+  out.Put32(static_cast<std::int32_t>(table.lastSeries_));
+  out.Put32(0);
   out.Put32(table.entries_.empty() ? 0 : 1);
   out.Put32(table.sourceNames_.empty() ? 0 : 1);
   out.Put32(table.currentSource_);
@@ -429,11 +430,13 @@ void TBinaryTableFile::Read(TBinaryCursor& in, TManifoldTable& fresh) {
   in.Get32("the owner view word");
   fresh.sourceKind_ = in.GetIn("the source kind", 0, kSourceHeegaard);
   // Version 5 kept heap words there, which meant nothing on disk.
-  if (version >= 6)
+  if (version >= 6) {
     fresh.lastItem_ = in.GetIn("the number of the last item done", 0, INT32_MAX);
-  else
+    fresh.lastSeries_ = static_cast<std::uint32_t>(in.Get32("the series of the last item done"));
     in.Skip(4, "a heap word");
-  in.Skip(4 * 2, "the heap words");
+  } else {
+    in.Skip(4 * 3, "the heap words");
+  }
   const std::int32_t hasEntries = in.GetIn("the entry-list word", 0, 1);
   const std::int32_t hasNames = in.GetIn("the source-name-list word", 0, 1);
   in.Skip(4 * 4, "the current source, positions and interval");
@@ -914,6 +917,7 @@ int TManifoldTable::LoadBinaryBytes(std::string_view bytes, const std::string& o
   statistics_ = fresh.statistics_;
   sourceNames_.swap(fresh.sourceNames_);
   lastItem_ = fresh.lastItem_;
+  lastSeries_ = fresh.lastSeries_;
   // The key index pointed into the entries just dropped.
   if (keyIndex_) UseKeyIndex();
   currentSource_ = -1;

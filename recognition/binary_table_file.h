@@ -16,8 +16,9 @@
 //   control found is computed again from what the entries keep);
 //   the table record, 15 words: kind, ignore-reducible, ignore-trivial,
 //   report kind, owner view (0), source kind, the number of the last item
-//   a list finished into the table (0 none; version 5 kept a heap word
-//   there, which is not read), two words 0, entry
+//   a series finished into the table (0 none) and that series' tag
+//   (version 5 kept heap words in these two, which are not read), a word
+//   0, entry
 //   list present, source-name list present, current source, position,
 //   subposition, auto-save interval in ms;
 //   source names: count, then the texts;

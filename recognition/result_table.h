@@ -116,12 +116,18 @@ class TManifoldTable {
   void SetCurrentSourceName(const std::string& name);
   void SetSourcePosition(int position, int subposition);
   const std::string* GetSourceName(int i) const;
-  // The number of the last item a list of signatures, descriptions or codes
-  // has finished into the table (0: none). Kept by the table file, so that a
-  // list resumed into a loaded table numbers its items on from there and
-  // every item keeps the number it has in the whole list.
-  void SetLastItem(int item) { lastItem_ = item; }
-  int GetLastItem() const { return lastItem_; }
+  // The number of the last item a series has finished into the table, and
+  // which series that was (a tag the series makes of its kind and, where
+  // the items are found by an enumeration of the text's own, of its text;
+  // never 0). Kept by the table file, so that a series resumed into a
+  // loaded table goes on from there: a list numbers its items on (every item
+  // keeps its number in the whole list), an enumeration passes over the
+  // items done. GetLastItem answers 0 for another series.
+  void SetLastItem(int item, std::uint32_t series) {
+    lastItem_ = item;
+    lastSeries_ = series;
+  }
+  int GetLastItem(std::uint32_t series) const { return series == lastSeries_ ? lastItem_ : 0; }
 
   // ---- Queries ----
   int CountEntries() const { return static_cast<int>(entries_.size()); }
@@ -389,6 +395,7 @@ class TManifoldTable {
   std::vector<std::string> sourceNames_;
   int currentSource_ = -1;
   int lastItem_ = 0;
+  std::uint32_t lastSeries_ = 0;
   int position_ = -1;
   int subposition_ = -1;
   int lastInsertPosition_ = 0;

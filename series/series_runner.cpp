@@ -529,8 +529,21 @@ bool TSeriesRunner::WorkFileBusy(const TSeriesWorkFile& work, bool listedFile) {
 }
 
 void TSeriesRunner::ListItemDone(unsigned item) {
-  table_->SetLastItem(static_cast<int>(item));
+  table_->SetLastItem(static_cast<int>(item), itemSeries_);
   ItemDone(static_cast<int>(item));
+}
+
+std::uint32_t TSeriesRunner::SeriesTag(int kind, std::string_view text) {
+  // FNV-1a over the kind and the text: equal for the same series, and a
+  // different text almost surely gives another tag.
+  std::uint32_t hash = 2166136261U;
+  auto add = [&hash](unsigned char c) {
+    hash ^= c;
+    hash *= 16777619U;
+  };
+  for (int b = 0; b < 4; ++b) add(static_cast<unsigned char>((static_cast<unsigned>(kind) >> (8 * b)) & 0xffU));
+  for (const char c : text) add(static_cast<unsigned char>(c));
+  return hash == 0 ? 1 : hash;
 }
 
 void TSeriesRunner::RunListLine(std::string_view raw) {
@@ -674,7 +687,8 @@ void TSeriesRunner::RunLineSeries(int kind, std::string_view text) {
   // and the numbers of the others stay those of the list.
   // Into a loaded table the items are numbered on from the last item it
   // holds: a list resumed where it stopped keeps the numbers of the whole.
-  const unsigned first = static_cast<unsigned>(table_->GetLastItem());
+  itemSeries_ = SeriesTag(kind);
+  const unsigned first = static_cast<unsigned>(table_->GetLastItem(itemSeries_));
   unsigned total = first;
   for (std::string_view line : lines) total += IsBlankLine(line) ? 0 : 1;
   unsigned position = first;
@@ -772,7 +786,8 @@ void TSeriesRunner::RunCrystallizations(std::string_view text, const std::string
   // A list of its own (not a listed file) resumed into a loaded table
   // numbers its items on from the last one the table holds.
   const bool ownList = name.empty();
-  const unsigned first = ownList ? static_cast<unsigned>(table_->GetLastItem()) : 0U;
+  itemSeries_ = SeriesTag(kSeriesCrystallization);
+  const unsigned first = ownList ? static_cast<unsigned>(table_->GetLastItem(itemSeries_)) : 0U;
   unsigned total = first;
   for (std::string_view line : lines) total += IsBlankLine(line) ? 0 : 1;
   unsigned counter = first;

@@ -16,6 +16,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -108,9 +109,14 @@ class TSeriesRunner {
   // that was never stopped. position > 0 becomes the table's position,
   // which the auto-save's log names.
   void ItemDone(int position = 0);
-  // The same for item `item` of a list of signatures, descriptions or codes,
-  // which the table also keeps as the last item done.
+  // The same for item `item` of the series itemSeries_ names (a list of
+  // signatures, descriptions or codes, or an enumeration of framings or of
+  // extended Heegaard diagrams), which the table also keeps as the last
+  // item done: a run resumed into the table goes on from there.
   void ListItemDone(unsigned item);
+  // The tag of a series for the table's last item (its kind, and the text
+  // of a series whose items its own enumeration finds).
+  static std::uint32_t SeriesTag(int kind, std::string_view text = {});
   // When another run writes the work file: says so and answers true (a
   // listed file is a line error; the series' own list refuses the run).
   bool WorkFileBusy(const TSeriesWorkFile& work, bool listedFile);
@@ -138,6 +144,7 @@ class TSeriesRunner {
   bool stopped_ = false;
   // The series could not begin (its work file is another run's).
   bool refused_ = false;
+  std::uint32_t itemSeries_ = 0;
   int lineErrors_ = 0;
   int writeFailures_ = 0;
   // Why the last item gave no spine (its reader's or builder's message);

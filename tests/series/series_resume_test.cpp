@@ -1,8 +1,11 @@
 // A series killed at any moment and resumed from its last auto-save ends with
 // the table of a series that was never stopped: every auto-save holds whole
-// items only, its log (here: the table's own words) says where to go on, and
-// a resumed list keeps the item numbers of the whole list.
+// items only; a list goes on after the item its log names (here: the
+// table's own words) and keeps the item numbers of the whole list; an
+// enumeration given its text again passes over what the table has done.
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
@@ -56,17 +59,94 @@ std::vector<std::string> Lines(const std::string& text) {
 struct TResumeCase {
   const char* kind;
   std::string series;
-  // The series text that resumes from a saved table (its bytes, and the
-  // table read from them): the lines not yet done, or the whole text when
-  // the series finds its place in the table itself.
-  std::function<std::string(const std::string& bytes, const TManifoldTable& loaded)> rest;
+  // The series text that resumes from a saved table (its bytes): the lines
+  // not yet done, or the whole text when the series finds its place in the
+  // table itself.
+  std::function<std::string(const std::string& bytes)> rest;
+  // What the report of a run resumed from the last auto-save (every item
+  // done) says, when the series passes over the items done by itself.
+  const char* nothingLeft = nullptr;
 };
 
-class SeriesResume : public ::testing::Test {
+// The lines of a list after the item the table was at.
+std::function<std::string(const std::string&)> LinesAfterLastItem(const std::string& series) {
+  return [series](const std::string& bytes) {
+    std::string rest;
+    const std::vector<std::string> lines = Lines(series);
+    for (std::size_t k = static_cast<std::size_t>(SavedWord(bytes, 12)); k < lines.size(); ++k) rest += lines[k] + "\n";
+    return rest;
+  };
+}
+
+std::function<std::string(const std::string&)> WholeText(const std::string& series) {
+  return [series](const std::string&) { return series; };
+}
+
+// One case per series kind with auto-save; `file` is a file the list of
+// files may name.
+TResumeCase ResumeCase(int k, const fs::path& file) {
+  switch (k) {
+    case 0: {
+      std::string signatures;
+      int count = 0;
+      for (const TCensusEntry& e : ReadCensusTable(FullCensusPath())) {
+        if (e.tetrahedra > 3) continue;
+        signatures += e.signature + "\n";
+        // A manifold met again: an item that adds no entry.
+        if (++count == 4) signatures += "cPcbbbiht\n";
+      }
+      return {"signatures", signatures, LinesAfterLastItem(signatures)};
+    }
+    case 1: {
+      // Codes of S^3 and RP^3, a code met again and one that gives no
+      // manifold: the items keep their numbers in the sources whatever they
+      // add. (A resumed list is told from its first line: no line here is
+      // other than a code.)
+      const std::string codes = "a*a*a\nabc*bca*cab\nbadc*cdab*dcba\nab*ba*ab\nabcd*badc*cdab\nbadc*cdab*dcba\n";
+      return {"crystallization codes", codes, LinesAfterLastItem(codes)};
+    }
+    case 2: {
+      const std::string lens =
+          "\t\ttriangulation\r\nv1(4,3,2) - v1( 1, 4, 3 )\r\nv1(2,1,4) - v1( 1, 3, 2 )\r\n\t\tend\r\n";
+      std::ofstream(file, std::ios::binary) << lens + "\r\n1\r\n2\r\n1 2 -1 -2\r\n\r\nnot a spine\r\n7 7\r\n\r\n" + lens;
+      return {"file list", file.string() + " 1 >\n", [file](const std::string& bytes) {
+                return file.string() + " " + std::to_string(SavedWord(bytes, 12) + 1) + " >\n";
+              }};
+    }
+    case 3: {
+      // A knot table resumes after the knot the auto-save names (its
+      // current source; the knots are named in the order of their lines).
+      const std::vector<std::string> knots = {"3 1 4 6 2", "4 1 4 6 8 2", "5 1 6 8 10 2 4"};
+      auto knotsAfter = [knots](int done) {
+        std::string text = "KnotTable\n";
+        for (std::size_t k = static_cast<std::size_t>(done); k < knots.size(); ++k) text += knots[k] + "\n";
+        return text;
+      };
+      return {"knot table", knotsAfter(0),
+              [knotsAfter](const std::string& bytes) { return knotsAfter(SavedWord(bytes, 11) + 1); }};
+    }
+    // The enumerations pass over what the loaded table says is done.
+    case 4: {
+      const std::string heegaard = "heegaard 0 1 1 0 0 0\nheegaard 2 3 1 1 0 0\n";
+      return {"Heegaard enumeration", heegaard, WholeText(heegaard)};
+    }
+    case 5: {
+      const std::string link = "link code 1 -1 framing 3/2 end\n";
+      return {"framings", link, WholeText(link), "\n0 framings handled"};
+    }
+    default: {
+      const std::string range = "extheegaard 1 1 1 0 0 0\nextheegaard 7 3 1 2 2 2\n";
+      return {"extended Heegaard diagrams", range, WholeText(range), "\n0 diagrams handled"};
+    }
+  }
+}
+constexpr int kResumeCases = 7;
+
+class SeriesResume : public ::testing::TestWithParam<int> {
  protected:
   void SetUp() override {
     folder_ = fs::temp_directory_path() /
-              ("sorvelin_resume_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("sorvelin_resume_" + std::to_string(getpid()) + "_" + std::to_string(GetParam()));
     fs::create_directories(folder_);
   }
   void TearDown() override { fs::remove_all(folder_); }
@@ -92,71 +172,26 @@ class SeriesResume : public ::testing::Test {
   fs::path folder_;
 };
 
-TEST_F(SeriesResume, EveryAutoSaveResumesToTheUninterruptedTable) {
-  std::string signatures;
-  int count = 0;
-  for (const TCensusEntry& e : ReadCensusTable(FullCensusPath())) {
-    if (e.tetrahedra > 3) continue;
-    signatures += e.signature + "\n";
-    // A manifold met again: an item that adds no entry.
-    if (++count == 4) signatures += "cPcbbbiht\n";
-  }
-  const fs::path file = folder_ / "items.txt";
-  const std::string lens =
-      "\t\ttriangulation\r\nv1(4,3,2) - v1( 1, 4, 3 )\r\nv1(2,1,4) - v1( 1, 3, 2 )\r\n\t\tend\r\n";
-  std::ofstream(file, std::ios::binary) << lens + "\r\n1\r\n2\r\n1 2 -1 -2\r\n\r\nnot a spine\r\n7 7\r\n\r\n" + lens;
-
-  auto linesAfterLastItem = [](const std::string& series) {
-    return [series](const std::string&, const TManifoldTable& loaded) {
-      std::string rest;
-      const std::vector<std::string> lines = Lines(series);
-      for (std::size_t k = static_cast<std::size_t>(loaded.GetLastItem()); k < lines.size(); ++k) rest += lines[k] + "\n";
-      return rest;
-    };
-  };
-  // Codes of S^3 and RP^3, a code met again and one that gives no
-  // manifold: the items keep their numbers in the sources whatever they add.
-  // (A resumed list is told from its first line: no line here is other
-  // than a code.)
-  const std::string codes = "a*a*a\nabc*bca*cab\nbadc*cdab*dcba\nab*ba*ab\nabcd*badc*cdab\nbadc*cdab*dcba\n";
-  const std::string heegaard = "heegaard 0 1 1 0 0 0\nheegaard 2 3 1 1 0 0\n";
-  // A knot table resumes after the knot the auto-save names (its current
-  // source; the knots are named in the order of their lines).
-  const std::vector<std::string> knots = {"3 1 4 6 2", "4 1 4 6 8 2", "5 1 6 8 10 2 4"};
-  auto knotsAfter = [&knots](int done) {
-    std::string text = "KnotTable\n";
-    for (std::size_t k = static_cast<std::size_t>(done); k < knots.size(); ++k) text += knots[k] + "\n";
-    return text;
-  };
-  const std::vector<TResumeCase> cases = {
-      {"signatures", signatures, linesAfterLastItem(signatures)},
-      {"crystallization codes", codes, linesAfterLastItem(codes)},
-      {"Heegaard enumeration", heegaard, [heegaard](const std::string&, const TManifoldTable&) { return heegaard; }},
-      {"knot table", knotsAfter(0),
-       [&knotsAfter](const std::string& bytes, const TManifoldTable&) { return knotsAfter(SavedWord(bytes, 11) + 1); }},
-      {"file list", file.string() + " 1 >\n",
-       [&file](const std::string& bytes, const TManifoldTable&) {
-         return file.string() + " " + std::to_string(SavedWord(bytes, 12) + 1) + " >\n";
-       }},
-  };
-  for (const TResumeCase& c : cases) {
-    SCOPED_TRACE(c.kind);
-    std::vector<std::string> saves;
-    const std::string expected = RunKeepingAutoSaves(c.series, saves);
-    ASSERT_GE(saves.size(), 3U);
-    for (std::size_t s = 0; s < saves.size(); ++s) {
-      SCOPED_TRACE("auto-save " + std::to_string(s + 1) + " of " + std::to_string(saves.size()));
-      const fs::path saved = folder_ / "killed.autosave1.bin";
-      std::ofstream(saved, std::ios::binary) << saves[s];
-      TManifoldTable loaded;
-      ASSERT_EQ(loaded.LoadBinary(saved.string()), 1) << loaded.LoadError();
-      TOutput output;
-      TSeriesRunner resumed(DefaultOptions(), output);
-      ASSERT_EQ(resumed.Run("BinaryTableLoad=" + saved.string() + "\n" + c.rest(saves[s], loaded)), 1)
-          << output.Text();
-      EXPECT_EQ(TableReport(*resumed.Table()), expected) << output.Text();
+TEST_P(SeriesResume, EveryAutoSaveResumesToTheUninterruptedTable) {
+  const TResumeCase c = ResumeCase(GetParam(), folder_ / "items.txt");
+  SCOPED_TRACE(c.kind);
+  std::vector<std::string> saves;
+  const std::string expected = RunKeepingAutoSaves(c.series, saves);
+  ASSERT_GE(saves.size(), 3U);
+  for (std::size_t s = 0; s < saves.size(); ++s) {
+    SCOPED_TRACE("auto-save " + std::to_string(s + 1) + " of " + std::to_string(saves.size()));
+    const fs::path saved = folder_ / "killed.autosave1.bin";
+    std::ofstream(saved, std::ios::binary) << saves[s];
+    TOutput output;
+    TSeriesRunner resumed(DefaultOptions(), output);
+    ASSERT_EQ(resumed.Run("BinaryTableLoad=" + saved.string() + "\n" + c.rest(saves[s])), 1) << output.Text();
+    EXPECT_EQ(TableReport(*resumed.Table()), expected) << output.Text();
+    if (c.nothingLeft != nullptr && s + 1 == saves.size()) {
+      EXPECT_NE(std::string(output.Text()).find(c.nothingLeft), std::string::npos) << output.Text();
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(SeriesKinds, SeriesResume, ::testing::Range(0, kResumeCases));
 
 }  // namespace
