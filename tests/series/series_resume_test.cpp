@@ -28,7 +28,7 @@ namespace fs = std::filesystem;
 
 // The table as a series prints it, with the sources of every presentation
 // (names and item numbers).
-std::string TableReport(TManifoldTable& table) {
+std::string ResumedTableReport(TManifoldTable& table) {
   TOutput output;
   TResultTableStyle style;
   style.sourceList = true;
@@ -45,7 +45,7 @@ int SavedWord(const std::string& bytes, int w) {
   return static_cast<int>(word);
 }
 
-std::vector<std::string> Lines(const std::string& text) {
+std::vector<std::string> ListLines(const std::string& text) {
   std::vector<std::string> lines;
   std::size_t at = 0;
   while (at < text.size()) {
@@ -72,7 +72,7 @@ struct TResumeCase {
 std::function<std::string(const std::string&)> LinesAfterLastItem(const std::string& series) {
   return [series](const std::string& bytes) {
     std::string rest;
-    const std::vector<std::string> lines = Lines(series);
+    const std::vector<std::string> lines = ListLines(series);
     for (std::size_t k = static_cast<std::size_t>(SavedWord(bytes, 12)); k < lines.size(); ++k) rest += lines[k] + "\n";
     return rest;
   };
@@ -166,7 +166,7 @@ class SeriesResume : public ::testing::TestWithParam<int> {
     });
     EXPECT_EQ(runner.Run("BinaryTableAutoSave=1\n" + series), 1) << output.Text();
     EXPECT_FALSE(runner.Stopped());
-    return TableReport(*runner.Table());
+    return ResumedTableReport(*runner.Table());
   }
 
   fs::path folder_;
@@ -185,7 +185,7 @@ TEST_P(SeriesResume, EveryAutoSaveResumesToTheUninterruptedTable) {
     TOutput output;
     TSeriesRunner resumed(DefaultOptions(), output);
     ASSERT_EQ(resumed.Run("BinaryTableLoad=" + saved.string() + "\n" + c.rest(saves[s])), 1) << output.Text();
-    EXPECT_EQ(TableReport(*resumed.Table()), expected) << output.Text();
+    EXPECT_EQ(ResumedTableReport(*resumed.Table()), expected) << output.Text();
     if (c.nothingLeft != nullptr && s + 1 == saves.size()) {
       EXPECT_NE(std::string(output.Text()).find(c.nothingLeft), std::string::npos) << output.Text();
     }
