@@ -375,6 +375,16 @@ int TSeriesRunner::Run(std::string_view text) {
                 "': " + reason + "); nothing was run.");
         return 0;
       }
+    } else if (header.autoSaveSeconds > 0) {
+      // Without a table name the auto-saves are TableAutoSave1.bin and
+      // TableAutoSave0.bin in the current folder: one run at a time there.
+      constexpr const char* kAutoSaveLock = "TableAutoSave.lock";
+      if (std::string reason = saveLock.Acquire(kAutoSaveLock); !reason.empty()) {
+        Message(std::string("Error : another run auto-saves its table to TableAutoSave1.bin in this folder (the lock '") +
+                kAutoSaveLock + "': " + reason +
+                "); give this series a table name of its own (BinaryTableSave=...); nothing was run.");
+        return 0;
+      }
     }
     if (header.hasLoad) {
       table_ = std::make_unique<TManifoldTable>(ignoreReducible, ignoreReducible);

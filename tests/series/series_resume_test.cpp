@@ -21,6 +21,7 @@
 #include "shell/options.h"
 #include "support/census_table_support.h"
 #include "support/fresh_profile_options.h"
+#include "support/work_folder_scope.h"
 
 namespace {
 
@@ -173,6 +174,7 @@ class SeriesResume : public ::testing::TestWithParam<int> {
 };
 
 TEST_P(SeriesResume, EveryAutoSaveResumesToTheUninterruptedTable) {
+  TWorkFolderScope workFolder;
   const TResumeCase c = ResumeCase(GetParam(), folder_ / "items.txt");
   SCOPED_TRACE(c.kind);
   std::vector<std::string> saves;

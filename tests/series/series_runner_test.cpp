@@ -352,6 +352,8 @@ TEST_F(SeriesFiles, ASecondRunWritingTheSameFilesIsRefused) {
       {"same table", header + "cPcbbbdxm\ncPcbbbiht\n", header + "cPcbbbiht\n",
        "another run is saving its table to"},
       {"same work file", "a*a*a\nab*ba*ab\n", "badc*cdab*dcba\n", "the work file 'Temp.out' is being written by another run"},
+      {"same auto-saves", "BinaryTableAutoSave=60\ncPcbbbdxm\ncPcbbbiht\n", "BinaryTableAutoSave=60\ncPcbbbiht\n",
+       "another run auto-saves its table to TableAutoSave1.bin in this folder"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -370,7 +372,7 @@ TEST_F(SeriesFiles, ASecondRunWritingTheSameFilesIsRefused) {
     EXPECT_EQ(first.LineErrors() + first.WriteFailures(), 0) << firstOutput.Text();
     EXPECT_EQ(secondResult, 0);
     EXPECT_NE(secondReport.find(c.refusal), std::string::npos) << secondReport;
-    if (c.first.starts_with(header)) {
+    if (!c.first.starts_with("a*a*a")) {
       EXPECT_NE(secondReport.find("is held by process " + std::to_string(getpid())), std::string::npos) << secondReport;
     }
   }
@@ -381,6 +383,7 @@ TEST_F(SeriesFiles, ASecondRunWritingTheSameFilesIsRefused) {
   EXPECT_EQ(work.find("badc*cdab*dcba"), std::string::npos) << work;
   EXPECT_TRUE(fs::exists(folder_ / "t.bin"));
   EXPECT_FALSE(fs::exists(folder_ / "t.bin.lock"));
+  EXPECT_FALSE(fs::exists(folder_ / "TableAutoSave.lock"));
   fs::current_path(previous);
 }
 
