@@ -632,12 +632,14 @@ void TBinaryTableFile::CheckNodeContents(const TBinaryCursor& in, int version, c
     in.Fail("a node's complexity " + std::to_string(complexity) + " is not possible (at most " +
             std::to_string(kMaxTableComplexity) + ")");
   }
+  // The compared length (-1 or 0: the whole code) and the offsets of the
+  // blocks (-1 or 0: none) lie inside the code.
   const std::int32_t compared = code.Word(kCodeCompareLength);
-  if (compared != -1 && (compared < kCodeHeaderWords || compared > code.Size()))
+  if (compared < -1 || compared > code.Size())
     in.Fail("a piece code compares " + std::to_string(compared) + " of its " + std::to_string(code.Size()) + " words");
   for (int word : {kCodeInvariantOffset, kCodeHomologyOffset}) {
     const std::int32_t at = code.Word(word);
-    if (at != -1 && (at < kCodeHeaderWords || at >= code.Size()))
+    if (at < -1 || at >= code.Size())
       in.Fail("word " + std::to_string(word) + " of a piece code points outside its " + std::to_string(code.Size()) + " words");
   }
   if (d.mark_ != 0 && d.mark_ != 1) in.Fail("a node's recognised flag is " + std::to_string(d.mark_));
