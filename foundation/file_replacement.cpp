@@ -55,25 +55,42 @@ bool WriteAll(int fd, std::string_view bytes, int& error) {
   return true;
 }
 
-}  // namespace
-
-std::string ReplaceFileContents(const std::string& path, std::string_view bytes) {
-  if (path.empty()) return "no file name";
-  std::optional<mode_t> oldMode;
-  if (std::string refusal = TargetRefusal(path, &oldMode); !refusal.empty()) return refusal;
-  // A unique scratch name in the target's folder: rename does not cross
-  // file systems, and two tasks saving at once must not write one file.
-  // O_EXCL makes the name ours; a new file's mode is left to the umask, as
-  // for any file the user writes, while a file replaced keeps its own (a
-  // private table must not become readable by all with its next save).
+// A unique scratch name in the target's folder: rename does not cross file
+// systems, and two tasks saving at once must not write one file. O_EXCL
+// makes the name ours; a new file's mode is left to the umask, as for any
+// file the user writes. -1 with errno set when none can be made.
+int CreateScratchFile(const std::string& path, std::string& scratch) {
   static std::atomic<unsigned> serial{0};
-  std::string scratch;
   int fd = -1;
   for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
     scratch = path + ".tmp" + std::to_string(getpid()) + "_" + std::to_string(serial.fetch_add(1));
     fd = open(scratch.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 && errno != EEXIST) break;
   }
+  return fd;
+}
+
+}  // namespace
+
+std::string CheckFileReplaceable(const std::string& path) {
+  if (path.empty()) return "no file name";
+  if (std::string refusal = TargetRefusal(path); !refusal.empty()) return refusal;
+  std::string scratch;
+  const int fd = CreateScratchFile(path, scratch);
+  if (fd < 0) return SystemError(("cannot create a file in the folder '" + FolderOf(path) + "'").c_str(), errno);
+  close(fd);
+  unlink(scratch.c_str());
+  return {};
+}
+
+std::string ReplaceFileContents(const std::string& path, std::string_view bytes) {
+  if (path.empty()) return "no file name";
+  std::optional<mode_t> oldMode;
+  if (std::string refusal = TargetRefusal(path, &oldMode); !refusal.empty()) return refusal;
+  // A file replaced keeps its own mode (a private table must not become
+  // readable by all with its next save).
+  std::string scratch;
+  const int fd = CreateScratchFile(path, scratch);
   if (fd < 0) return SystemError(("cannot create a file in the folder '" + FolderOf(path) + "'").c_str(), errno);
   int error = 0;
   bool ok = true;

@@ -20,3 +20,10 @@
 // otherwise the reason (without the path), and then the target is unchanged
 // and no scratch file is left behind.
 std::string ReplaceFileContents(const std::string& path, std::string_view bytes);
+
+// Whether ReplaceFileContents could write `path` now: empty when the path
+// names a writable regular file or nothing, in a folder where a file can be
+// created; otherwise the reason (as ReplaceFileContents would give it). A
+// scratch file is made and removed to find out, so that a run can refuse a
+// save it could never make before it begins its work.
+std::string CheckFileReplaceable(const std::string& path);

@@ -88,13 +88,16 @@ struct TNormalSurfaceSearchResult {
   int lastDegree = 0;            // the largest plate degree enumerated (fully or in part)
   std::uint64_t visited = 0;     // vectors visited
   bool limitReached = false;     // ended by the limit of visited vectors
+  bool stopped = false;          // ended by a stop request
 };
 
 // "Search For Normal Surfaces": the connected normal surfaces, degree after
 // degree from 1 up to maxDegree (at most 254), until `limit` vectors were
 // visited (0: no bound). `progress` (when given) is called after every degree
 // that found something. Throws std::invalid_argument for a spine that is not
-// special or does not thicken, and TComputationStopped when stopped.
+// special or does not thicken, and TComputationStopped when stopped before
+// the enumeration begins; a stop during it ends it, and the result holds
+// the surfaces found until then, with `stopped` set.
 TNormalSurfaceSearchResult SearchNormalSurfaces(TSpine& spine, int maxDegree, std::uint64_t limit,
                                                 void (*progress)(void*, const TNormalSurfaceSearchResult&) = nullptr,
                                                 void* context = nullptr);

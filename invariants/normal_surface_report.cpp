@@ -3,12 +3,14 @@
 // degree. The desktop program shows the report so far after every degree
 // that found something; the search ends when stopped or after
 // NormalSurfacesSearchLimit visited vectors (0: only a stop ends it).
+#include <chrono>
 #include <cstdio>
 #include <stdexcept>
 #include <string>
 
 #include "foundation/checked_int64.h"
 #include "foundation/status_log_mute.h"
+#include "foundation/stop_grace.h"
 #include "foundation/stop_poll.h"
 #include "foundation/string_table.h"
 #include "invariants/normal_surface.h"
@@ -23,12 +25,15 @@
 namespace {
 
 constexpr int kSearchedPlateDegree = 254;
+// How long the report of a stopped search may take before a stop ends it.
+constexpr std::chrono::milliseconds kStoppedReportGrace{200};
 
 std::string Report(const TNormalSurfaceSearchResult& result, TSpine& spine) {
   std::string note;
-  if (result.limitReached) {
+  // 9861: ended by the limit of vectors; 9868: ended by a stop.
+  if (result.limitReached || result.stopped) {
     char line[512];
-    std::snprintf(line, sizeof line, std::string(StringTableText(9861).value_or("")).c_str(),
+    std::snprintf(line, sizeof line, std::string(StringTableText(result.stopped ? 9868 : 9861).value_or("")).c_str(),
                   std::to_string(result.visited).c_str());
     note = line;
   }
@@ -62,7 +67,15 @@ TCommandOutcome Search(TCommandRun& run, TTaskView* view) {
     const TNormalSurfaceSearchResult result =
         SearchNormalSurfaces(spine, kSearchedPlateDegree, static_cast<std::uint64_t>(limit),
                              view != nullptr ? ShowProgress : nullptr, &progress);
-    run.output.AppendText(Report(result, spine).c_str());
+    if (result.stopped) {
+      // The stop has been taken; writing the report of what was found is
+      // short work, and a second stop still ends it.
+      TStopGraceScope grace(kStoppedReportGrace);
+      run.output.AppendText(Report(result, spine).c_str());
+      run.stoppedWithReport = true;
+    } else {
+      run.output.AppendText(Report(result, spine).c_str());
+    }
   } catch (const TComputationStopped&) {
     return TCommandOutcome::kStopped;
   } catch (const std::invalid_argument&) {

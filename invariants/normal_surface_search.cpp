@@ -89,27 +89,33 @@ TNormalSurfaceSearchResult SearchNormalSurfaces(TSpine& spine, int maxDegree, st
     return true;
   };
   const int bound = std::clamp(maxDegree, 1, kLargestPlateDegree);
-  for (int k = 1; k <= bound && !result.limitReached; ++k) {
-    result.lastDegree = k;
-    degree = k;
-    atDegree = 0;
-    std::optional<TDigitCounter> counter = TDigitCounter::Create(k + 1, n);
-    if (!counter) break;
-    const std::size_t before = result.surfaces.size();
-    int skip = n - 1;
-    while (NextSolution(*counter, snapshot, k, skip, visit)) {
-      const std::span<const std::uint8_t> plates = counter->Digits();
-      const TNormalSurfaceShape shape = DescribeNormalSurface(snapshot, prepared.gluing, plates);
-      if (shape.components.size() != 1) continue;
-      TFoundSurface surface;
-      surface.plates.assign(plates.begin(), plates.end());
-      surface.quads = QuadCounts(snapshot.Vertices());
-      surface.components = shape.components;
-      surface.boundaryRelation = ClassifyBoundaryParallel(shape.onlyTriangles, plates, surface.quads,
-                                                          result.boundaryCount, rows, &tubed);
-      result.surfaces.push_back(std::move(surface));
+  // A stop ends the enumeration, not the search: the surfaces found so far
+  // are its answer (a surface being built when the stop came is left out).
+  try {
+    for (int k = 1; k <= bound && !result.limitReached; ++k) {
+      result.lastDegree = k;
+      degree = k;
+      atDegree = 0;
+      std::optional<TDigitCounter> counter = TDigitCounter::Create(k + 1, n);
+      if (!counter) break;
+      const std::size_t before = result.surfaces.size();
+      int skip = n - 1;
+      while (NextSolution(*counter, snapshot, k, skip, visit)) {
+        const std::span<const std::uint8_t> plates = counter->Digits();
+        const TNormalSurfaceShape shape = DescribeNormalSurface(snapshot, prepared.gluing, plates);
+        if (shape.components.size() != 1) continue;
+        TFoundSurface surface;
+        surface.plates.assign(plates.begin(), plates.end());
+        surface.quads = QuadCounts(snapshot.Vertices());
+        surface.components = shape.components;
+        surface.boundaryRelation = ClassifyBoundaryParallel(shape.onlyTriangles, plates, surface.quads,
+                                                            result.boundaryCount, rows, &tubed);
+        result.surfaces.push_back(std::move(surface));
+      }
+      if (progress != nullptr && result.surfaces.size() > before) progress(context, result);
     }
-    if (progress != nullptr && result.surfaces.size() > before) progress(context, result);
+  } catch (const TComputationStopped&) {
+    result.stopped = true;
   }
   return result;
 }

@@ -18,6 +18,7 @@
 
 #include "foundation/checked_int64.h"
 #include "foundation/file_replacement.h"
+#include "foundation/input_file.h"
 #include "foundation/stop_poll.h"
 #include "foundation/string_table.h"
 #include "model/edge.h"
@@ -123,6 +124,8 @@ class TBinaryTableFile {
                                                         std::vector<TPendingReferences>& pending,
                                                         TEntryTuraevViroPtr& record, TStopPoll& poll);
   static void ReadCode(TBinaryCursor& in, TPieceCode& code, TStopPoll& poll);
+  // What a node's words must satisfy beyond the layout (fails through in).
+  static void CheckNodeContents(const TBinaryCursor& in, int version, const TManifoldDescription& d);
   static std::unique_ptr<TObjectTable> ReadMolecule(TBinaryCursor& in, TStopPoll& poll);
   static void ReadStore(TBinaryCursor& in, THeegaardDiagramStore& store, TStopPoll& poll);
 };
@@ -154,7 +157,11 @@ void TBinaryTableFile::Write(const TManifoldTable& table, TBinaryWriter& out) {
   out.Put32(table.GetReportKind());
   out.Put32(0);  // owner view: set again by whoever loads the table
   out.Put32(table.sourceKind_);
-  PutWords(out, 3, 0);  // heap contexts: built afresh by the reader
+  // Where the table kept heap words: the last item of a series and the
+  // series' tag, then a word the reader skips.
+  out.Put32(table.lastItem_);
+  out.Put32(static_cast<std::int32_t>(table.lastSeries_));
+  out.Put32(0);
   out.Put32(table.entries_.empty() ? 0 : 1);
   out.Put32(table.sourceNames_.empty() ? 0 : 1);
   out.Put32(table.currentSource_);
@@ -422,7 +429,14 @@ void TBinaryTableFile::Read(TBinaryCursor& in, TManifoldTable& fresh) {
   in.Get32("the report kind");  // derived from the entries
   in.Get32("the owner view word");
   fresh.sourceKind_ = in.GetIn("the source kind", 0, kSourceHeegaard);
-  in.Skip(4 * 3, "the heap words");
+  // Version 5 kept heap words there, which meant nothing on disk.
+  if (version >= 6) {
+    fresh.lastItem_ = in.GetIn("the number of the last item done", 0, INT32_MAX);
+    fresh.lastSeries_ = static_cast<std::uint32_t>(in.Get32("the series of the last item done"));
+    in.Skip(4, "a heap word");
+  } else {
+    in.Skip(4 * 3, "the heap words");
+  }
   const std::int32_t hasEntries = in.GetIn("the entry-list word", 0, 1);
   const std::int32_t hasNames = in.GetIn("the source-name-list word", 0, 1);
   in.Skip(4 * 4, "the current source, positions and interval");
@@ -530,6 +544,7 @@ std::unique_ptr<TManifoldDescription> TBinaryTableFile::ReadNode(TBinaryCursor& 
   }
   ReadCode(in, d->code_, poll);
   if (image[kNodeMolecule] != 0) d->molecule_ = ReadMolecule(in, poll);
+  CheckNodeContents(in, version, *d);
   // A spine record's exceptional atom points at the code again.
   d->AttachCodeToSpineRecordVertex();
 
@@ -552,8 +567,9 @@ std::unique_ptr<TManifoldDescription> TBinaryTableFile::ReadNode(TBinaryCursor& 
   if ((positions > 0) != (image[kNodeSourcePositions] != 0)) in.Fail("the position word disagrees with the sources");
   for (std::int32_t k = 0; k < sources; ++k) {
     poll.Step();
-    const int position = in.Get32("a source position");
-    const int subposition = in.Get32("a source subposition");
+    // An item number, 0 or -1 (none); a graph number or -1.
+    const int position = in.GetIn("a source position", -1, INT32_MAX);
+    const int subposition = in.GetIn("a source subposition", -1, INT32_MAX);
     d->sources_.push_back({nameIndices[static_cast<std::size_t>(k)], position, subposition});
   }
   if (image[kNodeEntryText] != 0) {
@@ -604,6 +620,39 @@ std::unique_ptr<TManifoldDescription> TBinaryTableFile::ReadNode(TBinaryCursor& 
     pending.push_back(std::move(refs));
   }
   return d;
+}
+
+void TBinaryTableFile::CheckNodeContents(const TBinaryCursor& in, int version, const TManifoldDescription& d) {
+  const TPieceCode& code = d.code_;
+  // Every report walks the complexities of a table from its smallest to its
+  // largest: a complexity is the vertex count of a spine (or a crossing
+  // number, an arc sum), never beyond this.
+  const std::int32_t complexity = code.Word(kCodeComplexity);
+  if (complexity < -1 || complexity > kMaxTableComplexity) {
+    in.Fail("a node's complexity " + std::to_string(complexity) + " is not possible (at most " +
+            std::to_string(kMaxTableComplexity) + ")");
+  }
+  // The compared length (-1 or 0: the whole code) and the offsets of the
+  // blocks (-1 or 0: none) lie inside the code.
+  const std::int32_t compared = code.Word(kCodeCompareLength);
+  if (compared < -1 || compared > code.Size())
+    in.Fail("a piece code compares " + std::to_string(compared) + " of its " + std::to_string(code.Size()) + " words");
+  for (int word : {kCodeInvariantOffset, kCodeHomologyOffset}) {
+    const std::int32_t at = code.Word(word);
+    if (at < -1 || at >= code.Size())
+      in.Fail("word " + std::to_string(word) + " of a piece code points outside its " + std::to_string(code.Size()) + " words");
+  }
+  if (d.mark_ != 0 && d.mark_ != 1) in.Fail("a node's recognised flag is " + std::to_string(d.mark_));
+  if (version > kBinaryTableVersionUnchecked) return;
+  // A file of version 5 has no checksum of its own, but each piece code
+  // carries the sum of its compared words, and a molecule the complexity of
+  // its node: a changed word is found there.
+  TPieceCode copy = code;
+  if (UpdateChecksum(copy) != code.Word(kCodeChecksum)) in.Fail("a piece code's checksum does not match its words");
+  if (d.molecule_ != nullptr && d.molecule_->VertexCount() != complexity) {
+    in.Fail("a node's molecule counts " + std::to_string(d.molecule_->VertexCount()) + " vertices for complexity " +
+            std::to_string(complexity));
+  }
 }
 
 void TBinaryTableFile::ReadCode(TBinaryCursor& in, TPieceCode& code, TStopPoll& poll) {
@@ -869,6 +918,8 @@ int TManifoldTable::LoadBinaryBytes(std::string_view bytes, const std::string& o
   std::swap(context_, fresh.context_);
   statistics_ = fresh.statistics_;
   sourceNames_.swap(fresh.sourceNames_);
+  lastItem_ = fresh.lastItem_;
+  lastSeries_ = fresh.lastSeries_;
   // The key index pointed into the entries just dropped.
   if (keyIndex_) UseKeyIndex();
   currentSource_ = -1;
@@ -883,26 +934,20 @@ int TManifoldTable::LoadBinaryBytes(std::string_view bytes, const std::string& o
 }
 
 int TManifoldTable::LoadBinary(const std::string& fileName) {
-  // A folder opens as a stream on this system and reads as nothing; say what
-  // it is rather than that the "file" is empty.
-  std::error_code error;
-  const std::filesystem::file_status status = std::filesystem::status(fileName, error);
-  if (!error && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
-    loadError_ = Message(9220, fileName,
-                         std::filesystem::is_directory(status) ? "It is a folder, not a table file."
-                                                               : "It is not a regular file.");
+  // Only a regular file: a folder would read as nothing, a device or a FIFO
+  // without end. The read is bounded by the file's size and stoppable.
+  std::string data;
+  if (std::string reason = ReadInputFile(fileName, data); !reason.empty()) {
+    // "It is a folder, not a file."; a system error after the usual
+    // sentence ("The file cannot be opened or read. No such file or
+    // directory.").
+    if (reason.starts_with("it is ")) {
+      reason[0] = 'I';
+      loadError_ = Message(9220, fileName, reason + ".");
+    } else {
+      loadError_ = Message(9220, fileName, Message(9221) + " " + reason + ".");
+    }
     return 0;
   }
-  std::ifstream file(fileName, std::ios::binary);
-  if (!file) {
-    loadError_ = Message(9220, fileName, Message(9221));
-    return 0;
-  }
-  std::ostringstream data;
-  data << file.rdbuf();
-  if (file.bad()) {
-    loadError_ = Message(9220, fileName, Message(9221));
-    return 0;
-  }
-  return LoadBinaryBytes(data.str(), fileName);
+  return LoadBinaryBytes(data, fileName);
 }

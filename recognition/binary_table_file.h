@@ -15,7 +15,10 @@
 //   out of time (version 5 wrote zeros; the rest of what the duplicate
 //   control found is computed again from what the entries keep);
 //   the table record, 15 words: kind, ignore-reducible, ignore-trivial,
-//   report kind, owner view (0), source kind, three heap words (0), entry
+//   report kind, owner view (0), source kind, the number of the last item
+//   a series finished into the table (0 none) and that series' tag
+//   (version 5 kept heap words in these two, which are not read), a word
+//   0, entry
 //   list present, source-name list present, current source, position,
 //   subposition, auto-save interval in ms;
 //   source names: count, then the texts;
@@ -68,3 +71,5 @@ inline constexpr int kBinaryTableVersion = 6;
 inline constexpr int kOldestBinaryTableVersion = 5;
 // The version before the checksum.
 inline constexpr int kBinaryTableVersionUnchecked = 5;
+// The largest complexity a table file may give an entry.
+inline constexpr int kMaxTableComplexity = 65535;

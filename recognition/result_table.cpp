@@ -719,7 +719,7 @@ int TManifoldTable::MergeResult(int& index, TSpine& spine) {
       }
     }
   }
-  return static_cast<int>(AutoSave(-1));
+  return index >= 0 && index < CountEntries() ? 1 : 0;
 }
 
 void TManifoldTable::CompleteVolume(int& index, TSpine& spine) {

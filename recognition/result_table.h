@@ -121,6 +121,18 @@ class TManifoldTable {
   // be a spine cut along tori into pieces: their vertices bound nothing.
   void SetSourceComplexity(int complexity) { sourceComplexity_ = complexity; }
   const std::string* GetSourceName(int i) const;
+  // The number of the last item a series has finished into the table, and
+  // which series that was (a tag the series makes of its kind and, where
+  // the items are found by an enumeration of the text's own, of its text;
+  // never 0). Kept by the table file, so that a series resumed into a
+  // loaded table goes on from there: a list numbers its items on (every item
+  // keeps its number in the whole list), an enumeration passes over the
+  // items done. GetLastItem answers 0 for another series.
+  void SetLastItem(int item, std::uint32_t series) {
+    lastItem_ = item;
+    lastSeries_ = series;
+  }
+  int GetLastItem(std::uint32_t series) const { return series == lastSeries_ ? lastItem_ : 0; }
 
   // ---- Queries ----
   int CountEntries() const { return static_cast<int>(entries_.size()); }
@@ -172,8 +184,10 @@ class TManifoldTable {
   const std::vector<int>* GetEntryRelations(int i) const;
   // The Turaev-Viro values entry i keeps; null when it keeps none.
   const TEntryTuraevViro* GetEntryTuraevViro(int i) const;
-  // Completes the entry after a run, then auto-saves; returns what AutoSave
-  // returns. The entry gets the homology of the spine as its invariants and,
+  // Completes the entry after a run; 1 when the index names an entry, else
+  // 0. It does not auto-save: an entry is complete only once its caller has
+  // also given it its text, complexity or name, so the caller saves then
+  // (AutoSave), and an auto-save never holds half an item. The entry gets the homology of the spine as its invariants and,
   // when it is a Dehn filling of a table atom or a spine record (types 7, 8
   // and 18) without a volume state, the hyperbolic volume of the spine (or
   // the mark that its computation failed, which is not retried). A volume
@@ -385,6 +399,8 @@ class TManifoldTable {
   std::vector<TEntry> entries_;
   std::vector<std::string> sourceNames_;
   int currentSource_ = -1;
+  int lastItem_ = 0;
+  std::uint32_t lastSeries_ = 0;
   int position_ = -1;
   int subposition_ = -1;
   int sourceComplexity_ = -1;

@@ -18,6 +18,7 @@
 #include "presentations/heegaard/ext_heegaard_diagram.h"
 #include "series/ext_heegaard_class.h"
 #include "series/series_runner.h"
+#include "series/series_text.h"
 #include "shell/string_text.h"
 
 namespace {
@@ -43,6 +44,12 @@ int TSeriesRunner::RunExtHeegaard(std::string_view text) {
   const long long c1 = first.Complexity();
   const long long c2 = second.Complexity();
   unsigned handled = 0;
+  // A series resumed into the table it saved passes over the diagrams done;
+  // their classes are still explored, since later diagrams are told apart
+  // from them.
+  itemSeries_ = SeriesTag(kSeriesExtHeegaard, text);
+  const unsigned done = static_cast<unsigned>(table_->GetLastItem(itemSeries_));
+  unsigned item = 0;
   TExtHeegaardList list;
   for (long long j = c1; j <= c2 && !StopSeen(); ++j) {
     for (long long k = 1; k <= j && !StopSeen(); ++k) {
@@ -69,6 +76,7 @@ int TSeriesRunner::RunExtHeegaard(std::string_view text) {
               if (minimal == 0 || record.leastComplexity < j ||
                   (record.leastThirdSmall != 0 && j >= record.leastThirdSmall))
                 continue;
+              if (++item <= done) continue;
               const std::string numbers = std::to_string(d.A(0)) + " " + std::to_string(d.A(1)) + " " +
                                           std::to_string(d.A(2)) + " " + std::to_string(d.B(0)) + " " +
                                           std::to_string(d.B(1)) + " " + std::to_string(d.B(2));
@@ -84,9 +92,11 @@ int TSeriesRunner::RunExtHeegaard(std::string_view text) {
               };
               const int entry = Recognise("extheegaard " + numbers, 0, nullptr, expected);
               if (stopped_) break;
-              if (entry < 0) continue;
-              ++handled;
-              if (table_->CountEntries() != before) table_->GetEntry(entry)->SetComplexity(static_cast<int>(j));
+              if (entry >= 0) {
+                ++handled;
+                if (table_->CountEntries() != before) table_->GetEntry(entry)->SetComplexity(static_cast<int>(j));
+              }
+              ListItemDone(item);
             }
           }
         }

@@ -31,6 +31,7 @@
 #include "recognition/piece_code.h"
 #include "series/framing_tuple.h"
 #include "series/series_runner.h"
+#include "series/series_text.h"
 #include "shell/string_text.h"
 
 namespace {
@@ -119,6 +120,11 @@ int TSeriesRunner::RunFramingSeries(std::string_view text) {
   report_.NewLines(1);
 
   unsigned handled = 0;
+  // A series resumed into the table it saved passes over the framings done
+  // (the tuples of one text always come in one order).
+  itemSeries_ = SeriesTag(kSeriesFraming, text);
+  const unsigned done = static_cast<unsigned>(table_->GetLastItem(itemSeries_));
+  unsigned item = 0;
   for (int w = minSum; framed > 0 && w <= std::min(maxSum, reachable) && !StopSeen(); ++w) {
     report_.NewLines(1);
     report_.Tabs(1);
@@ -145,9 +151,11 @@ int TSeriesRunner::RunFramingSeries(std::string_view text) {
         if (tail > FramingTailLength(writtenP[i], writtenQ[i])) tooLong = true;
       }
       if (sum != w) continue;
+      if (++item <= done) continue;
       if (tooLong) {
         report_.AppendText((label + "\t" + StringText(kTooLongTailsId)).c_str());
         report_.NewLines(1);
+        ListItemDone(item);
         continue;
       }
       ++handled;
@@ -179,10 +187,12 @@ int TSeriesRunner::RunFramingSeries(std::string_view text) {
         // A surgery that does not load is listed with the reason.
         report_.AppendText(FirstLine(result).c_str());
         report_.NewLines(1);
+        ListItemDone(item);
         continue;
       }
       report_.AppendText(result.c_str());
       if (result.empty() || result.back() != '\n') report_.NewLines(1);
+      ListItemDone(item);
     } while (NextFramingTuple(fixed, curP, curQ, writtenP, writtenQ) != 0);
   }
   report_.NewLines(2);

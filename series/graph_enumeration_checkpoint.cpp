@@ -17,6 +17,8 @@
 #include <numeric>
 #include <system_error>
 
+#include "foundation/input_file.h"
+
 namespace {
 
 constexpr std::string_view kMagic = "SVGE";
@@ -233,14 +235,11 @@ bool SaveGraphEnumerationState(const std::filesystem::path& path, const TGraphEn
 
 std::optional<TGraphEnumerationState> LoadGraphEnumerationState(const std::filesystem::path& path,
                                                                 std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    Refuse(error, "cannot open the checkpoint " + path.string());
-    return std::nullopt;
-  }
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) {
-    Refuse(error, "cannot read the checkpoint " + path.string());
+  // Only a regular file: a device would be read without end, a FIFO would
+  // block the run before it starts.
+  std::string bytes;
+  if (const std::string reason = ReadInputFile(path.string(), bytes); !reason.empty()) {
+    Refuse(error, "cannot read the checkpoint " + path.string() + ": " + reason);
     return std::nullopt;
   }
   std::string why;

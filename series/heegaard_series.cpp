@@ -292,6 +292,7 @@ int TSeriesRunner::RunHeegaardEnumeration(const THeegaardDiagram& first, const T
         // tori): such a diagram is another family's, and is left out, said.
         report_.AppendText(FormatStringText(kCandidateLeftOutId, tori, others, family.tori).c_str());
         report_.NewLines(1);
+        ItemDone();
         return true;
       }
       // A new minimal diagram of the family that is not recorded is a fault
@@ -299,12 +300,17 @@ int TSeriesRunner::RunHeegaardEnumeration(const THeegaardDiagram& first, const T
       // said, and the run is no clean success.
       LineError(FormatStringText(kCandidateRefusedId,
                                  itemError_.empty() ? FormatStringText(kCandidateUnnamedId) : itemError_));
+      ItemDone();
       return true;
     }
     report_.AppendText((numbers + "     " + report).c_str());
     if (report.empty() || report.back() != '\n') report_.NewLines(1);
     if (table_->CountEntries() != before) table_->GetEntry(entry)->SetComplexity(complexity);
     store.SetSeriesCounter(store.SeriesCounter() + 1);
+    // The store names this candidate as the last one handled, its entry has
+    // its complexity and the count includes it: a run resumed from an
+    // auto-save taken now goes on with the next candidate.
+    ItemDone();
     return true;
   };
   // The first diagram's complexity as the search lowers it starts the run

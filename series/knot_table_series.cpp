@@ -213,6 +213,7 @@ int TSeriesRunner::RunKnotTableSeries(std::string_view text) {
     if (entry >= 0 && table_->CountEntries() != before) table_->GetEntry(entry)->SetComplexity(knotClass);
     report_.AppendText(result.c_str());
     if (result.empty() || result.back() != '\n') report_.NewLines(1);
+    ItemDone();
   }
   report_.NewLines(1);
   report_.AppendText((std::to_string(loaded) + StringText(kKnotsHandledId)).c_str());
@@ -224,6 +225,7 @@ int TSeriesRunner::RunLinkTableSeries(std::string_view view) {
   const std::string text(view);
   table_->SetSourceKind(kSourceLinks);
   TSeriesWorkFile work(table_->WorkFileName(), [this](const std::string& message) { WriteFailure(message); });
+  if (WorkFileBusy(work, false)) return 1;
   work.StartAt(report_.text.size());
   int experimentKey = 0;
   std::unique_ptr<TLinkSignExperiment> experiment;
@@ -295,6 +297,7 @@ int TSeriesRunner::RunLinkTableSeries(std::string_view view) {
     report_.AppendText(result.c_str());
     if (result.empty() || result.back() != '\n') report_.NewLines(1);
     work.Copy(report_.text);
+    ItemDone();
   }
   report_.NewLines(1);
   report_.AppendText((std::to_string(handled) + StringText(kLinksHandledId)).c_str());

@@ -7,6 +7,9 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "foundation/file_lock.h"
+#include "foundation/file_replacement.h"
+#include "foundation/input_file.h"
 #include "foundation/message_box.h"
 #include "foundation/packed_record_list.h"
 #include "foundation/status_reporter.h"
@@ -171,15 +174,6 @@ unsigned ExceptionalAtomNumber(const TManifoldDescription& d) {
   return number;
 }
 
-bool ReadWholeFile(const std::string& name, std::string& text) {
-  std::ifstream file(name, std::ios::binary);
-  if (!file) return false;
-  std::ostringstream buffer;
-  buffer << file.rdbuf();
-  text = buffer.str();
-  return !file.bad();
-}
-
 }  // namespace
 
 TSeriesRunner::TSeriesRunner(const TOptionValues& options, TOutput& output) : options_(options), output_(output) {}
@@ -342,8 +336,11 @@ int TSeriesRunner::Run(std::string_view text) {
     }
   } flush{report_, output_};
   TDocumentSpine::TScope scope(document_);
+  // Held while the run writes its table (released when Run returns).
+  TFileLock saveLock;
   SeriesStopFlag().store(0);
   stopped_ = false;
+  refused_ = false;
   exceptionalAtoms_ = 0;
   timeLimit_ = std::chrono::milliseconds(options_.MaxAllVariantsTime);
   step_ = options_.AllVariantsStepToMakeAll;
@@ -361,6 +358,33 @@ int TSeriesRunner::Run(std::string_view text) {
     if (!header.error.empty()) {
       Message(header.error);
       return 0;
+    }
+    if (header.hasSave) {
+      // A table that could not be saved is said now, not after the last
+      // item; and a second run saving to the same file is refused, not
+      // left to replace the other's table (the lock also keeps the
+      // auto-saves and the work file named after the table to this run).
+      if (std::string reason = CheckFileReplaceable(header.saveName); !reason.empty()) {
+        ++writeFailures_;
+        Message(FormatStringText(kCannotSaveId, header.saveName) + " " + reason + "; nothing was run.");
+        return 0;
+      }
+      const std::string lockName = header.saveName + ".lock";
+      if (std::string reason = saveLock.Acquire(lockName); !reason.empty()) {
+        Message("Error : another run is saving its table to '" + header.saveName + "' (the lock '" + lockName +
+                "': " + reason + "); nothing was run.");
+        return 0;
+      }
+    } else if (header.autoSaveSeconds > 0) {
+      // Without a table name the auto-saves are TableAutoSave1.bin and
+      // TableAutoSave0.bin in the current folder: one run at a time there.
+      constexpr const char* kAutoSaveLock = "TableAutoSave.lock";
+      if (std::string reason = saveLock.Acquire(kAutoSaveLock); !reason.empty()) {
+        Message(std::string("Error : another run auto-saves its table to TableAutoSave1.bin in this folder (the lock '") +
+                kAutoSaveLock + "': " + reason +
+                "); give this series a table name of its own (BinaryTableSave=...); nothing was run.");
+        return 0;
+      }
     }
     if (header.hasLoad) {
       table_ = std::make_unique<TManifoldTable>(ignoreReducible, ignoreReducible);
@@ -392,6 +416,7 @@ int TSeriesRunner::Run(std::string_view text) {
   table_->SetOutputMoveList(options_.OptionsOutputMoveList == 1);
   // A series table grows long: its lookups go by key.
   table_->UseKeyIndex();
+  if (tableObserver_) tableObserver_(*table_);
   const std::string_view series = text.substr(header.cursor);
   const int kind = DetectSeriesKind(series);
   if (kind != kSeriesFileList && reportType_ == kReportCutOnly) {
@@ -438,6 +463,7 @@ int TSeriesRunner::Run(std::string_view text) {
       Message(FormatStringText(kEngineNotBuiltId, EngineName(kind)));
       return 0;
   }
+  if (refused_) return 0;
   if (StopSeen()) stopped_ = true;
   if (!stopped_) {
     try {
@@ -487,6 +513,49 @@ void TSeriesRunner::SaveTable(const std::string& name) {
   if (bytes == 0) WriteFailure(FormatStringText(kCannotSaveId, name) + " " + table_->SaveError(), true);
 }
 
+void TSeriesRunner::ItemDone(int position) {
+  if (position > 0) table_->SetSourcePosition(position, -1);
+  try {
+    table_->AutoSave(-1);
+  } catch (const TComputationStopped&) {
+    // The item is done; the auto-save it cut short left the file before it
+    // whole. The series ends here.
+    stopped_ = true;
+  }
+}
+
+bool TSeriesRunner::WorkFileBusy(const TSeriesWorkFile& work, bool listedFile) {
+  if (!work.Busy()) return false;
+  const std::string text = "Error : the work file '" + table_->WorkFileName() +
+                           "' is being written by another run in this folder; give this series a table name of "
+                           "its own (BinaryTableSave=...), which names its work file";
+  if (listedFile) {
+    LineError(text);
+  } else {
+    Message(text);
+    refused_ = true;
+  }
+  return true;
+}
+
+void TSeriesRunner::ListItemDone(unsigned item) {
+  table_->SetLastItem(static_cast<int>(item), itemSeries_);
+  ItemDone(static_cast<int>(item));
+}
+
+std::uint32_t TSeriesRunner::SeriesTag(int kind, std::string_view text) {
+  // FNV-1a over the kind and the text: equal for the same series, and a
+  // different text almost surely gives another tag.
+  std::uint32_t hash = 2166136261U;
+  auto add = [&hash](unsigned char c) {
+    hash ^= c;
+    hash *= 16777619U;
+  };
+  for (int b = 0; b < 4; ++b) add(static_cast<unsigned char>((static_cast<unsigned>(kind) >> (8 * b)) & 0xffU));
+  for (const char c : text) add(static_cast<unsigned char>(c));
+  return hash == 0 ? 1 : hash;
+}
+
 void TSeriesRunner::RunListLine(std::string_view raw) {
   const TSeriesListLine line = ParseSeriesListLine(raw);
   if (line.empty) return;
@@ -501,7 +570,11 @@ void TSeriesRunner::RunListLine(std::string_view raw) {
 void TSeriesRunner::RunFile(const std::string& name, long first, long last, const std::string& rest) {
   lastFileClass_ = ClassifySeriesFileName(name);
   std::string text;
-  if (!ReadWholeFile(name, text) || text.empty()) {
+  // Only a regular file is read: a device or a FIFO named in the list would
+  // never end, or block the series for ever.
+  if (const std::string reason = ReadInputFile(name, text); !reason.empty()) {
+    LineError(FormatStringText(kCannotReadId, name) + ": " + reason);
+  } else if (text.empty()) {
     LineError(FormatStringText(kCannotReadId, name));
   } else {
     RunFileItems(name, text, first, last, rest);
@@ -600,6 +673,7 @@ bool TSeriesRunner::RunItem(TSeriesItemReader& reader, int mode, const std::stri
   if (!stopped_ && !itemError_.empty()) {
     LineError(FormatStringText(kCutOnlyItemId, name, number == 0 ? 1U : number) + OneLineReason(itemError_));
   }
+  if (!stopped_) ItemDone(static_cast<int>(number));
   if (reportType_ == kReportNonseries && !stopped_) {
     report_.NewLines(1);
     report_.AppendText(report.c_str());
@@ -621,9 +695,13 @@ void TSeriesRunner::RunLineSeries(int kind, std::string_view text) {
   // Every line that is not blank is an item, numbered by its place: a line
   // that is no description or gives no spine gets its line with the reason,
   // and the numbers of the others stay those of the list.
-  unsigned total = 0;
+  // Into a loaded table the items are numbered on from the last item it
+  // holds: a list resumed where it stopped keeps the numbers of the whole.
+  itemSeries_ = SeriesTag(kind);
+  const unsigned first = static_cast<unsigned>(table_->GetLastItem(itemSeries_));
+  unsigned total = first;
   for (std::string_view line : lines) total += IsBlankLine(line) ? 0 : 1;
-  unsigned position = 0;
+  unsigned position = first;
   unsigned handled = 0;
   unsigned trueType = 0;
   int previousComplexity = -1;
@@ -635,6 +713,7 @@ void TSeriesRunner::RunLineSeries(int kind, std::string_view text) {
     if (!accepted(lineView)) {
       BadItemLine(i, line,
                   kind == kSeriesDehydrated ? "Error : not a dehydrated description" : "Error : not an isomorphism signature");
+      ListItemDone(i);
       continue;
     }
     std::string report;
@@ -669,6 +748,7 @@ void TSeriesRunner::RunLineSeries(int kind, std::string_view text) {
     if (stopped_) break;
     if (!parsed) {
       BadItemLine(i, line, itemError_);
+      ListItemDone(i);
       continue;
     }
     ++handled;
@@ -695,6 +775,7 @@ void TSeriesRunner::RunLineSeries(int kind, std::string_view text) {
     }
     report_.AppendText(report.c_str());
     if (report.empty() || report.back() != '\n') report_.NewLines(1);
+    ListItemDone(i);
   }
   if (kind == kSeriesDehydrated) {
     report_.NewLines(1);
@@ -709,17 +790,29 @@ void TSeriesRunner::RunCrystallizations(std::string_view text, const std::string
   if (!name.empty()) table_->SetCurrentSourceName(name);
   // The work file starts empty; it receives the report from here on.
   TSeriesWorkFile work(table_->WorkFileName(), [this](const std::string& message) { WriteFailure(message); });
+  if (WorkFileBusy(work, !name.empty())) return;
   work.StartAt(report_.text.size());
   auto copyToWorkFile = [&] { work.Copy(report_.text); };
   const std::vector<std::string_view> lines = SplitLines(text);
   // As in the line series: every line that is not blank is an item,
   // numbered by its place, and a bad one gets its line with the reason.
-  unsigned total = 0;
+  // A list of its own (not a listed file) resumed into a loaded table
+  // numbers its items on from the last one the table holds.
+  const bool ownList = name.empty();
+  itemSeries_ = SeriesTag(kSeriesCrystallization);
+  const unsigned first = ownList ? static_cast<unsigned>(table_->GetLastItem(itemSeries_)) : 0U;
+  unsigned total = first;
   for (std::string_view line : lines) total += IsBlankLine(line) ? 0 : 1;
-  unsigned counter = 0;
+  unsigned counter = first;
   unsigned handled = 0;
   unsigned incorrect = 0;
   int previous = -1;
+  auto done = [&] {
+    if (ownList)
+      ListItemDone(counter);
+    else
+      ItemDone(static_cast<int>(counter));
+  };
   for (std::string_view lineView : lines) {
     if (StopSeen()) break;
     if (IsBlankLine(lineView)) continue;
@@ -728,6 +821,7 @@ void TSeriesRunner::RunCrystallizations(std::string_view text, const std::string
     if (IsCrystallizationText(line.c_str()) == 0) {
       ++incorrect;
       BadItemLine(counter, line, "Error : not a crystallization code");
+      done();
       continue;
     }
     // The number of letters of a word: the code's n.
@@ -750,6 +844,7 @@ void TSeriesRunner::RunCrystallizations(std::string_view text, const std::string
       ++incorrect;
       BadItemLine(counter, line, itemError_.empty() ? "Error : the code gives no manifold" : itemError_);
       copyToWorkFile();
+      done();
       continue;
     }
     ++handled;
@@ -763,6 +858,7 @@ void TSeriesRunner::RunCrystallizations(std::string_view text, const std::string
     report_.AppendText(report.c_str());
     report_.NewLines(2);
     copyToWorkFile();
+    done();
   }
   report_.NewLines(1);
   report_.AppendText((std::to_string(handled) + StringText(kCrystallizationsHandledId) + std::to_string(incorrect)).c_str());

@@ -16,6 +16,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -30,6 +31,7 @@
 class TSpine;
 class THeegaardDiagram;
 class TSeriesItemReader;
+class TSeriesWorkFile;
 struct TDocumentReader;
 
 class TSeriesRunner {
@@ -61,6 +63,9 @@ class TSeriesRunner {
   TManifoldTable* Table() { return table_.get(); }
   // Called before each item is recognised, with its number in the series.
   void SetItemObserver(std::function<void(unsigned)> observer) { observer_ = std::move(observer); }
+  // Called with the table of the run once the header lines have set it up,
+  // before the first item (the tests set its clock and writer through it).
+  void SetTableObserver(std::function<void(TManifoldTable&)> observer) { tableObserver_ = std::move(observer); }
 
   // ---- The walk over a file list (public for the tests) ----
   // Handles one line of a file list.
@@ -98,6 +103,23 @@ class TSeriesRunner {
   // the status texts heard, by the same reader).
   std::string ItemErrorText(const std::string& text, const TDocumentReader* reader = nullptr);
   void SaveTable(const std::string& name);
+  // An item is finished (its entry has its text, complexity and name): the
+  // table may be auto-saved now, and only now, so that an auto-save holds
+  // whole items and a run resumed from it ends with the table of a run
+  // that was never stopped. position > 0 becomes the table's position,
+  // which the auto-save's log names.
+  void ItemDone(int position = 0);
+  // The same for item `item` of the series itemSeries_ names (a list of
+  // signatures, descriptions or codes, or an enumeration of framings or of
+  // extended Heegaard diagrams), which the table also keeps as the last
+  // item done: a run resumed into the table goes on from there.
+  void ListItemDone(unsigned item);
+  // The tag of a series for the table's last item (its kind, and the text
+  // of a series whose items its own enumeration finds).
+  static std::uint32_t SeriesTag(int kind, std::string_view text = {});
+  // When another run writes the work file: says so and answers true (a
+  // listed file is a line error; the series' own list refuses the run).
+  bool WorkFileBusy(const TSeriesWorkFile& work, bool listedFile);
   void Message(const std::string& text);
   // A message that says a line of the list could not be run as asked.
   void LineError(const std::string& text);
@@ -120,6 +142,9 @@ class TSeriesRunner {
   TDocumentSpine document_;
   std::unique_ptr<TManifoldTable> table_;
   bool stopped_ = false;
+  // The series could not begin (its work file is another run's).
+  bool refused_ = false;
+  std::uint32_t itemSeries_ = 0;
   int lineErrors_ = 0;
   int writeFailures_ = 0;
   // Why the last item gave no spine (its reader's or builder's message);
@@ -128,6 +153,7 @@ class TSeriesRunner {
   int reportType_ = 1;
   unsigned lastFileClass_ = 0;
   std::function<void(unsigned)> observer_;
+  std::function<void(TManifoldTable&)> tableObserver_;
   unsigned itemsBegun_ = 0;
   // Molecules with a table atom met by the dehydrated series of this run.
   unsigned exceptionalAtoms_ = 0;

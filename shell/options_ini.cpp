@@ -7,6 +7,8 @@
 #include <map>
 #include <system_error>
 
+#include "foundation/input_file.h"
+#include "foundation/stop_poll.h"
 #include "shell/quoted_text.h"
 #include "shell/string_text.h"
 
@@ -23,12 +25,12 @@ constexpr int kNotTextText = 9143;
 
 // Reads a whole file. Nothing when it cannot be opened or read.
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
+  std::string text;
+  try {
+    if (!ReadInputFile(path.string(), text).empty()) return std::nullopt;
+  } catch (const TComputationStopped&) {
+    return std::nullopt;
+  }
   return text;
 }
 

@@ -52,9 +52,11 @@
 #include "app/cli/progress_line.h"
 #include "app/cli/standard_streams.h"
 #include "app/cli/interrupt_handler.h"
+#include "foundation/input_file.h"
 #include "foundation/message_box.h"
 #include "foundation/stop_flags.h"
 #include "foundation/status_reporter.h"
+#include "foundation/stop_poll.h"
 #include "foundation/string_table.h"
 #include "shell/command_line_arguments.h"
 #include "shell/command_names.h"
@@ -282,19 +284,17 @@ int main(int argc, char** argv) {
       return kExitUsage;
     }
   } else {
+    // A regular file, or a pipe read as standard input is ("<(...)"); a
+    // folder or a device (/dev/zero, which never ends) is refused.
     std::string path(fileName);
-    int fd = open(path.c_str(), O_RDONLY);
-    if (fd < 0) {
-      WriteStandardError("sorvelin: cannot open '" + QuotedText(path, kQuotedPathLimit) + "': " +
-                         std::strerror(errno) + "\n");
-      return kExitUsage;
+    std::string reason;
+    try {
+      reason = ReadInputFile(path, document, TInputFiles::kRegularOrStream);
+    } catch (const TComputationStopped&) {
+      return PrintStoppedAndExitStatus();
     }
-    bool ok = ReadWholeStream(fd, document);
-    int readError = errno;
-    close(fd);
-    if (!ok) {
-      WriteStandardError("sorvelin: cannot read '" + QuotedText(path, kQuotedPathLimit) + "': " +
-                         std::strerror(readError) + "\n");
+    if (!reason.empty()) {
+      WriteStandardError("sorvelin: cannot read '" + QuotedText(path, kQuotedPathLimit) + "': " + reason + "\n");
       return kExitUsage;
     }
   }

@@ -16,7 +16,9 @@
 
 #include "app/gui/gui_texts.h"
 #include "app/gui/main_frame.h"
+#include "foundation/input_file.h"
 #include "foundation/message_box.h"
+#include "foundation/stop_poll.h"
 
 namespace {
 
@@ -87,16 +89,19 @@ void TTextViewWidget::RestoreModifiedAfterInitialState() {
 }
 
 bool TTextViewWidget::LoadFile(const QString& path, QString* error) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    if (error != nullptr) *error = file.errorString();
+  // Only a regular file: a device or a FIFO would freeze the window.
+  std::string data;
+  std::string reason;
+  try {
+    reason = ReadInputFile(QFile::encodeName(path).toStdString(), data);
+  } catch (const TComputationStopped&) {
+    reason = "stopped";
+  }
+  if (!reason.empty()) {
+    if (error != nullptr) *error = QString::fromStdString(reason);
     return false;
   }
-  const QByteArray bytes = file.readAll();
-  if (file.error() != QFileDevice::NoError) {
-    if (error != nullptr) *error = file.errorString();
-    return false;
-  }
+  const QByteArray bytes = QByteArray::fromStdString(data);
   QStringDecoder utf8(QStringDecoder::Utf8);
   QString text = utf8(bytes);
   if (utf8.hasError()) text = QString::fromLatin1(bytes);

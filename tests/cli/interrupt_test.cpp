@@ -399,32 +399,49 @@ TEST_F(InterruptTest, AStoppedTuraevViroListPrintsTheOrdersDone) {
 
 }  // namespace
 
-// A stopped recognition keeps what it found: the answer with the
-// presentations found so far, a line that says the search was stopped, then
-// "stopped" and the stop status. Without a time limit (0, as a user may set
-// it) the search for all presentations of the Weeks manifold runs for
-// minutes; its first presentation comes within the first lookups.
-TEST_F(InterruptTest, AStoppedRecognitionPrintsThePresentationsItFound) {
-  for (const TClock::duration wait : kWorkWaits) {
-    const bool lastWait = wait == std::end(kWorkWaits)[-1];
-    TChild child(directory_, std::string("jLvAMPQadfgghhiiijaqgjqxims\n"), "try-to-find-all-presentations",
-                 {"--set", "MaxAllVariantsTime=0"});
-    ASSERT_TRUE(child.Started());
-    ASSERT_TRUE(child.WaitForHandler());
-    ASSERT_TRUE(child.RunFor(wait)) << child.Out();
-    child.Interrupt();
-    const auto took = child.WaitForEnd();
-    ASSERT_TRUE(child.Ended());
-    EXPECT_LT(Milliseconds(took), Milliseconds(kStopLimit)) << "stopped " << Milliseconds(took) << " ms after Ctrl+C";
-    ASSERT_TRUE(WIFEXITED(child.Status()));
-    EXPECT_EQ(WEXITSTATUS(child.Status()), 130);
-    EXPECT_EQ(child.Err(), "stopped\n");
-    const std::string out = child.Out();
-    const bool found = out.find("Manifold is\n\tDehn filling Q") != std::string::npos;
-    if (!found && !lastWait) continue;
-    EXPECT_TRUE(found) << out;
-    EXPECT_NE(out.find("H_1=Z_5+Z_5"), std::string::npos) << out;
-    EXPECT_NE(out.find("Search stopped: the presentations found until then are shown\n"), std::string::npos) << out;
-    break;
+// A stopped search keeps what it found: its report so far, a line that says
+// the search was stopped, then "stopped" and the stop status. Without a time
+// limit (0, as a user may set it) the search for all presentations of the
+// Weeks manifold runs for minutes, its first presentation coming within the
+// first lookups; without a limit of vectors the search for normal surfaces
+// runs until stopped, finding surfaces from the first degree on.
+TEST_F(InterruptTest, AStoppedSearchPrintsWhatItFound) {
+  struct TCase {
+    const char* input;
+    const char* command;
+    std::vector<std::string> options;
+    std::vector<const char*> found;  // the first is there once something is found
+    const char* stoppedLine;
+  };
+  const TCase cases[] = {
+      {"jLvAMPQadfgghhiiijaqgjqxims\n", "try-to-find-all-presentations", {"--set", "MaxAllVariantsTime=0"},
+       {"Manifold is\n\tDehn filling Q", "H_1=Z_5+Z_5"},
+       "Search stopped: the presentations found until then are shown\n"},
+      {"cMcabbgqw\n", "search-for-normal-surfaces", {"--set", "NormalSurfacesSearchLimit=0"},
+       {" surfaces are found:\n", "Source spine: H_1=Z_2"},
+       "vectors: the surfaces found until then are shown\n"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.command);
+    for (const TClock::duration wait : kWorkWaits) {
+      const bool lastWait = wait == std::end(kWorkWaits)[-1];
+      TChild child(directory_, std::string(c.input), c.command, c.options);
+      ASSERT_TRUE(child.Started());
+      ASSERT_TRUE(child.WaitForHandler());
+      ASSERT_TRUE(child.RunFor(wait)) << child.Out();
+      child.Interrupt();
+      const auto took = child.WaitForEnd();
+      ASSERT_TRUE(child.Ended());
+      EXPECT_LT(Milliseconds(took), Milliseconds(kStopLimit)) << "stopped " << Milliseconds(took) << " ms after Ctrl+C";
+      ASSERT_TRUE(WIFEXITED(child.Status()));
+      EXPECT_EQ(WEXITSTATUS(child.Status()), 130);
+      EXPECT_EQ(child.Err(), "stopped\n");
+      const std::string out = child.Out();
+      const bool found = out.find(c.found.front()) != std::string::npos;
+      if (!found && !lastWait) continue;
+      for (const char* text : c.found) EXPECT_NE(out.find(text), std::string::npos) << out;
+      EXPECT_NE(out.find(c.stoppedLine), std::string::npos) << out;
+      break;
+    }
   }
 }

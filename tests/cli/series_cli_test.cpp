@@ -101,12 +101,14 @@ TEST_F(CliTest, RunFailedSavesAreErrorsAndKeepWhatWasThere) {
   fs::permissions(readOnly, fs::perms::owner_read);
   const std::string targets[] = {(directory_ / "no" / "x.bin").string(), (directory_ / "folder").string(),
                                  (directory_ / "link.bin").string(), readOnly.string(), "/dev/null"};
+  // Refused before the first item, not after the last one.
   for (const std::string& target : targets) {
     SCOPED_TRACE(target);
     const TRunResult r = Run("run", "BinaryTableSave=" + target + "\ncPcbbbdxm\n");
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.err.find("Error : the table could not be saved to '" + target + "'."), std::string::npos) << r.err;
-    EXPECT_NE(r.out.find("2_1\t\tQ2_1"), std::string::npos) << r.out;
+    EXPECT_NE(r.err.find("nothing was run"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out.find("Q2_1"), std::string::npos) << r.out;
   }
   EXPECT_TRUE(fs::is_symlink(directory_ / "link.bin"));
   EXPECT_EQ(ReadFile(kept), "keep");

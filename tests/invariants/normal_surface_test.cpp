@@ -114,6 +114,24 @@ TEST(NormalSurface, KnownSurfacesOfSmallManifolds) {
   EXPECT_TRUE(essentialSphere);
 }
 
+// A stop during the enumeration ends it with the surfaces found so far
+// (the stop is asked for once the Klein bottle of degree 1 is found, and
+// seen at a later poll); a stop before it begins leaves nothing to report.
+TEST(NormalSurface, AStoppedSearchKeepsTheSurfacesFound) {
+  TParsed lens("bkaajj");
+  auto stopAfterAFind = [](void*, const TNormalSurfaceSearchResult&) { RequestStop(); };
+  const TNormalSurfaceSearchResult stopped = SearchNormalSurfaces(lens.Spine(), 254, 0, stopAfterAFind);
+  StopFlags().stop.store(0);
+  EXPECT_TRUE(stopped.stopped);
+  EXPECT_FALSE(stopped.limitReached);
+  ASSERT_GE(stopped.surfaces.size(), 1u);
+  EXPECT_EQ(stopped.surfaces[0].plates, (std::vector<std::uint8_t>{1, 0}));
+  EXPECT_LT(stopped.lastDegree, 254);
+  RequestStop();
+  EXPECT_THROW(SearchNormalSurfaces(lens.Spine(), 2, 0), TComputationStopped);
+  StopFlags().stop.store(0);
+}
+
 TEST(NormalSurface, ResumableTorusSearchNeverRepeatsAVector) {
   TParsed parsed(kGraphManifold);
   TSurfaceSearchState state;

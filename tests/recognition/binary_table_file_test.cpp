@@ -437,6 +437,41 @@ TEST_F(BinaryTableFileTest, EveryChangedByteIsRefusedAndOlderFilesStillLoad) {
   EXPECT_TRUE(SameBytes(old.SaveBinaryBytes(), current.SaveBinaryBytes()));
 }
 
+// A file of the version without a checksum is checked by what its words
+// must satisfy: a complexity the reports can walk, each piece code's sum of
+// its compared words, a molecule's count of vertices equal to its node's
+// complexity, source positions of -1 or more. (The file is a sorted table
+// saved by that version.)
+TEST(OldTableFiles, ChangedWordsOfAVersion5FileAreRefused) {
+  const std::string saved =
+      ReadTextFile(std::filesystem::path(SORVELIN_TEST_DATA_DIR) / ".." / "fuzz" / "corpus" / "table" / "sorted_table");
+  ASSERT_EQ(saved.substr(14, 4), std::string("\x05\0\0\0", 4));
+  TManifoldTable table;
+  ASSERT_EQ(table.LoadBinaryBytes(saved, "old.bin"), 1) << table.LoadError();
+  const struct {
+    std::size_t at;
+    unsigned char mask;
+    const char* message;
+  } cases[] = {
+      // 536,870,918: the reports would count entries for every complexity
+      // up to it, without end.
+      {546, 0x20, "complexity 536870918 is not possible"},
+      {544, 0x80, "molecule counts 6 vertices for complexity 32774"},
+      {600, 0x01, "checksum does not match"},
+      {640, 0x04, "checksum does not match"},
+      // Item numbers are -1 (none) or more.
+      {433, 0x01, "a source position -2 is outside"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.at);
+    std::string damaged = saved;
+    damaged[c.at] = static_cast<char>(static_cast<unsigned char>(damaged[c.at]) ^ c.mask);
+    TManifoldTable target;
+    EXPECT_EQ(target.LoadBinaryBytes(damaged, "old.bin"), 0);
+    EXPECT_NE(target.LoadError().find(c.message), std::string::npos) << target.LoadError();
+  }
+}
+
 TEST_F(BinaryTableFileTest, StoreBucketsAreCheckedAgainstTheirArcSums) {
   // The last record of the store is the greatest of the biggest bucket;
   // making its bucket's count larger than its capacity, or moving a record

@@ -19,6 +19,7 @@
 #include "research/pretzel_knot_codes.h"
 #include "series/series_runner.h"
 #include "shell/options.h"
+#include "support/work_folder_scope.h"
 
 namespace {
 
@@ -119,6 +120,7 @@ TEST(PretzelKnotCodes, SmallPretzelKnotsAreTableKnots) {
 }
 
 TEST(PretzelKnotCodes, TheLinesRunAsALinkTableAndNameTheComplements) {
+  TWorkFolderScope workFolder;
   // The first two twist knots' complements, as the knot table names them.
   std::string text = "LinkTable\r\n" + PretzelKnotLinkCode(1, 1, 1, 0) + PretzelKnotLinkCode(1, 1, 2, 0) +
                      PretzelKnotLinkCode(1, 1, 3, 0);

@@ -26,6 +26,7 @@
 #include "support/recording_task_view.h"
 #include "support/scrambled_triangulation.h"
 #include "support/fresh_profile_options.h"
+#include "support/work_folder_scope.h"
 
 namespace {
 
@@ -33,6 +34,7 @@ namespace {
 // by its place; one that cannot be read or built gets its line with the
 // reason and counts as a line error (the run is then no clean success).
 TEST(LineSeries, EveryLineIsAnItemAndBadOnesAreSaid) {
+  TWorkFolderScope workFolder;
   struct Case {
     const char* text;
     std::vector<const char*> lines;  // what the report must hold
@@ -87,6 +89,7 @@ TEST(LineSeries, EveryLineIsAnItemAndBadOnesAreSaid) {
 // describes its spines without the balls, so the entries count none (a
 // manifold and its punctured copies are one entry).
 TEST(LineSeries, TheSettingToIgnoreAddedBallsHoldsForSummaryLinesAndEntries) {
+  TWorkFolderScope workFolder;
   for (const int ignore : {0, 1}) {
     SCOPED_TRACE(ignore);
     TOptionValues options = DefaultOptions();

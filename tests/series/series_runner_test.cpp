@@ -2,6 +2,8 @@
 // walk over listed files, its messages, refusals and a stop.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +19,7 @@
 #include "shell/options.h"
 #include "recognition/result_table_printer.h"
 #include "support/census_table_support.h"
+#include "support/file_contents.h"
 #include "support/fresh_profile_options.h"
 
 namespace {
@@ -315,13 +318,73 @@ TEST_F(SeriesFiles, AStoppedRunSavesItsTableAndTheResumedRunEndsWithTheSameTable
   EXPECT_EQ(TableReport(*resumed.Table()), expected);
 }
 
-TEST_F(SeriesFiles, AnUnwritableSaveNameIsReportedAndTheTableStillShown) {
+TEST_F(SeriesFiles, AnUnwritableSaveNameIsRefusedBeforeTheFirstItem) {
   TOutput output;
   TSeriesRunner runner(DefaultOptions(), output);
-  ASSERT_EQ(runner.Run("BinaryTableSave=" + (folder_ / "no/such/folder/t.bin").string() + "\ncPcbbbiht\n"), 1);
+  unsigned items = 0;
+  runner.SetItemObserver([&items](unsigned) { ++items; });
+  ASSERT_EQ(runner.Run("BinaryTableSave=" + (folder_ / "no/such/folder/t.bin").string() + "\ncPcbbbiht\n"), 0);
   const std::string report = output.Text();
   EXPECT_NE(report.find("Error : the table could not be saved to"), std::string::npos) << report;
-  EXPECT_NE(report.find("Q2_2 ('m004')"), std::string::npos);
+  EXPECT_NE(report.find("No such file or directory; nothing was run."), std::string::npos) << report;
+  EXPECT_EQ(items, 0U);
+  EXPECT_EQ(runner.WriteFailures(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A second run that would write the files of a run still going (its table,
+// or the work file of a crystallization list) is refused before its first
+// item; the first run ends as if alone.
+TEST_F(SeriesFiles, ASecondRunWritingTheSameFilesIsRefused) {
+  const fs::path previous = fs::current_path();
+  fs::current_path(folder_);
+  struct TCase {
+    const char* what;
+    std::string first;
+    std::string second;
+    const char* refusal;
+  };
+  const std::string header = "BinaryTableSave=" + (folder_ / "t.bin").string() + "\n";
+  const TCase cases[] = {
+      {"same table", header + "cPcbbbdxm\ncPcbbbiht\n", header + "cPcbbbiht\n",
+       "another run is saving its table to"},
+      {"same work file", "a*a*a\nab*ba*ab\n", "badc*cdab*dcba\n", "the work file 'Temp.out' is being written by another run"},
+      {"same auto-saves", "BinaryTableAutoSave=60\ncPcbbbdxm\ncPcbbbiht\n", "BinaryTableAutoSave=60\ncPcbbbiht\n",
+       "another run auto-saves its table to TableAutoSave1.bin in this folder"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    TOutput firstOutput;
+    TSeriesRunner first(DefaultOptions(), firstOutput);
+    std::string secondReport;
+    int secondResult = -1;
+    first.SetItemObserver([&](unsigned item) {
+      if (item != 1) return;
+      TOutput output;
+      TSeriesRunner second(DefaultOptions(), output);
+      secondResult = second.Run(c.second);
+      secondReport = output.Text();
+    });
+    EXPECT_EQ(first.Run(c.first), 1) << firstOutput.Text();
+    EXPECT_EQ(first.LineErrors() + first.WriteFailures(), 0) << firstOutput.Text();
+    EXPECT_EQ(secondResult, 0);
+    EXPECT_NE(secondReport.find(c.refusal), std::string::npos) << secondReport;
+    if (!c.first.starts_with("a*a*a")) {
+      EXPECT_NE(secondReport.find("is held by process " + std::to_string(getpid())), std::string::npos) << secondReport;
+    }
+  }
+  // The work file holds the first list's report alone; the lock file of
+  // the table went with its run.
+  const std::string work = ReadFile(folder_ / "Temp.out");
+  EXPECT_NE(work.find("2:\tab*ba*ab"), std::string::npos) << work;
+  EXPECT_EQ(work.find("badc*cdab*dcba"), std::string::npos) << work;
+  EXPECT_TRUE(fs::exists(folder_ / "t.bin"));
+  EXPECT_FALSE(fs::exists(folder_ / "t.bin.lock"));
+  EXPECT_FALSE(fs::exists(folder_ / "TableAutoSave.lock"));
+  fs::current_path(previous);
 }
 
 }  // namespace

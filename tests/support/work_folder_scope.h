@@ -1,0 +1,37 @@
+// A fresh folder as the current folder while the scope lives.
+//
+// A list of crystallization codes or a link table without a table name
+// writes its work file, Temp.out, in the current folder, and holds a lock on
+// it: two tests running such series at once in one folder (ctest runs test
+// programs side by side in the build folder) would refuse each other. Each
+// such test runs in a folder of its own.
+#pragma once
+
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <string>
+
+class TWorkFolderScope {
+ public:
+  TWorkFolderScope() : previous_(std::filesystem::current_path()) {
+    static std::atomic<unsigned> serial{0};
+    folder_ = std::filesystem::temp_directory_path() /
+              ("sorvelin_work_" + std::to_string(getpid()) + "_" + std::to_string(serial.fetch_add(1)));
+    std::filesystem::create_directories(folder_);
+    std::filesystem::current_path(folder_);
+  }
+  ~TWorkFolderScope() {
+    std::error_code error;
+    std::filesystem::current_path(previous_, error);
+    std::filesystem::remove_all(folder_, error);
+  }
+  TWorkFolderScope(const TWorkFolderScope&) = delete;
+  TWorkFolderScope& operator=(const TWorkFolderScope&) = delete;
+  const std::filesystem::path& Folder() const { return folder_; }
+
+ private:
+  std::filesystem::path previous_;
+  std::filesystem::path folder_;
+};
