@@ -414,8 +414,10 @@ TEST_F(RecognitionWindowTest, ProgressShowsInTheStatusBarAndEscKeepsWhatWasFound
   ASSERT_TRUE(WaitUntil([&] { return view->Core().InformationMode(); }, 60000))
       << messages.join(QStringLiteral(" | ")).toStdString();
   ASSERT_TRUE(frame_->IsComputing()) << "the recognition should run until stopped";
-  QCoreApplication::processEvents();
-  EXPECT_TRUE(frame_->statusBar()->currentMessage().contains(QStringLiteral("Variant")))
+  // The first presentation can be found before the first progress line is
+  // posted (progress is throttled), so the line may come a moment later.
+  EXPECT_TRUE(WaitUntil(
+      [&] { return frame_->statusBar()->currentMessage().contains(QStringLiteral("Variant")); }, 5000))
       << messages.join(QStringLiteral(" | ")).toStdString();
   QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
   QCoreApplication::sendEvent(view, &escape);
