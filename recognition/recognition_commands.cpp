@@ -108,8 +108,9 @@ void PrintRecognizedItems(TObjectTable& first, const std::string& homology, TOut
 TCommandOutcome RunMakeAssembling(TCommandRun& run) {
   // The homology is the manifold's, taken before the moves cut pieces off.
   std::string homology;
-  TSpine* input = RecognitionInput(run, homology);
-  if (input == nullptr) return TCommandOutcome::kRefused;
+  TCommandOutcome ended = TCommandOutcome::kRefused;
+  TSpine* input = RecognitionInput(run, homology, ended);
+  if (input == nullptr) return ended;
   TSpine& spine = *input;
   if (!run.transformed) {
     PrepareMoves(run.Options());

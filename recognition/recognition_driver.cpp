@@ -13,6 +13,7 @@
 #include "model/stopped_spine_bin.h"
 #include "moves/move_families.h"
 #include "moves/move_types.h"
+#include "recognition/filling_homology.h"
 #include "recognition/result_table_printer.h"
 #include "shell/object_printers.h"
 #include "shell/spine_reports.h"
@@ -145,6 +146,7 @@ void TRecognitionDriver::ThrowIfStopped() const {
 // manifold; a lens space whose H_1 is not that of the input is such a case
 // and is not taken for a presentation.
 bool TRecognitionDriver::ContradictsHomology(const TManifoldDescription& d) const {
+  if (hasHomology_ && FillingContradictsHomology(d, homology_)) return true;
   int p = 0;
   int q = 0;
   if (!hasHomology_ || d.CountSummands() != 1 || d.GetLensParameters(p, q) == 0) return false;
@@ -183,6 +185,13 @@ TRecognitionOutcome TRecognitionDriver::Recognize(const TSpine& spine) {
     homology_ = spine.HomologyList()->Elements();
     hasHomology_ = true;
   }
+  // Entries of another homology are not this manifold, whatever name a leaf
+  // shares with them.
+  table_.SetLookUpHomology(hasHomology_ ? &homology_ : nullptr);
+  struct TLookUpHomologyScope {
+    TManifoldTable& table;
+    ~TLookUpHomologyScope() { table.SetLookUpHomology(nullptr); }
+  } lookUpHomologyScope{table_};
   try {
     if (inSeries_ && (mode_ == kModeSimplifyOnly || mode_ == kModeCompareOnly)) {
       start_ = clock_();
