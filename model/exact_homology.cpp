@@ -2,17 +2,18 @@
 
 #include <vector>
 
+#include "foundation/checked_int64.h"
 #include "model/homology.h"
 #include "model/sparse_smith_form.h"
 #include "model/spine.h"
 #include "model/work_heap_scope.h"
 
-std::string ExactHomologyText(TSpine& spine) {
+std::string ExactHomologyText(TSpine& spine, bool wholeChain) {
   std::vector<std::string> summands;
   {
     TWorkHeapScope work;
     TObjectList generators;
-    for (TSpine* s = &spine; s != nullptr; s = s->Next()) {
+    for (TSpine* s = &spine; s != nullptr; s = wholeChain ? s->Next() : nullptr) {
       if (HomologyGenerators(*s, generators, nullptr) == 0) continue;  // simply connected
       std::vector<TSparseRow> rows;
       if (!HomologyRelationRows(*s, generators, rows)) return std::string();
@@ -26,4 +27,12 @@ std::string ExactHomologyText(TSpine& spine) {
   if (summands.empty()) return text + "0";
   for (std::size_t i = 0; i < summands.size(); ++i) text += (i > 0 ? "+" : "") + summands[i];
   return text;
+}
+
+int ComputeHomologyIfInRange(TSpine& spine) {
+  try {
+    return spine.ComputeHomology() != 0 && spine.HomologyList() != nullptr ? 1 : 0;
+  } catch (const Out_of_Range&) {
+    return 0;
+  }
 }

@@ -12,9 +12,16 @@
 
 class TSpine;
 
-// "H_1=" and the summands of the whole chain, as the plain homology text
+// "H_1=" and the summands of the whole chain (wholeChain false: of this
+// spine alone), as the plain homology text
 // prints them (torsion in divisibility order per component, then Z per free
 // summand; "0" for the trivial group). Empty when a component has no
 // relation rows (the computation fails). Cost and stop polls as
 // THomologyList::Compute; throws TComputationStopped.
-std::string ExactHomologyText(TSpine& spine);
+std::string ExactHomologyText(TSpine& spine, bool wholeChain = true);
+
+// TSpine::ComputeHomology for a caller that can go on without the group:
+// 1 when the spine holds its homology list afterwards; 0 when the
+// computation failed or a torsion coefficient is beyond the list's 32 bits
+// (the spine then holds no list). TComputationStopped passes through.
+int ComputeHomologyIfInRange(TSpine& spine);

@@ -81,13 +81,32 @@ int FillingHomology(const TTableRecord& record, int x, int y, std::vector<std::i
   return 1;
 }
 
-bool FillingContradictsHomology(const TManifoldDescription& d, const std::vector<std::int32_t>& homology) {
+int NamedHomology(const TManifoldDescription& d, std::vector<std::int32_t>& list) {
+  list.clear();
+  if (d.CountSummands() != 1) return 0;
   TWordQuintuple key;
-  int x = 0;
-  int y = 0;
-  if (homology.empty() || d.CountSummands() != 1 || GetFilledAtom(d.GetPieceCode(), key, x, y) == 0) return false;
-  const TTableRecord* record = LoadAtomTable().FindTableRecord(key);
-  std::vector<std::int32_t> filled;
-  if (record == nullptr || FillingHomology(*record, x, y, filled) == 0) return false;
-  return HomologyGroupsEqual(filled, homology) == 0;
+  int p = 0;
+  int q = 0;
+  if (d.GetLensParameters(p, q) != 0) {
+    if (p < 0) return 0;
+    if (p != 1) list.push_back(p);
+  } else if (GetFilledAtom(d.GetPieceCode(), key, p, q) != 0) {
+    const TTableRecord* record = LoadAtomTable().FindTableRecord(key);
+    if (record == nullptr || FillingHomology(*record, p, q, list) == 0) return 0;
+    if (list.size() == 1 && list.front() == 1) list.clear();
+  } else {
+    return 0;
+  }
+  const TPieceCode& code = d.GetPieceCode();
+  const int extra = code.Word(kCodeS2xS1Count) + code.Word(kCodeSolidTorusCount);
+  if (extra < 0) return 0;
+  list.insert(list.end(), static_cast<std::size_t>(extra), 0);
+  if (list.empty()) list.push_back(1);
+  return 1;
+}
+
+bool NameContradictsHomology(const TManifoldDescription& d, const std::vector<std::int32_t>& homology) {
+  std::vector<std::int32_t> named;
+  if (homology.empty() || NamedHomology(d, named) == 0) return false;
+  return HomologyGroupsEqual(named, homology) == 0;
 }

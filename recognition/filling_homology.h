@@ -36,7 +36,14 @@ int FillingHomology(const TTableRecord& record, int x, int y, std::vector<std::i
 
 class TManifoldDescription;
 
-// Whether the description is a Dehn filling of a table atom (one summand)
-// whose group, by FillingHomology, is not the given one (a homology list of
-// the manifold). False when either group is unknown.
-bool FillingContradictsHomology(const TManifoldDescription& d, const std::vector<std::int32_t>& homology);
+// The first homology group a description of one summand names, as a
+// homology list, when it is known from the name alone: a lens space L(p, q)
+// (Z_p; Z for p = 0) or a Dehn filling of a table atom (FillingHomology),
+// with one Z more for every copy of S^2 x S^1 and every solid torus the
+// description counts beside it. 0 when the name gives no group here.
+int NamedHomology(const TManifoldDescription& d, std::vector<std::int32_t>& list);
+
+// Whether the description names a group (NamedHomology) that is not the
+// given one (a homology list of the manifold). False when either group is
+// unknown.
+bool NameContradictsHomology(const TManifoldDescription& d, const std::vector<std::int32_t>& homology);

@@ -18,6 +18,7 @@
 #include "shell/object_printers.h"
 #include "shell/spine_reports.h"
 #include "shell/string_text.h"
+#include "model/exact_homology.h"
 
 namespace {
 
@@ -143,20 +144,11 @@ void TRecognitionDriver::ThrowIfStopped() const {
 }
 
 // A move that went wrong can leave a spine whose description names another
-// manifold; a lens space whose H_1 is not that of the input is such a case
-// and is not taken for a presentation.
+// manifold: a name whose own first homology (a lens space's, a Dehn
+// filling's from its atom and slope, with the S^2 x S^1 summands counted
+// beside it) is not that of the input is not taken for a presentation.
 bool TRecognitionDriver::ContradictsHomology(const TManifoldDescription& d) const {
-  if (hasHomology_ && FillingContradictsHomology(d, homology_)) return true;
-  int p = 0;
-  int q = 0;
-  if (!hasHomology_ || d.CountSummands() != 1 || d.GetLensParameters(p, q) == 0) return false;
-  long long order = 1;
-  for (std::int32_t e : homology_) {
-    if (e == 0) return p != 0;
-    order *= e;
-    if (order > (1LL << 40)) return true;
-  }
-  return order != p;
+  return hasHomology_ && NameContradictsHomology(d, homology_);
 }
 
 TRecognitionOutcome TRecognitionDriver::Recognize(const TSpine& spine) {
@@ -241,7 +233,7 @@ TRecognitionOutcome TRecognitionDriver::Recognize(const TSpine& spine) {
   if (outcome_.entryIndex != -1) {
     // The surface search reads the homology of the spine; a series that
     // searches computes it even for a spine too big for the table's own.
-    if (table_.SearchesForSurfaces() && base.HomologyList() == nullptr) base.ComputeHomology();
+    if (table_.SearchesForSurfaces() && base.HomologyList() == nullptr) ComputeHomologyIfInRange(base);
     table_.MergeResult(outcome_.entryIndex, base);
   }
   return outcome_;

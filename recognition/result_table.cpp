@@ -21,6 +21,7 @@
 #include "recognition/entry_volume.h"
 #include "recognition/graph_manifold_assembling.h"
 #include "recognition/table_atom_codes.h"
+#include "model/exact_homology.h"
 
 namespace {
 
@@ -705,7 +706,8 @@ int TManifoldTable::MergeResult(int& index, TSpine& spine) {
   if (index >= 0 && index < CountEntries()) {
     TEntry& entry = entries_[static_cast<std::size_t>(index)];
     if (!entry.hasHomology) {
-      if (spine.HomologyList() == nullptr && CountChainVertices(spine) <= kMaxVerticesForHomology) spine.ComputeHomology();
+      if (spine.HomologyList() == nullptr && CountChainVertices(spine) <= kMaxVerticesForHomology)
+        ComputeHomologyIfInRange(spine);
       if (spine.HomologyList() != nullptr) {
         entry.homology = spine.HomologyList()->Elements();
         entry.hasHomology = true;
