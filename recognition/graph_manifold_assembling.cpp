@@ -32,12 +32,11 @@ void SingleFibre(const TObjectHeader* v, int& a, int& b) {
   if (TMoleculeVertex::PairCount(v) > 0) TMoleculeVertex::PairAt(v, 0, a, b);
 }
 
-// The vertex becomes a solid-torus atom with the fibre (a, b). A solid
-// torus's pair is its meridian in the coordinates its edge's gluing starts
-// from, and a disc atom's one fibre is that same curve in the same
-// coordinates: AbsorbSolidTori, the inverse step, adds the pair as the fibre
-// unchanged, so the pair is the fibre unchanged here too. (Negating a, as
-// this once did, turns the slope (a, b) into (-a, b): another filling.)
+// The vertex becomes a solid-torus atom with the fibre (a, b). The pair
+// words are stored as AbsorbSolidTori, the inverse step, reads them back as
+// the fibre (unchanged). Storing a negated here once made the fillings of
+// table atoms reached this way name a slope with one coordinate negated:
+// another manifold, with another first homology.
 void MakeSolidTorus(TObjectHeader* v, int a, int b) {
   ClearPairs(v);
   TMoleculeVertex::SetAtomType(v, kSolidTorusAtom);
