@@ -8,26 +8,14 @@
 #include <vector>
 
 #include "model/homology_normal_form.h"
-#include "recognition/atom_table.h"
 #include "recognition/filling_homology.h"
 #include "shell/document_commands.h"
 #include "shell/options.h"
+#include "support/atom_record.h"
 
 namespace {
 
 constexpr int kTryAll = 50;
-
-// The record a name "Q<c>_<n>" of a one-torus atom stands for.
-const TTableRecord* RecordOfName(const std::string& name) {
-  std::smatch m;
-  if (!std::regex_match(name, m, std::regex(R"(Q(\d+)_(\d+))"))) return nullptr;
-  const TAtomTable& table = LoadAtomTable();
-  int first = -1;
-  int last = -1;
-  if (table.TableRangeForComplexity(std::stoi(m[1]), 1, first, last) == 0) return nullptr;
-  const int index = first + std::stoi(m[2]) - 1;
-  return index <= last ? table.Record(index) : nullptr;
-}
 
 // The homology list of a printed group ("H_1=Z_5+Z").
 std::vector<std::int32_t> PrintedGroup(const std::string& text) {
@@ -56,8 +44,7 @@ TEST(NamedHomology, EveryPrintedFillingHasTheManifoldsHomology) {
     int fillings = 0;
     const std::regex pattern(R"(Dehn filling (Q\d+_\d+)\((-?\d+),(-?\d+)\))");
     for (std::sregex_iterator it(shown.begin(), shown.end(), pattern), end; it != end; ++it) {
-      const TTableRecord* record = RecordOfName((*it)[1]);
-      ASSERT_NE(record, nullptr) << (*it)[0];
+      const TTableRecord* record = &AtomRecordNamed((*it)[1]);
       std::vector<std::int32_t> group;
       if (FillingHomology(*record, std::stoi((*it)[2]), std::stoi((*it)[3]), group) == 0) continue;
       ++fillings;

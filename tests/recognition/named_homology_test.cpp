@@ -9,34 +9,21 @@
 #include <vector>
 
 #include "model/homology_normal_form.h"
-#include "recognition/atom_table.h"
 #include "recognition/filling_homology.h"
 #include "shell/document_commands.h"
 #include "shell/options.h"
+#include "support/atom_record.h"
 
 namespace {
 
 constexpr int kRecognize = 46;
 constexpr int kSeriesRun = 66;
 
-// The record a name "Q<c>_<n>" of a one-torus atom stands for.
-const TTableRecord* RecordOfName(const std::string& name) {
-  std::smatch m;
-  if (!std::regex_match(name, m, std::regex(R"(Q(\d+)_(\d+))"))) return nullptr;
-  const TAtomTable& table = LoadAtomTable();
-  int first = -1;
-  int last = -1;
-  if (table.TableRangeForComplexity(std::stoi(m[1]), 1, first, last) == 0) return nullptr;
-  const int index = first + std::stoi(m[2]) - 1;
-  return index <= last ? table.Record(index) : nullptr;
-}
-
 // The first atom is m003 (H_1 = Z + Z_5): the order of its filling along
 // (p, q) is 5 |2p + q| (the form the slopes of the census sample fit), and
 // a slope with 2p + q = 0 leaves a free summand.
 TEST(NamedHomology, FillingsOfTheFirstAtom) {
-  const TTableRecord* record = RecordOfName("Q2_1");
-  ASSERT_NE(record, nullptr);
+  const TTableRecord* record = &AtomRecordNamed("Q2_1");
   struct TCase {
     int p, q;
     std::vector<std::int32_t> group;
