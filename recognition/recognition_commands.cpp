@@ -70,7 +70,7 @@ bool PowerIsIdentity(const int m[4], int k) {
 
 // The name of each summand of the assembled manifold with its geometry,
 // then the homology of the spine.
-void PrintRecognizedItems(TObjectTable& first, const std::string& homology, const THomologyList* group,
+void PrintRecognizedItems(TObjectTable& first, const std::string& homology, const std::vector<std::int32_t>& group,
                           TOutput& output) {
   auto description = std::make_unique<TManifoldDescription>();
   BuildDescriptionFromMolecule(*description, first, -1);
@@ -90,7 +90,7 @@ void PrintRecognizedItems(TObjectTable& first, const std::string& homology, cons
     const int type = d->GetTypeCode();
     // A name whose own group is not the manifold's was read wrongly: the
     // manifold is not named by it.
-    if (summands == 1 && group != nullptr && NameContradictsHomology(*d, group->Elements())) {
+    if (summands == 1 && NameContradictsHomology(*d, group)) {
       output.AppendText(StringText(876).c_str());
       output.NewLines(1);
       continue;
@@ -122,12 +122,10 @@ TCommandOutcome RunMakeAssembling(TCommandRun& run) {
   TSpine* input = RecognitionInput(run, homology, ended);
   if (input == nullptr) return ended;
   TSpine& spine = *input;
-  // The group of the manifold, kept before the moves drop the spine's.
-  std::unique_ptr<THomologyList> group;
-  if (spine.HomologyList() != nullptr) {
-    group = std::make_unique<THomologyList>();
-    spine.HomologyList()->CopyTo(*group);
-  }
+  // The group of the manifold (empty when unknown), kept before the moves
+  // drop the spine's.
+  const std::vector<std::int32_t> group =
+      spine.HomologyList() != nullptr ? spine.HomologyList()->Elements() : std::vector<std::int32_t>();
   if (!run.transformed) {
     PrepareMoves(run.Options());
     const int quiet = QuietMode.exchange(1);
@@ -143,7 +141,7 @@ TCommandOutcome RunMakeAssembling(TCommandRun& run) {
   TObjectTableList items;
   TObjectTableListGuard freeItems(items);
   const int done = AssembleMolecule(spine.MoleculeTable(), &items, &run.output, -1);
-  if (done != 0 && !items.empty()) PrintRecognizedItems(*items.front(), homology, group.get(), run.output);
+  if (done != 0 && !items.empty()) PrintRecognizedItems(*items.front(), homology, group, run.output);
   return done != 0 ? TCommandOutcome::kDone : TCommandOutcome::kRefused;
 }
 
