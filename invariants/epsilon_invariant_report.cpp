@@ -60,6 +60,17 @@ TCommandOutcome RunEpsilonInvariant(TCommandRun& run) {
     ShowEmptySpineReport(run.output);
     return TCommandOutcome::kRefused;
   }
+  // The sum runs over the subpolyhedra of one polyhedron; on a chain of
+  // components it would take the first alone, and its value would depend on
+  // the order the text lists them in.
+  if (run.Spine().Next() != nullptr) {
+    run.output.AppendText(
+        "Given polyhedron is not connected\n(the program computes the Epsilon-invariant for connected polyhedra "
+        "only)");
+    run.output.NewLines(1);
+    run.messageOnly = true;
+    return TCommandOutcome::kRefused;
+  }
   TEpsilonCalculator calculator;
   try {
     // Only a special spine is reduced; any other is refused below as it is.

@@ -12,6 +12,7 @@
 #include "model/objman.h"
 #include "model/spine.h"
 #include "shell/object_printers.h"
+#include "model/exact_homology.h"
 
 namespace {
 
@@ -172,8 +173,12 @@ std::string ReportSurfaces(const std::vector<TFoundSurface>& surfaces, int type,
   }
   output.NewLines(a == 0 ? 2 : 1);
   output.AppendText(Text(631).c_str());
-  if (spine.HomologyList() == nullptr) spine.ComputeHomology();
-  PrintHomologyGroup(output, spine.HomologyList());
+  if (spine.HomologyList() != nullptr || ComputeHomologyIfInRange(spine) != 0) {
+    PrintHomologyGroup(output, spine.HomologyList());
+  } else {
+    // Beyond the list's range the group is still known exactly.
+    output.AppendText(ExactHomologyText(spine).c_str());
+  }
   output.NewLines(1);
   // The lines name the cells by their numbers in list order: list the cells
   // of a renumbered copy, so that names and numbers agree.

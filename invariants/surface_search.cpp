@@ -17,6 +17,7 @@
 #include "model/objman.h"
 #include "model/spine.h"
 #include "model/quiet_scope.h"
+#include "model/exact_homology.h"
 
 namespace {
 
@@ -192,7 +193,7 @@ int ClassifyBoundaryParallel(bool onlyTriangles, std::span<const std::uint8_t> p
 
 long long ExpectedSurfaceCount(TSpine& spine) {
   if (!BoundaryShapeOf(spine).singleSphere) return -1;
-  if (spine.HomologyList() == nullptr) spine.ComputeHomology();
+  if (spine.HomologyList() == nullptr) ComputeHomologyIfInRange(spine);
   const THomologyList* list = spine.HomologyList();
   if (list == nullptr || list->Count() == 0) return -1;
   int m = 0;

@@ -13,6 +13,7 @@
 #include "shell/spine_reports.h"
 #include "shell/surface_commands.h"
 #include "shell/task_view.h"
+#include "model/exact_homology.h"
 
 TCommandOutcome RunSearchSurfaces(TCommandRun& run) {
   if (run.Parse() == 0 && !run.HasSpine()) {
@@ -22,7 +23,7 @@ TCommandOutcome RunSearchSurfaces(TCommandRun& run) {
   try {
     if (const auto refused = CheckSpineForSurfaceSearch(run, TSurfaceSearchKind::kSurfaces)) return *refused;
     TSpine& spine = run.Spine();
-    if (spine.HomologyList() == nullptr) spine.ComputeHomology();
+    if (spine.HomologyList() == nullptr) ComputeHomologyIfInRange(spine);
     if (spine.IsSpecial(2) == 0) {
       run.output.AppendText("Is realized for special polyhedra only!");
       return TCommandOutcome::kRefused;

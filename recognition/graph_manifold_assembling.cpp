@@ -32,11 +32,15 @@ void SingleFibre(const TObjectHeader* v, int& a, int& b) {
   if (TMoleculeVertex::PairCount(v) > 0) TMoleculeVertex::PairAt(v, 0, a, b);
 }
 
-// The vertex becomes a solid-torus atom with the fibre (a, b).
+// The vertex becomes a solid-torus atom with the fibre (a, b). The pair
+// words are stored as AbsorbSolidTori, the inverse step, reads them back as
+// the fibre (unchanged). Storing a negated here once made the fillings of
+// table atoms reached this way name a slope with one coordinate negated:
+// another manifold, with another first homology.
 void MakeSolidTorus(TObjectHeader* v, int a, int b) {
   ClearPairs(v);
   TMoleculeVertex::SetAtomType(v, kSolidTorusAtom);
-  TMoleculeVertex::SetPair(v, Checked32(-static_cast<std::int64_t>(a)), b);
+  TMoleculeVertex::SetPair(v, a, b);
 }
 
 void SetBase(TObjectHeader* v, int euler, int orientable, int circles) {

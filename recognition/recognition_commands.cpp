@@ -9,7 +9,9 @@
 #include "moves/boundary_gluing_matrix.h"
 #include "moves/step_loop.h"
 #include "recognition/recognition_input.h"
+#include "model/homology.h"
 #include "recognition/description_building.h"
+#include "recognition/filling_homology.h"
 #include "recognition/entry_normal_form.h"
 #include "recognition/graph_manifold_assembling.h"
 #include "recognition/piece_recognition.h"
@@ -68,7 +70,8 @@ bool PowerIsIdentity(const int m[4], int k) {
 
 // The name of each summand of the assembled manifold with its geometry,
 // then the homology of the spine.
-void PrintRecognizedItems(TObjectTable& first, const std::string& homology, TOutput& output) {
+void PrintRecognizedItems(TObjectTable& first, const std::string& homology, const std::vector<std::int32_t>& group,
+                          TOutput& output) {
   auto description = std::make_unique<TManifoldDescription>();
   BuildDescriptionFromMolecule(*description, first, -1);
   // The names the recognition gives: a piece with a zero fibre is a
@@ -85,6 +88,13 @@ void PrintRecognizedItems(TObjectTable& first, const std::string& homology, TOut
     output.Tabs(1);
     if (summands > 1) output.AppendText(FormatStringText(kItemId, ++item).c_str());
     const int type = d->GetTypeCode();
+    // A name whose own group is not the manifold's was read wrongly: the
+    // manifold is not named by it.
+    if (summands == 1 && NameContradictsHomology(*d, group)) {
+      output.AppendText(StringText(876).c_str());
+      output.NewLines(1);
+      continue;
+    }
     if (d->PrintPieceName(output) == 0) {
       const int text = type == kSpineRecordCode ? 875 : type == kUnrecognizedCode ? 876 : 866;
       output.AppendText(StringText(text).c_str());
@@ -108,9 +118,14 @@ void PrintRecognizedItems(TObjectTable& first, const std::string& homology, TOut
 TCommandOutcome RunMakeAssembling(TCommandRun& run) {
   // The homology is the manifold's, taken before the moves cut pieces off.
   std::string homology;
-  TSpine* input = RecognitionInput(run, homology);
-  if (input == nullptr) return TCommandOutcome::kRefused;
+  TCommandOutcome ended = TCommandOutcome::kRefused;
+  TSpine* input = RecognitionInput(run, homology, ended);
+  if (input == nullptr) return ended;
   TSpine& spine = *input;
+  // The group of the manifold (empty when unknown), kept before the moves
+  // drop the spine's.
+  const std::vector<std::int32_t> group =
+      spine.HomologyList() != nullptr ? spine.HomologyList()->Elements() : std::vector<std::int32_t>();
   if (!run.transformed) {
     PrepareMoves(run.Options());
     const int quiet = QuietMode.exchange(1);
@@ -126,7 +141,7 @@ TCommandOutcome RunMakeAssembling(TCommandRun& run) {
   TObjectTableList items;
   TObjectTableListGuard freeItems(items);
   const int done = AssembleMolecule(spine.MoleculeTable(), &items, &run.output, -1);
-  if (done != 0 && !items.empty()) PrintRecognizedItems(*items.front(), homology, run.output);
+  if (done != 0 && !items.empty()) PrintRecognizedItems(*items.front(), homology, group, run.output);
   return done != 0 ? TCommandOutcome::kDone : TCommandOutcome::kRefused;
 }
 

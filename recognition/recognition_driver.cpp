@@ -13,10 +13,12 @@
 #include "model/stopped_spine_bin.h"
 #include "moves/move_families.h"
 #include "moves/move_types.h"
+#include "recognition/filling_homology.h"
 #include "recognition/result_table_printer.h"
 #include "shell/object_printers.h"
 #include "shell/spine_reports.h"
 #include "shell/string_text.h"
+#include "model/exact_homology.h"
 
 namespace {
 
@@ -142,30 +144,11 @@ void TRecognitionDriver::ThrowIfStopped() const {
 }
 
 // A move that went wrong can leave a spine whose description names another
-// manifold; a lens space whose H_1 is not that of the input is such a case
-// and is not taken for a presentation.
+// manifold: a name whose own first homology (a lens space's, a Dehn
+// filling's from its atom and slope, with the S^2 x S^1 summands counted
+// beside it) is not that of the input is not taken for a presentation.
 bool TRecognitionDriver::ContradictsHomology(const TManifoldDescription& d) const {
-  int p = 0;
-  int q = 0;
-  if (!hasHomology_ || d.CountSummands() != 1 || d.GetLensParameters(p, q) == 0) return false;
-  // The lens space's H_1 is Z_p (Z for p = 0), and each S^2xS^1 summand the
-  // description counts adds a Z.
-  int balls = 0;
-  int s2xs1 = 0;
-  int solidTori = 0;
-  d.GetBoundaryCounts(balls, s2xs1, solidTori);
-  const long long free = static_cast<long long>(s2xs1) + (p == 0 ? 1 : 0);
-  long long zeros = 0;
-  long long order = 1;
-  for (std::int32_t e : homology_) {
-    if (e == 0) {
-      ++zeros;
-      continue;
-    }
-    order *= e;
-    if (order > (1LL << 40)) return true;
-  }
-  return zeros != free || order != (p == 0 ? 1 : p);
+  return hasHomology_ && NameContradictsHomology(d, homology_);
 }
 
 TRecognitionOutcome TRecognitionDriver::Recognize(const TSpine& spine) {
@@ -194,6 +177,13 @@ TRecognitionOutcome TRecognitionDriver::Recognize(const TSpine& spine) {
     homology_ = spine.HomologyList()->Elements();
     hasHomology_ = true;
   }
+  // Entries of another homology are not this manifold, whatever name a leaf
+  // shares with them.
+  table_.SetLookUpHomology(hasHomology_ ? &homology_ : nullptr);
+  struct TLookUpHomologyScope {
+    TManifoldTable& table;
+    ~TLookUpHomologyScope() { table.SetLookUpHomology(nullptr); }
+  } lookUpHomologyScope{table_};
   try {
     if (inSeries_ && (mode_ == kModeSimplifyOnly || mode_ == kModeCompareOnly)) {
       start_ = clock_();
@@ -243,7 +233,7 @@ TRecognitionOutcome TRecognitionDriver::Recognize(const TSpine& spine) {
   if (outcome_.entryIndex != -1) {
     // The surface search reads the homology of the spine; a series that
     // searches computes it even for a spine too big for the table's own.
-    if (table_.SearchesForSurfaces() && base.HomologyList() == nullptr) base.ComputeHomology();
+    if (table_.SearchesForSurfaces() && base.HomologyList() == nullptr) ComputeHomologyIfInRange(base);
     table_.MergeResult(outcome_.entryIndex, base);
   }
   return outcome_;

@@ -30,8 +30,9 @@ constexpr int kSearchStoppedId = 9996;
 
 TCommandOutcome RunRecognition(TCommandRun& run, int mode) {
   std::string homology;
-  TSpine* input = RecognitionInput(run, homology);
-  if (input == nullptr) return TCommandOutcome::kRefused;
+  TCommandOutcome ended = TCommandOutcome::kRefused;
+  TSpine* input = RecognitionInput(run, homology, ended);
+  if (input == nullptr) return ended;
   TSpine& spine = *input;
   PrepareMoves(run.Options());
   TManifoldTable table;

@@ -1,6 +1,7 @@
 #include "recognition/result_table.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <utility>
@@ -8,6 +9,7 @@
 #include "foundation/file_replacement.h"
 #include "foundation/stop_poll.h"
 #include "model/homology.h"
+#include "model/homology_normal_form.h"
 #include "model/molecule_chain.h"
 #include "model/molecule_vertex.h"
 #include "model/object_header.h"
@@ -19,6 +21,7 @@
 #include "recognition/entry_volume.h"
 #include "recognition/graph_manifold_assembling.h"
 #include "recognition/table_atom_codes.h"
+#include "model/exact_homology.h"
 
 namespace {
 
@@ -289,6 +292,29 @@ void TManifoldTable::UnindexEntry(const TEntry& entry) {
 
 // The first (by entry, then by position) stored presentation equal to d
 // among those of its key: the answer of the full scan.
+void TManifoldTable::SetLookUpHomology(const std::vector<std::int32_t>* homology) {
+  hasLookUpHomology_ = homology != nullptr;
+  lookUpHomology_ = homology != nullptr ? *homology : std::vector<std::int32_t>();
+}
+
+bool TManifoldTable::MayHoldLookedUp(const TEntry& entry) const {
+  return !hasLookUpHomology_ || !entry.hasHomology || HomologyGroupsEqual(entry.homology, lookUpHomology_) != 0;
+}
+
+bool TManifoldTable::MayJoin(const TEntry& a, const TEntry& b) {
+  if (a.hasHomology && b.hasHomology && HomologyGroupsEqual(a.homology, b.homology) == 0) return false;
+  const TManifoldDescription& x = *a.presentations.front();
+  const TManifoldDescription& y = *b.presentations.front();
+  if (x.HasVolume() != 1 || y.HasVolume() != 1) return true;
+  // Volumes are approximate: the engine's results agree to far better than
+  // this, while distinct closed hyperbolic manifolds of one homology differ
+  // by far more.
+  constexpr double kVolumeTolerance = 1e-6;
+  const double v = x.GetVolume();
+  const double w = y.GetVolume();
+  return std::abs(v - w) <= kVolumeTolerance * std::max({1.0, v, w});
+}
+
 int TManifoldTable::FindEqualByKey(const TManifoldDescription& d, int& index, int& position) const {
   std::vector<const TManifoldDescription*> equal;
   for (const std::uint64_t key : {PresentationKey(d), kShortCodeKey}) {
@@ -299,6 +325,7 @@ int TManifoldTable::FindEqualByKey(const TManifoldDescription& d, int& index, in
   if (equal.empty()) return 0;
   // Where they stand: a pass over pointers only, and only on a hit.
   for (std::size_t i = 0; i < entries_.size(); ++i) {
+    if (!MayHoldLookedUp(entries_[i])) continue;
     const auto& list = entries_[i].presentations;
     for (std::size_t p = 0; p < list.size(); ++p) {
       if (std::find(equal.begin(), equal.end(), list[p].get()) != equal.end()) {
@@ -314,6 +341,7 @@ int TManifoldTable::FindEqualByKey(const TManifoldDescription& d, int& index, in
 int TManifoldTable::FindEqual(const TManifoldDescription& d, int& index, int& position) const {
   if (keyIndex_ && PresentationKey(d) != kShortCodeKey) return FindEqualByKey(d, index, position);
   for (std::size_t i = 0; i < entries_.size(); ++i) {
+    if (!MayHoldLookedUp(entries_[i])) continue;
     const auto& list = entries_[i].presentations;
     for (std::size_t p = 0; p < list.size(); ++p) {
       if (Compare(*list[p], d) == 2) {
@@ -520,7 +548,8 @@ int TManifoldTable::CompareWithEntry(int& index, std::unique_ptr<TManifoldDescri
     }
     int other = -1;
     int position = 0;
-    if (kind_ == kTableSorted && FindEqual(*d, other, position) != 0) {
+    if (kind_ == kTableSorted && FindEqual(*d, other, position) != 0 && other != index &&
+        MayJoin(entries_[static_cast<std::size_t>(index)], entries_[static_cast<std::size_t>(other)])) {
       TManifoldDescription& node = *entries_[static_cast<std::size_t>(other)].presentations[static_cast<std::size_t>(position)];
       AddSource(node);
       node.LowerComplexity(d->GetComplexity());
@@ -678,7 +707,8 @@ int TManifoldTable::MergeResult(int& index, TSpine& spine) {
   if (index >= 0 && index < CountEntries()) {
     TEntry& entry = entries_[static_cast<std::size_t>(index)];
     if (!entry.hasHomology) {
-      if (spine.HomologyList() == nullptr && CountChainVertices(spine) <= kMaxVerticesForHomology) spine.ComputeHomology();
+      if (spine.HomologyList() == nullptr && CountChainVertices(spine) <= kMaxVerticesForHomology)
+        ComputeHomologyIfInRange(spine);
       if (spine.HomologyList() != nullptr) {
         entry.homology = spine.HomologyList()->Elements();
         entry.hasHomology = true;

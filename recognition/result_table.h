@@ -149,6 +149,11 @@ class TManifoldTable {
   // the table's own heap) ----
   // index receives the entry made or found, -1 when rejected.
   int LookUp(int& index, std::unique_ptr<TManifoldDescription> description);
+  // The homology list of the manifold whose spines the lookups take next
+  // (null: unknown). An equal presentation does not make two manifolds one:
+  // an entry whose homology is known and differs is never taken for this
+  // one, nor joined with it.
+  void SetLookUpHomology(const std::vector<std::int32_t>* homology);
   // Compares with entry index (which may change, or become -1).
   int CompareWithEntry(int& index, std::unique_ptr<TManifoldDescription> description);
   // The description of a spine for a lookup (DescribeSpine with the table's
@@ -379,6 +384,14 @@ class TManifoldTable {
   int scopeDepth_ = 0;
 
   bool keyIndex_ = false;
+  bool hasLookUpHomology_ = false;
+  std::vector<std::int32_t> lookUpHomology_;
+  // Whether the entry may be the manifold of the lookups (its homology, when
+  // known, is the lookup homology, when known).
+  bool MayHoldLookedUp(const TEntry& entry) const;
+  // Whether two entries may be one manifold: homology and, where both heads
+  // have one, volume agree.
+  static bool MayJoin(const TEntry& a, const TEntry& b);
   std::unordered_multimap<std::uint64_t, const TManifoldDescription*> byKey_;
   // The key each presentation was indexed under (its words may change later).
   std::unordered_map<const TManifoldDescription*, std::uint64_t> keyOf_;

@@ -26,6 +26,7 @@
 #include "foundation/output.h"
 #include "research/simple_subpolyhedra.h"
 #include "shell/document_spine.h"
+#include "model/exact_homology.h"
 
 namespace {
 
@@ -181,7 +182,7 @@ TExperimentResult RunCoveringWords(TExperimentRun& run, bool covers) {
     TDocumentSpine::TScope scope(document);
     if (const std::string refused = read(k, document); !refused.empty()) return ExperimentRefused(refused);
     TSpine& spine = document.Spine();
-    homology[k] = spine.ComputeHomology() != 0 && spine.HomologyList() != nullptr ? HomologyText(*spine.HomologyList()) : "H_1=?";
+    homology[k] = ComputeHomologyIfInRange(spine) != 0 ? HomologyText(*spine.HomologyList()) : "H_1=?";
     cells[k] = CellPresentationText(spine);
   }
   auto covering = [&](std::size_t preimage, std::size_t image) {
@@ -358,7 +359,7 @@ TExperimentResult RunCensusConvert(TExperimentRun& run) {
       TIsoSignature signature;
       const std::string sig = signature.Compute(spine, 1);
       const std::string homology =
-          spine.ComputeHomology() != 0 && spine.HomologyList() != nullptr ? HomologyText(*spine.HomologyList()) : "H_1=?";
+          ComputeHomologyIfInRange(spine) != 0 ? HomologyText(*spine.HomologyList()) : "H_1=?";
       const std::optional<std::uint64_t> simple = CountSimpleSubpolyhedra(cells);
       result += "\n" + CellPresentationText(spine) + "\nIsomorphism signature:\n" + sig + "\n\n";
       std::string count;

@@ -16,6 +16,7 @@
 #include "presentations/cells/boundary_curves_presentation.h"
 #include "presentations/triangulations/iso_signature.h"
 #include "research/experiment_support.h"
+#include "model/exact_homology.h"
 #include "shell/object_printers.h"
 
 bool ReadSpineCombinatorics(TSpine& spine, TSpineCombinatorics& out) {
@@ -274,7 +275,7 @@ int TCoveringBuilder::Build(int d, std::string* error) {
     covering.colours = colours;
     for (int k : tree_) covering.colours[static_cast<std::size_t>(k)] = -1;
     covering.orientable = cover.Thicken(1) != 0 && cover.Orientability(1) == 1;
-    covering.homology = cover.ComputeHomology() != 0 && cover.HomologyList() != nullptr
+    covering.homology = ComputeHomologyIfInRange(cover) != 0
                             ? HomologyText(*cover.HomologyList())
                             : "H_1=?";
     covering.cellList = NumberedCellList(cover);

@@ -22,6 +22,7 @@
 #include "recognition/spine_symmetries.h"
 #include "research/experiment_support.h"
 #include "shell/spine_covering.h"
+#include "model/exact_homology.h"
 
 namespace {
 
@@ -524,7 +525,7 @@ void TOneVertexSpineSearch::AddTree(const std::vector<char>& inTree, const std::
   TOneVertexSpine found;
   found.signature = sig;
   found.cells = CellPresentationText(*spine);
-  found.homology = spine->ComputeHomology() != 0 && spine->HomologyList() != nullptr
+  found.homology = ComputeHomologyIfInRange(*spine) != 0
                        ? HomologyText(*spine->HomologyList())
                        : "H_1=?";
   found.vertices = spine->Objects().CountOfKind(kVertexKind);

@@ -72,6 +72,12 @@ int CheckBeforeMoves(TSpine& spine, bool transformed, bool simplifyOnly, std::st
   return found->buttons == TMessageButtons::YesNo && answer == TMessageResult::Yes ? 1 : 0;
 }
 
+std::string CheckBeforeMovesCase(TSpine& spine, bool simplifyOnly, bool* question) {
+  const TCheckCase* found = FindCase(spine, simplifyOnly, nullptr);
+  if (question != nullptr) *question = found != nullptr && found->buttons == TMessageButtons::YesNo;
+  return found != nullptr ? found->status : std::string();
+}
+
 int CheckBeforeSeriesMoves(TSpine& spine, const TOptionValues& options, bool simplifyOnly, TOutput* output,
                            std::string* status) {
   TSeriesRules rules;

@@ -20,6 +20,11 @@ struct TOptionValues;
 int CheckBeforeMoves(TSpine& spine, bool transformed, bool simplifyOnly = false,
                      std::string* status = nullptr);
 
+// The case CheckBeforeMoves would show, without showing it: its status
+// text, or empty when no case applies (the transformed state is not
+// considered). *question tells whether its box asks Yes/No.
+std::string CheckBeforeMovesCase(TSpine& spine, bool simplifyOnly = false, bool* question = nullptr);
+
 // The same check for an item of a series, where nobody is asked: 1 go on,
 // 0 when a case applies. The series' own settings take part: recognition
 // modes 4 and 5 (simplify only, compare only) accept spines that are not

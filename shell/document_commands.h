@@ -89,6 +89,10 @@ class TCommandRun {
   // Set by a front end that can sound a beep (the desktop program): a search
   // calls it with each report it shows on a hit. Empty otherwise.
   std::function<void()> beep;
+  // Set by a front end whose question boxes a user answers (the desktop
+  // program). Without it (the command line, a series) a command that would
+  // ask whether to go on with a spine it cannot finish refuses instead.
+  bool userAnswers = false;
 
  private:
   TDocumentSpine& document_;

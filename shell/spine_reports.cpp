@@ -4,6 +4,7 @@
 
 #include "foundation/checked_int64.h"
 #include "foundation/status_reporter.h"
+#include "model/exact_homology.h"
 #include "model/edge.h"
 #include "model/homology.h"
 #include "model/vertex.h"
@@ -17,6 +18,15 @@ namespace {
 
 constexpr const char* kRestoreHint = "Click Sorvelin|Initial State to restore original text";
 
+// A group whose torsion is beyond the homology list's 32 bits, computed
+// exactly (mode 2: the spine alone, else its whole chain); "OVERFLOW" when
+// even that fails. Returns the number of summands printed (1 for the text).
+int PrintExactHomology(TSpine& spine, int mode, TOutput& output) {
+  const std::string text = ExactHomologyText(spine, mode != 2);
+  output.AppendText(text.empty() ? "OVERFLOW" : text.c_str());
+  return text.empty() ? 0 : 1;
+}
+
 // The homology of one spine (mode 2: that spine alone; 1: with the rest of
 // its chain), or "OVERFLOW" when an invariant factor is beyond the list's
 // range. Returns the number of summands printed.
@@ -25,8 +35,7 @@ int PrintComputedHomology(TSpine& spine, int mode, TOutput& output) {
   try {
     list.Compute(spine, mode);
   } catch (const Out_of_Range&) {
-    output.AppendText("OVERFLOW");
-    return 0;
+    return PrintExactHomology(spine, mode, output);
   }
   return PrintHomologyGroup(output, &list);
 }
@@ -53,8 +62,7 @@ int PrintSpineHomology(TDocumentSpine& document, TOutput& output) {
       TDocumentSpine::TScope scope(document);
       spine.ComputeHomology();
     } catch (const Out_of_Range&) {
-      output.AppendText("OVERFLOW");
-      return 0;
+      return PrintExactHomology(spine, 1, output);
     }
     list = spine.HomologyList();
   }

@@ -53,6 +53,8 @@ void TSpineTextView::ExecuteCommand(const TDocumentCommands& commands, TCommandJ
     TCommandRun run(document_, job.controlText, job.options, job.informationMode, stopFlag, parse);
     run.stepCounter = job.stepCounter;
     run.transformed = job.transformed;
+    // Only the desktop program runs jobs: a user answers the questions.
+    run.userAnswers = true;
     job.outcome = (*body)(run);
     job.show = run.show;
     job.stepCounter = run.stepCounter;

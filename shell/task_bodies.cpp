@@ -48,6 +48,7 @@ void RunCommandTask(TComputationTask& task, const std::function<void(TCommandRun
     TDocumentSpine document;
     TDocumentSpine::TScope scope(document);
     TCommandRun run(document, task.DocumentText(), task.Options());
+    run.userAnswers = true;
     run.showInterimReport = [&task](const std::string& report) {
       if (task.GetView() != nullptr) task.GetView()->SetInformationMode(true, report);
     };

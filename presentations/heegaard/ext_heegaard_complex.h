@@ -15,6 +15,8 @@ inline constexpr int kExtBuildDone = 1;           // regular, three curves, dual
 inline constexpr int kExtBuildNotRegular = 2;     // "Even violation"
 inline constexpr int kExtBuildWrongCurves = 3;    // "Wrong number of curves"
 inline constexpr int kExtBuildDualLoop = 4;       // "There exist loop on dual diagram"
+// The string of the message of code c is kExtBuildMessageBase + c.
+inline constexpr int kExtBuildMessageBase = 9429;
 
 // Builds the cells of the diagram into the complex, which should be empty:
 // the three cut discs first (discs 1, 2, 0 in this order), then the pants

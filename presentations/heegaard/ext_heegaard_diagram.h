@@ -90,9 +90,9 @@ class TExtHeegaardDiagram {
 int IsExtHeegaardText(const char* text);
 
 // The document parse's entry: reads the text and builds the spine. 1 when the
-// build code is 1; 0 otherwise (an unreadable text or a diagram that is not
-// regular leaves the spine empty and shows its reason as the status text;
-// other codes leave the built spine).
+// build code is 1; 0 otherwise, with the spine empty and the reason shown as
+// the status text (an unreadable text, a diagram that is not regular, or the
+// builder's message for its code).
 int LoadExtHeegaardDiagram(TSpine& spine, const char* text);
 
 // The meridian move at index i: the cut curve i is replaced by a band sum

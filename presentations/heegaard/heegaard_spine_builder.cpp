@@ -243,5 +243,12 @@ int LoadExtHeegaardDiagram(TSpine& spine, const char* text) {
     ReportHeegaardReadError(error);
     return 0;
   }
-  return diagram.BuildSpine(&spine, nullptr) == kExtBuildDone ? 1 : 0;
+  // A diagram whose arcs do not close into three curves, or whose dual
+  // diagram has a loop, presents no closed manifold: the complex the builder
+  // made of it is not handed on, and the builder's verdict says why.
+  const int code = diagram.BuildSpine(&spine, nullptr);
+  if (code == kExtBuildDone) return 1;
+  spine.Clear();
+  ShowStatusText(HeegaardText(kExtBuildMessageBase + code).c_str());
+  return 0;
 }

@@ -153,7 +153,8 @@ TEST_F(CliTest, RunAutoSavesOfTasksInOneFolderKeepApart) {
 
 // The report copied item by item to a work file: tasks of one folder that
 // name their tables write their own work files, named as the auto-saves are;
-// without a table name it is Temp.out.
+// without a table name it is Temp.out. (The codes are connected graphs: one
+// whose graph falls apart gives a disconnected spine, which is not named.)
 TEST_F(CliTest, RunWorkFilesOfTasksInOneFolderKeepApart) {
   environment_ = "cd '" + directory_.string() + "' && ";
   struct TCase {
@@ -163,9 +164,9 @@ TEST_F(CliTest, RunWorkFilesOfTasksInOneFolderKeepApart) {
   };
   const TCase cases[] = {
       {"BinaryTableSave=census_1.bin\n", "a*a*a", "census_1.temp.out"},
-      {"BinaryTableSave=census_2.bin\n", "ab*ab*ab", "census_2.temp.out"},
+      {"BinaryTableSave=census_2.bin\n", "badc*cdab*dcba", "census_2.temp.out"},
       {"BinaryTableSave=run.1\n", "ab*ba*ab", "run.1-temp.out"},
-      {"", "abc*abc*abc", "Temp.out"},
+      {"", "badc*dcba*cdab", "Temp.out"},
   };
   for (const TCase& c : cases) {
     const TRunResult r = Run("run", std::string(c.header) + c.item + "\n");

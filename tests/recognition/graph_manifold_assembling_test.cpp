@@ -196,3 +196,21 @@ TEST(Assembling, ASolidTorusBecomesASeifertAtomWithAPositiveFibre) {
     EXPECT_EQ(b, c.fibreB) << c.a << "," << c.b;
   }
 }
+
+// A disc atom with one fibre beside a piece becomes a solid torus that holds
+// that fibre as AbsorbSolidTori reads it back: the two steps are inverse.
+// Storing the fibre's first component negated once named fillings of table
+// atoms reached this way by another slope.
+TEST(Assembling, DiscAtomBecomesTheSolidTorusOfItsFibre) {
+  TScopedModelHeap heap;
+  TObjectTable table;
+  THandle piece(table.NewAtom(kExceptionalAtom));
+  THandle d = SeifertAtom(table, kBaseDisk, {{5, 3}});
+  Glue(table, d, piece, -1, 0, 0, 1);
+  ASSERT_EQ(ReduceSmallAtom(table, d, 1), 1);
+  ASSERT_EQ(TMoleculeVertex::AtomType(d), kSolidTorusAtom);
+  // AbsorbSolidTori reads the stored words as the fibre: filling the disc
+  // atom back in gives (5, 3) again.
+  EXPECT_EQ(TMoleculeVertex::PairValue(d, 0), 5);
+  EXPECT_EQ(TMoleculeVertex::PairValue(d, 1), 3);
+}

@@ -1,0 +1,73 @@
+// Every name the recognition prints is checked against the manifold: the
+// first homology of a Dehn filling, computed from its atom's spine and its
+// slope, is that of the manifold it names, and entries of different
+// manifolds are never merged.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "model/homology_normal_form.h"
+#include "recognition/filling_homology.h"
+#include "shell/document_commands.h"
+#include "shell/options.h"
+#include "support/atom_record.h"
+
+namespace {
+
+constexpr int kRecognize = 46;
+constexpr int kSeriesRun = 66;
+
+// The first atom is m003 (H_1 = Z + Z_5): the order of its filling along
+// (p, q) is 5 |2p + q| (the form the slopes of the census sample fit), and
+// a slope with 2p + q = 0 leaves a free summand.
+TEST(NamedHomology, FillingsOfTheFirstAtom) {
+  const TTableRecord* record = &AtomRecordNamed("Q2_1");
+  struct TCase {
+    int p, q;
+    std::vector<std::int32_t> group;
+  };
+  const TCase cases[] = {
+      {-2, 5, {5}}, {-3, 5, {5}}, {3, 5, {55}}, {-8, 5, {55}}, {8, 5, {105}}, {1, -2, {5, 0}}, {1, 0, {10}},
+  };
+  for (const TCase& c : cases) {
+    std::vector<std::int32_t> group;
+    ASSERT_EQ(FillingHomology(*record, c.p, c.q, group), 1) << c.p << "," << c.q;
+    EXPECT_EQ(HomologyGroupsEqual(group, c.group), 1) << c.p << "," << c.q;
+  }
+}
+
+// Two closed manifolds of the census, H_1 = Z_5 and Z_55, are both fillings
+// of the first atom. The search once named some spines of the second by the
+// slope of the first, and the series then put both in one entry under the
+// first's volume. (named_homology_slow_test.cpp checks every presentation
+// that the search finds.)
+TEST(NamedHomology, EntriesOfDifferentManifoldsAreNotMerged) {
+  const TCommandResult r =
+      RunCommandOnText(kSeriesRun,
+                       "sLLLzvLwQMQPQbedhjnikkmnqpoqrprraafaaakwwbjabfuhfak\n"
+                       "rLAvLAvLLQQQcbccgfinqlmloqopqppeikeirhagwojdbgdnk\n",
+                       TOptionValues{});
+  ASSERT_EQ(r.outcome, TCommandOutcome::kDone) << r.shown;
+  EXPECT_TRUE(std::regex_search(r.shown, std::regex(R"(Total\s+2)"))) << r.shown;
+  EXPECT_TRUE(std::regex_search(r.shown, std::regex(R"(1:\t\S+\t\t.*H_1=Z_5\tVolume=1\.610469711289)"))) << r.shown;
+  EXPECT_TRUE(std::regex_search(r.shown, std::regex(R"(2:\t\S+\t\t.*H_1=Z_55\tVolume=1\.849928674230)"))) << r.shown;
+}
+
+// A lens space name counts the copies of S^2 x S^1 beside it: RP^3 # S^2 x
+// S^1 (here from a crystallization, with balls) was once refused at every
+// spine for its H_1 = Z_2 + Z, and a series said its code gave no manifold.
+TEST(NamedHomology, SummandsOfSTwoTimesSOneCount) {
+  const std::string code = "dabcfehgji*hjgedcfiab*gfhiabejdc\n";
+  const TCommandResult single = RunCommandOnText(kRecognize, code, TOptionValues{});
+  ASSERT_EQ(single.outcome, TCommandOutcome::kDone) << single.shown;
+  EXPECT_NE(single.shown.find("RP^3"), std::string::npos) << single.shown;
+  EXPECT_NE(single.shown.find("S^2XS^1"), std::string::npos) << single.shown;
+  const TCommandResult series = RunCommandOnText(kSeriesRun, code, TOptionValues{});
+  EXPECT_EQ(series.shown.find("gives no manifold"), std::string::npos) << series.shown;
+  EXPECT_NE(series.shown.find("1 crystallizations handled, incorrect crystallizations: 0"), std::string::npos)
+      << series.shown;
+}
+
+}  // namespace
