@@ -13,6 +13,7 @@
 #include "model/work_heap_scope.h"
 #include "presentations/triangulations/iso_signature.h"
 #include "recognition/atom_molecule.h"
+#include "recognition/atom_move_search.h"
 #include "recognition/atom_table.h"
 #include "recognition/atom_torus_map.h"
 
@@ -128,6 +129,10 @@ int RecognizeByTable(TObjectHeader* vertex, const TTableRecord*& record) {
     // another number of tori is not the atom the molecule describes.
     if (valency > 0 && tori != valency) return 0;
     found = FindAtomRecordOfSpine(spine, tori);
+    // Another spine of the atom: the moves find the record, but carry no
+    // coordinates onto its tori, so only a piece without a filled torus is
+    // named this way.
+    if (found == nullptr && !HasFilledTorus(vertex)) found = FindAtomRecordByMoves(spine, tori);
   } else {
     TAtomTriple triple;
     if (TMoleculeVertex::Triple(vertex, triple) == 0) return 0;

@@ -13,6 +13,8 @@
 #include "model/stopped_spine_bin.h"
 #include "moves/move_families.h"
 #include "moves/move_types.h"
+#include "recognition/manifold_description.h"
+#include "recognition/piece_code.h"
 #include "recognition/result_table_printer.h"
 #include "shell/object_printers.h"
 #include "shell/spine_reports.h"
@@ -448,6 +450,18 @@ void TRecognitionDriver::ReportHit(TSpine& leaf) {
   if (beep_) beep_();
 }
 
+namespace {
+
+// Some summand of the entry's head presentation is a spine nothing names.
+bool HasUnnamedPart(const TManifoldDescription* head) {
+  for (const TManifoldDescription* d = head; d != nullptr; d = d->GetNextSummand()) {
+    if (d->GetTypeCode() == kSpineRecordCode || d->GetTypeCode() == kUnrecognizedCode) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 // Whether the search has found a presentation to settle for. A Dehn
 // filling of a table atom is one once its hyperbolic volume is known; its
 // volume is computed here when the question first arises (MergeResult then
@@ -456,6 +470,10 @@ void TRecognitionDriver::ReportHit(TSpine& leaf) {
 bool TRecognitionDriver::FoundFinalPresentation() {
   if (outcome_.presentations + presentationsAside_ == 0) return false;
   if (whole_ == nullptr || simplifyOnlyRun_ != 0 || outcome_.entryIndex == -1) return true;
+  // A presentation with a part nothing names (a hyperbolic piece the table
+  // did not find from this spine) is no answer to settle for: more time may
+  // bring a spine on which the piece is found.
+  if (HasUnnamedPart(table_.GetEntry(outcome_.entryIndex))) return false;
   int state = table_.FillingVolumeState(outcome_.entryIndex);
   if (state == 0) {
     const auto before = clock_();
