@@ -28,10 +28,10 @@
 //     3-2 moves; named = answered as a Dehn filling of a census atom with the
 //     census volume;
 //   - CuspedAlternative: cusped census manifolds of 4 to 8 tetrahedra under
-//     other triangulations, grown by 2 tetrahedra with random 2-3 and 3-2
-//     moves (random walks of such moves that keep the number of tetrahedra
-//     come back to the census triangulation, or do not come back down);
-//     named = answered as the census record itself.
+//     other triangulations made by random 2-3 and 3-2 moves, of the same
+//     size (mostly other minimal triangulations; a walk may come back to the
+//     census one) and grown by 2 tetrahedra; named = answered as the census
+//     record itself.
 //
 //   recognition_bench --benchmark_filter='Recognize/4/'   (the four-tetrahedra ones)
 //   recognition_bench --benchmark_filter='Set'             (the two sets)
@@ -188,8 +188,11 @@ void CuspedAlternativeSet(benchmark::State& state) {
     const std::vector<TCensusItem>& all = bySize[static_cast<std::size_t>(n)];
     for (int k = 0; k < 12 && !all.empty(); ++k) {
       const TCensusItem& census = all[all.size() * static_cast<std::size_t>(k) / 12];
-      const std::string alternative = ScrambledSignature(census.signature, n + 2, 31u * static_cast<unsigned>(k + n));
-      if (!alternative.empty()) items.emplace_back(alternative, census.name);
+      for (int extra : {0, 2}) {
+        const std::string alternative =
+            ScrambledSignature(census.signature, n + extra, 31u * static_cast<unsigned>(k + n) + static_cast<unsigned>(extra));
+        if (!alternative.empty()) items.emplace_back(alternative, census.name);
+      }
     }
   }
   for (auto _ : state) {

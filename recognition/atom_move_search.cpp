@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
+#include <vector>
 
 #include "foundation/stop_poll.h"
 #include "model/details_description.h"
@@ -17,9 +18,6 @@
 #include "recognition/atom_table.h"
 
 namespace {
-
-// The corners spanning the six edges of a tetrahedron.
-constexpr int kEdgeCorners[6][2] = {{0, 1}, {0, 2}, {0, 3}, {1, 2}, {1, 3}, {2, 3}};
 
 // The gluings and the tetrahedron list share their conventions (face f
 // opposite corner f, the map taking each corner to the partner's corner), so
@@ -38,6 +36,79 @@ TTetrahedronList TetrahedraOf(const TTetGluing& gluing) {
     }
   }
   return tetrahedra;
+}
+
+// The classes of the cells of one dimension of the triangulation, as one
+// representative per cell: cells are numbered per tetrahedron by `cells`
+// indices (cell i of tetrahedron t is cells * t + i), and glue (map, f, i)
+// gives the index in the partner of cell i across face f, or -1 when the
+// cell does not lie in that face.
+template <typename Glue>
+std::vector<int> CellClasses(const TTetGluing& gluing, int cells, Glue&& glue) {
+  std::vector<int> parent(static_cast<std::size_t>(cells * gluing.Count()));
+  for (std::size_t i = 0; i < parent.size(); ++i) parent[i] = static_cast<int>(i);
+  auto root = [&](int i) {
+    while (parent[static_cast<std::size_t>(i)] != i) i = parent[static_cast<std::size_t>(i)];
+    return i;
+  };
+  for (int t = 0; t < gluing.Count(); ++t) {
+    const TTetGluing::TTet& tet = gluing.At(t);
+    for (int f = 0; f < 4; ++f) {
+      const int partner = tet.partner[static_cast<std::size_t>(f)];
+      if (partner < 0) continue;
+      for (int i = 0; i < cells; ++i) {
+        const int image = glue(tet.map[static_cast<std::size_t>(f)], f, i);
+        if (image < 0) continue;
+        const int a = root(cells * t + i);
+        const int b = root(cells * partner + image);
+        if (a != b) parent[static_cast<std::size_t>(a > b ? a : b)] = a > b ? b : a;
+      }
+    }
+  }
+  for (std::size_t i = 0; i < parent.size(); ++i) parent[i] = root(static_cast<int>(i));
+  return parent;
+}
+
+int CountClasses(const std::vector<int>& classes) {
+  int count = 0;
+  for (std::size_t i = 0; i < classes.size(); ++i) count += classes[i] == static_cast<int>(i) ? 1 : 0;
+  return count;
+}
+
+// The corners spanning the six edges of a tetrahedron.
+constexpr int kEdgeCorners[6][2] = {{0, 1}, {0, 2}, {0, 3}, {1, 2}, {1, 3}, {2, 3}};
+
+int EdgeIndex(int a, int b) {
+  for (int e = 0; e < 6; ++e) {
+    if ((kEdgeCorners[e][0] == a && kEdgeCorners[e][1] == b) || (kEdgeCorners[e][0] == b && kEdgeCorners[e][1] == a))
+      return e;
+  }
+  return -1;
+}
+
+// Whether the triangulation is one of a manifold with k torus ends, as the
+// dual of a special spine with k boundary tori is: k vertices (one in each
+// end), and E = T. The Euler characteristic V - E + F - T of a triangulation
+// (F = 2T) is the sum over its vertices of 1 - x/2, x the characteristic of
+// the vertex link: 0 for a sphere link (so a closed manifold has E = V + T),
+// 1 for a torus; V - E + T = V therefore says that no link is a sphere, and
+// with orientable links that each is a torus. The moves keep both numbers,
+// so a triangulation that fails here is no atom's.
+// Each edge of the triangulation as its first tetrahedron edge (6t + e).
+std::vector<int> EdgeClasses(const TTetGluing& gluing) {
+  return CellClasses(gluing, 6, [](const TCornerMap& map, int f, int e) {
+    const int a = kEdgeCorners[e][0];
+    const int b = kEdgeCorners[e][1];
+    if (a == f || b == f) return -1;
+    return EdgeIndex(map[static_cast<std::size_t>(a)], map[static_cast<std::size_t>(b)]);
+  });
+}
+
+bool HasTorusEnds(const TTetGluing& gluing, int torusCount) {
+  const int vertices = CountClasses(CellClasses(gluing, 4, [](const TCornerMap& map, int f, int c) {
+    return c == f ? -1 : static_cast<int>(map[static_cast<std::size_t>(c)]);
+  }));
+  return vertices == torusCount && CountClasses(EdgeClasses(gluing)) == gluing.Count();
 }
 
 std::string SignatureOf(const TTetGluing& gluing) { return CanonicalIsoSignature(TetrahedraOf(gluing)); }
@@ -97,8 +168,12 @@ const TTableRecord* Search(const TTetGluing& start, const std::string& startSign
     const TTetGluing current = std::move(queue.front());
     queue.pop_front();
     TTetGluing next = current;
+    // One 3-2 move per edge of the triangulation, made from its first
+    // tetrahedron edge.
+    const std::vector<int> edges = EdgeClasses(current);
     for (int t = 0; t < current.Count() && found == nullptr; ++t) {
       for (int e = 0; e < 6 && found == nullptr; ++e) {
+        if (edges[static_cast<std::size_t>(6 * t + e)] != 6 * t + e) continue;
         // A refused move leaves the copy as it was; only a made one needs a
         // fresh copy.
         if (!next.ThreeTwo(t, kEdgeCorners[e][0], kEdgeCorners[e][1])) continue;
@@ -122,6 +197,8 @@ const TTableRecord* Search(const TTetGluing& start, const std::string& startSign
 }
 
 const TTableRecord* SearchFrom(const TTetGluing& start, int torusCount) {
+  // No atom has another number of ends than tori: nothing to search for.
+  if (start.Count() < 1 || !HasTorusEnds(start, torusCount)) return nullptr;
   const std::string signature = SignatureOf(start);
   if (signature.empty()) return nullptr;
   const std::string key = std::to_string(torusCount) + " " + signature;

@@ -26,7 +26,7 @@ class TTableRecord;
 // The rise above the piece's own size that the search allows, and the
 // number of distinct triangulations it may visit before it gives up.
 inline constexpr int kAtomMoveSearchRise = 2;
-inline constexpr int kAtomMoveSearchBudget = 6000;
+inline constexpr int kAtomMoveSearchBudget = 4000;
 
 // The record (not a Next description) of the atom whose spine the given
 // connected special spine is, with torusCount boundary tori, found through
