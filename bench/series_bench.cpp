@@ -60,6 +60,40 @@ void BM_SignatureSeries(benchmark::State& state) {
   state.counters["bytes_per_item"] = bytes / items;
 }
 
+// The closed census sample (tests/data/census/closed-census-sample.tsv,
+// "tets name isosig homology") as one signature series with the settings of
+// a fresh profile: the processor time per item, the figure to hold against
+// a peer's simplify-and-recognise.
+void BM_ClosedCensusSeries(benchmark::State& state) {
+  const char* given = std::getenv("SORVELIN_CLOSED_CENSUS_FILE");
+  std::ifstream file(given != nullptr ? given : "tests/data/census/closed-census-sample.tsv");
+  std::string line;
+  std::getline(file, line);  // the header
+  std::string text;
+  int items = 0;
+  while (std::getline(file, line)) {
+    std::size_t at = 0;
+    for (int column = 0; column < 2; ++column) at = line.find('\t', at) + 1;
+    text += line.substr(at, line.find('\t', at) - at) + "\n";
+    ++items;
+  }
+  if (items == 0) {
+    state.SkipWithError("the closed census sample was not found (see SORVELIN_CLOSED_CENSUS_FILE)");
+    return;
+  }
+  const TOptionValues options;
+  for (auto _ : state) {
+    TOutput output;
+    TSeriesRunner runner(options, output);
+    runner.Run(text);
+    benchmark::DoNotOptimize(output.Text());
+  }
+  state.counters["items"] = items;
+  state.counters["cpu_per_item"] = benchmark::Counter(static_cast<double>(items) * static_cast<double>(state.iterations()),
+                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 }  // namespace
 
+BENCHMARK(BM_ClosedCensusSeries)->Unit(benchmark::kSecond)->Iterations(1)->MeasureProcessCPUTime();
 BENCHMARK(BM_SignatureSeries)->Arg(150)->Arg(300)->Arg(600)->Arg(1200)->Unit(benchmark::kMillisecond)->Iterations(1);
