@@ -12,6 +12,7 @@
 #include "model/spine.h"
 #include "model/stopped_spine_bin.h"
 #include "moves/move_families.h"
+#include "moves/move_rollback.h"
 #include "moves/move_types.h"
 #include "recognition/manifold_description.h"
 #include "recognition/piece_code.h"
@@ -572,27 +573,98 @@ int TRecognitionDriver::Leaf(TSpine& current, int depth, const TPass& pass) {
   return EndsSearch(pass, code);
 }
 
+// The moves of the search work on copies the search keeps anyway (the
+// restore point of each node), so they run without copies of their own for
+// a rollback (moves/move_rollback.h): a move that fails half-way, which is
+// rare, brings the restore point back, and the work is done again with the
+// copies. The answers are those of moves with copies, at a fraction of the
+// cost: a copy of the spine costs about as much as a move.
+int TRecognitionDriver::StepWithoutCopies(TSpine& current, const TSpine& restorePoint, int component,
+                                          const TMoveChoice& choice) {
+  TSpine* part = current.ComponentAt(component);
+  if (part == nullptr) return 0;
+  if (movesWithoutCopies_) {
+    try {
+      TOptimisticMoves optimistic;
+      return MakeSimplificationStep(1, *part, nullptr, choice, nullptr, nullptr);
+    } catch (const TMoveRollbackNeeded&) {
+      CopyWorkSpine(restorePoint, current);
+      part = current.ComponentAt(component);
+      if (part == nullptr) return 0;
+    }
+  }
+  return MakeSimplificationStep(1, *part, nullptr, choice, nullptr, nullptr);
+}
+
+// The default moves that finish a leaf. Below a move, a move that fails
+// half-way is taken back by the node above (TryMove), which makes its step
+// and these moves again, with copies; elsewhere (the root of a search, whose
+// spine the search has no copy of) a copy is made first, still cheaper than
+// a copy per move.
+void TRecognitionDriver::RunLeafDefaultMoves(TSpine& current, bool parentRetries) {
+  if (!movesWithoutCopies_) {
+    RunDefaultMoves(current);
+    return;
+  }
+  if (parentRetries) {
+    TOptimisticMoves optimistic;
+    RunDefaultMoves(current);
+    return;
+  }
+  TWorkSpine beforeSpine;
+  TSpine& before = beforeSpine;
+  CopyWorkSpine(current, before);
+  try {
+    TOptimisticMoves optimistic;
+    RunDefaultMoves(current);
+  } catch (const TMoveRollbackNeeded&) {
+    CopyWorkSpine(before, current);
+    RunDefaultMoves(current);
+  }
+}
+
 int TRecognitionDriver::TryMove(TSpine& current, TSpine& restorePoint, int component, const TMoveChoice& choice,
                                 int depth, int level, const TPass& pass, int& applied) {
   ThrowIfStopped();
-  TSpine* part = current.ComponentAt(component);
-  if (part == nullptr) return 0;
+  if (current.ComponentAt(component) == nullptr) return 0;
   int result = 0;
-  if (MakeSimplificationStep(1, *part, nullptr, choice, nullptr, nullptr) != 0) {
-    applied = 1;
-    result = SearchVariants(current, depth + 1, level, pass);
+  auto step = [&] {
+    if (StepWithoutCopies(current, restorePoint, component, choice) != 0) {
+      applied = 1;
+      parentRetries_ = true;
+      result = SearchVariants(current, depth + 1, level, pass);
+    }
+  };
+  try {
+    step();
+  } catch (const TMoveRollbackNeeded&) {
+    // The default moves of the leaf below failed half-way (before its
+    // look-up): the step again from the restore point, with copies.
+    CopyWorkSpine(restorePoint, current);
+    const bool saved = movesWithoutCopies_;
+    movesWithoutCopies_ = false;
+    try {
+      step();
+    } catch (...) {
+      movesWithoutCopies_ = saved;
+      throw;
+    }
+    movesWithoutCopies_ = saved;
   }
   CopyWorkSpine(restorePoint, current);
   return result;
 }
 
 int TRecognitionDriver::SearchVariants(TSpine& current, int depth, int level, const TPass& pass) {
+  // Only the node a TryMove called has a parent that makes its step again.
+  const bool parentRetries = parentRetries_;
+  parentRetries_ = false;
   if (depth == -1 || compareOnly_ != 0) return Leaf(current, depth, pass);
   if (DisableSurgeries.load() != 0) return SearchWithoutSurgeries(current, depth, level, pass);
   const TStagePreset& preset = pass.preset;
   if (depth < 0 || depth >= level) return Leaf(current, depth, pass);
   if (depth == level - 1) {
-    RunDefaultMoves(current);
+    RunLeafDefaultMoves(current, parentRetries);
     return Leaf(current, level, pass);
   }
   TWorkSpine restorePointSpine;
@@ -647,10 +719,9 @@ int TRecognitionDriver::SearchWithoutSurgeries(TSpine& current, int depth, int l
   // special; restores the spine. 1 ends the whole search.
   auto perform = [&](int component, const TMoveChoice& choice) {
     ThrowIfStopped();
-    TSpine* part = current.ComponentAt(component);
-    if (part == nullptr) return 0;
+    if (current.ComponentAt(component) == nullptr) return 0;
     int result = 0;
-    if (MakeSimplificationStep(1, *part, nullptr, choice, nullptr, nullptr) != 0) {
+    if (StepWithoutCopies(current, restorePoint, component, choice) != 0) {
       applied = 1;
       if (current.IsSpecial(1) != 0) {
         recursed = true;

@@ -162,6 +162,8 @@ class TRecognitionDriver {
   int SearchWithoutSurgeries(TSpine& current, int depth, int level, const TPass& pass);
   int TryMove(TSpine& current, TSpine& restorePoint, int component, const TMoveChoice& choice, int depth, int level,
               const TPass& pass, int& applied);
+  int StepWithoutCopies(TSpine& current, const TSpine& restorePoint, int component, const TMoveChoice& choice);
+  void RunLeafDefaultMoves(TSpine& current, bool parentRetries);
   int Leaf(TSpine& current, int depth, const TPass& pass);
   int GoalReached() const;
   int EndsSearch(const TPass& pass, int code) const;
@@ -200,6 +202,11 @@ class TRecognitionDriver {
   int compareOnly_ = 0;
   int shownLevel_ = 0;
   int nestedRunning_ = 0;
+  // The moves run without their rollback copies (off while a step that
+  // failed half-way is made again).
+  bool movesWithoutCopies_ = true;
+  // Set by TryMove for the node it calls, read and cleared on entry.
+  bool parentRetries_ = false;
   int presentationsAside_ = 0;
   int leafComplexity_ = 0;  // the complexity of the entry at the last leaf
   std::unique_ptr<TSpine> kept_;
