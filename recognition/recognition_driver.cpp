@@ -88,6 +88,19 @@ constexpr int kFillingRecheckLevel = 3;
 // descent this deep is taken as a leaf.
 constexpr int kMaxDescent = 256;
 
+// The spine a pass starts from, for the pass's duration.
+class TPassSpineScope {
+ public:
+  TPassSpineScope(const TSpine*& slot, const TSpine& spine) : slot_(slot), saved_(slot) { slot_ = &spine; }
+  ~TPassSpineScope() { slot_ = saved_; }
+  TPassSpineScope(const TPassSpineScope&) = delete;
+  TPassSpineScope& operator=(const TPassSpineScope&) = delete;
+
+ private:
+  const TSpine*& slot_;
+  const TSpine* saved_;
+};
+
 // Switches the surgeries off for a scope (the moves read the process-wide
 // switch) and restores the caller's setting on every way out.
 class TSurgeriesOff {
@@ -275,7 +288,10 @@ void TRecognitionDriver::RunStages(const TSpine& start) {
     // An ended stage does not end the schedule: the loop's own test above
     // decides whether the next stage runs (the first two stages end at a
     // presentation that may not be the goal).
-    SearchVariants(current, 0, pass.preset.level, pass);
+    {
+      TPassSpineScope passSpine(passSpine_, start);
+      SearchVariants(current, 0, pass.preset.level, pass);
+    }
     // The stage repeated the one before it on the same spine and found
     // nothing new: every further repetition would do the same, so the
     // schedule goes on with the next different preset, if any.
@@ -303,6 +319,7 @@ void TRecognitionDriver::RunSeriesPasses(const TSpine& base) {
     pass.nested = nested;
     pass.mode = mode_;
     pass.piercingsOnly = piercingsOnly;
+    TPassSpineScope passSpine(passSpine_, base);
     return SearchVariants(current, 0, preset.level, pass);
   };
   if (run({1, 0, 0, 1}, 1, 0) != 0 || GoalReached() != 0) return;
@@ -601,7 +618,7 @@ int TRecognitionDriver::StepWithoutCopies(TSpine& current, const TSpine& restore
 // and these moves again, with copies; elsewhere (the root of a search, whose
 // spine the search has no copy of) a copy is made first, still cheaper than
 // a copy per move.
-void TRecognitionDriver::RunLeafDefaultMoves(TSpine& current, bool parentRetries) {
+void TRecognitionDriver::RunLeafDefaultMoves(TSpine& current, int depth, bool parentRetries) {
   if (!movesWithoutCopies_) {
     RunDefaultMoves(current);
     return;
@@ -611,14 +628,19 @@ void TRecognitionDriver::RunLeafDefaultMoves(TSpine& current, bool parentRetries
     RunDefaultMoves(current);
     return;
   }
-  TWorkSpine beforeSpine;
-  TSpine& before = beforeSpine;
-  CopyWorkSpine(current, before);
+  // The root of a pass is a copy of the pass's spine, which is kept.
+  std::optional<TWorkSpine> copy;
+  const TSpine* before = passSpine_;
+  if (depth != 0 || before == nullptr) {
+    copy.emplace();
+    CopyWorkSpine(current, **copy);
+    before = &**copy;
+  }
   try {
     TOptimisticMoves optimistic;
     RunDefaultMoves(current);
   } catch (const TMoveRollbackNeeded&) {
-    CopyWorkSpine(before, current);
+    CopyWorkSpine(*before, current);
     RunDefaultMoves(current);
   }
 }
@@ -664,7 +686,7 @@ int TRecognitionDriver::SearchVariants(TSpine& current, int depth, int level, co
   const TStagePreset& preset = pass.preset;
   if (depth < 0 || depth >= level) return Leaf(current, depth, pass);
   if (depth == level - 1) {
-    RunLeafDefaultMoves(current, parentRetries);
+    RunLeafDefaultMoves(current, depth, parentRetries);
     return Leaf(current, level, pass);
   }
   TWorkSpine restorePointSpine;

@@ -163,7 +163,7 @@ class TRecognitionDriver {
   int TryMove(TSpine& current, TSpine& restorePoint, int component, const TMoveChoice& choice, int depth, int level,
               const TPass& pass, int& applied);
   int StepWithoutCopies(TSpine& current, const TSpine& restorePoint, int component, const TMoveChoice& choice);
-  void RunLeafDefaultMoves(TSpine& current, bool parentRetries);
+  void RunLeafDefaultMoves(TSpine& current, int depth, bool parentRetries);
   int Leaf(TSpine& current, int depth, const TPass& pass);
   int GoalReached() const;
   int EndsSearch(const TPass& pass, int code) const;
@@ -207,6 +207,8 @@ class TRecognitionDriver {
   bool movesWithoutCopies_ = true;
   // Set by TryMove for the node it calls, read and cleared on entry.
   bool parentRetries_ = false;
+  // The spine the running pass started from (its root is a copy of it).
+  const TSpine* passSpine_ = nullptr;
   int presentationsAside_ = 0;
   int leafComplexity_ = 0;  // the complexity of the entry at the last leaf
   std::unique_ptr<TSpine> kept_;
