@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "foundation/limit_clock.h"
 #include "shell/document_commands.h"
 #include "shell/options.h"
 #include "support/scrambled_triangulation.h"
@@ -22,7 +24,7 @@
 //
 // Two sets measure what a user meets on triangulations that are not the
 // census ones, each as one benchmark whose counters give the median and the
-// worst time per manifold and how many were named:
+// worst processor time per manifold and how many were named:
 //   - ClosedHyperbolic: the four closed hyperbolic manifolds of the sample and
 //     their triangulations grown by 4, 6 and 8 tetrahedra with random 2-3 and
 //     3-2 moves; named = answered as a Dehn filling of a census atom with the
@@ -99,17 +101,19 @@ void RecognizeOne(benchmark::State& state, const TSample& sample) {
   state.counters["done"] = named ? 1 : 0;
 }
 
-// One recognition as the command line runs it: its answer and seconds.
+// One recognition as the command line runs it: its answer and the seconds
+// of processor time it took (the time its limits are measured in, so that
+// the figures do not depend on the load of the machine either).
 struct TTimedAnswer {
   std::string shown;
   double seconds = 0;
 };
 
 TTimedAnswer RecognizeTimed(const std::string& signature) {
-  const auto begin = std::chrono::steady_clock::now();
+  const auto begin = ThreadProcessorTimeNow();
   TCommandResult r = RunCommandOnText(46, signature + "\n", BenchOptions());
   TTimedAnswer answer;
-  answer.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+  answer.seconds = std::chrono::duration<double>(ThreadProcessorTimeNow() - begin).count();
   if (r.outcome == TCommandOutcome::kDone) answer.shown = std::move(r.shown);
   return answer;
 }
@@ -202,6 +206,8 @@ void CuspedAlternativeSet(benchmark::State& state) {
     for (const auto& [alternative, census] : items) {
       const TTimedAnswer a = RecognizeTimed(alternative);
       seconds.push_back(a.seconds);
+      if (std::getenv("SORVELIN_BENCH_VERBOSE") != nullptr)
+        std::fprintf(stderr, "%s\t%s\t%.4f\n", census.c_str(), alternative.c_str(), a.seconds);
       if (a.shown.find("('" + census + "')") != std::string::npos)
         ++named;
       else if (a.shown.find("Manifold is\r\n\tQ") != std::string::npos)

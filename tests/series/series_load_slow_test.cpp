@@ -55,9 +55,9 @@ std::string TableOf(const std::string& report) {
   return kept;
 }
 
-std::string RunSeries(const std::string& text) {
+std::string RunSeries(const std::string& text, const TOptionValues& options = TOptionValues{}) {
   TOutput output;
-  TSeriesRunner runner(TOptionValues{}, output);
+  TSeriesRunner runner(options, output);
   EXPECT_EQ(runner.Run(text), 1);
   return output.Text();
 }
@@ -69,18 +69,25 @@ void PinToCpu(pthread_t thread, int cpu) {
   pthread_setaffinity_np(thread, sizeof(set), &set);
 }
 
-TEST(SeriesUnderLoad, ClosedHyperbolicSeriesGivesTheSameTableOnABusyCore) {
-  const std::string text = ScrambledHyperbolicSeries();
-  ASSERT_EQ(std::count(text.begin(), text.end(), '\n'), 4) << text;
+// The runs of a series on a core of its own and on the same core shared
+// with three threads that only spin.
+struct TIdleAndLoaded {
+  std::string idle;
+  std::string loaded;
+};
+
+TIdleAndLoaded RunIdleAndLoaded(const std::string& text, const TOptionValues& options) {
+  TIdleAndLoaded runs;
   cpu_set_t allowed;
   CPU_ZERO(&allowed);
-  ASSERT_EQ(pthread_getaffinity_np(pthread_self(), sizeof(allowed), &allowed), 0);
+  CPU_ZERO(&allowed);
+  if (pthread_getaffinity_np(pthread_self(), sizeof(allowed), &allowed) != 0) return runs;
   int cpu = 0;
   while (cpu < CPU_SETSIZE && !CPU_ISSET(cpu, &allowed)) ++cpu;
-  ASSERT_LT(cpu, CPU_SETSIZE);
+  if (cpu == CPU_SETSIZE) return runs;
   PinToCpu(pthread_self(), cpu);
 
-  const std::string idle = RunSeries(text);
+  runs.idle = RunSeries(text, options);
 
   std::atomic<bool> spin{true};
   std::vector<std::thread> busy;
@@ -91,13 +98,19 @@ TEST(SeriesUnderLoad, ClosedHyperbolicSeriesGivesTheSameTableOnABusyCore) {
     });
     PinToCpu(busy.back().native_handle(), cpu);
   }
-  const std::string loaded = RunSeries(text);
+  runs.loaded = RunSeries(text, options);
   spin.store(false);
   for (std::thread& t : busy) t.join();
   pthread_setaffinity_np(pthread_self(), sizeof(allowed), &allowed);
+  return runs;
+}
 
-  EXPECT_NE(idle.find("Manifolds\t4"), std::string::npos) << idle;
-  EXPECT_EQ(TableOf(idle), TableOf(loaded)) << idle << "\n----\n" << loaded;
+TEST(SeriesUnderLoad, ClosedHyperbolicSeriesGivesTheSameTableOnABusyCore) {
+  const std::string text = ScrambledHyperbolicSeries();
+  ASSERT_EQ(std::count(text.begin(), text.end(), '\n'), 4) << text;
+  const TIdleAndLoaded runs = RunIdleAndLoaded(text, TOptionValues{});
+  EXPECT_NE(runs.idle.find("Manifolds\t4"), std::string::npos) << runs.idle;
+  EXPECT_EQ(TableOf(runs.idle), TableOf(runs.loaded)) << runs.idle << "\n----\n" << runs.loaded;
 }
 
 }  // namespace
