@@ -3,10 +3,13 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
 
+#include "foundation/limit_clock.h"
 #include "foundation/output.h"
 #include "series/series_runner.h"
 #include "shell/options.h"
@@ -62,8 +65,9 @@ void BM_SignatureSeries(benchmark::State& state) {
 
 // The closed census sample (tests/data/census/closed-census-sample.tsv,
 // "tets name isosig homology") as one signature series with the settings of
-// a fresh profile: the processor time per item, the figure to hold against
-// a peer's simplify-and-recognise.
+// a fresh profile: the processor time per item (the mean, and the median
+// and 90th percentile of the items), the figure to hold against a peer's
+// simplify-and-recognise.
 void BM_ClosedCensusSeries(benchmark::State& state) {
   const char* given = std::getenv("SORVELIN_CLOSED_CENSUS_FILE");
   std::ifstream file(given != nullptr ? given : "tests/data/census/closed-census-sample.tsv");
@@ -82,11 +86,26 @@ void BM_ClosedCensusSeries(benchmark::State& state) {
     return;
   }
   const TOptionValues options;
+  std::vector<double> perItem;
   for (auto _ : state) {
     TOutput output;
     TSeriesRunner runner(options, output);
+    // Each item's processor time: from the call before it to the next.
+    perItem.clear();
+    auto last = ThreadProcessorTimeNow();
+    runner.SetItemObserver([&](unsigned number) {
+      const auto now = ThreadProcessorTimeNow();
+      if (number > 1) perItem.push_back(std::chrono::duration<double, std::milli>(now - last).count());
+      last = now;
+    });
     runner.Run(text);
+    perItem.push_back(std::chrono::duration<double, std::milli>(ThreadProcessorTimeNow() - last).count());
     benchmark::DoNotOptimize(output.Text());
+  }
+  std::sort(perItem.begin(), perItem.end());
+  if (!perItem.empty()) {
+    state.counters["median_item_ms"] = perItem[perItem.size() / 2];
+    state.counters["p90_item_ms"] = perItem[perItem.size() * 9 / 10];
   }
   state.counters["items"] = items;
   state.counters["cpu_per_item"] = benchmark::Counter(static_cast<double>(items) * static_cast<double>(state.iterations()),
