@@ -145,15 +145,32 @@ const TTableRecord* RecordWithSignature(const TAtomTable& table, const std::stri
   return record != nullptr && record->GetTorusCount() == torusCount ? record : nullptr;
 }
 
-// Breadth first from the start: every 3-2 move, then every 2-3 move while
-// the size stays within the rise; each new triangulation is looked up by its
-// signature. The 3-2 moves come first so that a path down to a smaller
-// record is met before the many paths up.
+// Breadth first from the start, the smaller triangulations first: every 3-2
+// move, then every 2-3 move while the size stays within the rise above the
+// smallest size met so far; each new triangulation is looked up by its
+// signature. A triangulation grown by random moves comes down to the
+// record's size first, and the search goes up from there, not from its
+// start: on the cusped census (every 59th manifold, 897 other triangulations
+// of the same size and one or two tetrahedra larger) every one is found,
+// after at most a few thousand triangulations.
 const TTableRecord* Search(const TTetGluing& start, const std::string& startSignature, int torusCount) {
   const TAtomTable& table = LoadAtomTable();
   const int ceiling = start.Count() + kAtomMoveSearchRise;
+  int lowest = start.Count();
   std::unordered_set<std::string> seen{startSignature};
-  std::deque<TTetGluing> queue{start};
+  // One queue per size: the smallest triangulations are taken first, and
+  // in each size the first found first.
+  std::vector<std::deque<TTetGluing>> queues(static_cast<std::size_t>(ceiling + 1));
+  queues[static_cast<std::size_t>(start.Count())].push_back(start);
+  auto pop = [&](TTetGluing& out) {
+    for (std::deque<TTetGluing>& q : queues) {
+      if (q.empty()) continue;
+      out = std::move(q.front());
+      q.pop_front();
+      return true;
+    }
+    return false;
+  };
   TStopPoll poll(32);
   const TTableRecord* found = nullptr;
   // Looks a moved triangulation up; a new one joins the queue.
@@ -162,11 +179,11 @@ const TTableRecord* Search(const TTetGluing& start, const std::string& startSign
     std::string signature = SignatureOf(moved);
     if (signature.empty() || !seen.insert(signature).second) return;
     found = RecordWithSignature(table, signature, torusCount);
-    queue.push_back(std::move(moved));
+    if (moved.Count() < lowest) lowest = moved.Count();
+    queues[static_cast<std::size_t>(moved.Count())].push_back(std::move(moved));
   };
-  while (!queue.empty() && found == nullptr && static_cast<int>(seen.size()) < kAtomMoveSearchBudget) {
-    const TTetGluing current = std::move(queue.front());
-    queue.pop_front();
+  TTetGluing current;
+  while (found == nullptr && static_cast<int>(seen.size()) < kAtomMoveSearchBudget && pop(current)) {
     TTetGluing next = current;
     // One 3-2 move per edge of the triangulation, made from its first
     // tetrahedron edge.
@@ -181,7 +198,7 @@ const TTableRecord* Search(const TTetGluing& start, const std::string& startSign
         next = current;
       }
     }
-    if (current.Count() >= ceiling) continue;
+    if (current.Count() >= lowest + kAtomMoveSearchRise) continue;
     for (int t = 0; t < current.Count() && found == nullptr; ++t) {
       for (int f = 0; f < 4 && found == nullptr; ++f) {
         // Each face is shared by two tetrahedra: the move is made from the

@@ -6,16 +6,17 @@
 // Special spines of one manifold with at least two vertices are joined by
 // T-moves and inverse T-moves; dually, ideal triangulations by 2-3 and 3-2
 // moves. Two triangulations of one small census manifold are nearly always
-// joined by a short path that rises by one or two tetrahedra and comes back
-// down, so a breadth-first search over such paths, bounded in height and in
-// the number of triangulations it visits, meets a triangulation whose
-// signature is that of a record after a few hundred signatures at most.
+// joined by a short path that rises by one or two tetrahedra above the
+// smaller and comes back down, so a breadth-first search over such paths,
+// bounded in height and in the number of triangulations it visits, meets a
+// triangulation whose signature is that of a record, mostly after a few dozen
+// signatures, at worst after a few thousand (about half a second).
 //
 // The search works on plain face gluings (moves/tet_gluing.h), not on spines:
-// a move and a canonical signature cost microseconds there. It carries no
-// torus coordinates along, so the record it finds names the piece but gives
-// no map of its boundary tori onto the record's; a filled torus needs that
-// map, which only an isomorphism of spines gives.
+// a move costs microseconds there, a canonical signature some tens. It
+// carries no torus coordinates along, so the record it finds names the piece
+// but gives no map of its boundary tori onto the record's; a filled or glued
+// torus needs that map, which only an isomorphism of spines gives.
 #pragma once
 
 #include <string>
@@ -23,7 +24,7 @@
 class TSpine;
 class TTableRecord;
 
-// The rise above the piece's own size that the search allows, and the
+// The rise above the smallest size met that the search allows, and the
 // number of distinct triangulations it may visit before it gives up.
 inline constexpr int kAtomMoveSearchRise = 2;
 inline constexpr int kAtomMoveSearchBudget = 4000;

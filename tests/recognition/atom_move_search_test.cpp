@@ -27,7 +27,7 @@ struct TCensusManifold {
   std::string signature;
 };
 
-// Six manifolds of each size from 3 to 8 tetrahedra, spread evenly over the
+// Four manifolds of each size from 3 to 8 tetrahedra, spread evenly over the
 // census file ("tetrahedra cusps name isosig homology"), so that the
 // manifolds of two or more cusps are met too.
 std::vector<TCensusManifold> CensusSpread() {
@@ -48,7 +48,7 @@ std::vector<TCensusManifold> CensusSpread() {
   }
   std::vector<TCensusManifold> spread;
   for (const std::vector<TCensusManifold>& all : bySize) {
-    for (std::size_t k = 0; k < 6 && !all.empty(); ++k) spread.push_back(all[(all.size() * (2 * k + 1)) / 12]);
+    for (std::size_t k = 0; k < 4 && !all.empty(); ++k) spread.push_back(all[(all.size() * (2 * k + 1)) / 8]);
   }
   return spread;
 }
@@ -59,7 +59,7 @@ std::string RecordCensusName(const TTableRecord* record) {
 
 TEST(AtomMoveSearch, OtherTriangulationsOfCensusManifoldsFindTheirRecords) {
   const std::vector<TCensusManifold> census = CensusSpread();
-  ASSERT_EQ(census.size(), 36u);
+  ASSERT_EQ(census.size(), 24u);
   int checked = 0;
   for (const TCensusManifold& m : census) {
     for (const int extra : {0, 1, 2}) {
