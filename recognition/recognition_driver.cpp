@@ -488,10 +488,6 @@ bool HasUnnamedPart(const TManifoldDescription* head) {
 bool TRecognitionDriver::FoundFinalPresentation() {
   if (outcome_.presentations + presentationsAside_ == 0) return false;
   if (whole_ == nullptr || simplifyOnlyRun_ != 0 || outcome_.entryIndex == -1) return true;
-  // A presentation with a part nothing names (a hyperbolic piece the table
-  // did not find from this spine) is no answer to settle for: more time may
-  // bring a spine on which the piece is found.
-  if (HasUnnamedPart(table_.GetEntry(outcome_.entryIndex))) return false;
   int state = table_.FillingVolumeState(outcome_.entryIndex);
   if (state == 0) {
     const auto before = clock_();
@@ -504,7 +500,7 @@ bool TRecognitionDriver::FoundFinalPresentation() {
 
 // The time limits: 1 when the search has run long enough. A single command
 // stops at its limit, or at a quarter of it once it has found a presentation
-// to settle for. A series item that has found nothing may go on up to five
+// to settle for with every part named. A series item that has found nothing may go on up to five
 // times the limit, unless the surgeries are off (a simplification gains
 // nothing from more time).
 int TRecognitionDriver::OutOfTime() {
@@ -515,6 +511,10 @@ int TRecognitionDriver::OutOfTime() {
     if (4 * elapsed <= singleLimit_) return 0;
     const auto began = start_;
     if (!FoundFinalPresentation()) return 0;
+    // A presentation with a part nothing names (a hyperbolic piece the table
+    // did not find from the spines met so far) is no answer to settle for
+    // early: the rest of the time may bring a spine on which it is found.
+    if (outcome_.entryIndex != -1 && HasUnnamedPart(table_.GetEntry(outcome_.entryIndex))) return 0;
     // A volume computed just now moved the start on by its own time.
     return start_ == began || 4 * (clock_() - start_) > singleLimit_ ? 1 : 0;
   }
