@@ -13,6 +13,7 @@
 #include "foundation/output.h"
 #include "series/series_runner.h"
 #include "shell/options.h"
+#include "support/scrambled_triangulation.h"
 
 // A signature series over the cusped census, its first 150, 300, 600 and
 // 1200 manifolds (up to 6 tetrahedra): items per second and the memory the
@@ -73,12 +74,21 @@ void BM_ClosedCensusSeries(benchmark::State& state) {
   std::ifstream file(given != nullptr ? given : "tests/data/census/closed-census-sample.tsv");
   std::string line;
   std::getline(file, line);  // the header
+  // SORVELIN_SCRAMBLE=k gives each manifold as another triangulation, grown
+  // by k tetrahedra with random 2-3 and 3-2 moves (0: the census ones).
+  const char* scramble = std::getenv("SORVELIN_SCRAMBLE");
+  const int extra = scramble != nullptr ? std::atoi(scramble) : 0;
   std::string text;
   int items = 0;
   while (std::getline(file, line)) {
     std::size_t at = 0;
     for (int column = 0; column < 2; ++column) at = line.find('\t', at) + 1;
-    text += line.substr(at, line.find('\t', at) - at) + "\n";
+    std::string signature = line.substr(at, line.find('\t', at) - at);
+    if (extra > 0 && !signature.empty()) {
+      const std::string other = ScrambledSignature(signature, (signature[0] - 'a') + extra, 7u + static_cast<unsigned>(items));
+      if (!other.empty()) signature = other;
+    }
+    text += signature + "\n";
     ++items;
   }
   if (items == 0) {
