@@ -75,6 +75,9 @@ int CountClasses(const std::vector<int>& classes) {
   return count;
 }
 
+// Above every complexity of the table.
+constexpr int kLargestComplexityLooked = 32;
+
 // The corners spanning the six edges of a tetrahedron.
 constexpr int kEdgeCorners[6][2] = {{0, 1}, {0, 2}, {0, 3}, {1, 2}, {1, 3}, {2, 3}};
 
@@ -213,9 +216,23 @@ const TTableRecord* Search(const TTetGluing& start, const std::string& startSign
   return found;
 }
 
+// The largest complexity of the table's records with k tori; 0 when none.
+int LargestRecord(const TAtomTable& table, int torusCount) {
+  int first = -1;
+  int last = -1;
+  for (int c = kLargestComplexityLooked; c > 0; --c) {
+    if (table.TableRangeForComplexity(c, torusCount, first, last) != 0) return c;
+  }
+  return 0;
+}
+
 const TTableRecord* SearchFrom(const TTetGluing& start, int torusCount) {
   // No atom has another number of ends than tori: nothing to search for.
   if (start.Count() < 1 || !HasTorusEnds(start, torusCount)) return nullptr;
+  // A triangulation far larger than every record of its kind would have to
+  // come down a long way, which a search that rises two above its lowest
+  // size rarely finds; it costs the whole budget and finds nothing.
+  if (start.Count() > LargestRecord(LoadAtomTable(), torusCount) + kAtomMoveSearchReach) return nullptr;
   const std::string signature = SignatureOf(start);
   if (signature.empty()) return nullptr;
   const std::string key = std::to_string(torusCount) + " " + signature;

@@ -28,12 +28,17 @@ class TTableRecord;
 // number of distinct triangulations it may visit before it gives up.
 inline constexpr int kAtomMoveSearchRise = 2;
 inline constexpr int kAtomMoveSearchBudget = 4000;
+// The most tetrahedra above the table's largest record (of the same number
+// of tori) that a triangulation may have for the search to start.
+inline constexpr int kAtomMoveSearchReach = 4;
 
 // The record (not a Next description) of the atom whose spine the given
 // connected special spine is, with torusCount boundary tori, found through
 // 2-3 and 3-2 moves; null when the search meets none within its bounds (the
-// spine's own signature is looked up first). Answers are remembered per
-// signature for the life of the process. Polls the stop flag
+// spine's own signature is looked up first), and at once for a spine with
+// more than kAtomMoveSearchReach vertices above the table's largest record
+// of its number of tori. Answers are remembered per signature for the life
+// of the process. Polls the stop flag
 // (TComputationStopped). The spine is not changed; the work is done in a
 // scratch heap.
 const TTableRecord* FindAtomRecordByMoves(TSpine& spine, int torusCount);
