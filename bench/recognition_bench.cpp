@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "foundation/limit_clock.h"
 #include "shell/document_commands.h"
 #include "shell/options.h"
 #include "support/scrambled_triangulation.h"
@@ -22,16 +24,16 @@
 //
 // Two sets measure what a user meets on triangulations that are not the
 // census ones, each as one benchmark whose counters give the median and the
-// worst time per manifold and how many were named:
+// worst processor time per manifold and how many were named:
 //   - ClosedHyperbolic: the four closed hyperbolic manifolds of the sample and
 //     their triangulations grown by 4, 6 and 8 tetrahedra with random 2-3 and
 //     3-2 moves; named = answered as a Dehn filling of a census atom with the
 //     census volume;
 //   - CuspedAlternative: cusped census manifolds of 4 to 8 tetrahedra under
-//     other triangulations, grown by 2 tetrahedra with random 2-3 and 3-2
-//     moves (random walks of such moves that keep the number of tetrahedra
-//     come back to the census triangulation, or do not come back down);
-//     named = answered as the census record itself.
+//     other triangulations made by random 2-3 and 3-2 moves, of the same
+//     size (mostly other minimal triangulations; a walk may come back to the
+//     census one) and grown by 2 tetrahedra; named = answered as the census
+//     record itself.
 //
 //   recognition_bench --benchmark_filter='Recognize/4/'   (the four-tetrahedra ones)
 //   recognition_bench --benchmark_filter='Set'             (the two sets)
@@ -99,17 +101,19 @@ void RecognizeOne(benchmark::State& state, const TSample& sample) {
   state.counters["done"] = named ? 1 : 0;
 }
 
-// One recognition as the command line runs it: its answer and seconds.
+// One recognition as the command line runs it: its answer and the seconds
+// of processor time it took (the time its limits are measured in, so that
+// the figures do not depend on the load of the machine either).
 struct TTimedAnswer {
   std::string shown;
   double seconds = 0;
 };
 
 TTimedAnswer RecognizeTimed(const std::string& signature) {
-  const auto begin = std::chrono::steady_clock::now();
+  const auto begin = ThreadProcessorTimeNow();
   TCommandResult r = RunCommandOnText(46, signature + "\n", BenchOptions());
   TTimedAnswer answer;
-  answer.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+  answer.seconds = std::chrono::duration<double>(ThreadProcessorTimeNow() - begin).count();
   if (r.outcome == TCommandOutcome::kDone) answer.shown = std::move(r.shown);
   return answer;
 }
@@ -188,8 +192,11 @@ void CuspedAlternativeSet(benchmark::State& state) {
     const std::vector<TCensusItem>& all = bySize[static_cast<std::size_t>(n)];
     for (int k = 0; k < 12 && !all.empty(); ++k) {
       const TCensusItem& census = all[all.size() * static_cast<std::size_t>(k) / 12];
-      const std::string alternative = ScrambledSignature(census.signature, n + 2, 31u * static_cast<unsigned>(k + n));
-      if (!alternative.empty()) items.emplace_back(alternative, census.name);
+      for (int extra : {0, 2}) {
+        const std::string alternative =
+            ScrambledSignature(census.signature, n + extra, 31u * static_cast<unsigned>(k + n) + static_cast<unsigned>(extra));
+        if (!alternative.empty()) items.emplace_back(alternative, census.name);
+      }
     }
   }
   for (auto _ : state) {
@@ -199,6 +206,8 @@ void CuspedAlternativeSet(benchmark::State& state) {
     for (const auto& [alternative, census] : items) {
       const TTimedAnswer a = RecognizeTimed(alternative);
       seconds.push_back(a.seconds);
+      if (std::getenv("SORVELIN_BENCH_VERBOSE") != nullptr)
+        std::fprintf(stderr, "%s\t%s\t%.4f\n", census.c_str(), alternative.c_str(), a.seconds);
       if (a.shown.find("('" + census + "')") != std::string::npos)
         ++named;
       else if (a.shown.find("Manifold is\r\n\tQ") != std::string::npos)

@@ -3,13 +3,17 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
 
+#include "foundation/limit_clock.h"
 #include "foundation/output.h"
 #include "series/series_runner.h"
 #include "shell/options.h"
+#include "support/scrambled_triangulation.h"
 
 // A signature series over the cusped census, its first 150, 300, 600 and
 // 1200 manifolds (up to 6 tetrahedra): items per second and the memory the
@@ -60,6 +64,65 @@ void BM_SignatureSeries(benchmark::State& state) {
   state.counters["bytes_per_item"] = bytes / items;
 }
 
+// The closed census sample (tests/data/census/closed-census-sample.tsv,
+// "tets name isosig homology") as one signature series with the settings of
+// a fresh profile: the processor time per item (the mean, and the median
+// and 90th percentile of the items), the figure to hold against a peer's
+// simplify-and-recognise.
+void BM_ClosedCensusSeries(benchmark::State& state) {
+  const char* given = std::getenv("SORVELIN_CLOSED_CENSUS_FILE");
+  std::ifstream file(given != nullptr ? given : "tests/data/census/closed-census-sample.tsv");
+  std::string line;
+  std::getline(file, line);  // the header
+  // SORVELIN_SCRAMBLE=k gives each manifold as another triangulation, grown
+  // by k tetrahedra with random 2-3 and 3-2 moves (0: the census ones).
+  const char* scramble = std::getenv("SORVELIN_SCRAMBLE");
+  const int extra = scramble != nullptr ? std::atoi(scramble) : 0;
+  std::string text;
+  int items = 0;
+  while (std::getline(file, line)) {
+    std::size_t at = 0;
+    for (int column = 0; column < 2; ++column) at = line.find('\t', at) + 1;
+    std::string signature = line.substr(at, line.find('\t', at) - at);
+    if (extra > 0 && !signature.empty()) {
+      const std::string other = ScrambledSignature(signature, (signature[0] - 'a') + extra, 7u + static_cast<unsigned>(items));
+      if (!other.empty()) signature = other;
+    }
+    text += signature + "\n";
+    ++items;
+  }
+  if (items == 0) {
+    state.SkipWithError("the closed census sample was not found (see SORVELIN_CLOSED_CENSUS_FILE)");
+    return;
+  }
+  const TOptionValues options;
+  std::vector<double> perItem;
+  for (auto _ : state) {
+    TOutput output;
+    TSeriesRunner runner(options, output);
+    // Each item's processor time: from the call before it to the next.
+    perItem.clear();
+    auto last = ThreadProcessorTimeNow();
+    runner.SetItemObserver([&](unsigned number) {
+      const auto now = ThreadProcessorTimeNow();
+      if (number > 1) perItem.push_back(std::chrono::duration<double, std::milli>(now - last).count());
+      last = now;
+    });
+    runner.Run(text);
+    perItem.push_back(std::chrono::duration<double, std::milli>(ThreadProcessorTimeNow() - last).count());
+    benchmark::DoNotOptimize(output.Text());
+  }
+  std::sort(perItem.begin(), perItem.end());
+  if (!perItem.empty()) {
+    state.counters["median_item_ms"] = perItem[perItem.size() / 2];
+    state.counters["p90_item_ms"] = perItem[perItem.size() * 9 / 10];
+  }
+  state.counters["items"] = items;
+  state.counters["cpu_per_item"] = benchmark::Counter(static_cast<double>(items) * static_cast<double>(state.iterations()),
+                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 }  // namespace
 
+BENCHMARK(BM_ClosedCensusSeries)->Unit(benchmark::kSecond)->Iterations(1)->MeasureProcessCPUTime();
 BENCHMARK(BM_SignatureSeries)->Arg(150)->Arg(300)->Arg(600)->Arg(1200)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -15,10 +15,14 @@
 class TComplex;
 
 // Writes the four entries of the gluing matrix (rows first) into out. The
-// surface is copied and the copy reduced to a single vertex (superfluous edges
-// and vertices removed, then edges between two vertices contracted, which
-// keeps every curve closed and in its class). Returns 1; 0 without writing
-// when the surface is not a torus, the copy does not come down to one vertex
-// and two edges (reported as an internal error), or curves 0 and 1 are no
-// basis (determinant of A not +-1). The surface is left unchanged.
+// basis E1, E2 is read off the surface as it stands, by a spanning tree of
+// its graph and one of its dual graph (the two edges in neither close up to
+// a basis of H_1), and every curve is brought onto those two edges by
+// subtracting boundaries of cells: the same matrix as a reduction of the
+// surface to one vertex would give, without a copy. Cost linear in the
+// surface (times the longest cell). Returns 1; 0 without writing when the
+// surface is not a torus, is not a complex of that shape (a cell attached at
+// a vertex, an edge without its ends; reported as an internal error), or
+// curves 0 and 1 are no basis (determinant of A not +-1). The surface is left
+// unchanged.
 int SpineBoundaryGluingMatrix(const TComplex& surface, int out[4]);

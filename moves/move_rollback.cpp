@@ -7,17 +7,25 @@ namespace {
 
 // The innermost rollback of this thread; moves run on one thread at a time.
 thread_local TMoveRollback* tInnermost = nullptr;
+thread_local bool tOptimistic = false;
 
 }  // namespace
 
-TMoveRollback::TMoveRollback(TSpine& spine) : spine_(spine), outer_(tInnermost) {
-  bool covered = false;
+TOptimisticMoves::TOptimisticMoves() : saved_(tOptimistic) { tOptimistic = true; }
+
+TOptimisticMoves::~TOptimisticMoves() { tOptimistic = saved_; }
+
+bool TOptimisticMoves::Active() { return tOptimistic; }
+
+TMoveRollback::TMoveRollback(TSpine& spine) : spine_(spine), outer_(tInnermost), optimistic_(tOptimistic) {
+  bool covered = optimistic_;
   for (TMoveRollback* r = outer_; r != nullptr && !covered; r = r->outer_)
     covered = r->Active() && &r->spine_ == &spine;
   if (!covered && spine.Head() == &spine) {
     backup_ = std::make_unique<TSpine>();
     spine.CopyTo(*backup_);
   }
+  // Only now: a copy stopped half-way leaves no rollback behind.
   tInnermost = this;
 }
 

@@ -10,6 +10,14 @@
 // copy also undoes whatever the inner move did. A spine further down a chain
 // is not copied (a copy holds the whole chain and cannot be put back in place
 // of one member); moves on it run without a rollback.
+//
+// A caller that can rebuild the spine itself (a search that keeps a copy of
+// the node it works on) may run the moves without their copies, inside a
+// TOptimisticMoves scope: a rollback there copies nothing, and a move that
+// fails half-way throws TMoveRollbackNeeded instead of restoring, so that the
+// caller puts its own copy back and does the work again outside the scope.
+// Moves almost never fail half-way, and a copy of the spine costs as much as
+// a move, so this saves one copy per move.
 #pragma once
 
 #include <exception>
@@ -17,6 +25,26 @@
 #include <utility>
 
 class TSpine;
+
+// A move failed half-way inside a TOptimisticMoves scope: the spine is left
+// as the move left it, and the caller must restore it.
+struct TMoveRollbackNeeded : std::exception {
+  const char* what() const noexcept override { return "move failed without a rollback copy"; }
+};
+
+// While it lives, the rollbacks of this thread copy nothing (see above).
+// Scopes nest.
+class TOptimisticMoves {
+ public:
+  TOptimisticMoves();
+  ~TOptimisticMoves();
+  TOptimisticMoves(const TOptimisticMoves&) = delete;
+  TOptimisticMoves& operator=(const TOptimisticMoves&) = delete;
+  static bool Active();
+
+ private:
+  bool saved_;
+};
 
 class TMoveRollback {
  public:
@@ -29,6 +57,8 @@ class TMoveRollback {
 
   // True when this rollback holds a copy.
   bool Active() const { return backup_ != nullptr; }
+  // Made inside a TOptimisticMoves scope, without a copy.
+  bool Optimistic() const { return optimistic_; }
   // Puts the copy back (nothing when not active).
   void Restore();
 
@@ -36,11 +66,13 @@ class TMoveRollback {
   TSpine& spine_;
   std::unique_ptr<TSpine> backup_;
   TMoveRollback* outer_ = nullptr;
+  bool optimistic_ = false;
 };
 
 // Runs the move; when it returns 0 or throws, the spine is rolled back (by
 // this call, or by an outer rollback of the same spine) and the result or the
-// exception passed on.
+// exception passed on. Inside a TOptimisticMoves scope a 0 throws
+// TMoveRollbackNeeded instead (an exception passes on as it is).
 template <typename Move>
 int PerformWithRollback(TSpine& spine, Move&& move) {
   TMoveRollback rollback(spine);
@@ -51,6 +83,9 @@ int PerformWithRollback(TSpine& spine, Move&& move) {
     rollback.Restore();
     throw;
   }
-  if (result == 0) rollback.Restore();
+  if (result == 0) {
+    if (rollback.Optimistic()) throw TMoveRollbackNeeded();
+    rollback.Restore();
+  }
   return result;
 }

@@ -327,7 +327,9 @@ int RunStepsUntilStable(TSpine& spine, TString* report) {
     int n = MakeSimplificationStep(1, spine, &text, TMoveChoice{}, nullptr, nullptr);
     if (n == 0) break;
     total += n;
-    ShowStatusText(text.CStr());
+    // A search that runs these steps at its leaves keeps the status line
+    // for its own progress (it suppresses the status texts).
+    if (StatusSuppressionCount() == 0) ShowStatusText(text.CStr());
   }
   if (report != nullptr) ReportTransformations(*report, total);
   return total != 0 ? 1 : 0;

@@ -13,6 +13,7 @@
 #include "model/work_heap_scope.h"
 #include "presentations/triangulations/iso_signature.h"
 #include "recognition/atom_molecule.h"
+#include "recognition/atom_move_search.h"
 #include "recognition/atom_table.h"
 #include "recognition/atom_torus_map.h"
 
@@ -73,6 +74,17 @@ bool HasFilledTorus(TObjectHeader* vertex) {
   return false;
 }
 
+// Every torus of the atom is free (its molecule edge leads to a virtual
+// vertex): nothing is filled or glued on, so no coordinates are needed.
+bool AllToriFree(TObjectHeader* vertex) {
+  for (int i = 0; i < TVertex::Valency(vertex); ++i) {
+    TObjectHeader* edge = TVertex::EdgeAt(vertex, i).Object();
+    const int far = TEdge::EndNumber(edge, vertex) == 1 ? 2 : 1;
+    if (TMoleculeVertex::AtomType(TEdge::End(edge, far).Object()) != kVirtualAtom) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool MatchesRecord(const TTableRecord& record, std::string_view signature) {
@@ -128,6 +140,10 @@ int RecognizeByTable(TObjectHeader* vertex, const TTableRecord*& record) {
     // another number of tori is not the atom the molecule describes.
     if (valency > 0 && tori != valency) return 0;
     found = FindAtomRecordOfSpine(spine, tori);
+    // Another spine of the atom: the moves find the record, but carry no
+    // coordinates onto its tori, so only a piece whose tori are all free
+    // (nothing filled or glued on) is named this way.
+    if (found == nullptr && AllToriFree(vertex)) found = FindAtomRecordByMoves(spine, tori);
   } else {
     TAtomTriple triple;
     if (TMoleculeVertex::Triple(vertex, triple) == 0) return 0;

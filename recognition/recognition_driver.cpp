@@ -12,8 +12,11 @@
 #include "model/spine.h"
 #include "model/stopped_spine_bin.h"
 #include "moves/move_families.h"
+#include "moves/move_rollback.h"
 #include "moves/move_types.h"
 #include "recognition/filling_homology.h"
+#include "recognition/manifold_description.h"
+#include "recognition/piece_code.h"
 #include "recognition/result_table_printer.h"
 #include "shell/object_printers.h"
 #include "shell/spine_reports.h"
@@ -86,6 +89,19 @@ constexpr int kFillingRecheckLevel = 3;
 // that keep the complexity could in principle go round in a cycle, so a
 // descent this deep is taken as a leaf.
 constexpr int kMaxDescent = 256;
+
+// The spine a pass starts from, for the pass's duration.
+class TPassSpineScope {
+ public:
+  TPassSpineScope(const TSpine*& slot, const TSpine& spine) : slot_(slot), saved_(slot) { slot_ = &spine; }
+  ~TPassSpineScope() { slot_ = saved_; }
+  TPassSpineScope(const TPassSpineScope&) = delete;
+  TPassSpineScope& operator=(const TPassSpineScope&) = delete;
+
+ private:
+  const TSpine*& slot_;
+  const TSpine* saved_;
+};
 
 // Switches the surgeries off for a scope (the moves read the process-wide
 // switch) and restores the caller's setting on every way out.
@@ -273,7 +289,10 @@ void TRecognitionDriver::RunStages(const TSpine& start) {
     // An ended stage does not end the schedule: the loop's own test above
     // decides whether the next stage runs (the first two stages end at a
     // presentation that may not be the goal).
-    SearchVariants(current, 0, pass.preset.level, pass);
+    {
+      TPassSpineScope passSpine(passSpine_, start);
+      SearchVariants(current, 0, pass.preset.level, pass);
+    }
     // The stage repeated the one before it on the same spine and found
     // nothing new: every further repetition would do the same, so the
     // schedule goes on with the next different preset, if any.
@@ -301,6 +320,7 @@ void TRecognitionDriver::RunSeriesPasses(const TSpine& base) {
     pass.nested = nested;
     pass.mode = mode_;
     pass.piercingsOnly = piercingsOnly;
+    TPassSpineScope passSpine(passSpine_, base);
     return SearchVariants(current, 0, preset.level, pass);
   };
   if (run({1, 0, 0, 1}, 1, 0) != 0 || GoalReached() != 0) return;
@@ -449,6 +469,18 @@ void TRecognitionDriver::ReportHit(TSpine& leaf) {
   if (beep_) beep_();
 }
 
+namespace {
+
+// Some summand of the entry's head presentation is a spine nothing names.
+bool HasUnnamedPart(const TManifoldDescription* head) {
+  for (const TManifoldDescription* d = head; d != nullptr; d = d->GetNextSummand()) {
+    if (d->GetTypeCode() == kSpineRecordCode || d->GetTypeCode() == kUnrecognizedCode) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 // Whether the search has found a presentation to settle for. A Dehn
 // filling of a table atom is one once its hyperbolic volume is known; its
 // volume is computed here when the question first arises (MergeResult then
@@ -469,7 +501,7 @@ bool TRecognitionDriver::FoundFinalPresentation() {
 
 // The time limits: 1 when the search has run long enough. A single command
 // stops at its limit, or at a quarter of it once it has found a presentation
-// to settle for. A series item that has found nothing may go on up to five
+// to settle for with every part named. A series item that has found nothing may go on up to five
 // times the limit, unless the surgeries are off (a simplification gains
 // nothing from more time).
 int TRecognitionDriver::OutOfTime() {
@@ -480,6 +512,10 @@ int TRecognitionDriver::OutOfTime() {
     if (4 * elapsed <= singleLimit_) return 0;
     const auto began = start_;
     if (!FoundFinalPresentation()) return 0;
+    // A presentation with a part nothing names (a hyperbolic piece the table
+    // did not find from the spines met so far) is no answer to settle for
+    // early: the rest of the time may bring a spine on which it is found.
+    if (outcome_.entryIndex != -1 && HasUnnamedPart(table_.GetEntry(outcome_.entryIndex))) return 0;
     // A volume computed just now moved the start on by its own time.
     return start_ == began || 4 * (clock_() - start_) > singleLimit_ ? 1 : 0;
   }
@@ -555,27 +591,103 @@ int TRecognitionDriver::Leaf(TSpine& current, int depth, const TPass& pass) {
   return EndsSearch(pass, code);
 }
 
+// The moves of the search work on copies the search keeps anyway (the
+// restore point of each node), so they run without copies of their own for
+// a rollback (moves/move_rollback.h): a move that fails half-way, which is
+// rare, brings the restore point back, and the work is done again with the
+// copies. The answers are those of moves with copies, at a fraction of the
+// cost: a copy of the spine costs about as much as a move.
+int TRecognitionDriver::StepWithoutCopies(TSpine& current, const TSpine& restorePoint, int component,
+                                          const TMoveChoice& choice) {
+  TSpine* part = current.ComponentAt(component);
+  if (part == nullptr) return 0;
+  if (movesWithoutCopies_) {
+    try {
+      TOptimisticMoves optimistic;
+      return MakeSimplificationStep(1, *part, nullptr, choice, nullptr, nullptr);
+    } catch (const TMoveRollbackNeeded&) {
+      CopyWorkSpine(restorePoint, current);
+      part = current.ComponentAt(component);
+      if (part == nullptr) return 0;
+    }
+  }
+  return MakeSimplificationStep(1, *part, nullptr, choice, nullptr, nullptr);
+}
+
+// The default moves that finish a leaf. Below a move, a move that fails
+// half-way is taken back by the node above (TryMove), which makes its step
+// and these moves again, with copies; elsewhere (the root of a search, whose
+// spine the search has no copy of) a copy is made first, still cheaper than
+// a copy per move.
+void TRecognitionDriver::RunLeafDefaultMoves(TSpine& current, int depth, bool parentRetries) {
+  if (!movesWithoutCopies_) {
+    RunDefaultMoves(current);
+    return;
+  }
+  if (parentRetries) {
+    TOptimisticMoves optimistic;
+    RunDefaultMoves(current);
+    return;
+  }
+  // The root of a pass is a copy of the pass's spine, which is kept.
+  std::optional<TWorkSpine> copy;
+  const TSpine* before = passSpine_;
+  if (depth != 0 || before == nullptr) {
+    copy.emplace();
+    CopyWorkSpine(current, **copy);
+    before = &**copy;
+  }
+  try {
+    TOptimisticMoves optimistic;
+    RunDefaultMoves(current);
+  } catch (const TMoveRollbackNeeded&) {
+    CopyWorkSpine(*before, current);
+    RunDefaultMoves(current);
+  }
+}
+
 int TRecognitionDriver::TryMove(TSpine& current, TSpine& restorePoint, int component, const TMoveChoice& choice,
                                 int depth, int level, const TPass& pass, int& applied) {
   ThrowIfStopped();
-  TSpine* part = current.ComponentAt(component);
-  if (part == nullptr) return 0;
+  if (current.ComponentAt(component) == nullptr) return 0;
   int result = 0;
-  if (MakeSimplificationStep(1, *part, nullptr, choice, nullptr, nullptr) != 0) {
-    applied = 1;
-    result = SearchVariants(current, depth + 1, level, pass);
+  auto step = [&] {
+    if (StepWithoutCopies(current, restorePoint, component, choice) != 0) {
+      applied = 1;
+      parentRetries_ = true;
+      result = SearchVariants(current, depth + 1, level, pass);
+    }
+  };
+  try {
+    step();
+  } catch (const TMoveRollbackNeeded&) {
+    // The default moves of the leaf below failed half-way (before its
+    // look-up): the step again from the restore point, with copies.
+    CopyWorkSpine(restorePoint, current);
+    const bool saved = movesWithoutCopies_;
+    movesWithoutCopies_ = false;
+    try {
+      step();
+    } catch (...) {
+      movesWithoutCopies_ = saved;
+      throw;
+    }
+    movesWithoutCopies_ = saved;
   }
   CopyWorkSpine(restorePoint, current);
   return result;
 }
 
 int TRecognitionDriver::SearchVariants(TSpine& current, int depth, int level, const TPass& pass) {
+  // Only the node a TryMove called has a parent that makes its step again.
+  const bool parentRetries = parentRetries_;
+  parentRetries_ = false;
   if (depth == -1 || compareOnly_ != 0) return Leaf(current, depth, pass);
   if (DisableSurgeries.load() != 0) return SearchWithoutSurgeries(current, depth, level, pass);
   const TStagePreset& preset = pass.preset;
   if (depth < 0 || depth >= level) return Leaf(current, depth, pass);
   if (depth == level - 1) {
-    RunDefaultMoves(current);
+    RunLeafDefaultMoves(current, depth, parentRetries);
     return Leaf(current, level, pass);
   }
   TWorkSpine restorePointSpine;
@@ -630,10 +742,9 @@ int TRecognitionDriver::SearchWithoutSurgeries(TSpine& current, int depth, int l
   // special; restores the spine. 1 ends the whole search.
   auto perform = [&](int component, const TMoveChoice& choice) {
     ThrowIfStopped();
-    TSpine* part = current.ComponentAt(component);
-    if (part == nullptr) return 0;
+    if (current.ComponentAt(component) == nullptr) return 0;
     int result = 0;
-    if (MakeSimplificationStep(1, *part, nullptr, choice, nullptr, nullptr) != 0) {
+    if (StepWithoutCopies(current, restorePoint, component, choice) != 0) {
       applied = 1;
       if (current.IsSpecial(1) != 0) {
         recursed = true;

@@ -105,7 +105,10 @@ class TRecognitionDriver {
   }
   // The time limit of a single command (0: none): the search ends, with
   // what it has found, once it has run that long, or a quarter of that once
-  // a presentation is found (the recognition time limit of the settings).
+  // a presentation is found (the recognition time limit of the settings)
+  // that names every part: one with a part nothing names ("contains
+  // unrecognized part") does not count for the quarter. The time is the
+  // processor time of the searching thread (foundation/limit_clock.h).
   // A Dehn filling of a table atom whose hyperbolic volume cannot be
   // computed does not count here, nor as a find in the series passes and
   // their time limit: its volume is computed when the question arises
@@ -162,6 +165,8 @@ class TRecognitionDriver {
   int SearchWithoutSurgeries(TSpine& current, int depth, int level, const TPass& pass);
   int TryMove(TSpine& current, TSpine& restorePoint, int component, const TMoveChoice& choice, int depth, int level,
               const TPass& pass, int& applied);
+  int StepWithoutCopies(TSpine& current, const TSpine& restorePoint, int component, const TMoveChoice& choice);
+  void RunLeafDefaultMoves(TSpine& current, int depth, bool parentRetries);
   int Leaf(TSpine& current, int depth, const TPass& pass);
   int GoalReached() const;
   int EndsSearch(const TPass& pass, int code) const;
@@ -200,6 +205,13 @@ class TRecognitionDriver {
   int compareOnly_ = 0;
   int shownLevel_ = 0;
   int nestedRunning_ = 0;
+  // The moves run without their rollback copies (off while a step that
+  // failed half-way is made again).
+  bool movesWithoutCopies_ = true;
+  // Set by TryMove for the node it calls, read and cleared on entry.
+  bool parentRetries_ = false;
+  // The spine the running pass started from (its root is a copy of it).
+  const TSpine* passSpine_ = nullptr;
   int presentationsAside_ = 0;
   int leafComplexity_ = 0;  // the complexity of the entry at the last leaf
   std::unique_ptr<TSpine> kept_;

@@ -758,6 +758,9 @@ void TManifoldTable::CompleteVolume(int& index, TSpine& spine) {
   const int type = head.GetTypeCode();
   if ((type != kFilledAtomCode && type != kMultiFilledAtomCode && type != kSpineRecordCode) || head.HasVolume() != 0)
     return;
+  // The engine computes the volumes of closed manifolds only: a manifold
+  // with cusps has no failed volume, just none computed.
+  if (spine.IsThickened() && spine.CountBoundaries(0) != spine.CountBoundaries(1)) return;
   double volume = 0;
   if (volume_(spine, volume) != 0) {
     head.AddVolume(volume);

@@ -437,6 +437,37 @@ TEST(RecognitionTimeLimit, AFillingWithoutVolumeDoesNotEndTheSearchAtTheQuarter)
   }
 }
 
+// A presentation with a part nothing names (the exterior of a knot of ten
+// crossings: its hyperbolic piece is no atom of the table) is no answer to
+// settle for at a quarter of the limit: on a clock that moves a second at
+// every reading the search goes on to the limit itself (6 s), through more
+// stages and leaves than the two readings the quarter would allow.
+TEST(RecognitionTimeLimit, AnUnnamedPartDoesNotEndTheSearchAtTheQuarter) {
+  TDocumentSpine document;
+  TDocumentSpine::TScope scope(document);
+  const TOptionValues options;
+  TCommandRun run(document, "link dowkercode 4 10 14 16 12 2 20 18 8 6 end\n", options);
+  std::string homology;
+  TSpine* spine = RecognitionInput(run, homology);
+  ASSERT_NE(spine, nullptr);
+  TManifoldTable table;
+  table.SetKind(kTableSingleCommand);
+  TRecognitionDriver driver(table, kModeTillMain);
+  driver.SetTimeLimit(std::chrono::milliseconds(6000));
+  auto now = std::chrono::steady_clock::time_point{};
+  driver.SetClock([&now] { return now += std::chrono::seconds(1); });
+  TRecognitionOutcome outcome;
+  {
+    TQuietScope quiet;
+    outcome = driver.Recognize(*spine);
+  }
+  ASSERT_NE(outcome.entryIndex, -1);
+  EXPECT_EQ(table.GetEntry(outcome.entryIndex)->GetTypeCode(), kSpineRecordCode);
+  EXPECT_GT(outcome.presentations, 0);
+  EXPECT_GT(outcome.stages, 1);
+  EXPECT_GE(outcome.variants, 4);
+}
+
 namespace {
 
 // The first two stages are quick looks: whatever the goal, each ends at its

@@ -15,6 +15,7 @@
 #include "model/molecule_vertex.h"
 #include "model/object_table.h"
 #include "model/spine.h"
+#include "presentations/triangulations/iso_signature.h"
 #include "recognition/piece_code.h"
 #include "recognition/description_building.h"
 #include "recognition/table_atom_codes.h"
@@ -362,10 +363,14 @@ TEST(ResultTable, MergeGivesTheVolumeOnceToTheEntriesThatNeedIt) {
     bool volumeFound;
     int expectedCalls;
     int expectedState;  // HasVolume: 0 none, 1 known, 2 failed
+    const char* cusped = nullptr;  // the spine: of this signature, thickened
   } cases[] = {
       {"lens space", false, true, 0, 0},
       {"spine record, volume found", true, true, 1, 1},
       {"spine record, computation failed", true, false, 1, 2},
+      // The engine computes closed manifolds only: a manifold with a cusp
+      // (the figure eight's complement) has no volume, not a failed one.
+      {"spine record with a cusp", true, false, 0, 0, "cPcbbbiht"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -391,6 +396,11 @@ TEST(ResultTable, MergeGivesTheVolumeOnceToTheEntriesThatNeedIt) {
     table.LookUp(index, std::move(d));
     ASSERT_EQ(index, 0);
     TSpine spine;
+    if (c.cusped != nullptr) {
+      ASSERT_EQ(LoadIsoSignature(spine, c.cusped), 1);
+      ASSERT_EQ(spine.Thicken(1), 1);
+      ASSERT_EQ(spine.CountBoundaries(2), 1);
+    }
     for (int round = 0; round < 2; ++round) table.MergeResult(index, spine);
     EXPECT_EQ(calls, c.expectedCalls);
     ASSERT_EQ(index, 0);

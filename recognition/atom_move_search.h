@@ -1,0 +1,48 @@
+// Finding the table record of a hyperbolic piece from any spine of it.
+//
+// The table holds one minimal special spine per atom, and a piece is looked
+// up by the canonical signature of its own spine. A piece given by another
+// spine (the dual of another triangulation, minimal or not) is not found so.
+// Special spines of one manifold with at least two vertices are joined by
+// T-moves and inverse T-moves; dually, ideal triangulations by 2-3 and 3-2
+// moves. Two triangulations of one small census manifold are nearly always
+// joined by a short path that rises by one or two tetrahedra above the
+// smaller and comes back down, so a breadth-first search over such paths,
+// bounded in height and in the number of triangulations it visits, meets a
+// triangulation whose signature is that of a record, mostly after a few dozen
+// signatures, at worst after a few thousand (about half a second).
+//
+// The search works on plain face gluings (moves/tet_gluing.h), not on spines:
+// a move costs microseconds there, a canonical signature some tens. It
+// carries no torus coordinates along, so the record it finds names the piece
+// but gives no map of its boundary tori onto the record's; a filled or glued
+// torus needs that map, which only an isomorphism of spines gives.
+#pragma once
+
+#include <string>
+
+class TSpine;
+class TTableRecord;
+
+// The rise above the smallest size met that the search allows, and the
+// number of distinct triangulations it may visit before it gives up.
+inline constexpr int kAtomMoveSearchRise = 2;
+inline constexpr int kAtomMoveSearchBudget = 4000;
+// The most tetrahedra above the table's largest record (of the same number
+// of tori) that a triangulation may have for the search to start.
+inline constexpr int kAtomMoveSearchReach = 4;
+
+// The record (not a Next description) of the atom whose spine the given
+// connected special spine is, with torusCount boundary tori, found through
+// 2-3 and 3-2 moves; null when the search meets none within its bounds (the
+// spine's own signature is looked up first), and at once for a spine with
+// more than kAtomMoveSearchReach vertices above the table's largest record
+// of its number of tori. Answers are remembered per signature for the life
+// of the process. Polls the stop flag
+// (TComputationStopped). The spine is not changed; the work is done in a
+// scratch heap.
+const TTableRecord* FindAtomRecordByMoves(TSpine& spine, int torusCount);
+
+// The same search from a triangulation given by its isomorphism signature;
+// null when the signature does not decode.
+const TTableRecord* FindAtomRecordByMovesFromSignature(const std::string& signature, int torusCount);
