@@ -43,6 +43,7 @@
 #include "invariants/colouring_odometer.h"
 #include "invariants/cyclotomic_number.h"
 #include "invariants/spine_cell_table.h"
+#include "invariants/turaev_viro_modular_sum.h"
 #include "invariants/turaev_viro_order_tables.h"
 #include "invariants/turaev_viro_tree_sum.h"
 
@@ -59,7 +60,8 @@ enum : int {
 
 // How a state sum is taken; the value is the same.
 enum class TTuraevViroMethod {
-  kTreeDecomposition,  // default; the colourings for a spine too wide for it
+  kModularSweep,       // default; the tree decomposition for a spine too wide for it
+  kTreeDecomposition,  // exact field arithmetic; the colourings for a spine too wide
   kColourings,         // every admissible colouring in turn (the reference)
 };
 
@@ -91,7 +93,7 @@ class TTuraevViroCalculator {
   int ComputeOrder(int r, int variant, long timeLimitMs, std::atomic<int>* breakFlag,
                    const std::atomic<int>* stopFlag = nullptr);
 
-  // The method of the following state sums (default: the tree decomposition).
+  // The method of the following state sums (default: the modular sweep).
   void SetMethod(TTuraevViroMethod method) { method_ = method; }
   TTuraevViroMethod Method() const { return method_; }
   // The cells coloured together at the widest step of the tree sum; 0 before
@@ -133,7 +135,13 @@ class TTuraevViroCalculator {
   int RunStateSum(int r, int variant, long timeLimitMs, std::atomic<int>* breakFlag,
                   const std::atomic<int>* stopFlag, TCyclotomicNumber& full,
                   TCyclotomicNumber& trivial);
+  TStateSumShape Shape() const;
   const TTuraevViroTreeSum& TreeSum();
+  const TTuraevViroModularSum& ModularSum();
+  // kTuraevViroDone, kTuraevViroTimeLimit, or kTuraevViroNeverComputed when
+  // the value is beyond the sweep's bounds (another method must sum it).
+  int RunModularSum(int r, int variant, long timeLimitMs, const std::atomic<int>* stopFlag,
+                    TCyclotomicNumber& full, TCyclotomicNumber& trivial);
   int RunTreeSum(int r, int variant, long timeLimitMs, const std::atomic<int>* stopFlag,
                  TCyclotomicNumber& full, TCyclotomicNumber& trivial);
   void Store(std::array<TStored, kLastOrder - kFirstOrder + 1>& slots, int r, int outcome,
@@ -148,7 +156,8 @@ class TTuraevViroCalculator {
   std::array<TStored, kLastOrder - kFirstOrder + 1> full_;
   std::array<TStored, kLastOrder - kFirstOrder + 1> trivial_;
   long timeLimitUsed_ = 0;
-  TTuraevViroMethod method_ = TTuraevViroMethod::kTreeDecomposition;
+  TTuraevViroMethod method_ = TTuraevViroMethod::kModularSweep;
   std::unique_ptr<TTuraevViroTreeSum> treeSum_;  // planned on first use
+  std::unique_ptr<TTuraevViroModularSum> modularSum_;  // planned on first use
   std::function<void(int, double)> progress_;
 };

@@ -126,6 +126,7 @@ TEST(TuraevViroTreeSum, ProgressAndStop) {
   ASSERT_NE(document.ParseDocumentText("heegaard 0 5 1 0 2 0", TOptionValues{}), 0);
   TTuraevViroCalculator calculator;
   calculator.Setup(document.Spine());
+  calculator.SetMethod(TTuraevViroMethod::kTreeDecomposition);
   std::vector<double> shares;
   calculator.SetProgress([&](int r, double share) {
     EXPECT_EQ(r, 9);
