@@ -570,10 +570,14 @@ TTuraevViroModularSum::TResult TTuraevViroModularSum::Sum(const TTuraevViroOrder
   const std::size_t d = js.size();
 
   TResult result;
-  std::size_t passes = 2;  // a guess until the first pass tells
+  // The share of the work: the first pass counts as half, the further
+  // passes (known after it) share the other half.
+  std::size_t passes = 1;
   std::size_t passIndex = 0;
   const std::function<void(double)> tick = [&](double share) {
-    const double whole = (static_cast<double>(passIndex) + share) / static_cast<double>(std::max(passes, passIndex + 1));
+    const double whole =
+        passIndex == 0 ? share / 2
+                       : 0.5 + (static_cast<double>(passIndex - 1) + share) / (2.0 * static_cast<double>(std::max<std::size_t>(passes - 1, 1)));
     if (!poll(std::min(1.0, whole))) throw TGaveUp();
   };
   try {
@@ -599,7 +603,8 @@ TTuraevViroModularSum::TResult TTuraevViroModularSum::Sum(const TTuraevViroOrder
     // D times the value has integer coefficients below the bound times D; a
     // modulus above twice that determines them.
     const double bits = std::log2(coefficients) + static_cast<double>(mpz_sizeinbase(denominator.get_mpz_t(), 2)) + 2;
-    const std::size_t primeCount = std::max<std::size_t>(1, static_cast<std::size_t>(std::ceil(bits / kBitsPerPrime)));
+    const std::size_t primeCount = std::max<std::size_t>(1, static_cast<std::size_t>(std::ceil(bits / kBitsPerPrime))) +
+                                   static_cast<std::size_t>(extraPrimes_);
     passes = primeCount;
     const std::vector<std::uint64_t> primes = ModularPrimes(primeCount);
     std::vector<std::vector<std::uint64_t>> residues{first.residues[0]};

@@ -72,6 +72,10 @@ class TTuraevViroModularSum {
     TCyclotomicNumber value;
   };
 
+  // Sums with this many primes more than the bound asks for: the value must
+  // come out the same (a check of the reconstruction for the tests).
+  void SetExtraPrimes(int count) { extraPrimes_ = count; }
+
   // The state sum over the colourings with colours 0..r-2 (or only the even
   // ones), r the order of the tables. kOutOfRange when the bound on the value
   // does not fit a double (never on census spines): the caller sums another
@@ -108,4 +112,5 @@ class TTuraevViroModularSum {
   std::vector<TStep> steps_;
   int width_ = 0;
   bool feasible_ = false;
+  int extraPrimes_ = 0;
 };

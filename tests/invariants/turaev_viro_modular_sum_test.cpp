@@ -1,0 +1,176 @@
+// The Turaev-Viro sum by the sweep modulo primes (the default method) against
+// the exact sum in the field, on census manifolds small and hyperbolic and on
+// grown spines; the reconstruction with more primes than needed; progress
+// and stop.
+#include "invariants/turaev_viro_modular_sum.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <vector>
+
+#include "invariants/turaev_viro_calculator.h"
+#include "invariants/turaev_viro_order_tables.h"
+#include "invariants/turaev_viro_values_support.h"
+#include "model/spine.h"
+#include "presentations/triangulations/iso_signature.h"
+#include "support/census_table_support.h"
+#include "support/model_heap.h"
+#include "support/scrambled_spine.h"
+
+namespace {
+
+// The two smallest closed hyperbolic census manifolds.
+constexpr const char* kWeeks = "jLvAMPQadfgghhiiijaqgjqxims";
+constexpr const char* kMeyerhoff = "jLvALQQadfgfihhiijaqjvuxxec";
+
+TStateSumShape ShapeOf(const TTuraevViroCalculator& calculator) {
+  TStateSumShape shape;
+  shape.cellCount = calculator.CellCount();
+  for (int e = 1; e <= calculator.EdgeCount(); ++e) {
+    const std::array<int, 3> cells = calculator.EdgeCellNumbers(e);
+    shape.edges.push_back({cells[0] - 1, cells[1] - 1, cells[2] - 1});
+  }
+  for (int v = 1; v <= calculator.VertexCount(); ++v) {
+    const std::array<int, 6> cells = calculator.VertexCellNumbers(v);
+    std::array<int, 6> zeroBased{};
+    for (std::size_t k = 0; k < 6; ++k) zeroBased[k] = cells[k] - 1;
+    shape.vertices.push_back(zeroBased);
+  }
+  return shape;
+}
+
+// Every closed census manifold of up to four tetrahedra in the sample
+// (lens spaces, Seifert fibred spaces, values with denominators in the
+// trivial parts), orders 3..10, both parts.
+TEST(TuraevViroModularSum, EqualsTheExactSumOnTheSmallCensus) {
+  const std::vector<TClosedCensusEntry> sample = ReadClosedCensusSample();
+  ASSERT_FALSE(sample.empty()) << "cannot read tests/data/census/closed-census-sample.tsv";
+  int compared = 0;
+  for (const TClosedCensusEntry& manifold : sample) {
+    if (manifold.tetrahedra > 4) continue;
+    SCOPED_TRACE(manifold.name);
+    TScopedModelHeap heap;
+    TSpine spine;
+    ASSERT_EQ(LoadIsoSignature(spine, manifold.signature), 1);
+    const TTuraevViroValues exact =
+        TuraevViroValuesOf(spine, TTuraevViroMethod::kTreeDecomposition, 3, 10, true);
+    EXPECT_EQ(TuraevViroValuesOf(spine, TTuraevViroMethod::kModularSweep, 3, 10, true), exact)
+        << Joined(exact);
+    ++compared;
+  }
+  EXPECT_GE(compared, 20);
+}
+
+// Values found before in the field (they agree with an independent program).
+TEST(TuraevViroModularSum, HyperbolicCensusValues) {
+  struct TCase {
+    const char* signature;
+    std::vector<std::string> full;  // orders 3..12
+  };
+  const TCase cases[] = {
+      {kWeeks,
+       {"1", "1", "s_1 +2", "1", "4s_2 -s_1 +8", "4s_2 +9", "8s_2 -12s_1 +15", "5s_2 +5",
+        "-4s_4 -7s_3 +11s_2 -8s_1 +27", "10s_2 +19"}},
+      {"kLLLALQkcegfegjiijjhqhaxrlmhlf",
+       {"1", "1", "s_1 +2", "1", "2s_2 -2s_1 +8", "6s_2 +11", "14s_2 -11s_1 +23", "5s_2 +5",
+        "-2s_4 -13s_3 +18s_2 -22s_1 +34", "10s_2 +31"}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.signature);
+    TScopedModelHeap heap;
+    TSpine spine;
+    ASSERT_EQ(LoadIsoSignature(spine, c.signature), 1);
+    EXPECT_EQ(TuraevViroValuesOf(spine, TTuraevViroMethod::kModularSweep, 3, 12, false).full, c.full);
+  }
+}
+
+// With two primes more than the bound asks for, the Chinese remainders give
+// the same value: the bound is not short, and the reconstruction over
+// several primes is right.
+TEST(TuraevViroModularSum, MorePrimesGiveTheSameValue) {
+  TScopedModelHeap heap;
+  TSpine spine;
+  ASSERT_EQ(LoadIsoSignature(spine, kMeyerhoff), 1);
+  TTuraevViroCalculator calculator;
+  calculator.Setup(spine);
+  TTuraevViroModularSum sweep(ShapeOf(calculator));
+  ASSERT_TRUE(sweep.Feasible());
+  EXPECT_LE(sweep.Width(), TTuraevViroModularSum::kMaxWidth);
+  auto never = [](double) { return true; };
+  for (int r : {5, 6, 8, 9, 11}) {
+    SCOPED_TRACE(r);
+    const TTuraevViroOrderTables tables(r);
+    for (bool evenOnly : {false, true}) {
+      const TTuraevViroModularSum::TResult once = sweep.Sum(tables, evenOnly, never);
+      sweep.SetExtraPrimes(2);
+      const TTuraevViroModularSum::TResult more = sweep.Sum(tables, evenOnly, never);
+      sweep.SetExtraPrimes(0);
+      ASSERT_EQ(once.status, TTuraevViroModularSum::TResult::TStatus::kDone);
+      ASSERT_EQ(more.status, TTuraevViroModularSum::TResult::TStatus::kDone);
+      EXPECT_TRUE(once.value.Equals(more.value)) << once.value.ToText() << " / " << more.value.ToText();
+    }
+  }
+}
+
+// A grown spine as given has more cells than the sweep's keys hold at once
+// or not; either way the default method gives the census values.
+TEST(TuraevViroModularSum, GrownSpinesAsGivenKeepTheirValues) {
+  for (const char* signature : {"cPcbbbqxh", "eLAkbcbddhhjhk"}) {
+    SCOPED_TRACE(signature);
+    TScopedModelHeap heap;
+    TSpine census;
+    ASSERT_EQ(LoadIsoSignature(census, signature), 1);
+    TSpine grown;
+    ASSERT_TRUE(LoadScrambledSpine(grown, signature, 8, 3));
+    EXPECT_EQ(TuraevViroValuesOf(grown, TTuraevViroMethod::kModularSweep, 3, 8, true),
+              TuraevViroValuesOf(census, TTuraevViroMethod::kTreeDecomposition, 3, 8, true));
+  }
+}
+
+TEST(TuraevViroModularSum, ShapesItCannotSweep) {
+  EXPECT_FALSE(TTuraevViroModularSum(TStateSumShape{}).Feasible());
+  // A cell at no vertex could never be summed out.
+  TStateSumShape loose;
+  loose.cellCount = 7;
+  loose.vertices.push_back({0, 1, 2, 3, 4, 5});
+  EXPECT_FALSE(TTuraevViroModularSum(loose).Feasible());
+}
+
+// The progress names the order and grows from 0 to 1; a stop seen by the
+// next poll ends the sum with no value.
+TEST(TuraevViroModularSum, ProgressAndStop) {
+  TScopedModelHeap heap;
+  TSpine spine;
+  ASSERT_EQ(LoadIsoSignature(spine, kWeeks), 1);
+  TTuraevViroCalculator calculator;
+  calculator.Setup(spine);
+  std::vector<double> shares;
+  calculator.SetProgress([&](int r, double share) {
+    EXPECT_EQ(r, 12);
+    shares.push_back(share);
+  });
+  ASSERT_EQ(calculator.ComputeOrder(12, kTuraevViroBoth, -1, nullptr), kTuraevViroDone);
+  ASSERT_GE(shares.size(), 3u);
+  for (std::size_t k = 0; k < shares.size(); ++k) {
+    EXPECT_GE(shares[k], 0.0);
+    EXPECT_LE(shares[k], 1.0);
+    if (k > 0) {
+      EXPECT_GE(shares[k], shares[k - 1]);
+    }
+  }
+
+  std::atomic<int> stop{0};
+  int calls = 0;
+  calculator.SetProgress([&](int, double) {
+    if (++calls == 2) stop.store(1);
+  });
+  std::atomic<int> broke{0};
+  EXPECT_EQ(calculator.ComputeOrder(13, kTuraevViroFull, -1, &broke, &stop), kTuraevViroBreak);
+  EXPECT_EQ(broke.load(), 1);
+  EXPECT_EQ(calls, 2) << "the poll after the stop ends the sum";
+  EXPECT_EQ(calculator.FullResult(13), nullptr);
+}
+
+}  // namespace
