@@ -1,5 +1,6 @@
 // Turaev-Viro state sums as the commands take them: the spine reduced by
-// T-moves and their inverses, then the sum by tree decomposition.
+// T-moves and their inverses, then the sum by the sweep modulo primes (the
+// tree decomposition for a spine too wide for it).
 //
 //  - BM_TuraevViroCensusOrder/r: order r on the dual spine of every closed
 //    census triangulation of at most six tetrahedra in the test sample

@@ -25,13 +25,17 @@
 // consecutive passages joins the end where one passage ends to the end where
 // the next begins, and the classes of edge ends so joined are the vertices.
 //
-// Cost: the sum is taken by dynamic programming over a tree decomposition of
-// the spine (turaev_viro_tree_sum.h), so it grows like (r - 1)^w with w the
-// width of the decomposition, not like (r - 1)^F. The colouring-by-colouring
-// sum (the odometer skips blocks of colourings that fail at the same edge,
-// but still visits up to (r - 1)^F colourings, each at about 4V field
-// multiplications) stays as the method for a spine too wide for the tree sum
-// and as a reference. Both poll the stop flags within a millisecond or so.
+// Cost: the sum is taken by a sweep over the vertices in arithmetic modulo
+// primes (turaev_viro_modular_sum.h): its work is the size of the table of
+// the open cells' colourings times the extensions per entry, each a few
+// dozen machine products. A spine too wide for the sweep is summed by dynamic
+// programming over a tree decomposition in the field's exact arithmetic
+// (turaev_viro_tree_sum.h), which grows like (r - 1)^w with w the width of
+// the decomposition, not like (r - 1)^F. The colouring-by-colouring sum (the
+// odometer skips blocks of colourings that fail at the same edge, but still
+// visits up to (r - 1)^F colourings, each at about 4V field multiplications)
+// stays as the method for a spine too wide for both and as a reference. All
+// poll the stop flags within a millisecond or so.
 #pragma once
 
 #include <array>
