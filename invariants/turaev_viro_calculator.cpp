@@ -203,15 +203,16 @@ int TTuraevViroCalculator::RunStateSum(int r, int variant, long timeLimitMs,
   };
   (void)breakFlag;
 
+  if (method_ == TTuraevViroMethod::kModularSweep && vertexCount_ > 0 && ModularSum().Feasible()) {
+    const int outcome = RunModularSum(r, variant, timeLimitMs, stopFlag, full, trivial);
+    if (outcome != kTuraevViroNeverComputed) return outcome;
+  }
+  // The field's own tables, for the exact methods.
   if (!tables_ || tables_->Order() != r) {
     tables_.reset();
     tables_ = std::make_unique<TTuraevViroOrderTables>(r);
   }
   TTuraevViroOrderTables& tables = *tables_;
-  if (method_ == TTuraevViroMethod::kModularSweep && vertexCount_ > 0 && ModularSum().Feasible()) {
-    const int outcome = RunModularSum(r, variant, timeLimitMs, stopFlag, full, trivial);
-    if (outcome != kTuraevViroNeverComputed) return outcome;
-  }
   if (method_ != TTuraevViroMethod::kColourings && vertexCount_ > 0 && TreeSum().Feasible()) {
     return RunTreeSum(r, variant, timeLimitMs, stopFlag, full, trivial);
   }
@@ -324,7 +325,7 @@ int TTuraevViroCalculator::RunModularSum(int r, int variant, long timeLimitMs,
   const TTuraevViroModularSum& sum = ModularSum();
   for (const bool evenOnly : {false, true}) {
     if (evenOnly ? variant == kTuraevViroFull : variant == kTuraevViroTrivialPart) continue;
-    TTuraevViroModularSum::TResult value = sum.Sum(*tables_, evenOnly, poll);
+    TTuraevViroModularSum::TResult value = sum.Sum(r, evenOnly, poll);
     if (value.status == TStatus::kGaveUp) return kTuraevViroTimeLimit;
     if (value.status == TStatus::kOutOfRange) return kTuraevViroNeverComputed;
     (evenOnly ? trivial : full) = std::move(value.value);

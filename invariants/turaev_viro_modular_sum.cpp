@@ -18,7 +18,6 @@
 #include "invariants/cyclotomic_basis.h"
 #include "invariants/modular_prime_field.h"
 #include "invariants/turaev_viro_lane_weights.h"
-#include "invariants/turaev_viro_order_tables.h"
 
 namespace {
 
@@ -556,10 +555,9 @@ mpz_class FromUnsigned(std::uint64_t x) {
 
 }  // namespace
 
-TTuraevViroModularSum::TResult TTuraevViroModularSum::Sum(const TTuraevViroOrderTables& tables,
-                                                          bool evenOnly, const TPoll& poll) const {
+TTuraevViroModularSum::TResult TTuraevViroModularSum::Sum(int r, bool evenOnly, const TPoll& poll) const {
   if (!feasible_) throw std::logic_error("Turaev-Viro sweep beyond its width");
-  const int r = tables.Order();
+  if (r < 3 || r > 16) throw std::out_of_range("Turaev-Viro order out of range");
   const TCyclotomicBasis& basis = TCyclotomicBasis::OfOrder(r);
   const std::vector<int>& slots = basis.IndependentSlots();
   std::vector<int> js;

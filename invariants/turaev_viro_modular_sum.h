@@ -45,8 +45,6 @@
 #include "invariants/cyclotomic_number.h"
 #include "invariants/turaev_viro_tree_sum.h"
 
-class TTuraevViroOrderTables;
-
 class TTuraevViroModularSum {
  public:
   // Cells held at once at most (the table keys hold 4 bits a cell).
@@ -76,11 +74,12 @@ class TTuraevViroModularSum {
   // come out the same (a check of the reconstruction for the tests).
   void SetExtraPrimes(int count) { extraPrimes_ = count; }
 
-  // The state sum over the colourings with colours 0..r-2 (or only the even
-  // ones), r the order of the tables. kOutOfRange when the bound on the value
+  // The state sum of order r (3..16) over the colourings with colours
+  // 0..r-2 (or only the even ones). kOutOfRange when the bound on the value
   // does not fit a double (never on census spines): the caller sums another
-  // way. Requires Feasible().
-  TResult Sum(const TTuraevViroOrderTables& tables, bool evenOnly, const TPoll& poll) const;
+  // way. Requires Feasible(). Const: sums of several orders may run at once
+  // on distinct threads.
+  TResult Sum(int r, bool evenOnly, const TPoll& poll) const;
 
  private:
   // One step of the sweep: a vertex, with the following ones that meet no

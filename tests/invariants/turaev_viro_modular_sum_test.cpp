@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "invariants/turaev_viro_calculator.h"
-#include "invariants/turaev_viro_order_tables.h"
 #include "invariants/turaev_viro_values_support.h"
 #include "model/spine.h"
 #include "presentations/triangulations/iso_signature.h"
@@ -101,11 +100,10 @@ TEST(TuraevViroModularSum, MorePrimesGiveTheSameValue) {
   auto never = [](double) { return true; };
   for (int r : {5, 6, 8, 9, 11}) {
     SCOPED_TRACE(r);
-    const TTuraevViroOrderTables tables(r);
     for (bool evenOnly : {false, true}) {
-      const TTuraevViroModularSum::TResult once = sweep.Sum(tables, evenOnly, never);
+      const TTuraevViroModularSum::TResult once = sweep.Sum(r, evenOnly, never);
       sweep.SetExtraPrimes(2);
-      const TTuraevViroModularSum::TResult more = sweep.Sum(tables, evenOnly, never);
+      const TTuraevViroModularSum::TResult more = sweep.Sum(r, evenOnly, never);
       sweep.SetExtraPrimes(0);
       ASSERT_EQ(once.status, TTuraevViroModularSum::TResult::TStatus::kDone);
       ASSERT_EQ(more.status, TTuraevViroModularSum::TResult::TStatus::kDone);
