@@ -307,8 +307,6 @@ int TTuraevViroCalculator::RunModularSum(int r, int variant, long timeLimitMs,
                                          const std::atomic<int>* stopFlag, TCyclotomicNumber& full,
                                          TCyclotomicNumber& trivial) {
   const auto start = std::chrono::steady_clock::now();
-  double from = 0;
-  double span = variant == kTuraevViroBoth ? 0.9 : 1;
   auto poll = [&](double share) {
     ThrowIfStopRequested();
     if (stopFlag != nullptr && stopFlag->load() != 0) throw TComputationStopped();
@@ -318,14 +316,23 @@ int TTuraevViroCalculator::RunModularSum(int r, int variant, long timeLimitMs,
       timeLimitUsed_ = timeLimitMs;
       return false;
     }
-    if (progress_) progress_(r, from + span * share);
+    if (progress_) progress_(r, share);
     return true;
   };
+  return SweepOrder(ModularSum(), r, variant, poll, full, trivial);
+}
+
+int TTuraevViroCalculator::SweepOrder(const TTuraevViroModularSum& sweep, int r, int variant,
+                                      const std::function<bool(double)>& poll,
+                                      TCyclotomicNumber& full, TCyclotomicNumber& trivial) {
+  // With both parts the full sum is about nine tenths of the work.
+  double from = 0;
+  double span = variant == kTuraevViroBoth ? 0.9 : 1;
+  const TTuraevViroModularSum::TPoll part = [&](double share) { return poll(from + span * share); };
   using TStatus = TTuraevViroModularSum::TResult::TStatus;
-  const TTuraevViroModularSum& sum = ModularSum();
   for (const bool evenOnly : {false, true}) {
     if (evenOnly ? variant == kTuraevViroFull : variant == kTuraevViroTrivialPart) continue;
-    TTuraevViroModularSum::TResult value = sum.Sum(r, evenOnly, poll);
+    TTuraevViroModularSum::TResult value = sweep.Sum(r, evenOnly, part);
     if (value.status == TStatus::kGaveUp) return kTuraevViroTimeLimit;
     if (value.status == TStatus::kOutOfRange) return kTuraevViroNeverComputed;
     (evenOnly ? trivial : full) = std::move(value.value);

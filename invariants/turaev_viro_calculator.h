@@ -97,6 +97,21 @@ class TTuraevViroCalculator {
   int ComputeOrder(int r, int variant, long timeLimitMs, std::atomic<int>* breakFlag,
                    const std::atomic<int>* stopFlag = nullptr);
 
+  // The state sums of the orders first..last, each as ComputeOrder makes it,
+  // with up to `threads` orders at once on threads of their own (the modular
+  // sweep only; otherwise one after the other). The calling thread hands the
+  // outcome of each order to `finished` in increasing order, as soon as that
+  // order and every lower one are done, shows the progress of the lowest
+  // order not done, and watches the stop flags (IsStopRequested on this
+  // thread, *stopFlag): a stop ends every sum within a poll; the lowest order
+  // not done reports kTuraevViroBreak (and sets *breakFlag) and no higher
+  // order is reported. `finished` returning false ends the run too. Returns
+  // the last outcome reported. Memory: the orders running at once each hold
+  // their own table.
+  int ComputeOrders(int first, int last, int variant, long timeLimitMs, std::atomic<int>* breakFlag,
+                    const std::atomic<int>* stopFlag, unsigned threads,
+                    const std::function<bool(int r, int outcome)>& finished);
+
   // The method of the following state sums (default: the modular sweep).
   void SetMethod(TTuraevViroMethod method) { method_ = method; }
   TTuraevViroMethod Method() const { return method_; }
@@ -146,6 +161,12 @@ class TTuraevViroCalculator {
   // the value is beyond the sweep's bounds (another method must sum it).
   int RunModularSum(int r, int variant, long timeLimitMs, const std::atomic<int>* stopFlag,
                     TCyclotomicNumber& full, TCyclotomicNumber& trivial);
+  // The sweep of order r in the variant, as RunModularSum; `poll` sees the
+  // share of the order done (0..1), throws to stop, and returns false when
+  // the time limit ran out.
+  static int SweepOrder(const TTuraevViroModularSum& sweep, int r, int variant,
+                        const std::function<bool(double)>& poll, TCyclotomicNumber& full,
+                        TCyclotomicNumber& trivial);
   int RunTreeSum(int r, int variant, long timeLimitMs, const std::atomic<int>* stopFlag,
                  TCyclotomicNumber& full, TCyclotomicNumber& trivial);
   void Store(std::array<TStored, kLastOrder - kFirstOrder + 1>& slots, int r, int outcome,

@@ -172,3 +172,66 @@ TEST(TuraevViroModularSum, ProgressAndStop) {
 }
 
 }  // namespace
+
+namespace {
+
+// Orders summed at once give what one after the other gives, reported in
+// increasing order; a stop reports the lowest order not done as stopped and
+// nothing above it.
+TEST(TuraevViroModularSum, OrdersAtOnce) {
+  TScopedModelHeap heap;
+  TSpine spine;
+  ASSERT_EQ(LoadIsoSignature(spine, kMeyerhoff), 1);
+  TTuraevViroCalculator one;
+  one.Setup(spine);
+  TTuraevViroCalculator many;
+  many.Setup(spine);
+  std::vector<int> reported;
+  std::atomic<int> broke{0};
+  EXPECT_EQ(many.ComputeOrders(3, 12, kTuraevViroBoth, -1, &broke, nullptr, 4,
+                               [&](int r, int outcome) {
+                                 EXPECT_EQ(outcome, kTuraevViroDone);
+                                 reported.push_back(r);
+                                 return true;
+                               }),
+            kTuraevViroDone);
+  EXPECT_EQ(reported, (std::vector<int>{3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
+  for (int r = 3; r <= 12; ++r) {
+    ASSERT_EQ(one.ComputeOrder(r, kTuraevViroBoth, -1, nullptr), kTuraevViroDone);
+    EXPECT_TRUE(one.FullResult(r)->Equals(*many.FullResult(r))) << r;
+    EXPECT_TRUE(one.TrivialPartResult(r)->Equals(*many.TrivialPartResult(r))) << r;
+  }
+
+  // The caller's flag, set once order 13 is reported: the lowest order still
+  // being summed (order 16 takes far longer than 13) reports the stop, and
+  // nothing is reported after it.
+  std::atomic<int> stop{0};
+  reported.clear();
+  std::vector<int> outcomes;
+  broke.store(0);
+  EXPECT_EQ(many.ComputeOrders(13, 16, kTuraevViroFull, -1, &broke, &stop, 4,
+                               [&](int r, int outcome) {
+                                 reported.push_back(r);
+                                 outcomes.push_back(outcome);
+                                 if (r == 13) stop.store(1);
+                                 return true;
+                               }),
+            kTuraevViroBreak);
+  ASSERT_GE(reported.size(), 2u);
+  EXPECT_EQ(reported.front(), 13);
+  EXPECT_EQ(outcomes.front(), kTuraevViroDone);
+  EXPECT_EQ(outcomes.back(), kTuraevViroBreak);
+  for (std::size_t k = 1; k + 1 < outcomes.size(); ++k) EXPECT_EQ(outcomes[k], kTuraevViroDone);
+  EXPECT_EQ(broke.load(), 1);
+  EXPECT_EQ(many.FullStatus(reported.back()), kTuraevViroBreak);
+
+  // A caller that has seen enough ends the run.
+  reported.clear();
+  many.ComputeOrders(3, 16, kTuraevViroFull, -1, nullptr, nullptr, 4, [&](int r, int) {
+    reported.push_back(r);
+    return r < 5;
+  });
+  EXPECT_EQ(reported, (std::vector<int>{3, 4, 5}));
+}
+
+}  // namespace
