@@ -124,6 +124,7 @@ TLaneWeights::TLaneWeights(int r, const std::vector<std::uint64_t>& primes, bool
     }
   }
 
+  zero_ = NewWeight();  // all residues, bounds and valuations 0
   edgeWeightAt_.assign(cube_, -1);
   tripleOrdinal_.assign(cube_, -1);
   int ordinal = 0;

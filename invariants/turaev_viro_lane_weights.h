@@ -81,10 +81,12 @@ class TLaneWeights {
   int CellWeight(int c) const { return c; }
   // The weight of an edge's triple; -1 when the triple is not admissible.
   int EdgeWeight(int a, int b, int c) const { return edgeWeightAt_[TripleIndex(a, b, c)]; }
-  // The Racah sum of a 6-tuple whose four triples are admissible.
+  // The Racah sum of a 6-tuple whose four triples are admissible (0 for a
+  // tuple whose first triple is not).
   int RacahSum(int i, int j, int k, int l, int m, int n) {
-    const std::size_t at = static_cast<std::size_t>(tripleOrdinal_[TripleIndex(i, j, k)]) * cube_ +
-                           TripleIndex(l, m, n);
+    const int ordinal = tripleOrdinal_[TripleIndex(i, j, k)];
+    if (ordinal < 0) return zero_;
+    const std::size_t at = static_cast<std::size_t>(ordinal) * cube_ + TripleIndex(l, m, n);
     int& w = racahAt_[at];
     if (w < 0) w = MakeRacahSum(i, j, k, l, m, n);
     return w;
@@ -124,6 +126,7 @@ class TLaneWeights {
   std::vector<double> abs_;
   std::vector<int> valuation_;
   int count_ = 0;
+  int zero_ = 0;  // the weight 0
   std::vector<int> edgeWeightAt_;
   std::vector<int> tripleOrdinal_;
   std::vector<int> racahAt_;

@@ -66,8 +66,10 @@ int TTuraevViroCalculator::ComputeOrders(int first, int last, int variant, long 
   std::exception_ptr failure;
   auto work = [&]() {
     for (;;) {
+      // After a stop every order left is marked stopped, so that the calling
+      // thread, waiting for the lowest of them, always sees an outcome.
       const int r = next.fetch_add(1);
-      if (r > last || halt.load() != 0) return;
+      if (r > last) return;
       TOrderRun& run = *runs[static_cast<std::size_t>(r - first)];
       const auto start = std::chrono::steady_clock::now();
       auto poll = [&](double share) {
@@ -82,7 +84,7 @@ int TTuraevViroCalculator::ComputeOrders(int first, int last, int variant, long 
       TCyclotomicNumber trivial(r);
       int result = TOrderRun::kFailed;
       try {
-        result = SweepOrder(sweep, r, variant, poll, full, trivial);
+        result = halt.load() != 0 ? kTuraevViroBreak : SweepOrder(sweep, r, variant, poll, full, trivial);
       } catch (const TComputationStopped&) {
         result = kTuraevViroBreak;
       } catch (const std::bad_alloc&) {
@@ -100,6 +102,10 @@ int TTuraevViroCalculator::ComputeOrders(int first, int last, int variant, long 
       done.notify_all();
     }
   };
+  auto watchStop = [&]() {
+    if (IsStopRequested() || (stopFlag != nullptr && stopFlag->load() != 0)) halt.store(1);
+  };
+  watchStop();
   std::vector<std::thread> pool;
   const unsigned workers = std::min(threads, static_cast<unsigned>(count));
   for (unsigned i = 0; i < workers; ++i) pool.emplace_back(work);
@@ -115,7 +121,7 @@ int TTuraevViroCalculator::ComputeOrders(int first, int last, int variant, long 
       {
         std::unique_lock<std::mutex> lock(mutex);
         while (run.outcome == TOrderRun::kPending) {
-          if (IsStopRequested() || (stopFlag != nullptr && stopFlag->load() != 0)) halt.store(1);
+          watchStop();
           done.wait_for(lock, kWatch);
           if (run.outcome == TOrderRun::kPending && progress_) {
             lock.unlock();

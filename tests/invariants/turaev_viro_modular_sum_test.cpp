@@ -225,6 +225,17 @@ TEST(TuraevViroModularSum, OrdersAtOnce) {
   EXPECT_EQ(broke.load(), 1);
   EXPECT_EQ(many.FullStatus(reported.back()), kTuraevViroBreak);
 
+  // A stop before the start: the first order reports it, at once.
+  reported.clear();
+  EXPECT_EQ(many.ComputeOrders(3, 16, kTuraevViroFull, -1, nullptr, &stop, 4,
+                               [&](int r, int outcome) {
+                                 reported.push_back(r);
+                                 EXPECT_EQ(outcome, kTuraevViroBreak);
+                                 return true;
+                               }),
+            kTuraevViroBreak);
+  EXPECT_EQ(reported, std::vector<int>{3});
+
   // A caller that has seen enough ends the run.
   reported.clear();
   many.ComputeOrders(3, 16, kTuraevViroFull, -1, nullptr, nullptr, 4, [&](int r, int) {
