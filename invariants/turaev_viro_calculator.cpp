@@ -303,11 +303,10 @@ const TTuraevViroModularSum& TTuraevViroCalculator::ModularSum() {
   return *modularSum_;
 }
 
-int TTuraevViroCalculator::RunModularSum(int r, int variant, long timeLimitMs,
-                                         const std::atomic<int>* stopFlag, TCyclotomicNumber& full,
-                                         TCyclotomicNumber& trivial) {
+std::function<bool(double)> TTuraevViroCalculator::OrderPoll(int r, long timeLimitMs,
+                                                             const std::atomic<int>* stopFlag) {
   const auto start = std::chrono::steady_clock::now();
-  auto poll = [&](double share) {
+  return [this, r, timeLimitMs, stopFlag, start](double share) {
     ThrowIfStopRequested();
     if (stopFlag != nullptr && stopFlag->load() != 0) throw TComputationStopped();
     if (timeLimitMs > 0 && std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -319,7 +318,12 @@ int TTuraevViroCalculator::RunModularSum(int r, int variant, long timeLimitMs,
     if (progress_) progress_(r, share);
     return true;
   };
-  return SweepOrder(ModularSum(), r, variant, poll, full, trivial);
+}
+
+int TTuraevViroCalculator::RunModularSum(int r, int variant, long timeLimitMs,
+                                         const std::atomic<int>* stopFlag, TCyclotomicNumber& full,
+                                         TCyclotomicNumber& trivial) {
+  return SweepOrder(ModularSum(), r, variant, OrderPoll(r, timeLimitMs, stopFlag), full, trivial);
 }
 
 int TTuraevViroCalculator::SweepOrder(const TTuraevViroModularSum& sweep, int r, int variant,
@@ -347,22 +351,11 @@ int TTuraevViroCalculator::TreeWidth() { return cells_.Count() == 0 ? 0 : TreeSu
 int TTuraevViroCalculator::RunTreeSum(int r, int variant, long timeLimitMs,
                                       const std::atomic<int>* stopFlag, TCyclotomicNumber& full,
                                       TCyclotomicNumber& trivial) {
-  const auto start = std::chrono::steady_clock::now();
   // With both parts the full sum is about nine tenths of the work.
   double from = 0;
   double span = 1;
-  auto poll = [&](double share) {
-    ThrowIfStopRequested();
-    if (stopFlag != nullptr && stopFlag->load() != 0) throw TComputationStopped();
-    if (timeLimitMs > 0 && std::chrono::duration_cast<std::chrono::milliseconds>(
-                               std::chrono::steady_clock::now() - start)
-                                   .count() > timeLimitMs) {
-      timeLimitUsed_ = timeLimitMs;
-      return false;
-    }
-    if (progress_) progress_(r, from + span * share);
-    return true;
-  };
+  const std::function<bool(double)> orderPoll = OrderPoll(r, timeLimitMs, stopFlag);
+  auto poll = [&](double share) { return orderPoll(from + span * share); };
   const TTuraevViroTreeSum& sum = TreeSum();
   if (variant != kTuraevViroTrivialPart) {
     if (variant == kTuraevViroBoth) span = 0.9;

@@ -159,6 +159,9 @@ class TTuraevViroCalculator {
   const TTuraevViroModularSum& ModularSum();
   // kTuraevViroDone, kTuraevViroTimeLimit, or kTuraevViroNeverComputed when
   // the value is beyond the sweep's bounds (another method must sum it).
+  // The poll of a state sum of order r: the stop flags (it throws), the time
+  // limit (false when it ran out, which it records) and the progress.
+  std::function<bool(double)> OrderPoll(int r, long timeLimitMs, const std::atomic<int>* stopFlag);
   int RunModularSum(int r, int variant, long timeLimitMs, const std::atomic<int>* stopFlag,
                     TCyclotomicNumber& full, TCyclotomicNumber& trivial);
   // The sweep of order r in the variant, as RunModularSum; `poll` sees the

@@ -1,7 +1,7 @@
 // The Turaev-Viro sum by the sweep modulo primes (the default method) against
-// the exact sum in the field, on census manifolds small and hyperbolic and on
-// grown spines; the reconstruction with more primes than needed; progress
-// and stop.
+// the exact sum in the field, on census manifolds small and hyperbolic (grown
+// spines: turaev_viro_tree_sum_test.cpp); the reconstruction with more primes
+// than needed; progress and stop; orders at once.
 #include "invariants/turaev_viro_modular_sum.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +16,6 @@
 #include "presentations/triangulations/iso_signature.h"
 #include "support/census_table_support.h"
 #include "support/model_heap.h"
-#include "support/scrambled_spine.h"
 
 namespace {
 
@@ -112,21 +111,6 @@ TEST(TuraevViroModularSum, MorePrimesGiveTheSameValue) {
   }
 }
 
-// A grown spine as given has more cells than the sweep's keys hold at once
-// or not; either way the default method gives the census values.
-TEST(TuraevViroModularSum, GrownSpinesAsGivenKeepTheirValues) {
-  for (const char* signature : {"cPcbbbqxh", "eLAkbcbddhhjhk"}) {
-    SCOPED_TRACE(signature);
-    TScopedModelHeap heap;
-    TSpine census;
-    ASSERT_EQ(LoadIsoSignature(census, signature), 1);
-    TSpine grown;
-    ASSERT_TRUE(LoadScrambledSpine(grown, signature, 8, 3));
-    EXPECT_EQ(TuraevViroValuesOf(grown, TTuraevViroMethod::kModularSweep, 3, 8, true),
-              TuraevViroValuesOf(census, TTuraevViroMethod::kTreeDecomposition, 3, 8, true));
-  }
-}
-
 TEST(TuraevViroModularSum, ShapesItCannotSweep) {
   EXPECT_FALSE(TTuraevViroModularSum(TStateSumShape{}).Feasible());
   // A cell at no vertex could never be summed out.
@@ -144,31 +128,7 @@ TEST(TuraevViroModularSum, ProgressAndStop) {
   ASSERT_EQ(LoadIsoSignature(spine, kWeeks), 1);
   TTuraevViroCalculator calculator;
   calculator.Setup(spine);
-  std::vector<double> shares;
-  calculator.SetProgress([&](int r, double share) {
-    EXPECT_EQ(r, 12);
-    shares.push_back(share);
-  });
-  ASSERT_EQ(calculator.ComputeOrder(12, kTuraevViroBoth, -1, nullptr), kTuraevViroDone);
-  ASSERT_GE(shares.size(), 3u);
-  for (std::size_t k = 0; k < shares.size(); ++k) {
-    EXPECT_GE(shares[k], 0.0);
-    EXPECT_LE(shares[k], 1.0);
-    if (k > 0) {
-      EXPECT_GE(shares[k], shares[k - 1]);
-    }
-  }
-
-  std::atomic<int> stop{0};
-  int calls = 0;
-  calculator.SetProgress([&](int, double) {
-    if (++calls == 2) stop.store(1);
-  });
-  std::atomic<int> broke{0};
-  EXPECT_EQ(calculator.ComputeOrder(13, kTuraevViroFull, -1, &broke, &stop), kTuraevViroBreak);
-  EXPECT_EQ(broke.load(), 1);
-  EXPECT_EQ(calls, 2) << "the poll after the stop ends the sum";
-  EXPECT_EQ(calculator.FullResult(13), nullptr);
+  ExpectProgressAndStop(calculator, 12);
 }
 
 }  // namespace
