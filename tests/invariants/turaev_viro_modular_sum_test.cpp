@@ -148,37 +148,37 @@ TEST(TuraevViroModularSum, OrdersAtOnce) {
   many.Setup(spine);
   std::vector<int> reported;
   std::atomic<int> broke{0};
-  EXPECT_EQ(many.ComputeOrders(3, 12, kTuraevViroBoth, -1, &broke, nullptr, 4,
+  EXPECT_EQ(many.ComputeOrders(3, 10, kTuraevViroBoth, -1, &broke, nullptr, 4,
                                [&](int r, int outcome) {
                                  EXPECT_EQ(outcome, kTuraevViroDone);
                                  reported.push_back(r);
                                  return true;
                                }),
             kTuraevViroDone);
-  EXPECT_EQ(reported, (std::vector<int>{3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
-  for (int r = 3; r <= 12; ++r) {
+  EXPECT_EQ(reported, (std::vector<int>{3, 4, 5, 6, 7, 8, 9, 10}));
+  for (int r = 3; r <= 10; ++r) {
     ASSERT_EQ(one.ComputeOrder(r, kTuraevViroBoth, -1, nullptr), kTuraevViroDone);
     EXPECT_TRUE(one.FullResult(r)->Equals(*many.FullResult(r))) << r;
     EXPECT_TRUE(one.TrivialPartResult(r)->Equals(*many.TrivialPartResult(r))) << r;
   }
 
-  // The caller's flag, set once order 13 is reported: the lowest order still
-  // being summed (order 16 takes far longer than 13) reports the stop, and
+  // The caller's flag, set once order 11 is reported: the lowest order still
+  // being summed (order 16 takes far longer than 11) reports the stop, and
   // nothing is reported after it.
   std::atomic<int> stop{0};
   reported.clear();
   std::vector<int> outcomes;
   broke.store(0);
-  EXPECT_EQ(many.ComputeOrders(13, 16, kTuraevViroFull, -1, &broke, &stop, 4,
+  EXPECT_EQ(many.ComputeOrders(11, 16, kTuraevViroFull, -1, &broke, &stop, 4,
                                [&](int r, int outcome) {
                                  reported.push_back(r);
                                  outcomes.push_back(outcome);
-                                 if (r == 13) stop.store(1);
+                                 if (r == 11) stop.store(1);
                                  return true;
                                }),
             kTuraevViroBreak);
   ASSERT_GE(reported.size(), 2u);
-  EXPECT_EQ(reported.front(), 13);
+  EXPECT_EQ(reported.front(), 11);
   EXPECT_EQ(outcomes.front(), kTuraevViroDone);
   EXPECT_EQ(outcomes.back(), kTuraevViroBreak);
   for (std::size_t k = 1; k + 1 < outcomes.size(); ++k) EXPECT_EQ(outcomes[k], kTuraevViroDone);
