@@ -154,6 +154,7 @@ static void BM_TuraevViroScrambledAsGiven(benchmark::State& state) {
   }
   state.counters["cells"] = calculator.CellCount();
   state.counters["width"] = calculator.TreeWidth();
+  state.counters["sweep_width"] = calculator.SweepWidth();
 }
 BENCHMARK(BM_TuraevViroScrambledAsGiven)
     ->ArgsProduct({{6, 12, 24, 48}, {5, 8}})
@@ -207,6 +208,9 @@ static void BM_TuraevViroHyperbolicAllOrders(benchmark::State& state) {
     if (!AllOrdersReduced(spine, 3, 16)) state.SkipWithError("not finished");
   }
   state.counters["tetrahedra"] = spine.Objects().CountOfKind(kVertexKind);
+  TTuraevViroCalculator calculator;
+  calculator.Setup(spine);
+  state.counters["sweep_width"] = calculator.SweepWidth();
 }
 BENCHMARK(BM_TuraevViroHyperbolicAllOrders)
     ->DenseRange(0, 4)

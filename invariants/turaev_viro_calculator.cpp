@@ -348,6 +348,8 @@ int TTuraevViroCalculator::SweepOrder(const TTuraevViroModularSum& sweep, int r,
 
 int TTuraevViroCalculator::TreeWidth() { return cells_.Count() == 0 ? 0 : TreeSum().Width(); }
 
+int TTuraevViroCalculator::SweepWidth() { return cells_.Count() == 0 ? 0 : ModularSum().Width(); }
+
 int TTuraevViroCalculator::RunTreeSum(int r, int variant, long timeLimitMs,
                                       const std::atomic<int>* stopFlag, TCyclotomicNumber& full,
                                       TCyclotomicNumber& trivial) {

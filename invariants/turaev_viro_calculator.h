@@ -118,6 +118,9 @@ class TTuraevViroCalculator {
   // The cells coloured together at the widest step of the tree sum; 0 before
   // Setup. Plans the decomposition on first use.
   int TreeWidth();
+  // The cells held at once at the widest step of the modular sweep; 0 before
+  // Setup. Plans the sweep on first use.
+  int SweepWidth();
   // Called now and then during a state sum with its order and the share of
   // it done (0..1), on the computing thread; empty for none.
   void SetProgress(std::function<void(int order, double share)> progress) {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <numbers>
 #include <numeric>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -30,6 +31,8 @@ constexpr unsigned kPollInterval = 4096;
 constexpr double kBitsPerPrime = 61.0;
 // The planner's guess of the colours a cell effectively takes.
 constexpr double kPlanBase = 8;
+// Greedy plans tried for a spine beyond the exact planning.
+constexpr int kGreedyRuns = 64;
 
 struct TGaveUp {};
 
@@ -165,7 +168,8 @@ TTuraevViroModularSum::TTuraevViroModularSum(TStateSumShape shape) : shape_(std:
 // cost of the step is about kPlanBase^(cells held), and the plan minimises
 // the sum over its steps: exactly, by dynamic programming over the subsets
 // (the cells held depend on the set taken only), up to kExactPlanVertices;
-// beyond, greedily by the fewest cells held, then the fewest left active.
+// beyond, the best of several greedy runs (the fewest cells held, then the
+// fewest left active).
 void TTuraevViroModularSum::PlanOrder(const std::vector<TMask>& at) {
   const int vertices = static_cast<int>(at.size());
   auto held = [&](TMask seen, TMask ahead, int v) {
@@ -201,34 +205,67 @@ void TTuraevViroModularSum::PlanOrder(const std::vector<TMask>& at) {
     std::reverse(vertexOrder_.begin(), vertexOrder_.end());
     return;
   }
-  std::vector<char> taken(static_cast<std::size_t>(vertices), 0);
-  TMask seen = 0;
-  for (int step = 0; step < vertices; ++step) {
-    auto untakenExcept = [&](int skip) {
-      TMask mask = 0;
-      for (int u = 0; u < vertices; ++u) {
-        if (u != skip && taken[static_cast<std::size_t>(u)] == 0) mask |= at[static_cast<std::size_t>(u)];
+  // Greedy runs, the first as the rule says, the others each from another
+  // first vertex and with ties broken at random (a fixed seed: a spine
+  // always gets the same plan). The plan kept is the cheapest by a finer
+  // estimate: a step costs kPlanBase^(cells held - 2/3 of the edges among
+  // them), an edge's admissibility passing about one colouring in four.
+  std::vector<TMask> edgeMasks;
+  for (const auto& e : shape_.edges) edgeMasks.push_back((TMask{1} << e[0]) | (TMask{1} << e[1]) | (TMask{1} << e[2]));
+  auto estimate = [&](TMask heldMask) {
+    int edges = 0;
+    for (TMask e : edgeMasks) edges += (e & heldMask) == e ? 1 : 0;
+    return std::pow(kPlanBase, std::popcount(heldMask) - 2.0 * edges / 3);
+  };
+  std::mt19937 random(12345);
+  double bestCost = std::numeric_limits<double>::infinity();
+  const int runs = std::min(vertices, kGreedyRuns);
+  for (int run = 0; run < runs; ++run) {
+    std::vector<char> taken(static_cast<std::size_t>(vertices), 0);
+    std::vector<int> order;
+    TMask seen = 0;
+    double cost = 0;
+    int width = 0;
+    for (int step = 0; step < vertices; ++step) {
+      auto untakenExcept = [&](int skip) {
+        TMask mask = 0;
+        for (int u = 0; u < vertices; ++u) {
+          if (u != skip && taken[static_cast<std::size_t>(u)] == 0) mask |= at[static_cast<std::size_t>(u)];
+        }
+        return mask;
+      };
+      const TMask ahead = untakenExcept(-1);
+      std::vector<int> best;
+      int bestHeld = 0;
+      int bestAfter = 0;
+      for (int v = 0; v < vertices; ++v) {
+        if (taken[static_cast<std::size_t>(v)] != 0) continue;
+        if (step == 0 && run > 0 && v != run * vertices / runs) continue;
+        poll.Step();
+        const int h = held(seen, ahead, v);
+        const int after = std::popcount((seen | at[static_cast<std::size_t>(v)]) & untakenExcept(v));
+        if (best.empty() || h < bestHeld || (h == bestHeld && after < bestAfter)) {
+          best.assign(1, v);
+          bestHeld = h;
+          bestAfter = after;
+        } else if (h == bestHeld && after == bestAfter) {
+          best.push_back(v);
+        }
       }
-      return mask;
-    };
-    const TMask ahead = untakenExcept(-1);
-    int best = -1;
-    int bestHeld = 0;
-    int bestAfter = 0;
-    for (int v = 0; v < vertices; ++v) {
-      if (taken[static_cast<std::size_t>(v)] != 0) continue;
-      poll.Step();
-      const int h = held(seen, ahead, v);
-      const int after = std::popcount((seen | at[static_cast<std::size_t>(v)]) & untakenExcept(v));
-      if (best < 0 || h < bestHeld || (h == bestHeld && after < bestAfter)) {
-        best = v;
-        bestHeld = h;
-        bestAfter = after;
-      }
+      const int v = run == 0 ? best.front()
+                             : best[std::uniform_int_distribution<std::size_t>(0, best.size() - 1)(random)];
+      cost += estimate((seen & ahead) | (at[static_cast<std::size_t>(v)] & ~seen));
+      width = std::max(width, bestHeld);
+      taken[static_cast<std::size_t>(v)] = 1;
+      seen |= at[static_cast<std::size_t>(v)];
+      order.push_back(v);
     }
-    taken[static_cast<std::size_t>(best)] = 1;
-    seen |= at[static_cast<std::size_t>(best)];
-    vertexOrder_.push_back(best);
+    // A plan within the keys' width beats any beyond it.
+    if (width > kMaxWidth) cost = 1e300 * width;
+    if (cost < bestCost) {
+      bestCost = cost;
+      vertexOrder_ = std::move(order);
+    }
   }
 }
 
