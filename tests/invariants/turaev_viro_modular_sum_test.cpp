@@ -16,6 +16,7 @@
 #include "presentations/triangulations/iso_signature.h"
 #include "support/census_table_support.h"
 #include "support/model_heap.h"
+#include "support/scrambled_spine.h"
 
 namespace {
 
@@ -109,6 +110,23 @@ TEST(TuraevViroModularSum, MorePrimesGiveTheSameValue) {
       EXPECT_TRUE(once.value.Equals(more.value)) << once.value.ToText() << " / " << more.value.ToText();
     }
   }
+}
+
+// A spine of more vertices than the exact planning takes gets a greedy plan:
+// the values stay those of the census triangulation.
+TEST(TuraevViroModularSum, LargeSpinesKeepTheirValues) {
+  TScopedModelHeap heap;
+  TSpine census;
+  ASSERT_EQ(LoadIsoSignature(census, "eLAkbcbddhhjhk"), 1);
+  TSpine grown;
+  ASSERT_TRUE(LoadScrambledSpine(grown, "eLAkbcbddhhjhk", 20, 5));
+  TTuraevViroCalculator calculator;
+  calculator.Setup(grown);
+  ASSERT_GT(calculator.VertexCount(), TTuraevViroModularSum::kExactPlanVertices);
+  ASSERT_GT(calculator.SweepWidth(), 0);
+  ASSERT_LE(calculator.SweepWidth(), TTuraevViroModularSum::kMaxWidth);
+  EXPECT_EQ(TuraevViroValuesOf(grown, TTuraevViroMethod::kModularSweep, 3, 7, true),
+            TuraevViroValuesOf(census, TTuraevViroMethod::kTreeDecomposition, 3, 7, true));
 }
 
 TEST(TuraevViroModularSum, ShapesItCannotSweep) {
