@@ -9,28 +9,31 @@
 // not yet seen (the edges whose three cells are then known are checked at
 // once, so inadmissible extensions are cut early), multiplies in the weights
 // of the new cells, of the edges completed and the Racah sum of the vertex,
-// and sums out the cells that no later vertex meets. Only the table of the
-// current step is held, so memory is the largest table, not the product of
-// the step sizes; the work is its size times the extensions per entry. The
-// order is chosen by dynamic programming over the subsets of vertices (a
-// greedy choice beyond kExactPlanVertices), minimising the sum over the
-// steps of (r-1)^(cells held), which is near the true cost on census spines.
+// and sums out the cells that no later vertex meets. A vertex that meets no
+// new cell is taken in the same step as the one before it, so the table
+// between the two is never made. Only the table read and the table made are
+// held, so memory is the largest tables, not the product of the step sizes;
+// the work is the table's size times the extensions per entry. The order is
+// chosen by dynamic programming over the subsets of vertices (the best of
+// several greedy plans beyond kExactPlanVertices), minimising the sum over
+// the steps of about (r-1)^(cells held), which is near the true cost on
+// census spines.
 //
 // The arithmetic. The value lies in the real cyclotomic field K of order r,
 // of degree d. Modulo a prime p = 1 (mod 2r) the ring of integers of K maps
-// onto d copies of Z/p, one per embedding 2cos(pi/r) -> 2cos(j pi/r), j odd
-// to 2r; a table entry is d residues and a product d modular products. From
-// the residues of one prime the coefficients follow mod p by solving the
-// d x d system of the embeddings; the Chinese remainder theorem over enough
-// primes gives them exactly. How many primes are enough is proved, not
-// guessed: the first pass also carries, in floating point with a generous
-// margin, a bound on |sigma_j| of every entry (the sum of absolute values of
-// the products), whence a bound on the coefficients of the value; and the
-// denominator of the value divides D = prod over edges of the lcm of the
-// denominators of the triangle weights times prod over vertices of a bound
-// on those of the Racah sums (a Racah term's denominator divides the product
-// of those of its inverse factorials). D times the value has integer
-// coefficients below the bound, so a modulus above twice that determines it.
+// onto d copies of Z/p, one per embedding 2cos(pi/r) -> 2cos(j pi/r), j prime
+// to 2r (turaev_viro_lane_weights.h); a table entry is d residues and a
+// product d modular products. From the residues of one prime the
+// coefficients follow mod p by solving the d x d system of the embeddings;
+// the Chinese remainder theorem over enough primes gives them exactly. How
+// many primes are enough is proved, not guessed: the first pass also
+// carries, in floating point with a generous margin, a bound on |sigma_j| of
+// every entry (the sum of absolute values of the products), whence a bound
+// on the coefficients of the value; and, per prime l dividing 2r, the least
+// l-adic valuation over the products summed, whence a D (a product of powers
+// of those l) with D times the value an algebraic integer, whose
+// coefficients on the basis are integers. They lie below D times the bound,
+// so a modulus above twice that determines them.
 //
 // Cost: every prime's pass repeats the sweep. Values of census manifolds up
 // to order 16 need one or two primes of 62 bits.
@@ -39,7 +42,6 @@
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <vector>
 
 #include "invariants/cyclotomic_number.h"
