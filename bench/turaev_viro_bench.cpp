@@ -11,16 +11,18 @@
 //    6 tetrahedra for a manifold of 2, 9 and 10 for manifolds of 4 and 5,
 //    and 12, 24, 48 (x2, x4, x8) for the manifold of 4 again.
 //  - BM_TuraevViroScrambledAsGiven/n/r: the sum of order r on such a spine
-//    without the reduction: the cost grows with the width of the tree
-//    decomposition ("width"), not with the number of cells.
+//    without the reduction: the cost grows with the width of the sweep
+//    ("sweep_width"; "width" is the tree decomposition's), not with the
+//    number of cells.
 //  - BM_TuraevViroColourings/t/r: the sum colouring by colouring on the
 //    census spines of t tetrahedra, the method that the tree sum replaced.
 //  - BM_TuraevViroHyperbolicAllOrders/i: every order 3..16 (the full value)
 //    on hyperbolic census manifolds of 8 to 10 tetrahedra, as the command
 //    takes them: 0 the Weeks manifold (9), 1 the 10-tetrahedron manifold of
 //    volume 1.5295, 2 and 3 the two other closed ones of 9 in the test sample,
-//    4 the cusped t12838 (8). The first two were timed against an independent
-//    program (14.1 s and 13.6 s on the machine of the README's figures).
+//    4 the cusped t12838 (8). An independent program took 14.1 s and 13.6 s
+//    for the first two on a machine where the exact tree sum took 86.7 s and
+//    26.7 s; "sweep_width" is the most cells the sweep holds at once.
 //  - BM_TuraevViroWeeksOrder/r: one order of the Weeks manifold, r = 4, 8,
 //    16: the growth with the order (the colours per cell, x2 and x4).
 //  - BM_TuraevViroWeeksTreeSum/r: the same by the exact tree sum, the method
