@@ -160,11 +160,11 @@ class TTuraevViroCalculator {
   TStateSumShape Shape() const;
   const TTuraevViroTreeSum& TreeSum();
   const TTuraevViroModularSum& ModularSum();
-  // kTuraevViroDone, kTuraevViroTimeLimit, or kTuraevViroNeverComputed when
-  // the value is beyond the sweep's bounds (another method must sum it).
   // The poll of a state sum of order r: the stop flags (it throws), the time
   // limit (false when it ran out, which it records) and the progress.
   std::function<bool(double)> OrderPoll(int r, long timeLimitMs, const std::atomic<int>* stopFlag);
+  // kTuraevViroDone, kTuraevViroTimeLimit, or kTuraevViroNeverComputed when
+  // the value is beyond the sweep's bounds (another method must sum it).
   int RunModularSum(int r, int variant, long timeLimitMs, const std::atomic<int>* stopFlag,
                     TCyclotomicNumber& full, TCyclotomicNumber& trivial);
   // The sweep of order r in the variant, as RunModularSum; `poll` sees the

@@ -132,8 +132,8 @@ bool WriteOrders(TTuraevViroCalculator& calculator, const TSummedSpine& summed, 
   }
   calculator.SetProgress(ProgressReporter());
   bool stopped = false;
-  calculator.ComputeOrders(first, last, variant, -1, &cancelled, stopFlag, OrderThreads(),
-                           [&](int r, int outcome) {
+  // One line per order, in order, as the orders are done.
+  auto writeLine = [&](int r, int outcome) {
     std::string line;
     if (outcome == kTuraevViroDone) {
       const TCyclotomicNumber* value =
@@ -151,7 +151,8 @@ bool WriteOrders(TTuraevViroCalculator& calculator, const TSummedSpine& summed, 
     }
     if (progress) progress();
     return true;
-  });
+  };
+  calculator.ComputeOrders(first, last, variant, -1, &cancelled, stopFlag, OrderThreads(), writeLine);
   return !stopped;
 }
 
