@@ -1,5 +1,6 @@
 // Turaev-Viro state sums as the commands take them: the spine reduced by
-// T-moves and their inverses, then the sum by tree decomposition.
+// T-moves and their inverses, then the sum by the sweep modulo primes (the
+// tree decomposition for a spine too wide for it).
 //
 //  - BM_TuraevViroCensusOrder/r: order r on the dual spine of every closed
 //    census triangulation of at most six tetrahedra in the test sample
@@ -10,10 +11,22 @@
 //    6 tetrahedra for a manifold of 2, 9 and 10 for manifolds of 4 and 5,
 //    and 12, 24, 48 (x2, x4, x8) for the manifold of 4 again.
 //  - BM_TuraevViroScrambledAsGiven/n/r: the sum of order r on such a spine
-//    without the reduction: the cost grows with the width of the tree
-//    decomposition ("width"), not with the number of cells.
+//    without the reduction: the cost grows with the width of the sweep
+//    ("sweep_width"; "width" is the tree decomposition's), not with the
+//    number of cells.
 //  - BM_TuraevViroColourings/t/r: the sum colouring by colouring on the
 //    census spines of t tetrahedra, the method that the tree sum replaced.
+//  - BM_TuraevViroHyperbolicAllOrders/i: every order 3..16 (the full value)
+//    on hyperbolic census manifolds of 8 to 10 tetrahedra, as the command
+//    takes them: 0 the Weeks manifold (9), 1 the 10-tetrahedron manifold of
+//    volume 1.5295, 2 and 3 the two other closed ones of 9 in the test sample,
+//    4 the cusped t12838 (8). An independent program took 14.1 s and 13.6 s
+//    for the first two on a machine where the exact tree sum took 86.7 s and
+//    26.7 s; "sweep_width" is the most cells the sweep holds at once.
+//  - BM_TuraevViroWeeksOrder/r: one order of the Weeks manifold, r = 4, 8,
+//    16: the growth with the order (the colours per cell, x2 and x4).
+//  - BM_TuraevViroWeeksTreeSum/r: the same by the exact tree sum, the method
+//    that the modular sweep replaced.
 #include <benchmark/benchmark.h>
 
 #include <fstream>
@@ -143,6 +156,7 @@ static void BM_TuraevViroScrambledAsGiven(benchmark::State& state) {
   }
   state.counters["cells"] = calculator.CellCount();
   state.counters["width"] = calculator.TreeWidth();
+  state.counters["sweep_width"] = calculator.SweepWidth();
 }
 BENCHMARK(BM_TuraevViroScrambledAsGiven)
     ->ArgsProduct({{6, 12, 24, 48}, {5, 8}})
@@ -171,3 +185,67 @@ static void BM_TuraevViroColourings(benchmark::State& state) {
 BENCHMARK(BM_TuraevViroColourings)
     ->ArgsProduct({{2, 4, 6}, {5, 8}})
     ->Unit(benchmark::kMillisecond);
+
+namespace {
+
+constexpr const char* kHyperbolic[] = {
+    "jLvAMPQadfgghhiiijaqgjqxims",     // Weeks, closed, 9 tetrahedra
+    "kLLLALQkcegfegjiijjhqhaxrlmhlf",  // closed, 10
+    "jLvALQQadfgfihhiijaqjvuxxec",     // closed, 9
+    "jLLvQMQcdfeghiihihsqaggqtni",     // closed, 9
+    "iLMzMPcbcdefghhhhxqqxhhti",       // t12838, one cusp, 8
+};
+
+}  // namespace
+
+static void BM_TuraevViroHyperbolicAllOrders(benchmark::State& state) {
+  const char* signature = kHyperbolic[state.range(0)];
+  TBenchHeap heap;
+  TSpine spine;
+  if (LoadIsoSignature(spine, signature) != 1) {
+    state.SkipWithError("no spine");
+    return;
+  }
+  for (auto _ : state) {
+    if (!AllOrdersReduced(spine, 3, 16)) state.SkipWithError("not finished");
+  }
+  state.counters["tetrahedra"] = spine.Objects().CountOfKind(kVertexKind);
+  TTuraevViroCalculator calculator;
+  calculator.Setup(spine);
+  state.counters["sweep_width"] = calculator.SweepWidth();
+}
+BENCHMARK(BM_TuraevViroHyperbolicAllOrders)
+    ->DenseRange(0, 4)
+    ->Unit(benchmark::kMillisecond);
+
+namespace {
+
+void WeeksOrder(benchmark::State& state, TTuraevViroMethod method) {
+  const int order = static_cast<int>(state.range(0));
+  TBenchHeap heap;
+  TSpine spine;
+  if (LoadIsoSignature(spine, kHyperbolic[0]) != 1) {
+    state.SkipWithError("no spine");
+    return;
+  }
+  TTuraevViroCalculator calculator;
+  calculator.Setup(spine);
+  calculator.SetMethod(method);
+  for (auto _ : state) {
+    if (calculator.ComputeOrder(order, kTuraevViroFull, -1, nullptr) != kTuraevViroDone) {
+      state.SkipWithError("not finished");
+    }
+  }
+}
+
+}  // namespace
+
+static void BM_TuraevViroWeeksOrder(benchmark::State& state) {
+  WeeksOrder(state, TTuraevViroMethod::kModularSweep);
+}
+BENCHMARK(BM_TuraevViroWeeksOrder)->Arg(4)->Arg(8)->Arg(16)->Unit(benchmark::kMillisecond);
+
+static void BM_TuraevViroWeeksTreeSum(benchmark::State& state) {
+  WeeksOrder(state, TTuraevViroMethod::kTreeDecomposition);
+}
+BENCHMARK(BM_TuraevViroWeeksTreeSum)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond);

@@ -50,6 +50,7 @@ void TTuraevViroCalculator::Setup(const TSpine& spine) {
   vertexCount_ = 0;
   edgeCount_ = 0;
   treeSum_.reset();
+  modularSum_.reset();
   try {
     edgeCount_ = cells_.Load(spine);
     edgeCells_.assign(static_cast<std::size_t>(3 * edgeCount_), nullptr);
@@ -202,13 +203,17 @@ int TTuraevViroCalculator::RunStateSum(int r, int variant, long timeLimitMs,
   };
   (void)breakFlag;
 
+  if (method_ == TTuraevViroMethod::kModularSweep && vertexCount_ > 0 && ModularSum().Feasible()) {
+    const int outcome = RunModularSum(r, variant, timeLimitMs, stopFlag, full, trivial);
+    if (outcome != kTuraevViroNeverComputed) return outcome;
+  }
+  // The field's own tables, for the exact methods.
   if (!tables_ || tables_->Order() != r) {
     tables_.reset();
     tables_ = std::make_unique<TTuraevViroOrderTables>(r);
   }
   TTuraevViroOrderTables& tables = *tables_;
-  if (method_ == TTuraevViroMethod::kTreeDecomposition && vertexCount_ > 0 &&
-      TreeSum().Feasible()) {
+  if (method_ != TTuraevViroMethod::kColourings && vertexCount_ > 0 && TreeSum().Feasible()) {
     return RunTreeSum(r, variant, timeLimitMs, stopFlag, full, trivial);
   }
   const int cellCount = cells_.Count();
@@ -272,35 +277,36 @@ int TTuraevViroCalculator::RunStateSum(int r, int variant, long timeLimitMs,
   return kTuraevViroDone;
 }
 
-const TTuraevViroTreeSum& TTuraevViroCalculator::TreeSum() {
-  if (!treeSum_) {
-    TStateSumShape shape;
-    shape.cellCount = cells_.Count();
-    for (int e = 1; e <= edgeCount_; ++e) {
-      const std::array<int, 3> numbers = EdgeCellNumbers(e);
-      shape.edges.push_back({numbers[0] - 1, numbers[1] - 1, numbers[2] - 1});
-    }
-    for (int v = 1; v <= vertexCount_; ++v) {
-      const std::array<int, 6> numbers = VertexCellNumbers(v);
-      std::array<int, 6> cells{};
-      for (std::size_t k = 0; k < 6; ++k) cells[k] = numbers[k] - 1;
-      shape.vertices.push_back(cells);
-    }
-    treeSum_ = std::make_unique<TTuraevViroTreeSum>(std::move(shape));
+TStateSumShape TTuraevViroCalculator::Shape() const {
+  TStateSumShape shape;
+  shape.cellCount = cells_.Count();
+  for (int e = 1; e <= edgeCount_; ++e) {
+    const std::array<int, 3> numbers = EdgeCellNumbers(e);
+    shape.edges.push_back({numbers[0] - 1, numbers[1] - 1, numbers[2] - 1});
   }
+  for (int v = 1; v <= vertexCount_; ++v) {
+    const std::array<int, 6> numbers = VertexCellNumbers(v);
+    std::array<int, 6> cells{};
+    for (std::size_t k = 0; k < 6; ++k) cells[k] = numbers[k] - 1;
+    shape.vertices.push_back(cells);
+  }
+  return shape;
+}
+
+const TTuraevViroTreeSum& TTuraevViroCalculator::TreeSum() {
+  if (!treeSum_) treeSum_ = std::make_unique<TTuraevViroTreeSum>(Shape());
   return *treeSum_;
 }
 
-int TTuraevViroCalculator::TreeWidth() { return cells_.Count() == 0 ? 0 : TreeSum().Width(); }
+const TTuraevViroModularSum& TTuraevViroCalculator::ModularSum() {
+  if (!modularSum_) modularSum_ = std::make_unique<TTuraevViroModularSum>(Shape());
+  return *modularSum_;
+}
 
-int TTuraevViroCalculator::RunTreeSum(int r, int variant, long timeLimitMs,
-                                      const std::atomic<int>* stopFlag, TCyclotomicNumber& full,
-                                      TCyclotomicNumber& trivial) {
+std::function<bool(double)> TTuraevViroCalculator::OrderPoll(int r, long timeLimitMs,
+                                                             const std::atomic<int>* stopFlag) {
   const auto start = std::chrono::steady_clock::now();
-  // With both parts the full sum is about nine tenths of the work.
-  double from = 0;
-  double span = 1;
-  auto poll = [&](double share) {
+  return [this, r, timeLimitMs, stopFlag, start](double share) {
     ThrowIfStopRequested();
     if (stopFlag != nullptr && stopFlag->load() != 0) throw TComputationStopped();
     if (timeLimitMs > 0 && std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -309,9 +315,49 @@ int TTuraevViroCalculator::RunTreeSum(int r, int variant, long timeLimitMs,
       timeLimitUsed_ = timeLimitMs;
       return false;
     }
-    if (progress_) progress_(r, from + span * share);
+    if (progress_) progress_(r, share);
     return true;
   };
+}
+
+int TTuraevViroCalculator::RunModularSum(int r, int variant, long timeLimitMs,
+                                         const std::atomic<int>* stopFlag, TCyclotomicNumber& full,
+                                         TCyclotomicNumber& trivial) {
+  return SweepOrder(ModularSum(), r, variant, OrderPoll(r, timeLimitMs, stopFlag), full, trivial);
+}
+
+int TTuraevViroCalculator::SweepOrder(const TTuraevViroModularSum& sweep, int r, int variant,
+                                      const std::function<bool(double)>& poll,
+                                      TCyclotomicNumber& full, TCyclotomicNumber& trivial) {
+  // With both parts the full sum is about nine tenths of the work.
+  double from = 0;
+  double span = variant == kTuraevViroBoth ? 0.9 : 1;
+  const TTuraevViroModularSum::TPoll part = [&](double share) { return poll(from + span * share); };
+  using TStatus = TTuraevViroModularSum::TResult::TStatus;
+  for (const bool evenOnly : {false, true}) {
+    if (evenOnly ? variant == kTuraevViroFull : variant == kTuraevViroTrivialPart) continue;
+    TTuraevViroModularSum::TResult value = sweep.Sum(r, evenOnly, part);
+    if (value.status == TStatus::kGaveUp) return kTuraevViroTimeLimit;
+    if (value.status == TStatus::kOutOfRange) return kTuraevViroNeverComputed;
+    (evenOnly ? trivial : full) = std::move(value.value);
+    from = span;
+    span = 1 - from;
+  }
+  return kTuraevViroDone;
+}
+
+int TTuraevViroCalculator::TreeWidth() { return cells_.Count() == 0 ? 0 : TreeSum().Width(); }
+
+int TTuraevViroCalculator::SweepWidth() { return cells_.Count() == 0 ? 0 : ModularSum().Width(); }
+
+int TTuraevViroCalculator::RunTreeSum(int r, int variant, long timeLimitMs,
+                                      const std::atomic<int>* stopFlag, TCyclotomicNumber& full,
+                                      TCyclotomicNumber& trivial) {
+  // With both parts the full sum is about nine tenths of the work.
+  double from = 0;
+  double span = 1;
+  const std::function<bool(double)> orderPoll = OrderPoll(r, timeLimitMs, stopFlag);
+  auto poll = [&](double share) { return orderPoll(from + span * share); };
   const TTuraevViroTreeSum& sum = TreeSum();
   if (variant != kTuraevViroTrivialPart) {
     if (variant == kTuraevViroBoth) span = 0.9;

@@ -25,13 +25,17 @@
 // consecutive passages joins the end where one passage ends to the end where
 // the next begins, and the classes of edge ends so joined are the vertices.
 //
-// Cost: the sum is taken by dynamic programming over a tree decomposition of
-// the spine (turaev_viro_tree_sum.h), so it grows like (r - 1)^w with w the
-// width of the decomposition, not like (r - 1)^F. The colouring-by-colouring
-// sum (the odometer skips blocks of colourings that fail at the same edge,
-// but still visits up to (r - 1)^F colourings, each at about 4V field
-// multiplications) stays as the method for a spine too wide for the tree sum
-// and as a reference. Both poll the stop flags within a millisecond or so.
+// Cost: the sum is taken by a sweep over the vertices in arithmetic modulo
+// primes (turaev_viro_modular_sum.h): its work is the size of the table of
+// the open cells' colourings times the extensions per entry, each a few
+// dozen machine products. A spine too wide for the sweep is summed by dynamic
+// programming over a tree decomposition in the field's exact arithmetic
+// (turaev_viro_tree_sum.h), which grows like (r - 1)^w with w the width of
+// the decomposition, not like (r - 1)^F. The colouring-by-colouring sum (the
+// odometer skips blocks of colourings that fail at the same edge, but still
+// visits up to (r - 1)^F colourings, each at about 4V field multiplications)
+// stays as the method for a spine too wide for both and as a reference. All
+// poll the stop flags within a millisecond or so.
 #pragma once
 
 #include <array>
@@ -43,6 +47,7 @@
 #include "invariants/colouring_odometer.h"
 #include "invariants/cyclotomic_number.h"
 #include "invariants/spine_cell_table.h"
+#include "invariants/turaev_viro_modular_sum.h"
 #include "invariants/turaev_viro_order_tables.h"
 #include "invariants/turaev_viro_tree_sum.h"
 
@@ -59,7 +64,8 @@ enum : int {
 
 // How a state sum is taken; the value is the same.
 enum class TTuraevViroMethod {
-  kTreeDecomposition,  // default; the colourings for a spine too wide for it
+  kModularSweep,       // default; the tree decomposition for a spine too wide for it
+  kTreeDecomposition,  // exact field arithmetic; the colourings for a spine too wide
   kColourings,         // every admissible colouring in turn (the reference)
 };
 
@@ -91,12 +97,30 @@ class TTuraevViroCalculator {
   int ComputeOrder(int r, int variant, long timeLimitMs, std::atomic<int>* breakFlag,
                    const std::atomic<int>* stopFlag = nullptr);
 
-  // The method of the following state sums (default: the tree decomposition).
+  // The state sums of the orders first..last, each as ComputeOrder makes it,
+  // with up to `threads` orders at once on threads of their own (the modular
+  // sweep only; otherwise one after the other). The calling thread hands the
+  // outcome of each order to `finished` in increasing order, as soon as that
+  // order and every lower one are done, shows the progress of the lowest
+  // order not done, and watches the stop flags (IsStopRequested on this
+  // thread, *stopFlag): a stop ends every sum within a poll; the lowest order
+  // not done reports kTuraevViroBreak (and sets *breakFlag) and no higher
+  // order is reported. `finished` returning false ends the run too. Returns
+  // the last outcome reported. Memory: the orders running at once each hold
+  // their own table.
+  int ComputeOrders(int first, int last, int variant, long timeLimitMs, std::atomic<int>* breakFlag,
+                    const std::atomic<int>* stopFlag, unsigned threads,
+                    const std::function<bool(int r, int outcome)>& finished);
+
+  // The method of the following state sums (default: the modular sweep).
   void SetMethod(TTuraevViroMethod method) { method_ = method; }
   TTuraevViroMethod Method() const { return method_; }
   // The cells coloured together at the widest step of the tree sum; 0 before
   // Setup. Plans the decomposition on first use.
   int TreeWidth();
+  // The cells held at once at the widest step of the modular sweep; 0 before
+  // Setup. Plans the sweep on first use.
+  int SweepWidth();
   // Called now and then during a state sum with its order and the share of
   // it done (0..1), on the computing thread; empty for none.
   void SetProgress(std::function<void(int order, double share)> progress) {
@@ -133,7 +157,22 @@ class TTuraevViroCalculator {
   int RunStateSum(int r, int variant, long timeLimitMs, std::atomic<int>* breakFlag,
                   const std::atomic<int>* stopFlag, TCyclotomicNumber& full,
                   TCyclotomicNumber& trivial);
+  TStateSumShape Shape() const;
   const TTuraevViroTreeSum& TreeSum();
+  const TTuraevViroModularSum& ModularSum();
+  // The poll of a state sum of order r: the stop flags (it throws), the time
+  // limit (false when it ran out, which it records) and the progress.
+  std::function<bool(double)> OrderPoll(int r, long timeLimitMs, const std::atomic<int>* stopFlag);
+  // kTuraevViroDone, kTuraevViroTimeLimit, or kTuraevViroNeverComputed when
+  // the value is beyond the sweep's bounds (another method must sum it).
+  int RunModularSum(int r, int variant, long timeLimitMs, const std::atomic<int>* stopFlag,
+                    TCyclotomicNumber& full, TCyclotomicNumber& trivial);
+  // The sweep of order r in the variant, as RunModularSum; `poll` sees the
+  // share of the order done (0..1), throws to stop, and returns false when
+  // the time limit ran out.
+  static int SweepOrder(const TTuraevViroModularSum& sweep, int r, int variant,
+                        const std::function<bool(double)>& poll, TCyclotomicNumber& full,
+                        TCyclotomicNumber& trivial);
   int RunTreeSum(int r, int variant, long timeLimitMs, const std::atomic<int>* stopFlag,
                  TCyclotomicNumber& full, TCyclotomicNumber& trivial);
   void Store(std::array<TStored, kLastOrder - kFirstOrder + 1>& slots, int r, int outcome,
@@ -148,7 +187,8 @@ class TTuraevViroCalculator {
   std::array<TStored, kLastOrder - kFirstOrder + 1> full_;
   std::array<TStored, kLastOrder - kFirstOrder + 1> trivial_;
   long timeLimitUsed_ = 0;
-  TTuraevViroMethod method_ = TTuraevViroMethod::kTreeDecomposition;
+  TTuraevViroMethod method_ = TTuraevViroMethod::kModularSweep;
   std::unique_ptr<TTuraevViroTreeSum> treeSum_;  // planned on first use
+  std::unique_ptr<TTuraevViroModularSum> modularSum_;  // planned on first use
   std::function<void(int, double)> progress_;
 };

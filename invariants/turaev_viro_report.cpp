@@ -18,6 +18,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 #include "foundation/message_box.h"
 #include "foundation/status_reporter.h"
@@ -82,6 +83,12 @@ std::function<void(int, double)> ProgressReporter() {
   };
 }
 
+// Orders summed at once: one per core, at most four (the highest orders
+// take the most memory, and four of them stay well within bounds).
+unsigned OrderThreads() {
+  return std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+}
+
 // Why the spine has no Turaev-Viro invariants; empty when it has.
 std::string SetUpOrRefuse(TSpine& spine, TTuraevViroCalculator& calculator) {
   if (spine.Next() != nullptr) {
@@ -124,8 +131,9 @@ bool WriteOrders(TTuraevViroCalculator& calculator, const TSummedSpine& summed, 
     return false;
   }
   calculator.SetProgress(ProgressReporter());
-  for (int r = first; r <= last; ++r) {
-    const int outcome = calculator.ComputeOrder(r, variant, -1, &cancelled, stopFlag);
+  bool stopped = false;
+  // One line per order, in order, as the orders are done.
+  auto writeLine = [&](int r, int outcome) {
     std::string line;
     if (outcome == kTuraevViroDone) {
       const TCyclotomicNumber* value =
@@ -137,10 +145,15 @@ bool WriteOrders(TTuraevViroCalculator& calculator, const TSummedSpine& summed, 
     }
     output.AppendText(line.c_str());
     output.NewLines(1);
-    if (outcome == kTuraevViroBreak) return false;
+    if (outcome == kTuraevViroBreak) {
+      stopped = true;
+      return false;
+    }
     if (progress) progress();
-  }
-  return true;
+    return true;
+  };
+  calculator.ComputeOrders(first, last, variant, -1, &cancelled, stopFlag, OrderThreads(), writeLine);
+  return !stopped;
 }
 
 void WriteHelpLine(TOutput& output) {

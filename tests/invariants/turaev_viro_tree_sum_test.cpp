@@ -86,8 +86,8 @@ TEST(TuraevViroTreeSum, GrownTriangulationsKeepTheirValues) {
   }
 }
 
-// The sum on a grown spine itself, without the reduction: the tree sum on
-// spines of up to twelve vertices.
+// The sum on a grown spine itself, without the reduction: the tree sum and
+// the modular sweep on spines of up to twelve vertices.
 TEST(TuraevViroTreeSum, GrownSpinesAsGivenKeepTheirValues) {
   for (const char* signature : {"cPcbbbqxh", "dLQbcbchhjs", "eLAkbcbddhhjhk"}) {
     SCOPED_TRACE(signature);
@@ -98,8 +98,10 @@ TEST(TuraevViroTreeSum, GrownSpinesAsGivenKeepTheirValues) {
     ASSERT_TRUE(LoadScrambledSpine(grown, signature, 8, 3));
     const TTuraevViroValues expected =
         TuraevViroValuesOf(census, TTuraevViroMethod::kTreeDecomposition, 3, 8, true);
-    EXPECT_EQ(TuraevViroValuesOf(grown, TTuraevViroMethod::kTreeDecomposition, 3, 8, true),
-              expected);
+    for (const TTuraevViroMethod method :
+         {TTuraevViroMethod::kTreeDecomposition, TTuraevViroMethod::kModularSweep}) {
+      EXPECT_EQ(TuraevViroValuesOf(grown, method, 3, 8, true), expected);
+    }
   }
 }
 
@@ -126,32 +128,8 @@ TEST(TuraevViroTreeSum, ProgressAndStop) {
   ASSERT_NE(document.ParseDocumentText("heegaard 0 5 1 0 2 0", TOptionValues{}), 0);
   TTuraevViroCalculator calculator;
   calculator.Setup(document.Spine());
-  std::vector<double> shares;
-  calculator.SetProgress([&](int r, double share) {
-    EXPECT_EQ(r, 9);
-    shares.push_back(share);
-  });
-  ASSERT_EQ(calculator.ComputeOrder(9, kTuraevViroBoth, -1, nullptr), kTuraevViroDone);
-  ASSERT_GE(shares.size(), 3u);
-  for (std::size_t k = 0; k < shares.size(); ++k) {
-    EXPECT_GE(shares[k], 0.0);
-    EXPECT_LE(shares[k], 1.0);
-    if (k > 0) {
-      EXPECT_GE(shares[k], shares[k - 1]);
-    }
-  }
-
-  std::atomic<int> stop{0};
-  int calls = 0;
-  calculator.SetProgress([&](int, double) {
-    if (++calls == 2) stop.store(1);
-  });
-  std::atomic<int> broke{0};
-  EXPECT_EQ(calculator.ComputeOrder(10, kTuraevViroFull, -1, &broke, &stop), kTuraevViroBreak);
-  EXPECT_EQ(broke.load(), 1);
-  EXPECT_EQ(calls, 2) << "the poll after the stop ends the sum";
-  EXPECT_EQ(calculator.FullResult(10), nullptr);
-  EXPECT_EQ(calculator.FullStatus(10), kTuraevViroBreak);
+  calculator.SetMethod(TTuraevViroMethod::kTreeDecomposition);
+  ExpectProgressAndStop(calculator, 9);
 }
 
 // The report says which spine was summed and runs to the maximal order of

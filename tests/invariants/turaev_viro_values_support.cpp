@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <vector>
+
 #include "invariants/state_sum_spine.h"
 #include "model/object_header.h"
 #include "model/spine.h"
@@ -23,6 +26,36 @@ TTuraevViroValues TuraevViroValuesOf(const TSpine& spine, TTuraevViroMethod meth
     if (bothParts) values.trivial.push_back(calculator.TrivialPartResult(r)->ToText());
   }
   return values;
+}
+
+void ExpectProgressAndStop(TTuraevViroCalculator& calculator, int r) {
+  std::vector<double> shares;
+  calculator.SetProgress([&](int order, double share) {
+    EXPECT_EQ(order, r);
+    shares.push_back(share);
+  });
+  ASSERT_EQ(calculator.ComputeOrder(r, kTuraevViroBoth, -1, nullptr), kTuraevViroDone);
+  ASSERT_GE(shares.size(), 3u);
+  for (std::size_t k = 0; k < shares.size(); ++k) {
+    EXPECT_GE(shares[k], 0.0);
+    EXPECT_LE(shares[k], 1.0);
+    if (k > 0) {
+      EXPECT_GE(shares[k], shares[k - 1]);
+    }
+  }
+
+  std::atomic<int> stop{0};
+  int calls = 0;
+  calculator.SetProgress([&](int, double) {
+    if (++calls == 2) stop.store(1);
+  });
+  std::atomic<int> broke{0};
+  EXPECT_EQ(calculator.ComputeOrder(r + 1, kTuraevViroFull, -1, &broke, &stop), kTuraevViroBreak);
+  EXPECT_EQ(broke.load(), 1);
+  EXPECT_EQ(calls, 2) << "the poll after the stop ends the sum";
+  EXPECT_EQ(calculator.FullResult(r + 1), nullptr);
+  EXPECT_EQ(calculator.FullStatus(r + 1), kTuraevViroBreak);
+  calculator.SetProgress({});
 }
 
 std::string Joined(const TTuraevViroValues& values) {

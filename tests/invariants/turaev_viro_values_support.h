@@ -19,6 +19,11 @@ struct TTuraevViroValues {
 
 TTuraevViroValues TuraevViroValuesOf(const TSpine& spine, TTuraevViroMethod method, int first,
                                      int last, bool bothParts);
+// Order r with both parts reports its progress (order r, shares in 0..1,
+// growing, at least three of them); order r + 1 stopped by the caller's flag
+// at its second progress report ends at the next poll with no value.
+// Reports through gtest.
+void ExpectProgressAndStop(TTuraevViroCalculator& calculator, int r);
 // One line per order, for a failure message.
 std::string Joined(const TTuraevViroValues& values);
 
