@@ -315,9 +315,9 @@ int main(int argc, char** argv) {
   // Questions are answered with their default button. Their texts go to
   // standard error after the command, unless its refusal says the same.
   std::vector<std::string> boxTexts;
-  SetMessageBoxHandler([&boxTexts](std::string_view text, TMessageButtons, TMessageIcon) {
+  SetMessageBoxHandler([&boxTexts](std::string_view text, TMessageButtons buttons, TMessageIcon) {
     boxTexts.emplace_back(WithPlatformLineEnds(text));
-    return TMessageResult::Ok;
+    return DefaultMessageBoxAnswer(buttons);
   });
 
   // The document the command ran on is kept to the end of the process: the
