@@ -46,34 +46,26 @@ std::optional<TStrayWord> FindStrayWord(std::string_view text, std::size_t from,
   std::string blanked(text.substr(0, text.find('\0')));
   BlankOutComments(blanked.data());
   std::size_t at = from;
-  bool inBlock = false;
-  std::size_t blockStart = 0;
-  auto skipLine = [&] {
-    while (at < blanked.size() && !IsLineBreak(blanked[at])) ++at;
-  };
   while (at < blanked.size()) {
     if (IsBlankCharacter(blanked[at])) {
       ++at;
       continue;
     }
-    if (passTriangulationBlock && FirstOnLine(blanked, at)) {
-      const std::string word = LowerWordAt(blanked, at);
-      if (!inBlock && word == "triangulation") {
-        inBlock = true;
-        blockStart = at;
-      } else if (inBlock && word == "end") {
-        inBlock = false;
-      } else if (!inBlock) {
-        break;
-      }
-      skipLine();
-      continue;
+    if (!passTriangulationBlock || !FirstOnLine(blanked, at) || LowerWordAt(blanked, at) != "triangulation") break;
+    // The block runs to its word "end"; without one, "triangulation" is the stray word.
+    std::size_t word = at + std::string_view("triangulation").size();
+    bool closed = false;
+    while (word < blanked.size() && !closed) {
+      while (word < blanked.size() && IsBlankCharacter(blanked[word])) ++word;
+      if (word >= blanked.size()) break;
+      std::size_t wordEnd = word;
+      while (wordEnd < blanked.size() && !IsWordEnd(blanked[wordEnd])) ++wordEnd;
+      closed = LowerWordAt(blanked, word) == "end";
+      word = wordEnd;
     }
-    if (!inBlock) break;
-    skipLine();
+    if (!closed) break;
+    at = word;
   }
-  // A block without its "end" is no report's: its first word is the stray one.
-  if (inBlock && at >= blanked.size()) at = blockStart;
   if (at >= blanked.size()) return std::nullopt;
   TStrayWord stray;
   stray.offset = at;

@@ -19,8 +19,8 @@ struct TStrayWord {
 
 // The first word at or after `from`, comments left out; nothing when only
 // blanks and comments follow. With passTriangulationBlock a block that opens
-// with a line whose first word is "triangulation" and runs to a line whose
-// first word is "end" is passed over too: the signature reports append such a
+// with the word "triangulation" first on its line and runs to the next word
+// "end" is passed over too: the signature reports append such a
 // block, and a report must read back. Cost: linear in the text.
 std::optional<TStrayWord> FindStrayWord(std::string_view text, std::size_t from,
                                         bool passTriangulationBlock = false);

@@ -34,7 +34,7 @@ int ReadCrystallizationCode(const char* text, TIntMatrix& graph) {
   }
   // The code is the whole document: a word after its line would be dropped unseen.
   if (const std::optional<TStrayWord> stray = FindStrayWord(text, line.end)) {
-    ReportStatus(TString("Error : line " + std::to_string(stray->line) + ": unexpected '" + stray->word +
+    ReportStatus(TString("line " + std::to_string(stray->line) + ": unexpected '" + stray->word +
                          "' after the crystallization code (a document holds one code; put each on a line "
                          "of a series)"),
                  -1);
