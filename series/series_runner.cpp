@@ -13,6 +13,7 @@
 #include "foundation/stop_flags.h"
 #include "foundation/stop_poll.h"
 #include "foundation/stray_words.h"
+#include "foundation/text_lines.h"
 #include "foundation/string_table.h"
 #include "model/molecule_vertex.h"
 #include "model/object_header.h"
@@ -347,6 +348,8 @@ std::string TSeriesRunner::ItemErrorText(const std::string& text, const TDocumen
 }
 
 int TSeriesRunner::Run(std::string_view text) {
+  // A byte order mark is no part of the first line (no file name, no code).
+  text = SkipByteOrderMark(text);
   // Whatever way the run ends, its report goes into the output in one piece.
   struct TFlush {
     TReportText& report;
