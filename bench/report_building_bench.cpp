@@ -4,16 +4,9 @@
 
 #include "foundation/heap_string.h"
 #include "foundation/output.h"
-#include "foundation/private_heap.h"
 #include "foundation/status_reporter.h"
-#include "model/complex.h"
-#include "model/details_description.h"
-#include "presentations/triangulations/iso_signature.h"
-#include "presentations/triangulations/tetrahedra.h"
-#include "presentations/triangulations/triangulation_details.h"
 #include "shell/document_commands.h"
 #include "shell/options.h"
-#include "support/random_triangulation.h"
 
 // Building reports: every printer appends its lines to a TOutput, whose text
 // is one TString, so a report of n lines must cost O(n) and not O(n^2) (a
@@ -24,26 +17,6 @@
 namespace {
 
 constexpr int kDetailsCommand = 18;
-
-// The signature text of a random closed triangulation of n tetrahedra.
-std::string SignatureText(int n) {
-  THeapContext context;
-  PushHeapContext(context);
-  PrivateHeapCreate(1);
-  std::string text;
-  {
-    TTetrahedronList tetrahedra = RandomTriangulation(n, 7u * static_cast<unsigned>(n) + 1u);
-    TComplex spine;
-    TDetailsDescription details;
-    DetailsFromTetrahedra(tetrahedra, details);
-    details.BuildComplex(spine, 1);
-    TIsoSignature signature;
-    text = signature.ComputeOfComplex(spine, 1);
-  }
-  PopHeapContext(context);
-  context.Destroy();
-  return text;
-}
 
 }  // namespace
 
@@ -74,11 +47,12 @@ static void BM_StringAppends(benchmark::State& state) {
 }
 BENCHMARK(BM_StringAppends)->Arg(1 << 18)->Arg(1 << 19)->Arg(1 << 20)->Arg(1 << 21)->Complexity()->Unit(benchmark::kMillisecond);
 
-// The command `details` on the spine of a random triangulation of n
-// tetrahedra (n vertices): parse, details and the printed report.
+// The command `details` on the spine of the extended Heegaard diagram
+// "extheegaard n n n 2 2 2" (6n vertices): parse, details and the printed
+// report.
 static void BM_DetailsCommand(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
-  const std::string text = SignatureText(n);
+  const std::string text = "extheegaard " + std::to_string(n) + " " + std::to_string(n) + " " + std::to_string(n) + " 2 2 2\n";
   SuppressStatus();
   for (auto _ : state) {
     const TCommandResult result = RunCommandOnText(kDetailsCommand, text, TOptionValues{});
@@ -89,9 +63,9 @@ static void BM_DetailsCommand(benchmark::State& state) {
     benchmark::DoNotOptimize(result.shown.data());
   }
   UnsuppressStatus();
-  state.SetComplexityN(n);
+  state.SetComplexityN(6 * n);
 }
-BENCHMARK(BM_DetailsCommand)->Arg(1000)->Arg(2000)->Arg(4000)->Arg(8000)->Complexity()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DetailsCommand)->Arg(511)->Arg(1023)->Arg(2047)->Arg(4095)->Complexity()->Unit(benchmark::kMillisecond);
 
 // `details` on one cell of n passages ("a 1 1 1 ..."): the reader's words
 // and the refusal it prints must stay linear in the text.
