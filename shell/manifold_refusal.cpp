@@ -1,10 +1,6 @@
 #include "shell/manifold_refusal.h"
 
-#include <string>
 #include <string_view>
-
-#include "model/object_header.h"
-#include "model/spine.h"
 
 bool ThickeningFailed(TCommandRun& run) {
   if (run.HasSpine()) run.Document().EnsureThickened();
@@ -24,11 +20,9 @@ bool NoteWithoutManifold(TCommandRun& run) {
   // The cell reader takes every text no other notation claims, so words of
   // any kind become cells; the vertices named above are its own.
   if (std::string_view(run.Document().Notation()) == "cells") {
-    const int cells = run.Spine().Objects().CountOfKind(kCellKind);
-    run.output.AppendText(("The text was read as a cell presentation (one 2-cell a line, " + std::to_string(cells) +
-                           (cells == 1 ? " cell" : " cells") +
-                           "; its vertices are numbered by the reader): is it a text of another notation?")
-                              .c_str());
+    run.output.AppendText(
+        "The text was read as a cell presentation (the boundary word of one 2-cell a line; the vertices are "
+        "numbered by the reader): is it a text of another notation?");
     run.output.NewLines(1);
   }
   return true;

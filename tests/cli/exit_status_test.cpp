@@ -32,7 +32,7 @@ TEST_F(CliTest, ComplexesThatDoNotThickenGiveNoManifold) {
     // A refusal goes to standard error, and says how the text was read.
     TRunResult r = Run("homology-group", text);
     EXPECT_TRUE(Has(r.err, "The complex cannot be thickened")) << r.err;
-    EXPECT_TRUE(Has(r.err, "The text was read as a cell presentation (one 2-cell a line, 1 cell;")) << r.err;
+    EXPECT_TRUE(Has(r.err, "The text was read as a cell presentation (the boundary word of one 2-cell a line;")) << r.err;
     EXPECT_EQ(r.out, "") << r.out;
     EXPECT_EQ(Run("boundary", text).exitCode, 1) << text;
   }
