@@ -24,7 +24,7 @@ using TClock = std::chrono::steady_clock;
 // Runs the command on a worker, sets the stop flag after `delay` and reports
 // the time until the command returned; the command must have been stopped.
 void MeasureStop(benchmark::State& state, int commandId, const std::string& text,
-                 std::chrono::milliseconds delay) {
+                 std::chrono::milliseconds delay, const TOptionValues& options = TOptionValues{}) {
   SuppressStatus();
   double longest = 0;
   for (auto _ : state) {
@@ -35,7 +35,7 @@ void MeasureStop(benchmark::State& state, int commandId, const std::string& text
     // program keeps it until it exits; it is torn down after the measurement.
     TKeptDocument kept;
     std::thread worker([&] {
-      outcome = RunCommandOnText(commandId, text, TOptionValues{}, &StopFlags().stop,
+      outcome = RunCommandOnText(commandId, text, options, &StopFlags().stop,
                                  BuiltInDocumentCommands(), &kept)
                     .outcome;
       returned = TClock::now();
@@ -60,6 +60,7 @@ void MeasureStop(benchmark::State& state, int commandId, const std::string& text
 
 constexpr int kHomologyGroup = 23;
 constexpr int kRecognize = 46;
+constexpr int kSearchForNormalSurfaces = 35;
 
 // Surgery with framing 1 on the (2, n) torus knot, n odd, in the link code:
 // the n crossings passed over in turn, then under.
@@ -124,6 +125,25 @@ BENCHMARK(BM_StopTorusKnotRecognition)
     ->Arg(3000)
     ->Arg(6000)
     ->Arg(10000)
+    ->UseManualTime()
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond);
+
+// The normal-surface search without a limit on the lens space
+// L(2971215073,1836311903) (a spine of 44 cells), stopped after the given
+// number of milliseconds.
+static void BM_StopNormalSurfaceSearchOfALargeLensSpace(benchmark::State& state) {
+  TOptionValues options;
+  options.NormalSurfacesSearchLimit = 0;
+  MeasureStop(state, kSearchForNormalSurfaces,
+              "RLAMzMzMzMzMzMzMzMzMzMzMzMzMzkbcbdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQQhxwqhxqhxqhxqhxqhxqhxqhxqhxqhxqhxq"
+              "hxqhxqhxqs",
+              std::chrono::milliseconds(state.range(0)), options);
+}
+BENCHMARK(BM_StopNormalSurfaceSearchOfALargeLensSpace)
+    ->Arg(1000)
+    ->Arg(3000)
+    ->Arg(8000)
     ->UseManualTime()
     ->Iterations(2)
     ->Unit(benchmark::kMillisecond);

@@ -1,6 +1,7 @@
 // TString storage: every heap step of a string runs under the string lock.
 #include "foundation/heap_string.h"
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 #include <new>
@@ -40,7 +41,9 @@ TString& TString::operator=(TString&& other) {
   if (other.heap_ == heap_) {
     Destroy();
     characters_ = other.characters_;
+    length_ = other.length_;
     other.characters_ = nullptr;
+    other.length_ = 0;
   } else {
     AssignString(other);
   }
@@ -57,6 +60,7 @@ void TString::ConstructCapacity(std::size_t n) {
   std::lock_guard<std::mutex> hold(StringLock());
   characters_ = AllocateLocked(nullptr, n + 1);
   characters_[0] = '\0';
+  length_ = 0;
 }
 
 void TString::ConstructFromText(const char* text) {
@@ -79,6 +83,7 @@ void TString::ConstructFromBuffer(const char* buffer, std::size_t n) {
   characters_ = AllocateLocked(nullptr, n + 1);
   std::memcpy(characters_, copy.data(), copy.size());
   characters_[copy.size()] = '\0';
+  length_ = copy.size();
 }
 
 void TString::CopyConstruct(const TString& other) {
@@ -95,12 +100,15 @@ void TString::Destroy() {
   std::lock_guard<std::mutex> hold(StringLock());
   PrivateHeapFreeIn(ResolveLocked(heap_), characters_);
   characters_ = nullptr;
+  length_ = 0;
 }
 
 const char* TString::CStr() const { return characters_ != nullptr ? characters_ : kEmpty; }
 
 std::size_t TString::Length() const {
-  return characters_ != nullptr ? std::strlen(characters_) : 0;
+  if (characters_ == nullptr) return 0;
+  if (length_ == kUnknownLength) length_ = std::strlen(characters_);
+  return length_;
 }
 
 THeapHandle TString::HeapOrShared() const {
@@ -115,7 +123,7 @@ TString& TString::SetHeap(THeapHandle heap) {
     heap_ = heap;
     return *this;
   }
-  std::string copy(CStr());
+  std::string copy(CStr(), Length());
   Destroy();
   heap_ = heap;
   if (!copy.empty()) Store(copy.data(), copy.size());
@@ -129,6 +137,7 @@ void TString::Store(const char* bytes, std::size_t n) {
   block[n] = '\0';
   if (characters_ != nullptr) PrivateHeapFreeIn(ResolveLocked(heap_), characters_);
   characters_ = block;
+  length_ = n;
 }
 
 void TString::Assign(const char* text) {
@@ -156,17 +165,43 @@ void TString::AssignBuffer(const char* bytes, std::size_t n) {
 
 void TString::Append(const char* text) {
   if (text == nullptr || *text == '\0') return;
-  std::size_t oldLength = Length();
   std::size_t added = std::strlen(text);
-  std::string joined;
-  joined.reserve(oldLength + added);
-  joined.append(CStr(), oldLength).append(text, added);
-  Store(joined.data(), joined.size());
+  std::size_t oldLength = Length();
+  std::size_t wanted = oldLength + added + 1;
+  std::size_t room = characters_ != nullptr ? PrivateHeapSize(characters_) : 0;
+  if (wanted > room) {
+    // The text may lie inside this string's own block, which the growth moves.
+    std::string copy;
+    if (characters_ != nullptr && text >= characters_ && text < characters_ + room) {
+      copy.assign(text, added);
+      text = copy.data();
+    }
+    // Geometric growth: n appends copy O(total length) characters in all.
+    std::size_t grown = std::max(wanted, room + room / 2 + 16);
+    std::lock_guard<std::mutex> hold(StringLock());
+    THeapHandle heap = ResolveLocked(heap_);
+    if (characters_ == nullptr) {
+      characters_ = AllocateLocked(heap_, grown);
+    } else {
+      void* moved = PrivateHeapReAllocIn(heap, characters_, grown);
+      if (moved == nullptr) throw std::bad_alloc();
+      characters_ = static_cast<char*>(moved);
+    }
+    std::memcpy(characters_ + oldLength, text, added);
+  } else {
+    std::memmove(characters_ + oldLength, text, added);
+  }
+  characters_[oldLength + added] = '\0';
+  length_ = oldLength + added;
 }
 
 void TString::AppendString(const TString& other) {
-  std::string copy(other.CStr());
-  Append(copy.c_str());
+  if (&other == this) {
+    std::string copy(CStr(), Length());
+    Append(copy.c_str());
+    return;
+  }
+  Append(other.CStr());
 }
 
 void TString::Reserve(std::size_t n) {
@@ -179,12 +214,14 @@ void TString::Reserve(std::size_t n) {
   if (characters_ == nullptr) {
     characters_ = AllocateLocked(heap_, n + 1);
     characters_[0] = '\0';
+    length_ = 0;
     return;
   }
   void* grown = PrivateHeapReAllocIn(heap, characters_, n + 1);
   if (grown == nullptr) throw std::bad_alloc();
   characters_ = static_cast<char*>(grown);
   characters_[n] = '\0';
+  if (length_ != kUnknownLength && length_ > n) length_ = n;
 }
 
 void TString::Clear() { Destroy(); }

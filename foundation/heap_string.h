@@ -9,9 +9,9 @@
 //
 // Every step that allocates, resizes or frees a string's block runs under one
 // process-wide mutex (the string lock), because the user interface and the
-// worker both build strings in the shared heap. Blocks are sized exactly (no
-// spare capacity); long reports are built in a TOutput instead of by repeated
-// appends to one string.
+// worker both build strings in the shared heap. Assignments size the block
+// exactly; appends grow it geometrically (at least doubling), and the string
+// remembers its length, so a report built by n appends costs O(n) in all.
 //
 // TString is a value type: copying makes an independent copy in the shared
 // heap, assignment keeps the target's heap choice, moving steals the block.
@@ -34,8 +34,10 @@ class TString {
   explicit TString(const char* text) { Assign(text); }
   explicit TString(std::string_view text) { AssignBuffer(text.data(), text.size()); }
   TString(const TString& other) { AssignString(other); }
-  TString(TString&& other) noexcept : heap_(other.heap_), characters_(other.characters_) {
+  TString(TString&& other) noexcept
+      : heap_(other.heap_), characters_(other.characters_), length_(other.length_) {
     other.characters_ = nullptr;
+    other.length_ = 0;
   }
   TString& operator=(const TString& other) {
     AssignString(other);
@@ -81,8 +83,12 @@ class TString {
   // 1 when both strings hold characters and they are equal.
   int Equals(const TString& other) const;
   // Writable characters for a caller that filled a reserved block; null when
-  // there is no block. The caller keeps the text NUL-terminated.
-  char* Buffer() { return characters_; }
+  // there is no block. The caller keeps the text NUL-terminated; the length
+  // is counted again on the next use.
+  char* Buffer() {
+    length_ = kUnknownLength;
+    return characters_;
+  }
 
   // ---- String-table texts ----
   // Assigns the text with this id and returns 1; returns 0 and keeps the old
@@ -139,8 +145,12 @@ class TString {
   // Replaces the block by one of n + 1 bytes holding the given bytes (n > 0).
   void Store(const char* bytes, std::size_t n);
 
+  static constexpr std::size_t kUnknownLength = static_cast<std::size_t>(-1);
+
   THeapHandle heap_ = nullptr;
   char* characters_ = nullptr;
+  // Characters before the NUL; kUnknownLength after Buffer() handed the block out.
+  mutable std::size_t length_ = 0;
 };
 
 // A new string: a copy of first with second appended; both stay unchanged.

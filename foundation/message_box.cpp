@@ -20,7 +20,9 @@ TMessageBoxState& State() {
   return state;
 }
 
-TMessageResult DefaultAnswer(TMessageButtons buttons) {
+}  // namespace
+
+TMessageResult DefaultMessageBoxAnswer(TMessageButtons buttons) {
   switch (buttons) {
     case TMessageButtons::YesNo:
     case TMessageButtons::YesNoCancel: return TMessageResult::Yes;
@@ -32,8 +34,6 @@ TMessageResult DefaultAnswer(TMessageButtons buttons) {
   return TMessageResult::Ok;
 }
 
-}  // namespace
-
 TMessageResult ShowMessageBox(std::string_view text, TMessageButtons buttons, TMessageIcon icon) {
   TMessageBoxState& state = State();
   std::shared_ptr<const TMessageBoxHandler> handler;
@@ -43,7 +43,7 @@ TMessageResult ShowMessageBox(std::string_view text, TMessageButtons buttons, TM
     if (!handler) {
       state.log.emplace_back(text);
       if (state.log.size() > kLogLimit) state.log.pop_front();
-      return DefaultAnswer(buttons);
+      return DefaultMessageBoxAnswer(buttons);
     }
   }
   // Called without the lock: a handler may itself raise a box or install another.

@@ -27,6 +27,10 @@ using TMessageBoxHandler =
 TMessageResult ShowMessageBox(std::string_view text, TMessageButtons buttons = TMessageButtons::Ok,
                               TMessageIcon icon = TMessageIcon::None);
 
+// The default button of a box: the first (OK, Yes, Retry or Abort). Front ends
+// that cannot ask (the command line) answer with it.
+TMessageResult DefaultMessageBoxAnswer(TMessageButtons buttons);
+
 // Installs the front end's handler; an empty function removes it. Returns the
 // previous handler so that a caller can restore it.
 TMessageBoxHandler SetMessageBoxHandler(TMessageBoxHandler handler);

@@ -13,3 +13,16 @@ std::vector<std::string_view> SplitTextLines(std::string_view text) {
   }
   return lines;
 }
+
+namespace {
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+}  // namespace
+
+const char* SkipByteOrderMark(const char* text) {
+  if (text == nullptr) return text;
+  return std::string_view(text).starts_with(kByteOrderMark) ? text + kByteOrderMark.size() : text;
+}
+
+std::string_view SkipByteOrderMark(std::string_view text) {
+  return text.starts_with(kByteOrderMark) ? text.substr(kByteOrderMark.size()) : text;
+}

@@ -23,6 +23,7 @@
 #include "invariants/state_sum_spine.h"
 #include "model/object_header.h"
 #include "model/spine.h"
+#include "shell/manifold_refusal.h"
 #include "shell/computation_task.h"
 #include "shell/document_spine.h"
 #include "shell/dw_commands.h"
@@ -46,8 +47,12 @@ TCommandOutcome DWInvariants(TCommandRun& run) {
   TSpine& spine = run.Spine();
   if (spine.Next() != nullptr || spine.IsSpecial(0) == 0) {
     RefuseSpine(run.output);
+    run.messageOnly = true;
     return TCommandOutcome::kRefused;
   }
+  // A polyhedron without a thickening is no spine of a 3-manifold: the
+  // pre-reductions would run on it and fail for a reason that is not the one.
+  if (NoteWithoutManifold(run)) return TCommandOutcome::kRefused;
   TDWCalculator calculator;
   TStateSumSpine reduction;
   std::unique_ptr<TSpine> built;

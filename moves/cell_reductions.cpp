@@ -46,11 +46,15 @@ int Repeat(TSpine& spine, Remove remove, int moveType) {
 }  // namespace
 
 int ReduceSuperfluousVertices(TSpine& spine) {
-  return Repeat(spine, [](TSpine& s) { return RemoveSuperfluousVertex(s); }, 2);
+  // One scan resumed from removal to removal (TSuperfluousVertexScan): the
+  // same removals in the same order, without rescanning a long spine.
+  TSuperfluousVertexScan scan;
+  return Repeat(spine, [&scan](TSpine& s) { return RemoveSuperfluousVertex(s, scan); }, 2);
 }
 
 int ReduceSuperfluousEdges(TSpine& spine) {
-  return Repeat(spine, [](TSpine& s) { return RemoveSuperfluousEdge(s); }, 3);
+  TSuperfluousEdgeScan scan;
+  return Repeat(spine, [&scan](TSpine& s) { return RemoveSuperfluousEdge(s, scan); }, 3);
 }
 
 int ReduceNeedles(TSpine& spine) {

@@ -168,12 +168,19 @@ int CellPassageKindAtVertex(const TObjectHeader* cell, const TObjectHeader* vert
   }
   int length = TCell::BoundaryLength(cell);
   if (edges.size() == 2) {
+    // Read in place: this runs for every candidate vertex along every cell
+    // through it, and on long cells handle copies per passage dominated the
+    // reductions of a large diagram's spine.
+    const TCell* data = TCell::Of(cell);
     for (int k = 0; k < length; ++k) {
-      int direction = 1;
-      THandle e = TCell::PassageAt(cell, k, &direction);
-      if (TEdge::End(e, 2, direction).Object() != vertex) continue;
-      TObjectHeader* next = TCell::EdgeAt(cell, (k + 1) % length).Object();
-      TObjectHeader* other = e.Object() == edges[0] ? edges[1] : edges[0];
+      TObjectHeader* e = data->boundaryEdges.At(k);
+      if (e != edges[0] && e != edges[1]) continue;
+      const TEdge* edge = TEdge::Of(e);
+      // End 2 under the passage's direction (direction 2 exchanges the ends).
+      const int direction = static_cast<int>(data->directions.ValueAt(k));
+      if ((direction == 2 ? edge->end1.Object() : edge->end2.Object()) != vertex) continue;
+      TObjectHeader* next = data->boundaryEdges.At((k + 1) % length);
+      TObjectHeader* other = e == edges[0] ? edges[1] : edges[0];
       if (next != other) return 3;
     }
     return 1;
@@ -255,31 +262,80 @@ int CollapseFoldedLoopCell(TComplex& complex, TObjectHeader* edge) {
 
 namespace {
 
-int RemoveSuperfluousVertexIn(TComplex& complex, TSpine* thick) {
+// Whether the vertex is superfluous; its two edges when it is.
+bool IsSuperfluousVertex(TObjectHeader* v, THandle& e0, THandle& e1) {
+  if (TVertex::Valency(v) != 2 || TVertex::HasAttachedCell(v)) return false;
+  e0 = TVertex::EdgeAt(v, 0);
+  e1 = TVertex::EdgeAt(v, 1);
+  if (!e0.IsValid() || !e1.IsValid() || e0.Object() == e1.Object()) return false;
+  if ((TEdge::Valency(e0) > 0) != (TEdge::Valency(e1) > 0)) return false;
+  return EdgePassageKindAtVertex(e0, v) == 1 && EdgePassageKindAtVertex(e1, v) == 1;
+}
+
+// Contracts the superfluous vertex into the other end of its first edge and
+// returns that end.
+TObjectHeader* ContractSuperfluousVertex(TComplex& complex, TSpine* thick, TObjectHeader* v, const THandle& e0) {
+  const int end = TEdge::EndNumber(e0, v);
+  TObjectHeader* survivor = end != 0 ? TEdge::End(e0, end == 1 ? 2 : 1).Object() : nullptr;
+  complex.Objects().SetCreationTag(kSuperfluousVertexMove);
+  ContractEdgeIn(complex, thick, e0, v);
+  return survivor;
+}
+
+int RemoveSuperfluousVertexIn(TComplex& complex, TSpine* thick, TSuperfluousVertexScan* scan = nullptr) {
   TObjectManager& objects = complex.Objects();
   TStopPoll poll;  // as in RemoveSuperfluousEdgeIn
-  for (TObjectHeader* v = objects.First(kVertexKind); v != nullptr; v = objects.Next(v)) {
+  THandle e0;
+  THandle e1;
+  TObjectHeader* v = objects.First(kVertexKind);
+  if (scan != nullptr && scan->started) {
+    // Only the survivor of the last contraction can have changed among the
+    // vertices already scanned; the first removable one is it, or lies ahead.
+    TObjectHeader* w = scan->recheck;
+    scan->recheck = nullptr;
+    if (w != nullptr && scan->scanned.count(w) != 0 && objects.Contains(w) && IsSuperfluousVertex(w, e0, e1)) {
+      scan->scanned.erase(w);
+      scan->recheck = ContractSuperfluousVertex(complex, thick, w, e0);
+      return 1;
+    }
+    // The resume point is held, so it cannot have been freed; gone from the
+    // list, the scan starts again from the first vertex.
+    v = scan->resume.IsValid() && objects.Contains(scan->resume.Object()) ? scan->resume.Object()
+        : scan->resume.IsValid()                                        ? objects.First(kVertexKind)
+                                                                        : nullptr;
+  }
+  if (scan != nullptr) scan->started = true;
+  for (; v != nullptr; v = objects.Next(v)) {
     poll.Step();
-    if (TVertex::Valency(v) != 2 || TVertex::HasAttachedCell(v)) continue;
-    THandle e0 = TVertex::EdgeAt(v, 0);
-    THandle e1 = TVertex::EdgeAt(v, 1);
-    if (!e0.IsValid() || !e1.IsValid() || e0.Object() == e1.Object()) continue;
-    if ((TEdge::Valency(e0) > 0) != (TEdge::Valency(e1) > 0)) continue;
-    if (EdgePassageKindAtVertex(e0, v) != 1 || EdgePassageKindAtVertex(e1, v) != 1) continue;
-    objects.SetCreationTag(kSuperfluousVertexMove);
-    ContractEdgeIn(complex, thick, e0, v);
+    if (!IsSuperfluousVertex(v, e0, e1)) {
+      if (scan != nullptr) scan->scanned.insert(v);
+      continue;
+    }
+    if (scan != nullptr) scan->resume = THandle(objects.Next(v));
+    TObjectHeader* survivor = ContractSuperfluousVertex(complex, thick, v, e0);
+    if (scan != nullptr) scan->recheck = survivor;
     return 1;
   }
+  if (scan != nullptr) scan->resume = THandle();
   return 0;
 }
 
-int RemoveSuperfluousEdgeIn(TComplex& complex, TSpine* thick) {
+int RemoveSuperfluousEdgeIn(TComplex& complex, TSpine* thick, TSuperfluousEdgeScan* scan = nullptr) {
   TObjectManager& objects = complex.Objects();
-  // The scan starts again from the first edge after every removal, and on a
-  // large spine it passes many edges that cannot go, so it polls as it runs
-  // (between two removals alone would be too seldom).
+  // The scan starts again from the first edge after every removal (unless
+  // it resumes, TSuperfluousEdgeScan), and on a large spine it passes many
+  // edges that cannot go, so it polls as it runs (between two removals
+  // alone would be too seldom).
   TStopPoll poll;
-  for (TObjectHeader* e = objects.First(kEdgeKind); e != nullptr; e = objects.Next(e)) {
+  if (thick != nullptr) scan = nullptr;
+  TObjectHeader* e = objects.First(kEdgeKind);
+  if (scan != nullptr && scan->started) {
+    e = scan->resume.IsValid() && objects.Contains(scan->resume.Object()) ? scan->resume.Object()
+        : scan->resume.IsValid()                                        ? objects.First(kEdgeKind)
+                                                                        : nullptr;
+  }
+  if (scan != nullptr) scan->started = true;
+  for (; e != nullptr; e = objects.Next(e)) {
     poll.Step();
     if (TEdge::Valency(e) != 2) continue;
     THandle c0 = TEdge::CellAt(e, 0);
@@ -293,10 +349,12 @@ int RemoveSuperfluousEdgeIn(TComplex& complex, TSpine* thick) {
     } else if (thick != nullptr) {
       done = UniteAcrossThickEdge(*thick, c0, c1, e);
     } else {
+      if (scan != nullptr) scan->resume = THandle(objects.Next(e));
       done = UniteCellsAlongEdge(complex, c0, c1, e);
     }
     if (done != 0) return 1;
   }
+  if (scan != nullptr) scan->resume = THandle();
   return 0;
 }
 
@@ -325,7 +383,13 @@ int RemoveSuperfluousEdge(TComplex& complex) { return RemoveSuperfluousEdgeIn(co
 int RemoveNeedle(TComplex& complex) { return RemoveNeedleIn(complex, nullptr); }
 
 int RemoveSuperfluousVertex(TSpine& spine) { return RemoveSuperfluousVertexIn(spine, ThickOrNull(spine)); }
+int RemoveSuperfluousVertex(TSpine& spine, TSuperfluousVertexScan& scan) {
+  return RemoveSuperfluousVertexIn(spine, ThickOrNull(spine), &scan);
+}
 int RemoveSuperfluousEdge(TSpine& spine) { return RemoveSuperfluousEdgeIn(spine, ThickOrNull(spine)); }
+int RemoveSuperfluousEdge(TSpine& spine, TSuperfluousEdgeScan& scan) {
+  return RemoveSuperfluousEdgeIn(spine, ThickOrNull(spine), &scan);
+}
 int RemoveNeedle(TSpine& spine) { return RemoveNeedleIn(spine, ThickOrNull(spine)); }
 
 int UniteThickCells(TSpine& spine, TObjectHeader* a, TObjectHeader* b, int position, TObjectHeader** united) {

@@ -22,6 +22,10 @@
 // reduced is RunCellReductions (moves/cell_reductions.h).
 #pragma once
 
+#include <unordered_set>
+
+#include "model/handle.h"
+
 class TComplex;
 class TSpine;
 struct TObjectHeader;
@@ -68,3 +72,30 @@ int RemoveNeedle(TComplex& complex);
 int RemoveSuperfluousVertex(TSpine& spine);
 int RemoveSuperfluousEdge(TSpine& spine);
 int RemoveNeedle(TSpine& spine);
+
+// The state of repeated RemoveSuperfluousVertex calls on one spine that
+// nothing else changes in between. A plain call scans from the first vertex,
+// so n removals on a long spine rescan the same vertices n times. A removal
+// only changes whether the surviving end of the contracted edge can go; the
+// vertices scanned before stay as they were. So the scan resumes after the
+// removed vertex, looking first at that surviving end when the scan had
+// passed it: the removals come in exactly the order of the plain calls.
+struct TSuperfluousVertexScan {
+  bool started = false;
+  THandle resume;                     // the first vertex not yet scanned; null at the end
+  TObjectHeader* recheck = nullptr;   // the surviving end of the last contraction
+  std::unordered_set<const TObjectHeader*> scanned;
+};
+// RemoveSuperfluousVertex, resumed from the scan's state (a fresh state
+// scans from the first vertex).
+int RemoveSuperfluousVertex(TSpine& spine, TSuperfluousVertexScan& scan);
+
+// The same for superfluous edges of a spine without a thickening. Uniting
+// two cells across an edge never lets an edge scanned before go (its
+// valency stays, and two cells that were one stay one), so the scan resumes
+// after the removed edge. A thickened spine is scanned from the start.
+struct TSuperfluousEdgeScan {
+  bool started = false;
+  THandle resume;  // the first edge not yet scanned; null at the end
+};
+int RemoveSuperfluousEdge(TSpine& spine, TSuperfluousEdgeScan& scan);

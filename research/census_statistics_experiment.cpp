@@ -9,6 +9,25 @@
 
 namespace {
 
+// Whether "ty N" (N a number) stands in the text: a census section heading.
+bool HasSectionHeading(const std::string& text) {
+  for (std::size_t at = text.find("ty "); at != std::string::npos; at = text.find("ty ", at + 1)) {
+    std::size_t digit = at + 3;
+    while (digit < text.size() && text[digit] == ' ') ++digit;
+    if (digit < text.size() && text[digit] >= '0' && text[digit] <= '9') return true;
+  }
+  return false;
+}
+
+// Whether some line holds what a table text holds: a homology group, a
+// dropped link family or "Type2".
+bool LooksLikeTableText(const std::string& text) {
+  if (text.find("H_1=") != std::string::npos || text.find("Type2") != std::string::npos) return true;
+  for (const std::string& pattern : CleanedLinkPatterns())
+    if (text.find(pattern) != std::string::npos) return true;
+  return false;
+}
+
 TExperimentResult RunCensusStatistics(TExperimentRun& run) {
   const std::vector<std::string>& arguments = run.Arguments();
   if (arguments.size() > 1 || (arguments.size() == 1 && arguments[0] != "clean")) {
@@ -16,6 +35,16 @@ TExperimentResult RunCensusStatistics(TExperimentRun& run) {
   }
   if (run.Input().find_first_not_of(" \t\r\n") == std::string::npos) {
     return ExperimentRefused("the census text is empty");
+  }
+  // Tallies of a text that is no census would be all zeros and look like a result.
+  if (arguments.empty() && (!HasSectionHeading(run.Input()) || run.Input().find("H_1=") == std::string::npos)) {
+    return ExperimentRefused(
+        "the text is no census: it needs sections headed \"ty N\" whose manifold lines carry \"H_1=...\"");
+  }
+  if (!arguments.empty() && !LooksLikeTableText(run.Input())) {
+    return ExperimentRefused(
+        "the text is no table text: no line holds a homology group (H_1=...), a link family of the cleaning or "
+        "Type2");
   }
   if (arguments.empty()) {
     run.Progress("Tallying homology groups");

@@ -38,6 +38,11 @@ TExperimentResult RunRepresentationCounts(TExperimentRun& run) {
     return ExperimentRefused(refused);
   }
   TSpine& spine = document.Spine();
+  // The presentation of pi_1 read off the cells is that of the manifold only
+  // for a special spine; any other polyhedron would give a count of nothing.
+  if (spine.IsSpecial(0) != 1) {
+    return ExperimentRefused("the polyhedron is not a special spine; representation counts take a special spine");
+  }
   // The counts are tabulated for the small spines of complexity two; a larger
   // spine would mean |G|^(V+1) tuples, far beyond a table's reach.
   const int vertices = spine.Objects().CountOfKind(kVertexKind);

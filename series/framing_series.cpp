@@ -14,22 +14,30 @@
 // Keys of the series text (anywhere in it; after the key " \t=:" are
 // skipped): TimeLimit (seconds per surgery, for this series only; the
 // user's own setting is untouched), MinSumOfTails (default 0),
-// MaxSumOfTails (default: the sum of the written tails).
+// MaxSumOfTails (default: the sum of the written tails). Their values are
+// whole numbers, read strictly (series_keys.h); a range that would run
+// nothing, a fixed component the link does not have and a word after the
+// link's "end" that is neither a key nor a comment refuse the series.
 //
 // Cost: every tuple of the odometer is visited once per total W, so the
 // run visits (W range) x (tuples); each tuple of the right total costs one
 // recognition.
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
+#include <cstring>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "foundation/output.h"
 #include "foundation/stop_poll.h"
-#include "foundation/text_scanners.h"
+#include "foundation/stray_words.h"
 #include "presentations/links/link.h"
 #include "recognition/piece_code.h"
 #include "series/framing_tuple.h"
+#include "series/series_keys.h"
 #include "series/series_runner.h"
 #include "series/series_text.h"
 #include "shell/string_text.h"
@@ -40,6 +48,71 @@ constexpr int kFramingStatusAllFramedId = 9541;
 constexpr int kFramingsHandledId = 9542;
 constexpr int kTooLongTailsId = 9546;
 constexpr int kSumOfTailsId = 9547;
+
+const char* const kFramingKeys[] = {"TimeLimit", "MinSumOfTails", "MaxSumOfTails"};
+
+// The length of "Framing<k>=const" at `at`, with k in *component; 0 when
+// none stands there.
+std::size_t FixedFramingKeyAt(std::string_view text, std::size_t at, long long* component) {
+  constexpr std::string_view kWord = "Framing";
+  constexpr std::string_view kConst = "=const";
+  if (text.substr(at, kWord.size()) != kWord) return 0;
+  std::size_t p = at + kWord.size();
+  const std::size_t digits = p;
+  long long k = 0;
+  while (p < text.size() && text[p] >= '0' && text[p] <= '9') {
+    if (k < 1000000) k = k * 10 + (text[p] - '0');
+    ++p;
+  }
+  if (p == digits || text.substr(p, kConst.size()) != kConst) return 0;
+  if (component != nullptr) *component = k;
+  return p + kConst.size() - at;
+}
+
+// The value of a key of the framing series, read strictly. The key counts
+// anywhere in the text, comments too. True when it is given; a value that
+// is no number of the range sets the refusal.
+bool FindFramingKey(const std::string& text, const char* key, long long& value, long long minimum, long long maximum,
+                    std::optional<std::string>& refusal) {
+  const std::size_t at = text.find(key);
+  if (at == std::string::npos) return false;
+  const std::string_view given = SeriesKeyValueAt(text, at + std::strlen(key));
+  const char* what = std::strcmp(key, "TimeLimit") == 0 ? "a number of seconds" : "a total tail length";
+  refusal = ReadSeriesKeyNumber(key, given, minimum, maximum, what, value);
+  return !refusal;
+}
+
+// Every "Framing<k>=const" names a component of the link, and after the
+// link's "end" stand only keys and comments. The refusal, or nothing.
+std::optional<std::string> CheckFramingKeys(const std::string& text, int components) {
+  for (std::size_t at = text.find("Framing"); at != std::string::npos; at = text.find("Framing", at + 1)) {
+    long long k = 0;
+    if (FixedFramingKeyAt(text, at, &k) == 0) continue;
+    if (k < 1 || k > components) {
+      return "Error : line " + std::to_string(LineOfPosition(text, at)) + ": Framing" + std::to_string(k) +
+             "=const names no component of the link (it has " + std::to_string(components) +
+             (components == 1 ? " component)" : " components)");
+    }
+  }
+  std::size_t from = LinkBlockEndInText(text.c_str());
+  while (from != std::string::npos) {
+    const std::optional<TStrayWord> stray = FindStrayWord(text, from);
+    if (!stray) break;
+    from = std::string::npos;
+    const std::string_view rest = std::string_view(text).substr(stray->offset);
+    if (const std::size_t length = FixedFramingKeyAt(text, stray->offset, nullptr); length != 0) {
+      from = stray->offset + length;
+      continue;
+    }
+    for (const char* key : kFramingKeys) {
+      if (rest.substr(0, std::strlen(key)) != key) continue;
+      SeriesKeyValueAt(text, stray->offset + std::strlen(key), &from);
+      break;
+    }
+    if (from == std::string::npos) return StrayWordAfterLinkMessage(stray->line, stray->word);
+  }
+  return std::nullopt;
+}
 
 // The first line of a text (a reader's message), without its line end.
 std::string FirstLine(const std::string& text) {
@@ -78,22 +151,28 @@ int TSeriesRunner::RunFramingSeries(std::string_view text) {
       writtenTails += FramingTailLength(writtenP[static_cast<std::size_t>(i)], writtenQ[static_cast<std::size_t>(i)]);
     }
   }
-  int value = 0;
-  if (FindNamedInteger(value, "TimeLimit", copy.c_str(), 1) != 0) {
-    if (value < 0 || value > kMaxTimeLimitSeconds) {
-      Message("Error : TimeLimit " + std::to_string(value) + " is not a number of seconds from 0 to " +
-              std::to_string(kMaxTimeLimitSeconds));
-      return 0;
-    }
-    timeLimit_ = std::chrono::milliseconds(static_cast<std::int64_t>(value) * 1000);
+  if (std::optional<std::string> refusal = CheckFramingKeys(copy, count)) {
+    Message(*refusal);
+    return 0;
+  }
+  long long value = 0;
+  std::optional<std::string> refusal;
+  if (FindFramingKey(copy, "TimeLimit", value, 0, kMaxTimeLimitSeconds, refusal)) {
+    timeLimit_ = std::chrono::milliseconds(value * 1000);
   }
   int minSum = 0;
   int maxSum = writtenTails;
-  if (FindNamedInteger(value, "MinSumOfTails", copy.c_str(), 1) != 0) minSum = value;
-  if (FindNamedInteger(value, "MaxSumOfTails", copy.c_str(), 1) != 0) maxSum = value;
-  if (minSum < 0 || maxSum < 0) {
-    Message("Error : MinSumOfTails and MaxSumOfTails are tail lengths, never negative (" + std::to_string(minSum) +
-            ", " + std::to_string(maxSum) + ")");
+  if (!refusal && FindFramingKey(copy, "MinSumOfTails", value, 0, INT_MAX, refusal)) minSum = static_cast<int>(value);
+  const bool maxGiven = !refusal && FindFramingKey(copy, "MaxSumOfTails", value, 0, INT_MAX, refusal);
+  if (maxGiven) maxSum = static_cast<int>(value);
+  if (refusal) {
+    Message(*refusal);
+    return 0;
+  }
+  if (minSum > maxSum) {
+    // An empty range would run nothing and still look like a finished series.
+    Message("Error : MinSumOfTails=" + std::to_string(minSum) + " is above MaxSumOfTails=" + std::to_string(maxSum) +
+            (maxGiven ? std::string() : " (the sum of the written tails)") + ": no framing would be handled");
     return 0;
   }
   // No tuple has a larger total than this: a slope p/q has at most

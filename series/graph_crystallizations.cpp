@@ -29,6 +29,7 @@
 #include <set>
 
 #include "foundation/comment_rules.h"
+#include "foundation/stray_words.h"
 #include "foundation/stop_poll.h"
 #include "presentations/crystallizations/canonical_graph_code.h"
 #include "presentations/crystallizations/crystallization_code.h"
@@ -238,18 +239,35 @@ class TMatchingSearch {
 // The next graph code line of the text (comments already blanked out) from
 // `at`; false at the end or at a line that is no graph code. The reader is
 // given one line at a time, so a long series is read in linear time.
-bool NextGraphCode(const std::string& text, std::size_t& at, TIntMatrix& graph) {
-  for (;;) {
+// Reads the next line that is not blank into the graph; false at the end of
+// the text (comments blanked). A line that is no graph code is added to
+// `bad`, with its number in the original text, and passed over.
+struct TLineCount {
+  std::size_t position = 0;  // lines counted up to here
+  unsigned line = 1;         // the line at `position`
+  unsigned LineAt(std::string_view text, std::size_t at) {
+    line += LineOfPosition(text.substr(position), at - position) - 1;
+    position = at;
+    return line;
+  }
+};
+
+bool NextGraphCode(const std::string& text, std::string_view original, std::size_t& at, TIntMatrix& graph,
+                   std::vector<TBadGraphLine>& bad, TLineCount& lines) {
+  while (at < text.size()) {
     std::size_t end = text.find_first_of("\r\n", at);
     if (end == std::string::npos) end = text.size();
-    const std::string line = text.substr(at, end - at);
+    const std::string code = text.substr(at, end - at);
+    const std::size_t start = at;
     at = end < text.size() ? end + 1 : end;
-    if (line.find_first_not_of(" \t") == std::string::npos) {
-      if (end == text.size()) return false;
-      continue;  // blank (or a comment, now blank)
-    }
-    return ReadGraphCodeLine(line.c_str(), &graph) != 0;
+    if (code.find_first_not_of(" \t\v") == std::string::npos) continue;  // blank (or a comment, now blank)
+    if (ReadGraphCodeLine(code.c_str(), &graph) != 0) return true;
+    std::string shown = code.substr(code.find_first_not_of(" \t\v"));
+    while (!shown.empty() && (shown.back() == ' ' || shown.back() == '\t')) shown.pop_back();
+    if (shown.size() > 64) shown = shown.substr(0, 64) + "...";
+    bad.push_back({lines.LineAt(original, start), shown});
   }
+  return false;
 }
 
 }  // namespace
@@ -305,7 +323,8 @@ std::string RunGraphCrystallizationSeries(std::string_view input, TGraphCrystall
   TGraphCrystallizationTotals counts;
   std::size_t at = 0;
   TIntMatrix graph;
-  while (NextGraphCode(text, at, graph)) {
+  TLineCount lines;
+  while (NextGraphCode(text, input, at, graph, counts.badLines, lines)) {
     std::vector<std::vector<int>> matchings;
     try {
       ThrowIfStopRequested();
@@ -344,7 +363,7 @@ std::string RunGraphCrystallizationSeries(std::string_view input, TGraphCrystall
   report += "%Crystallizations:" + std::to_string(counts.crystallizations) + "\r\n";
   report += "%BadCrystallizations:" + std::to_string(counts.badCrystallizations) + "\r\n";
   report += "%Graphs:" + std::to_string(counts.graphs) + "\r\n";
-  report += "%BadGraphs:0\r\n";
+  report += "%BadGraphs:" + std::to_string(counts.badLines.size()) + "\r\n";
   if (totals) *totals = counts;
   return report;
 }

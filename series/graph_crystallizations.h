@@ -42,17 +42,27 @@ std::vector<std::vector<int>> ColorThreeMatchingsByBruteForce(const TIntMatrix& 
 // without colour `missing` (0..3) is connected.
 bool IsResidueConnected(const TIntMatrix& code, int missing);
 
+// A line of the list that is no graph code: its 1-based number in the text
+// and its text (cut to 64 characters).
+struct TBadGraphLine {
+  unsigned line = 0;
+  std::string text;
+};
+
 struct TGraphCrystallizationTotals {
   std::uint64_t crystallizations = 0;
   std::uint64_t badCrystallizations = 0;
   std::uint64_t graphs = 0;
+  // The lines that are no graph code, in text order; "%BadGraphs:" counts them.
+  std::vector<TBadGraphLine> badLines;
   // The run was stopped: the report holds the graphs finished before.
   bool stopped = false;
 };
 
 // Runs the series on the text (after the series header): one graph code a
-// line, blank and comment lines skipped, ending at the first line that is no
-// graph code. Returns the report (CR LF line ends): "%n" before the first
+// line, blank and comment lines skipped; a line that is no graph code is
+// passed over and listed in `totals` (never taken silently for the end of
+// the list). Returns the report (CR LF line ends): "%n" before the first
 // crystallization, each crystallization's canonical code as found, then "%"
 // and their number with an empty line, the block "%BadCrystallizations" with
 // the bad codes (when there are any), and the totals "%Crystallizations:",

@@ -22,6 +22,9 @@ struct TKnotTableLine {
   std::string linkText;  // the link text to load
 };
 
-// Reads a line (without its line end). False for a line of neither form (a
-// heading, a comment, an empty line): such lines are not knots.
-bool ReadKnotTableLine(std::string_view line, TKnotTableLine& knot);
+// Reads a line (without its line end). False for a line that is no knot;
+// then *error (when given) says why, or is empty when the line holds nothing
+// but blanks and a comment. A code must have one entry per crossing (Dowker
+// form) or two (Gauss form), so that a line whose numbers do not agree is
+// never named and recognised as another knot.
+bool ReadKnotTableLine(std::string_view line, TKnotTableLine& knot, std::string* error = nullptr);

@@ -6,9 +6,11 @@
 // Dowker form (knot_table_line.h). The report is grouped by the crossing
 // class (a knot exterior's spine has four vertices per crossing of the
 // diagram, so the class is the spine's vertex count / 4), and each line
-// reads "K5A2:<tab>code<tab>result". A line that fits a form but whose code
-// does not load is named with its line number and the reader's message; the
-// series goes on and ends with status 1. An exterior left unnamed at the
+// reads "K5A2:<tab>code<tab>result". A line that is no knot (neither form,
+// or a code whose entries do not match its crossing number) or whose code
+// does not load is named with its line number and the reason; the series
+// goes on and ends with status 1. Only blank and comment lines and the
+// heading "KnotTable" are passed over. An exterior left unnamed at the
 // search level of the settings is searched again a level deeper, up to
 // level 3 (RecogniseDeeper): the spine of a diagram has four vertices per
 // crossing, and the level that names census spines is too shallow for some
@@ -18,7 +20,8 @@
 // by its name ("K(3,3,3) link code ... end", or "L6a4" on the line before):
 // the name is what stands before "link", back to the nearest K or L at most
 // 15 characters back. Every link is recognised, whatever its number of
-// components, grouped by crossing count. The report is copied to Temp.out
+// components, grouped by crossing count; a "link" outside comments that has
+// no "end" is named as a line error. The report is copied to Temp.out
 // after every link. With the key SignExperiment=1 in the text, every link
 // also goes through the crossing-change experiment (link_sign_experiment.h),
 // which writes to LinkSignExperiment.txt in the current folder; it runs
@@ -28,6 +31,7 @@
 #include <cctype>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +40,7 @@
 #include "foundation/output.h"
 #include "foundation/stop_flags.h"
 #include "foundation/stop_poll.h"
+#include "foundation/stray_words.h"
 #include "foundation/text_scanners.h"
 #include "model/spine.h"
 #include "presentations/links/link.h"
@@ -43,6 +48,7 @@
 #include "recognition/result_table.h"
 #include "series/knot_table_line.h"
 #include "series/link_sign_experiment.h"
+#include "series/series_keys.h"
 #include "series/series_runner.h"
 #include "series/series_work_file.h"
 #include "shell/string_text.h"
@@ -160,6 +166,7 @@ int TSeriesRunner::RunKnotTableSeries(std::string_view text) {
   table_->SetSourceKind(kSourceLinks);
   unsigned loaded = 0;
   unsigned line = 0;
+  bool headingSeen = false;
   int currentClass = -1;
   std::size_t at = 0;
   while (at < text.size()) {
@@ -175,7 +182,17 @@ int TSeriesRunner::RunKnotTableSeries(std::string_view text) {
     if (at < text.size() && text[at] == '\r') ++at;
     if (at < text.size() && text[at] == '\n') ++at;
     TKnotTableLine knot;
-    if (!ReadKnotTableLine(raw, knot)) continue;
+    std::string notKnot;
+    if (!ReadKnotTableLine(raw, knot, &notKnot)) {
+      // The keyword line that opens the table is its heading, no knot.
+      if (!notKnot.empty() && !(!headingSeen && raw.find_first_not_of(" \t") != std::string_view::npos &&
+                                raw.substr(raw.find_first_not_of(" \t")).starts_with("KnotTable"))) {
+        LineError("Error : line " + std::to_string(firstLine_ + line - 1) + ": " + notKnot);
+      }
+      if (!notKnot.empty()) headingSeen = true;
+      continue;
+    }
+    headingSeen = true;
     table_->SetCurrentSourceName(knot.name);
     if (ProgressDue())
       Progress(FormatStringText(kTableStatusId, loaded + 1, static_cast<unsigned>(currentClass < 0 ? 0 : currentClass),
@@ -207,7 +224,8 @@ int TSeriesRunner::RunKnotTableSeries(std::string_view text) {
     if (!stopped_ && wasLoaded) entry = RecogniseDeeper(item, entry, before, &result);
     if (stopped_) break;
     if (!wasLoaded) {
-      LineError("Error : line " + std::to_string(line) + " (" + knot.name + "): " + result.substr(0, result.find_first_of("\r\n")));
+      LineError("Error : line " + std::to_string(firstLine_ + line - 1) + " (" + knot.name + "): " +
+                result.substr(0, result.find_first_of("\r\n")));
       continue;
     }
     if (entry >= 0 && table_->CountEntries() != before) table_->GetEntry(entry)->SetComplexity(knotClass);
@@ -227,10 +245,21 @@ int TSeriesRunner::RunLinkTableSeries(std::string_view view) {
   TSeriesWorkFile work(table_->WorkFileName(), [this](const std::string& message) { WriteFailure(message); });
   if (WorkFileBusy(work, false)) return 1;
   work.StartAt(report_.text.size());
-  int experimentKey = 0;
   std::unique_ptr<TLinkSignExperiment> experiment;
-  if (FindNamedInteger(experimentKey, "SignExperiment", text.c_str(), 1) != 0 && experimentKey == 1)
-    experiment = std::make_unique<TLinkSignExperiment>(kSignExperimentFile);
+  if (const std::size_t key = text.find("SignExperiment"); key != std::string::npos) {
+    long long experimentKey = 0;
+    const std::string_view value = SeriesKeyValueAt(text, key + std::strlen("SignExperiment"));
+    if (std::optional<std::string> refusal =
+            ReadSeriesKeyNumber("SignExperiment", value, 0, 1, "a switch", experimentKey)) {
+      Message(*refusal);
+      return 0;
+    }
+    if (experimentKey == 1) experiment = std::make_unique<TLinkSignExperiment>(kSignExperimentFile);
+  }
+  // "link" is looked for outside comments, so that a comment may mention
+  // links; names are read from the text itself, where they may stand in one.
+  std::string uncommented = text;
+  BlankOutComments(uncommented.data());
   unsigned found = 0;
   unsigned handled = 0;
   int currentCrossings = -1;
@@ -240,11 +269,15 @@ int TSeriesRunner::RunLinkTableSeries(std::string_view view) {
       stopped_ = true;
       break;
     }
-    at = FindLinkWord(text, at);
+    at = FindLinkWord(uncommented, at);
     if (at == std::string::npos) break;
     std::string block;
     std::size_t span = 0;
     if (!ReadLinkBlock(text, at, block, span)) {
+      // A link without its "end" (the last one of a cut table) is said, not dropped.
+      ++found;
+      LineError("Error : line " + std::to_string(firstLine_ + LineOfPosition(text, at) - 1) + ": link " +
+                std::to_string(found) + " (" + LinkName(text, at) + ") has no \"end\"");
       at += 4;
       continue;
     }
@@ -264,8 +297,12 @@ int TSeriesRunner::RunLinkTableSeries(std::string_view view) {
         experiment->Run(block, name, &SeriesStopFlag());
       } catch (const TComputationStopped&) {
         stopped_ = true;
-        break;
       }
+      if (!experiment->FileWritten()) {
+        WriteFailure("Error : the findings of the sign experiment on link " + std::to_string(found) + " (" + name +
+                     ") could not be written to " + kSignExperimentFile);
+      }
+      if (stopped_) break;
     }
     const int crossings = link.CrossingCount();
     if (crossings != currentCrossings) {

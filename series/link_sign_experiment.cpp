@@ -193,7 +193,9 @@ void TLinkSignExperiment::Run(const std::string& linkText, const std::string& na
     ~TFileAppend() {
       std::ofstream file(self.fileName_, std::ios::binary | std::ios::app);
       file << found.Text();
-      self.fileWritten_ = static_cast<bool>(file);
+      // Closed here, so that a write the disk refuses is seen.
+      file.close();
+      self.fileWritten_ = !file.fail();
     }
   } append{*this, found};
 

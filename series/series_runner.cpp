@@ -15,6 +15,8 @@
 #include "foundation/status_reporter.h"
 #include "foundation/stop_flags.h"
 #include "foundation/stop_poll.h"
+#include "foundation/stray_words.h"
+#include "foundation/text_lines.h"
 #include "foundation/string_table.h"
 #include "model/molecule_vertex.h"
 #include "model/object_header.h"
@@ -191,14 +193,28 @@ void TSeriesRunner::Message(const std::string& text) {
   ShowStatusText(text.c_str());
 }
 
-void TSeriesRunner::LineError(const std::string& text) {
+void TSeriesRunner::LineError(const std::string& text, const std::string& said) {
   ++lineErrors_;
+  constexpr std::size_t kListed = 50;
+  if (lineErrorTexts_.size() < kListed) lineErrorTexts_.push_back(said.empty() ? text : said);
   Message(text);
+}
+
+void TSeriesRunner::ShowLineErrors() {
+  if (lineErrors_ == 0) return;
+  std::string text = std::to_string(lineErrors_) +
+                     (lineErrors_ == 1 ? " item of the series was" : " items of the series were") +
+                     " not run as asked:";
+  for (const std::string& line : lineErrorTexts_) text += "\n" + line;
+  if (static_cast<std::size_t>(lineErrors_) > lineErrorTexts_.size())
+    text += "\n... and " + std::to_string(static_cast<std::size_t>(lineErrors_) - lineErrorTexts_.size()) + " more";
+  ShowMessageBox(text, TMessageButtons::Ok, TMessageIcon::Warning);
 }
 
 void TSeriesRunner::BadItemLine(unsigned number, const std::string& item, const std::string& error) {
   report_.AppendText((std::to_string(number) + ":\t" + item + "\t").c_str());
-  LineError(OneLineReason(error));
+  const std::string reason = OneLineReason(error);
+  LineError(reason, std::to_string(number) + ": " + item + ": " + reason);
 }
 
 void TSeriesRunner::WriteFailure(const std::string& text, bool final) {
@@ -326,6 +342,8 @@ std::string TSeriesRunner::ItemErrorText(const std::string& text, const TDocumen
 }
 
 int TSeriesRunner::Run(std::string_view text) {
+  // A byte order mark is no part of the first line (no file name, no code).
+  text = SkipByteOrderMark(text);
   // Whatever way the run ends, its report goes into the output in one piece.
   struct TFlush {
     TReportText& report;
@@ -418,6 +436,13 @@ int TSeriesRunner::Run(std::string_view text) {
   table_->UseKeyIndex();
   if (tableObserver_) tableObserver_(*table_);
   const std::string_view series = text.substr(header.cursor);
+  firstLine_ = LineOfPosition(text, header.cursor);
+  // A series with nothing to run and no table to load would end with an
+  // empty table and look like a finished run.
+  if (!header.hasLoad && !FindStrayWord(series, 0)) {
+    Message("Error : the series text holds no items (nothing but blanks, comments and header lines)");
+    return 0;
+  }
   const int kind = DetectSeriesKind(series);
   if (kind != kSeriesFileList && reportType_ == kReportCutOnly) {
     Message(StringText(kCutOnlyRefusedId));
@@ -488,6 +513,7 @@ int TSeriesRunner::Run(std::string_view text) {
     if (kind == kSeriesFileList) report_.NewLines(2);
   }
   report_.NewLines(1);
+  ShowLineErrors();
   return 1;
 }
 
@@ -684,6 +710,9 @@ bool TSeriesRunner::RunItem(TSeriesItemReader& reader, int mode, const std::stri
 void TSeriesRunner::RunGraphCodes(std::string_view text) {
   TGraphCrystallizationTotals totals;
   report_.AppendText(RunGraphCrystallizationSeries(text, &totals).c_str());
+  for (const TBadGraphLine& bad : totals.badLines) {
+    LineError("Error : line " + std::to_string(firstLine_ + bad.line - 1) + ": '" + bad.text + "' is no graph code");
+  }
   if (totals.stopped) stopped_ = true;
 }
 

@@ -21,6 +21,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "foundation/output.h"
 #include "recognition/report_text.h"
@@ -121,8 +122,13 @@ class TSeriesRunner {
   // listed file is a line error; the series' own list refuses the run).
   bool WorkFileBusy(const TSeriesWorkFile& work, bool listedFile);
   void Message(const std::string& text);
-  // A message that says a line of the list could not be run as asked.
-  void LineError(const std::string& text);
+  // A message that says a line of the list could not be run as asked. The
+  // run ends with one message box listing them (the command line prints it
+  // on standard error, where a job log keeps it); `said`, when given, is the
+  // text that list shows instead of the report's.
+  void LineError(const std::string& text, const std::string& said = std::string());
+  // The box that lists the line errors of the run, when there were any.
+  void ShowLineErrors();
   // The report line of an item that could not be run: its number, its
   // text and the reason (a line error).
   void BadItemLine(unsigned number, const std::string& item, const std::string& error);
@@ -146,6 +152,11 @@ class TSeriesRunner {
   bool refused_ = false;
   std::uint32_t itemSeries_ = 0;
   int lineErrors_ = 0;
+  // The first line errors, as the closing box lists them.
+  std::vector<std::string> lineErrorTexts_;
+  // The line of the whole series text on which the series proper begins
+  // (after the header lines): engines add it to their line numbers.
+  unsigned firstLine_ = 1;
   int writeFailures_ = 0;
   // Why the last item gave no spine (its reader's or builder's message);
   // empty when it gave one.

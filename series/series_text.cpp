@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <climits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "presentations/links/link.h"
 #include "presentations/triangulations/dehydration_code.h"
 #include "presentations/triangulations/iso_signature.h"
+#include "series/series_keys.h"
 
 namespace {
 
@@ -126,16 +128,11 @@ TSeriesHeader ReadSeriesHeader(std::string_view text) {
     } else if (ReadHeaderValue(text, at, "BinaryTableAutoSave", value)) {
       if (hasAutoSave) fail("Error : the header line BinaryTableAutoSave is given twice");
       hasAutoSave = true;
-      std::size_t p = 0;
-      long seconds = 0;
-      std::string overflow;
-      if (!ReadInteger(value, p, seconds, &overflow) || p != value.size()) {
-        fail("Error : BinaryTableAutoSave wants a number of seconds, not '" + value + "'");
-      } else if (!overflow.empty()) {
-        fail(TooLarge(overflow));
-      } else if (seconds < 0) {
-        // 0 turns the auto-save off; a negative interval means nothing.
-        fail("Error : BinaryTableAutoSave wants a number of seconds of 0 or more, not '" + value + "'");
+      long long seconds = 0;
+      // 0 turns the auto-save off; a negative interval means nothing.
+      if (std::optional<std::string> refusal =
+              ReadSeriesKeyNumber("BinaryTableAutoSave", value, 0, INT_MAX, "a number of seconds", seconds)) {
+        fail(std::move(*refusal));
       } else {
         header.autoSaveSeconds = seconds;
       }

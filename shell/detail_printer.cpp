@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <string>
+#include <unordered_set>
 
 #include "model/detail.h"
 #include "model/details_description.h"
@@ -22,8 +23,26 @@ std::string Number(int value) { return value < 0 ? std::string("*") : std::to_st
 
 }  // namespace
 
+namespace {
+
+template <typename TWritten>
+void PrintDetailAfter(TOutput& output, const TObjectHeader* detail, const TWritten& writtenBefore);
+
+}  // namespace
+
 void PrintDetail(TOutput& output, const TObjectHeader* detail,
                  const std::vector<const TObjectHeader*>* written) {
+  PrintDetailAfter(output, detail, [written](const TObjectHeader* partner) {
+    return written != nullptr && std::find(written->begin(), written->end(), partner) != written->end();
+  });
+}
+
+
+namespace {
+
+// isWritten(partner): whether the partner was printed before this detail.
+template <typename TWritten>
+void PrintDetailAfter(TOutput& output, const TObjectHeader* detail, const TWritten& isWritten) {
   if (TDetail::Of(detail) == nullptr) {
     output.AppendText("EmptyObject");
     return;
@@ -35,9 +54,7 @@ void PrintDetail(TOutput& output, const TObjectHeader* detail,
     int partnerFace = TDetail::PartnerFace(detail, face);
     bool writtenBefore =
         partner.IsValid() &&
-        ((written != nullptr &&
-          std::find(written->begin(), written->end(), partner.Object()) != written->end()) ||
-         (partner.Object() == detail && partnerFace >= 0 && partnerFace < face));
+        (isWritten(partner.Object()) || (partner.Object() == detail && partnerFace >= 0 && partnerFace < face));
     if (writtenBefore) output.CommentMarker(0);
     std::string line = "\t" + std::to_string(face + 1) + " :\t";
     if (partner.IsValid())
@@ -60,12 +77,20 @@ void PrintDetail(TOutput& output, const TObjectHeader* detail,
   }
 }
 
+}  // namespace
+
 void PrintAllDetails(TOutput& output, const TDetailsDescription& details) {
-  std::vector<const TObjectHeader*> written;
-  for (int i = 0; i < details.DetailCount(); ++i) {
-    THandle detail = details.DetailAt(i);
+  // The details in the manager's order, read off its list in one walk
+  // (DetailAt(i) walks from the start each time).
+  std::unordered_set<const TObjectHeader*> written;
+  const TObjectManager& objects = details.Objects();
+  for (int k = 0; k < objects.Count(); ++k) {
+    TObjectHeader* detail = objects.At(k);
+    if (ObjectKind(detail) != kDetailKind) continue;
     output.NewLines(1);
-    PrintDetail(output, detail, &written);
-    written.push_back(detail.Object());
+    // A set of the details printed before: constant time per face.
+    PrintDetailAfter(output, detail,
+                     [&written](const TObjectHeader* partner) { return written.count(partner) != 0; });
+    written.insert(detail);
   }
 }

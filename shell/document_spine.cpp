@@ -1,6 +1,7 @@
 #include "shell/document_spine.h"
 
 #include "foundation/status_reporter.h"
+#include "foundation/text_lines.h"
 #include "model/object_header.h"
 #include "moves/torus_coordinates.h"
 #include "presentations/details/details_reader.h"
@@ -115,6 +116,7 @@ void TDocumentSpine::SetParsedText(const std::string& text, const TOptionValues&
 int TDocumentSpine::ParseDocumentText(const char* text, const TOptionValues& options,
                                       int viewMode) {
   if (text == nullptr) text = "";
+  text = SkipByteOrderMark(text);
   TScope scope(*this);
   bool needed = !parsed_ || parsedText_ != text ||
                 parsedMoveList_ != options.OptionsOutputMoveList || spine_->IsEmpty();
@@ -128,6 +130,7 @@ int TDocumentSpine::ParseDocumentText(const char* text, const TOptionValues& opt
 int TDocumentSpine::ParseWithReader(const TDocumentReader& reader, const char* text,
                                     const TOptionValues& options, int viewMode) {
   if (text == nullptr) text = "";
+  text = SkipByteOrderMark(text);
   TScope scope(*this);
   // The readers set the naming switch for what they build; whatever way the
   // parse ends, the switch is left as it was found.

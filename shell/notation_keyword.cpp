@@ -3,6 +3,7 @@
 #include <cctype>
 #include <string_view>
 
+#include "presentations/triangulations/dehydration_code.h"
 #include "presentations/triangulations/prepared_text.h"
 
 namespace {
@@ -11,6 +12,10 @@ struct TKeywordRule {
   std::string_view keyword;  // lower case
   const char* notation;
   const char* rule;  // what the notation's recogniser asks beyond the keyword
+  // When the recogniser wants the keyword exactly so written: that spelling
+  // and the rule a text written otherwise has broken.
+  std::string_view spelling = {};
+  const char* spellingRule = nullptr;
 };
 
 // The recognisers of "heegaard" and "extheegaard" accept any text that begins
@@ -18,7 +23,7 @@ struct TKeywordRule {
 constexpr TKeywordRule kRules[] = {
     {"link", "link", "ends with the keyword 'end'"},
     {"details", "details", "begins with the keyword 'Details', capital D"},
-    {"facets", "facets", "is longer than 20 characters"},
+    {"facets", "facets", "is longer than 20 characters", "facets", "begins with the keyword 'facets', in lower case"},
     {"triangulation", "triangulation", "is longer than 43 characters"},
 };
 
@@ -47,17 +52,23 @@ std::optional<std::string> MisreadNotationKeyword(const char* text) {
   std::size_t end = 0;
   while (end < prepared.size() && std::isalpha(static_cast<unsigned char>(prepared[end]))) ++end;
   const std::string_view word(prepared.data(), end);
+  const std::string written = PreparedText(text).substr(0, end);
   for (const TKeywordRule& rule : kRules) {
     if (word != rule.keyword) continue;
-    return "The text begins with the keyword '" + std::string(rule.keyword) + "' but is no " +
-           rule.notation + " text (a " + rule.notation + " text " + rule.rule +
+    const bool misspelt = !rule.spelling.empty() && written != rule.spelling;
+    return "The text begins with the keyword '" + (misspelt ? written : std::string(rule.keyword)) + "' but is no " +
+           rule.notation + " text (a " + rule.notation + " text " + (misspelt ? rule.spellingRule : rule.rule) +
            "), and it is not read as a cell presentation either";
   }
   if (const std::string whole = PreparedText(text); IsWordOfTriangulationCode(whole)) {
+    // A word of a dehydrated description's length whose fault is a letter is
+    // named by that letter; otherwise the length is what does not fit.
+    const std::string letter = DehydratedLetterFault(whole);
     return "The text '" + (whole.size() > 64 ? whole.substr(0, 64) + "..." : whole) +
-           "' is one word but neither an isomorphism signature nor a dehydrated description (its length "
-           "does not fit the size its first letters give: is it cut short?), and it is not read as a cell "
-           "presentation either";
+           "' is one word but neither an isomorphism signature nor a dehydrated description (" +
+           (letter.empty() ? std::string("its length does not fit the size its first letters give: is it cut short?")
+                           : letter) +
+           "), and it is not read as a cell presentation either";
   }
   return std::nullopt;
 }

@@ -315,9 +315,13 @@ int main(int argc, char** argv) {
   // Questions are answered with their default button. Their texts go to
   // standard error after the command, unless its refusal says the same.
   std::vector<std::string> boxTexts;
-  SetMessageBoxHandler([&boxTexts](std::string_view text, TMessageButtons, TMessageIcon) {
-    boxTexts.emplace_back(WithPlatformLineEnds(text));
-    return TMessageResult::Ok;
+  SetMessageBoxHandler([&boxTexts](std::string_view text, TMessageButtons buttons, TMessageIcon) {
+    const TMessageResult answer = DefaultMessageBoxAnswer(buttons);
+    std::string said(text);
+    // A question is announced with the answer taken, so that the log says why the work went on.
+    if (answer == TMessageResult::Yes) said += " Yes (the default answer)";
+    boxTexts.emplace_back(WithPlatformLineEnds(said));
+    return answer;
   });
 
   // The document the command ran on is kept to the end of the process: the

@@ -1,9 +1,12 @@
 #include "presentations/crystallizations/crystallization_reader.h"
 
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "foundation/heap_string.h"
 #include "foundation/status_reporter.h"
+#include "foundation/stray_words.h"
 #include "presentations/crystallizations/crystallization_code.h"
 #include "presentations/crystallizations/crystallization_manifold_check.h"
 #include "presentations/crystallizations/crystallization_spine.h"
@@ -27,6 +30,14 @@ int ReadCrystallizationCode(const char* text, TIntMatrix& graph) {
   if (!IsCrystallizationText(text, &read)) {
     message.FormatResource(kNoCodeTextId, line.lineNumber, line.code);
     ReportStatus(message, -1);
+    return 0;
+  }
+  // The code is the whole document: a word after its line would be dropped unseen.
+  if (const std::optional<TStrayWord> stray = FindStrayWord(text, line.end)) {
+    ReportStatus(TString("line " + std::to_string(stray->line) + ": unexpected '" + stray->word +
+                         "' after the crystallization code (a document holds one code; put each on a line "
+                         "of a series)"),
+                 -1);
     return 0;
   }
   TResidueDefect defect;

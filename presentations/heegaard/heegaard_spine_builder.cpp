@@ -243,6 +243,17 @@ int LoadExtHeegaardDiagram(TSpine& spine, const char* text) {
     ReportHeegaardReadError(error);
     return 0;
   }
+  // The spine has two vertices per arc, and the model holds about 17 KB per
+  // arc with its thickening: a text of a few bytes must not ask for
+  // gigabytes. The bound keeps a diagram below about 1.1 GB.
+  const long long arcs = static_cast<long long>(diagram.A(0)) + diagram.A(1) + diagram.A(2);
+  if (arcs > TExtHeegaardDiagram::kMaxNumber) {
+    SetTextReadError(&error, kExtHeegaardTooManyArcs, text, FirstTokenOffset(text));
+    TString message;
+    message.FormatResource(kExtHeegaardTooManyArcs, error.line, error.token.c_str(), static_cast<int>(arcs));
+    ReportStatus(message, -1);
+    return 0;
+  }
   // A diagram whose arcs do not close into three curves, or whose dual
   // diagram has a loop, presents no closed manifold: the complex the builder
   // made of it is not handed on, and the builder's verdict says why.

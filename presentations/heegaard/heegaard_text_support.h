@@ -26,6 +26,7 @@ inline constexpr int kExtHeegaardNumberOutOfRange = 9412;
 inline constexpr int kExtHeegaardArcCountNotPositive = 9413;
 inline constexpr int kExtHeegaardParityBroken = 9414;
 inline constexpr int kExtHeegaardTwistOutOfRange = 9415;
+inline constexpr int kExtHeegaardTooManyArcs = 9440;
 inline constexpr int kExtHeegaardTrailingWords = 9416;
 // The token named when the text ends where a number was expected.
 inline constexpr int kHeegaardEndOfText = 9409;

@@ -26,6 +26,7 @@
 
 #include "foundation/comment_rules.h"
 #include "foundation/status_reporter.h"
+#include "foundation/stray_words.h"
 #include "foundation/string_table.h"
 #include "foundation/text_scanners.h"
 #include "presentations/links/link.h"
@@ -104,6 +105,38 @@ int IsLinkText(const char* text, std::size_t* blockEnd, TString* blockText) {
     return 1;
   }
   return 0;
+}
+
+std::size_t LinkBlockEndInText(const char* text) {
+  if (IsLinkText(text) == 0) return std::string::npos;
+  // Blanking comments keeps positions, and collapsing blanks moves no word
+  // boundary, so the first "end" word after "link" here is the block's end.
+  std::string copy(text);
+  BlankOutComments(copy.data());
+  for (char& c : copy) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const std::string_view end = Keyword(kEnd);
+  std::size_t at = copy.find(Keyword(kLink));
+  if (at == std::string::npos) return std::string::npos;
+  for (at += Keyword(kLink).size(); at + end.size() <= copy.size(); ++at) {
+    if (copy.compare(at, end.size(), end) != 0 || IsWordCharacter(copy[at - 1])) continue;
+    const std::size_t after = at + end.size();
+    if (after < copy.size() && IsWordCharacter(copy[after])) continue;
+    return after;
+  }
+  return std::string::npos;
+}
+
+std::string StrayWordAfterLinkMessage(unsigned line, const std::string& word) {
+  return "Error : line " + std::to_string(line) + ": unexpected '" + word +
+         "' after the link's \"end\" (a document holds one link; a table of links is a series)";
+}
+
+std::optional<std::string> RefuseWordsAfterLink(const char* text) {
+  const std::size_t end = LinkBlockEndInText(text);
+  if (end == std::string::npos) return std::nullopt;
+  const std::optional<TStrayWord> stray = FindStrayWord(text, end);
+  if (!stray) return std::nullopt;
+  return StrayWordAfterLinkMessage(stray->line, stray->word);
 }
 
 // Reads one normalised block into a link. A friend of TLink; lives only for

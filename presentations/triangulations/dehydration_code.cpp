@@ -83,6 +83,22 @@ bool IsDehydratedWord(std::string_view prepared) {
   return true;
 }
 
+std::string DehydratedLetterFault(std::string_view word) {
+  if (word.size() <= 6 || word[0] <= 'a' || word[0] > 'z') return std::string();
+  for (char c : word)
+    if (c < 'a' || c > 'z') return std::string();
+  const int n = word[0] - 'a';
+  if (word.size() != static_cast<std::size_t>(DehydrationLength(n))) return std::string();
+  for (int i = 1; i <= BitLetterCount(n); ++i) {
+    const char c = word[static_cast<std::size_t>(i)];
+    if (c > 'p') {
+      return std::string("its letter '") + c + "' (character " + std::to_string(i + 1) +
+             ") is no bit letter of a dehydrated description, which are a to p";
+    }
+  }
+  return std::string();
+}
+
 bool IsDehydratedText(std::string_view text) { return IsDehydratedWord(PreparedText(text)); }
 
 TDehydrationError DecodeDehydration(std::string_view prepared, TTetrahedronList& tetrahedra,

@@ -47,6 +47,11 @@ int DehydrationLength(int n);
 // length for n, and the 2 ceil(n/4) bit letters in "a".."p". What follows
 // the run is not examined.
 bool IsDehydratedWord(std::string_view prepared);
+// For a word of lower-case letters whose length is that of a dehydrated
+// description of the size its first letter gives, the letter that keeps it
+// from being one, as a phrase ("the letter 'q' (character 2) is ..."); empty
+// for any other word.
+std::string DehydratedLetterFault(std::string_view word);
 // The same on a document text (it is prepared first).
 bool IsDehydratedText(std::string_view text);
 

@@ -16,7 +16,9 @@
 #include "foundation/comment_rules.h"
 #include "foundation/heap_string.h"
 #include "foundation/status_reporter.h"
+#include "foundation/stray_words.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -35,25 +37,23 @@ int BuildFromDetails(TDetailsDescription& details, TSpine& spine, int sourceKind
 
 bool IsConnectedSpecial(TSpine& spine) { return spine.Next() == nullptr && spine.IsSpecial(0) == 1; }
 
-// A signature or a dehydrated description is one word on its line: a
-// second word there (a second code, a stray column) would otherwise be
-// dropped unseen and the first answered alone. The lines after it are not
-// read: the signature report puts a triangulation of the manifold there,
-// and that report reads back. True, with the reason reported, when the
-// code's line holds another word (comments do not count).
+// A signature or a dehydrated description is one word and the whole
+// document: a second word (a second code, a stray column, a line of other
+// text) would otherwise be dropped unseen and the first answered alone. Only
+// comments and a block from "triangulation" to "end" may follow, as the
+// signature report writes a triangulation of the manifold after its code and
+// that report reads back. True, with the reason reported, when a word follows.
 bool RefuseSecondWord(std::string_view text, const char* notation) {
-  std::string blanked(text);
+  std::string blanked(text.substr(0, text.find('\0')));
   BlankOutComments(blanked.data());
   std::size_t at = blanked.find_first_not_of(" \t\r\n\v");
   if (at == std::string::npos) return false;
   at = blanked.find_first_of(" \t\r\n\v", at);
   if (at == std::string::npos) return false;
-  at = blanked.find_first_not_of(" \t\v", at);
-  if (at == std::string::npos || blanked[at] == '\r' || blanked[at] == '\n' || blanked[at] == '\0') return false;
-  std::string second = blanked.substr(at, blanked.find_first_of(" \t\r\n\v", at) - at);
-  if (second.size() > 64) second = second.substr(0, 64) + "...";
-  ReportStatus(TString("Error : unexpected '" + second + "' after the " + notation +
-                       " (a line holds one code; put each on a line of a series)"),
+  const std::optional<TStrayWord> stray = FindStrayWord(text, at, true);
+  if (!stray) return false;
+  ReportStatus(TString("Error : line " + std::to_string(stray->line) + ": unexpected '" + stray->word +
+                       "' after the " + notation + " (a document holds one code; put each on a line of a series)"),
                -1);
   return true;
 }

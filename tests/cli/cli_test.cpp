@@ -58,7 +58,8 @@ TEST_F(CliTest, HomologyOfKnownManifolds) {
     TRunResult r = Run("homology-group", c.text);
     EXPECT_EQ(r.exitCode, 1) << c.text << r.err;
     EXPECT_EQ(r.out.find("H_1="), std::string::npos) << c.text << r.out;
-    EXPECT_NE(r.out.find("The complex cannot be thickened"), std::string::npos) << r.out;
+    // The refusal is an error message: standard error, like every other.
+    EXPECT_NE(r.err.find("The complex cannot be thickened"), std::string::npos) << r.err;
     TRunResult info = Run("short-information", c.text);
     EXPECT_NE(info.out.find(std::string(c.group) + "\n"), std::string::npos) << c.text << info.out;
   }

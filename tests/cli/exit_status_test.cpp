@@ -26,11 +26,14 @@ TEST_F(CliTest, ComplexesThatDoNotThickenGiveNoManifold) {
     for (const char* command : {"homology-group", "labeled-molecule", "short-information"}) {
       TRunResult r = Run(command, text);
       EXPECT_EQ(r.exitCode, 1) << command << ": " << text;
-      EXPECT_TRUE(Has(r.out, "Thicking error : Valency of vertex 'v1' is equal 2"))
+      EXPECT_TRUE(Has(r.out + r.err, "Thicking error : Valency of vertex 'v1' is equal 2"))
           << command << ": " << text << "\n" << r.out;
     }
+    // A refusal goes to standard error, and says how the text was read.
     TRunResult r = Run("homology-group", text);
-    EXPECT_TRUE(Has(r.out, "The complex cannot be thickened")) << r.out;
+    EXPECT_TRUE(Has(r.err, "The complex cannot be thickened")) << r.err;
+    EXPECT_TRUE(Has(r.err, "The text was read as a cell presentation (the boundary word of one 2-cell a line;")) << r.err;
+    EXPECT_EQ(r.out, "") << r.out;
     EXPECT_EQ(Run("boundary", text).exitCode, 1) << text;
   }
   // An answer and a refusal never come together: the homology command of a
@@ -40,7 +43,7 @@ TEST_F(CliTest, ComplexesThatDoNotThickenGiveNoManifold) {
     TRunResult r = Run("homology-group", text);
     EXPECT_EQ(r.exitCode, 1) << text;
     EXPECT_EQ(r.out.find("H_1="), std::string::npos) << text << r.out;
-    EXPECT_TRUE(Has(r.out, "The complex cannot be thickened")) << text << r.out;
+    EXPECT_TRUE(Has(r.err, "The complex cannot be thickened")) << text << r.err;
   }
   // Short Information describes the complex, its own homology included.
   EXPECT_TRUE(Has(Run("short-information", "hello world\n").out, "H_1=0\n"));
@@ -66,6 +69,17 @@ TEST_F(CliTest, TextsWithANotationsKeywordAreNotReadAsCells) {
       {"triangulation\nT1(1,2,3) - T1(1,2,3)\nend\n",
        "(a triangulation text is longer than 43 characters)"},
       {"% a comment first\ndetails D1 = 1: D1_2\n", "begins with the keyword 'details'"},
+      // The rule the text broke, not one it keeps.
+      {"Facets [[1,2,3,4],[1,2,3,5],[1,2,4,5],[1,3,4,5],[2,3,4,5]]\n",
+       "begins with the keyword 'Facets' but is no facets text (a facets text begins with the keyword 'facets', in "
+       "lower case)"},
+      {"bqaaabj\n", "its letter 'q' (character 2) is no bit letter of a dehydrated description"},
+      // Nothing may follow a code or a link but comments.
+      {"cPcbbbiht\nhello world\n", "line 2: unexpected 'hello' after the isomorphism signature"},
+      {"baaaabj\njunk\n", "line 2: unexpected 'junk' after the dehydrated description"},
+      {"a*a*a\n99999999999\n", "line 2: unexpected '99999999999' after the crystallization code"},
+      {"link code 1 -2 3 -1 2 -3 end 7\n", "line 1: unexpected '7' after the link's \"end\""},
+      {"extheegaard 21845 21845 21847 2 2 2\n", "has 65537 arcs, more than the 65535"},
   };
   for (const TCase& c : cases) {
     for (const char* command : {"homology-group", "boundary-curves", "graph-code"}) {
@@ -78,6 +92,13 @@ TEST_F(CliTest, TextsWithANotationsKeywordAreNotReadAsCells) {
   TRunResult link = Run("homology-group", "link code 1 -2 3 -1 2 -3 end\n");
   EXPECT_EQ(link.exitCode, 0) << link.err;
   EXPECT_EQ(link.out.substr(0, link.out.find('\n')), "H_1=Z");
+  // A byte order mark before a signature is no part of it.
+  TRunResult marked = Run("homology-group", "\xEF\xBB\xBF" "cPcbbbiht\n");
+  EXPECT_EQ(marked.exitCode, 0) << marked.err;
+  EXPECT_EQ(marked.out.substr(0, marked.out.find('\n')), "H_1=Z");
+  // The signature report, with its triangulation, reads back.
+  TRunResult report = Run("isomorphism-signature", "cPcbbbiht\n");
+  EXPECT_EQ(Run("homology-group", report.out).out.substr(0, 5), "H_1=Z") << report.out;
 }
 
 TEST_F(CliTest, ExtendedHeegaardDiagramsOutsideTheRulesAreRefused) {

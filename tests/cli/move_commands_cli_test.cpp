@@ -122,3 +122,18 @@ TEST_F(MoveCommandsCliTest, NoSpineIsRefused) {
 }
 
 }  // namespace
+
+// The command line gives every question its default answer: a disconnected
+// spine is announced and the moves go on, on each component.
+TEST_F(MoveCommandsCliTest, ADisconnectedSpineIsAnnouncedAndTheMovesGoOn) {
+  const std::string twoLensSpaces =
+      "Details:\nD1 = 1: D1_2 {1 3 2} 2: D1_1 {1 3 2} 3: D1_4 {3 2 1} 4: D1_3 {3 2 1}\n"
+      "E1 = 1: E1_2 {1 3 2} 2: E1_1 {1 3 2} 3: E1_4 {3 2 1} 4: E1_3 {3 2 1}\n";
+  for (const char* command : {"make-default-moves", "make-one-step", "go"}) {
+    TRunResult r = Run(command, twoLensSpaces);
+    EXPECT_EQ(r.exitCode, 0) << command << "\n" << r.err;
+    EXPECT_NE(r.err.find("Spine is not connected, begin simplification? Yes (the default answer)"), std::string::npos)
+        << command << "\n" << r.err;
+    EXPECT_NE(r.out.find("*** Step 1 ***"), std::string::npos) << command << "\n" << r.out;
+  }
+}

@@ -203,3 +203,19 @@ TEST_F(CliTest, RunGivesEveryItemItsLineAndBadOnesMakeStatusOne) {
 }
 
 }  // namespace
+
+// A line a series could not run is said on standard error too, where a job
+// log that keeps only standard error has it, and the status is 1; an empty
+// series text is refused.
+TEST_F(CliTest, LinesASeriesCouldNotRunReachStandardError) {
+  TRunResult r = Run("run", "badc*cdab\nab*ba 7\nab*ba\n");
+  EXPECT_EQ(r.exitCode, 1) << r.err;
+  EXPECT_NE(r.out.find("%BadGraphs:1"), std::string::npos) << r.out;
+  EXPECT_NE(r.err.find("Error : line 2: 'ab*ba 7' is no graph code"), std::string::npos) << r.err;
+  TRunResult knots = Run("run", "KnotTable\nfive 2 4 8 10 2 6\n3 1 4 6 2\n");
+  EXPECT_EQ(knots.exitCode, 1);
+  EXPECT_NE(knots.err.find("line 2: no crossing number at 'five'"), std::string::npos) << knots.err;
+  TRunResult empty = Run("run", "\n");
+  EXPECT_EQ(empty.exitCode, 1);
+  EXPECT_NE(empty.err.find("the series text holds no items"), std::string::npos) << empty.err;
+}

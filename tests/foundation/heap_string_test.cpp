@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <climits>
 #include <cstdint>
 #include <string>
@@ -215,3 +217,41 @@ TEST(TString, GuardedAllocationUsesTheCurrentHeap) {
 }
 
 }  // namespace
+
+// Appends grow the block geometrically, so a text built by many appends costs
+// linear time; the length stays right through appends, Reserve and Buffer.
+TEST(TString, AppendsGrowGeometricallyAndKeepTheLength) {
+  TString s;
+  std::string expected;
+  std::size_t blocks = 0;
+  const char* lastBlock = nullptr;
+  for (int i = 0; i < 10000; ++i) {
+    const char* piece = i % 3 == 0 ? "ab" : "c";
+    s.Append(piece);
+    expected += piece;
+    if (s.CStr() != lastBlock) {
+      ++blocks;
+      lastBlock = s.CStr();
+    }
+  }
+  EXPECT_EQ(s.View(), expected);
+  EXPECT_EQ(s.Length(), expected.size());
+  EXPECT_LT(blocks, 40U) << "a new block for (nearly) every append";
+  // Appending a part of itself, across a growth.
+  TString self("abc");
+  self.Append(self.CStr() + 1);
+  EXPECT_STREQ(self.CStr(), "abcbc");
+  self.AppendString(self);
+  EXPECT_STREQ(self.CStr(), "abcbcabcbc");
+  // A caller that fills the block through Buffer() is counted again.
+  s.Reserve(10);
+  EXPECT_EQ(s.Length(), 10U);
+  std::strcpy(s.Buffer(), "xy");
+  EXPECT_EQ(s.Length(), 2U);
+  s.Append("z");
+  EXPECT_STREQ(s.CStr(), "xyz");
+  TString moved(std::move(s));
+  EXPECT_EQ(moved.Length(), 3U);
+  moved.Assign("");
+  EXPECT_EQ(moved.Length(), 0U);
+}

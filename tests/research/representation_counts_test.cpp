@@ -138,6 +138,10 @@ TEST(RepresentationCounts, RefusesBadArgumentsAndSpines) {
   const Counted one = RunCounts({"Q8"}, "bkaajn");
   EXPECT_EQ(one.status, TExperimentStatus::kRefused);
   EXPECT_NE(one.message.find("has 1 vertex;"), std::string::npos) << one.message;
+  // Words read as a cell text give a polyhedron that is not special: no count.
+  const Counted words = RunCounts({"Z2"}, "hello world\n");
+  EXPECT_EQ(words.status, TExperimentStatus::kRefused);
+  EXPECT_NE(words.message.find("not a special spine"), std::string::npos) << words.message;
 }
 
 // Every group of the tables, as the tables list them.

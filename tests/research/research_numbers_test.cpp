@@ -169,6 +169,10 @@ TEST(CensusStatistics, ExperimentsRunAndRefuseBadInput) {
       {"census-statistics", {}, kCensus, TExperimentStatus::kDone, "H_1=Z_5\t1;1;"},
       {"census-statistics", {"clean"}, "Type2\nkept\n", TExperimentStatus::kDone, "Kept 1 lines\n"},
       {"census-statistics", {}, " \n", TExperimentStatus::kRefused, ""},
+      // A text that is no census would give all-zero tallies.
+      {"census-statistics", {}, "hello world\n", TExperimentStatus::kRefused, ""},
+      {"census-statistics", {}, "ty 8\nno homology here\n==\n", TExperimentStatus::kRefused, ""},
+      {"census-statistics", {"clean"}, "hello world\n", TExperimentStatus::kRefused, ""},
       {"census-statistics", {"tidy"}, kCensus, TExperimentStatus::kUsage, ""},
   };
   for (const Case& c : cases) {

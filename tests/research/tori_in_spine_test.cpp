@@ -73,6 +73,17 @@ TEST(ToriInSpine, RefusesWhatItCannotSearch) {
 
 namespace {
 
+TEST(TriangleCompletions, ABaseWithoutTheOpenTrianglesIsRefused) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("sorvelin_completions_" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder);
+  TExperimentRun run(folder, {"completions"}, "hello world\n% 201 203 205 202 204 206\n201 203 205\n");
+  const TExperimentResult result = RunExperiment(*FindExperiment("tori-in-spine"), run);
+  std::filesystem::remove_all(folder);
+  EXPECT_EQ(result.status, TExperimentStatus::kRefused);
+  EXPECT_NE(result.message.find("uses no edge 202, 204, 206"), std::string::npos) << result.message;
+}
+
 TEST(TriangleCompletions, EveryOneOfThe288CompletionsIsReportedInOrder) {
   unsigned distinct = 99;
   const std::string report = PrintTriangulationSymmetries("201 203 205\n202 204 206\n", &distinct);

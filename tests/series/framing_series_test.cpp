@@ -135,19 +135,33 @@ TEST(FramingSeries, KeysOfTheSeriesText) {
   EXPECT_NE(report.find("3 framings handled"), std::string::npos) << report;
   EXPECT_EQ(report.find("Sum of tail lengths 3"), std::string::npos);
 
-  // An empty range recognises nothing.
-  report = RunFramingSeries("% MinSumOfTails=3 MaxSumOfTails=2\nlink code 1 -1 framing 3 end\n");
-  EXPECT_NE(report.find("\r\n0 framings handled"), std::string::npos) << report;
+  // Keys may also follow the link, each with a value that is a whole number.
+  report = RunFramingSeries("link code 1 -1 framing 3/2 end\nMinSumOfTails = 2\nMaxSumOfTails: 3 % comment\n");
+  EXPECT_NE(report.find("4 framings handled"), std::string::npos) << report;
 }
 
 TEST(FramingSeries, BadKeysAreRefusedWithTheirValues) {
   struct Case {
-    const char* text;
+    std::string text;
     const char* message;
   };
-  for (const Case& c : {Case{"% TimeLimit=-3\nlink code 1 -1 framing 2 end\n", "TimeLimit -3"},
-                        Case{"% MinSumOfTails=-1\nlink code 1 -1 framing 2 end\n", "(-1, 2)"},
-                        Case{"link code 1 -1 framing 2/4 end\n", "The framing (2,4) of component number 1"}}) {
+  const std::string unknot = "link code 1 -1 framing 2 end\n";
+  for (const Case& c : {Case{"% TimeLimit=-3\nlink code 1 -1 framing 2 end\n", "TimeLimit wants a number of seconds of 0 or more, not '-3'"},
+                        Case{"% MinSumOfTails=-1\nlink code 1 -1 framing 2 end\n", "MinSumOfTails wants a total tail length of 0 or more, not '-1'"},
+                        Case{"link code 1 -1 framing 2/4 end\n", "The framing (2,4) of component number 1"},
+                        // Never the number a value begins with, nor no key at all.
+                        Case{"% TimeLimit=0.5\n" + unknot, "TimeLimit wants a number of seconds (a whole decimal number), not '0.5'"},
+                        Case{"% TimeLimit=2.9\n" + unknot, "not '2.9'"},
+                        Case{"% MaxSumOfTails=1x\n" + unknot, "MaxSumOfTails wants a total tail length (a whole decimal number), not '1x'"},
+                        Case{"% TimeLimit=abc\n" + unknot, "not 'abc'"},
+                        Case{"% TimeLimit=\n" + unknot, "not ''"},
+                        Case{"% TimeLimit=99999999999999999999\n" + unknot, "is too large"},
+                        // An empty range would run nothing and look finished.
+                        Case{"% MinSumOfTails=5 MaxSumOfTails=2\n" + unknot, "MinSumOfTails=5 is above MaxSumOfTails=2"},
+                        Case{"% MinSumOfTails=9\n" + unknot, "MinSumOfTails=9 is above MaxSumOfTails=2 (the sum of the written tails)"},
+                        Case{"% Framing7=const\n" + unknot, "line 1: Framing7=const names no component of the link (it has 1 component)"},
+                        Case{unknot + "7\n", "line 2: unexpected '7' after the link's \"end\""},
+                        Case{"link code 1 -1 framing 2 end TimeLimit=3 hello\n", "line 1: unexpected 'hello'"}}) {
     TOptionValues options = DefaultOptions();
     TOutput output;
     TSeriesRunner runner(options, output);

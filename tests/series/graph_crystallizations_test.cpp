@@ -277,13 +277,18 @@ TEST(GraphCrystallizations, SeriesReport) {
             "%0\r\n\r\n%Crystallizations:0\r\n%BadCrystallizations:0\r\n%Graphs:1\r\n%BadGraphs:0\r\n");
   // One crystallization, printed under the order of its graph; the same
   // graph again (after blank and comment lines) adds no line; a line that
-  // is no graph code ends the series.
+  // is no graph code is counted as a bad graph, listed with its line, and
+  // the series goes on after it.
   const std::string one =
       "%4\r\nbadc*dcba*cdab\r\n%1\r\n\r\n%Crystallizations:1\r\n%BadCrystallizations:0\r\n";
   EXPECT_EQ(RunGraphCrystallizationSeries("badc*cdab\n"), one + "%Graphs:1\r\n%BadGraphs:0\r\n");
-  EXPECT_EQ(RunGraphCrystallizationSeries("badc*cdab\n\n% again\nb a d c * c d a b\nab*a\nbadc*cdab\n"),
-            one + "%Graphs:2\r\n%BadGraphs:0\r\n");
-  EXPECT_NE(RunGraphCrystallizationSeries("abc*abcd\n").find("%Graphs:0\r\n"), std::string::npos);
+  TGraphCrystallizationTotals totals;
+  EXPECT_EQ(RunGraphCrystallizationSeries("badc*cdab\n\n% again\nb a d c * c d a b\nab*a\r\nbadc*cdab\n", &totals),
+            one + "%Graphs:3\r\n%BadGraphs:1\r\n");
+  ASSERT_EQ(totals.badLines.size(), 1U);
+  EXPECT_EQ(totals.badLines[0].line, 5U);
+  EXPECT_EQ(totals.badLines[0].text, "ab*a");
+  EXPECT_NE(RunGraphCrystallizationSeries("abc*abcd\n").find("%Graphs:0\r\n%BadGraphs:1\r\n"), std::string::npos);
 }
 
 // A stopped series still gives its report, of the graphs it finished (here

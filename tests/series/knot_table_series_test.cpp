@@ -70,7 +70,7 @@ TEST(KnotTableLines, FormsAndNames) {
     const char* line;
     bool knot;
     const char* name;
-    const char* linkText;
+    const char* linkText;  // for a line that is no knot: part of the reason
   };
   const std::vector<Case> cases = {
       {"3_1 1, -2, 3, -1, 2, -3", true, "K3_1", "link\r\ncode 1, -2, 3, -1, 2, -3\r\nend\r\n"},
@@ -78,18 +78,29 @@ TEST(KnotTableLines, FormsAndNames) {
       {"5 2 4 8 -10 2 6", true, "K5N2", "link\r\nDowkerCode 4 8 -10 2 6\r\nend\r\n"},
       {"3_1 1 -2 3 -1 2 -3", true, "K3N1", "link\r\ncode 1 -2 3 -1 2 -3\r\nend\r\n"},
       {"4 1 4 6 8 2 % det 5", true, "K4A1", "link\r\nDowkerCode 4 6 8 2\r\nend\r\n"},
-      {"KnotTable", false, "", ""},
-      {"garbage line", false, "", ""},
-      {"3_1", false, "", ""},
-      {"3 1", false, "", ""},
-      {"3x1 4 6 2", false, "", ""},
-      {"99999999999 1 4 6 2", false, "", ""},
+      {"KnotTable", false, "", "no crossing number at 'KnotTable'"},
+      {"garbage line", false, "", "no crossing number at 'garbage'"},
+      {"five 2 4 8 10 2 6", false, "", "no crossing number at 'five'"},
+      {"3_1", false, "", "no code"},
+      {"3 1", false, "", "no code"},
+      {"3x1 4 6 2", false, "", "no crossing number at '3x1'"},
+      {"99999999999 1 4 6 2", false, "", "no crossing number"},
+      // The entries must match the crossing number, or another knot is named.
+      {"3 1 4 6 2 8", false, "", "the Dowker code has 4 entries, but 3 crossings need 3"},
+      {"99999 1 4 6 2", false, "", "the Dowker code has 3 entries, but 99999 crossings need 99999"},
+      {"3_1 1, -2, 3, -1, 2", false, "", "the Gauss code has 5 entries, but 3 crossings need 6"},
       {"", false, "", ""},
+      {"  % a comment", false, "", ""},
   };
   for (const Case& c : cases) {
     TKnotTableLine knot;
-    EXPECT_EQ(ReadKnotTableLine(c.line, knot), c.knot) << c.line;
-    if (!c.knot) continue;
+    std::string error = "unset";
+    EXPECT_EQ(ReadKnotTableLine(c.line, knot, &error), c.knot) << c.line;
+    if (!c.knot) {
+      if (*c.linkText == '\0') EXPECT_EQ(error, "") << c.line;
+      else EXPECT_NE(error.find(c.linkText), std::string::npos) << c.line << " -> " << error;
+      continue;
+    }
     EXPECT_EQ(knot.name, c.name) << c.line;
     EXPECT_EQ(knot.linkText, c.linkText) << c.line;
   }
@@ -101,8 +112,11 @@ TEST_F(TableSeries, KnotTableNamesAndComplements) {
       "3_1 1, -2, 3, -1, 2, -3\n"
       "this line is garbage\n"
       "5 2 4 8 10 2 6\n"
-      "5 2 4 8 -10 2 6\n");
+      "5 2 4 8 -10 2 6\n",
+      0);
   EXPECT_NE(report.find("\r\n3 knots handled"), std::string::npos) << report;
+  // A line that is no knot is said with its line, never dropped unseen.
+  EXPECT_NE(report.find("Error : line 3: no crossing number at 'this'"), std::string::npos) << report;
   const std::string k31 = LineOf(report, "K3_1:\t");
   const std::string k5a2 = LineOf(report, "K5A2:\t");
   const std::string k5n2 = LineOf(report, "K5N2:\t");

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/message_box.h"
 #include "foundation/stop_flags.h"
 #include "recognition/result_table.h"
 #include "series/series_runner.h"
@@ -126,6 +127,10 @@ TEST(SeriesRefusals, UnusableTextsReportTypesAndHeaderLinesAreRefused) {
       {"BinaryTableLoad=/nonexistent/t.bin\ncPcbbbiht\n", 1,
        "Unable to load table from '/nonexistent/t.bin'! The file cannot be opened or read."},
       {"BinaryTableSave=my table.bin\ncPcbbbiht\n", 1, "'my table.bin'"},
+      // Nothing to run and no table to load: no empty table that looks finished.
+      {"", 1, "Error : the series text holds no items"},
+      {"\n% only a comment\n\n", 1, "Error : the series text holds no items"},
+      {"BinaryTableSave=t.bin\n", 1, "Error : the series text holds no items"},
   };
   for (const Case& c : cases) {
     TOptionValues options = DefaultOptions();
@@ -147,6 +152,37 @@ TEST(SeriesGraphCodes, RunListsCrystallizationsAndTotals) {
   EXPECT_NE(report.find("%4\r\nbadc*dcba*cdab\r\n%1\r\n"), std::string::npos) << report;
   EXPECT_NE(report.find("%Graphs:2\r\n%BadGraphs:0\r\n"), std::string::npos) << report;
   EXPECT_EQ(report.find("not built yet"), std::string::npos) << report;
+}
+
+// Every item of a series gets its line: a bad one is named with its line in
+// the whole text (header lines counted), the series goes on past it, and the
+// run ends with one box that lists what was not run (the command line
+// prints it on standard error).
+TEST(SeriesGraphCodes, ABadLineIsNamedAndTheListGoesOn) {
+  TOptionValues options = DefaultOptions();
+  TOutput output;
+  TSeriesRunner runner(options, output);
+  ClearMessageBoxLog();
+  EXPECT_EQ(runner.Run("BinaryTableAutoSave=0\nbadc*cdab\nab*ba 7\nab*ba\n"), 1);
+  const std::string report = output.Text();
+  EXPECT_NE(report.find("%Graphs:2\r\n%BadGraphs:1\r\n"), std::string::npos) << report;
+  EXPECT_NE(report.find("Error : line 3: 'ab*ba 7' is no graph code"), std::string::npos) << report;
+  EXPECT_EQ(runner.LineErrors(), 1);
+  const std::vector<std::string> boxes = MessageBoxLog();
+  ASSERT_FALSE(boxes.empty());
+  EXPECT_NE(boxes.back().find("1 item of the series was not run as asked:\nError : line 3:"), std::string::npos)
+      << boxes.back();
+}
+
+TEST(SeriesLinkTable, ALinkWithoutItsEndIsNamed) {
+  TOptionValues options = DefaultOptions();
+  TOutput output;
+  TSeriesRunner runner(options, output);
+  EXPECT_EQ(runner.Run("LinkTable\n% a comment may say link\nL2a1 link code 1 -2 code 2 -1 end\nL2a1 link code 1 -2 code 2 -1\n"),
+            1);
+  const std::string report = output.Text();
+  EXPECT_EQ(runner.LineErrors(), 1) << report;
+  EXPECT_NE(report.find("Error : line 4: link 2 (L2a1) has no \"end\""), std::string::npos) << report;
 }
 
 TEST(SeriesRefusals, TheCommandRefusesWithTheReasonAlone) {

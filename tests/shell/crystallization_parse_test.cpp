@@ -19,7 +19,7 @@ TEST(CrystallizationParse, ACodeInTheFirstLineIsReadAsACrystallization) {
   } cases[] = {
       {"a*a*a", "H_1=0"},
       {"% the real projective space\r\n badc * cdab * dcba \r\n", "H_1=Z_2"},
-      {"acdb*badc*dbac\r\nlater lines do not count", "H_1=Z"},
+      {"acdb*badc*dbac\r\n% comments after the code do not count", "H_1=Z"},
   };
   for (const TCase& c : cases) {
     TDocumentSpine document;
@@ -46,6 +46,20 @@ TEST(CrystallizationParse, ANonManifoldCodeGivesNoSpineAndSaysWhy) {
   TOutput output;
   EXPECT_EQ(PrintGraphCode(document, output), 0);
   EXPECT_NE(std::string(output.Text()).find("Unable to build special polyhedron!"), std::string::npos);
+}
+
+// The code is the whole document: a word after it is refused with its line,
+// never dropped while the code is answered alone.
+TEST(CrystallizationParse, AWordAfterTheCodeIsRefusedWithItsLine) {
+  while (StatusSuppressionCount() != 0) UnsuppressStatus();
+  UnmuteStatusLog();
+  TDocumentSpine document;
+  TDocumentSpine::TScope scope(document);
+  EXPECT_EQ(document.ParseDocumentText("a*a*a\n% fine\n99999999999\n", TOptionValues{}), 0);
+  EXPECT_TRUE(document.Spine().IsEmpty());
+  EXPECT_EQ(std::string(document.StatusText().CStr()).rfind("line 3: unexpected '99999999999' after the crystallization code", 0),
+            0U)
+      << document.StatusText().CStr();
 }
 
 TEST(CrystallizationParse, OtherTextsStillReachTheCellPresentation) {
