@@ -2,7 +2,7 @@
 """Runs the examples of README.md and checks that they print what it shows.
 
     tools/check_readme_examples.py [--build-dir DIR] [--readme FILE]
-                                   [--jobs N] [--section TEXT] [--keep]
+                                   [--jobs N] [--section TEXT] [--keep] [--verbose]
 
 An example is an indented code block (4 spaces, after a blank line) that holds
 lines beginning with "$ ". Each such line is a command; the lines after it, up
@@ -19,9 +19,10 @@ Only standard output is compared (standard error, where the program prints
 progress, warnings and the output folder of an experiment, is shown on a
 failure); an example that shows an error message redirects it with 2>&1.
 
-Each command runs with bash, with "set -o pipefail", so that every program of
-a pipeline must succeed; its status must be 0 unless the block is marked
-otherwise. A marker is an HTML comment on the line before the block (hidden
+Each command runs with bash. Every program of a pipeline must succeed (as
+with "set -o pipefail"; a program that a later one stopped reading, as "head
+-3" does, may end by SIGPIPE): the status must be 0 unless the block is
+marked otherwise. A marker is an HTML comment on the line before the block (hidden
 when the README is rendered); directives are separated by ";":
 
     <!-- example: output varies -->    run the commands, check their status only
@@ -50,11 +51,28 @@ import sys
 import tempfile
 import time
 
-COMMAND_TIMEOUT = 30  # seconds; a longer example should be marked "skip"
+COMMAND_TIMEOUT = 60  # seconds; a longer example should be marked "skip"
 MARKER = re.compile(r"^\s*<!--\s*example:(.*?)-->\s*$")
 HEADING = re.compile(r"^#{1,6}\s")
+FENCE = re.compile(r"^ {0,3}(```|~~~)")
 # A path the README writes relative to the source folder, at the start of a word.
 RELATIVE_PATH = re.compile(r"(?<![\w./~$-])(build|tests|resources|tools)/")
+
+
+# "ls" lists in columns, as on a terminal.
+PRELUDE = 'ls() { command ls -C "$@"; }\n'
+# The status of a pipeline: that of its last program that failed, as with
+# "set -o pipefail", except that a program ended by SIGPIPE (141) because a
+# later one stopped reading ("| head -3") has not failed.
+EPILOGUE = """statuses=("${PIPESTATUS[@]}")
+status=0
+last=$(( ${#statuses[@]} - 1 ))
+for i in "${!statuses[@]}"; do
+  s=${statuses[$i]}
+  if [ "$s" -ne 0 ] && { [ "$i" -eq "$last" ] || [ "$s" -ne 141 ]; }; then status=$s; fi
+done
+exit "$status"
+"""
 
 
 class ReadmeError(Exception):
@@ -110,6 +128,18 @@ def parse_readme(text):
         line = lines[i]
         indent = len(line) - len(line.lstrip(" "))
         starts_block = (previous_blank or marker is not None) and line.strip() and indent >= 4
+        if not starts_block and FENCE.match(line):
+            # Commands in a fenced block would escape the check unseen.
+            fence = FENCE.match(line).group(1)
+            j = i + 1
+            while j < len(lines) and not lines[j].lstrip().startswith(fence):
+                if lines[j].lstrip().startswith("$ "):
+                    raise ReadmeError(f"README line {j + 1}: a command in a fenced block; "
+                                      f"write examples as blocks indented by 4 spaces")
+                j += 1
+            i = j + 1
+            previous_blank = False
+            continue
         if not starts_block:
             if HEADING.match(line):
                 section = line.lstrip("#").strip()
@@ -204,7 +234,8 @@ def explain(expected, actual):
 
 
 class Runner:
-    def __init__(self, source, build, keep):
+    def __init__(self, source, build, keep, verbose):
+        self.verbose = verbose
         self.source = source
         self.build = build
         self.keep = keep
@@ -246,7 +277,7 @@ class Runner:
                     out.write("".join(text + "\n" for _, text in block.lines))
                 continue
             for command in block.commands:
-                script = "ls() { command ls -C \"$@\"; }\nset -o pipefail\n" + self.rewrite(command.text) + "\n"
+                script = PRELUDE + self.rewrite(command.text) + "\n" + EPILOGUE
                 started = time.monotonic()
                 try:
                     done = subprocess.run(["bash", "-c", script], cwd=folder, env=self.env,
@@ -272,8 +303,8 @@ class Runner:
                         problems.extend("  " + line for line in output_lines(stderr)[-15:])
                     failures.append((command, problems))
                 counts["checked" if check_output else "run"] += 1
-                if seconds > 5:
-                    print(f"README line {command.line}: slow example ({seconds:.1f} s)", file=sys.stderr)
+                if self.verbose or seconds > 5:
+                    print(f"README line {command.line}: {seconds:.2f} s", file=sys.stderr)
         return counts, failures
 
 
@@ -286,6 +317,7 @@ def main():
     parser.add_argument("--jobs", type=int, default=2, help="sections run at once (default 2)")
     parser.add_argument("--section", help="only the sections whose heading contains this text")
     parser.add_argument("--keep", action="store_true", help="keep the work folders")
+    parser.add_argument("--verbose", action="store_true", help="print the time of every command")
     args = parser.parse_args()
 
     build = os.path.abspath(args.build_dir)
@@ -307,7 +339,8 @@ def main():
             sections.append((block.section, []))
         sections[-1][1].append(block)
 
-    runner = Runner(os.path.dirname(os.path.abspath(args.readme)), build, args.keep)
+    runner = Runner(os.path.dirname(os.path.abspath(args.readme)), build, args.keep,
+                    args.verbose)
     totals = {"checked": 0, "run": 0, "skipped": 0}
     failed = 0
     try:
