@@ -12,8 +12,9 @@ output (the gap before the next command) are not compared, nor are blanks at
 the ends of lines (invisible once rendered). Tabs are compared as tabs: an
 indented block keeps them as they stand, and the README writes a tab wherever
 the program prints one. A line "..." stands for any number of lines (none
-included), and a line ending in "..." after some text any line that begins with
-that text (a number cut short). A command shown without output is run and its status checked only.
+included), and a line ending in "..." after some text any line that begins
+with that text (a number cut short). A command shown without output is run
+and its status checked only.
 
 Only standard output is compared (standard error, where the program prints
 progress, warnings and the output folder of an experiment, is shown on a
@@ -22,8 +23,8 @@ failure); an example that shows an error message redirects it with 2>&1.
 Each command runs with bash. Every program of a pipeline must succeed (as
 with "set -o pipefail"; a program that a later one stopped reading, as "head
 -3" does, may end by SIGPIPE): the status must be 0 unless the block is
-marked otherwise. A marker is an HTML comment on the line before the block (hidden
-when the README is rendered); directives are separated by ";":
+marked otherwise. A marker is an HTML comment on the line before the block
+(hidden when the README is rendered); directives are separated by ";":
 
     <!-- example: output varies -->    run the commands, check their status only
     <!-- example: status N -->         every command of the block exits with N
@@ -45,6 +46,7 @@ import concurrent.futures
 import difflib
 import os
 import re
+import shlex
 import shutil
 import subprocess
 import sys
@@ -162,6 +164,7 @@ def parse_readme(text):
                 break
             body.append((i + 1, current[indent:] if current.strip() else ""))
             i += 1
+        previous_blank = not body[-1][1]
         while body and not body[-1][1]:
             body.pop()
         block = Block(start + 1, section, body)
@@ -186,7 +189,6 @@ def parse_readme(text):
             blocks.append(block)
         elif directives:
             raise ReadmeError(f"README line {block.line}: marked block holds no command")
-        previous_blank = False
     if marker is not None:
         raise ReadmeError(f"README line {marker[0]}: example marker without a block")
     return blocks
@@ -258,12 +260,13 @@ class Runner:
 
     def rewrite(self, command):
         def replace(match):
-            base = self.build if match.group(1) == "build" else os.path.join(self.source, match.group(1))
-            return base + "/"
+            folder = match.group(1)
+            base = self.build if folder == "build" else os.path.join(self.source, folder)
+            return shlex.quote(base) + "/"
         return RELATIVE_PATH.sub(replace, command)
 
     def run_section(self, number, blocks):
-        """Runs the examples of one section in turn; returns (results, failures)."""
+        """Runs the examples of one section in turn; returns (counts, failures)."""
         folder = os.path.join(self.root, f"section{number}")
         os.mkdir(folder)
         failures = []
