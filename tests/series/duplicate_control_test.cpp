@@ -3,6 +3,7 @@
 // and the Turaev-Viro invariants; the series report ends with the table of
 // invariants, and a saved table keeps what the control needs.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -85,8 +86,10 @@ std::string TableReport(TManifoldTable& table) {
 class DuplicateControlFiles : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The process id keeps two runs of the test at once (two builds) apart.
     folder_ = fs::temp_directory_path() /
-              ("sorvelin_duplicates_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("sorvelin_duplicates_" + std::to_string(getpid()) + "_" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::create_directories(folder_);
   }
   void TearDown() override { fs::remove_all(folder_); }
@@ -460,6 +463,7 @@ TEST_F(DuplicateControlFiles, EntriesKeepTheirMoveListsAndTheReportShowsThem) {
   // Without the option nothing is logged.
   options.OptionsOutputMoveList = 0;
   auto quiet = RunSeries(heegaard + "\n", options);
+  ASSERT_NE(quiet->Table().GetEntry(0), nullptr);
   EXPECT_EQ(quiet->Table().GetEntry(0)->CountMoveLines(), 0);
 }
 
