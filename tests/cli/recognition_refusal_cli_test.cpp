@@ -12,7 +12,7 @@ namespace {
 
 using namespace cli_fixture;
 
-bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool Mentions(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 // RP^2 x S^1, the twisted S^2 bundle over S^1 and two more non-orientable
 // manifolds; each was once given an orientable name with status 0.
@@ -41,7 +41,7 @@ TEST_F(CliTest, NonOrientableAndDisconnectedSpinesAreRefused) {
     for (const char* command : kNamingCommands) {
       const TRunResult r = Run(command, c.text);
       EXPECT_EQ(r.exitCode, 1) << command << ": " << c.text << r.out;
-      EXPECT_TRUE(Has(r.err, c.reason)) << command << ": " << c.text << r.err;
+      EXPECT_TRUE(Mentions(r.err, c.reason)) << command << ": " << c.text << r.err;
       EXPECT_EQ(r.out, "") << command << ": " << c.text;
     }
   }
@@ -54,19 +54,19 @@ TEST_F(CliTest, SeriesItemsThatCannotBeNamedGetTheirLine) {
   const TRunResult r = Run("run", list);
   EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
   for (const char* s : kNonOrientable)
-    EXPECT_TRUE(Has(r.out, std::string(s) + "\tManifold is not orientable")) << r.out;
-  EXPECT_TRUE(Has(r.out, "cMcabbgqw\t\tRP^3\tH_1=Z_2")) << r.out;
+    EXPECT_TRUE(Mentions(r.out, std::string(s) + "\tManifold is not orientable")) << r.out;
+  EXPECT_TRUE(Mentions(r.out, "cMcabbgqw\t\tRP^3\tH_1=Z_2")) << r.out;
 }
 
 TEST_F(CliTest, HomologyBeyondThirtyTwoBitsNeverAborts) {
   for (const char* command : kNamingCommands) {
     const TRunResult r = Run(command, kHugeLens);
     EXPECT_EQ(r.exitCode, 1) << command << r.err;
-    EXPECT_TRUE(Has(r.err, "H_1=Z_2971215073")) << command << r.err;
+    EXPECT_TRUE(Mentions(r.err, "H_1=Z_2971215073")) << command << r.err;
   }
   const TRunResult group = Run("homology-group", kHugeLens);
   EXPECT_EQ(group.exitCode, 0) << group.out << group.err;
-  EXPECT_TRUE(Has(group.out, "H_1=Z_2971215073")) << group.out;
+  EXPECT_TRUE(Mentions(group.out, "H_1=Z_2971215073")) << group.out;
 }
 
 // Small wrong answers: each row failed on the program before.
@@ -87,7 +87,7 @@ TEST_F(CliTest, TextsThatPresentNoManifoldAreRefused) {
   for (const TCase& c : cases) {
     const TRunResult r = Run(c.command, c.text);
     EXPECT_EQ(r.exitCode, 1) << c.command << ": " << c.text << r.out;
-    EXPECT_TRUE(Has(r.out + r.err, c.reason)) << c.command << ": " << c.text << r.out << r.err;
+    EXPECT_TRUE(Mentions(r.out + r.err, c.reason)) << c.command << ": " << c.text << r.out << r.err;
   }
 }
 

@@ -11,7 +11,7 @@
 
 namespace {
 
-TExtHeegaardDiagram Ext(long long a0, long long a1, long long a2, long long b0, long long b1, long long b2) {
+TExtHeegaardDiagram CurvePairsDiagram(long long a0, long long a1, long long a2, long long b0, long long b1, long long b2) {
   TExtHeegaardDiagram x;
   x.Set(a0, a1, a2, b0, b1, b2);
   return x;
@@ -29,7 +29,7 @@ TEST(ExtHeegaardCurvePairs, WordsCountTheArcsAndDualFormingCurvesNeverSeparate) 
         for (int b0 = 0; b0 < 3; ++b0)
           for (int b1 = 0; b1 < 3; ++b1)
             for (int b2 = 0; b2 < 3; ++b2) {
-              const TExtHeegaardDiagram x = Ext(k, l, m, b0, b1, b2);
+              const TExtHeegaardDiagram x = CurvePairsDiagram(k, l, m, b0, b1, b2);
               const int code = ExtHeegaardBuildCode(x, nullptr);
               const std::vector<std::vector<int>> words = ExtHeegaardCurveWords(x);
               const int arcs[3] = {k, l, m};
@@ -50,7 +50,7 @@ TEST(ExtHeegaardCurvePairs, WordsCountTheArcsAndDualFormingCurvesNeverSeparate) 
   EXPECT_EQ(separatedByCode[kExtBuildDualLoop], 0);
   EXPECT_GT(separatedByCode[kExtBuildWrongCurves], 0);
   EXPECT_EQ(connectedByCode[kExtBuildWrongCurves], 0);
-  EXPECT_EQ(CurvePairsKeepSurfaceConnected(Ext(0, 0, 0, 0, 0, 0)), 0);
+  EXPECT_EQ(CurvePairsKeepSurfaceConnected(CurvePairsDiagram(0, 0, 0, 0, 0, 0)), 0);
 }
 
 TEST(ExtHeegaardCurvePairs, WordsTurnToASymmetricStartAndRunsAreCounted) {

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int kTryAll = 50;
+constexpr int kNamedHomologyTries = 50;
 
 // The homology list of a printed group ("H_1=Z_5+Z").
 std::vector<std::int32_t> PrintedGroup(const std::string& text) {
@@ -35,7 +35,7 @@ TEST(NamedHomology, EveryPrintedFillingHasTheManifoldsHomology) {
   const char* inputs[] = {"sLLLzvLwQMQPQbedhjnikkmnqpoqrprraafaaakwwbjabfuhfak",
                           "lLLzLAPQccdcghgkjikjkqsjsfvdqqcob"};
   for (const char* input : inputs) {
-    const TCommandResult r = RunCommandOnText(kTryAll, std::string(input) + "\n", TOptionValues{});
+    const TCommandResult r = RunCommandOnText(kNamedHomologyTries, std::string(input) + "\n", TOptionValues{});
     ASSERT_EQ(r.outcome, TCommandOutcome::kDone) << r.shown;
     std::smatch h;
     ASSERT_TRUE(std::regex_search(r.shown, h, std::regex(R"(H_1=[Z_0-9+]+)"))) << r.shown;

@@ -10,7 +10,7 @@
 
 namespace {
 
-TPieceCode Lens(int p, int q, int balls = 0) {
+TPieceCode LensPieceCode(int p, int q, int balls = 0) {
   TPieceCode code = BuildLensCode(p, q);
   code.SetWord(kCodeBallCount, balls);
   return code;
@@ -43,8 +43,8 @@ TEST(PieceCode, FreshAndTrivialHeaders) {
 TEST(PieceCode, ComparisonsAreAnOrderOverATable) {
   const std::int32_t identity[4] = {1, 0, 0, 1};
   const std::int32_t anosov[4] = {2, 1, 1, 1};
-  std::vector<TPieceCode> codes{BuildTrivialCode(), Lens(5, 1),        Lens(5, 2),
-                                Lens(7, 2),         Lens(5, 2, 1),     BuildBundleMatrixCode(identity),
+  std::vector<TPieceCode> codes{BuildTrivialCode(), LensPieceCode(5, 1),        LensPieceCode(5, 2),
+                                LensPieceCode(7, 2),         LensPieceCode(5, 2, 1),     BuildBundleMatrixCode(identity),
                                 BuildBundleMatrixCode(anosov),         BuildBundleCode({1, -2}, anosov),
                                 BuildUnrecognizedCode(0, 3)};
   const std::size_t n = codes.size();
@@ -62,9 +62,9 @@ TEST(PieceCode, ComparisonsAreAnOrderOverATable) {
       }
     }
   }
-  EXPECT_EQ(ComparePieceCodes(Lens(5, 2), Lens(5, 2)), kCodeEqual);
-  EXPECT_EQ(ComparePieceCodes(Lens(5, 1), Lens(5, 2)), kCodeLess);
-  EXPECT_EQ(ComparePieceCodes(Lens(7, 1), Lens(5, 2)), kCodeGreater);
+  EXPECT_EQ(ComparePieceCodes(LensPieceCode(5, 2), LensPieceCode(5, 2)), kCodeEqual);
+  EXPECT_EQ(ComparePieceCodes(LensPieceCode(5, 1), LensPieceCode(5, 2)), kCodeLess);
+  EXPECT_EQ(ComparePieceCodes(LensPieceCode(7, 1), LensPieceCode(5, 2)), kCodeGreater);
 }
 
 // The reducibility cache (word 11) not yet filled is no part of what a code
@@ -74,34 +74,34 @@ TEST(PieceCode, ComparisonsAreAnOrderOverATable) {
 TEST(PieceCode, TheReducibilityCacheTakesNoPartInComparisons) {
   for (const std::int32_t cache : {0, 1}) {
     SCOPED_TRACE(cache);
-    TPieceCode filled = Lens(5, 2);
+    TPieceCode filled = LensPieceCode(5, 2);
     filled.SetWord(kCodeReducibleCache, cache);
     UpdateChecksum(filled);
-    EXPECT_EQ(ComparePieceCodes(filled, Lens(5, 2)), kCodeEqual);
-    EXPECT_EQ(ComparePieceCodes(Lens(5, 2), filled), kCodeEqual);
-    EXPECT_EQ(ComparePieceCodes(filled, Lens(7, 2)), kCodeLess);
-    EXPECT_EQ(ComparePieceCodes(filled, Lens(5, 1)), kCodeGreater);
+    EXPECT_EQ(ComparePieceCodes(filled, LensPieceCode(5, 2)), kCodeEqual);
+    EXPECT_EQ(ComparePieceCodes(LensPieceCode(5, 2), filled), kCodeEqual);
+    EXPECT_EQ(ComparePieceCodes(filled, LensPieceCode(7, 2)), kCodeLess);
+    EXPECT_EQ(ComparePieceCodes(filled, LensPieceCode(5, 1)), kCodeGreater);
   }
-  TPieceCode irreducible = Lens(7, 2);
+  TPieceCode irreducible = LensPieceCode(7, 2);
   irreducible.SetWord(kCodeReducibleCache, 0);
-  TPieceCode reducible = Lens(5, 2);
+  TPieceCode reducible = LensPieceCode(5, 2);
   reducible.SetWord(kCodeReducibleCache, 1);
   EXPECT_EQ(ComparePieceCodes(irreducible, reducible), kCodeLess);
   EXPECT_EQ(ComparePieceCodes(reducible, irreducible), kCodeGreater);
   // Known on both sides and different, for one manifold (a stored summand's
   // 1 beside a fresh 0): still equal, and the ball count still decides.
-  TPieceCode computed = Lens(5, 2);
+  TPieceCode computed = LensPieceCode(5, 2);
   computed.SetWord(kCodeReducibleCache, 0);
   EXPECT_EQ(ComparePieceCodes(reducible, computed), kCodeEqual);
   EXPECT_EQ(ComparePieceCodes(computed, reducible), kCodeEqual);
-  TPieceCode punctured = Lens(5, 2, 1);
+  TPieceCode punctured = LensPieceCode(5, 2, 1);
   punctured.SetWord(kCodeReducibleCache, 0);
   EXPECT_EQ(ComparePieceCodes(reducible, punctured), kCodeLess);
 }
 
 TEST(PieceCode, TheBallCountDecidesOnlyForSomeTypes) {
-  EXPECT_EQ(ComparePieceCodes(Lens(5, 2, 0), Lens(5, 2, 1)), kCodeLess);
-  EXPECT_EQ(ComparePieceCodes(Lens(5, 2, 2), Lens(5, 2, 1)), kCodeGreater);
+  EXPECT_EQ(ComparePieceCodes(LensPieceCode(5, 2, 0), LensPieceCode(5, 2, 1)), kCodeLess);
+  EXPECT_EQ(ComparePieceCodes(LensPieceCode(5, 2, 2), LensPieceCode(5, 2, 1)), kCodeGreater);
   TPieceCode a = BuildUnrecognizedCode(0, 4);
   TPieceCode b = BuildUnrecognizedCode(0, 4);
   a.SetWord(kCodeType, 9);

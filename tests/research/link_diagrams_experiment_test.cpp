@@ -11,13 +11,13 @@
 
 namespace {
 
-struct Ran {
+struct DiagramsRun {
   TExperimentStatus status;
   std::string report;
   std::string message;
 };
 
-Ran RunDiagrams(const std::string& input) {
+DiagramsRun RunDiagrams(const std::string& input) {
   const std::filesystem::path folder =
       std::filesystem::temp_directory_path() / ("sorvelin_link_diagrams_" + std::to_string(getpid()));
   std::filesystem::create_directories(folder);
@@ -28,7 +28,7 @@ Ran RunDiagrams(const std::string& input) {
 }
 
 TEST(LinkDiagramsExperiment, ReportsEveryDiagramAndTheTorusSummaries) {
-  const Ran ran = RunDiagrams(
+  const DiagramsRun ran = RunDiagrams(
       "% the trefoil twice, a torus diagram\n"
       "3_1\tlink code 1 -2 3 -1 2 -3 end\n"
       "link code 1 -2 3 -1 2 -3 end\n"
@@ -45,7 +45,7 @@ TEST(LinkDiagramsExperiment, ReportsEveryDiagramAndTheTorusSummaries) {
 }
 
 TEST(LinkDiagramsExperiment, RefusesALineThatIsNoDiagram) {
-  const Ran odd = RunDiagrams("link code 1 -2 3 -1 2 -3 end\nlink code 1 -2 3 end\n");
+  const DiagramsRun odd = RunDiagrams("link code 1 -2 3 -1 2 -3 end\nlink code 1 -2 3 end\n");
   EXPECT_EQ(odd.status, TExperimentStatus::kRefused);
   EXPECT_EQ(odd.message.rfind("line 2: ", 0), 0u) << odd.message;
   EXPECT_EQ(RunDiagrams("").status, TExperimentStatus::kRefused);
