@@ -560,9 +560,13 @@ int TManifoldTable::CompareWithEntry(int& index, std::unique_ptr<TManifoldDescri
       d = Adopt(std::move(d));
       TManifoldDescription& added = *d;
       code = AddPresentation(index, std::move(d));
-      const int last = lastInsertPosition_;
-      AddDerivedPresentations(index, added);
-      lastInsertPosition_ = last;
+      // A presentation not better than an unrecognised record heading the
+      // entry is dropped by AddPresentation: nothing is derived from it.
+      if (code != kLookupNotBetter) {
+        const int last = lastInsertPosition_;
+        AddDerivedPresentations(index, added);
+        lastInsertPosition_ = last;
+      }
       if (code != kLookupRecognised && IsEntryRecognised(index) != 0) code = kLookupRecognised;
     }
     return FinishCode(code, index, nullptr);
