@@ -151,11 +151,21 @@ TExperimentResult RunMoleculeComplexity(TExperimentRun& run) {
       ThrowIfStopRequested();
       const TManifoldDescription* presentation = table.GetEntry(i, p);
       if (presentation == nullptr) continue;
+      TMoleculeFormulaValue formula;
       try {
-        AnalyseTwoVertexMolecule(*presentation, counts);
+        AnalyseTwoVertexMolecule(*presentation, counts, &formula);
       } catch (const Out_of_Range&) {
         run.Report("entry " + std::to_string(i + 1) + ": OVERFLOW\n");
+        continue;
       }
+      // Each presentation the formula applies to, with both numbers, so that
+      // a disagreement can be read off (the formula is no complexity: see
+      // research/piece_estimates.h).
+      if (formula.pieces == 0) continue;
+      run.Report(std::to_string(i + 1) + "\t" + DescriptionName(*presentation) + "\t" +
+                 (formula.pieces == 2 ? "two" : "three") + " pieces\tcomplexity " +
+                 std::to_string(presentation->GetComplexity()) + "\tformula " +
+                 std::to_string(formula.value) + "\n");
     }
   }
   run.Report("Two pieces: " + std::to_string(counts.twoPieceAgree) + " agree, " +

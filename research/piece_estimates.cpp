@@ -224,7 +224,9 @@ std::int64_t MoleculeComplexityEstimate(const TManifoldDescription& description)
 }
 
 int AnalyseTwoVertexMolecule(const TManifoldDescription& description,
-                             TMoleculeFormulaCounts& counts) {
+                             TMoleculeFormulaCounts& counts,
+                             TMoleculeFormulaValue* formula) {
+  if (formula != nullptr) *formula = {};
   const int type = description.GetTypeCode();
   const TObjectTable* molecule = description.GetMolecule();
   if (type != 5 || molecule == nullptr) return type;
@@ -252,6 +254,7 @@ int AnalyseTwoVertexMolecule(const TManifoldDescription& description,
     const std::int64_t e = CheckedSum(CheckedSum(CheckedProduct(Component(s, 0, 0), Component(r, 1, 0)),
                                    CheckedProduct(Component(s, 1, 0), Component(r, 0, 0))),
                                CheckedSum(twisted(s), twisted(r)));
+    if (formula != nullptr) *formula = {2, e};
     ++(e == stored ? counts.twoPieceAgree : counts.twoPieceDisagree);
     return type;
   }
@@ -280,6 +283,7 @@ int AnalyseTwoVertexMolecule(const TManifoldDescription& description,
     const std::int64_t crossed = CheckedSum(CheckedProduct(CheckedSum(CheckedProduct(alpha(b), gamma(a)), CheckedProduct(gamma(b), alpha(a))), mu), q);
     const std::int64_t straight = CheckedSum(CheckedProduct(CheckedSum(CheckedProduct(gamma(b), gamma(a)), CheckedProduct(alpha(b), alpha(a))), mu), q);
     const std::int64_t e = CheckedSum(std::min(crossed, straight), twisted(a));
+    if (formula != nullptr) *formula = {3, e};
     ++(e == stored ? counts.threePieceAgree : counts.threePieceDisagree);
   }
   return type;

@@ -54,6 +54,13 @@ struct TMoleculeFormulaCounts {
   unsigned threePieceDisagree = 0;
 };
 
+// The formula's value for one description: the number of pieces of its chain
+// (2 or 3; 0 when it is of neither shape) and the value.
+struct TMoleculeFormulaValue {
+  int pieces = 0;
+  std::int64_t value = 0;
+};
+
 // The formula for two pieces s, r over the disc, each with fibres
 // (alpha, beta), (gamma, delta) and a twist t (its pair (1, t), 0 without
 // one), joined by one edge: alpha_s gamma_r + gamma_s alpha_r plus the
@@ -62,7 +69,21 @@ struct TMoleculeFormulaCounts {
 // lies over the annulus with one fibre (mu, .), see the source. The gluings
 // must exchange fibre and section: (0 1; 1 0) up to a common sign.
 // Compares the formula with the description's stored complexity and counts
-// the outcome. Returns the type code (5 for a graph manifold; other codes
-// change nothing, as do other shapes).
+// the outcome; when `formula` is given, writes the value there. Returns the
+// type code (5 for a graph manifold; other codes change nothing, as do other
+// shapes).
+//
+// The formula is not the complexity of a spine. Its first term is a sum of
+// products of fibre orders of the two ends, which no choice of twists, sign
+// of the gluing or order of the pieces changes, while the spine complexity
+// grows with the lengths of the fibres' continued fractions. Two graph
+// manifolds glued by the exchange and triangulated by 8 tetrahedra, so of
+// complexity at most 8, show it: (D, (2,1), (2,1), (1,-3)) with
+// (D, (2,1), (3,1), (1,-2)) gives 33, and two copies of
+// (D, (2,1), (3,1), (1,-1)) give 18. What it follows is the complexity a
+// genus-2 Heegaard series stores, the arc sum of the simplest diagram: the
+// second of these has the diagram heegaard 2 5 5 2 3 3 of arc sum 18. There
+// it agrees on some manifolds and is larger on the others.
 int AnalyseTwoVertexMolecule(const TManifoldDescription& description,
-                             TMoleculeFormulaCounts& counts);
+                             TMoleculeFormulaCounts& counts,
+                             TMoleculeFormulaValue* formula = nullptr);

@@ -116,16 +116,37 @@ TEST(PieceEstimates, TwoAndThreePieceFormulaByTable) {
     int complexity;
     std::function<void(TObjectTable&)> build;
     TMoleculeFormulaCounts expected;
+    TMoleculeFormulaValue formula = {};  // {0, 0}: neither shape
   } cases[] = {
       {"two pieces agree", 5, 28,
        [&](TObjectTable& m) { Glue(m, Piece(m, kBaseDisk, s), Piece(m, kBaseDisk, r), exchange); },
-       {1, 0, 0, 0}},
+       {1, 0, 0, 0}, {2, 28}},
       {"two pieces, the negated exchange", 5, 28,
        [&](TObjectTable& m) { Glue(m, Piece(m, kBaseDisk, s), Piece(m, kBaseDisk, r), negated); },
-       {1, 0, 0, 0}},
+       {1, 0, 0, 0}, {2, 28}},
       {"two pieces disagree", 5, 27,
        [&](TObjectTable& m) { Glue(m, Piece(m, kBaseDisk, s), Piece(m, kBaseDisk, r), exchange); },
-       {0, 1, 0, 0}},
+       {0, 1, 0, 0}, {2, 28}},
+      // Two graph manifolds triangulated by 8 tetrahedra, so of complexity
+      // at most 8 (the series stores 8), as the recognizer writes them. The
+      // first: (2,1) (2,1) twist -3, folded into (2, -5): 2*1 + 2*5 = 12;
+      // (2,1) (3,1) twist -2, folded into (2, -3): 2*1 + 3*3 = 11;
+      // E = 2*3 + 2*2 + 12 + 11 = 33. The second: twice s above (3 each),
+      // E = 2*3 + 3*2 + 3 + 3 = 18. Fibre orders alone give 10 and 12.
+      {"a census manifold, (2,2) and (2,3) pieces", 5, 8,
+       [&](TObjectTable& m) {
+         Glue(m, Piece(m, kBaseDisk, {{2, 1}, {2, 1}, {1, -3}}), Piece(m, kBaseDisk, {{2, 1}, {3, 1}, {1, -2}}),
+              negated);
+       },
+       {0, 1, 0, 0}, {2, 33}},
+      {"a census manifold, two (2,3) pieces", 5, 8,
+       [&](TObjectTable& m) { Glue(m, Piece(m, kBaseDisk, s), Piece(m, kBaseDisk, s), negated); },
+       {0, 1, 0, 0}, {2, 18}},
+      // The same manifold as a genus-2 Heegaard series stores it: the arc
+      // sum of its simplest diagram, heegaard 2 5 5 2 3 3, is 18.
+      {"the same manifold at its diagram complexity", 5, 18,
+       [&](TObjectTable& m) { Glue(m, Piece(m, kBaseDisk, s), Piece(m, kBaseDisk, s), negated); },
+       {1, 0, 0, 0}, {2, 18}},
       {"another type code", 3, 28,
        [&](TObjectTable& m) { Glue(m, Piece(m, kBaseDisk, s), Piece(m, kBaseDisk, r), exchange); },
        {0, 0, 0, 0}},
@@ -145,7 +166,7 @@ TEST(PieceEstimates, TwoAndThreePieceFormulaByTable) {
          Glue(m, end, middle, negated);
          Glue(m, middle, Piece(m, kBaseDisk, a), exchange);
        },
-       {0, 0, 1, 0}},
+       {0, 0, 1, 0}, {3, 59}},
       {"three pieces disagree", 5, 60,
        [&](TObjectTable& m) {
          TObjectHeader* end = Piece(m, kBaseDisk, b);
@@ -153,7 +174,7 @@ TEST(PieceEstimates, TwoAndThreePieceFormulaByTable) {
          Glue(m, end, middle, exchange);
          Glue(m, middle, Piece(m, kBaseDisk, a), exchange);
        },
-       {0, 0, 0, 1}},
+       {0, 0, 0, 1}, {3, 59}},
       {"a twisted middle", 5, 59,
        [&](TObjectTable& m) {
          TObjectHeader* end = Piece(m, kBaseDisk, b);
@@ -180,7 +201,10 @@ TEST(PieceEstimates, TwoAndThreePieceFormulaByTable) {
     description.SetTypeCode(c.type);
     description.SetComplexity(c.complexity);
     TMoleculeFormulaCounts counts;
-    EXPECT_EQ(AnalyseTwoVertexMolecule(description, counts), c.type);
+    TMoleculeFormulaValue formula{-1, -1};
+    EXPECT_EQ(AnalyseTwoVertexMolecule(description, counts, &formula), c.type);
+    EXPECT_EQ(formula.pieces, c.formula.pieces);
+    EXPECT_EQ(formula.value, c.formula.value);
     EXPECT_EQ(counts.twoPieceAgree, c.expected.twoPieceAgree);
     EXPECT_EQ(counts.twoPieceDisagree, c.expected.twoPieceDisagree);
     EXPECT_EQ(counts.threePieceAgree, c.expected.threePieceAgree);
@@ -213,9 +237,13 @@ TEST(PieceEstimates, GraphManifoldsOfASeriesAreEstimatedAtTheirComplexity) {
   // Both graph manifolds are two pieces over the disc with two fibres each,
   // glued by the exchange as the recognizer writes it, (0 -1; -1 0): both
   // are counted. The formula gives 33 and 18 (twists -3, -2 and -1, -1
-  // folded in), more than any complexity stored, so neither agrees.
-  EXPECT_NE(formula.ReportText().find("Two pieces: 0 agree, 2 disagree\n"), std::string::npos)
-      << formula.ReportText();
+  // folded in) where the table rightly stores 8, so neither agrees; each
+  // shows both numbers.
+  EXPECT_EQ(formula.ReportText(),
+            "2\t-\ttwo pieces\tcomplexity 8\tformula 33\n"
+            "3\t-\ttwo pieces\tcomplexity 8\tformula 18\n"
+            "Two pieces: 0 agree, 2 disagree\n"
+            "Three pieces: 0 agree, 0 disagree\n");
 
   TExperimentRun missing(folder, {(folder / "none.bin").string()}, "");
   EXPECT_EQ(RunExperiment(*FindExperiment("piece-estimates"), missing).status, TExperimentStatus::kRefused);
