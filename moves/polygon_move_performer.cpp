@@ -53,6 +53,7 @@
 #include "moves/move_types.h"
 #include "moves/piercing.h"
 #include "moves/polygon_labels.h"
+#include "moves/polygon_move_cells.h"
 #include "moves/polygon_move_text.h"
 #include "moves/surface_rebuild.h"
 #include "moves/thick_surgery.h"
@@ -399,17 +400,9 @@ int TryPolygon(TSpine& spine, int subtype, int surfaceIndex, const int positions
     sides[static_cast<std::size_t>(i)].edge = THandle(surface->Objects().NthOfKind(kEdgeKind, positions[order[i]]));
     if (!sides[static_cast<std::size_t>(i)].edge.IsValid()) return 0;
   }
-  if (text != nullptr) {
-    // The text names the sides and the thick cells of their first cells, before
-    // anything changes.
-    THandle cells[4];
-    for (int i = 0; i < k; ++i)
-      cells[i] = ThickCellOfCell(spine, TEdge::CellAt(sides[static_cast<std::size_t>(i)].edge, 0));
-    TObjectHeader* names[4] = {};
-    for (int i = 0; i < k; ++i) names[i] = cells[i].Object();
-    ReportPolygonMove(*text, subtype, sides[0].edge, sides[1].edge, k > 2 ? sides[2].edge.Object() : nullptr,
-                      k > 3 ? sides[3].edge.Object() : nullptr, names[0], names[1], names[2], names[3]);
-  }
+  // The text names the sides and the polygon's cells as they were before
+  // anything changed.
+  if (text != nullptr) ReportPolygonMoveCells(*text, spine, subtype, surfaceIndex, positions);
   if (!SubdivideSides(spine, sides, assignment)) return 0;
 
   // The chords, one split each (two where the curve crosses an earlier chord).
@@ -665,7 +658,15 @@ int GluePolygonCell(TSpine& spine, int subtype, int surfaceIndex, const int posi
 }
 
 int PerformPolygonMove(TSpine& spine, int subtype, const int x[5], int* limit, int* counter, TString* text) {
-  if (subtype < 1 || subtype > 14 || x == nullptr) return 0;
+  if (x == nullptr) return 0;
+  if (subtype < 1 || subtype > 14) {
+    // A subtype without performer (the finder's 15, whose two lateral
+    // cells are each visited twice) changes nothing, but is still a move
+    // of the log, with the text as the caller gave it.
+    spine.LogEvent(kMovePolygon, text != nullptr && !text->Empty() ? text->CStr() : nullptr);
+    if (TObjectTable* table = spine.MoleculeTable()) table->DecrementCounterA();
+    return 0;
+  }
   const int savedLimit = limit != nullptr ? *limit : -1;
   const int savedCounter = counter != nullptr ? *counter : -1;
   const int savedTag = spine.Objects().CreationTag();
