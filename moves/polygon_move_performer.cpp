@@ -55,6 +55,7 @@
 #include "moves/polygon_labels.h"
 #include "moves/polygon_move_cells.h"
 #include "moves/polygon_move_text.h"
+#include "moves/polygon_performers.h"
 #include "moves/surface_rebuild.h"
 #include "moves/thick_surgery.h"
 
@@ -550,6 +551,23 @@ int TryPolygon(TSpine& spine, int subtype, int surfaceIndex, const int positions
   return 1;
 }
 
+// The performer of the subtype's own scheme, where there is one, on the
+// spine as it is; 1 when it left a sound spine. Otherwise 0 with the spine
+// and the text as they were, for the general construction to make the move
+// (a spine further down a chain cannot be copied back, so it goes to the
+// general construction at once).
+int PerformBySubtype(TSpine& spine, int subtype, const int x[5], TString* text) {
+  if (subtype != 1 || spine.Head() != &spine) return 0;
+  TSpine backup;
+  spine.CopyTo(backup);
+  TString savedText;
+  if (text != nullptr) savedText.AssignString(*text);
+  if (BiangleMove(spine, x[0], x[1], x[2], text) == 1 && RebuildIsSound(spine)) return 1;
+  backup.CopyTo(spine);
+  if (text != nullptr) text->AssignString(savedText);
+  return 0;
+}
+
 }  // namespace
 
 void SetPolygonMoveChosenFlag(int value) { PolygonMoveChosenInDialog.store(value); }
@@ -680,7 +698,9 @@ int PerformPolygonMove(TSpine& spine, int subtype, const int x[5], int* limit, i
   };
   try {
     result = PerformWithRollback(spine, [&] {
-      return GluePolygonCell(spine, subtype, x[0], x + 1, limit, counter, text != nullptr ? &report : nullptr);
+      TString* written = text != nullptr ? &report : nullptr;
+      if (PerformBySubtype(spine, subtype, x, written) == 1) return 1;
+      return GluePolygonCell(spine, subtype, x[0], x + 1, limit, counter, written);
     });
   } catch (...) {
     restore();
