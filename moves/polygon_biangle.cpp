@@ -10,7 +10,6 @@
 // is cut along the curve. The curve bounds a disc, so a piece of the surface
 // is a sphere; the ball it bounds is given back by piercing a cell next to it
 // delicately (PierceLongestAdjacentCell).
-#include <algorithm>
 #include <vector>
 
 #include "foundation/heap_string.h"
@@ -23,30 +22,11 @@
 #include "model/spine.h"
 #include "model/thickcell.h"
 #include "model/thickedge.h"
-#include "moves/bipass.h"
 #include "moves/polygon_labels.h"
 #include "moves/polygon_move_cells.h"
 #include "moves/polygon_performers.h"
-#include "moves/surface_rebuild.h"
+#include "moves/polygon_scheme.h"
 #include "moves/thick_surgery.h"
-
-namespace {
-
-// The other copy of a boundary cell in its thick cell (3 for part 2).
-int OppositePart(const TObjectHeader* thick, const TObjectHeader* cell) {
-  return TThickCell::Part(thick, 2).Object() == cell ? 3 : 2;
-}
-
-int SamePart(const TObjectHeader* thick, const TObjectHeader* cell) { return 5 - OppositePart(thick, cell); }
-
-void AddEnds(const THandle& edge, std::vector<TObjectHeader*>& corners) {
-  for (int n = 1; n <= 2; ++n) {
-    TObjectHeader* v = TEdge::End(edge, n).Object();
-    if (v != nullptr && std::find(corners.begin(), corners.end(), v) == corners.end()) corners.push_back(v);
-  }
-}
-
-}  // namespace
 
 int BiangleMove(TSpine& spine, int surfaceIndex, int p1, int p2, TString* text) {
   TComplex* surface = spine.BoundaryAt(surfaceIndex);
@@ -68,8 +48,8 @@ int BiangleMove(TSpine& spine, int surfaceIndex, int p1, int p2, TString* text) 
   const int positions[4] = {p1, p2, -1, -1};
   if (text != nullptr) ReportPolygonMoveCells(*text, spine, 1, surfaceIndex, positions);
   // The cut's sides on S are doubled: the copies of I and H that lie on S.
-  const int sideI = SamePart(i, j);
-  const int sideL = SamePart(h, l);
+  const int sideI = PartOfCell(i, j);
+  const int sideL = PartOfCell(h, l);
 
   int a = TCell::FindPassage(j, e1, -1, 0);
   int b = TCell::FindPassage(j, e2, -1, 0);
@@ -102,67 +82,21 @@ int BiangleMove(TSpine& spine, int surfaceIndex, int p1, int p2, TString* text) 
   surface = spine.BoundarySurfaceOf(TThickCell::Part(q1, sideI));
   if (surface == nullptr || spine.BoundarySurfaceOf(TThickCell::Part(c1, sideL)) != surface) return 0;
 
-  THandle cutI = TCell::EdgeAt(TThickCell::Part(q1, 1), 0);
-  THandle cutH = TCell::EdgeAt(TThickCell::Part(c1, 1), 0);
-  THandle sI = TCell::EdgeAt(TThickCell::Part(q1, sideI), 0);
-  THandle sH = TCell::EdgeAt(TThickCell::Part(c1, sideL), 0);
-  THandle copyQ2 = TThickCell::Part(q2, sideI);
-  THandle copyC2 = TThickCell::Part(c2, sideL);
-  if (TCell::EdgeAt(copyQ2, 0).Object() != sI.Object() || TCell::EdgeAt(copyC2, 0).Object() != sH.Object()) return 0;
-  THandle thickI = ThickEdgeOfObject(spine, cutI);
-  THandle thickH = ThickEdgeOfObject(spine, cutH);
-  if (!thickI.IsValid() || !thickH.IsValid()) return 0;
-
-  TObjectManager& objects = surface->Objects();
-  THandle n(spine.Objects().CreateObject(kThickCellKind));
-  THandle cell(spine.Objects().CreateObject(kCellKind));
-  THandle outer(objects.CreateObject(kCellKind));  // part 2, on f and g
-  THandle inner(objects.CreateObject(kCellKind));  // part 3, on the cut's sides
-  THandle f(objects.CreateObject(kEdgeKind));
-  THandle g(objects.CreateObject(kEdgeKind));
-  TCell::AppendPassage(cell, cutI, 1);
-  TCell::AppendPassage(cell, cutH, 2);
-  TCell::AppendPassage(inner, sI, 1);
-  TCell::AppendPassage(inner, sH, 2);
-  TCell::AppendPassage(outer, f, 1);
-  TCell::AppendPassage(outer, g, 2);
-  spine.AddCellWithBoundary(cell);
-  TCell::JoinCorners(outer, objects);
-  TThickCell* t = TThickCell::Of(n);
-  t->cell = cell;
-  t->plusCopy = outer;
-  t->minusCopy = inner;
-
   // The labels of f come from its neighbours in Q2's copy, read before f
-  // takes sI's place there.
+  // takes the cut's side's place there.
+  THandle copyQ2 = TThickCell::Part(q2, sideI);
   THandle before = TCell::EdgeAt(copyQ2, TCell::BoundaryLength(copyQ2) - 1);
   THandle after = TCell::EdgeAt(copyQ2, 1);
-  std::vector<TObjectHeader*> corners;
-  AddEnds(sI, corners);
-  AddEnds(sH, corners);
-  if (TCell::ReplacePassage(copyQ2, 0, f, TCell::DirectionAt(copyQ2, 0)) == 0) return 0;
-  if (TCell::ReplacePassage(copyC2, 0, g, TCell::DirectionAt(copyC2, 0)) == 0) return 0;
-  TThickEdge::AddSide(thickI, f, 2);
-  TThickEdge::AddSide(thickH, g, 2);
-  RebuildSurfaceVertices(*surface, corners);
-  inner.Release();
-  outer.Release();
-  PolygonRebuildHelper(before, f, after);
+  const std::vector<TPolygonCut> cuts = {
+      {TCell::EdgeAt(TThickCell::Part(q1, 1), 0), TCell::EdgeAt(TThickCell::Part(q1, sideI), 0), copyQ2, 1},
+      {TCell::EdgeAt(TThickCell::Part(c1, 1), 0), TCell::EdgeAt(TThickCell::Part(c1, sideL), 0),
+       TThickCell::Part(c2, sideL), 2}};
+  std::vector<THandle> fg;
+  THandle n = GluePolygonScheme(spine, *surface, cuts, fg);
+  if (!n.IsValid()) return 0;
+  PolygonRebuildHelper(before, fg[0], after);
   int labels[4];
-  TEdge::LabelsAreZero(f, labels);
-  TEdge::SetLabels(sI, labels, 2);
-
-  spine.SplitBoundarySurface(surface);
-  TComplex* sphere = nullptr;
-  for (int part : {3, 2}) {
-    TComplex* s = spine.BoundarySurfaceOf(TThickCell::Part(n, part));
-    if (s != nullptr && spine.BoundarySurfaceClass(s) == 1) {
-      s->ResetEdgeLabels(-1);
-      sphere = s;
-    }
-  }
-  // Without a sphere bank the curve bounds no disc here: not this move.
-  if (sphere == nullptr) return 0;
-  PierceLongestAdjacentCell(spine, sphere, n);
-  return 1;
+  TEdge::LabelsAreZero(fg[0], labels);
+  TEdge::SetLabels(cuts[0].side, labels, 2);
+  return FinishPolygonScheme(spine, surface, n);
 }

@@ -1,0 +1,75 @@
+// The common end of the biangle and triangle moves. See polygon_scheme.h.
+#include "moves/polygon_scheme.h"
+
+#include <algorithm>
+
+#include "model/cell.h"
+#include "model/complex.h"
+#include "model/edge.h"
+#include "model/object_header.h"
+#include "model/object_kinds.h"
+#include "model/spine.h"
+#include "model/thickcell.h"
+#include "model/thickedge.h"
+#include "moves/bipass.h"
+#include "moves/surface_rebuild.h"
+
+int PartOfCell(const TObjectHeader* thickCell, const TObjectHeader* cell) {
+  return TThickCell::Part(thickCell, 2).Object() == cell ? 2 : 3;
+}
+
+THandle GluePolygonScheme(TSpine& spine, TComplex& surface, const std::vector<TPolygonCut>& cuts,
+                          std::vector<THandle>& newEdges) {
+  std::vector<THandle> thickEdges;
+  std::vector<TObjectHeader*> corners;
+  for (const TPolygonCut& cut : cuts) {
+    if (TCell::EdgeAt(cut.copy, 0).Object() != cut.side.Object()) return THandle();
+    if (spine.BoundarySurfaceOf(cut.copy) != &surface) return THandle();
+    thickEdges.push_back(ThickEdgeOfObject(spine, cut.spineEdge));
+    if (!thickEdges.back().IsValid()) return THandle();
+    for (int n = 1; n <= 2; ++n) {
+      TObjectHeader* v = TEdge::End(cut.side, n).Object();
+      if (v != nullptr && std::find(corners.begin(), corners.end(), v) == corners.end()) corners.push_back(v);
+    }
+  }
+  TObjectManager& objects = surface.Objects();
+  THandle newThick(spine.Objects().CreateObject(kThickCellKind));
+  THandle cell(spine.Objects().CreateObject(kCellKind));
+  THandle outer(objects.CreateObject(kCellKind));  // part 2, on the new edges
+  THandle inner(objects.CreateObject(kCellKind));  // part 3, on the cuts' sides
+  newEdges.clear();
+  for (const TPolygonCut& cut : cuts) {
+    TCell::AppendPassage(cell, cut.spineEdge, cut.direction);
+    TCell::AppendPassage(inner, cut.side, cut.direction);
+    newEdges.emplace_back(objects.CreateObject(kEdgeKind));
+    TCell::AppendPassage(outer, newEdges.back(), cut.direction);
+  }
+  spine.AddCellWithBoundary(cell);
+  TCell::JoinCorners(outer, objects);
+  TThickCell* t = TThickCell::Of(newThick);
+  t->cell = cell;
+  t->plusCopy = outer;
+  t->minusCopy = inner;
+  for (std::size_t k = 0; k < cuts.size(); ++k) {
+    const TPolygonCut& cut = cuts[k];
+    if (TCell::ReplacePassage(cut.copy, 0, newEdges[k], TCell::DirectionAt(cut.copy, 0)) == 0) return THandle();
+    TThickEdge::AddSide(thickEdges[k], newEdges[k], 2);
+  }
+  RebuildSurfaceVertices(surface, corners);
+  return newThick;
+}
+
+int FinishPolygonScheme(TSpine& spine, TComplex* surface, const THandle& newThickCell) {
+  spine.SplitBoundarySurface(surface);
+  TComplex* sphere = nullptr;
+  for (int part : {3, 2}) {
+    TComplex* s = spine.BoundarySurfaceOf(TThickCell::Part(newThickCell, part));
+    if (s != nullptr && spine.BoundarySurfaceClass(s) == 1) {
+      s->ResetEdgeLabels(-1);
+      sphere = s;
+    }
+  }
+  if (sphere == nullptr) return 0;
+  PierceLongestAdjacentCell(spine, sphere, newThickCell);
+  return 1;
+}
