@@ -557,12 +557,14 @@ int TryPolygon(TSpine& spine, int subtype, int surfaceIndex, const int positions
 // (a spine further down a chain cannot be copied back, so it goes to the
 // general construction at once).
 int PerformBySubtype(TSpine& spine, int subtype, const int x[5], TString* text) {
-  if (subtype != 1 || spine.Head() != &spine) return 0;
+  if (subtype < 1 || subtype > 2 || spine.Head() != &spine) return 0;
   TSpine backup;
   spine.CopyTo(backup);
   TString savedText;
   if (text != nullptr) savedText.AssignString(*text);
-  if (BiangleMove(spine, x[0], x[1], x[2], text) == 1 && RebuildIsSound(spine)) return 1;
+  const int done = subtype == 1 ? BiangleMove(spine, x[0], x[1], x[2], text)
+                                : TriangleMove3Cells(spine, x[0], x[1], x[2], x[3], text);
+  if (done == 1 && RebuildIsSound(spine)) return 1;
   backup.CopyTo(spine);
   if (text != nullptr) text->AssignString(savedText);
   return 0;

@@ -20,3 +20,12 @@ class TString;
 // new cell runs along the two cuts, its copies cap the cut surface on both
 // banks, and a cell next to the sphere that results is pierced delicately.
 int BiangleMove(TSpine& spine, int surfaceIndex, int p1, int p2, TString* text);
+
+// Subtype 2. A is the cell of e1 and e2, B the other cell of e1 and C that of
+// e2 (e3 runs between B and C), copies of three different spine cells. Both
+// sides at A are subdivided in A's thick cell and it is split between the
+// midpoints; e3 is subdivided in C's, which is split from e2's midpoint to
+// e3's; B's is split from e3's midpoint to e1's (at the neighbouring
+// positions, the pieces exchanged, where a side runs through its two cells
+// in the same sense). The new cell runs along the three cuts.
+int TriangleMove3Cells(TSpine& spine, int surfaceIndex, int p1, int p2, int p3, TString* text);

@@ -1,0 +1,88 @@
+// The polygon moves by their own schemes: on every candidate of the subtype
+// that the finder offers on a sweep of small spines, the performer itself
+// (not the general construction) makes the move, writes its text, and
+// leaves a spine that passes the checker with the homology kept.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "foundation/heap_string.h"
+#include "model/spine.h"
+#include "moves/move_families.h"
+#include "moves/move_types.h"
+#include "moves/polygon_performers.h"
+#include "moves/step_loop.h"
+#include "support/model_heap.h"
+#include "support/spine_checker.h"
+#include "support/thick_spine_support.h"
+
+namespace {
+
+using TScheme = int (*)(TSpine&, int, const int[8], TString*);
+
+struct TSchemeCase {
+  int subtype;
+  TScheme perform;
+  const char* text;  // the beginning of the move's text
+};
+
+class PolygonSchemes : public ::testing::TestWithParam<TSchemeCase> {};
+
+TEST_P(PolygonSchemes, EveryCandidateOfASweepIsMadeByItsOwnScheme) {
+  const TSchemeCase& c = GetParam();
+  InitMoveOrderTable();
+  const int saved = CurrentSpineIsOrientable.exchange(1);
+  int made = 0;
+  for (int n = 2; n <= 6; ++n)
+    for (unsigned seed = 1; seed <= 400; ++seed) {
+      TScopedModelHeap heap;
+      TSpine spine;
+      if (!LoadRandomThickenedSpine(spine, n, seed)) continue;
+      int cursor[8] = {0, -1, -1, -1, -1, -1, -1, -1};
+      while (FindPolygonOrTMove(1, spine, kMovePolygon, cursor) == kMovePolygon) {
+        if (cursor[0] != c.subtype) continue;
+        SCOPED_TRACE(::testing::Message() << n << " " << seed << " edges " << cursor[2] << "," << cursor[3] << ","
+                                          << cursor[4]);
+        TSpine copy;
+        spine.CopyTo(copy);
+        TSpineChecker checker(copy);
+        TString text;
+        ASSERT_EQ(c.perform(copy, cursor[1], cursor, &text), 1);
+        EXPECT_TRUE(checker.Check(copy)) << text.CStr();
+        EXPECT_EQ(std::string(text.CStr()).rfind(c.text, 0), 0u) << text.CStr();
+        ++made;
+      }
+    }
+  CurrentSpineIsOrientable.store(saved);
+  std::printf("subtype %d made %d\n", c.subtype, made);
+  EXPECT_GT(made, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Subtypes, PolygonSchemes,
+    ::testing::Values(
+        TSchemeCase{1,
+                    [](TSpine& s, int surface, const int x[8], TString* t) {
+                      return BiangleMove(s, surface, x[2], x[3], t);
+                    },
+                    "Biangle move (edges: "},
+        TSchemeCase{2,
+                    [](TSpine& s, int surface, const int x[8], TString* t) {
+                      return TriangleMove3Cells(s, surface, x[2], x[3], x[4], t);
+                    },
+                    "Triangle move (edges: "}));
+
+// Two sides that are one edge, or that do not share their cells, are no
+// biangle: nothing is done.
+TEST(BiangleMove, SidesThatBoundNoBiangleAreRefused) {
+  TScopedModelHeap heap;
+  TSpine spine;
+  ASSERT_TRUE(LoadRandomThickenedSpine(spine, 3, 145));
+  const std::string before = SpineSignature(spine);
+  EXPECT_EQ(BiangleMove(spine, 0, 0, 0, nullptr), 0);
+  EXPECT_EQ(BiangleMove(spine, 7, 0, 1, nullptr), 0);
+  EXPECT_EQ(SpineSignature(spine), before);
+}
+
+}  // namespace
