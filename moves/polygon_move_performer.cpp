@@ -556,17 +556,25 @@ int TryPolygon(TSpine& spine, int subtype, int surfaceIndex, const int positions
 // and the text as they were, for the general construction to make the move
 // (a spine further down a chain cannot be copied back, so it goes to the
 // general construction at once).
-int PerformBySubtype(TSpine& spine, int subtype, const int x[5], TString* text) {
-  if (subtype < 1 || subtype > 2 || spine.Head() != &spine) return 0;
+int PerformBySubtype(TSpine& spine, int subtype, const int x[5], int* limit, int* counter, TString* text) {
+  if (subtype < 1 || (subtype > 2 && subtype != 6) || spine.Head() != &spine) return 0;
   TSpine backup;
   spine.CopyTo(backup);
   TString savedText;
   if (text != nullptr) savedText.AssignString(*text);
-  const int done = subtype == 1 ? BiangleMove(spine, x[0], x[1], x[2], text)
-                                : TriangleMove3Cells(spine, x[0], x[1], x[2], x[3], text);
+  const int savedLimit = limit != nullptr ? *limit : -1;
+  const int savedCounter = counter != nullptr ? *counter : -1;
+  int done = 0;
+  switch (subtype) {
+    case 1: done = BiangleMove(spine, x[0], x[1], x[2], text); break;
+    case 2: done = TriangleMove3Cells(spine, x[0], x[1], x[2], x[3], text); break;
+    default: done = QuadrangleMove(spine, x[0], x + 1, limit, counter, text); break;
+  }
   if (done == 1 && RebuildIsSound(spine)) return 1;
   backup.CopyTo(spine);
   if (text != nullptr) text->AssignString(savedText);
+  if (limit != nullptr) *limit = savedLimit;
+  if (counter != nullptr) *counter = savedCounter;
   return 0;
 }
 
@@ -701,7 +709,7 @@ int PerformPolygonMove(TSpine& spine, int subtype, const int x[5], int* limit, i
   try {
     result = PerformWithRollback(spine, [&] {
       TString* written = text != nullptr ? &report : nullptr;
-      if (PerformBySubtype(spine, subtype, x, written) == 1) return 1;
+      if (PerformBySubtype(spine, subtype, x, limit, counter, written) == 1) return 1;
       return GluePolygonCell(spine, subtype, x[0], x + 1, limit, counter, written);
     });
   } catch (...) {

@@ -12,6 +12,8 @@
 
 class TSpine;
 class TString;
+class TComplex;
+struct TObjectHeader;
 
 // Subtype 1. The sides e1, e2 share their two cells J and L (of different
 // spine cells I and H). Both sides are subdivided in I, I is split between
@@ -29,3 +31,24 @@ int BiangleMove(TSpine& spine, int surfaceIndex, int p1, int p2, TString* text);
 // positions, the pieces exchanged, where a side runs through its two cells
 // in the same sense). The new cell runs along the three cuts.
 int TriangleMove3Cells(TSpine& spine, int surfaceIndex, int p1, int p2, int p3, TString* text);
+
+// The last step of every quadrangle move, once the four lateral cells are
+// split: the new thick cell runs along the four cuts' spine edges (each in
+// its direction), part 3 along their sides on the surface, part 2 along four
+// new edges that take the sides' places in the given faces; on a torus the
+// new edges get their labels by PolygonRebuildTail from the four edges
+// joined to them. The surface is split into its pieces, a sphere piece loses
+// its labels and, unless the move was picked in the Simplify dialog, a cell
+// next to the sphere is pierced by the repeat fields (PierceAfterQuadrangle).
+// 0 when a cut is not as described or no bank is a sphere.
+int FinishQuadrangleMove(TSpine& spine, TComplex* surface, int torus, TObjectHeader* const faces[4],
+                         TObjectHeader* const joined[4], TObjectHeader* const spineEdges[4],
+                         TObjectHeader* const sides[4], const int directions[4], int* limit, int* counter,
+                         TString* text);
+
+// Subtype 6: four different lateral cells. The sides at X0 are subdivided in
+// T0 and those at X2 in T2 (the cells between meet the same thick edges);
+// the four lateral cells are split from crossing to crossing in cycle order,
+// each split in the order that keeps the new cell's boundary coherent.
+int QuadrangleMove(TSpine& spine, int surfaceIndex, const int positions[4], int* limit, int* counter,
+                   TString* text);

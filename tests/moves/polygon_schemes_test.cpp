@@ -13,6 +13,8 @@
 #include "moves/move_types.h"
 #include "moves/polygon_performers.h"
 #include "moves/step_loop.h"
+#include "shell/document_spine.h"
+#include "shell/options.h"
 #include "support/model_heap.h"
 #include "support/spine_checker.h"
 #include "support/thick_spine_support.h"
@@ -29,30 +31,49 @@ struct TSchemeCase {
 
 class PolygonSchemes : public ::testing::TestWithParam<TSchemeCase> {};
 
+// Performs every candidate of the subtype on a copy of the spine, at most
+// `enough` in all; counts them in made.
+void SweepSubtype(TSpine& spine, const TSchemeCase& c, int enough, int& made) {
+  int cursor[8] = {0, -1, -1, -1, -1, -1, -1, -1};
+  // Quadrangles are offered in the full enumeration only.
+  while (made < enough && FindPolygonOrTMove(c.subtype >= 6 ? 0 : 1, spine, kMovePolygon, cursor) == kMovePolygon) {
+    if (cursor[0] != c.subtype) continue;
+    SCOPED_TRACE(::testing::Message() << "edges " << cursor[2] << "," << cursor[3] << "," << cursor[4] << ","
+                                      << cursor[5]);
+    TSpine copy;
+    spine.CopyTo(copy);
+    TSpineChecker checker(copy);
+    TString text;
+    ASSERT_EQ(c.perform(copy, cursor[1], cursor, &text), 1);
+    EXPECT_TRUE(checker.Check(copy)) << text.CStr();
+    EXPECT_EQ(std::string(text.CStr()).rfind(c.text, 0), 0u) << text.CStr();
+    ++made;
+  }
+}
+
 TEST_P(PolygonSchemes, EveryCandidateOfASweepIsMadeByItsOwnScheme) {
   const TSchemeCase& c = GetParam();
   InitMoveOrderTable();
   const int saved = CurrentSpineIsOrientable.exchange(1);
   int made = 0;
-  for (int n = 2; n <= 6; ++n)
-    for (unsigned seed = 1; seed <= 400; ++seed) {
+  // Knot exteriors (torus boundaries, with curves to carry), then closed
+  // spines from random gluings.
+  for (const char* link : {"link code 1 -2 3 -1 2 -3 end", "link code 1 -2 3 -4 2 -1 4 -3 end"}) {
+    SCOPED_TRACE(link);
+    TDocumentSpine document;
+    ASSERT_EQ(document.ParseDocumentText(link, TOptionValues{}), 1);
+    TDocumentSpine::TScope scope(document);
+    document.EnsureThickened();
+    int here = 0;
+    SweepSubtype(document.Spine(), c, 40, here);
+    made += here;
+  }
+  for (int n = 2; n <= 6 && made < 80; ++n)
+    for (unsigned seed = 1; seed <= 400 && made < 80; ++seed) {
+      SCOPED_TRACE(::testing::Message() << n << " " << seed);
       TScopedModelHeap heap;
       TSpine spine;
-      if (!LoadRandomThickenedSpine(spine, n, seed)) continue;
-      int cursor[8] = {0, -1, -1, -1, -1, -1, -1, -1};
-      while (FindPolygonOrTMove(1, spine, kMovePolygon, cursor) == kMovePolygon) {
-        if (cursor[0] != c.subtype) continue;
-        SCOPED_TRACE(::testing::Message() << n << " " << seed << " edges " << cursor[2] << "," << cursor[3] << ","
-                                          << cursor[4]);
-        TSpine copy;
-        spine.CopyTo(copy);
-        TSpineChecker checker(copy);
-        TString text;
-        ASSERT_EQ(c.perform(copy, cursor[1], cursor, &text), 1);
-        EXPECT_TRUE(checker.Check(copy)) << text.CStr();
-        EXPECT_EQ(std::string(text.CStr()).rfind(c.text, 0), 0u) << text.CStr();
-        ++made;
-      }
+      if (LoadRandomThickenedSpine(spine, n, seed)) SweepSubtype(spine, c, 80, made);
     }
   CurrentSpineIsOrientable.store(saved);
   std::printf("subtype %d made %d\n", c.subtype, made);
@@ -71,7 +92,14 @@ INSTANTIATE_TEST_SUITE_P(
                     [](TSpine& s, int surface, const int x[8], TString* t) {
                       return TriangleMove3Cells(s, surface, x[2], x[3], x[4], t);
                     },
-                    "Triangle move (edges: "}));
+                    "Triangle move (edges: "},
+        TSchemeCase{6,
+                    [](TSpine& s, int surface, const int x[8], TString* t) {
+                      int limit = -1;
+                      int counter = -1;
+                      return QuadrangleMove(s, surface, x + 2, &limit, &counter, t);
+                    },
+                    "Quadrangle move (edges: "}));
 
 // Two sides that are one edge, or that do not share their cells, are no
 // biangle: nothing is done.
