@@ -52,3 +52,9 @@ int FinishQuadrangleMove(TSpine& spine, TComplex* surface, int torus, TObjectHea
 // each split in the order that keeps the new cell's boundary coherent.
 int QuadrangleMove(TSpine& spine, int surfaceIndex, const int positions[4], int* limit, int* counter,
                    TString* text);
+
+// Subtype 3. One side (made e2) has the same cell Y on both banks, X is the
+// other cell. Y's thick cell is turned to begin at e1, cut from e1's
+// midpoint to e2's first crossing and that piece again from e2's second
+// crossing to e3's; X's is cut from e3's midpoint to e1's.
+int TriangleMove2Cells1Side(TSpine& spine, int surfaceIndex, int p1, int p2, int p3, TString* text);

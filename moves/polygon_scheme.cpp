@@ -23,7 +23,7 @@ THandle GluePolygonScheme(TSpine& spine, TComplex& surface, const std::vector<TP
   std::vector<THandle> thickEdges;
   std::vector<TObjectHeader*> corners;
   for (const TPolygonCut& cut : cuts) {
-    if (TCell::EdgeAt(cut.copy, 0).Object() != cut.side.Object()) return THandle();
+    if (TCell::FindPassage(cut.copy, cut.side, -1, 0) < 0) return THandle();
     if (spine.BoundarySurfaceOf(cut.copy) != &surface) return THandle();
     thickEdges.push_back(ThickEdgeOfObject(spine, cut.spineEdge));
     if (!thickEdges.back().IsValid()) return THandle();
@@ -52,7 +52,9 @@ THandle GluePolygonScheme(TSpine& spine, TComplex& surface, const std::vector<TP
   t->minusCopy = inner;
   for (std::size_t k = 0; k < cuts.size(); ++k) {
     const TPolygonCut& cut = cuts[k];
-    if (TCell::ReplacePassage(cut.copy, 0, newEdges[k], TCell::DirectionAt(cut.copy, 0)) == 0) return THandle();
+    const int at = TCell::FindPassage(cut.copy, cut.side, -1, 0);
+    if (at < 0 || TCell::ReplacePassage(cut.copy, at, newEdges[k], TCell::DirectionAt(cut.copy, at)) == 0)
+      return THandle();
     TThickEdge::AddSide(thickEdges[k], newEdges[k], 2);
   }
   RebuildSurfaceVertices(surface, corners);

@@ -12,9 +12,9 @@ class TComplex;
 class TSpine;
 
 // One cut of a polygon cell: the new spine edge, its side on the polygon's
-// surface, the piece's copy on that surface that passes the side at position
-// 0 and receives the new edge instead, and the direction in which the new
-// cell runs along the cut.
+// surface, the piece's copy on that surface that passes the side and
+// receives the new edge instead, and the direction in which the new cell
+// runs along the cut.
 struct TPolygonCut {
   THandle spineEdge;
   THandle side;
@@ -28,7 +28,7 @@ int PartOfCell(const TObjectHeader* thickCell, const TObjectHeader* cell);
 // Glues the new thick cell: part 1 along the cuts' spine edges, part 3 along
 // their sides, part 2 along new edges of the surface (returned in order),
 // each of which becomes side 2 of its cut's thick edge and takes the side's
-// place at position 0 of its copy; the surface's vertices on the curve are
+// place in its copy; the surface's vertices on the curve are
 // rebuilt. A null handle when a cut is not as described (the spine is then
 // half rebuilt).
 THandle GluePolygonScheme(TSpine& spine, TComplex& surface, const std::vector<TPolygonCut>& cuts,

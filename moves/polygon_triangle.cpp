@@ -1,4 +1,5 @@
-// The triangle move on three cells. See polygon_performers.h.
+// The triangle moves on three cells and on two cells with one doubled side.
+// See polygon_performers.h.
 //
 // The curve through the midpoints of the sides e1, e2, e3 crosses the three
 // cells A (between e1 and e2), C (between e2 and e3) and B (between e3 and
@@ -38,6 +39,18 @@ int Split(TSpine& spine, const THandle& thick, int p, int q, THandle& first, THa
   first = THandle(raw[0]);
   second = THandle(raw[1]);
   return 1;
+}
+
+// The labels of the triangle's new edges: edge m between the half sides
+// halves[m] and halves[m + 1] (cyclically), its cut's side then the negated.
+void MergeLabels(const std::vector<TPolygonCut>& cuts, const std::vector<THandle>& newEdges,
+                 const std::vector<THandle>& halves) {
+  for (std::size_t m = 0; m < newEdges.size(); ++m) {
+    PolygonRebuildHelper(halves[m], newEdges[m], halves[(m + 1) % halves.size()]);
+    int labels[4];
+    TEdge::LabelsAreZero(newEdges[m], labels);
+    TEdge::SetLabels(cuts[m].side, labels, 2);
+  }
 }
 
 }  // namespace
@@ -122,12 +135,97 @@ int TriangleMove3Cells(TSpine& spine, int surfaceIndex, int p1, int p2, int p3, 
   THandle n = GluePolygonScheme(spine, *surface, cuts, utp);
   if (!n.IsValid()) return 0;
   // Each new edge merges the labels of the half sides at its two ends.
-  const THandle* ends[3][2] = {{&k, &j}, {&j, &i}, {&i, &k}};
-  for (int q = 0; q < 3; ++q) {
-    PolygonRebuildHelper(*ends[q][0], utp[static_cast<std::size_t>(q)], *ends[q][1]);
-    int labels[4];
-    TEdge::LabelsAreZero(utp[static_cast<std::size_t>(q)], labels);
-    TEdge::SetLabels(cuts[static_cast<std::size_t>(q)].side, labels, 2);
+  MergeLabels(cuts, utp, {k, j, i});
+  return FinishPolygonScheme(spine, surface, n);
+}
+
+int TriangleMove2Cells1Side(TSpine& spine, int surfaceIndex, int p1, int p2, int p3, TString* text) {
+  const int positions[4] = {p1, p2, p3, -1};
+  TPolygonMoveNames names;
+  if (PolygonMoveNamesOf(spine, 3, surfaceIndex, positions, names) == 0) return 0;
+  THandle e1(names.edges[0]);
+  THandle e2(names.edges[1]);
+  THandle e3(names.edges[2]);
+  THandle y = TEdge::CellAt(e2, 0);
+  if (TEdge::CellAt(e2, 1).Object() != y.Object() || !HasCell(e1, y) || !HasCell(e3, y)) return 0;
+  THandle x = TEdge::CellAt(e1, 0).Object() == y.Object() ? TEdge::CellAt(e1, 1) : TEdge::CellAt(e1, 0);
+  if (x.Object() == y.Object() || !HasCell(e3, x)) return 0;
+  THandle ty = ThickCellOfCell(spine, y);
+  THandle tx = ThickCellOfCell(spine, x);
+  if (!ty.IsValid() || !tx.IsValid() || ty.Object() == tx.Object()) return 0;
+  if (text != nullptr) ReportPolygonMoveCells(*text, spine, 3, surfaceIndex, positions);
+  const bool s1 = CellAlgebraicPassages(y, e1) == CellAlgebraicPassages(x, e1);
+  const int sideY = PartOfCell(ty, y);
+  const int sideX = PartOfCell(tx, x);
+
+  // Y begins at e1, whose thick edge is halved there.
+  const int start = TCell::FindPassage(y, e1, -1, 0);
+  if (start < 0 || TThickCell::RotateParts(ty, start, 0) == 0) return 0;
+  int y2 = TCell::FindPassage(y, e2, -1, 0);
+  int y3 = TCell::FindPassage(y, e3, -1, 0);
+  if (y2 < 0 || y3 < 0) return 0;
+  if (SubdivideThickEdgeAtPosition(spine, ty, 0, &y2, &y3) == 0) return 0;
+  THandle q = TCell::EdgeAt(y, 0);
+  const bool forward = y2 < y3;
+  THandle p;
+  THandle y1;
+  THandle other;
+  int d1 = 1;
+  if (forward) {
+    if (SubdivideThickEdgeAtPosition(spine, ty, y2, &y2, &y3) == 0) return 0;
+    p = TCell::EdgeAt(y, y2 + 1);
+    if (Split(spine, ty, 0, y2 + 1, y1, other) == 0) return 0;
+  } else {
+    int second = TCell::FindPassage(y, e2, y2, 0);
+    if (second < 0 || SubdivideThickEdgeAtPosition(spine, ty, second, &second, &y3) == 0) return 0;
+    p = TCell::EdgeAt(y, second + 1);
+    if (Split(spine, ty, second, 1, y1, other) == 0) return 0;
+    d1 = 2;
   }
+  // The first cut: its spine edge L and its side K on the surface.
+  THandle c = TThickCell::Part(y1, sideY);
+  THandle l = TCell::EdgeAt(TThickCell::Part(y1, 1), 0);
+  THandle k = TCell::EdgeAt(c, 0);
+  // Forwards, P stands at position 1 of c: its other passage (inside the
+  // second crossing of e2, where it ends at the midpoint) lies after it.
+  int pp = TCell::FindPassage(c, p, forward ? 1 : -1, 0);
+  int pq = TCell::FindPassage(c, e3, -1, 0);
+  if (pp < 0 || pq < 0 || SubdivideThickEdgeAtPosition(spine, y1, pq, &pp, &pq) == 0) return 0;
+  THandle o = TCell::EdgeAt(c, pq + 1);
+  THandle y3Piece;
+  THandle y4Piece;
+  if (forward) {
+    if (Split(spine, y1, pp, pq + 1, y3Piece, y4Piece) == 0) return 0;
+  } else if (Split(spine, y1, pp, pq + 1, y4Piece, y3Piece) == 0) {
+    return 0;
+  }
+  THandle j = TCell::EdgeAt(TThickCell::Part(y3Piece, 1), 0);
+  THandle i = TCell::EdgeAt(TThickCell::Part(y3Piece, sideY), 0);
+
+  // X: cut from e3's midpoint to e1's.
+  const int po = TCell::FindPassage(x, o, -1, 0);
+  const int pk = TCell::FindPassage(x, q, -1, 0);
+  if (po < 0 || pk < 0) return 0;
+  THandle x1;
+  THandle x2;
+  if (s1) {
+    if (Split(spine, tx, TCell::NeighbourIndex(x, po, 1), TCell::NeighbourIndex(x, pk, 0), x2, x1) == 0) return 0;
+  } else if (Split(spine, tx, po, pk, x1, x2) == 0) {
+    return 0;
+  }
+  THandle d = TThickCell::Part(x1, sideX);
+
+  TComplex* surface = spine.BoundarySurfaceOf(d);
+  if (surface == nullptr) return 0;
+  // The copies that take the new edges g (for K) and f (for I).
+  THandle gCopy = TThickCell::Part(forward ? y3Piece : other, sideY);
+  THandle fCopy = TThickCell::Part(forward ? y3Piece : y4Piece, sideY);
+  const std::vector<TPolygonCut> cuts = {{l, k, gCopy, d1},
+                                         {j, i, fCopy, 1},
+                                         {TCell::EdgeAt(TThickCell::Part(x1, 1), 0), TCell::EdgeAt(d, 0), d, 1}};
+  std::vector<THandle> gfe;
+  THandle n = GluePolygonScheme(spine, *surface, cuts, gfe);
+  if (!n.IsValid()) return 0;
+  MergeLabels(cuts, gfe, {q, p, o});
   return FinishPolygonScheme(spine, surface, n);
 }
