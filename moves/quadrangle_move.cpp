@@ -11,6 +11,7 @@
 // (C[i], C[i+1]) or (C[i+1], C[i]) follows from how the curve crosses: it
 // keeps the order of split i-1 when the crossing Ei is passed in opposite
 // directions by its two faces, and turns it otherwise.
+#include <utility>
 #include <vector>
 
 #include "foundation/heap_string.h"
@@ -63,85 +64,151 @@ int FinishQuadrangleMove(TSpine& spine, TComplex* surface, int torus, TObjectHea
   return 1;
 }
 
-int QuadrangleMove(TSpine& spine, int surfaceIndex, const int positions[4], int* limit, int* counter,
-                   TString* text) {
-  TComplex* surface = spine.BoundaryAt(surfaceIndex);
-  if (surface == nullptr || positions == nullptr) return 0;
+namespace {
+
+// The working record of one quadrangle move: the crossings E0..E3 in the
+// order the curve meets them, the faces Xi between Ei and E(i+1), their thick
+// cells Ti (one spine cell may be visited twice), the part each face is,
+// the directions of the crossings in the faces, and the cut edges.
+struct TQuadrangle {
+  TComplex* surface = nullptr;
+  int torus = 0;
+  THandle e[4];
+  THandle x[4];
+  THandle t[4];
+  int side[4] = {};
+  int inDir[4] = {};
+  int outDir[4] = {};
+  THandle c[4];
+  // Which piece of split 0 carries over to the later visit of its cell:
+  // 1 the first, 0 the second, -1 the one that holds the later cut.
+  int flag = -1;
+};
+
+// The quadrangle of the sides, classified and in cycle order, when its
+// numbers of lateral cells and of faces are those given.
+bool TakeQuadrangle(TSpine& spine, int surfaceIndex, const int positions[4], int thickCount, int faceCount,
+                    TQuadrangle& r) {
+  r.surface = spine.BoundaryAt(surfaceIndex);
+  if (r.surface == nullptr || positions == nullptr) return false;
   TObjectHeader* edges[4];
   TObjectHeader* cells[8];
   TObjectHeader* thick[8];
   for (int i = 0; i < 4; ++i) {
-    edges[i] = surface->Objects().NthOfKind(kEdgeKind, positions[i]);
-    if (edges[i] == nullptr) return 0;
+    edges[i] = r.surface->Objects().NthOfKind(kEdgeKind, positions[i]);
+    if (edges[i] == nullptr) return false;
   }
   for (int i = 0; i < 8; ++i) {
     cells[i] = TEdge::CellAt(edges[i / 2], i % 2).Object();
     thick[i] = ThickCellOfCell(spine, cells[i]).Object();
   }
   TQuadrangleArrangement q;
-  if (ClassifyQuadrangle(edges, cells, thick, q) != 1 || q.thickCount != 4 || q.lateralCount != 4) return 0;
-  const int torus = spine.BoundarySurfaceClass(surface) == 2 ? 1 : 0;
-  if (text != nullptr) ReportPolygonMoveCells(*text, spine, 6, surfaceIndex, positions);
-  THandle e[4];
-  THandle x[4];
-  THandle t[4];
-  int side[4];
-  int inDir[4];
-  int outDir[4];
+  if (ClassifyQuadrangle(edges, cells, thick, q) != 1 || q.thickCount != thickCount || q.lateralCount != faceCount)
+    return false;
+  r.torus = spine.BoundarySurfaceClass(r.surface) == 2 ? 1 : 0;
   for (int i = 0; i < 4; ++i) {
-    e[i] = q.edges[i];
-    x[i] = q.lateral[i];
-    t[i] = q.thick[i];
-    side[i] = PartOfCell(t[i], x[i]);
+    r.e[i] = q.edges[i];
+    r.x[i] = q.lateral[i];
+    r.t[i] = q.thick[i];
   }
+  return true;
+}
+
+// Sides and directions (frame step 5).
+bool ReadDirections(TQuadrangle& r) {
   for (int i = 0; i < 4; ++i) {
-    const int in = TCell::FindPassage(x[i], e[i], -1, 0);
-    const int out = TCell::FindPassage(x[i], e[(i + 1) % 4], -1, 0);
-    if (in < 0 || out < 0) return 0;
-    inDir[i] = TCell::DirectionAt(x[i], in);
-    outDir[i] = TCell::DirectionAt(x[i], out);
+    r.side[i] = PartOfCell(r.t[i], r.x[i]);
+    const int in = TCell::FindPassage(r.x[i], r.e[i], -1, 0);
+    const int out = TCell::FindPassage(r.x[i], r.e[(i + 1) % 4], -1, 0);
+    if (in < 0 || out < 0) return false;
+    r.inDir[i] = TCell::DirectionAt(r.x[i], in);
+    r.outDir[i] = TCell::DirectionAt(r.x[i], out);
   }
+  return true;
+}
 
-  // The crossings: E0 and E1 halved in T0, E2 and E3 in T2.
-  THandle c[4];
-  int p = TCell::FindPassage(x[0], e[0], -1, 0);
-  if (p < 0 || SubdivideThickEdgeAtPosition(spine, t[0], p, &p) == 0) return 0;
-  c[0] = TCell::EdgeAt(x[0], p);
-  p = TCell::FindPassage(x[0], e[1], -1, 0);
-  if (p < 0 || SubdivideThickEdgeAtPosition(spine, t[0], p, &p) == 0) return 0;
-  c[1] = TCell::EdgeAt(x[0], p + 1);
-  const bool turns1 = outDir[0] == inDir[1];
-  const bool turns2 = outDir[1] == inDir[2];
-  p = TCell::FindPassage(x[2], e[2], -1, 0);
-  if (p < 0 || SubdivideThickEdgeAtPosition(spine, t[2], p, &p) == 0) return 0;
-  c[2] = TCell::EdgeAt(x[2], turns1 == turns2 ? p : p + 1);
-  p = TCell::FindPassage(x[2], e[3], -1, 0);
-  if (p < 0 || SubdivideThickEdgeAtPosition(spine, t[2], p, &p) == 0) return 0;
-  c[3] = TCell::EdgeAt(x[2], turns1 == turns2 ? p + 1 : p);
+int Subdivide(TSpine& spine, const THandle& thick, int at, int* p = nullptr, int* q = nullptr) {
+  return SubdivideThickEdgeAtPosition(spine, thick, at, p, q);
+}
 
-  // The four splits, in cycle order.
-  TObjectHeader* faces[4];
+// The piece (of two) whose copy `part` passes the edge; null when neither or
+// both do.
+THandle PieceHolding(const THandle pieces[2], int part, const TObjectHeader* edge) {
+  const bool first = TCell::FindPassage(TThickCell::Part(pieces[0], part), edge, -1, 0) >= 0;
+  const bool second = TCell::FindPassage(TThickCell::Part(pieces[1], part), edge, -1, 0) >= 0;
+  if (first == second) return THandle();
+  return first ? pieces[0] : pieces[1];
+}
+
+// Frame step 7 and the finisher: the four splits in cycle order, each in the
+// order that keeps the new cell coherent. A lateral cell visited again is
+// cut at its later visit in the piece of the earlier split that still holds
+// the later cut (or as the flag says, after split 0); the face that takes a
+// cut's new edge is the piece of the first output's copy that still holds
+// the cut's side once every split is made.
+int SplitAndFinish(TSpine& spine, TQuadrangle& r, int* limit, int* counter, TString* text) {
   TObjectHeader* spineEdges[4];
   TObjectHeader* sides[4];
+  THandle faceCell[4];  // the thick cell whose copy side[i] takes new edge i
   int o[4] = {1, 1, 1, 1};
-  std::vector<THandle> pieces;
   for (int i = 0; i < 4; ++i) {
-    const int from = TCell::FindPassage(x[i], c[i], -1, 0);
-    const int to = TCell::FindPassage(x[i], c[(i + 1) % 4], -1, 0);
+    const int from = TCell::FindPassage(r.x[i], r.c[i], -1, 0);
+    const int to = TCell::FindPassage(r.x[i], r.c[(i + 1) % 4], -1, 0);
     if (from < 0 || to < 0) return 0;
+    TObjectHeader* old = r.t[i].Object();
     TObjectHeader* raw[2] = {};
-    const int done = o[i] == 1 ? SplitThickCell(spine, t[i], from, to, &raw[0], &raw[1])
-                               : SplitThickCell(spine, t[i], to, from, &raw[0], &raw[1]);
+    const int done = o[i] == 1 ? SplitThickCell(spine, r.t[i], from, to, &raw[0], &raw[1])
+                               : SplitThickCell(spine, r.t[i], to, from, &raw[0], &raw[1]);
     if (done == 0) return 0;
-    pieces.emplace_back(raw[0]);
-    pieces.emplace_back(raw[1]);
-    THandle face = TThickCell::Part(raw[0], side[i]);
-    faces[i] = face.Object();
-    spineEdges[i] = TCell::EdgeAt(TThickCell::Part(raw[0], 1), 0).Object();
-    sides[i] = TCell::EdgeAt(face, 0).Object();
-    if (i < 3) o[i + 1] = outDir[i] == inDir[i + 1] ? OtherSide(o[i]) : o[i];
+    const THandle pieces[2] = {THandle(raw[0]), THandle(raw[1])};
+    spineEdges[i] = TCell::EdgeAt(TThickCell::Part(pieces[0], 1), 0).Object();
+    sides[i] = TCell::EdgeAt(TThickCell::Part(pieces[0], r.side[i]), 0).Object();
+    // Faces waiting in the cell just split follow their sides.
+    for (int k = 0; k < i; ++k) {
+      if (faceCell[k].Object() != old) continue;
+      faceCell[k] = PieceHolding(pieces, r.side[k], sides[k]);
+      if (!faceCell[k].IsValid()) return 0;
+    }
+    faceCell[i] = pieces[0];
+    for (int j = i + 1; j < 4; ++j) {
+      if (r.t[j].Object() != old) continue;
+      THandle next = i == 0 && r.flag != -1 ? pieces[r.flag == 1 ? 0 : 1]
+                                            : PieceHolding(pieces, r.side[j], r.c[(j + 1) % 4].Object());
+      if (!next.IsValid()) return 0;
+      r.t[j] = next;
+      r.x[j] = TThickCell::Part(next, r.side[j]);
+    }
+    if (i < 3) o[i + 1] = r.outDir[i] == r.inDir[i + 1] ? OtherSide(o[i]) : o[i];
   }
-  surface = spine.BoundarySurfaceOf(faces[0]);
-  TObjectHeader* const joined[4] = {c[0].Object(), c[1].Object(), c[2].Object(), c[3].Object()};
-  return FinishQuadrangleMove(spine, surface, torus, faces, joined, spineEdges, sides, o, limit, counter, text);
+  TObjectHeader* faces[4];
+  for (int i = 0; i < 4; ++i) faces[i] = TThickCell::Part(faceCell[i], r.side[i]).Object();
+  TComplex* surface = spine.BoundarySurfaceOf(faces[0]);
+  TObjectHeader* const joined[4] = {r.c[0].Object(), r.c[1].Object(), r.c[2].Object(), r.c[3].Object()};
+  return FinishQuadrangleMove(spine, surface, r.torus, faces, joined, spineEdges, sides, o, limit, counter, text);
+}
+
+}  // namespace
+
+int QuadrangleMove(TSpine& spine, int surfaceIndex, const int positions[4], int* limit, int* counter,
+                   TString* text) {
+  TQuadrangle r;
+  if (!TakeQuadrangle(spine, surfaceIndex, positions, 4, 4, r)) return 0;
+  if (text != nullptr) ReportPolygonMoveCells(*text, spine, 6, surfaceIndex, positions);
+  if (!ReadDirections(r)) return 0;
+  // The crossings: E0 and E1 halved in T0, E2 and E3 in T2.
+  int p = TCell::FindPassage(r.x[0], r.e[0], -1, 0);
+  if (p < 0 || Subdivide(spine, r.t[0], p, &p) == 0) return 0;
+  r.c[0] = TCell::EdgeAt(r.x[0], p);
+  p = TCell::FindPassage(r.x[0], r.e[1], -1, 0);
+  if (p < 0 || Subdivide(spine, r.t[0], p, &p) == 0) return 0;
+  r.c[1] = TCell::EdgeAt(r.x[0], p + 1);
+  const bool turns1 = r.outDir[0] == r.inDir[1];
+  const bool turns2 = r.outDir[1] == r.inDir[2];
+  p = TCell::FindPassage(r.x[2], r.e[2], -1, 0);
+  if (p < 0 || Subdivide(spine, r.t[2], p, &p) == 0) return 0;
+  r.c[2] = TCell::EdgeAt(r.x[2], turns1 == turns2 ? p : p + 1);
+  p = TCell::FindPassage(r.x[2], r.e[3], -1, 0);
+  if (p < 0 || Subdivide(spine, r.t[2], p, &p) == 0) return 0;
+  r.c[3] = TCell::EdgeAt(r.x[2], turns1 == turns2 ? p + 1 : p);
+  return SplitAndFinish(spine, r, limit, counter, text);
 }
