@@ -58,3 +58,9 @@ int QuadrangleMove(TSpine& spine, int surfaceIndex, const int positions[4], int*
 // midpoint to e2's first crossing and that piece again from e2's second
 // crossing to e3's; X's is cut from e3's midpoint to e1's.
 int TriangleMove2Cells1Side(TSpine& spine, int surfaceIndex, int p1, int p2, int p3, TString* text);
+
+// Subtype 7: T0 = T1, the curve passing from one copy of that spine cell to
+// the other across E1. T0 is turned to begin at E0; the crossings that share
+// a thick edge with E0 are halved there together with it.
+int QuadrangleMove3CellsAdjacent(TSpine& spine, int surfaceIndex, const int positions[4], int* limit, int* counter,
+                                 TString* text);

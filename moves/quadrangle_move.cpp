@@ -212,3 +212,63 @@ int QuadrangleMove(TSpine& spine, int surfaceIndex, const int positions[4], int*
   r.c[3] = TCell::EdgeAt(r.x[2], turns1 == turns2 ? p + 1 : p);
   return SplitAndFinish(spine, r, limit, counter, text);
 }
+
+int QuadrangleMove3CellsAdjacent(TSpine& spine, int surfaceIndex, const int positions[4], int* limit, int* counter,
+                                 TString* text) {
+  TQuadrangle r;
+  if (!TakeQuadrangle(spine, surfaceIndex, positions, 3, 4, r)) return 0;
+  if (r.t[0].Object() != r.t[1].Object()) return 0;
+  if (text != nullptr) ReportPolygonMoveCells(*text, spine, 7, surfaceIndex, positions);
+  if (!ReadDirections(r)) return 0;
+  const bool e = r.outDir[1] == r.inDir[2];
+  THandle t0 = r.t[0];
+  const int start = TCell::FindPassage(r.x[0], r.e[0], -1, 0);
+  if (start < 0 || TThickCell::RotateParts(t0, start, 0) == 0) return 0;
+  int b0 = TCell::FindPassage(r.x[0], r.e[1], -1, 0);
+  const int b1 = TCell::FindPassage(r.x[1], r.e[1], -1, 0);
+  int c1 = TCell::FindPassage(r.x[1], r.e[2], -1, 0);
+  if (b0 < 0 || b1 < 0 || c1 < 0) return 0;
+  bool crossE2 = true;  // E2 still to be halved in T2
+  if (b1 == 0) {
+    if (Subdivide(spine, t0, 0, &b0, &c1) == 0 || Subdivide(spine, t0, 0, &b0, &c1) == 0) return 0;
+    r.flag = b0 < c1 ? 1 : 0;
+    r.c[0] = TCell::EdgeAt(r.x[0], r.flag == 1 ? 1 : 0);
+    r.c[1] = TCell::EdgeAt(r.x[1], r.flag == 1 ? 1 : 2);
+  } else if (c1 == 0) {
+    if (Subdivide(spine, t0, 0, &b0) == 0 || Subdivide(spine, t0, 0, &b0) == 0) return 0;
+    int u = TCell::FindPassage(r.x[0], r.e[1], -1, 0);
+    const int v = TCell::FindPassage(r.x[1], r.e[1], -1, 0);
+    if (u < 0 || v < 0) return 0;
+    r.flag = u < v ? 1 : 0;
+    r.c[0] = TCell::EdgeAt(r.x[0], r.flag == 1 ? 1 : 0);
+    r.c[2] = TCell::EdgeAt(r.x[1], r.flag == 1 ? 0 : 1);
+    if (Subdivide(spine, t0, u, &u) == 0) return 0;
+    r.c[1] = TCell::EdgeAt(r.x[0], u + 1);
+    crossE2 = false;
+  } else if (b0 == c1) {
+    r.flag = b0 < b1 ? 1 : 0;
+    if (Subdivide(spine, t0, 0, &b0) == 0) return 0;
+    if (Subdivide(spine, t0, b0, &b0) == 0 || Subdivide(spine, t0, b0, &b0) == 0) return 0;
+    r.c[0] = TCell::EdgeAt(r.x[0], 0);
+    r.c[1] = TCell::EdgeAt(r.x[0], r.flag == 1 ? b0 + 1 : b0 + 2);
+    r.c[2] = TCell::EdgeAt(r.x[1], r.flag == 1 ? b0 + 1 : b0);
+    crossE2 = false;
+  } else {
+    if (Subdivide(spine, t0, 0, &b0, &c1) == 0) return 0;
+    r.c[0] = TCell::EdgeAt(r.x[0], 0);
+    int w = TCell::FindPassage(r.x[0], r.e[1], -1, 0);
+    if (w < 0) return 0;
+    r.flag = w < c1 ? 1 : 0;
+    if (Subdivide(spine, t0, w, &w) == 0) return 0;
+    r.c[1] = TCell::EdgeAt(r.x[0], w + 1);
+  }
+  if (crossE2) {
+    int p = TCell::FindPassage(r.x[2], r.e[2], -1, 0);
+    if (p < 0 || Subdivide(spine, r.t[2], p, &p) == 0) return 0;
+    r.c[2] = TCell::EdgeAt(r.x[2], e ? p : p + 1);
+  }
+  int q = TCell::FindPassage(r.x[2], r.e[3], -1, 0);
+  if (q < 0 || Subdivide(spine, r.t[2], q, &q) == 0) return 0;
+  r.c[3] = TCell::EdgeAt(r.x[2], e ? q + 1 : q);
+  return SplitAndFinish(spine, r, limit, counter, text);
+}
