@@ -64,3 +64,9 @@ int TriangleMove2Cells1Side(TSpine& spine, int surfaceIndex, int p1, int p2, int
 // a thick edge with E0 are halved there together with it.
 int QuadrangleMove3CellsAdjacent(TSpine& spine, int surfaceIndex, const int positions[4], int* limit, int* counter,
                                  TString* text);
+
+// Subtype 8: T0 = T2, the curve visiting the two copies of that spine cell
+// at X0 and X2. Every crossing is halved in T0, which is turned to begin at
+// E0; crossings on one thick edge are halved together.
+int QuadrangleMove3CellsOpposite(TSpine& spine, int surfaceIndex, const int positions[4], int* limit, int* counter,
+                                 TString* text);

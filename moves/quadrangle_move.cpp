@@ -272,3 +272,88 @@ int QuadrangleMove3CellsAdjacent(TSpine& spine, int surfaceIndex, const int posi
   r.c[3] = TCell::EdgeAt(r.x[2], e ? q + 1 : q);
   return SplitAndFinish(spine, r, limit, counter, text);
 }
+
+int QuadrangleMove3CellsOpposite(TSpine& spine, int surfaceIndex, const int positions[4], int* limit, int* counter,
+                                 TString* text) {
+  TQuadrangle r;
+  if (!TakeQuadrangle(spine, surfaceIndex, positions, 3, 4, r)) return 0;
+  if (r.t[0].Object() != r.t[2].Object()) return 0;
+  if (text != nullptr) ReportPolygonMoveCells(*text, spine, 8, surfaceIndex, positions);
+  if (!ReadDirections(r)) return 0;
+  THandle t0 = r.t[0];
+  const int start = TCell::FindPassage(r.x[0], r.e[0], -1, 0);
+  if (start < 0 || TThickCell::RotateParts(t0, start, 0) == 0) return 0;
+  int b = TCell::FindPassage(r.x[0], r.e[1], -1, 0);
+  int c = TCell::FindPassage(r.x[2], r.e[2], -1, 0);
+  int d = TCell::FindPassage(r.x[2], r.e[3], -1, 0);
+  if (b < 0 || c < 0 || d < 0) return 0;
+  auto at = [&](int face, int p) { return TCell::EdgeAt(r.x[face], p); };
+  auto set = [&](THandle c0, THandle c1, THandle c2, THandle c3, int flag) {
+    r.c[0] = c0;
+    r.c[1] = c1;
+    r.c[2] = c2;
+    r.c[3] = c3;
+    r.flag = flag;
+  };
+  if ((d == 0 && b == c) || (c == 0 && b == d)) {
+    const bool ad = d == 0;
+    if (Subdivide(spine, t0, 0, &b) == 0 || Subdivide(spine, t0, 0, &b) == 0) return 0;
+    if (Subdivide(spine, t0, b, &b) == 0 || Subdivide(spine, t0, b, &b) == 0) return 0;
+    if (ad) set(at(0, 0), at(0, b + 2), at(2, b + 1), at(2, 1), 0);
+    else set(at(0, 0), at(0, b + 2), at(2, 2), at(2, b), 0);
+  } else if (d == 0 || c == 0) {
+    // E3 (or E2) shares E0's thick edge; the other crossing stands apart.
+    const bool ad = d == 0;
+    int other = ad ? c : d;
+    if (Subdivide(spine, t0, 0, &b, &other) == 0 || Subdivide(spine, t0, 0, &b, &other) == 0) return 0;
+    if (Subdivide(spine, t0, b, &b, &other) == 0 || Subdivide(spine, t0, other, &b, &other) == 0) return 0;
+    const bool below = other < b;
+    if (ad) {
+      if (below) set(at(0, 0), at(0, b + 1), at(2, other + 1), at(2, 1), 0);
+      else set(at(0, 1), at(0, b + 1), at(2, other + 1), at(2, 0), 1);
+    } else {
+      if (below) set(at(0, 0), at(0, b + 1), at(2, 2), at(2, other), 0);
+      else set(at(0, 1), at(0, b + 1), at(2, 1), at(2, other), 1);
+    }
+  } else if (b == c || b == d) {
+    // E1 shares a thick edge with E2 (or E3).
+    const bool bc = b == c;
+    int other = bc ? d : c;
+    if (Subdivide(spine, t0, 0, &b, &other) == 0 || Subdivide(spine, t0, other, &b, &other) == 0) return 0;
+    if (Subdivide(spine, t0, b, &b, &other) == 0 || Subdivide(spine, t0, b, &b, &other) == 0) return 0;
+    const bool below = other < b;
+    if (bc) {
+      if (below) set(at(0, 0), at(0, b + 2), at(2, b + 1), at(2, other), 0);
+      else set(at(0, 0), at(0, b + 1), at(2, b + 2), at(2, other), 1);
+    } else {
+      if (below) set(at(0, 0), at(0, b + 2), at(2, other + 1), at(2, b), 0);
+      else set(at(0, 0), at(0, b + 1), at(2, other + 1), at(2, b + 1), 1);
+    }
+  } else if (c < b) {
+    if (Subdivide(spine, t0, b, &b, &c) == 0) return 0;
+    r.c[1] = at(0, b + 1);
+    if (Subdivide(spine, t0, c, &c) == 0) return 0;
+    r.c[2] = at(2, c + 1);
+    d = TCell::FindPassage(r.x[2], r.e[3], -1, 0);
+    if (d < 0 || Subdivide(spine, t0, d, &d) == 0) return 0;
+    r.c[3] = at(2, d);
+    if (Subdivide(spine, t0, 0) == 0) return 0;
+    r.c[0] = at(0, 0);
+    r.flag = 0;
+  } else if (c > b && d > b) {
+    if (Subdivide(spine, t0, d, &c, &d) == 0) return 0;
+    r.c[3] = at(2, d);
+    if (Subdivide(spine, t0, c, &c) == 0) return 0;
+    r.c[2] = at(2, c + 1);
+    b = TCell::FindPassage(r.x[0], r.e[1], -1, 0);
+    if (b < 0 || Subdivide(spine, t0, b, &b) == 0) return 0;
+    r.c[1] = at(0, b + 1);
+    if (Subdivide(spine, t0, 0) == 0) return 0;
+    r.c[0] = at(0, 0);
+    r.flag = 1;
+  } else {
+    // d < b < c: the chords would cross, which the finder never offers.
+    return 0;
+  }
+  return SplitAndFinish(spine, r, limit, counter, text);
+}
