@@ -557,7 +557,8 @@ int TryPolygon(TSpine& spine, int subtype, int surfaceIndex, const int positions
 // (a spine further down a chain cannot be copied back, so it goes to the
 // general construction at once).
 int PerformBySubtype(TSpine& spine, int subtype, const int x[5], int* limit, int* counter, TString* text) {
-  if (subtype < 1 || (subtype > 3 && subtype < 6) || subtype > 8 || spine.Head() != &spine) return 0;
+  if (subtype < 1 || (subtype > 3 && subtype < 6) || subtype == 9 || subtype > 10 || spine.Head() != &spine)
+    return 0;
   TSpine backup;
   spine.CopyTo(backup);
   TString savedText;
@@ -571,7 +572,8 @@ int PerformBySubtype(TSpine& spine, int subtype, const int x[5], int* limit, int
     case 3: done = TriangleMove2Cells1Side(spine, x[0], x[1], x[2], x[3], text); break;
     case 6: done = QuadrangleMove(spine, x[0], x + 1, limit, counter, text); break;
     case 7: done = QuadrangleMove3CellsAdjacent(spine, x[0], x + 1, limit, counter, text); break;
-    default: done = QuadrangleMove3CellsOpposite(spine, x[0], x + 1, limit, counter, text); break;
+    case 8: done = QuadrangleMove3CellsOpposite(spine, x[0], x + 1, limit, counter, text); break;
+    default: done = QuadrangleMove3FacesOpposite(spine, x[0], x + 1, limit, counter, text); break;
   }
   if (done == 1 && RebuildIsSound(spine)) return 1;
   backup.CopyTo(spine);

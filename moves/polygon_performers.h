@@ -70,3 +70,9 @@ int QuadrangleMove3CellsAdjacent(TSpine& spine, int surfaceIndex, const int posi
 // E0; crossings on one thick edge are halved together.
 int QuadrangleMove3CellsOpposite(TSpine& spine, int surfaceIndex, const int positions[4], int* limit, int* counter,
                                  TString* text);
+
+// Subtype 10: T0 = T2 and X0 = X2, all four crossings on that one face. The
+// face is read in the direction in which the chords (E0, E1) and (E2, E3)
+// lie side by side, E1 being the earlier of the middle two.
+int QuadrangleMove3FacesOpposite(TSpine& spine, int surfaceIndex, const int positions[4], int* limit, int* counter,
+                                 TString* text);

@@ -11,6 +11,7 @@
 // (C[i], C[i+1]) or (C[i+1], C[i]) follows from how the curve crosses: it
 // keeps the order of split i-1 when the crossing Ei is passed in opposite
 // directions by its two faces, and turns it otherwise.
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -355,5 +356,36 @@ int QuadrangleMove3CellsOpposite(TSpine& spine, int surfaceIndex, const int posi
     // d < b < c: the chords would cross, which the finder never offers.
     return 0;
   }
+  return SplitAndFinish(spine, r, limit, counter, text);
+}
+
+int QuadrangleMove3FacesOpposite(TSpine& spine, int surfaceIndex, const int positions[4], int* limit, int* counter,
+                                 TString* text) {
+  TQuadrangle r;
+  if (!TakeQuadrangle(spine, surfaceIndex, positions, 3, 3, r)) return 0;
+  if (r.t[0].Object() != r.t[2].Object() || r.x[0].Object() != r.x[2].Object()) return 0;
+  if (text != nullptr) ReportPolygonMoveCells(*text, spine, 10, surfaceIndex, positions);
+  THandle t0 = r.t[0];
+  THandle x0 = r.x[0];
+  const int a = TCell::FindPassage(x0, r.e[0], -1, 0);
+  const int p1 = TCell::FindPassage(x0, r.e[1], -1, 0);
+  const int p2 = TCell::FindPassage(x0, r.e[2], -1, 0);
+  const int d = TCell::FindPassage(x0, r.e[3], -1, 0);
+  if (a < 0 || p1 < 0 || p2 < 0 || d < 0) return 0;
+  const int lo = std::min(p1, p2);
+  const int hi = std::max(p1, p2);
+  // Read so that the chords (E0, E1) and (E2, E3) lie side by side.
+  const bool forwards = (a < lo && hi < d) || (d < a && a < lo) || (lo < d && d < a && a < hi) || (hi < d && d < a);
+  if (TThickCell::RotateParts(t0, a, forwards ? 0 : 1) == 0) return 0;
+  if (TCell::FindPassage(x0, r.e[2], -1, 0) < TCell::FindPassage(x0, r.e[1], -1, 0)) std::swap(r.e[1], r.e[2]);
+  if (!ReadDirections(r)) return 0;
+  if (Subdivide(spine, t0, 0) == 0) return 0;
+  r.c[0] = TCell::EdgeAt(x0, 0);
+  for (int i = 1; i <= 3; ++i) {
+    int p = TCell::FindPassage(x0, r.e[i], -1, 0);
+    if (p < 0 || Subdivide(spine, t0, p, &p) == 0) return 0;
+    r.c[i] = TCell::EdgeAt(x0, i == 2 ? p : p + 1);
+  }
+  r.flag = 1;
   return SplitAndFinish(spine, r, limit, counter, text);
 }

@@ -118,6 +118,13 @@ INSTANTIATE_TEST_SUITE_P(
                       int counter = -1;
                       return QuadrangleMove3CellsOpposite(s, surface, x + 2, &limit, &counter, t);
                     },
+                    "Quadrangle move (edges: "},
+        TSchemeCase{10,
+                    [](TSpine& s, int surface, const int x[8], TString* t) {
+                      int limit = -1;
+                      int counter = -1;
+                      return QuadrangleMove3FacesOpposite(s, surface, x + 2, &limit, &counter, t);
+                    },
                     "Quadrangle move (edges: "}));
 
 // Two sides that are one edge, or that do not share their cells, are no
