@@ -557,8 +557,7 @@ int TryPolygon(TSpine& spine, int subtype, int surfaceIndex, const int positions
 // (a spine further down a chain cannot be copied back, so it goes to the
 // general construction at once).
 int PerformBySubtype(TSpine& spine, int subtype, const int x[5], int* limit, int* counter, TString* text) {
-  if (subtype < 1 || (subtype > 3 && subtype < 6) || subtype == 9 || subtype > 10 || spine.Head() != &spine)
-    return 0;
+  if (subtype < 1 || (subtype > 3 && subtype < 6) || subtype > 10 || spine.Head() != &spine) return 0;
   TSpine backup;
   spine.CopyTo(backup);
   TString savedText;
@@ -573,6 +572,7 @@ int PerformBySubtype(TSpine& spine, int subtype, const int x[5], int* limit, int
     case 6: done = QuadrangleMove(spine, x[0], x + 1, limit, counter, text); break;
     case 7: done = QuadrangleMove3CellsAdjacent(spine, x[0], x + 1, limit, counter, text); break;
     case 8: done = QuadrangleMove3CellsOpposite(spine, x[0], x + 1, limit, counter, text); break;
+    case 9: done = QuadrangleMove3FacesAdjacent(spine, x[0], x + 1, limit, counter, text); break;
     default: done = QuadrangleMove3FacesOpposite(spine, x[0], x + 1, limit, counter, text); break;
   }
   if (done == 1 && RebuildIsSound(spine)) return 1;

@@ -76,3 +76,9 @@ int QuadrangleMove3CellsOpposite(TSpine& spine, int surfaceIndex, const int posi
 // lie side by side, E1 being the earlier of the middle two.
 int QuadrangleMove3FacesOpposite(TSpine& spine, int surfaceIndex, const int positions[4], int* limit, int* counter,
                                  TString* text);
+
+// Subtype 9: T0 = T1 and X0 = X1, the face on both banks of E1. The face
+// is read in the direction in which the chords (E0, E1) and (E1, E2) lie
+// side by side; the second visit meets E1 at its second passage.
+int QuadrangleMove3FacesAdjacent(TSpine& spine, int surfaceIndex, const int positions[4], int* limit, int* counter,
+                                 TString* text);

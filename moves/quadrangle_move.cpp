@@ -115,11 +115,21 @@ bool TakeQuadrangle(TSpine& spine, int surfaceIndex, const int positions[4], int
   return true;
 }
 
-// Sides and directions (frame step 5).
-bool ReadDirections(TQuadrangle& r) {
+// The passage of the edge in the face: the first one, or the one after it
+// when `second` (the face that lies on both banks of the edge).
+int PassageIn(const THandle& face, const THandle& edge, bool second) {
+  const int first = TCell::FindPassage(face, edge, -1, 0);
+  if (!second || first < 0) return first;
+  const int next = TCell::FindPassage(face, edge, first, 0);
+  return next < 0 ? first : next;
+}
+
+// Sides and directions (frame step 5); with `doubled`, face X1 is X0 and
+// meets E1 at its second passage.
+bool ReadDirections(TQuadrangle& r, bool doubled = false) {
   for (int i = 0; i < 4; ++i) {
     r.side[i] = PartOfCell(r.t[i], r.x[i]);
-    const int in = TCell::FindPassage(r.x[i], r.e[i], -1, 0);
+    const int in = PassageIn(r.x[i], r.e[i], doubled && i == 1);
     const int out = TCell::FindPassage(r.x[i], r.e[(i + 1) % 4], -1, 0);
     if (in < 0 || out < 0) return false;
     r.inDir[i] = TCell::DirectionAt(r.x[i], in);
@@ -147,13 +157,13 @@ THandle PieceHolding(const THandle pieces[2], int part, const TObjectHeader* edg
 // the later cut (or as the flag says, after split 0); the face that takes a
 // cut's new edge is the piece of the first output's copy that still holds
 // the cut's side once every split is made.
-int SplitAndFinish(TSpine& spine, TQuadrangle& r, int* limit, int* counter, TString* text) {
+int SplitAndFinish(TSpine& spine, TQuadrangle& r, int* limit, int* counter, TString* text, bool doubled = false) {
   TObjectHeader* spineEdges[4];
   TObjectHeader* sides[4];
   THandle faceCell[4];  // the thick cell whose copy side[i] takes new edge i
   int o[4] = {1, 1, 1, 1};
   for (int i = 0; i < 4; ++i) {
-    const int from = TCell::FindPassage(r.x[i], r.c[i], -1, 0);
+    const int from = PassageIn(r.x[i], r.c[i], doubled && i == 1);
     const int to = TCell::FindPassage(r.x[i], r.c[(i + 1) % 4], -1, 0);
     if (from < 0 || to < 0) return 0;
     TObjectHeader* old = r.t[i].Object();
@@ -388,4 +398,43 @@ int QuadrangleMove3FacesOpposite(TSpine& spine, int surfaceIndex, const int posi
   }
   r.flag = 1;
   return SplitAndFinish(spine, r, limit, counter, text);
+}
+
+int QuadrangleMove3FacesAdjacent(TSpine& spine, int surfaceIndex, const int positions[4], int* limit, int* counter,
+                                 TString* text) {
+  TQuadrangle r;
+  if (!TakeQuadrangle(spine, surfaceIndex, positions, 3, 3, r)) return 0;
+  if (r.t[0].Object() != r.t[1].Object() || r.x[0].Object() != r.x[1].Object()) return 0;
+  if (text != nullptr) ReportPolygonMoveCells(*text, spine, 9, surfaceIndex, positions);
+  if (!ReadDirections(r, true)) return 0;
+  THandle t0 = r.t[0];
+  THandle x0 = r.x[0];
+  const int a = TCell::FindPassage(x0, r.e[0], -1, 0);
+  const int b1 = TCell::FindPassage(x0, r.e[1], -1, 0);
+  const int b2 = b1 < 0 ? -1 : TCell::FindPassage(x0, r.e[1], b1, 0);
+  const int c0 = TCell::FindPassage(x0, r.e[2], -1, 0);
+  if (a < 0 || b1 < 0 || b2 <= b1 || c0 < 0) return 0;
+  const bool forwards =
+      (a < b1 && b2 < c0) || (c0 < a && a < b1) || (b1 < c0 && c0 < a && a < b2) || (b2 < c0 && c0 < a);
+  if (TThickCell::RotateParts(t0, a, forwards ? 0 : 1) == 0) return 0;
+  if (!forwards)
+    for (int i = 0; i < 2; ++i) {
+      r.inDir[i] = OtherSide(r.inDir[i]);
+      r.outDir[i] = OtherSide(r.outDir[i]);
+    }
+  int b = TCell::FindPassage(x0, r.e[1], -1, 0);
+  int c = TCell::FindPassage(x0, r.e[2], -1, 0);
+  if (b < 0 || c < 0) return 0;
+  const bool e = r.outDir[1] == r.inDir[2];
+  if (Subdivide(spine, t0, 0, &b, &c) == 0) return 0;
+  r.c[0] = TCell::EdgeAt(x0, 0);
+  if (Subdivide(spine, t0, b, &b, &c) == 0) return 0;
+  r.c[1] = TCell::EdgeAt(x0, b + 1);
+  if (Subdivide(spine, t0, c, &c) == 0) return 0;
+  r.c[2] = TCell::EdgeAt(x0, c + 1);
+  int p = TCell::FindPassage(r.x[2], r.e[3], -1, 0);
+  if (p < 0 || Subdivide(spine, r.t[2], p, &p) == 0) return 0;
+  r.c[3] = TCell::EdgeAt(r.x[2], e ? p : p + 1);
+  r.flag = 1;
+  return SplitAndFinish(spine, r, limit, counter, text, true);
 }

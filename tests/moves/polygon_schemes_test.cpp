@@ -119,6 +119,13 @@ INSTANTIATE_TEST_SUITE_P(
                       return QuadrangleMove3CellsOpposite(s, surface, x + 2, &limit, &counter, t);
                     },
                     "Quadrangle move (edges: "},
+        TSchemeCase{9,
+                    [](TSpine& s, int surface, const int x[8], TString* t) {
+                      int limit = -1;
+                      int counter = -1;
+                      return QuadrangleMove3FacesAdjacent(s, surface, x + 2, &limit, &counter, t);
+                    },
+                    "Quadrangle move (edges: "},
         TSchemeCase{10,
                     [](TSpine& s, int surface, const int x[8], TString* t) {
                       int limit = -1;
