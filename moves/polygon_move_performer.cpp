@@ -557,7 +557,7 @@ int TryPolygon(TSpine& spine, int subtype, int surfaceIndex, const int positions
 // (a spine further down a chain cannot be copied back, so it goes to the
 // general construction at once).
 int PerformBySubtype(TSpine& spine, int subtype, const int x[5], int* limit, int* counter, TString* text) {
-  if (subtype < 1 || (subtype > 3 && subtype < 6) || subtype > 10 || spine.Head() != &spine) return 0;
+  if (subtype < 1 || (subtype > 3 && subtype < 6) || subtype > 14 || spine.Head() != &spine) return 0;
   TSpine backup;
   spine.CopyTo(backup);
   TString savedText;
@@ -573,7 +573,11 @@ int PerformBySubtype(TSpine& spine, int subtype, const int x[5], int* limit, int
     case 7: done = QuadrangleMove3CellsAdjacent(spine, x[0], x + 1, limit, counter, text); break;
     case 8: done = QuadrangleMove3CellsOpposite(spine, x[0], x + 1, limit, counter, text); break;
     case 9: done = QuadrangleMove3FacesAdjacent(spine, x[0], x + 1, limit, counter, text); break;
-    default: done = QuadrangleMove3FacesOpposite(spine, x[0], x + 1, limit, counter, text); break;
+    case 10: done = QuadrangleMove3FacesOpposite(spine, x[0], x + 1, limit, counter, text); break;
+    case 11: done = QuadrangleMove2CellsAdjacent(spine, x[0], x + 1, limit, counter, text); break;
+    case 12: done = QuadrangleMove2CellsAlternating(spine, x[0], x + 1, limit, counter, text); break;
+    case 13: done = QuadrangleMove2Cells3FacesAdjacent(spine, x[0], x + 1, limit, counter, text); break;
+    default: done = QuadrangleMove2Cells3FacesAlternating(spine, x[0], x + 1, limit, counter, text); break;
   }
   if (done == 1 && RebuildIsSound(spine)) return 1;
   backup.CopyTo(spine);

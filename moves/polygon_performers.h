@@ -82,3 +82,22 @@ int QuadrangleMove3FacesOpposite(TSpine& spine, int surfaceIndex, const int posi
 // side by side; the second visit meets E1 at its second passage.
 int QuadrangleMove3FacesAdjacent(TSpine& spine, int surfaceIndex, const int positions[4], int* limit, int* counter,
                                  TString* text);
+
+// Subtypes 12 and 14: T0 = T2 and T1 = T3 (with X0 = X2 in 14). The sides
+// are put in the finder's normal order by their thick edges, T1 is read so
+// that the curve passes from X0 to X1 coherently, and the crossings are
+// halved by the pattern of thick edges they share; each cell's second visit
+// cuts the piece of its first split that holds the later cut.
+int QuadrangleMove2CellsAlternating(TSpine& spine, int surfaceIndex, const int positions[4], int* limit,
+                                    int* counter, TString* text);
+int QuadrangleMove2Cells3FacesAlternating(TSpine& spine, int surfaceIndex, const int positions[4], int* limit,
+                                          int* counter, TString* text);
+
+// Subtypes 11 and 13: T0 = T1 and T2 = T3 (with X0 = X1 in 13). The record
+// is reflected (11) or E0 and E2 exchanged (13) into the finder's normal
+// order by the crossings' thick edges; crossings that share a thick edge are
+// halved together, in the cell where both lie.
+int QuadrangleMove2CellsAdjacent(TSpine& spine, int surfaceIndex, const int positions[4], int* limit, int* counter,
+                                 TString* text);
+int QuadrangleMove2Cells3FacesAdjacent(TSpine& spine, int surfaceIndex, const int positions[4], int* limit,
+                                       int* counter, TString* text);

@@ -24,11 +24,13 @@
 #include "model/object_kinds.h"
 #include "model/spine.h"
 #include "model/thickcell.h"
+#include "model/thickedge.h"
 #include "moves/polygon_labels.h"
 #include "moves/polygon_move_cells.h"
 #include "moves/polygon_move_finder.h"
 #include "moves/polygon_move_performer.h"
 #include "moves/polygon_performers.h"
+#include "moves/polygon_quadruples.h"
 #include "moves/polygon_scheme.h"
 #include "moves/thick_surgery.h"
 
@@ -151,6 +153,55 @@ THandle PieceHolding(const THandle pieces[2], int part, const TObjectHeader* edg
   return first ? pieces[0] : pieces[1];
 }
 
+// The piece that a later visit cuts: the one whose copy holds both of the
+// visit's cut edges, or else the one that holds its end, or its start.
+THandle PieceOfVisit(const THandle pieces[2], int part, const TObjectHeader* start, const TObjectHeader* end) {
+  for (const THandle& piece : {pieces[0], pieces[1]}) {
+    THandle copy = TThickCell::Part(piece, part);
+    const bool both = TCell::FindPassage(copy, start, -1, 0) >= 0 && TCell::FindPassage(copy, end, -1, 0) >= 0;
+    THandle other = piece.Object() == pieces[0].Object() ? pieces[1] : pieces[0];
+    THandle otherCopy = TThickCell::Part(other, part);
+    const bool otherBoth =
+        TCell::FindPassage(otherCopy, start, -1, 0) >= 0 && TCell::FindPassage(otherCopy, end, -1, 0) >= 0;
+    if (both && !otherBoth) return piece;
+  }
+  THandle byEnd = PieceHolding(pieces, part, end);
+  return byEnd.IsValid() ? byEnd : PieceHolding(pieces, part, start);
+}
+
+// The record read the other way round the curve: E1 and E3 exchanged, and
+// the faces and cells with them (X0 with X3, X1 with X2).
+void Reflect(TQuadrangle& r, THandle te[4]) {
+  std::swap(r.e[1], r.e[3]);
+  std::swap(r.x[0], r.x[3]);
+  std::swap(r.x[1], r.x[2]);
+  std::swap(r.t[0], r.t[3]);
+  std::swap(r.t[1], r.t[2]);
+  std::swap(te[1], te[3]);
+}
+
+// Turns a lateral cell's words backwards: the directions of the crossings in
+// its two faces i and j change.
+bool Reverse(TQuadrangle& r, const THandle& thick, int at, int i, int j) {
+  if (TThickCell::RotateParts(thick, at, 1) == 0) return false;
+  for (int k : {i, j}) {
+    r.inDir[k] = OtherSide(r.inDir[k]);
+    r.outDir[k] = OtherSide(r.outDir[k]);
+  }
+  return true;
+}
+
+// The thick edges of the four crossings.
+void ThickEdgesOf(TSpine& spine, const TQuadrangle& r, THandle te[4]) {
+  for (int i = 0; i < 4; ++i) te[i] = ThickEdgeOfObject(spine, r.e[i]);
+}
+
+// How often the spine edge of the thick edge runs along the spine cell of
+// the thick cell.
+int SpinePassages(const THandle& thickEdge, const THandle& thickCell) {
+  return EdgePassageCount(TThickCell::Part(thickCell, 1), TThickEdge::Edge(thickEdge));
+}
+
 // Frame step 7 and the finisher: the four splits in cycle order, each in the
 // order that keeps the new cell coherent. A lateral cell visited again is
 // cut at its later visit in the piece of the earlier split that still holds
@@ -183,8 +234,9 @@ int SplitAndFinish(TSpine& spine, TQuadrangle& r, int* limit, int* counter, TStr
     faceCell[i] = pieces[0];
     for (int j = i + 1; j < 4; ++j) {
       if (r.t[j].Object() != old) continue;
-      THandle next = i == 0 && r.flag != -1 ? pieces[r.flag == 1 ? 0 : 1]
-                                            : PieceHolding(pieces, r.side[j], r.c[(j + 1) % 4].Object());
+      THandle next = i == 0 && r.flag != -1
+                         ? pieces[r.flag == 1 ? 0 : 1]
+                         : PieceOfVisit(pieces, r.side[j], r.c[j].Object(), r.c[(j + 1) % 4].Object());
       if (!next.IsValid()) return 0;
       r.t[j] = next;
       r.x[j] = TThickCell::Part(next, r.side[j]);
@@ -436,5 +488,371 @@ int QuadrangleMove3FacesAdjacent(TSpine& spine, int surfaceIndex, const int posi
   if (p < 0 || Subdivide(spine, r.t[2], p, &p) == 0) return 0;
   r.c[3] = TCell::EdgeAt(r.x[2], e ? p : p + 1);
   r.flag = 1;
+  return SplitAndFinish(spine, r, limit, counter, text, true);
+}
+
+namespace {
+
+// Subtypes 12 and 14 (T0 = T2, T1 = T3): the sides put in the finder's
+// normal order by their thick edges, T1 read so that the curve leaves X0
+// and enters X1 in opposite directions, T0 turned to begin at E0, then the
+// crossings halved by the pattern of shared thick edges. With `oneFace` (14)
+// X0 = X2 and every crossing of T0 is read in X0.
+int AlternatingQuadrangle(TSpine& spine, int subtype, int surfaceIndex, const int positions[4], int* limit,
+                          int* counter, TString* text) {
+  const bool oneFace = subtype == 14;
+  TQuadrangle r;
+  if (!TakeQuadrangle(spine, surfaceIndex, positions, 2, oneFace ? 3 : 4, r)) return 0;
+  if (r.t[0].Object() != r.t[2].Object() || r.t[1].Object() != r.t[3].Object()) return 0;
+  if (oneFace && r.x[0].Object() != r.x[2].Object()) return 0;
+  if (text != nullptr) ReportPolygonMoveCells(*text, spine, subtype, surfaceIndex, positions);
+  THandle te[4];
+  int count = 0;
+  CountDistinctThickEdgesOfFour(spine, r.e, te, r.x, r.t, &count);
+  if (!oneFace && count == 2 && te[0].Object() == te[2].Object() && SpinePassages(te[0], r.t[0]) == 2)
+    Reflect(r, te);
+  if (!ReadDirections(r)) return 0;
+  THandle t0 = r.t[0];
+  THandle t1 = r.t[1];
+  if (r.outDir[0] == r.inDir[1] && !Reverse(r, t1, 0, 1, 3)) return 0;
+  const int start = TCell::FindPassage(r.x[0], r.e[0], -1, 0);
+  if (start < 0 || TThickCell::RotateParts(t0, start, 0) == 0) return 0;
+  THandle x0 = r.x[0];
+  THandle x1 = r.x[1];
+  THandle x2 = r.x[2];
+  THandle x3 = r.x[3];
+  int p1 = TCell::FindPassage(x0, r.e[1], -1, 0);
+  int p2 = TCell::FindPassage(x2, r.e[2], -1, 0);
+  int p3 = TCell::FindPassage(x2, r.e[3], -1, 0);
+  if (p1 < 0 || p2 < 0 || p3 < 0) return 0;
+  const bool t01 = te[0].Object() == te[1].Object();
+  const bool t23 = te[2].Object() == te[3].Object();
+  const bool t02 = te[0].Object() == te[2].Object();
+  const bool t13 = te[1].Object() == te[3].Object();
+  auto at = [](const THandle& face, int p) { return TCell::EdgeAt(face, p); };
+  auto rotateAt = [&](const THandle& thick, const THandle& face, const THandle& edge) {
+    const int p = TCell::FindPassage(face, edge, -1, 0);
+    return p >= 0 && TThickCell::RotateParts(thick, p, 0) != 0;
+  };
+  // E1 and E2 halved in T1 next to each other, E3 with them (te1 = te3).
+  auto halveInT1 = [&]() {
+    if (!rotateAt(t1, x1, r.e[1])) return false;
+    if (Subdivide(spine, t1, 0) == 0) return false;
+    r.c[1] = at(x1, 0);
+    int v = TCell::FindPassage(x3, r.e[3], -1, 0);
+    if (v < 0 || Subdivide(spine, t1, v, &v) == 0) return false;
+    r.c[3] = at(x3, v + 1);
+    int w = TCell::FindPassage(x1, r.e[2], -1, 0);
+    if (w < 0 || Subdivide(spine, t1, w, &w, &v) == 0 || Subdivide(spine, t1, w, &w, &v) == 0) return false;
+    const bool below = v < w;
+    r.c[2] = at(x1, below ? w + 2 : w + 1);
+    r.c[0] = at(x3, below ? w : w + 1);
+    return true;
+  };
+  if (t01 && t23) {
+    int p = TCell::FindPassage(x1, r.e[1], -1, 0);
+    if (p < 0 || Subdivide(spine, t1, p, &p) == 0 || Subdivide(spine, t1, p, &p) == 0) return 0;
+    r.c[0] = at(x3, p + 1);
+    r.c[1] = at(x1, p);
+    int q = TCell::FindPassage(x1, r.e[2], -1, 0);
+    if (q < 0 || Subdivide(spine, t1, q, &q) == 0 || Subdivide(spine, t1, q, &q) == 0) return 0;
+    r.c[2] = at(x1, q + 2);
+    r.c[3] = at(x3, q + 1);
+  } else if (oneFace && t02 && t13) {
+    int p = TCell::FindPassage(x1, r.e[1], -1, 0);
+    if (p < 0 || Subdivide(spine, t1, p, &p) == 0 || Subdivide(spine, t1, p, &p) == 0) return 0;
+    r.c[1] = at(x1, p + 1);
+    r.c[3] = at(x3, p + 1);
+    int q = TCell::FindPassage(x3, r.e[0], -1, 0);
+    if (q < 0 || Subdivide(spine, t1, q, &q) == 0 || Subdivide(spine, t1, q, &q) == 0) return 0;
+    r.c[0] = at(x3, q + 1);
+    r.c[2] = at(x1, q + 1);
+  } else if (t02 && t13 && SpinePassages(te[1], t0) == 1) {
+    if (Subdivide(spine, t0, 0, &p1) == 0 || Subdivide(spine, t0, 0, &p1) == 0) return 0;
+    r.c[0] = at(x0, 0);
+    r.c[2] = at(x2, 2);
+    if (Subdivide(spine, t0, p1, &p1) == 0 || Subdivide(spine, t0, p1, &p1) == 0) return 0;
+    r.c[1] = at(x0, p1 + 2);
+    r.c[3] = at(x2, p1);
+  } else if (t02 && t13) {
+    const bool f1 = p3 < p1;
+    if (!rotateAt(t1, x1, r.e[1])) return 0;
+    const int e0 = TCell::FindPassage(x3, r.e[0], -1, 0);
+    const int e2 = TCell::FindPassage(x1, r.e[2], -1, 0);
+    if (e0 < 0 || e2 < 0) return 0;
+    const bool f2 = e0 < e2;
+    if (Subdivide(spine, t0, 0) == 0 || Subdivide(spine, t0, 0) == 0) return 0;
+    r.c[0] = at(x0, f1 ? 0 : 1);
+    r.c[2] = at(x2, f1 ? 2 : 1);
+    if (Subdivide(spine, t1, 0) == 0 || Subdivide(spine, t1, 0) == 0) return 0;
+    r.c[1] = at(x1, f2 ? 0 : 1);
+    r.c[3] = at(x3, f2 ? 2 : 1);
+  } else if (t01 && !t23) {
+    if (!rotateAt(t1, x1, r.e[1])) return 0;
+    if (Subdivide(spine, t1, 0) == 0 || Subdivide(spine, t1, 0) == 0) return 0;
+    int u = TCell::FindPassage(x1, r.e[2], -1, 0);
+    int v = TCell::FindPassage(x3, r.e[3], -1, 0);
+    if (u < 0 || v < 0 || Subdivide(spine, t1, u, &u, &v) == 0 || Subdivide(spine, t1, v, &u, &v) == 0) return 0;
+    const bool below = v < u;
+    r.c[0] = at(x3, below ? 1 : 0);
+    r.c[1] = at(x1, below ? 0 : 1);
+    r.c[2] = at(x1, u + 1);
+    r.c[3] = at(x3, v + 1);
+  } else if (t02 && !t13 && (oneFace || p2 != 0)) {
+    if (!halveInT1()) return 0;
+  } else if (t02 && !t13) {
+    if (Subdivide(spine, t0, 0, &p1, &p3) == 0 || Subdivide(spine, t0, 0, &p1, &p3) == 0) return 0;
+    const bool below = p3 < p1;
+    r.c[0] = at(x0, below ? 0 : 1);
+    r.c[2] = at(x2, below ? 2 : 1);
+    if (Subdivide(spine, t0, p1, &p1, &p3) == 0) return 0;
+    r.c[1] = at(x0, p1 + 1);
+    if (Subdivide(spine, t0, p3, &p3) == 0) return 0;
+    r.c[3] = at(x2, p3);
+  } else if (p3 > 0 && p2 < p1) {
+    if (Subdivide(spine, t0, p1, &p1, &p2) == 0) return 0;
+    r.c[1] = at(x0, p1 + 1);
+    if (Subdivide(spine, t0, p2, &p2) == 0) return 0;
+    r.c[2] = at(x2, oneFace ? p2 : p2 + 1);
+    p3 = TCell::FindPassage(x2, r.e[3], -1, 0);
+    if (p3 < 0 || Subdivide(spine, t0, p3, &p3) == 0) return 0;
+    r.c[3] = at(x2, oneFace ? p3 + 1 : p3);
+    if (Subdivide(spine, t0, 0) == 0) return 0;
+    r.c[0] = at(x0, 0);
+  } else if (p2 > p1 && p3 > p1) {
+    // The later of E2 and E3 first, so that the earlier keeps its place.
+    if (p3 > p2) {
+      if (Subdivide(spine, t0, p3, &p2, &p3) == 0) return 0;
+      r.c[3] = at(x2, oneFace ? p3 + 1 : p3);
+      if (Subdivide(spine, t0, p2, &p2) == 0) return 0;
+      r.c[2] = at(x2, oneFace ? p2 : p2 + 1);
+    } else {
+      if (Subdivide(spine, t0, p2, &p2, &p3) == 0) return 0;
+      r.c[2] = at(x2, oneFace ? p2 : p2 + 1);
+      if (Subdivide(spine, t0, p3, &p3) == 0) return 0;
+      r.c[3] = at(x2, oneFace ? p3 + 1 : p3);
+    }
+    p1 = TCell::FindPassage(x0, r.e[1], -1, 0);
+    if (p1 < 0 || Subdivide(spine, t0, p1, &p1) == 0) return 0;
+    r.c[1] = at(x0, p1 + 1);
+    if (Subdivide(spine, t0, 0) == 0) return 0;
+    r.c[0] = at(x0, 0);
+  } else {
+    // P3 < P1 < P2: crossing chords, which the finder never offers.
+    return 0;
+  }
+  return SplitAndFinish(spine, r, limit, counter, text);
+}
+
+}  // namespace
+
+int QuadrangleMove2CellsAlternating(TSpine& spine, int surfaceIndex, const int positions[4], int* limit,
+                                    int* counter, TString* text) {
+  return AlternatingQuadrangle(spine, 12, surfaceIndex, positions, limit, counter, text);
+}
+
+int QuadrangleMove2Cells3FacesAlternating(TSpine& spine, int surfaceIndex, const int positions[4], int* limit,
+                                          int* counter, TString* text) {
+  return AlternatingQuadrangle(spine, 14, surfaceIndex, positions, limit, counter, text);
+}
+
+int QuadrangleMove2CellsAdjacent(TSpine& spine, int surfaceIndex, const int positions[4], int* limit, int* counter,
+                                 TString* text) {
+  TQuadrangle r;
+  if (!TakeQuadrangle(spine, surfaceIndex, positions, 2, 4, r)) return 0;
+  if (text != nullptr) ReportPolygonMoveCells(*text, spine, 11, surfaceIndex, positions);
+  THandle te[4];
+  ThickEdgesOf(spine, r, te);
+  if (te[0].Object() == te[3].Object() || (te[0].Object() != te[1].Object() && te[2].Object() == te[3].Object()) ||
+      (te[0].Object() == te[2].Object() && SpinePassages(te[0], r.t[2]) == 2))
+    Reflect(r, te);
+  if (r.t[0].Object() != r.t[1].Object() || r.t[2].Object() != r.t[3].Object()) return 0;
+  if (!ReadDirections(r)) return 0;
+  const bool e = r.outDir[1] == r.inDir[2];
+  const bool f01 = te[0].Object() == te[1].Object();
+  const bool f02 = te[0].Object() == te[2].Object();
+  const bool f23 = te[2].Object() == te[3].Object();
+  THandle t0 = r.t[0];
+  THandle t2 = r.t[2];
+  THandle x0 = r.x[0];
+  THandle x1 = r.x[1];
+  THandle x2 = r.x[2];
+  THandle x3 = r.x[3];
+  const int start = TCell::FindPassage(x0, r.e[0], -1, 0);
+  if (start < 0 || TThickCell::RotateParts(t0, start, 0) == 0) return 0;
+  int b0 = TCell::FindPassage(x0, r.e[1], -1, 0);
+  const int b1 = TCell::FindPassage(x1, r.e[1], -1, 0);
+  int c1 = TCell::FindPassage(x1, r.e[2], -1, 0);
+  if (b0 < 0 || b1 < 0 || c1 < 0) return 0;
+  auto at = [](const THandle& face, int p) { return TCell::EdgeAt(face, p); };
+  // T2 (= T3) turned to begin at E0's crossing in X3; whether E3 comes
+  // earlier in X2 than in X3 there.
+  auto e3EarlierInX2 = [&](bool& earlier) {
+    const int q = TCell::FindPassage(x3, r.e[0], -1, 0);
+    if (q < 0 || TThickCell::RotateParts(t2, q, 0) == 0) return false;
+    const int u = TCell::FindPassage(x2, r.e[3], -1, 0);
+    const int v = TCell::FindPassage(x3, r.e[3], -1, 0);
+    if (u < 0 || v < 0) return false;
+    earlier = u < v;
+    return true;
+  };
+  bool crossE2 = !f23;  // E2 still to be halved in T2
+  if (f01 && f02) {
+    bool earlier = false;
+    if (!e3EarlierInX2(earlier)) return 0;
+    for (int k = 0; k < 3; ++k)
+      if (Subdivide(spine, t0, 0, &b0) == 0) return 0;
+    const bool first = e == earlier;
+    r.c[0] = at(x0, first ? 0 : 2);
+    r.c[1] = at(x1, first ? 3 : 1);
+    r.flag = first ? 0 : 1;
+    r.c[2] = at(x1, b0 + 1);
+    crossE2 = false;
+  } else if (b1 == 0 && c1 != b0) {
+    if (Subdivide(spine, t0, 0, &b0, &c1) == 0 || Subdivide(spine, t0, 0, &b0, &c1) == 0) return 0;
+    r.flag = b0 < c1 ? 1 : 0;
+    r.c[0] = at(x0, r.flag == 1 ? 1 : 0);
+    r.c[1] = at(x1, r.flag == 1 ? 1 : 2);
+  } else if (f02 && !f01) {
+    bool earlier = false;
+    if (!e3EarlierInX2(earlier)) return 0;
+    if (Subdivide(spine, t0, 0, &c1) == 0 || Subdivide(spine, t0, 0, &c1) == 0) return 0;
+    int u = TCell::FindPassage(x0, r.e[1], -1, 0);
+    const int v = TCell::FindPassage(x1, r.e[1], -1, 0);
+    if (u < 0 || v < 0) return 0;
+    r.flag = u < v ? 1 : 0;
+    const bool first = e == earlier;
+    r.c[0] = at(x0, first ? 0 : 1);
+    r.c[2] = at(x1, first ? c1 + 1 : c1);
+    if (Subdivide(spine, t0, u, &u) == 0) return 0;
+    r.c[1] = at(x0, u + 1);
+    crossE2 = false;
+  } else if (b0 == c1) {
+    r.flag = b0 < b1 ? 1 : 0;
+    if (Subdivide(spine, t0, 0, &b0) == 0) return 0;
+    if (Subdivide(spine, t0, b0, &b0) == 0 || Subdivide(spine, t0, b0, &b0) == 0) return 0;
+    r.c[0] = at(x0, 0);
+    r.c[1] = at(x0, r.flag == 1 ? b0 + 1 : b0 + 2);
+    r.c[2] = at(x1, r.flag == 1 ? b0 + 1 : b0);
+    crossE2 = false;
+  } else {
+    if (Subdivide(spine, t0, 0, &b0, &c1) == 0) return 0;
+    r.c[0] = at(x0, 0);
+    int w = TCell::FindPassage(x0, r.e[1], -1, 0);
+    if (w < 0) return 0;
+    r.flag = w < c1 ? 1 : 0;
+    if (Subdivide(spine, t0, w, &w) == 0) return 0;
+    r.c[1] = at(x0, w + 1);
+  }
+  if (crossE2) {
+    int p = TCell::FindPassage(x2, r.e[2], -1, 0);
+    if (p < 0 || Subdivide(spine, t2, p, &p) == 0) return 0;
+    r.c[2] = at(x2, e ? p : p + 1);
+  }
+  if (!f23) {
+    int q = TCell::FindPassage(x2, r.e[3], -1, 0);
+    if (q < 0 || Subdivide(spine, t2, q, &q) == 0) return 0;
+    r.c[3] = at(x2, e ? q + 1 : q);
+  } else {
+    // E2 and E3 on one thick edge: T2 read from E2 so that they follow.
+    const int p = TCell::FindPassage(x2, r.e[2], -1, 0);
+    if (p < 0) return 0;
+    if (r.outDir[1] != r.inDir[2]) {
+      if (!Reverse(r, t2, p, 2, 3)) return 0;
+    } else if (TThickCell::RotateParts(t2, p, 0) == 0) {
+      return 0;
+    }
+    int sPos = TCell::FindPassage(x2, r.e[3], -1, 0);
+    if (sPos < 0 || Subdivide(spine, t2, 0, &sPos) == 0 || Subdivide(spine, t2, 0, &sPos) == 0) return 0;
+    const int tPos = TCell::FindPassage(x3, r.c[0], -1, 0);
+    if (tPos < 0) return 0;
+    const bool below = sPos < tPos;
+    r.c[2] = at(x2, below ? 1 : 0);
+    r.c[3] = at(x3, below ? 1 : 2);
+  }
+  return SplitAndFinish(spine, r, limit, counter, text);
+}
+
+int QuadrangleMove2Cells3FacesAdjacent(TSpine& spine, int surfaceIndex, const int positions[4], int* limit,
+                                       int* counter, TString* text) {
+  TQuadrangle r;
+  if (!TakeQuadrangle(spine, surfaceIndex, positions, 2, 3, r)) return 0;
+  if (r.t[0].Object() != r.t[1].Object() || r.x[0].Object() != r.x[1].Object()) return 0;
+  if (r.t[2].Object() != r.t[3].Object()) return 0;
+  if (text != nullptr) ReportPolygonMoveCells(*text, spine, 13, surfaceIndex, positions);
+  THandle te[4];
+  ThickEdgesOf(spine, r, te);
+  if (te[0].Object() == te[3].Object()) {
+    std::swap(r.e[0], r.e[2]);
+    std::swap(te[0], te[2]);
+    std::swap(r.x[2], r.x[3]);
+  }
+  THandle t0 = r.t[0];
+  THandle t2 = r.t[2];
+  THandle x0 = r.x[0];
+  THandle x2 = r.x[2];
+  THandle x3 = r.x[3];
+  const int a = TCell::FindPassage(x0, r.e[0], -1, 0);
+  const int b1 = TCell::FindPassage(x0, r.e[1], -1, 0);
+  const int b2 = b1 < 0 ? -1 : TCell::FindPassage(x0, r.e[1], b1, 0);
+  const int c0 = TCell::FindPassage(x0, r.e[2], -1, 0);
+  if (a < 0 || b1 < 0 || b2 <= b1 || c0 < 0) return 0;
+  const bool forwards =
+      (a < b1 && b2 < c0) || (c0 < a && a < b1) || (b1 < c0 && c0 < a && a < b2) || (b2 < c0 && c0 < a);
+  if (!(a == 0 && forwards) && TThickCell::RotateParts(t0, a, forwards ? 0 : 1) == 0) return 0;
+  if (!ReadDirections(r, true)) return 0;
+  if (r.outDir[1] == r.inDir[2]) {
+    const int p = TCell::FindPassage(x2, r.e[2], -1, 0);
+    if (p < 0 || !Reverse(r, t2, p, 2, 3)) return 0;
+  }
+  auto at = [](const THandle& face, int p) { return TCell::EdgeAt(face, p); };
+  auto startT2AtE2 = [&]() {
+    const int p = TCell::FindPassage(x2, r.e[2], -1, 0);
+    return p == 0 || (p > 0 && TThickCell::RotateParts(t2, p, 0) != 0);
+  };
+  auto crossE1 = [&]() {
+    int b = TCell::FindPassage(x0, r.e[1], -1, 0);
+    if (b < 0 || Subdivide(spine, t0, b, &b) == 0) return false;
+    r.c[1] = at(x0, b + 1);
+    return true;
+  };
+  if (te[0].Object() == te[2].Object()) {
+    if (!startT2AtE2()) return 0;
+    int x = TCell::FindPassage(x2, r.e[3], -1, 0);
+    int y = TCell::FindPassage(x3, r.e[3], -1, 0);
+    if (x < 0 || y < 0 || Subdivide(spine, t2, 0, &x, &y) == 0 || Subdivide(spine, t2, 0, &x, &y) == 0) return 0;
+    const bool below = y < x;
+    r.c[2] = at(x2, below ? 0 : 1);
+    r.c[0] = at(x3, below ? 1 : 0);
+    if (Subdivide(spine, t2, x, &x) == 0) return 0;
+    r.c[3] = at(x2, x + 1);
+    if (!crossE1()) return 0;
+  } else if (te[2].Object() == te[3].Object()) {
+    if (!startT2AtE2()) return 0;
+    const int x = TCell::FindPassage(x2, r.e[3], -1, 0);
+    int w = TCell::FindPassage(x3, r.e[0], -1, 0);
+    if (x < 0 || w < 0) return 0;
+    const bool below = w < x;
+    if (Subdivide(spine, t2, w, &w) == 0) return 0;
+    r.c[0] = at(x3, w);
+    if (Subdivide(spine, t2, 0) == 0 || Subdivide(spine, t2, 0) == 0) return 0;
+    r.c[2] = at(x2, below ? 0 : 1);
+    r.c[3] = at(x3, below ? 2 : 1);
+    if (!crossE1()) return 0;
+  } else {
+    int b = TCell::FindPassage(x0, r.e[1], -1, 0);
+    int c = TCell::FindPassage(x0, r.e[2], -1, 0);
+    if (b < 0 || c < 0 || Subdivide(spine, t0, 0, &b, &c) == 0) return 0;
+    r.c[0] = at(x0, 0);
+    if (Subdivide(spine, t0, b, &b, &c) == 0) return 0;
+    r.c[1] = at(x0, b + 1);
+    if (Subdivide(spine, t0, c, &c) == 0) return 0;
+    r.c[2] = at(x0, c + 1);
+    int q = TCell::FindPassage(x2, r.e[3], -1, 0);
+    if (q < 0 || Subdivide(spine, t2, q, &q) == 0) return 0;
+    r.c[3] = at(x2, q + 1);
+  }
+  r.flag = 1;
+  // As in subtype 9, the second visit of X0 meets E1 at its second passage.
   return SplitAndFinish(spine, r, limit, counter, text, true);
 }

@@ -132,6 +132,34 @@ INSTANTIATE_TEST_SUITE_P(
                       int counter = -1;
                       return QuadrangleMove3FacesOpposite(s, surface, x + 2, &limit, &counter, t);
                     },
+                    "Quadrangle move (edges: "},
+        TSchemeCase{12,
+                    [](TSpine& s, int surface, const int x[8], TString* t) {
+                      int limit = -1;
+                      int counter = -1;
+                      return QuadrangleMove2CellsAlternating(s, surface, x + 2, &limit, &counter, t);
+                    },
+                    "Quadrangle move (edges: "},
+        TSchemeCase{14,
+                    [](TSpine& s, int surface, const int x[8], TString* t) {
+                      int limit = -1;
+                      int counter = -1;
+                      return QuadrangleMove2Cells3FacesAlternating(s, surface, x + 2, &limit, &counter, t);
+                    },
+                    "Quadrangle move (edges: "},
+        TSchemeCase{11,
+                    [](TSpine& s, int surface, const int x[8], TString* t) {
+                      int limit = -1;
+                      int counter = -1;
+                      return QuadrangleMove2CellsAdjacent(s, surface, x + 2, &limit, &counter, t);
+                    },
+                    "Quadrangle move (edges: "},
+        TSchemeCase{13,
+                    [](TSpine& s, int surface, const int x[8], TString* t) {
+                      int limit = -1;
+                      int counter = -1;
+                      return QuadrangleMove2Cells3FacesAdjacent(s, surface, x + 2, &limit, &counter, t);
+                    },
                     "Quadrangle move (edges: "}));
 
 // Two sides that are one edge, or that do not share their cells, are no
