@@ -557,7 +557,7 @@ int TryPolygon(TSpine& spine, int subtype, int surfaceIndex, const int positions
 // (a spine further down a chain cannot be copied back, so it goes to the
 // general construction at once).
 int PerformBySubtype(TSpine& spine, int subtype, const int x[5], int* limit, int* counter, TString* text) {
-  if (subtype < 1 || (subtype > 3 && subtype < 6) || subtype > 14 || spine.Head() != &spine) return 0;
+  if (subtype < 1 || subtype == 5 || subtype > 14 || spine.Head() != &spine) return 0;
   TSpine backup;
   spine.CopyTo(backup);
   TString savedText;
@@ -569,6 +569,7 @@ int PerformBySubtype(TSpine& spine, int subtype, const int x[5], int* limit, int
     case 1: done = BiangleMove(spine, x[0], x[1], x[2], text); break;
     case 2: done = TriangleMove3Cells(spine, x[0], x[1], x[2], x[3], text); break;
     case 3: done = TriangleMove2Cells1Side(spine, x[0], x[1], x[2], x[3], text); break;
+    case 4: done = TriangleMove2Cells2Sides(spine, x[0], x[1], x[2], x[3], text); break;
     case 6: done = QuadrangleMove(spine, x[0], x + 1, limit, counter, text); break;
     case 7: done = QuadrangleMove3CellsAdjacent(spine, x[0], x + 1, limit, counter, text); break;
     case 8: done = QuadrangleMove3CellsOpposite(spine, x[0], x + 1, limit, counter, text); break;

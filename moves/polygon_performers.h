@@ -101,3 +101,10 @@ int QuadrangleMove2CellsAdjacent(TSpine& spine, int surfaceIndex, const int posi
                                  TString* text);
 int QuadrangleMove2Cells3FacesAdjacent(TSpine& spine, int surfaceIndex, const int positions[4], int* limit,
                                        int* counter, TString* text);
+
+// Subtype 4. Two of the three cells are the two copies of one spine cell K
+// (the cells of e1 and e2, and of e2 and e3, after the sides are exchanged
+// into that order); the third, of e1 and e3, is a copy of L. K is turned to
+// begin at e1 and split twice, once per visit, in one of four cases by where
+// e3 and e2 stand; L is split once.
+int TriangleMove2Cells2Sides(TSpine& spine, int surfaceIndex, int p1, int p2, int p3, TString* text);

@@ -32,6 +32,10 @@ bool HasCell(const TObjectHeader* edge, const TObjectHeader* cell) {
   return TEdge::CellAt(edge, 0).Object() == cell || TEdge::CellAt(edge, 1).Object() == cell;
 }
 
+int Subdivide(TSpine& spine, const THandle& thick, int at, int* p = nullptr, int* q = nullptr) {
+  return SubdivideThickEdgeAtPosition(spine, thick, at, p, q);
+}
+
 // Splits the thick cell into (first, second) between p and q; 0 when refused.
 int Split(TSpine& spine, const THandle& thick, int p, int q, THandle& first, THandle& second) {
   TObjectHeader* raw[2] = {};
@@ -227,5 +231,160 @@ int TriangleMove2Cells1Side(TSpine& spine, int surfaceIndex, int p1, int p2, int
   THandle n = GluePolygonScheme(spine, *surface, cuts, gfe);
   if (!n.IsValid()) return 0;
   MergeLabels(cuts, gfe, {q, p, o});
+  return FinishPolygonScheme(spine, surface, n);
+}
+
+int TriangleMove2Cells2Sides(TSpine& spine, int surfaceIndex, int p1, int p2, int p3, TString* text) {
+  const int positions[4] = {p1, p2, p3, -1};
+  TPolygonMoveNames names;
+  if (PolygonMoveNamesOf(spine, 4, surfaceIndex, positions, names) == 0) return 0;
+  THandle e1(names.edges[0]);
+  THandle e2(names.edges[1]);
+  THandle e3(names.edges[2]);
+  THandle ca = TEdge::CommonCell(e1, e2);
+  THandle cx = TEdge::CommonCell(e2, e3);
+  THandle cw = TEdge::CommonCell(e1, e3);
+  if (!ca.IsValid() || !cx.IsValid() || !cw.IsValid() || ca.Object() == cx.Object()) return 0;
+  THandle k = ThickCellOfCell(spine, ca);
+  THandle l = ThickCellOfCell(spine, cw);
+  if (!k.IsValid() || !l.IsValid() || k.Object() != ThickCellOfCell(spine, cx).Object() || k.Object() == l.Object())
+    return 0;
+  if (text != nullptr) ReportPolygonMoveCells(*text, spine, 4, surfaceIndex, positions);
+  const int sa = PartOfCell(k, ca);
+  const int sx = PartOfCell(k, cx);
+  const int sw = PartOfCell(l, cw);
+  // K begins at e1, read along it. The senses are taken after the turn:
+  // reading K backwards turns e1's sense in Ca.
+  const int start = TCell::FindPassage(ca, e1, -1, 0);
+  if (start < 0 || TThickCell::RotateParts(k, start, TCell::DirectionAt(ca, start) == 2 ? 1 : 0) == 0) return 0;
+  const bool s1 = CellAlgebraicPassages(ca, e1) == CellAlgebraicPassages(cw, e1);
+  // On an orientable spine e2 runs the same way through both copies of K.
+  const bool s2 = CurrentSpineIsOrientable.load() == 1 || CellAlgebraicPassages(ca, e2) == CellAlgebraicPassages(cx, e2);
+  int x2 = TCell::FindPassage(cx, e2, -1, 0);
+  int x3 = TCell::FindPassage(cx, e3, -1, 0);
+  if (x2 < 0 || x3 < 0 || Subdivide(spine, k, 0, &x2, &x3) == 0) return 0;
+  int a2 = TCell::FindPassage(ca, e2, -1, 0);
+  if (a2 < 0) return 0;
+  auto at = [](const THandle& cell, int p) { return TCell::EdgeAt(cell, p); };
+  auto part = [](const THandle& thick, int n) { return TThickCell::Part(thick, n); };
+  THandle j1;
+  THandle j2;
+  THandle j3;
+  THandle k1;
+  THandle m;
+  THandle g1;
+  THandle g2;
+  THandle r1;
+  THandle q1;
+  int dR = 1;
+  THandle z0;
+  THandle z1;
+  THandle z2;
+  auto firstSplit = [&](int from, int to, bool k1First) {
+    THandle rest;
+    if (Split(spine, k, from, to, k1First ? k1 : z0, k1First ? rest : k1) == 0) return false;
+    r1 = at(part(k1, 1), 0);
+    q1 = at(part(k1, sa), 0);
+    return true;
+  };
+  if (x3 == 0) {
+    if (Subdivide(spine, k, 0, &a2) == 0) return 0;
+    const int e2x = TCell::FindPassage(cx, e2, -1, 0);
+    if (e2x < 0) return 0;
+    const bool h = a2 < e2x;
+    if (Subdivide(spine, k, a2, &a2) == 0) return 0;
+    const int n = a2 + 1;
+    j2 = at(ca, n);
+    j1 = at(ca, h ? 1 : 0);
+    j3 = at(cx, h ? 0 : 1);
+    if (!firstSplit(h ? 1 : 0, n, h)) return 0;
+    const int u = TCell::FindPassage(part(k1, sx), j2, -1, 0);
+    const int w = TCell::FindPassage(part(k1, sx), j3, -1, 0);
+    if (u < 0 || w < 0 || Split(spine, k1, w, u, z1, z2) == 0) return 0;
+    m = h ? z2 : z1;
+    g1 = part(h ? z2 : z0, sa);
+    g2 = part(z1, sx);
+  } else if (a2 == x3) {
+    const int e2x = TCell::FindPassage(cx, e2, -1, 0);
+    if (e2x < 0) return 0;
+    const bool h = a2 < e2x;
+    if (Subdivide(spine, k, a2, &a2) == 0 || Subdivide(spine, k, a2, &a2) == 0) return 0;
+    const int mm = h ? a2 + 1 : a2 + 2;
+    j1 = at(ca, 0);
+    j2 = at(ca, mm);
+    j3 = at(cx, h ? mm : a2);
+    if (!firstSplit(0, mm, h)) return 0;
+    const int u = TCell::FindPassage(part(k1, sx), j2, -1, 0);
+    if (u < 0) return 0;
+    if (h) {
+      if (Split(spine, k1, 1, u, z1, z2) == 0) return 0;
+      m = z1;
+      g1 = part(z1, sa);
+    } else {
+      const int w = TCell::FindPassage(part(k1, sx), j3, -1, 0);
+      if (w < 0 || Split(spine, k1, w, u, z1, z2) == 0) return 0;
+      m = z2;
+      g1 = part(z0, sa);
+    }
+    g2 = part(z1, sx);
+  } else if (a2 < x3) {
+    j1 = at(ca, 0);
+    if (Subdivide(spine, k, a2, &a2, &x3) == 0) return 0;
+    const int mm = a2 + 1;
+    j2 = at(ca, mm);
+    if (!firstSplit(0, mm, true)) return 0;
+    THandle kx = part(k1, sx);
+    int u = TCell::FindPassage(kx, j2, -1, 0);
+    int w = TCell::FindPassage(kx, e3, -1, 0);
+    if (u < 0 || w < 0 || Subdivide(spine, k1, w, &u, &w) == 0) return 0;
+    j3 = at(kx, w);
+    if (Split(spine, k1, w, u, z1, z2) == 0) return 0;
+    m = u < w ? z2 : z1;
+    g1 = part(m, sa);
+    g2 = part(z1, sx);
+  } else {
+    j1 = at(ca, 0);
+    if (Subdivide(spine, k, a2, &a2, &x3) == 0) return 0;
+    j2 = at(ca, a2 + 1);
+    if (Split(spine, k, a2, 1, k1, z0) == 0) return 0;
+    r1 = at(part(k1, 1), 0);
+    q1 = at(part(k1, sa), 0);
+    g1 = part(z0, sa);
+    dR = 2;
+    THandle kx = part(k1, sx);
+    int u = TCell::FindPassage(kx, j2, -1, 0);
+    int w = TCell::FindPassage(kx, e3, -1, 0);
+    if (u < 0 || w < 0 || Subdivide(spine, k1, w, &u, &w) == 0) return 0;
+    j3 = at(kx, s2 ? w : w + 1);
+    if (Split(spine, k1, w, s2 ? u : u + 1, z1, z2) == 0) return 0;
+    m = w < u ? z1 : z2;
+    g2 = part(s2 ? z1 : z2, sx);
+  }
+  THandle r2 = at(part(m, 1), 0);
+  THandle q2 = at(part(m, sx), 0);
+
+  // L: cut from e3's midpoint to e1's.
+  const int pp = TCell::FindPassage(cw, j3, -1, 0);
+  const int pq = TCell::FindPassage(cw, j1, -1, 0);
+  if (pp < 0 || pq < 0) return 0;
+  THandle lFirst;
+  THandle lSecond;
+  if (s1) {
+    if (Split(spine, l, TCell::NeighbourIndex(cw, pp, 1), TCell::NeighbourIndex(cw, pq, 0), lFirst, lSecond) == 0)
+      return 0;
+  } else if (Split(spine, l, pp, pq, lFirst, lSecond) == 0) {
+    return 0;
+  }
+  THandle lw = s1 ? lSecond : lFirst;
+  THandle g3 = part(lw, sw);
+
+  TComplex* surface = spine.BoundarySurfaceOf(g3);
+  if (surface == nullptr) return 0;
+  const std::vector<TPolygonCut> cuts = {
+      {r1, q1, g1, dR}, {r2, q2, g2, 2}, {at(part(lw, 1), 0), at(g3, 0), g3, 1}};
+  std::vector<THandle> gfe;
+  THandle n = GluePolygonScheme(spine, *surface, cuts, gfe);
+  if (!n.IsValid()) return 0;
+  MergeLabels(cuts, gfe, {j1, j2, j3});
   return FinishPolygonScheme(spine, surface, n);
 }

@@ -98,6 +98,11 @@ INSTANTIATE_TEST_SUITE_P(
                       return TriangleMove2Cells1Side(s, surface, x[2], x[3], x[4], t);
                     },
                     "Triangle move (edges: "},
+        TSchemeCase{4,
+                    [](TSpine& s, int surface, const int x[8], TString* t) {
+                      return TriangleMove2Cells2Sides(s, surface, x[2], x[3], x[4], t);
+                    },
+                    "Triangle move (edges: "},
         TSchemeCase{6,
                     [](TSpine& s, int surface, const int x[8], TString* t) {
                       int limit = -1;
