@@ -56,6 +56,7 @@
 #include "moves/polygon_move_cells.h"
 #include "moves/polygon_move_text.h"
 #include "moves/polygon_performers.h"
+#include "moves/polygon_scheme.h"
 #include "moves/surface_rebuild.h"
 #include "moves/thick_surgery.h"
 
@@ -331,25 +332,6 @@ bool SubdivideChord(TSpine& spine, TCorner& from, int q, std::vector<TSegment>& 
   return true;
 }
 
-// The autocrossing triangle's piercing: among the pieces that its splits
-// made and that are still cells of the spine, the longest spine cell (the
-// first of equal length) whose piercing is delicate; none when no piece
-// qualifies.
-void PierceLongestPiece(TSpine& spine, const std::vector<THandle>& made) {
-  THandle best;
-  int bestLength = 0;
-  for (const THandle& piece : made) {
-    THandle cell = TThickCell::Part(piece, 1);
-    if (!cell.IsValid() || spine.CellOrdinal(cell) < 0) continue;
-    const int length = TCell::BoundaryLength(cell);
-    if (length > bestLength && ClassifyPiercing(spine, cell) == 1) {
-      best = cell;
-      bestLength = length;
-    }
-  }
-  if (best.IsValid()) PierceCellQuietly(spine, spine.CellOrdinal(best));
-}
-
 // Curve coordinates on a bank that is not a sphere. The curves of the torus
 // crossed the polygon's disc only at the midpoints, which now lie on the
 // bank's boundary curve c(0..k-1); the flow each midpoint loses to the disc
@@ -557,7 +539,7 @@ int TryPolygon(TSpine& spine, int subtype, int surfaceIndex, const int positions
 // (a spine further down a chain cannot be copied back, so it goes to the
 // general construction at once).
 int PerformBySubtype(TSpine& spine, int subtype, const int x[5], int* limit, int* counter, TString* text) {
-  if (subtype < 1 || subtype == 5 || subtype > 14 || spine.Head() != &spine) return 0;
+  if (subtype < 1 || subtype > 14 || spine.Head() != &spine) return 0;
   TSpine backup;
   spine.CopyTo(backup);
   TString savedText;
@@ -570,6 +552,7 @@ int PerformBySubtype(TSpine& spine, int subtype, const int x[5], int* limit, int
     case 2: done = TriangleMove3Cells(spine, x[0], x[1], x[2], x[3], text); break;
     case 3: done = TriangleMove2Cells1Side(spine, x[0], x[1], x[2], x[3], text); break;
     case 4: done = TriangleMove2Cells2Sides(spine, x[0], x[1], x[2], x[3], text); break;
+    case 5: done = TriangleAutocrossingMove(spine, x[0], x[1], x[2], x[3], text); break;
     case 6: done = QuadrangleMove(spine, x[0], x + 1, limit, counter, text); break;
     case 7: done = QuadrangleMove3CellsAdjacent(spine, x[0], x + 1, limit, counter, text); break;
     case 8: done = QuadrangleMove3CellsOpposite(spine, x[0], x + 1, limit, counter, text); break;

@@ -108,3 +108,12 @@ int QuadrangleMove2Cells3FacesAdjacent(TSpine& spine, int surfaceIndex, const in
 // begin at e1 and split twice, once per visit, in one of four cases by where
 // e3 and e2 stand; L is split once.
 int TriangleMove2Cells2Sides(TSpine& spine, int surfaceIndex, int p1, int p2, int p3, TString* text);
+
+// Subtype 5. One side (made e2) has two cells that are the two copies of one
+// spine cell Y: the curve crosses from one side of Y to the other, so its
+// two stretches in Y cross in the spine cell. Y is turned to begin at e1 and
+// cut from e1's midpoint to e2's; that cut is halved, and the crossing
+// stretch then meets it at the middle, so the new cell has five sides. X,
+// the other cell's spine cell, is cut once. The longest delicate piece of
+// the splits is pierced.
+int TriangleAutocrossingMove(TSpine& spine, int surfaceIndex, int p1, int p2, int p3, TString* text);

@@ -12,6 +12,7 @@
 #include "model/thickcell.h"
 #include "model/thickedge.h"
 #include "moves/bipass.h"
+#include "moves/piercing.h"
 #include "moves/surface_rebuild.h"
 
 int PartOfCell(const TObjectHeader* thickCell, const TObjectHeader* cell) {
@@ -74,4 +75,23 @@ int FinishPolygonScheme(TSpine& spine, TComplex* surface, const THandle& newThic
   if (sphere == nullptr) return 0;
   PierceLongestAdjacentCell(spine, sphere, newThickCell);
   return 1;
+}
+
+// The autocrossing triangle's piercing: among the pieces that its splits
+// made and that are still cells of the spine, the longest spine cell (the
+// first of equal length) whose piercing is delicate; none when no piece
+// qualifies.
+void PierceLongestPiece(TSpine& spine, const std::vector<THandle>& made) {
+  THandle best;
+  int bestLength = 0;
+  for (const THandle& piece : made) {
+    THandle cell = TThickCell::Part(piece, 1);
+    if (!cell.IsValid() || spine.CellOrdinal(cell) < 0) continue;
+    const int length = TCell::BoundaryLength(cell);
+    if (length > bestLength && ClassifyPiercing(spine, cell) == 1) {
+      best = cell;
+      bestLength = length;
+    }
+  }
+  if (best.IsValid()) PierceCellQuietly(spine, spine.CellOrdinal(best));
 }

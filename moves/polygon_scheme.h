@@ -39,3 +39,9 @@ THandle GluePolygonScheme(TSpine& spine, TComplex& surface, const std::vector<TP
 // (PierceLongestAdjacentCell). 0 when no bank is a sphere: the curve bounded
 // no disc, so the move was not this one.
 int FinishPolygonScheme(TSpine& spine, TComplex* surface, const THandle& newThickCell);
+
+// The autocrossing triangle's piercing: among the pieces that its splits
+// made and that are still cells of the spine, the longest spine cell (the
+// first of equal length) whose piercing is delicate; none when no piece
+// qualifies.
+void PierceLongestPiece(TSpine& spine, const std::vector<THandle>& made);

@@ -388,3 +388,127 @@ int TriangleMove2Cells2Sides(TSpine& spine, int surfaceIndex, int p1, int p2, in
   MergeLabels(cuts, gfe, {j1, j2, j3});
   return FinishPolygonScheme(spine, surface, n);
 }
+
+int TriangleAutocrossingMove(TSpine& spine, int surfaceIndex, int p1, int p2, int p3, TString* text) {
+  const int positions[4] = {p1, p2, p3, -1};
+  TPolygonMoveNames names;
+  if (PolygonMoveNamesOf(spine, 5, surfaceIndex, positions, names) == 0) return 0;
+  THandle e1(names.edges[0]);
+  THandle e2(names.edges[1]);
+  THandle e3(names.edges[2]);
+  THandle y(names.thickCells[0]);
+  THandle x(names.thickCells[1]);
+  if (y.Object() == x.Object()) return 0;
+  // Ca: the copy of Y that e1 runs along; Cu: the other copy; Cb: the cell
+  // of e1 in X.
+  THandle ca = TEdge::CellAt(e2, 0);
+  THandle cu = TEdge::CellAt(e2, 1);
+  if (EdgePassageCount(ca, e1) == 0) std::swap(ca, cu);
+  if (EdgePassageCount(ca, e1) == 0 || ThickCellOfCell(spine, ca).Object() != y.Object()) return 0;
+  THandle cb = TEdge::CellAt(e1, 0).Object() == ca.Object() ? TEdge::CellAt(e1, 1) : TEdge::CellAt(e1, 0);
+  if (ThickCellOfCell(spine, cb).Object() != x.Object()) return 0;
+  if (text != nullptr) ReportPolygonMoveCells(*text, spine, 5, surfaceIndex, positions);
+  const int sa = PartOfCell(y, ca);
+  const int su = PartOfCell(y, cu);
+  const int sb = PartOfCell(x, cb);
+  const bool s1 = CellAlgebraicPassages(ca, e1) == CellAlgebraicPassages(cb, e1);
+  auto at = [](const THandle& cell, int p) { return TCell::EdgeAt(cell, p); };
+  auto part = [](const THandle& thick, int n) { return TThickCell::Part(thick, n); };
+
+  const int start = TCell::FindPassage(ca, e1, -1, 0);
+  if (start < 0 || TThickCell::RotateParts(y, start, 0) == 0) return 0;
+  int p = TCell::FindPassage(ca, e2, -1, 0);
+  if (p < 0 || Subdivide(spine, y, 0, &p) == 0) return 0;
+  const int u2 = TCell::FindPassage(cu, e2, -1, 0);
+  const int u3 = TCell::FindPassage(cu, e3, -1, 0);
+  if (u2 < 0 || u3 < 0) return 0;
+  THandle j1 = at(ca, 0);
+  if (Subdivide(spine, y, p, &p) == 0) return 0;
+  THandle j2 = at(ca, p + 1);
+  THandle y1;
+  THandle y2;
+  if (Split(spine, y, 0, p + 1, y1, y2) == 0) return 0;
+  PolygonRebuildHelper(j1, at(part(y1, sa), 0), j2);
+  // The first cut halved: the crossing stretch meets it at its middle.
+  if (Subdivide(spine, y1, 0) == 0) return 0;
+  THandle spine1 = at(part(y1, 1), 0);
+  THandle spine2 = at(part(y1, 1), 1);
+  THandle b1 = at(part(y1, sa), 0);
+  THandle b2 = at(part(y1, sa), 1);
+  THandle y3;
+  THandle y4;
+  THandle y5;
+  THandle y6;
+  THandle j3;
+  const bool firstOrder = u2 < u3;
+  if (firstOrder) {
+    const int q = TCell::FindPassage(part(y2, su), j2, -1, 0);
+    if (q < 0 || Split(spine, y2, 0, q, y3, y4) == 0) return 0;
+    int r = TCell::FindPassage(part(y1, su), e3, -1, 0);
+    if (r < 0 || Subdivide(spine, y1, r, &r) == 0) return 0;
+    j3 = at(part(y1, su), r);
+    if (Split(spine, y1, r, 1, y5, y6) == 0) return 0;
+  } else {
+    const int q = TCell::FindPassage(part(y1, su), j2, -1, 0);
+    if (q < 0 || Split(spine, y1, 0, q, y3, y5) == 0) return 0;
+    int r = TCell::FindPassage(part(y2, su), e3, -1, 0);
+    if (r < 0 || Subdivide(spine, y2, r, &r) == 0) return 0;
+    j3 = at(part(y2, su), r);
+    if (Split(spine, y2, r, 1, y4, y6) == 0) return 0;
+  }
+  THandle fourth = firstOrder ? y5 : y4;
+  THandle b3 = at(part(y3, su), 0);
+  THandle b4 = at(part(fourth, su), 0);
+  PolygonRebuildHelper(j3, b4, j2);
+  int labels[4];
+  TEdge::LabelsAreZero(b4, labels);
+  TEdge::SetLabels(b3, labels, 1);
+
+  // X: cut from e3's midpoint to e1's.
+  const int pq = TCell::FindPassage(cb, j3, -1, 0);
+  const int pr = TCell::FindPassage(cb, j1, -1, 0);
+  if (pq < 0 || pr < 0) return 0;
+  THandle xFirst;
+  THandle xSecond;
+  if (s1) {
+    if (Split(spine, x, TCell::NeighbourIndex(cb, pq, 1), TCell::NeighbourIndex(cb, pr, 0), xFirst, xSecond) == 0)
+      return 0;
+  } else if (Split(spine, x, pq, pr, xFirst, xSecond) == 0) {
+    return 0;
+  }
+  THandle x2 = s1 ? xSecond : xFirst;
+  THandle x1 = s1 ? xFirst : xSecond;
+  THandle b5 = at(part(x2, sb), 0);
+  PolygonRebuildHelper(j3, b5, j1);
+
+  THandle copies[4] = {part(firstOrder ? y6 : y3, sa), part(y5, sa), part(y3, su), part(fourth, su)};
+  const std::vector<TPolygonCut> cuts = {{spine1, b1, copies[0], 1},
+                                         {spine2, b2, copies[1], 1},
+                                         {at(part(y3, 1), 0), b3, copies[2], 2},
+                                         {at(part(fourth, 1), 0), b4, copies[3], 2},
+                                         {at(part(x2, 1), 0), b5, part(x2, sb), 1}};
+  TComplex* surface = spine.BoundarySurfaceOf(b5);
+  if (surface == nullptr) return 0;
+  std::vector<THandle> made;
+  THandle n = GluePolygonScheme(spine, *surface, cuts, made);
+  if (!n.IsValid()) return 0;
+  // Each new edge carries its cut side's labels, which the side gives up.
+  for (std::size_t m = 0; m < cuts.size(); ++m) {
+    TEdge::LabelsAreZero(cuts[m].side, labels);
+    TEdge::SetLabels(made[m], labels, 1);
+    TEdge::SetLabels(cuts[m].side, labels, 2);
+  }
+  spine.SplitBoundarySurface(surface);
+  bool sphere = false;
+  for (int k : {3, 2}) {
+    TComplex* s = spine.BoundarySurfaceOf(part(n, k));
+    if (s != nullptr && spine.BoundarySurfaceClass(s) == 1) {
+      s->ResetEdgeLabels(-1);
+      sphere = true;
+    }
+  }
+  if (!sphere) return 0;
+  PierceLongestPiece(spine, firstOrder ? std::vector<THandle>{y4, y3, y5, y6, x2, x1}
+                                       : std::vector<THandle>{y4, y6, y5, y3, x2, x1});
+  return 1;
+}

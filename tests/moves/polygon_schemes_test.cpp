@@ -35,8 +35,9 @@ class PolygonSchemes : public ::testing::TestWithParam<TSchemeCase> {};
 // `enough` in all; counts them in made.
 void SweepSubtype(TSpine& spine, const TSchemeCase& c, int enough, int& made) {
   int cursor[8] = {0, -1, -1, -1, -1, -1, -1, -1};
-  // Quadrangles are offered in the full enumeration only.
-  while (made < enough && FindPolygonOrTMove(c.subtype >= 6 ? 0 : 1, spine, kMovePolygon, cursor) == kMovePolygon) {
+  // The autocrossing triangle and the quadrangles are offered in the full
+  // enumeration only.
+  while (made < enough && FindPolygonOrTMove(c.subtype >= 5 ? 0 : 1, spine, kMovePolygon, cursor) == kMovePolygon) {
     if (cursor[0] != c.subtype) continue;
     SCOPED_TRACE(::testing::Message() << "edges " << cursor[2] << "," << cursor[3] << "," << cursor[4] << ","
                                       << cursor[5]);
@@ -103,6 +104,11 @@ INSTANTIATE_TEST_SUITE_P(
                       return TriangleMove2Cells2Sides(s, surface, x[2], x[3], x[4], t);
                     },
                     "Triangle move (edges: "},
+        TSchemeCase{5,
+                    [](TSpine& s, int surface, const int x[8], TString* t) {
+                      return TriangleAutocrossingMove(s, surface, x[2], x[3], x[4], t);
+                    },
+                    "Triangle with autocrossing move (edges: "},
         TSchemeCase{6,
                     [](TSpine& s, int surface, const int x[8], TString* t) {
                       int limit = -1;
