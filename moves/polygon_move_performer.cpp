@@ -370,6 +370,17 @@ TComplex* SphereOf(TSpine& spine, const TObjectHeader* object) {
   return s != nullptr && spine.BoundarySurfaceClass(s) == 1 ? s : nullptr;
 }
 
+// Every torus that carries curves still carries a basis of them.
+bool ToriKeepTheirCurves(TSpine& spine) {
+  for (int i = 0; i < spine.BoundaryCount(); ++i) {
+    TComplex* s = spine.BoundaryAt(i);
+    if (s == nullptr || s->AllEdgeLabelsZero() || spine.BoundarySurfaceClass(s) != 2) continue;
+    int matrix[4];
+    if (SpineBoundaryGluingMatrix(*s, matrix) == 0) return false;
+  }
+  return true;
+}
+
 // One try of the move with the given order of the sides (a permutation of
 // 1..k-1 after side 0), start corner and corner choices. *consulted gets the
 // choice bits that were read. 1 when done.
@@ -522,21 +533,15 @@ int TryPolygon(TSpine& spine, int subtype, int surfaceIndex, const int positions
   } else if (PolygonMoveChosenInDialog.load() == 0) {
     PierceAfterQuadrangle(spine, sphere, newThick, limit, counter, text);
   }
-  // Every torus that carries curves must still carry a basis of them; a move
-  // that lost it is refused (and rolled back by the caller).
-  for (int i = 0; i < spine.BoundaryCount(); ++i) {
-    TComplex* s = spine.BoundaryAt(i);
-    if (s == nullptr || s->AllEdgeLabelsZero() || spine.BoundarySurfaceClass(s) != 2) continue;
-    int matrix[4];
-    if (SpineBoundaryGluingMatrix(*s, matrix) == 0) return 0;
-  }
-  return 1;
+  // A move that lost the curves of a torus is refused (and rolled back by
+  // the caller).
+  return ToriKeepTheirCurves(spine) ? 1 : 0;
 }
 
-// The performer of the subtype's own scheme, where there is one, on the
-// spine as it is; 1 when it left a sound spine. Otherwise 0 with the spine
-// and the text as they were, for the general construction to make the move
-// (a spine further down a chain cannot be copied back, so it goes to the
+// The performer of the subtype's own scheme on the spine as it is; 1 when it
+// left a sound spine. Otherwise 0 with the spine, the text and the repeat
+// fields as they were, for the general construction to make the move (a
+// spine further down a chain cannot be copied back, so it goes to the
 // general construction at once).
 int PerformBySubtype(TSpine& spine, int subtype, const int x[5], int* limit, int* counter, TString* text) {
   if (subtype < 1 || subtype > 14 || spine.Head() != &spine) return 0;
@@ -563,7 +568,7 @@ int PerformBySubtype(TSpine& spine, int subtype, const int x[5], int* limit, int
     case 13: done = QuadrangleMove2Cells3FacesAdjacent(spine, x[0], x + 1, limit, counter, text); break;
     default: done = QuadrangleMove2Cells3FacesAlternating(spine, x[0], x + 1, limit, counter, text); break;
   }
-  if (done == 1 && RebuildIsSound(spine)) return 1;
+  if (done == 1 && RebuildIsSound(spine) && ToriKeepTheirCurves(spine)) return 1;
   backup.CopyTo(spine);
   if (text != nullptr) text->AssignString(savedText);
   if (limit != nullptr) *limit = savedLimit;
