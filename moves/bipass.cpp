@@ -66,6 +66,7 @@
 #include "moves/move_types.h"
 #include "moves/piercing.h"
 #include "moves/polygon_labels.h"
+#include "moves/polygon_scheme.h"
 #include "moves/surface_rebuild.h"
 #include "moves/thick_surgery.h"
 
@@ -365,12 +366,7 @@ int TripleBipass(TSpine& spine, TObjectHeader* cellObject, int p, int q, int r) 
     newEdges[i] = THandle(objects.CreateObject(kEdgeKind));
     TCell::AppendPassage(outer, newEdges[i], 1);
   }
-  spine.AddCellWithBoundary(d);
-  TCell::JoinCorners(outer, objects);
-  TThickCell* t = TThickCell::Of(newThick);
-  t->cell = d;
-  t->plusCopy = outer;
-  t->minusCopy = inner;
+  GlueNewThickCell(spine, *surface, newThick, d, outer, inner);
 
   // The labels of the new edges, read from the neighbours of the sides in
   // the cut-off copies, before the copies move onto the new edges.

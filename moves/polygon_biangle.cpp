@@ -66,19 +66,11 @@ int BiangleMove(TSpine& spine, int surfaceIndex, int p1, int p2, TString* text) 
   const int a2 = TCell::FindPassage(l, e, -1, 0);
   const int b2 = TCell::FindPassage(l, d, -1, 0);
   if (a2 < 0 || b2 < 0) return 0;
+  // Where e1 runs through J and L in opposite senses, L is read the other
+  // way round.
   THandle c1;
   THandle c2;
-  if (same) {
-    if (SplitThickCell(spine, h, a2, b2, &raw[2], &raw[3]) == 0) return 0;
-    c1 = THandle(raw[2]);
-    c2 = THandle(raw[3]);
-  } else {
-    if (SplitThickCell(spine, h, TCell::NeighbourIndex(l, a2, 1), TCell::NeighbourIndex(l, b2, 0), &raw[2], &raw[3]) ==
-        0)
-      return 0;
-    c1 = THandle(raw[3]);
-    c2 = THandle(raw[2]);
-  }
+  if (SplitFace(spine, h, l, a2, b2, !same, c1, c2) == 0) return 0;
   surface = spine.BoundarySurfaceOf(TThickCell::Part(q1, sideI));
   if (surface == nullptr || spine.BoundarySurfaceOf(TThickCell::Part(c1, sideL)) != surface) return 0;
 

@@ -493,12 +493,7 @@ int TryPolygon(TSpine& spine, int subtype, int surfaceIndex, const int positions
     newEdges[u] = THandle(objects.CreateObject(kEdgeKind));
     TCell::AppendPassage(outer, newEdges[u], directions[u]);
   }
-  spine.AddCellWithBoundary(cell);
-  TCell::JoinCorners(outer, objects);
-  TThickCell* t = TThickCell::Of(newThick);
-  t->cell = cell;
-  t->plusCopy = outer;
-  t->minusCopy = inner;
+  GlueNewThickCell(spine, *surface, newThick, cell, outer, inner);
 
   std::vector<TObjectHeader*> corners;
   for (const TSegment& segment : segments) corners.push_back(segment.start.Object());
@@ -551,6 +546,18 @@ int PerformBySubtype(TSpine& spine, int subtype, const int x[5], int* limit, int
   if (text != nullptr) savedText.AssignString(*text);
   const int savedLimit = limit != nullptr ? *limit : -1;
   const int savedCounter = counter != nullptr ? *counter : -1;
+  const int done = PerformPolygonScheme(spine, subtype, x, limit, counter, text);
+  if (done == 1 && RebuildIsSound(spine) && ToriKeepTheirCurves(spine)) return 1;
+  backup.CopyTo(spine);
+  if (text != nullptr) text->AssignString(savedText);
+  if (limit != nullptr) *limit = savedLimit;
+  if (counter != nullptr) *counter = savedCounter;
+  return 0;
+}
+
+}  // namespace
+
+int PerformPolygonScheme(TSpine& spine, int subtype, const int x[5], int* limit, int* counter, TString* text) {
   int done = 0;
   switch (subtype) {
     case 1: done = BiangleMove(spine, x[0], x[1], x[2], text); break;
@@ -566,17 +573,11 @@ int PerformBySubtype(TSpine& spine, int subtype, const int x[5], int* limit, int
     case 11: done = QuadrangleMove2CellsAdjacent(spine, x[0], x + 1, limit, counter, text); break;
     case 12: done = QuadrangleMove2CellsAlternating(spine, x[0], x + 1, limit, counter, text); break;
     case 13: done = QuadrangleMove2Cells3FacesAdjacent(spine, x[0], x + 1, limit, counter, text); break;
-    default: done = QuadrangleMove2Cells3FacesAlternating(spine, x[0], x + 1, limit, counter, text); break;
+    case 14: done = QuadrangleMove2Cells3FacesAlternating(spine, x[0], x + 1, limit, counter, text); break;
+    default: break;
   }
-  if (done == 1 && RebuildIsSound(spine) && ToriKeepTheirCurves(spine)) return 1;
-  backup.CopyTo(spine);
-  if (text != nullptr) text->AssignString(savedText);
-  if (limit != nullptr) *limit = savedLimit;
-  if (counter != nullptr) *counter = savedCounter;
-  return 0;
+  return done;
 }
-
-}  // namespace
 
 void SetPolygonMoveChosenFlag(int value) { PolygonMoveChosenInDialog.store(value); }
 

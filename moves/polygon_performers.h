@@ -117,3 +117,8 @@ int TriangleMove2Cells2Sides(TSpine& spine, int surfaceIndex, int p1, int p2, in
 // the other cell's spine cell, is cut once. The longest delicate piece of
 // the splits is pierced.
 int TriangleAutocrossingMove(TSpine& spine, int surfaceIndex, int p1, int p2, int p3, TString* text);
+
+// The performer of the subtype (1 to 14) with the cursor's fields x =
+// (surface index, four edge ordinals) and the repeat fields; 0 for any other
+// subtype.
+int PerformPolygonScheme(TSpine& spine, int subtype, const int x[5], int* limit, int* counter, TString* text);

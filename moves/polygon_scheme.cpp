@@ -14,6 +14,30 @@
 #include "moves/bipass.h"
 #include "moves/piercing.h"
 #include "moves/surface_rebuild.h"
+#include "moves/thick_surgery.h"
+
+int SplitFace(TSpine& spine, const THandle& thick, const THandle& face, int p, int q, bool atNeighbours,
+              THandle& kept, THandle& other) {
+  if (atNeighbours) {
+    p = TCell::NeighbourIndex(face, p, 1);
+    q = TCell::NeighbourIndex(face, q, 0);
+  }
+  TObjectHeader* raw[2] = {};
+  if (SplitThickCell(spine, thick, p, q, &raw[0], &raw[1]) == 0) return 0;
+  kept = THandle(raw[atNeighbours ? 1 : 0]);
+  other = THandle(raw[atNeighbours ? 0 : 1]);
+  return 1;
+}
+
+void GlueNewThickCell(TSpine& spine, TComplex& surface, const THandle& thick, const THandle& cell,
+                      const THandle& part2, const THandle& part3) {
+  spine.AddCellWithBoundary(cell);
+  TCell::JoinCorners(part2, surface.Objects());
+  TThickCell* t = TThickCell::Of(thick);
+  t->cell = cell;
+  t->plusCopy = part2;
+  t->minusCopy = part3;
+}
 
 int PartOfCell(const TObjectHeader* thickCell, const TObjectHeader* cell) {
   return TThickCell::Part(thickCell, 2).Object() == cell ? 2 : 3;
@@ -45,12 +69,7 @@ THandle GluePolygonScheme(TSpine& spine, TComplex& surface, const std::vector<TP
     newEdges.emplace_back(objects.CreateObject(kEdgeKind));
     TCell::AppendPassage(outer, newEdges.back(), cut.direction);
   }
-  spine.AddCellWithBoundary(cell);
-  TCell::JoinCorners(outer, objects);
-  TThickCell* t = TThickCell::Of(newThick);
-  t->cell = cell;
-  t->plusCopy = outer;
-  t->minusCopy = inner;
+  GlueNewThickCell(spine, surface, newThick, cell, outer, inner);
   for (std::size_t k = 0; k < cuts.size(); ++k) {
     const TPolygonCut& cut = cuts[k];
     const int at = TCell::FindPassage(cut.copy, cut.side, -1, 0);

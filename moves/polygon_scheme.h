@@ -22,6 +22,21 @@ struct TPolygonCut {
   int direction = 1;
 };
 
+// Splits the thick cell between the passages p and q of its face, or, with
+// atNeighbours, between the passage before p and the one after q (where the
+// curve crosses the face's sides in the sense opposite to the cell it came
+// from). kept is the piece the polygon's new cell borders (the first output,
+// the second when split at the neighbours), other the other one. 0 when
+// refused.
+int SplitFace(TSpine& spine, const THandle& thick, const THandle& face, int p, int q, bool atNeighbours,
+              THandle& kept, THandle& other);
+
+// Makes the new thick cell of a rebuild: the spine cell (its boundary word
+// written) is added to the spine, the corners of part 2 (on new edges) are
+// joined, and the three parts are set.
+void GlueNewThickCell(TSpine& spine, TComplex& surface, const THandle& thick, const THandle& cell,
+                      const THandle& part2, const THandle& part3);
+
 // The part of a thick cell that is the given boundary cell (2 or 3).
 int PartOfCell(const TObjectHeader* thickCell, const TObjectHeader* cell);
 

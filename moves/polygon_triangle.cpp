@@ -108,11 +108,7 @@ int TriangleMove3Cells(TSpine& spine, int surfaceIndex, int p1, int p2, int p3, 
   if (pj < 0) return 0;
   THandle c1;
   THandle c2;
-  if (s2) {
-    if (Split(spine, tc, TCell::NeighbourIndex(c, pj, 1), TCell::NeighbourIndex(c, pc, 0), c2, c1) == 0) return 0;
-  } else if (Split(spine, tc, pj, pc, c1, c2) == 0) {
-    return 0;
-  }
+  if (SplitFace(spine, tc, c, pj, pc, s2, c1, c2) == 0) return 0;
 
   // B: cut from e3's midpoint to e1's.
   const int pi = TCell::FindPassage(b, i, -1, 0);
@@ -120,11 +116,7 @@ int TriangleMove3Cells(TSpine& spine, int surfaceIndex, int p1, int p2, int p3, 
   if (pi < 0 || pk < 0) return 0;
   THandle b1;
   THandle b2;
-  if (s1) {
-    if (Split(spine, tb, TCell::NeighbourIndex(b, pi, 1), TCell::NeighbourIndex(b, pk, 0), b2, b1) == 0) return 0;
-  } else if (Split(spine, tb, pi, pk, b1, b2) == 0) {
-    return 0;
-  }
+  if (SplitFace(spine, tb, b, pi, pk, s1, b1, b2) == 0) return 0;
 
   surface = spine.BoundarySurfaceOf(TThickCell::Part(a1, sideA));
   if (surface == nullptr) return 0;
@@ -212,11 +204,7 @@ int TriangleMove2Cells1Side(TSpine& spine, int surfaceIndex, int p1, int p2, int
   if (po < 0 || pk < 0) return 0;
   THandle x1;
   THandle x2;
-  if (s1) {
-    if (Split(spine, tx, TCell::NeighbourIndex(x, po, 1), TCell::NeighbourIndex(x, pk, 0), x2, x1) == 0) return 0;
-  } else if (Split(spine, tx, po, pk, x1, x2) == 0) {
-    return 0;
-  }
+  if (SplitFace(spine, tx, x, po, pk, s1, x1, x2) == 0) return 0;
   THandle d = TThickCell::Part(x1, sideX);
 
   TComplex* surface = spine.BoundarySurfaceOf(d);
@@ -367,15 +355,9 @@ int TriangleMove2Cells2Sides(TSpine& spine, int surfaceIndex, int p1, int p2, in
   const int pp = TCell::FindPassage(cw, j3, -1, 0);
   const int pq = TCell::FindPassage(cw, j1, -1, 0);
   if (pp < 0 || pq < 0) return 0;
-  THandle lFirst;
-  THandle lSecond;
-  if (s1) {
-    if (Split(spine, l, TCell::NeighbourIndex(cw, pp, 1), TCell::NeighbourIndex(cw, pq, 0), lFirst, lSecond) == 0)
-      return 0;
-  } else if (Split(spine, l, pp, pq, lFirst, lSecond) == 0) {
-    return 0;
-  }
-  THandle lw = s1 ? lSecond : lFirst;
+  THandle lw;
+  THandle lOther;
+  if (SplitFace(spine, l, cw, pp, pq, s1, lw, lOther) == 0) return 0;
   THandle g3 = part(lw, sw);
 
   TComplex* surface = spine.BoundarySurfaceOf(g3);
@@ -468,16 +450,9 @@ int TriangleAutocrossingMove(TSpine& spine, int surfaceIndex, int p1, int p2, in
   const int pq = TCell::FindPassage(cb, j3, -1, 0);
   const int pr = TCell::FindPassage(cb, j1, -1, 0);
   if (pq < 0 || pr < 0) return 0;
-  THandle xFirst;
-  THandle xSecond;
-  if (s1) {
-    if (Split(spine, x, TCell::NeighbourIndex(cb, pq, 1), TCell::NeighbourIndex(cb, pr, 0), xFirst, xSecond) == 0)
-      return 0;
-  } else if (Split(spine, x, pq, pr, xFirst, xSecond) == 0) {
-    return 0;
-  }
-  THandle x2 = s1 ? xSecond : xFirst;
-  THandle x1 = s1 ? xFirst : xSecond;
+  THandle x2;
+  THandle x1;
+  if (SplitFace(spine, x, cb, pq, pr, s1, x2, x1) == 0) return 0;
   THandle b5 = at(part(x2, sb), 0);
   PolygonRebuildHelper(j3, b5, j1);
 

@@ -140,6 +140,46 @@ bool ReadDirections(TQuadrangle& r, bool doubled = false) {
   return true;
 }
 
+// Four passages a, p, q, d of one face, with p < q, read from a forwards,
+// give side by side chords (a, p) and (q, d) (and not nested or crossing
+// ones) exactly in these orders; otherwise the face is read backwards.
+bool ChordsSideBySide(int a, int p, int q, int d) {
+  return (a < p && q < d) || (d < a && a < p) || (p < d && d < a && a < q) || (q < d && d < a);
+}
+
+// Face X0 = X1 meets E0, E1 twice and E2: T0 is turned to begin at E0 and
+// read in the direction in which the chords (E0, E1) and (E1, E2) lie side
+// by side (forwards tells which).
+bool TurnDoubledFace(TQuadrangle& r, bool& forwards) {
+  const THandle& x0 = r.x[0];
+  const int a = TCell::FindPassage(x0, r.e[0], -1, 0);
+  const int b1 = TCell::FindPassage(x0, r.e[1], -1, 0);
+  const int b2 = b1 < 0 ? -1 : TCell::FindPassage(x0, r.e[1], b1, 0);
+  const int c = TCell::FindPassage(x0, r.e[2], -1, 0);
+  if (a < 0 || b1 < 0 || b2 <= b1 || c < 0) return false;
+  forwards = ChordsSideBySide(a, b1, b2, c);
+  return (a == 0 && forwards) || TThickCell::RotateParts(r.t[0], a, forwards ? 0 : 1) != 0;
+}
+
+// TakeQuadrangle, with faces i and j one face (so their lateral cells one
+// cell), then the move's text.
+bool TakeQuadrangleOnFace(TSpine& spine, int subtype, int surfaceIndex, const int positions[4], int thickCount,
+                          int i, int j, TQuadrangle& r, TString* text) {
+  if (!TakeQuadrangle(spine, surfaceIndex, positions, thickCount, 3, r)) return false;
+  if (r.t[i].Object() != r.t[j].Object() || r.x[i].Object() != r.x[j].Object()) return false;
+  if (text != nullptr) ReportPolygonMoveCells(*text, spine, subtype, surfaceIndex, positions);
+  return true;
+}
+
+
+bool OpenQuadrangle(TSpine& spine, int subtype, int surfaceIndex, const int positions[4], int thickCount,
+                    int faceCount, int i, int j, TQuadrangle& r, TString* text) {
+  if (!TakeQuadrangle(spine, surfaceIndex, positions, thickCount, faceCount, r)) return false;
+  if (r.t[i].Object() != r.t[j].Object()) return false;
+  if (text != nullptr) ReportPolygonMoveCells(*text, spine, subtype, surfaceIndex, positions);
+  return ReadDirections(r);
+}
+
 int Subdivide(TSpine& spine, const THandle& thick, int at, int* p = nullptr, int* q = nullptr) {
   return SubdivideThickEdgeAtPosition(spine, thick, at, p, q);
 }
@@ -194,6 +234,54 @@ bool Reverse(TQuadrangle& r, const THandle& thick, int at, int i, int j) {
 // The thick edges of the four crossings.
 void ThickEdgesOf(TSpine& spine, const TQuadrangle& r, THandle te[4]) {
   for (int i = 0; i < 4; ++i) te[i] = ThickEdgeOfObject(spine, r.e[i]);
+}
+
+// E2 (unless it was crossed already) and E3 halved in T2; the cut edges are
+// the halves the curve leaves from, which `e` (the curve turning at E2)
+// tells.
+bool HalveInT2(TSpine& spine, TQuadrangle& r, bool e, bool crossE2) {
+  if (crossE2) {
+    int p = TCell::FindPassage(r.x[2], r.e[2], -1, 0);
+    if (p < 0 || Subdivide(spine, r.t[2], p, &p) == 0) return false;
+    r.c[2] = TCell::EdgeAt(r.x[2], e ? p : p + 1);
+  }
+  int q = TCell::FindPassage(r.x[2], r.e[3], -1, 0);
+  if (q < 0 || Subdivide(spine, r.t[2], q, &q) == 0) return false;
+  r.c[3] = TCell::EdgeAt(r.x[2], e ? q + 1 : q);
+  return true;
+}
+
+// The crossings E0 and E1 halved in T0 = T1 (turned to begin at E0), when E1
+// shares no thick edge with E0: with E2 too when E1 and E2 stand at one
+// passage b0 = c1 (then crossE2 is cleared), else alone. b0 and b1 are E1's
+// passages in X0 and X1, c1 E2's in X1. The flag tells which piece of
+// split 0 the visit of X1 cuts.
+bool CrossAfterE0(TSpine& spine, TQuadrangle& r, int b0, int b1, int c1, bool& crossE2) {
+  THandle t0 = r.t[0];
+  if (b0 == c1) {
+    r.flag = b0 < b1 ? 1 : 0;
+    if (Subdivide(spine, t0, 0, &b0) == 0) return false;
+    if (Subdivide(spine, t0, b0, &b0) == 0 || Subdivide(spine, t0, b0, &b0) == 0) return false;
+    r.c[0] = TCell::EdgeAt(r.x[0], 0);
+    r.c[1] = TCell::EdgeAt(r.x[0], r.flag == 1 ? b0 + 1 : b0 + 2);
+    r.c[2] = TCell::EdgeAt(r.x[1], r.flag == 1 ? b0 + 1 : b0);
+    crossE2 = false;
+    return true;
+  }
+  if (Subdivide(spine, t0, 0, &b0, &c1) == 0) return false;
+  r.c[0] = TCell::EdgeAt(r.x[0], 0);
+  int w = TCell::FindPassage(r.x[0], r.e[1], -1, 0);
+  if (w < 0) return false;
+  r.flag = w < c1 ? 1 : 0;
+  if (Subdivide(spine, t0, w, &w) == 0) return false;
+  r.c[1] = TCell::EdgeAt(r.x[0], w + 1);
+  return true;
+}
+
+// T0 turned to begin at E0's passage in X0.
+bool TurnToE0(TQuadrangle& r) {
+  const int start = TCell::FindPassage(r.x[0], r.e[0], -1, 0);
+  return start >= 0 && TThickCell::RotateParts(r.t[0], start, 0) != 0;
 }
 
 // How often the spine edge of the thick edge runs along the spine cell of
@@ -255,9 +343,7 @@ int SplitAndFinish(TSpine& spine, TQuadrangle& r, int* limit, int* counter, TStr
 int QuadrangleMove(TSpine& spine, int surfaceIndex, const int positions[4], int* limit, int* counter,
                    TString* text) {
   TQuadrangle r;
-  if (!TakeQuadrangle(spine, surfaceIndex, positions, 4, 4, r)) return 0;
-  if (text != nullptr) ReportPolygonMoveCells(*text, spine, 6, surfaceIndex, positions);
-  if (!ReadDirections(r)) return 0;
+  if (!OpenQuadrangle(spine, 6, surfaceIndex, positions, 4, 4, 0, 0, r, text)) return 0;
   // The crossings: E0 and E1 halved in T0, E2 and E3 in T2.
   int p = TCell::FindPassage(r.x[0], r.e[0], -1, 0);
   if (p < 0 || Subdivide(spine, r.t[0], p, &p) == 0) return 0;
@@ -267,26 +353,17 @@ int QuadrangleMove(TSpine& spine, int surfaceIndex, const int positions[4], int*
   r.c[1] = TCell::EdgeAt(r.x[0], p + 1);
   const bool turns1 = r.outDir[0] == r.inDir[1];
   const bool turns2 = r.outDir[1] == r.inDir[2];
-  p = TCell::FindPassage(r.x[2], r.e[2], -1, 0);
-  if (p < 0 || Subdivide(spine, r.t[2], p, &p) == 0) return 0;
-  r.c[2] = TCell::EdgeAt(r.x[2], turns1 == turns2 ? p : p + 1);
-  p = TCell::FindPassage(r.x[2], r.e[3], -1, 0);
-  if (p < 0 || Subdivide(spine, r.t[2], p, &p) == 0) return 0;
-  r.c[3] = TCell::EdgeAt(r.x[2], turns1 == turns2 ? p + 1 : p);
+  if (!HalveInT2(spine, r, turns1 == turns2, true)) return 0;
   return SplitAndFinish(spine, r, limit, counter, text);
 }
 
 int QuadrangleMove3CellsAdjacent(TSpine& spine, int surfaceIndex, const int positions[4], int* limit, int* counter,
                                  TString* text) {
   TQuadrangle r;
-  if (!TakeQuadrangle(spine, surfaceIndex, positions, 3, 4, r)) return 0;
-  if (r.t[0].Object() != r.t[1].Object()) return 0;
-  if (text != nullptr) ReportPolygonMoveCells(*text, spine, 7, surfaceIndex, positions);
-  if (!ReadDirections(r)) return 0;
+  if (!OpenQuadrangle(spine, 7, surfaceIndex, positions, 3, 4, 0, 1, r, text)) return 0;
   const bool e = r.outDir[1] == r.inDir[2];
   THandle t0 = r.t[0];
-  const int start = TCell::FindPassage(r.x[0], r.e[0], -1, 0);
-  if (start < 0 || TThickCell::RotateParts(t0, start, 0) == 0) return 0;
+  if (!TurnToE0(r)) return 0;
   int b0 = TCell::FindPassage(r.x[0], r.e[1], -1, 0);
   const int b1 = TCell::FindPassage(r.x[1], r.e[1], -1, 0);
   int c1 = TCell::FindPassage(r.x[1], r.e[2], -1, 0);
@@ -308,44 +385,19 @@ int QuadrangleMove3CellsAdjacent(TSpine& spine, int surfaceIndex, const int posi
     if (Subdivide(spine, t0, u, &u) == 0) return 0;
     r.c[1] = TCell::EdgeAt(r.x[0], u + 1);
     crossE2 = false;
-  } else if (b0 == c1) {
-    r.flag = b0 < b1 ? 1 : 0;
-    if (Subdivide(spine, t0, 0, &b0) == 0) return 0;
-    if (Subdivide(spine, t0, b0, &b0) == 0 || Subdivide(spine, t0, b0, &b0) == 0) return 0;
-    r.c[0] = TCell::EdgeAt(r.x[0], 0);
-    r.c[1] = TCell::EdgeAt(r.x[0], r.flag == 1 ? b0 + 1 : b0 + 2);
-    r.c[2] = TCell::EdgeAt(r.x[1], r.flag == 1 ? b0 + 1 : b0);
-    crossE2 = false;
-  } else {
-    if (Subdivide(spine, t0, 0, &b0, &c1) == 0) return 0;
-    r.c[0] = TCell::EdgeAt(r.x[0], 0);
-    int w = TCell::FindPassage(r.x[0], r.e[1], -1, 0);
-    if (w < 0) return 0;
-    r.flag = w < c1 ? 1 : 0;
-    if (Subdivide(spine, t0, w, &w) == 0) return 0;
-    r.c[1] = TCell::EdgeAt(r.x[0], w + 1);
+  } else if (!CrossAfterE0(spine, r, b0, b1, c1, crossE2)) {
+    return 0;
   }
-  if (crossE2) {
-    int p = TCell::FindPassage(r.x[2], r.e[2], -1, 0);
-    if (p < 0 || Subdivide(spine, r.t[2], p, &p) == 0) return 0;
-    r.c[2] = TCell::EdgeAt(r.x[2], e ? p : p + 1);
-  }
-  int q = TCell::FindPassage(r.x[2], r.e[3], -1, 0);
-  if (q < 0 || Subdivide(spine, r.t[2], q, &q) == 0) return 0;
-  r.c[3] = TCell::EdgeAt(r.x[2], e ? q + 1 : q);
+  if (!HalveInT2(spine, r, e, crossE2)) return 0;
   return SplitAndFinish(spine, r, limit, counter, text);
 }
 
 int QuadrangleMove3CellsOpposite(TSpine& spine, int surfaceIndex, const int positions[4], int* limit, int* counter,
                                  TString* text) {
   TQuadrangle r;
-  if (!TakeQuadrangle(spine, surfaceIndex, positions, 3, 4, r)) return 0;
-  if (r.t[0].Object() != r.t[2].Object()) return 0;
-  if (text != nullptr) ReportPolygonMoveCells(*text, spine, 8, surfaceIndex, positions);
-  if (!ReadDirections(r)) return 0;
+  if (!OpenQuadrangle(spine, 8, surfaceIndex, positions, 3, 4, 0, 2, r, text)) return 0;
   THandle t0 = r.t[0];
-  const int start = TCell::FindPassage(r.x[0], r.e[0], -1, 0);
-  if (start < 0 || TThickCell::RotateParts(t0, start, 0) == 0) return 0;
+  if (!TurnToE0(r)) return 0;
   int b = TCell::FindPassage(r.x[0], r.e[1], -1, 0);
   int c = TCell::FindPassage(r.x[2], r.e[2], -1, 0);
   int d = TCell::FindPassage(r.x[2], r.e[3], -1, 0);
@@ -424,9 +476,7 @@ int QuadrangleMove3CellsOpposite(TSpine& spine, int surfaceIndex, const int posi
 int QuadrangleMove3FacesOpposite(TSpine& spine, int surfaceIndex, const int positions[4], int* limit, int* counter,
                                  TString* text) {
   TQuadrangle r;
-  if (!TakeQuadrangle(spine, surfaceIndex, positions, 3, 3, r)) return 0;
-  if (r.t[0].Object() != r.t[2].Object() || r.x[0].Object() != r.x[2].Object()) return 0;
-  if (text != nullptr) ReportPolygonMoveCells(*text, spine, 10, surfaceIndex, positions);
+  if (!TakeQuadrangleOnFace(spine, 10, surfaceIndex, positions, 3, 0, 2, r, text)) return 0;
   THandle t0 = r.t[0];
   THandle x0 = r.x[0];
   const int a = TCell::FindPassage(x0, r.e[0], -1, 0);
@@ -437,7 +487,7 @@ int QuadrangleMove3FacesOpposite(TSpine& spine, int surfaceIndex, const int posi
   const int lo = std::min(p1, p2);
   const int hi = std::max(p1, p2);
   // Read so that the chords (E0, E1) and (E2, E3) lie side by side.
-  const bool forwards = (a < lo && hi < d) || (d < a && a < lo) || (lo < d && d < a && a < hi) || (hi < d && d < a);
+  const bool forwards = ChordsSideBySide(a, lo, hi, d);
   if (TThickCell::RotateParts(t0, a, forwards ? 0 : 1) == 0) return 0;
   if (TCell::FindPassage(x0, r.e[2], -1, 0) < TCell::FindPassage(x0, r.e[1], -1, 0)) std::swap(r.e[1], r.e[2]);
   if (!ReadDirections(r)) return 0;
@@ -455,20 +505,12 @@ int QuadrangleMove3FacesOpposite(TSpine& spine, int surfaceIndex, const int posi
 int QuadrangleMove3FacesAdjacent(TSpine& spine, int surfaceIndex, const int positions[4], int* limit, int* counter,
                                  TString* text) {
   TQuadrangle r;
-  if (!TakeQuadrangle(spine, surfaceIndex, positions, 3, 3, r)) return 0;
-  if (r.t[0].Object() != r.t[1].Object() || r.x[0].Object() != r.x[1].Object()) return 0;
-  if (text != nullptr) ReportPolygonMoveCells(*text, spine, 9, surfaceIndex, positions);
+  if (!TakeQuadrangleOnFace(spine, 9, surfaceIndex, positions, 3, 0, 1, r, text)) return 0;
   if (!ReadDirections(r, true)) return 0;
   THandle t0 = r.t[0];
   THandle x0 = r.x[0];
-  const int a = TCell::FindPassage(x0, r.e[0], -1, 0);
-  const int b1 = TCell::FindPassage(x0, r.e[1], -1, 0);
-  const int b2 = b1 < 0 ? -1 : TCell::FindPassage(x0, r.e[1], b1, 0);
-  const int c0 = TCell::FindPassage(x0, r.e[2], -1, 0);
-  if (a < 0 || b1 < 0 || b2 <= b1 || c0 < 0) return 0;
-  const bool forwards =
-      (a < b1 && b2 < c0) || (c0 < a && a < b1) || (b1 < c0 && c0 < a && a < b2) || (b2 < c0 && c0 < a);
-  if (TThickCell::RotateParts(t0, a, forwards ? 0 : 1) == 0) return 0;
+  bool forwards = true;
+  if (!TurnDoubledFace(r, forwards)) return 0;
   if (!forwards)
     for (int i = 0; i < 2; ++i) {
       r.inDir[i] = OtherSide(r.inDir[i]);
@@ -515,8 +557,7 @@ int AlternatingQuadrangle(TSpine& spine, int subtype, int surfaceIndex, const in
   THandle t0 = r.t[0];
   THandle t1 = r.t[1];
   if (r.outDir[0] == r.inDir[1] && !Reverse(r, t1, 0, 1, 3)) return 0;
-  const int start = TCell::FindPassage(r.x[0], r.e[0], -1, 0);
-  if (start < 0 || TThickCell::RotateParts(t0, start, 0) == 0) return 0;
+  if (!TurnToE0(r)) return 0;
   THandle x0 = r.x[0];
   THandle x1 = r.x[1];
   THandle x2 = r.x[2];
@@ -678,8 +719,7 @@ int QuadrangleMove2CellsAdjacent(TSpine& spine, int surfaceIndex, const int posi
   THandle x1 = r.x[1];
   THandle x2 = r.x[2];
   THandle x3 = r.x[3];
-  const int start = TCell::FindPassage(x0, r.e[0], -1, 0);
-  if (start < 0 || TThickCell::RotateParts(t0, start, 0) == 0) return 0;
+  if (!TurnToE0(r)) return 0;
   int b0 = TCell::FindPassage(x0, r.e[1], -1, 0);
   const int b1 = TCell::FindPassage(x1, r.e[1], -1, 0);
   int c1 = TCell::FindPassage(x1, r.e[2], -1, 0);
@@ -727,32 +767,11 @@ int QuadrangleMove2CellsAdjacent(TSpine& spine, int surfaceIndex, const int posi
     if (Subdivide(spine, t0, u, &u) == 0) return 0;
     r.c[1] = at(x0, u + 1);
     crossE2 = false;
-  } else if (b0 == c1) {
-    r.flag = b0 < b1 ? 1 : 0;
-    if (Subdivide(spine, t0, 0, &b0) == 0) return 0;
-    if (Subdivide(spine, t0, b0, &b0) == 0 || Subdivide(spine, t0, b0, &b0) == 0) return 0;
-    r.c[0] = at(x0, 0);
-    r.c[1] = at(x0, r.flag == 1 ? b0 + 1 : b0 + 2);
-    r.c[2] = at(x1, r.flag == 1 ? b0 + 1 : b0);
-    crossE2 = false;
-  } else {
-    if (Subdivide(spine, t0, 0, &b0, &c1) == 0) return 0;
-    r.c[0] = at(x0, 0);
-    int w = TCell::FindPassage(x0, r.e[1], -1, 0);
-    if (w < 0) return 0;
-    r.flag = w < c1 ? 1 : 0;
-    if (Subdivide(spine, t0, w, &w) == 0) return 0;
-    r.c[1] = at(x0, w + 1);
-  }
-  if (crossE2) {
-    int p = TCell::FindPassage(x2, r.e[2], -1, 0);
-    if (p < 0 || Subdivide(spine, t2, p, &p) == 0) return 0;
-    r.c[2] = at(x2, e ? p : p + 1);
+  } else if (!CrossAfterE0(spine, r, b0, b1, c1, crossE2)) {
+    return 0;
   }
   if (!f23) {
-    int q = TCell::FindPassage(x2, r.e[3], -1, 0);
-    if (q < 0 || Subdivide(spine, t2, q, &q) == 0) return 0;
-    r.c[3] = at(x2, e ? q + 1 : q);
+    if (!HalveInT2(spine, r, e, crossE2)) return 0;
   } else {
     // E2 and E3 on one thick edge: T2 read from E2 so that they follow.
     const int p = TCell::FindPassage(x2, r.e[2], -1, 0);
@@ -776,10 +795,8 @@ int QuadrangleMove2CellsAdjacent(TSpine& spine, int surfaceIndex, const int posi
 int QuadrangleMove2Cells3FacesAdjacent(TSpine& spine, int surfaceIndex, const int positions[4], int* limit,
                                        int* counter, TString* text) {
   TQuadrangle r;
-  if (!TakeQuadrangle(spine, surfaceIndex, positions, 2, 3, r)) return 0;
-  if (r.t[0].Object() != r.t[1].Object() || r.x[0].Object() != r.x[1].Object()) return 0;
+  if (!TakeQuadrangleOnFace(spine, 13, surfaceIndex, positions, 2, 0, 1, r, text)) return 0;
   if (r.t[2].Object() != r.t[3].Object()) return 0;
-  if (text != nullptr) ReportPolygonMoveCells(*text, spine, 13, surfaceIndex, positions);
   THandle te[4];
   ThickEdgesOf(spine, r, te);
   if (te[0].Object() == te[3].Object()) {
@@ -792,14 +809,8 @@ int QuadrangleMove2Cells3FacesAdjacent(TSpine& spine, int surfaceIndex, const in
   THandle x0 = r.x[0];
   THandle x2 = r.x[2];
   THandle x3 = r.x[3];
-  const int a = TCell::FindPassage(x0, r.e[0], -1, 0);
-  const int b1 = TCell::FindPassage(x0, r.e[1], -1, 0);
-  const int b2 = b1 < 0 ? -1 : TCell::FindPassage(x0, r.e[1], b1, 0);
-  const int c0 = TCell::FindPassage(x0, r.e[2], -1, 0);
-  if (a < 0 || b1 < 0 || b2 <= b1 || c0 < 0) return 0;
-  const bool forwards =
-      (a < b1 && b2 < c0) || (c0 < a && a < b1) || (b1 < c0 && c0 < a && a < b2) || (b2 < c0 && c0 < a);
-  if (!(a == 0 && forwards) && TThickCell::RotateParts(t0, a, forwards ? 0 : 1) == 0) return 0;
+  bool forwards = true;
+  if (!TurnDoubledFace(r, forwards)) return 0;
   if (!ReadDirections(r, true)) return 0;
   if (r.outDir[1] == r.inDir[2]) {
     const int p = TCell::FindPassage(x2, r.e[2], -1, 0);

@@ -153,19 +153,13 @@ enum : int {
 
 int GroupKind(TManifoldDescription& d) {
   if (d.IsReducible() == 1) return kReducibleGroup;
+  if (IsCompoundTypeCode(d.GetTypeCode())) return kCompoundGroup;
   switch (d.GetTypeCode()) {
     case kLensCode: return kLensGroup;
     case kSeifertCode: return kSeifertGroup;
     case kBundleCode: return kStallingsGroup;
     case kFilledAtomCode:
     case kMultiFilledAtomCode: return kHyperbolicGroup;
-    case kCompoundCode:
-    case 6:
-    case 9:
-    case 10:
-    case 11:
-    case 12:
-    case 13: return kCompoundGroup;
     default: return kNoGroup;
   }
 }

@@ -21,11 +21,8 @@
 
 namespace {
 
-using TScheme = int (*)(TSpine&, int, const int[8], TString*);
-
 struct TSchemeCase {
   int subtype;
-  TScheme perform;
   const char* text;  // the beginning of the move's text
 };
 
@@ -45,7 +42,9 @@ void SweepSubtype(TSpine& spine, const TSchemeCase& c, int enough, int& made) {
     spine.CopyTo(copy);
     TSpineChecker checker(copy);
     TString text;
-    ASSERT_EQ(c.perform(copy, cursor[1], cursor, &text), 1);
+    int limit = -1;
+    int counter = -1;
+    ASSERT_EQ(PerformPolygonScheme(copy, c.subtype, cursor + 1, &limit, &counter, &text), 1);
     EXPECT_TRUE(checker.Check(copy)) << text.CStr();
     EXPECT_EQ(std::string(text.CStr()).rfind(c.text, 0), 0u) << text.CStr();
     ++made;
@@ -81,97 +80,21 @@ TEST_P(PolygonSchemes, EveryCandidateOfASweepIsMadeByItsOwnScheme) {
   EXPECT_GT(made, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Subtypes, PolygonSchemes,
-    ::testing::Values(
-        TSchemeCase{1,
-                    [](TSpine& s, int surface, const int x[8], TString* t) {
-                      return BiangleMove(s, surface, x[2], x[3], t);
-                    },
-                    "Biangle move (edges: "},
-        TSchemeCase{2,
-                    [](TSpine& s, int surface, const int x[8], TString* t) {
-                      return TriangleMove3Cells(s, surface, x[2], x[3], x[4], t);
-                    },
-                    "Triangle move (edges: "},
-        TSchemeCase{3,
-                    [](TSpine& s, int surface, const int x[8], TString* t) {
-                      return TriangleMove2Cells1Side(s, surface, x[2], x[3], x[4], t);
-                    },
-                    "Triangle move (edges: "},
-        TSchemeCase{4,
-                    [](TSpine& s, int surface, const int x[8], TString* t) {
-                      return TriangleMove2Cells2Sides(s, surface, x[2], x[3], x[4], t);
-                    },
-                    "Triangle move (edges: "},
-        TSchemeCase{5,
-                    [](TSpine& s, int surface, const int x[8], TString* t) {
-                      return TriangleAutocrossingMove(s, surface, x[2], x[3], x[4], t);
-                    },
-                    "Triangle with autocrossing move (edges: "},
-        TSchemeCase{6,
-                    [](TSpine& s, int surface, const int x[8], TString* t) {
-                      int limit = -1;
-                      int counter = -1;
-                      return QuadrangleMove(s, surface, x + 2, &limit, &counter, t);
-                    },
-                    "Quadrangle move (edges: "},
-        TSchemeCase{7,
-                    [](TSpine& s, int surface, const int x[8], TString* t) {
-                      int limit = -1;
-                      int counter = -1;
-                      return QuadrangleMove3CellsAdjacent(s, surface, x + 2, &limit, &counter, t);
-                    },
-                    "Quadrangle move (edges: "},
-        TSchemeCase{8,
-                    [](TSpine& s, int surface, const int x[8], TString* t) {
-                      int limit = -1;
-                      int counter = -1;
-                      return QuadrangleMove3CellsOpposite(s, surface, x + 2, &limit, &counter, t);
-                    },
-                    "Quadrangle move (edges: "},
-        TSchemeCase{9,
-                    [](TSpine& s, int surface, const int x[8], TString* t) {
-                      int limit = -1;
-                      int counter = -1;
-                      return QuadrangleMove3FacesAdjacent(s, surface, x + 2, &limit, &counter, t);
-                    },
-                    "Quadrangle move (edges: "},
-        TSchemeCase{10,
-                    [](TSpine& s, int surface, const int x[8], TString* t) {
-                      int limit = -1;
-                      int counter = -1;
-                      return QuadrangleMove3FacesOpposite(s, surface, x + 2, &limit, &counter, t);
-                    },
-                    "Quadrangle move (edges: "},
-        TSchemeCase{12,
-                    [](TSpine& s, int surface, const int x[8], TString* t) {
-                      int limit = -1;
-                      int counter = -1;
-                      return QuadrangleMove2CellsAlternating(s, surface, x + 2, &limit, &counter, t);
-                    },
-                    "Quadrangle move (edges: "},
-        TSchemeCase{14,
-                    [](TSpine& s, int surface, const int x[8], TString* t) {
-                      int limit = -1;
-                      int counter = -1;
-                      return QuadrangleMove2Cells3FacesAlternating(s, surface, x + 2, &limit, &counter, t);
-                    },
-                    "Quadrangle move (edges: "},
-        TSchemeCase{11,
-                    [](TSpine& s, int surface, const int x[8], TString* t) {
-                      int limit = -1;
-                      int counter = -1;
-                      return QuadrangleMove2CellsAdjacent(s, surface, x + 2, &limit, &counter, t);
-                    },
-                    "Quadrangle move (edges: "},
-        TSchemeCase{13,
-                    [](TSpine& s, int surface, const int x[8], TString* t) {
-                      int limit = -1;
-                      int counter = -1;
-                      return QuadrangleMove2Cells3FacesAdjacent(s, surface, x + 2, &limit, &counter, t);
-                    },
-                    "Quadrangle move (edges: "}));
+INSTANTIATE_TEST_SUITE_P(Subtypes, PolygonSchemes,
+                         ::testing::Values(TSchemeCase{1, "Biangle move (edges: "},
+                                           TSchemeCase{2, "Triangle move (edges: "},
+                                           TSchemeCase{3, "Triangle move (edges: "},
+                                           TSchemeCase{4, "Triangle move (edges: "},
+                                           TSchemeCase{5, "Triangle with autocrossing move (edges: "},
+                                           TSchemeCase{6, "Quadrangle move (edges: "},
+                                           TSchemeCase{7, "Quadrangle move (edges: "},
+                                           TSchemeCase{8, "Quadrangle move (edges: "},
+                                           TSchemeCase{9, "Quadrangle move (edges: "},
+                                           TSchemeCase{10, "Quadrangle move (edges: "},
+                                           TSchemeCase{11, "Quadrangle move (edges: "},
+                                           TSchemeCase{12, "Quadrangle move (edges: "},
+                                           TSchemeCase{13, "Quadrangle move (edges: "},
+                                           TSchemeCase{14, "Quadrangle move (edges: "}));
 
 // Two sides that are one edge, or that do not share their cells, are no
 // biangle: nothing is done.
