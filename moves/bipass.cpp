@@ -36,7 +36,7 @@
 // their chords interleave on the cell's boundary. So the three chords cross
 // pairwise, while the arrangement test asks for chords side by side or
 // nested. The classification therefore never gives class 3, whatever the
-// spine: the finder, the list and the rebuild are kept as specified, and the
+// spine: the finder and the list keep these tests all the same, and the
 // rebuild is tested on chosen chords.
 #include "moves/bipass.h"
 
