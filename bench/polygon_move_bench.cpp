@@ -8,8 +8,9 @@
 #include "support/torus_knot.h"
 
 // One polygon move, the first quadrangle the finder offers, made on a fresh
-// copy of the spine each time (the copy is not timed). The performer tries
-// side orders and corners on copies of its own, so its cost includes those.
+// copy of the spine each time (the copy is not timed). The subtype's own
+// performer makes it; its cost includes the copies the dispatcher keeps to
+// roll back and to fall back to the general construction.
 static void BM_QuadrangleMove(benchmark::State& state) {
   InitMoveOrderTable();
   CurrentSpineIsOrientable.store(1);

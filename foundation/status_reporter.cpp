@@ -172,16 +172,24 @@ void ClearTraceOutput() { State().trace.store(nullptr); }
 void MuteTraceOutput() { State().traceMuted.store(1); }
 void UnmuteTraceOutput() { State().traceMuted.store(0); }
 
-void TraceAppend(const char* text) {
+TOutput* ActiveTraceOutput() {
   TReporterState& state = State();
   TOutput* output = state.trace.load();
-  if (output != nullptr && state.traceMuted.load() == 0) output->AppendText(text);
+  return output != nullptr && state.traceMuted.load() == 0 ? output : nullptr;
+}
+
+void TraceAppend(const char* text) {
+  if (TOutput* output = ActiveTraceOutput()) output->AppendText(text);
+}
+
+TOutput* TraceCommentMarker(int kind) {
+  TOutput* output = ActiveTraceOutput();
+  if (output != nullptr) output->CommentMarker(kind);
+  return output;
 }
 
 void TraceNewLine() {
-  TReporterState& state = State();
-  TOutput* output = state.trace.load();
-  if (output != nullptr && state.traceMuted.load() == 0) output->NewLines(1);
+  if (TOutput* output = ActiveTraceOutput()) output->NewLines(1);
 }
 
 void SetStatusBarSink(TStatusSink sink) {

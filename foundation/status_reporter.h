@@ -77,6 +77,12 @@ void UnmuteTraceOutput();
 // Append a text, or one CR LF, when an output is installed and not muted.
 void TraceAppend(const char* text);
 void TraceNewLine();
+// A comment marker (TOutput::CommentMarker) under the same condition; the
+// trace buffer when it was written, null otherwise.
+TOutput* TraceCommentMarker(int kind);
+// The trace buffer while one is installed and not muted, else null: what a
+// printer forwarded to the trace writes into (foundation/trace_forward.h).
+TOutput* ActiveTraceOutput();
 
 // ---- Sinks installed by the front end ----
 using TStatusSink = std::function<void(const char* text)>;

@@ -20,6 +20,24 @@
 // copies move onto the new edges, and the two copies of D (part 3 on the S,
 // part 2 on the E) cap the two banks. The surface's vertices at the corners
 // are rebuilt from the corners of the cells around them.
+//
+// Why no cell is ever of class 3. A chord that leans (code 2 or 3) has a side
+// S with the same face F (the cell's copy) on both banks. On a sphere such an
+// edge is a bridge of the surface's graph, so its curve test fails and the
+// chord is dropped. On a torus, let g(S) be the class in H_1(T; Z/2) of the
+// closed curve that leaves F across S and comes back to F: S lies on a cycle
+// of the graph exactly when g(S) != 0, and S still does with S' removed
+// exactly when g(S) != g(S') (a set of edges is a cut exactly when the sum of
+// their curves is 0). The tests of a triple, chords A, B, C (loops aside,
+// which the torus test rejects), ask g(A) != g(B), g(A) != g(C),
+// g(B) != g(C) and g(A) + g(B) + g(C) = 0: the three non-zero classes. Two
+// different non-zero classes of the torus meet an odd number of times, and
+// the two curves, drawn through F from one point, cross there exactly when
+// their chords interleave on the cell's boundary. So the three chords cross
+// pairwise, while the arrangement test asks for chords side by side or
+// nested. The classification therefore never gives class 3, whatever the
+// spine: the finder and the list keep these tests all the same, and the
+// rebuild is tested on chosen chords.
 #include "moves/bipass.h"
 
 #include <algorithm>
@@ -48,6 +66,7 @@
 #include "moves/move_types.h"
 #include "moves/piercing.h"
 #include "moves/polygon_labels.h"
+#include "moves/polygon_scheme.h"
 #include "moves/surface_rebuild.h"
 #include "moves/thick_surgery.h"
 
@@ -347,12 +366,7 @@ int TripleBipass(TSpine& spine, TObjectHeader* cellObject, int p, int q, int r) 
     newEdges[i] = THandle(objects.CreateObject(kEdgeKind));
     TCell::AppendPassage(outer, newEdges[i], 1);
   }
-  spine.AddCellWithBoundary(d);
-  TCell::JoinCorners(outer, objects);
-  TThickCell* t = TThickCell::Of(newThick);
-  t->cell = d;
-  t->plusCopy = outer;
-  t->minusCopy = inner;
+  GlueNewThickCell(spine, *surface, newThick, d, outer, inner);
 
   // The labels of the new edges, read from the neighbours of the sides in
   // the cut-off copies, before the copies move onto the new edges.

@@ -46,4 +46,8 @@ int PerformBipass(TSpine& spine, int cellPosition, TString* text);
 // Polygon moves (15): the cursor's eight ints (subtype, boundary-surface
 // index, four edge ordinals, repeat limit, repeat counter).
 int FindPolygonMove(int mode, TSpine& spine, int cursor[8]);
+// PerformPolygonMove: 1 when the move was made, logged and counted; 0 with
+// everything restored when it could not be made. A subtype without performer
+// (not 1..14) changes nothing and answers 0, but is logged with the text as
+// given and counted all the same.
 int PerformPolygonMove(TSpine& spine, int subtype, const int x[5], int* limit, int* counter, TString* text);

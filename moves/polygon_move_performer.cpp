@@ -53,7 +53,10 @@
 #include "moves/move_types.h"
 #include "moves/piercing.h"
 #include "moves/polygon_labels.h"
+#include "moves/polygon_move_cells.h"
 #include "moves/polygon_move_text.h"
+#include "moves/polygon_performers.h"
+#include "moves/polygon_scheme.h"
 #include "moves/surface_rebuild.h"
 #include "moves/thick_surgery.h"
 
@@ -329,25 +332,6 @@ bool SubdivideChord(TSpine& spine, TCorner& from, int q, std::vector<TSegment>& 
   return true;
 }
 
-// The autocrossing triangle's piercing: among the pieces that its splits
-// made and that are still cells of the spine, the longest spine cell (the
-// first of equal length) whose piercing is delicate; none when no piece
-// qualifies.
-void PierceLongestPiece(TSpine& spine, const std::vector<THandle>& made) {
-  THandle best;
-  int bestLength = 0;
-  for (const THandle& piece : made) {
-    THandle cell = TThickCell::Part(piece, 1);
-    if (!cell.IsValid() || spine.CellOrdinal(cell) < 0) continue;
-    const int length = TCell::BoundaryLength(cell);
-    if (length > bestLength && ClassifyPiercing(spine, cell) == 1) {
-      best = cell;
-      bestLength = length;
-    }
-  }
-  if (best.IsValid()) PierceCellQuietly(spine, spine.CellOrdinal(best));
-}
-
 // Curve coordinates on a bank that is not a sphere. The curves of the torus
 // crossed the polygon's disc only at the midpoints, which now lie on the
 // bank's boundary curve c(0..k-1); the flow each midpoint loses to the disc
@@ -386,6 +370,17 @@ TComplex* SphereOf(TSpine& spine, const TObjectHeader* object) {
   return s != nullptr && spine.BoundarySurfaceClass(s) == 1 ? s : nullptr;
 }
 
+// Every torus that carries curves still carries a basis of them.
+bool ToriKeepTheirCurves(TSpine& spine) {
+  for (int i = 0; i < spine.BoundaryCount(); ++i) {
+    TComplex* s = spine.BoundaryAt(i);
+    if (s == nullptr || s->AllEdgeLabelsZero() || spine.BoundarySurfaceClass(s) != 2) continue;
+    int matrix[4];
+    if (SpineBoundaryGluingMatrix(*s, matrix) == 0) return false;
+  }
+  return true;
+}
+
 // One try of the move with the given order of the sides (a permutation of
 // 1..k-1 after side 0), start corner and corner choices. *consulted gets the
 // choice bits that were read. 1 when done.
@@ -399,17 +394,9 @@ int TryPolygon(TSpine& spine, int subtype, int surfaceIndex, const int positions
     sides[static_cast<std::size_t>(i)].edge = THandle(surface->Objects().NthOfKind(kEdgeKind, positions[order[i]]));
     if (!sides[static_cast<std::size_t>(i)].edge.IsValid()) return 0;
   }
-  if (text != nullptr) {
-    // The text names the sides and the thick cells of their first cells, before
-    // anything changes.
-    THandle cells[4];
-    for (int i = 0; i < k; ++i)
-      cells[i] = ThickCellOfCell(spine, TEdge::CellAt(sides[static_cast<std::size_t>(i)].edge, 0));
-    TObjectHeader* names[4] = {};
-    for (int i = 0; i < k; ++i) names[i] = cells[i].Object();
-    ReportPolygonMove(*text, subtype, sides[0].edge, sides[1].edge, k > 2 ? sides[2].edge.Object() : nullptr,
-                      k > 3 ? sides[3].edge.Object() : nullptr, names[0], names[1], names[2], names[3]);
-  }
+  // The text names the sides and the polygon's cells as they were before
+  // anything changed.
+  if (text != nullptr) ReportPolygonMoveCells(*text, spine, subtype, surfaceIndex, positions);
   if (!SubdivideSides(spine, sides, assignment)) return 0;
 
   // The chords, one split each (two where the curve crosses an earlier chord).
@@ -506,12 +493,7 @@ int TryPolygon(TSpine& spine, int subtype, int surfaceIndex, const int positions
     newEdges[u] = THandle(objects.CreateObject(kEdgeKind));
     TCell::AppendPassage(outer, newEdges[u], directions[u]);
   }
-  spine.AddCellWithBoundary(cell);
-  TCell::JoinCorners(outer, objects);
-  TThickCell* t = TThickCell::Of(newThick);
-  t->cell = cell;
-  t->plusCopy = outer;
-  t->minusCopy = inner;
+  GlueNewThickCell(spine, *surface, newThick, cell, outer, inner);
 
   std::vector<TObjectHeader*> corners;
   for (const TSegment& segment : segments) corners.push_back(segment.start.Object());
@@ -546,18 +528,56 @@ int TryPolygon(TSpine& spine, int subtype, int surfaceIndex, const int positions
   } else if (PolygonMoveChosenInDialog.load() == 0) {
     PierceAfterQuadrangle(spine, sphere, newThick, limit, counter, text);
   }
-  // Every torus that carries curves must still carry a basis of them; a move
-  // that lost it is refused (and rolled back by the caller).
-  for (int i = 0; i < spine.BoundaryCount(); ++i) {
-    TComplex* s = spine.BoundaryAt(i);
-    if (s == nullptr || s->AllEdgeLabelsZero() || spine.BoundarySurfaceClass(s) != 2) continue;
-    int matrix[4];
-    if (SpineBoundaryGluingMatrix(*s, matrix) == 0) return 0;
-  }
-  return 1;
+  // A move that lost the curves of a torus is refused (and rolled back by
+  // the caller).
+  return ToriKeepTheirCurves(spine) ? 1 : 0;
+}
+
+// The performer of the subtype's own scheme on the spine as it is; 1 when it
+// left a sound spine. Otherwise 0 with the spine, the text and the repeat
+// fields as they were, for the general construction to make the move (a
+// spine further down a chain cannot be copied back, so it goes to the
+// general construction at once).
+int PerformBySubtype(TSpine& spine, int subtype, const int x[5], int* limit, int* counter, TString* text) {
+  if (subtype < 1 || subtype > 14 || spine.Head() != &spine) return 0;
+  TSpine backup;
+  spine.CopyTo(backup);
+  TString savedText;
+  if (text != nullptr) savedText.AssignString(*text);
+  const int savedLimit = limit != nullptr ? *limit : -1;
+  const int savedCounter = counter != nullptr ? *counter : -1;
+  const int done = PerformPolygonScheme(spine, subtype, x, limit, counter, text);
+  if (done == 1 && RebuildIsSound(spine) && ToriKeepTheirCurves(spine)) return 1;
+  backup.CopyTo(spine);
+  if (text != nullptr) text->AssignString(savedText);
+  if (limit != nullptr) *limit = savedLimit;
+  if (counter != nullptr) *counter = savedCounter;
+  return 0;
 }
 
 }  // namespace
+
+int PerformPolygonScheme(TSpine& spine, int subtype, const int x[5], int* limit, int* counter, TString* text) {
+  int done = 0;
+  switch (subtype) {
+    case 1: done = BiangleMove(spine, x[0], x[1], x[2], text); break;
+    case 2: done = TriangleMove3Cells(spine, x[0], x[1], x[2], x[3], text); break;
+    case 3: done = TriangleMove2Cells1Side(spine, x[0], x[1], x[2], x[3], text); break;
+    case 4: done = TriangleMove2Cells2Sides(spine, x[0], x[1], x[2], x[3], text); break;
+    case 5: done = TriangleAutocrossingMove(spine, x[0], x[1], x[2], x[3], text); break;
+    case 6: done = QuadrangleMove(spine, x[0], x + 1, limit, counter, text); break;
+    case 7: done = QuadrangleMove3CellsAdjacent(spine, x[0], x + 1, limit, counter, text); break;
+    case 8: done = QuadrangleMove3CellsOpposite(spine, x[0], x + 1, limit, counter, text); break;
+    case 9: done = QuadrangleMove3FacesAdjacent(spine, x[0], x + 1, limit, counter, text); break;
+    case 10: done = QuadrangleMove3FacesOpposite(spine, x[0], x + 1, limit, counter, text); break;
+    case 11: done = QuadrangleMove2CellsAdjacent(spine, x[0], x + 1, limit, counter, text); break;
+    case 12: done = QuadrangleMove2CellsAlternating(spine, x[0], x + 1, limit, counter, text); break;
+    case 13: done = QuadrangleMove2Cells3FacesAdjacent(spine, x[0], x + 1, limit, counter, text); break;
+    case 14: done = QuadrangleMove2Cells3FacesAlternating(spine, x[0], x + 1, limit, counter, text); break;
+    default: break;
+  }
+  return done;
+}
 
 void SetPolygonMoveChosenFlag(int value) { PolygonMoveChosenInDialog.store(value); }
 
@@ -665,7 +685,15 @@ int GluePolygonCell(TSpine& spine, int subtype, int surfaceIndex, const int posi
 }
 
 int PerformPolygonMove(TSpine& spine, int subtype, const int x[5], int* limit, int* counter, TString* text) {
-  if (subtype < 1 || subtype > 14 || x == nullptr) return 0;
+  if (x == nullptr) return 0;
+  if (subtype < 1 || subtype > 14) {
+    // A subtype without performer (the finder's 15, whose two lateral
+    // cells are each visited twice) changes nothing, but is still a move
+    // of the log, with the text as the caller gave it.
+    spine.LogEvent(kMovePolygon, text != nullptr && !text->Empty() ? text->CStr() : nullptr);
+    if (TObjectTable* table = spine.MoleculeTable()) table->DecrementCounterA();
+    return 0;
+  }
   const int savedLimit = limit != nullptr ? *limit : -1;
   const int savedCounter = counter != nullptr ? *counter : -1;
   const int savedTag = spine.Objects().CreationTag();
@@ -679,7 +707,9 @@ int PerformPolygonMove(TSpine& spine, int subtype, const int x[5], int* limit, i
   };
   try {
     result = PerformWithRollback(spine, [&] {
-      return GluePolygonCell(spine, subtype, x[0], x + 1, limit, counter, text != nullptr ? &report : nullptr);
+      TString* written = text != nullptr ? &report : nullptr;
+      if (PerformBySubtype(spine, subtype, x, limit, counter, written) == 1) return 1;
+      return GluePolygonCell(spine, subtype, x[0], x + 1, limit, counter, written);
     });
   } catch (...) {
     restore();

@@ -14,19 +14,24 @@
 // new cell cut off, so the manifold is kept (crude piercing, only with
 // maximal mode, drills a tunnel instead).
 //
-// One construction serves all fourteen subtypes: the subtype only tells how
-// many sides there are and, for quadrangles (6..14), that the piercing goes
-// by the repeat counter (the autocrossing triangle, 5, pierces the longest
-// delicate piece of its splits; the other triangles and the biangle the cell
-// next to the sphere with the most distinct vertices). Every crossing gets a
-// spine vertex of its own: a thick edge under n sides is subdivided n times.
-// Where a lateral cell is visited twice (subtypes 3..5 and 7..14) chords
-// that cross in the spine cell meet at a new vertex on the earlier chord;
-// where a cell lies on both banks of a side the curve must enter by the
-// corner its previous chord did not use. The performer picks the cyclic
-// order of the sides, the midpoint of a shared thick edge each side is
-// crossed at, and these corners by a small search (at most 6 orders, 24
-// midpoint assignments, 2 starts and 2^4 corner choices).
+// Each subtype has a performer of its own (polygon_performers.h): it
+// subdivides the sides' thick edges and splits the lateral cells in the
+// order its configuration calls for, and glues the new cell along the cuts.
+// The general construction here (GluePolygonCell) stands behind them: when a
+// performer refuses or leaves an unsound spine, the spine is restored and
+// the general construction makes the move. It serves all fourteen subtypes:
+// the subtype only tells how many sides there are and, for quadrangles
+// (6..14), that the piercing goes by the repeat counter (the autocrossing
+// triangle, 5, pierces the longest delicate piece of its splits; the other
+// triangles and the biangle the cell next to the sphere with the most
+// distinct vertices). Every crossing gets a spine vertex of its own: a thick
+// edge under n sides is subdivided n times. Where a lateral cell is visited
+// twice (subtypes 3..5 and 7..14) chords that cross in the spine cell meet
+// at a new vertex on the earlier chord; where a cell lies on both banks of a
+// side the curve must enter by the corner its previous chord did not use.
+// It picks the cyclic order of the sides, the midpoint of a shared thick
+// edge each side is crossed at, and these corners by a small search (at
+// most 6 orders, 24 midpoint assignments, 2 starts and 2^4 corner choices).
 //
 // Failure: a primitive that refuses, a curve that cannot be drawn, a result
 // without a sphere bank or an unsound result makes the move return 0; the

@@ -231,8 +231,12 @@ void ForgetBoundaryCoordinates(TSpine& spine, const TOptionValues& options) {
 TPieceCode BuildSeifertAtomCode(TSpine& spine) {
   TObjectTable* source = spine.MoleculeTable();
   if (source == nullptr) return BuildMoleculeCode(TObjectTable());
+  return BuildSeifertAtomCode(*source);
+}
+
+TPieceCode BuildSeifertAtomCode(const TObjectTable& molecule) {
   TObjectTable copy;
-  source->CopyTo(copy, nullptr, 2);
+  molecule.CopyTo(copy, nullptr, 2);
   copy.SetChainHead(nullptr);
   copy.SetNext(nullptr);
   for (const THandle& v : MoleculeVertices(copy)) {

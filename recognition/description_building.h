@@ -45,3 +45,5 @@ void ForgetBoundaryCoordinates(TSpine& spine, const TOptionValues& options);
 // (1, 0) and every gluing (0 1; 1 0), recognised, and coded without gluings
 // (BuildMoleculeCode). Two spines whose pieces sit alike get equal codes.
 TPieceCode BuildSeifertAtomCode(TSpine& spine);
+// The same code of a molecule (a description's), which is left unchanged.
+TPieceCode BuildSeifertAtomCode(const TObjectTable& molecule);

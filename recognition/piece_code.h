@@ -61,6 +61,10 @@ enum : int {
   kUnrecognizedCode = 19,
 };
 
+// The compound kinds (5, 6 and 9 to 13): graph manifolds named by the shape
+// of their molecule.
+inline bool IsCompoundTypeCode(int type) { return type == kCompoundCode || type == 6 || (type >= 9 && type <= 13); }
+
 // Results of the comparisons.
 enum : int {
   kCodeUndecided = 0,

@@ -140,22 +140,8 @@ void PrintSummaryLine(TOutput& output, const TManifoldDescription& d, const std:
 // Kinds whose name does not say how the pieces are glued: their molecule
 // follows the name.
 bool ShowsMolecule(int type) {
-  switch (type) {
-    case kCompoundCode:
-    case 6:
-    case 9:
-    case 10:
-    case 11:
-    case 12:
-    case 13:
-    case 15:
-    case 17:
-    case kSpineRecordCode:
-    case kUnrecognizedCode:
-      return true;
-    default:
-      return false;
-  }
+  return IsCompoundTypeCode(type) || type == 15 || type == 17 || type == kSpineRecordCode ||
+         type == kUnrecognizedCode;
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include "model/molecule_vertex.h"
 #include "model/object_table.h"
 #include "model/surface_name.h"
+#include "recognition/compound_type_printer.h"
+#include "recognition/description_building.h"
 #include "recognition/invariants_table_printer.h"
 #include "recognition/piece_code.h"
 #include "recognition/report_text.h"
@@ -41,6 +43,7 @@ constexpr int kReducibleHeaderId = 9669;      // 9670
 constexpr int kSeifertPlainHeaderId = 9671;   // 9672: no exceptional fibre
 constexpr int kSeifertOneHeaderId = 9673;     // 9674: one
 constexpr int kSeifertManyHeaderId = 9675;    // 9676: several
+constexpr int kCompoundHeaderId = 9790;     // 9791
 constexpr int kGroupTableHeadingId = 9677;
 constexpr int kSourceListHeadingId = 9679;
 constexpr int kNoneId = 3028;
@@ -135,7 +138,8 @@ int ListedPresentations(TManifoldTable& table, int i, int outputMode) {
 // Consecutive entries of one kind form a group that the listing heads with
 // its size ("3 Lens"); over the whole table the head also counts the group
 // by complexity. Seifert manifolds group by their base and number of
-// exceptional fibres.
+// exceptional fibres, compounds by their type and the shape of their
+// molecule (the Seifert-atom code).
 enum : int {
   kNoGroup = 0,
   kLensGroup,
@@ -143,11 +147,13 @@ enum : int {
   kStallingsGroup,
   kHyperbolicGroup,
   kReducibleGroup,
+  kCompoundGroup,
   kGroupKinds,
 };
 
 int GroupKind(TManifoldDescription& d) {
   if (d.IsReducible() == 1) return kReducibleGroup;
+  if (IsCompoundTypeCode(d.GetTypeCode())) return kCompoundGroup;
   switch (d.GetTypeCode()) {
     case kLensCode: return kLensGroup;
     case kSeifertCode: return kSeifertGroup;
@@ -167,8 +173,26 @@ const TObjectHeader* SeifertVertex(const TManifoldDescription& d) {
   return nullptr;
 }
 
-bool SameGroup(int kind, TManifoldDescription& first, TManifoldDescription& d) {
+// The Seifert-atom codes of the compounds met while one table is written,
+// each built once.
+class TCompoundCodes {
+ public:
+  const TPieceCode& Of(const TManifoldDescription& d) {
+    auto it = codes_.find(&d);
+    if (it != codes_.end()) return it->second;
+    const TObjectTable* molecule = d.GetMolecule();
+    TPieceCode code = molecule != nullptr ? BuildSeifertAtomCode(*molecule) : TPieceCode();
+    return codes_.emplace(&d, std::move(code)).first->second;
+  }
+
+ private:
+  std::map<const TManifoldDescription*, TPieceCode> codes_;
+};
+
+bool SameGroup(int kind, TManifoldDescription& first, TManifoldDescription& d, TCompoundCodes& codes) {
   if (GroupKind(d) != kind) return false;
+  if (kind == kCompoundGroup)
+    return d.GetTypeCode() == first.GetTypeCode() && ComparePieceCodes(codes.Of(first), codes.Of(d)) == kCodeEqual;
   if (kind != kSeifertGroup) return true;
   const TObjectHeader* a = SeifertVertex(first);
   const TObjectHeader* b = SeifertVertex(d);
@@ -178,12 +202,12 @@ bool SameGroup(int kind, TManifoldDescription& first, TManifoldDescription& d) {
 
 // The size of the group that begins at order[at] (0 for an entry of no
 // group, which is a group of one without a head).
-std::size_t GroupSize(TManifoldTable& table, const std::vector<int>& order, std::size_t at) {
+std::size_t GroupSize(TManifoldTable& table, const std::vector<int>& order, std::size_t at, TCompoundCodes& codes) {
   TManifoldDescription& first = *table.GetEntry(order[at]);
   const int kind = GroupKind(first);
   if (kind == kNoGroup) return 0;
   std::size_t end = at + 1;
-  while (end < order.size() && SameGroup(kind, first, *table.GetEntry(order[end]))) ++end;
+  while (end < order.size() && SameGroup(kind, first, *table.GetEntry(order[end]), codes)) ++end;
   return end - at;
 }
 
@@ -205,14 +229,20 @@ std::string SeifertHeader(const TManifoldDescription& first, unsigned g) {
 // when the head is followed by the group's count by complexity from the
 // table's smallest complexity to its largest.
 void PrintGroupHeader(TReportText& output, TManifoldTable& table, const std::vector<int>& order, std::size_t at,
-                      std::size_t g, bool wholeTable, int smallest, int largest) {
+                      std::size_t g, bool wholeTable, int smallest, int largest, TCompoundCodes& codes) {
   TManifoldDescription& first = *table.GetEntry(order[at]);
   const int kind = GroupKind(first);
   const unsigned count = static_cast<unsigned>(g);
   // A group that is every entry under the filter needs no head, except
-  // the Seifert one, which names the base.
+  // the Seifert and the compound ones, which name the base or the type.
   if (kind == kSeifertGroup) {
     Append(output, SeifertHeader(first, count));
+    output.NewLines(1);
+  } else if (kind == kCompoundGroup) {
+    Append(output, count == 1 ? StringText(kCompoundHeaderId) : FormatStringText(kCompoundHeaderId + 1, count));
+    TOutput type;
+    PrintCompoundType(type, codes.Of(first));
+    output.AppendText(type.Text());
     output.NewLines(1);
   } else if (g < order.size()) {
     const int id = kind == kLensGroup         ? kLensHeaderId
@@ -222,7 +252,8 @@ void PrintGroupHeader(TReportText& output, TManifoldTable& table, const std::vec
     Append(output, count == 1 ? StringText(id) : FormatStringText(id + 1, count));
     output.NewLines(1);
   }
-  if (!wholeTable || (kind != kSeifertGroup && smallest >= largest)) return;
+  const bool alwaysTabled = kind == kSeifertGroup || kind == kCompoundGroup;
+  if (!wholeTable || (!alwaysTabled && smallest >= largest)) return;
   output.NewLines(1);
   Append(output, StringText(kGroupTableHeadingId));
   output.NewLines(1);
@@ -371,6 +402,7 @@ void PrintTable(TReportText& output, TManifoldTable& table, const TResultTableSt
     largest = std::max(largest, table.GetEntry(i)->GetComplexity());
   }
   const bool arrival = table.GetKind() == kTableArrivalOrder;
+  TCompoundCodes codes;
   TReportText sourceList;
   int listed = 0;
   // Complexities in increasing order; an arrival-order table is one pass.
@@ -402,10 +434,10 @@ void PrintTable(TReportText& output, TManifoldTable& table, const TResultTableSt
     for (std::size_t at = 0; at < ofC.size(); ++at) {
       const int i = ofC[at];
       if (grouped && at >= groupEnd) {
-        const std::size_t g = GroupSize(table, ofC, at);
+        const std::size_t g = GroupSize(table, ofC, at, codes);
         if (g > 0) {
           if (GroupKind(*table.GetEntry(i)) == kSeifertGroup) output.NewLines(1);
-          PrintGroupHeader(output, table, ofC, at, g, false, smallest, largest);
+          PrintGroupHeader(output, table, ofC, at, g, false, smallest, largest, codes);
         }
         groupEnd = at + std::max<std::size_t>(g, 1);
       }
@@ -467,14 +499,14 @@ void PrintTable(TReportText& output, TManifoldTable& table, const TResultTableSt
     for (int i = 0; i < n; ++i) {
       const std::size_t at = static_cast<std::size_t>(i);
       if (n > 1 && at >= groupEnd) {
-        const std::size_t g = GroupSize(table, all, at);
+        const std::size_t g = GroupSize(table, all, at, codes);
         if (g > 0) {
           TReportText head;
-          PrintGroupHeader(head, table, all, at, g, true, smallest, largest);
+          PrintGroupHeader(head, table, all, at, g, true, smallest, largest, codes);
           const int kind = GroupKind(*table.GetEntry(i));
           listing.AppendText(head.text);
           summaries[static_cast<std::size_t>(kind)] += head.text;
-          if (kind == kHyperbolicGroup || kind == kReducibleGroup) listing.NewLines(1);
+          if (kind == kCompoundGroup || kind == kHyperbolicGroup || kind == kReducibleGroup) listing.NewLines(1);
         }
         groupEnd = at + std::max<std::size_t>(g, 1);
       }
@@ -488,7 +520,7 @@ void PrintTable(TReportText& output, TManifoldTable& table, const TResultTableSt
       listing.AppendText(description.Text());
       listing.NewLines(2);
     }
-    for (const int kind : {kLensGroup, kSeifertGroup, kStallingsGroup, kHyperbolicGroup, kReducibleGroup}) {
+    for (const int kind : {kLensGroup, kSeifertGroup, kStallingsGroup, kCompoundGroup, kHyperbolicGroup, kReducibleGroup}) {
       if (summaries[static_cast<std::size_t>(kind)].empty()) continue;
       output.AppendText(summaries[static_cast<std::size_t>(kind)]);
       output.NewLines(1);

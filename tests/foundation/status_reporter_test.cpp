@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "foundation/output.h"
+#include "foundation/trace_forward.h"
 
 namespace {
 
@@ -133,6 +134,30 @@ TEST_F(StatusReporterTest, ClearStatusLineStoresNothing) {
   ClearStatusLine();
   EXPECT_EQ(bar.back(), "");
   EXPECT_EQ(Last(), "kept");
+}
+
+// A printer forwarded to the trace writes, like every trace text, only
+// while a buffer is installed and the trace is not muted; so does a comment
+// marker.
+TEST_F(StatusReporterTest, ForwardedPrintersAndMarkersObeyTheMute) {
+  auto printer = [](TOutput& output, const char* text, int n) {
+    output.AppendText(text);
+    output.AppendText(std::to_string(n).c_str());
+  };
+  EXPECT_FALSE(TraceForward(printer, "none", 0));
+  EXPECT_EQ(TraceCommentMarker(0), nullptr);
+  TOutput trace;
+  SetTraceOutput(&trace);
+  EXPECT_TRUE(TraceForward(printer, "a", 1));
+  EXPECT_EQ(TraceCommentMarker(0), &trace);
+  MuteTraceOutput();
+  EXPECT_FALSE(TraceForward(printer, "muted", 2));
+  EXPECT_EQ(TraceCommentMarker(1), nullptr);
+  TraceAppend("muted");
+  UnmuteTraceOutput();
+  TraceAppend("b");
+  EXPECT_STREQ(trace.Text(), "a1%b");
+  ClearTraceOutput();
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,8 @@
 #include "foundation/stop_flags.h"
 #include "foundation/stop_poll.h"
 #include "model/complex.h"
+#include "model/handle.h"
+#include "model/object_header.h"
 #include "model/object_kinds.h"
 #include "model/spine.h"
 #include "moves/move_families.h"
@@ -43,6 +46,37 @@ std::vector<TPerformerCandidate> Candidates(TSpine& spine) {
     found.push_back(c);
   }
   return found;
+}
+
+// The spine cells that a long move text names after "cells: ".
+std::vector<std::string> NamedCells(const std::string& text) {
+  std::vector<std::string> names;
+  std::size_t at = text.find("cells: ");
+  if (at == std::string::npos) return names;
+  std::string list = text.substr(at + 7, text.find(')', at) - at - 7);
+  if (list.size() >= 5 && list.compare(list.size() - 5, 5, " done") == 0) list.resize(list.size() - 5);
+  for (std::size_t start = 0;;) {
+    std::size_t comma = list.find(',', start);
+    names.push_back(list.substr(start, comma - start));
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  return names;
+}
+
+std::set<std::string> SpineCellNames(TSpine& spine) {
+  std::set<std::string> names;
+  for (int i = 0; i < spine.Objects().Count(); ++i) {
+    const TObjectHeader* object = spine.Objects().At(i);
+    if (object != nullptr && object->kind == kCellKind) names.insert(ObjectDisplayName(object));
+  }
+  return names;
+}
+
+// The number of different spine cells a polygon of the subtype runs through.
+int DistinctPolygonCells(int subtype) {
+  static const int kCells[15] = {0, 2, 3, 2, 2, 2, 4, 3, 3, 3, 3, 2, 2, 2, 2};
+  return subtype >= 1 && subtype <= 14 ? kCells[subtype] : 0;
 }
 
 class PolygonPerformerTest : public ::testing::Test {
@@ -90,6 +124,12 @@ void SweepCandidates(TSpine& spine, std::map<int, int>& done, std::map<int, int>
     EXPECT_FALSE(text.Empty());
     // Delicate piercing keeps the manifold; crude piercing is off here.
     EXPECT_TRUE(checker.Check(copy)) << text.CStr();
+    // The text names the polygon's cells, each cut by the move.
+    const std::vector<std::string> named = NamedCells(text.CStr());
+    const std::set<std::string> distinct(named.begin(), named.end());
+    EXPECT_EQ(static_cast<int>(distinct.size()), DistinctPolygonCells(c[0])) << text.CStr();
+    const std::set<std::string> left = SpineCellNames(copy);
+    for (const std::string& name : distinct) EXPECT_EQ(left.count(name), 0u) << name << " in " << text.CStr();
     if (c[0] >= 6) {
       EXPECT_GE(limit, 0);
     }
@@ -363,12 +403,20 @@ TEST_F(PolygonPerformerTest, RepeatFieldsChooseThePiercedCandidate) {
   int counter = -1;
   int log = spine.LogCount();
   std::string before = SpineSignature(spine);
+  // It is still logged, with the caller's text, and counted.
   for (int subtype : {0, 15, -1}) {
     TString text;
+    text.Assign("as given");
     EXPECT_EQ(PerformPolygonMove(spine, subtype, x, &limit, &counter, &text), 0);
-    EXPECT_TRUE(text.Empty());
+    EXPECT_STREQ(text.CStr(), "as given");
+    ASSERT_EQ(spine.LogCount(), log + 1);
+    char logged[32];
+    EXPECT_EQ(spine.LogEntry(log, logged, sizeof logged), kMovePolygon);
+    EXPECT_STREQ(logged, "as given");
+    ++log;
   }
-  EXPECT_EQ(spine.LogCount(), log);
+  EXPECT_EQ(limit, -1);
+  EXPECT_EQ(counter, -1);
   EXPECT_EQ(SpineSignature(spine), before);
 }
 

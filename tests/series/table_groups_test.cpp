@@ -158,6 +158,20 @@ TEST(TableGroups, SeifertGroupsNameTheirBaseAndFibres) {
       << report;
 }
 
+// Two graph manifolds of one shape (two Seifert atoms over the disc with two
+// exceptional fibres each, glued along their tori) but different fibres are
+// one compound group, headed by the shape of their molecule.
+TEST(TableGroups, CompoundGroupsNameTheShapeOfTheirMolecules) {
+  const std::string report = RunSeries("iLLAMMcacddfgghhjkaitpwas\niLLAPMcaceefgghhnkuxiakxk\n");
+  const std::string head =
+      "\r\n\r\n\t\t************\r\n\t\t2 Compound manifolds of type:\t\t\tEdge 1 { Atom 1,Atom 2 }\r\n"
+      "\t\t\tAtom 1 (D^2,2 exceptional fibers)\r\n\t\t\tAtom 2 (D^2,2 exceptional fibers)\r\n\r\n";
+  // In the listing by complexity, in the compound summary and in the
+  // listing by parameters; the last two with the count by complexity.
+  EXPECT_EQ(Occurrences(report, head), 3U) << report;
+  EXPECT_EQ(Occurrences(report, head + "\r\nComplexity       Manifolds\r\n"), 2U) << report;
+}
+
 // The sources of a presentation read from graphs (subpositions): the item
 // numbers of one graph are bracketed after its number, and a source read
 // from no graph closes the bracket.
