@@ -15,10 +15,10 @@
 #include "shell/document_commands.h"
 #include "shell/options.h"
 #include "support/scrambled_triangulation.h"
+#include "support/shared_test_constants.h"
 
 namespace {
 
-constexpr int kRecognize = 46;
 
 struct TCensusManifold {
   int tetrahedra = 0;

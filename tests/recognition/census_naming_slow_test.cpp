@@ -23,10 +23,10 @@
 #include "shell/options.h"
 #include "support/census_table_support.h"
 #include "support/seifert_invariants.h"
+#include "support/shared_test_constants.h"
 
 namespace {
 
-constexpr int kRecognize = 46;
 
 // The line after "Manifold is" of the report, "" when stopped or absent,
 // with the settings of a fresh profile (whose time limit ends every search).

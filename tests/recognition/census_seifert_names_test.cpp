@@ -22,10 +22,10 @@
 
 #include "shell/document_commands.h"
 #include "shell/options.h"
+#include "support/shared_test_constants.h"
 
 namespace {
 
-constexpr int kRecognize = 46;
 
 std::string Recognize(const char* signature) {
   const TCommandResult result = RunCommandOnText(kRecognize, std::string(signature) + "\n", TOptionValues{});

@@ -13,10 +13,10 @@
 #include "shell/document_commands.h"
 #include "shell/options.h"
 #include "support/atom_record.h"
+#include "support/shared_test_constants.h"
 
 namespace {
 
-constexpr int kRecognize = 46;
 constexpr int kSeriesRun = 66;
 
 // The first atom is m003 (H_1 = Z + Z_5): the order of its filling along

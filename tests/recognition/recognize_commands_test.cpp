@@ -16,10 +16,10 @@
 #include "shell/task_view.h"
 #include "support/census_table_support.h"
 #include "support/recording_task_view.h"
+#include "support/shared_test_constants.h"
 
 namespace {
 
-constexpr int kRecognize = 46;
 constexpr int kTillFirst = 48;
 constexpr int kTillMain = 49;
 constexpr int kTryAll = 50;

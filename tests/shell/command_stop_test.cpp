@@ -14,6 +14,7 @@
 #include "model/stopped_spine_bin.h"
 #include "shell/document_commands.h"
 #include "shell/spine_text_view.h"
+#include "support/shared_test_constants.h"
 
 namespace {
 
@@ -22,7 +23,6 @@ using namespace std::chrono_literals;
 constexpr int kHomologyGroup = 23;
 constexpr int kStoppable = 9999;  // test commands, not in any menu
 constexpr int kStoppableWithCopies = 9998;
-const char kTwicePuncturedSphere[] = "1\n2\n1 2 -1 -2\n";
 
 // The built-in commands and one more: it parses, starts a report and then
 // loops until stopped, as a long engine does.

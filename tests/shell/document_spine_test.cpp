@@ -8,11 +8,11 @@
 #include "model/homology.h"
 #include "shell/spine_reports.h"
 #include "shell/structure_reports.h"
+#include "support/shared_test_constants.h"
 
 namespace {
 
 // The twice-punctured 3-sphere: H_1 = 0, two boundary spheres.
-constexpr const char* kTwicePuncturedSphere = "1\n2\n1 2 -1 -2\n";
 
 // The parse builds the spine only; the thickening and the homology are made
 // by the first command that needs them, kept, and dropped by the next parse.

@@ -14,10 +14,10 @@
 #include "shell/document_commands.h"
 #include "shell/document_spine.h"
 #include "shell/options.h"
+#include "support/shared_test_constants.h"
 
 namespace {
 
-const char kTwicePuncturedSphere[] = "1\n2\n1 2 -1 -2\n";
 // One-vertex special spines with two cells of lengths 1 and 5.
 const char kLensSpaceL31[] = "2\n-2 1 2 1 1\n";  // H_1=Z_3
 const char kThreeSphere[] = "-1\n1 2 -1 -2 -2\n";  // H_1=0

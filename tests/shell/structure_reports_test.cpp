@@ -9,12 +9,12 @@
 #include "model/thickcell.h"
 #include "shell/document_spine.h"
 #include "shell/spine_reports.h"
+#include "support/shared_test_constants.h"
 
 namespace {
 
 // S^3 with two balls removed: a torus with a meridian disc inside and a
 // longitude disc outside.
-const char* const kTwicePuncturedSphere = "1\n2\n1 2 -1 -2\n";
 // One tetrahedron: L(5,2), and an even self-gluing whose dual spine has
 // one-sided cells.
 const char* const kLens52Details =

@@ -1,0 +1,9 @@
+// Constants that several test files use alike. The batched test builds
+// compile a folder's files in one unit, so one definition serves them all.
+#pragma once
+
+// The menu id of Recognize.
+inline constexpr int kRecognize = 46;
+
+// The spine of the twice-punctured 3-sphere, as three cells.
+inline constexpr char kTwicePuncturedSphere[] = "1\n2\n1 2 -1 -2\n";
