@@ -22,13 +22,25 @@
 namespace {
 
 // The number of boundary surfaces of the thickened spine and whether the only
-// one is a sphere, from a thickened copy; {0, false} when it does not thicken.
+// one is a sphere; {0, false} when it does not thicken.
 struct TBoundaryShape {
   int count = 0;
   bool singleSphere = false;
 };
 
+TBoundaryShape ShapeOfThickened(const TSpine& thickened) {
+  TBoundaryShape shape;
+  shape.count = thickened.BoundaryCount();
+  shape.singleSphere = shape.count == 1 && thickened.BoundaryAt(0) != nullptr &&
+                       thickened.BoundaryAt(0)->SurfaceClass() == 1;
+  return shape;
+}
+
+// A spine that is thickened already is read as it stands (its copy would
+// carry the same surfaces); any other is thickened on a copy, so that the
+// caller's spine is not changed.
 TBoundaryShape BoundaryShapeOf(const TSpine& spine) {
+  if (spine.IsThickened()) return ShapeOfThickened(spine);
   TSpine copy;
   spine.CopyTo(copy);
   int thickened = 0;
@@ -37,11 +49,7 @@ TBoundaryShape BoundaryShapeOf(const TSpine& spine) {
     thickened = copy.IsThickened() ? 1 : copy.Thicken(2);
   }
   if (thickened == 0) return {};
-  TBoundaryShape shape;
-  shape.count = copy.BoundaryCount();
-  shape.singleSphere = shape.count == 1 && copy.BoundaryAt(0) != nullptr &&
-                       copy.BoundaryAt(0)->SurfaceClass() == 1;
-  return shape;
+  return ShapeOfThickened(copy);
 }
 
 // Union-find over cells that also tracks, per cell, whether its orientation

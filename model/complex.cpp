@@ -243,13 +243,24 @@ bool TComplex::IsOrientableSurface() const {
   std::vector<const TCell*> cells;
   for (int i = 0; i < objects_.Count(); ++i)
     if (const TCell* cell = TCell::Of(objects_.At(i))) cells.push_back(cell);
-  std::unordered_map<const TObjectHeader*, std::vector<TEdgePassage>> passages;
+  // The passages of each edge: a closed surface has two; more are only
+  // counted (the surface is then refused), so no edge needs a list of its own.
+  struct TEdgePassages {
+    TEdgePassage first[2]{};
+    std::size_t count = 0;
+    std::size_t size() const { return count; }
+    const TEdgePassage& operator[](std::size_t k) const { return first[k]; }
+  };
+  std::unordered_map<const TObjectHeader*, TEdgePassages> passages;
+  passages.reserve(static_cast<std::size_t>(objects_.CountOfKind(kEdgeKind)));
   for (std::size_t c = 0; c < cells.size(); ++c) {
     const TCell* cell = cells[c];
     if (cell->type != 1) continue;
     for (int i = 0; i < cell->boundaryEdges.Count(); ++i) {
       int sign = cell->directions.ValueAt(i) == 1 ? 1 : -1;
-      passages[cell->boundaryEdges.At(i)].push_back({static_cast<int>(c), sign});
+      TEdgePassages& at = passages[cell->boundaryEdges.At(i)];
+      if (at.count < 2) at.first[at.count] = {static_cast<int>(c), sign};
+      ++at.count;
     }
   }
   // orientation[c]: 0 not yet fixed, else +1 (word as it stands) or -1.
@@ -265,7 +276,7 @@ bool TComplex::IsOrientableSurface() const {
       const TCell* cell = cells[static_cast<std::size_t>(c)];
       if (cell->type != 1) continue;
       for (int i = 0; i < cell->boundaryEdges.Count(); ++i) {
-        const std::vector<TEdgePassage>& pair = passages[cell->boundaryEdges.At(i)];
+        const TEdgePassages& pair = passages[cell->boundaryEdges.At(i)];
         if (pair.size() != 2) return false;
         const TEdgePassage& a = pair[0];
         const TEdgePassage& b = pair[1];

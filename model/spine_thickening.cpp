@@ -197,7 +197,10 @@ void TSpine::CollectBoundarySurfaces(TComplex& scratch) {
   for (std::size_t g = 0; g < groups.size(); ++g) {
     TComplex* surface = NewBoundarySurface();
     ObjectSetNumber(surface->Component(), ++lastBoundaryNumber_);
+    // Sized ahead for a cell, its edges and their ends: the set is filled
+    // once per surface and would otherwise rehash several times.
     std::unordered_set<const TObjectHeader*> members;
+    members.reserve(4 * groups[g].size() + 3 * loose[g].size());
     for (TObjectHeader* cell : groups[g]) AddCellToSurface(*surface, cell, members);
     for (TObjectHeader* edge : loose[g]) {
       if (!members.insert(edge).second) continue;
