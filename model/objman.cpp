@@ -379,6 +379,9 @@ void TObjectManager::CopyObjectsTo(TObjectManager& target, TStopPoll* poll) cons
   target.Reset();
   target.owner_ = nullptr;
   target.objects_.Reserve(objects_.Count());
+  // The membership table too: grown step by step it rehashed several times
+  // on every copy of a complex.
+  target.occurrences_.Reserve(static_cast<std::size_t>(objects_.Count()));
   for (int i = 0; i < objects_.Count(); ++i) {
     if (poll != nullptr) poll->Step();
     TObjectHeader* source = objects_.At(i);

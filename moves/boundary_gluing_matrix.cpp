@@ -37,6 +37,11 @@ bool TorusCurveCoordinates(const TComplex& surface, long long coordinates[2][4])
   std::unordered_map<const TObjectHeader*, int> edgeIndex;
   std::vector<const TObjectHeader*> edges;
   std::vector<const TObjectHeader*> cells;
+  // Sized ahead: the boundary tori of every thickened spine pass through here.
+  vertexIndex.reserve(static_cast<std::size_t>(objects.CountOfKind(kVertexKind)));
+  edgeIndex.reserve(static_cast<std::size_t>(objects.CountOfKind(kEdgeKind)));
+  edges.reserve(static_cast<std::size_t>(objects.CountOfKind(kEdgeKind)));
+  cells.reserve(static_cast<std::size_t>(objects.CountOfKind(kCellKind)));
   for (int i = 0; i < objects.Count(); ++i) {
     const TObjectHeader* object = objects.At(i);
     switch (ObjectKind(object)) {
@@ -129,8 +134,9 @@ bool TorusCurveCoordinates(const TComplex& surface, long long coordinates[2][4])
       if (g == edge) return coefficient;
     return 0;
   };
+  std::vector<long long> x(f, 0);
   for (int curve = 0; curve < 4; ++curve) {
-    std::vector<long long> x(f, 0);
+    std::fill(x.begin(), x.end(), 0);
     for (std::size_t k = 1; k < order.size(); ++k) {
       const int c = order[k];
       const int edge = parentEdge[static_cast<std::size_t>(c)];
