@@ -3,7 +3,7 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <map>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
@@ -116,9 +116,12 @@ bool FindPathAvoiding(TComplex& surface, const TObjectHeader* from, const TObjec
                       const std::vector<const TObjectHeader*>& avoided, TCurve& path) {
   path.clear();
   if (from == to) return true;
-  std::map<const TObjectHeader*, std::vector<TCurveStep>> next;
-  TStopPoll poll;
+  // Hashed, sized to the vertices: only looked up, never walked in order.
   TObjectManager& objects = surface.Objects();
+  const auto vertices = static_cast<std::size_t>(objects.CountOfKind(kVertexKind));
+  std::unordered_map<const TObjectHeader*, std::vector<TCurveStep>> next;
+  next.reserve(vertices);
+  TStopPoll poll;
   for (TObjectHeader* e = objects.First(kEdgeKind); e != nullptr; e = objects.Next(e)) {
     poll.Step();
     if (TEdge::IsLoop(e) || std::find(avoided.begin(), avoided.end(), e) != avoided.end()) continue;
@@ -128,7 +131,8 @@ bool FindPathAvoiding(TComplex& surface, const TObjectHeader* from, const TObjec
     next[a].push_back(TCurveStep{THandle(e), 1});
     next[b].push_back(TCurveStep{THandle(e), -1});
   }
-  std::map<const TObjectHeader*, TCurveStep> reachedBy;
+  std::unordered_map<const TObjectHeader*, TCurveStep> reachedBy;
+  reachedBy.reserve(vertices);
   std::vector<const TObjectHeader*> frontier{from};
   reachedBy[from] = TCurveStep{};
   for (std::size_t at = 0; at < frontier.size(); ++at) {
