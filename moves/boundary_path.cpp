@@ -1,8 +1,7 @@
 // Paths in the 1-skeleton. See boundary_path.h.
 #include "moves/boundary_path.h"
 
-#include <unordered_map>
-
+#include "foundation/flat_pointer_map.h"
 #include "foundation/stop_poll.h"
 #include "model/complex.h"
 #include "model/edge.h"
@@ -27,8 +26,12 @@ int FindBoundaryPath(TObjectHeader* start, TObjectHeader* target, TObjectHeader*
   if (TEdge::Of(edge) == nullptr) return 0;
   TObjectHeader* first = TEdge::End(edge, 2, direction).Object();
   if (first == target) return 1;
-  std::unordered_map<const TObjectHeader*, TStep> reached;
-  std::unordered_map<const TObjectHeader*, bool> used;
+  // An edge without that end leads nowhere.
+  if (first == nullptr) return 0;
+  // Flat tables: the search runs at every step of the move searches, and a
+  // node-based map allocated for every vertex and edge it met.
+  TFlatPointerMap<TStep> reached;
+  TFlatPointerMap<bool> used;
   used[edge] = true;
   reached[first] = {edge, direction == 1 ? 1 : 2, start};
   std::vector<TObjectHeader*> frontier{first};
@@ -44,7 +47,7 @@ int FindBoundaryPath(TObjectHeader* start, TObjectHeader* target, TObjectHeader*
         used[e] = true;
         int fromEnd = TEdge::End(e, 1).Object() == v ? 1 : 2;
         TObjectHeader* w = TEdge::End(e, fromEnd == 1 ? 2 : 1).Object();
-        if (w == nullptr || reached.count(w) != 0) continue;
+        if (w == nullptr || reached.Find(w) != nullptr) continue;
         reached[w] = {e, fromEnd, v};
         if (w == target) found = true;
         next.push_back(w);
