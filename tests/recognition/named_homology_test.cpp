@@ -14,6 +14,7 @@
 #include "shell/options.h"
 #include "support/atom_record.h"
 #include "support/shared_test_constants.h"
+#include "support/work_folder_scope.h"
 
 namespace {
 
@@ -64,6 +65,9 @@ TEST(NamedHomology, SummandsOfSTwoTimesSOneCount) {
   ASSERT_EQ(single.outcome, TCommandOutcome::kDone) << single.shown;
   EXPECT_NE(single.shown.find("RP^3"), std::string::npos) << single.shown;
   EXPECT_NE(single.shown.find("S^2XS^1"), std::string::npos) << single.shown;
+  // A crystallization list writes its work file in the current folder:
+  // one of its own, so test programs run side by side never share it.
+  const TWorkFolderScope folder;
   const TCommandResult series = RunCommandOnText(kSeriesRun, code, TOptionValues{});
   EXPECT_EQ(series.shown.find("gives no manifold"), std::string::npos) << series.shown;
   EXPECT_NE(series.shown.find("1 crystallizations handled, incorrect crystallizations: 0"), std::string::npos)
