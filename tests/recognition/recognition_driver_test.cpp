@@ -4,6 +4,8 @@
 // in the middle of a search.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <atomic>
 #include <chrono>
 #include <memory>
@@ -340,23 +342,44 @@ TEST_F(RecognitionDriver, ASingleCommandReportsItsProgressAndASeriesItemDoesNot)
 
 // A single command with the recognition time limit of the settings, on a
 // clock that moves a second at every reading.
-TRecognitionOutcome RecogniseWithClock(const char* signature, std::chrono::milliseconds limit) {
+// Recognises the text as a single command does, with the driver's clock
+// the test's own; `inspect` reads the table and the outcome while the
+// document's heap still holds them. The outcome is returned as well.
+TRecognitionOutcome RecogniseOnClock(
+    const char* text, int mode, std::chrono::milliseconds limit, TRecognitionDriver::TClock clock,
+    int lastStage = 0,
+    const std::function<void(const TManifoldTable&, const TRecognitionOutcome&)>& inspect = {}) {
   TDocumentSpine document;
   TDocumentSpine::TScope scope(document);
   const TOptionValues options;
-  TCommandRun run(document, signature, options);
+  TCommandRun run(document, text, options);
   std::string homology;
   TSpine* spine = RecognitionInput(run, homology);
   EXPECT_NE(spine, nullptr);
+  if (spine == nullptr) return {};
   TManifoldTable table;
   table.SetKind(kTableSingleCommand);
-  TRecognitionDriver driver(table, kModeAllPresentations);
-  driver.SetLastStage(3);
+  TRecognitionDriver driver(table, mode);
+  if (lastStage != 0) driver.SetLastStage(lastStage);
   driver.SetTimeLimit(limit);
-  auto now = std::chrono::steady_clock::time_point{};
-  driver.SetClock([&now] { return now += std::chrono::seconds(1); });
-  TQuietScope quiet;
-  return driver.Recognize(*spine);
+  driver.SetClock(std::move(clock));
+  TRecognitionOutcome outcome;
+  {
+    TQuietScope quiet;
+    outcome = driver.Recognize(*spine);
+  }
+  if (inspect) inspect(table, outcome);
+  return outcome;
+}
+
+// A clock that moves a second at every reading.
+TRecognitionDriver::TClock SecondPerReading() {
+  auto now = std::make_shared<std::chrono::steady_clock::time_point>();
+  return [now] { return *now += std::chrono::seconds(1); };
+}
+
+TRecognitionOutcome RecogniseWithClock(const char* signature, std::chrono::milliseconds limit) {
+  return RecogniseOnClock(signature, kModeAllPresentations, limit, SecondPerReading(), 3);
 }
 
 TEST(RecognitionTimeLimit, EndsASingleCommandWithWhatItHasFound) {
@@ -393,47 +416,30 @@ TEST(RecognitionTimeLimit, AFillingWithoutVolumeDoesNotEndTheSearchAtTheQuarter)
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    TDocumentSpine document;
-    TDocumentSpine::TScope scope(document);
-    const TOptionValues options;
-    TCommandRun run(document, c.text, options);
-    std::string homology;
-    TSpine* spine = RecognitionInput(run, homology);
-    ASSERT_NE(spine, nullptr);
-    TManifoldTable table;
-    table.SetKind(kTableSingleCommand);
-    TRecognitionDriver driver(table, kModeTillMain);
-    driver.SetTimeLimit(std::chrono::milliseconds(6000));
-    const auto start = std::chrono::steady_clock::time_point{};
-    bool started = false;
-    driver.SetClock([&] {
-      if (!started) {
-        started = true;
-        return start;
+    // The clock stands at 2 s from its second reading on.
+    auto readings = std::make_shared<int>(0);
+    TRecognitionDriver::TClock clock = [readings] {
+      return std::chrono::steady_clock::time_point{} + std::chrono::seconds((*readings)++ == 0 ? 0 : 2);
+    };
+    RecogniseOnClock(c.text, kModeTillMain, std::chrono::milliseconds(6000), clock, 0,
+                     [&c](const TManifoldTable& table, const TRecognitionOutcome& outcome) {
+      ASSERT_NE(outcome.entryIndex, -1);
+      const TManifoldDescription* head = table.GetEntry(outcome.entryIndex);
+      ASSERT_NE(head, nullptr);
+      EXPECT_EQ(head->GetTypeCode(), c.type);
+      EXPECT_EQ(head->HasVolume(), c.volumeState);
+      if (c.type == kFilledAtomCode) {
+        EXPECT_EQ(outcome.stages, 1);
+        EXPECT_NEAR(head->GetVolume(), 0.942707362, 1e-8);
+      } else {
+        EXPECT_EQ(outcome.mainFound, 1);
+        // The filling stays a presentation of the entry.
+        bool filling = false;
+        for (int p = 0; p < table.CountEntryPresentations(outcome.entryIndex); ++p)
+          filling = filling || table.GetEntry(outcome.entryIndex, p)->GetTypeCode() == kFilledAtomCode;
+        EXPECT_TRUE(filling);
       }
-      return start + std::chrono::seconds(2);
     });
-    TRecognitionOutcome outcome;
-    {
-      TQuietScope quiet;
-      outcome = driver.Recognize(*spine);
-    }
-    ASSERT_NE(outcome.entryIndex, -1);
-    const TManifoldDescription* head = table.GetEntry(outcome.entryIndex);
-    ASSERT_NE(head, nullptr);
-    EXPECT_EQ(head->GetTypeCode(), c.type);
-    EXPECT_EQ(head->HasVolume(), c.volumeState);
-    if (c.type == kFilledAtomCode) {
-      EXPECT_EQ(outcome.stages, 1);
-      EXPECT_NEAR(head->GetVolume(), 0.942707362, 1e-8);
-    } else {
-      EXPECT_EQ(outcome.mainFound, 1);
-      // The filling stays a presentation of the entry.
-      bool filling = false;
-      for (int p = 0; p < table.CountEntryPresentations(outcome.entryIndex); ++p)
-        filling = filling || table.GetEntry(outcome.entryIndex, p)->GetTypeCode() == kFilledAtomCode;
-      EXPECT_TRUE(filling);
-    }
   }
 }
 
@@ -443,29 +449,15 @@ TEST(RecognitionTimeLimit, AFillingWithoutVolumeDoesNotEndTheSearchAtTheQuarter)
 // every reading the search goes on to the limit itself (6 s), through more
 // stages and leaves than the two readings the quarter would allow.
 TEST(RecognitionTimeLimit, AnUnnamedPartDoesNotEndTheSearchAtTheQuarter) {
-  TDocumentSpine document;
-  TDocumentSpine::TScope scope(document);
-  const TOptionValues options;
-  TCommandRun run(document, "link dowkercode 4 10 14 16 12 2 20 18 8 6 end\n", options);
-  std::string homology;
-  TSpine* spine = RecognitionInput(run, homology);
-  ASSERT_NE(spine, nullptr);
-  TManifoldTable table;
-  table.SetKind(kTableSingleCommand);
-  TRecognitionDriver driver(table, kModeTillMain);
-  driver.SetTimeLimit(std::chrono::milliseconds(6000));
-  auto now = std::chrono::steady_clock::time_point{};
-  driver.SetClock([&now] { return now += std::chrono::seconds(1); });
-  TRecognitionOutcome outcome;
-  {
-    TQuietScope quiet;
-    outcome = driver.Recognize(*spine);
-  }
-  ASSERT_NE(outcome.entryIndex, -1);
-  EXPECT_EQ(table.GetEntry(outcome.entryIndex)->GetTypeCode(), kSpineRecordCode);
-  EXPECT_GT(outcome.presentations, 0);
-  EXPECT_GT(outcome.stages, 1);
-  EXPECT_GE(outcome.variants, 4);
+  RecogniseOnClock("link dowkercode 4 10 14 16 12 2 20 18 8 6 end\n", kModeTillMain,
+                   std::chrono::milliseconds(6000), SecondPerReading(), 0,
+                   [](const TManifoldTable& table, const TRecognitionOutcome& outcome) {
+    ASSERT_NE(outcome.entryIndex, -1);
+    EXPECT_EQ(table.GetEntry(outcome.entryIndex)->GetTypeCode(), kSpineRecordCode);
+    EXPECT_GT(outcome.presentations, 0);
+    EXPECT_GT(outcome.stages, 1);
+    EXPECT_GE(outcome.variants, 4);
+  });
 }
 
 namespace {

@@ -58,6 +58,19 @@ void ExpectSoundCoveringSpine(const std::string& cells) {
   EXPECT_EQ(ValidateSpine(cover), 1);
 }
 
+// The double covers of the spine of the cell text, branched over its first
+// cell (the builder's default for a spine that thickens).
+std::vector<TCovering> DoubleCoversBranchedOverTheFirstCell(const std::string& text) {
+  TDocumentSpine document;
+  TDocumentSpine::TScope scope(document);
+  EXPECT_EQ(ReadConnectedSpine(text, document), "");
+  TCoveringBuilder builder;
+  std::string error;
+  EXPECT_EQ(builder.SetSource(document.Spine(), &error), 1) << error;
+  EXPECT_EQ(builder.Build(2, &error), 1) << error;
+  return builder.Coverings();
+}
+
 // With no branching, connected cyclic covers are the surjections of H_1 onto
 // Z_d up to the units of Z_d, and the admissible colourings all of Hom(H_1,
 // Z_d); the trivial colouring gives d copies of the base, kept as one cover
@@ -329,16 +342,10 @@ TEST(Coverings, DoubleCoversOfTheSphereBranchedOverACellHaveOddHomology) {
     std::string text = cells[first] + "\n";
     for (std::size_t k = 0; k < cells.size(); ++k)
       if (k != first) text += cells[k] + "\n";
-    TDocumentSpine document;
-    TDocumentSpine::TScope scope(document);
-    ASSERT_EQ(ReadConnectedSpine(text, document), "");
-    TCoveringBuilder builder;
-    std::string error;
-    ASSERT_EQ(builder.SetSource(document.Spine(), &error), 1) << error;
-    ASSERT_EQ(builder.Build(2, &error), 1) << error;
+    const std::vector<TCovering> covers = DoubleCoversBranchedOverTheFirstCell(text);
     // H_1(S^3 - K) = Z has one map onto Z_2: one cover.
-    ASSERT_EQ(builder.Coverings().size(), 1u);
-    const TCovering& cover = builder.Coverings().front();
+    ASSERT_EQ(covers.size(), 1u);
+    const TCovering& cover = covers.front();
     EXPECT_TRUE(cover.orientable);
     homologies.push_back(cover.homology);
     ExpectSoundCoveringSpine(cover.cells);
@@ -360,15 +367,9 @@ TEST(Coverings, TheDoubleCoverOfTheSphereBranchedOverTheTrefoilIsL31) {
     return shown.substr(at, shown.find_first_of("\t\r\n", at) - at);
   };
   EXPECT_EQ(named(text), "S^3");
-  TDocumentSpine document;
-  TDocumentSpine::TScope scope(document);
-  ASSERT_EQ(ReadConnectedSpine(text, document), "");
-  TCoveringBuilder builder;
-  std::string error;
-  ASSERT_EQ(builder.SetSource(document.Spine(), &error), 1) << error;
-  ASSERT_EQ(builder.Build(2, &error), 1) << error;
-  ASSERT_EQ(builder.Coverings().size(), 1u);
-  const TCovering& cover = builder.Coverings().front();
+  const std::vector<TCovering> covers = DoubleCoversBranchedOverTheFirstCell(text);
+  ASSERT_EQ(covers.size(), 1u);
+  const TCovering& cover = covers.front();
   EXPECT_EQ(cover.homology, "H_1=Z_3");
   ExpectSoundCoveringSpine(cover.cells);
   EXPECT_EQ(named(cover.cells), "L(3,1)");
