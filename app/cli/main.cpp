@@ -51,6 +51,7 @@
 #include "app/cli/experiment_command.h"
 #include "app/cli/progress_line.h"
 #include "app/cli/standard_streams.h"
+#include "app/cli/terminal_status_text.h"
 #include "app/cli/interrupt_handler.h"
 #include "foundation/input_file.h"
 #include "foundation/message_box.h"
@@ -178,13 +179,12 @@ std::string WithPlatformLineEnds(std::string_view report) {
 }
 
 // Status texts (what the desktop program shows in its status bar) go to
-// standard error, one per line. The hint how to leave a report in the window
-// means nothing here and is left out.
+// standard error, one per line, as a terminal user should read them.
 void ShowStatusOnStandardError(const char* text) {
-  if (text == nullptr || *text == '\0') return;
-  if (StringTableText(kRestoreHintId) == std::string_view(text)) return;
-  std::string line = WithPlatformLineEnds(text);
-  WriteStandardError(line + '\n');
+  if (text == nullptr) return;
+  const std::optional<std::string> shown = TerminalStatusText(text);
+  if (!shown) return;
+  WriteStandardError(WithPlatformLineEnds(*shown) + '\n');
 }
 
 // The hint how to leave a report in the window means nothing here: a text

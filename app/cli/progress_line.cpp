@@ -3,9 +3,11 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <optional>
 #include <string>
 
 #include "app/cli/standard_streams.h"
+#include "app/cli/terminal_status_text.h"
 #include "foundation/status_reporter.h"
 
 namespace {
@@ -19,12 +21,14 @@ std::chrono::steady_clock::time_point gStart;
 bool gShown = false;
 
 void ShowProgress(const char* text) {
-  if (text == nullptr || *text == '\0') return;
+  if (text == nullptr) return;
   if (std::chrono::steady_clock::now() - gStart < kQuietTime) return;
+  const std::optional<std::string> shown = TerminalStatusText(text);
+  if (!shown) return;
   std::string line;
-  for (const char* c = text; *c != '\0' && line.size() < kLineWidth; ++c) {
-    const unsigned char byte = static_cast<unsigned char>(*c);
-    line += byte < 0x20 || byte == 0x7f ? ' ' : *c;
+  for (std::size_t i = 0; i < shown->size() && line.size() < kLineWidth; ++i) {
+    const unsigned char byte = static_cast<unsigned char>((*shown)[i]);
+    line += byte < 0x20 || byte == 0x7f ? ' ' : (*shown)[i];
   }
   // Carriage return, the text, and "erase to the end of the line".
   WriteStandardError("\r" + line + "\x1b[K");

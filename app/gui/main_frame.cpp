@@ -491,7 +491,11 @@ QMdiSubWindow* TMainFrame::AddView(TTextViewWidget* view) {
 
 TTextViewWidget* TMainFrame::NewDocument() {
   ++untitledCount_;
-  auto* view = new TTextViewWidget(*this, GuiFormat(kUntitledText, untitledCount_));
+  return AddNewView(GuiFormat(kUntitledText, untitledCount_));
+}
+
+TTextViewWidget* TMainFrame::AddNewView(const QString& title) {
+  auto* view = new TTextViewWidget(*this, title);
   AddView(view);
   UpdateCommandStates();
   return view;
@@ -536,9 +540,9 @@ bool TMainFrame::OpenExample(int number) {
     if (candidate.number == number) example = &candidate;
   }
   if (!text || example == nullptr) return false;
-  TTextViewWidget* view = NewDocument();
+  // An example has a title of its own: it takes no "Untitled" number.
+  TTextViewWidget* view = AddNewView(FromText(ExampleDocumentTitle(example->menuText)));
   view->SetControlText(*text);
-  view->SetDocumentTitle(FromText(ExampleDocumentTitle(example->menuText)));
   view->document()->setModified(false);
   return true;
 }

@@ -142,6 +142,8 @@ class TMainFrame : public QMainWindow {
   void UpdateWindowMenu();
   void UpdateLockIndicators();
   QMdiSubWindow* AddView(TTextViewWidget* view);
+  // A new empty document with this title, added to the window.
+  TTextViewWidget* AddNewView(const QString& title);
 
   TSpineApp& app_;
   QMdiArea* mdi_ = nullptr;

@@ -74,7 +74,10 @@ void TTextViewWidget::SetDocumentTitle(const QString& title) {
 bool TTextViewWidget::IsModified() const { return document()->isModified(); }
 
 void TTextViewWidget::RestoreModifiedAfterTask(bool modifiedBefore) {
-  if (!core_.Transformed()) {
+  // A report shown in information mode changes nothing that Save writes
+  // (it writes the text that leaving the report brings back), even when the
+  // computation marked the view transformed as the Turaev-Viro task does.
+  if (!core_.Transformed() || core_.InformationMode()) {
     document()->setModified(modifiedBefore);
     return;
   }

@@ -222,6 +222,18 @@ TEST_F(CliTest, CoveringTestSaysOnceWhatIsWrong) {
   }
 }
 
+// The status texts are the window's: on a terminal the stop key is Ctrl+C and
+// there is no menu to restore the text from.
+TEST_F(CliTest, StatusTextsNameTheTerminalsStopKeyAndNoMenu) {
+  for (const char* command : {"recognize", "turaev-viro-invariants"}) {
+    TRunResult verbose = Run(std::string("--verbose ") + command, "bkaajn\n");
+    EXPECT_EQ(verbose.exitCode, 0) << command;
+    if (std::string(command) == "recognize") EXPECT_TRUE(Has(verbose.err, "To stop press Ctrl+C")) << verbose.err;
+    EXPECT_FALSE(Has(verbose.err, "Ctrl+Break")) << command << ": " << verbose.err;
+    EXPECT_FALSE(Has(verbose.err, "Initial State")) << command << ": " << verbose.err;
+  }
+}
+
 TEST_F(CliTest, StatusTextsOnlyWhenVerbose) {
   const char* lens = "1\n2\n1 2 -1 -2\n";
   TRunResult quiet = Run("homology-group", lens);

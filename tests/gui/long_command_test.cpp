@@ -485,3 +485,27 @@ TEST_F(RecognitionWindowTest, TheTableOfAtomsShowsFromItsMenuAndF7IsWrittenInCap
 }
 
 }  // namespace
+
+TEST_F(RecognitionWindowTest, ATuraevViroReportLeavesNoMarkAndExamplesTakeNoUntitledNumber) {
+  Build(0);
+  ASSERT_TRUE(frame_->OpenExample(1));
+  TTextViewWidget* example = frame_->ActiveView();
+  ASSERT_NE(example, nullptr);
+  // The example is a document of its own title: the first new document is
+  // still the first untitled one.
+  TTextViewWidget* fresh = frame_->NewDocument();
+  EXPECT_EQ(fresh->DocumentTitle(), QStringLiteral("Untitled1"));
+
+  fresh->setPlainText(QStringLiteral("bkaajn\n"));
+  fresh->document()->setModified(false);
+  frame_->RunCommand(24);  // Turaev-Viro Invariants
+  ASSERT_TRUE(WaitUntil([&] { return !frame_->IsComputing(); }, 60000));
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(fresh->Core().InformationMode()) << fresh->toPlainText().toStdString();
+  EXPECT_TRUE(fresh->toPlainText().contains(QStringLiteral("T_3"))) << fresh->toPlainText().toStdString();
+  // The report replaced the text on the screen only, as Recognize does.
+  EXPECT_FALSE(fresh->document()->isModified()) << "the title gains no '*'";
+  frame_->RunCommand(kInitialStateCommand);
+  EXPECT_EQ(fresh->toPlainText(), QStringLiteral("bkaajn\n"));
+  EXPECT_FALSE(fresh->document()->isModified());
+}
