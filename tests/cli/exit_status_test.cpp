@@ -228,7 +228,9 @@ TEST_F(CliTest, StatusTextsNameTheTerminalsStopKeyAndNoMenu) {
   for (const char* command : {"recognize", "turaev-viro-invariants"}) {
     TRunResult verbose = Run(std::string("--verbose ") + command, "bkaajn\n");
     EXPECT_EQ(verbose.exitCode, 0) << command;
-    if (std::string(command) == "recognize") EXPECT_TRUE(Has(verbose.err, "To stop press Ctrl+C")) << verbose.err;
+    if (std::string(command) == "recognize") {
+      EXPECT_TRUE(Has(verbose.err, "To stop press Ctrl+C")) << verbose.err;
+    }
     EXPECT_FALSE(Has(verbose.err, "Ctrl+Break")) << command << ": " << verbose.err;
     EXPECT_FALSE(Has(verbose.err, "Initial State")) << command << ": " << verbose.err;
   }
