@@ -194,15 +194,14 @@ int SideIndex(int t, int c, int f) { return 16 * t + 4 * c + f; }
 // The loops around the link vertices of one link: each the flow of a small
 // circle around an end of a triangulation edge, walked through the
 // tetrahedra around that edge. Empty when a walk does not close.
-std::vector<std::unordered_map<int, int>> VertexLoops(const TTetGluing& gluing, const std::vector<TTetPeripheral>& p,
-                                                      int link, bool& closed) {
+std::vector<std::unordered_map<int, int>> VertexLoops(const TTetGluing& gluing, int link, bool& closed) {
   const int n = gluing.Count();
   std::vector<std::unordered_map<int, int>> loops;
   std::vector<bool> seen(static_cast<std::size_t>(16 * n), false);
   closed = true;
   for (int t0 = 0; t0 < n; ++t0) {
     for (int c0 = 0; c0 < 4; ++c0) {
-      if (p[static_cast<std::size_t>(t0)].link[c0] != link) continue;
+      if (gluing.Peripheral(t0).link[c0] != link) continue;
       for (int e0 = 0; e0 < 4; ++e0) {
         if (e0 == c0 || seen[static_cast<std::size_t>(SideIndex(t0, c0, e0))]) continue;
         // The corner c at the link, the edge's far end e; the walk comes
@@ -243,8 +242,8 @@ std::vector<std::unordered_map<int, int>> VertexLoops(const TTetGluing& gluing, 
   return loops;
 }
 
-// Solves rows x = right exactly by elimination; the first two unknowns of
-// one solution (free unknowns 0), or false when the system has none.
+// Solves rows x = right exactly by elimination: the first two unknowns, or
+// false when the system has no solution or leaves them free.
 bool SolveFirstTwo(std::vector<std::vector<mpq_class>> rows, std::vector<mpq_class> right, mpq_class out[2]) {
   const std::size_t columns = rows.empty() ? 0 : rows.front().size();
   std::vector<int> pivotRow(columns, -1);
@@ -269,10 +268,14 @@ bool SolveFirstTwo(std::vector<std::vector<mpq_class>> rows, std::vector<mpq_cla
   }
   for (std::size_t i = rank; i < rows.size(); ++i)
     if (right[i] != 0) return false;
-  for (int k = 0; k < 2; ++k) {
-    out[k] = 0;
-    if (static_cast<std::size_t>(k) < columns && pivotRow[static_cast<std::size_t>(k)] >= 0)
-      out[k] = right[static_cast<std::size_t>(pivotRow[static_cast<std::size_t>(k)])];
+  // The first two unknowns must be fixed by the system: pivots whose rows
+  // hold no free unknown (else the record's curves are no basis here).
+  for (std::size_t k = 0; k < 2; ++k) {
+    if (k >= columns || pivotRow[k] < 0) return false;
+    const std::vector<mpq_class>& row = rows[static_cast<std::size_t>(pivotRow[k])];
+    for (std::size_t j = 0; j < columns; ++j)
+      if (j != k && pivotRow[j] < 0 && row[j] != 0) return false;
+    out[k] = right[static_cast<std::size_t>(pivotRow[k])];
   }
   return true;
 }
@@ -290,7 +293,7 @@ bool FitsInt32(const mpq_class& q, std::int32_t& out) {
 bool LinkImage(const TTetGluing& record, const std::vector<TTetPeripheral>& mapped, int link, int& pieceSurface,
                TTorusImage& image) {
   bool closed = true;
-  const std::vector<std::unordered_map<int, int>> loops = VertexLoops(record, mapped, link, closed);
+  const std::vector<std::unordered_map<int, int>> loops = VertexLoops(record, link, closed);
   if (!closed) return false;
   pieceSurface = -1;
   std::vector<int> sides;

@@ -82,7 +82,8 @@ TEST(PeripheralCurves, RecordSpinesGiveTheImagesOfTheirIsomorphisms) {
         }
         return true;
       });
-      EXPECT_TRUE(met);
+      EXPECT_TRUE(met) << testing::PrintToString(SortedImageRows({spineRow})) << " among "
+                       << testing::PrintToString(SortedImageRows(byMoves));
     }
     // Rows that the spines carried whole are found whole.
     const std::vector<TImageRow> moved = SortedImageRows(byMoves);
