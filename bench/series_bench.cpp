@@ -112,9 +112,10 @@ void BM_ClosedCensusSeries(benchmark::State& state) {
     perItem.push_back(std::chrono::duration<double, std::milli>(ThreadProcessorTimeNow() - last).count());
     benchmark::DoNotOptimize(output.Text());
     // SORVELIN_SERIES_REPORT=file keeps the report (to compare two builds'
-    // tables) and the items' times, one a line.
+    // tables), the series text (file.in) and the items' times (file.times).
     if (const char* keep = std::getenv("SORVELIN_SERIES_REPORT"); keep != nullptr && *keep != '\0') {
       std::ofstream(keep, std::ios::binary) << output.Text();
+      std::ofstream(std::string(keep) + ".in", std::ios::binary) << text;
       std::ofstream times(std::string(keep) + ".times");
       for (double ms : perItem) times << ms << "\n";
     }
