@@ -180,11 +180,13 @@ const TTableRecord* RecordWithSignature(const TAtomTable& table, const std::stri
 // record's size first, and the search goes up from there, not from its
 // start: on the cusped census (every 59th manifold, 897 other triangulations
 // of the same size and one or two tetrahedra larger) every one is found,
-// after at most a few thousand triangulations.
+// after at most a few thousand triangulations. When every triangulation
+// within the rise is met and the budget is not spent, the rise grows.
 TSearchAnswer Search(const TTetGluing& start, const std::string& startSignature, int torusCount) {
   const TAtomTable& table = LoadAtomTable();
-  const int ceiling = start.Count() + kAtomMoveSearchRise;
+  const int ceiling = start.Count() + kAtomMoveSearchLastRise;
   int lowest = start.Count();
+  int rise = kAtomMoveSearchRise;
   std::unordered_set<std::string> seen{startSignature};
   // Each triangulation met, as the one it was reached from and the move.
   struct TNode {
@@ -192,15 +194,24 @@ TSearchAnswer Search(const TTetGluing& start, const std::string& startSignature,
     TMoveStep step;
   };
   std::vector<TNode> nodes(1);
+  // A triangulation waiting for its moves; grownOnly when its 3-2 moves were
+  // made already (it waited at the top of a smaller rise).
+  struct TWaiting {
+    TTetGluing gluing;
+    int node = 0;
+    bool grownOnly = false;
+  };
   // One queue per size: the smallest triangulations are taken first, and
   // in each size the first found first.
-  std::vector<std::deque<std::pair<TTetGluing, int>>> queues(static_cast<std::size_t>(ceiling + 1));
-  queues[static_cast<std::size_t>(start.Count())].emplace_back(start, 0);
-  auto pop = [&](TTetGluing& out, int& node) {
+  std::vector<std::deque<TWaiting>> queues(static_cast<std::size_t>(ceiling + 1));
+  queues[static_cast<std::size_t>(start.Count())].push_back({start, 0, false});
+  // The triangulations at the top of the rise, whose 2-3 moves wait for a
+  // larger one.
+  std::vector<TWaiting> atTop;
+  auto pop = [&](TWaiting& out) {
     for (auto& q : queues) {
       if (q.empty()) continue;
-      out = std::move(q.front().first);
-      node = q.front().second;
+      out = std::move(q.front());
       q.pop_front();
       return true;
     }
@@ -218,16 +229,30 @@ TSearchAnswer Search(const TTetGluing& start, const std::string& startSignature,
     answer.record = RecordWithSignature(table, signature, torusCount);
     if (answer.record != nullptr) foundNode = static_cast<int>(nodes.size()) - 1;
     if (moved.Count() < lowest) lowest = moved.Count();
-    queues[static_cast<std::size_t>(moved.Count())].emplace_back(std::move(moved), static_cast<int>(nodes.size()) - 1);
+    queues[static_cast<std::size_t>(moved.Count())].push_back({std::move(moved), static_cast<int>(nodes.size()) - 1, false});
   };
-  TTetGluing current;
-  int node = 0;
-  while (answer.record == nullptr && static_cast<int>(seen.size()) < kAtomMoveSearchBudget && pop(current, node)) {
-    TTetGluing next = current;
+  TWaiting current;
+  while (answer.record == nullptr && static_cast<int>(seen.size()) < kAtomMoveSearchBudget) {
+    if (!pop(current)) {
+      // Every triangulation within the rise was met without a record: the
+      // rise grows by one while the budget lasts (some other minimal
+      // triangulations of census manifolds are joined to the census one
+      // only through paths three tetrahedra higher).
+      if (atTop.empty() || rise >= kAtomMoveSearchLastRise) break;
+      ++rise;
+      for (TWaiting& waiting : atTop) {
+        waiting.grownOnly = true;
+        queues[static_cast<std::size_t>(waiting.gluing.Count())].push_back(std::move(waiting));
+      }
+      atTop.clear();
+      continue;
+    }
+    const int node = current.node;
+    TTetGluing next = current.gluing;
     // One 3-2 move per edge of the triangulation, made from its first
     // tetrahedron edge.
-    const std::vector<int> edges = EdgeClasses(current);
-    for (int t = 0; t < current.Count() && answer.record == nullptr; ++t) {
+    const std::vector<int> edges = current.grownOnly ? std::vector<int>{} : EdgeClasses(current.gluing);
+    for (int t = 0; t < current.gluing.Count() && answer.record == nullptr && !current.grownOnly; ++t) {
       for (int e = 0; e < 6 && answer.record == nullptr; ++e) {
         if (edges[static_cast<std::size_t>(6 * t + e)] != 6 * t + e) continue;
         // A refused move leaves the copy as it was; only a made one needs a
@@ -235,19 +260,22 @@ TSearchAnswer Search(const TTetGluing& start, const std::string& startSignature,
         const TMoveStep step{true, t, kEdgeCorners[e][0], kEdgeCorners[e][1]};
         if (!MakeStep(next, step)) continue;
         visit(next, node, step);
-        next = current;
+        next = current.gluing;
       }
     }
-    if (current.Count() >= lowest + kAtomMoveSearchRise) continue;
-    for (int t = 0; t < current.Count() && answer.record == nullptr; ++t) {
+    if (current.gluing.Count() >= lowest + rise) {
+      atTop.push_back(std::move(current));
+      continue;
+    }
+    for (int t = 0; t < current.gluing.Count() && answer.record == nullptr; ++t) {
       for (int f = 0; f < 4 && answer.record == nullptr; ++f) {
         // Each face is shared by two tetrahedra: the move is made from the
         // one with the lower index.
-        if (current.At(t).partner[static_cast<std::size_t>(f)] < t) continue;
+        if (current.gluing.At(t).partner[static_cast<std::size_t>(f)] < t) continue;
         const TMoveStep step{false, t, f, 0};
         if (!MakeStep(next, step)) continue;
         visit(next, node, step);
-        next = current;
+        next = current.gluing;
       }
     }
   }

@@ -34,6 +34,9 @@ class TTableRecord;
 // The rise above the smallest size met that the search allows, and the
 // number of distinct triangulations it may visit before it gives up.
 inline constexpr int kAtomMoveSearchRise = 2;
+// The largest rise: a search that has met every triangulation within its
+// rise before it spent its budget rises by one more, up to this.
+inline constexpr int kAtomMoveSearchLastRise = 4;
 inline constexpr int kAtomMoveSearchBudget = 4000;
 // The most tetrahedra above the table's largest record (of the same number
 // of tori) that a triangulation may have for the search to start.
