@@ -111,6 +111,14 @@ void BM_ClosedCensusSeries(benchmark::State& state) {
     runner.Run(text);
     perItem.push_back(std::chrono::duration<double, std::milli>(ThreadProcessorTimeNow() - last).count());
     benchmark::DoNotOptimize(output.Text());
+    // SORVELIN_SERIES_REPORT=file keeps the report (to compare two builds'
+    // tables), the series text (file.in) and the items' times (file.times).
+    if (const char* keep = std::getenv("SORVELIN_SERIES_REPORT"); keep != nullptr && *keep != '\0') {
+      std::ofstream(keep, std::ios::binary) << output.Text();
+      std::ofstream(std::string(keep) + ".in", std::ios::binary) << text;
+      std::ofstream times(std::string(keep) + ".times");
+      for (double ms : perItem) times << ms << "\n";
+    }
   }
   std::sort(perItem.begin(), perItem.end());
   if (!perItem.empty()) {

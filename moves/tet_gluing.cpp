@@ -141,6 +141,7 @@ void TTetGluing::Replace(const std::vector<int>& removed, std::vector<TTet> made
       }
     }
   for (TTet& tet : made) result.push_back(tet);
+  if (!peripheral_.empty()) CarryPeripheral(removed, kept, made, images);
   tets_ = std::move(result);
 }
 

@@ -14,6 +14,17 @@
 // as in model/detail.h. A gluing of face f of tetrahedron t is the partner
 // tetrahedron and the corner map (a permutation of 0..3 taking f to the
 // partner face).
+//
+// Peripheral curves. The link of a vertex of an ideal triangulation is a
+// torus (or another surface) cut into triangles, one at each corner of each
+// tetrahedron; the side of the triangle at corner c that lies in face f is
+// shared with the triangle of the partner tetrahedron across f. A curve on
+// the link is kept, up to homology, as a flow over these triangles: the
+// signed number of times it leaves the triangle at c across face f (the
+// partner's number for the same side is its negative, and the numbers of one
+// triangle add up to 0). Two curves can be attached, with a label per corner
+// naming the link each corner triangle lies in; the moves then carry them
+// along (tet_peripheral.cpp).
 #pragma once
 
 #include <array>
@@ -28,6 +39,13 @@ using TCornerMap = std::array<std::int8_t, 4>;
 struct TTetFace {
   int tet = -1;
   int face = -1;
+};
+
+// The two curves and the link labels of one tetrahedron: flow[k][c][f] is
+// curve k leaving the triangle at corner c across face f (c != f).
+struct TTetPeripheral {
+  std::array<std::array<std::array<std::int64_t, 4>, 4>, 2> flow{};
+  std::array<int, 4> link{-1, -1, -1, -1};
 };
 
 class TTetGluing {
@@ -60,6 +78,19 @@ class TTetGluing {
   // glued to each other along their faces 3.
   bool ThreeTwo(int t, int a, int b);
 
+  // Attaches peripheral curves, one entry per tetrahedron (a list of another
+  // length is refused: false, nothing attached). Every move made afterwards
+  // carries them: sides the move keeps keep their numbers, the new inner
+  // sides get the numbers that close the flow in every triangle, so each
+  // curve stays in its homology class on its link. A number that would leave
+  // 62 bits drops the curves (HasPeripheral turns false).
+  bool AttachPeripheral(std::vector<TTetPeripheral> peripheral);
+  bool HasPeripheral() const { return !peripheral_.empty(); }
+  const TTetPeripheral& Peripheral(int t) const { return peripheral_[t]; }
+  // Whether every triangle's numbers add up to 0 and every side's number is
+  // the negative of its partner's, for both curves.
+  bool PeripheralIsClosed() const;
+
  private:
   // The faces of the removed tetrahedra that the move keeps, each as a face of
   // a new tetrahedron with the map from the new corners to the old ones.
@@ -71,7 +102,13 @@ class TTetGluing {
   void Replace(const std::vector<int>& removed, std::vector<TTet> made,
                const std::vector<std::array<TFaceImage, 4>>& images);
 
+  // The curves on the tetrahedra made by Replace: sides on kept faces from
+  // the removed tetrahedra's, inner sides solved (tet_peripheral.cpp).
+  void CarryPeripheral(const std::vector<int>& removed, int kept, const std::vector<TTet>& made,
+                       const std::vector<std::array<TFaceImage, 4>>& images);
+
   std::vector<TTet> tets_;
+  std::vector<TTetPeripheral> peripheral_;  // empty, or one per tetrahedron
 };
 
 TCornerMap ComposeMaps(const TCornerMap& outer, const TCornerMap& inner);

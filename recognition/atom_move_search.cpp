@@ -1,5 +1,6 @@
 #include "recognition/atom_move_search.h"
 
+#include <algorithm>
 #include <deque>
 #include <mutex>
 #include <unordered_map>
@@ -12,10 +13,12 @@
 #include "model/spine.h"
 #include "model/work_heap_scope.h"
 #include "moves/tet_gluing.h"
+#include "moves/torus_coordinates.h"
 #include "presentations/triangulations/iso_signature_code.h"
 #include "presentations/triangulations/tetrahedra.h"
 #include "presentations/triangulations/triangulation_details.h"
 #include "recognition/atom_table.h"
+#include "recognition/peripheral_curves.h"
 
 namespace {
 
@@ -116,26 +119,48 @@ bool HasTorusEnds(const TTetGluing& gluing, int torusCount) {
 
 std::string SignatureOf(const TTetGluing& gluing) { return CanonicalIsoSignature(TetrahedraOf(gluing)); }
 
+// One move of a path: a 3-2 move on the edge (a, b) of tetrahedron t, or a
+// 2-3 move across face a of tetrahedron t.
+struct TMoveStep {
+  bool threeTwo = false;
+  int t = 0;
+  int a = 0;
+  int b = 0;
+};
+
+bool MakeStep(TTetGluing& gluing, const TMoveStep& step) {
+  return step.threeTwo ? gluing.ThreeTwo(step.t, step.a, step.b) : gluing.TwoThree(step.t, step.a);
+}
+
+// What a search found from one start: the record, and the start as it was
+// numbered with the moves that lead from it to the record's triangulation,
+// so that curves on another numbering of the same start can follow them.
+struct TSearchAnswer {
+  const TTableRecord* record = nullptr;
+  TTetGluing start;
+  std::vector<TMoveStep> path;
+};
+
 // Answers per signature of the start, kept for the process: a search that
 // fails would fail again, and the leaves of a recognition meet one piece
 // many times.
 class TAnswerMemo {
  public:
-  bool Find(const std::string& signature, const TTableRecord*& record) {
+  bool Find(const std::string& signature, TSearchAnswer& answer) {
     std::lock_guard<std::mutex> lock(mutex_);
     auto found = answers_.find(signature);
     if (found == answers_.end()) return false;
-    record = found->second;
+    answer = found->second;
     return true;
   }
-  void Keep(const std::string& signature, const TTableRecord* record) {
+  void Keep(const std::string& signature, const TSearchAnswer& answer) {
     std::lock_guard<std::mutex> lock(mutex_);
-    answers_.emplace(signature, record);
+    answers_.emplace(signature, answer);
   }
 
  private:
   std::mutex mutex_;
-  std::unordered_map<std::string, const TTableRecord*> answers_;
+  std::unordered_map<std::string, TSearchAnswer> answers_;
 };
 
 TAnswerMemo& Memo() {
@@ -155,18 +180,36 @@ const TTableRecord* RecordWithSignature(const TAtomTable& table, const std::stri
 // record's size first, and the search goes up from there, not from its
 // start: on the cusped census (every 59th manifold, 897 other triangulations
 // of the same size and one or two tetrahedra larger) every one is found,
-// after at most a few thousand triangulations.
-const TTableRecord* Search(const TTetGluing& start, const std::string& startSignature, int torusCount) {
+// after at most a few thousand triangulations. When every triangulation
+// within the rise is met and the budget is not spent, the rise grows.
+TSearchAnswer Search(const TTetGluing& start, const std::string& startSignature, int torusCount) {
   const TAtomTable& table = LoadAtomTable();
-  const int ceiling = start.Count() + kAtomMoveSearchRise;
+  const int ceiling = start.Count() + kAtomMoveSearchLastRise;
   int lowest = start.Count();
+  int rise = kAtomMoveSearchRise;
   std::unordered_set<std::string> seen{startSignature};
+  // Each triangulation met, as the one it was reached from and the move.
+  struct TNode {
+    int parent = -1;
+    TMoveStep step;
+  };
+  std::vector<TNode> nodes(1);
+  // A triangulation waiting for its moves; grownOnly when its 3-2 moves were
+  // made already (it waited at the top of a smaller rise).
+  struct TWaiting {
+    TTetGluing gluing;
+    int node = 0;
+    bool grownOnly = false;
+  };
   // One queue per size: the smallest triangulations are taken first, and
   // in each size the first found first.
-  std::vector<std::deque<TTetGluing>> queues(static_cast<std::size_t>(ceiling + 1));
-  queues[static_cast<std::size_t>(start.Count())].push_back(start);
-  auto pop = [&](TTetGluing& out) {
-    for (std::deque<TTetGluing>& q : queues) {
+  std::vector<std::deque<TWaiting>> queues(static_cast<std::size_t>(ceiling + 1));
+  queues[static_cast<std::size_t>(start.Count())].push_back({start, 0, false});
+  // The triangulations at the top of the rise, whose 2-3 moves wait for a
+  // larger one.
+  std::vector<TWaiting> atTop;
+  auto pop = [&](TWaiting& out) {
+    for (auto& q : queues) {
       if (q.empty()) continue;
       out = std::move(q.front());
       q.pop_front();
@@ -175,45 +218,74 @@ const TTableRecord* Search(const TTetGluing& start, const std::string& startSign
     return false;
   };
   TStopPoll poll(32);
-  const TTableRecord* found = nullptr;
+  TSearchAnswer answer;
+  int foundNode = -1;
   // Looks a moved triangulation up; a new one joins the queue.
-  auto visit = [&](TTetGluing& moved) {
+  auto visit = [&](TTetGluing& moved, int parent, const TMoveStep& step) {
     poll.Step();
     std::string signature = SignatureOf(moved);
     if (signature.empty() || !seen.insert(signature).second) return;
-    found = RecordWithSignature(table, signature, torusCount);
+    nodes.push_back({parent, step});
+    answer.record = RecordWithSignature(table, signature, torusCount);
+    if (answer.record != nullptr) foundNode = static_cast<int>(nodes.size()) - 1;
     if (moved.Count() < lowest) lowest = moved.Count();
-    queues[static_cast<std::size_t>(moved.Count())].push_back(std::move(moved));
+    queues[static_cast<std::size_t>(moved.Count())].push_back({std::move(moved), static_cast<int>(nodes.size()) - 1, false});
   };
-  TTetGluing current;
-  while (found == nullptr && static_cast<int>(seen.size()) < kAtomMoveSearchBudget && pop(current)) {
-    TTetGluing next = current;
+  TWaiting current;
+  while (answer.record == nullptr && static_cast<int>(seen.size()) < kAtomMoveSearchBudget) {
+    if (!pop(current)) {
+      // Every triangulation within the rise was met without a record: the
+      // rise grows by one while the budget lasts (some other minimal
+      // triangulations of census manifolds are joined to the census one
+      // only through paths three tetrahedra higher).
+      if (atTop.empty() || rise >= kAtomMoveSearchLastRise) break;
+      ++rise;
+      for (TWaiting& waiting : atTop) {
+        waiting.grownOnly = true;
+        queues[static_cast<std::size_t>(waiting.gluing.Count())].push_back(std::move(waiting));
+      }
+      atTop.clear();
+      continue;
+    }
+    const int node = current.node;
+    TTetGluing next = current.gluing;
     // One 3-2 move per edge of the triangulation, made from its first
     // tetrahedron edge.
-    const std::vector<int> edges = EdgeClasses(current);
-    for (int t = 0; t < current.Count() && found == nullptr; ++t) {
-      for (int e = 0; e < 6 && found == nullptr; ++e) {
+    const std::vector<int> edges = current.grownOnly ? std::vector<int>{} : EdgeClasses(current.gluing);
+    for (int t = 0; t < current.gluing.Count() && answer.record == nullptr && !current.grownOnly; ++t) {
+      for (int e = 0; e < 6 && answer.record == nullptr; ++e) {
         if (edges[static_cast<std::size_t>(6 * t + e)] != 6 * t + e) continue;
         // A refused move leaves the copy as it was; only a made one needs a
         // fresh copy.
-        if (!next.ThreeTwo(t, kEdgeCorners[e][0], kEdgeCorners[e][1])) continue;
-        visit(next);
-        next = current;
+        const TMoveStep step{true, t, kEdgeCorners[e][0], kEdgeCorners[e][1]};
+        if (!MakeStep(next, step)) continue;
+        visit(next, node, step);
+        next = current.gluing;
       }
     }
-    if (current.Count() >= lowest + kAtomMoveSearchRise) continue;
-    for (int t = 0; t < current.Count() && found == nullptr; ++t) {
-      for (int f = 0; f < 4 && found == nullptr; ++f) {
+    if (current.gluing.Count() >= lowest + rise) {
+      atTop.push_back(std::move(current));
+      continue;
+    }
+    for (int t = 0; t < current.gluing.Count() && answer.record == nullptr; ++t) {
+      for (int f = 0; f < 4 && answer.record == nullptr; ++f) {
         // Each face is shared by two tetrahedra: the move is made from the
         // one with the lower index.
-        if (current.At(t).partner[static_cast<std::size_t>(f)] < t) continue;
-        if (!next.TwoThree(t, f)) continue;
-        visit(next);
-        next = current;
+        if (current.gluing.At(t).partner[static_cast<std::size_t>(f)] < t) continue;
+        const TMoveStep step{false, t, f, 0};
+        if (!MakeStep(next, step)) continue;
+        visit(next, node, step);
+        next = current.gluing;
       }
     }
   }
-  return found;
+  if (answer.record != nullptr) {
+    answer.start = start;
+    for (int k = foundNode; k > 0; k = nodes[static_cast<std::size_t>(k)].parent)
+      answer.path.push_back(nodes[static_cast<std::size_t>(k)].step);
+    std::reverse(answer.path.begin(), answer.path.end());
+  }
+  return answer;
 }
 
 // The largest complexity of the table's records with k tori; 0 when none.
@@ -226,22 +298,63 @@ int LargestRecord(const TAtomTable& table, int torusCount) {
   return 0;
 }
 
-const TTableRecord* SearchFrom(const TTetGluing& start, int torusCount) {
+TSearchAnswer SearchFrom(const TTetGluing& start, int torusCount) {
+  TSearchAnswer answer;
   // No atom has another number of ends than tori: nothing to search for.
-  if (start.Count() < 1 || !HasTorusEnds(start, torusCount)) return nullptr;
+  if (start.Count() < 1 || !HasTorusEnds(start, torusCount)) return answer;
   // A triangulation far larger than every record of its kind would have to
   // come down a long way, which a search that rises two above its lowest
   // size rarely finds; it costs the whole budget and finds nothing.
-  if (start.Count() > LargestRecord(LoadAtomTable(), torusCount) + kAtomMoveSearchReach) return nullptr;
+  if (start.Count() > LargestRecord(LoadAtomTable(), torusCount) + kAtomMoveSearchReach) return answer;
   const std::string signature = SignatureOf(start);
-  if (signature.empty()) return nullptr;
+  if (signature.empty()) return answer;
   const std::string key = std::to_string(torusCount) + " " + signature;
-  const TTableRecord* record = nullptr;
-  if (Memo().Find(key, record)) return record;
-  record = RecordWithSignature(LoadAtomTable(), signature, torusCount);
-  if (record == nullptr) record = Search(start, signature, torusCount);
-  Memo().Keep(key, record);
-  return record;
+  if (Memo().Find(key, answer)) return answer;
+  answer.record = RecordWithSignature(LoadAtomTable(), signature, torusCount);
+  if (answer.record != nullptr) {
+    answer.start = start;
+  } else {
+    answer = Search(start, signature, torusCount);
+  }
+  Memo().Keep(key, answer);
+  return answer;
+}
+
+// The record's own triangulation with its coordinate curves, and the ordinal
+// among the record spine's tori of each of its boundary surfaces.
+bool RecordGluing(const TTableRecord& record, TTetGluing& gluing, std::vector<int>& torusOfSurface) {
+  TWorkHeapScope heap;
+  TSpine own;
+  if (record.BuildSpine(own) != 1) return false;
+  own.SplitIntoComponents();
+  if (own.Next() != nullptr || own.Thicken(1) != 1) return false;
+  SetBoundaryCoordinates(own);
+  torusOfSurface.assign(static_cast<std::size_t>(own.BoundaryCount()), -1);
+  int tori = 0;
+  for (int s = 0; s < own.BoundaryCount(); ++s)
+    if (own.BoundarySurfaceClass(own.BoundaryAt(s)) == 2) torusOfSurface[static_cast<std::size_t>(s)] = tori++;
+  return PeripheralGluingOfSpine(own, gluing);
+}
+
+// The piece's curves taken along the answer's path onto the record's
+// triangulation, and read there in the record's coordinates.
+int CarryTorusImages(const TTetGluing& piece, int pieceSurfaces, const TSearchAnswer& answer,
+                     std::vector<std::vector<TTorusImage>>& maps) {
+  // The memo's start is the same triangulation numbered perhaps otherwise:
+  // the curves go over by an isomorphism first.
+  const std::vector<TGluingIsomorphism> onto = GluingIsomorphisms(piece, answer.start);
+  if (onto.empty()) return 0;
+  TTetGluing moved = answer.start;
+  if (!moved.AttachPeripheral(MapPeripheral(piece, onto.front()))) return 0;
+  for (const TMoveStep& step : answer.path) {
+    ThrowIfStopRequested();
+    if (!MakeStep(moved, step) || !moved.HasPeripheral()) return 0;
+  }
+  if (!moved.PeripheralIsClosed()) return 0;
+  TTetGluing record;
+  std::vector<int> torusOfSurface;
+  if (!RecordGluing(*answer.record, record, torusOfSurface)) return 0;
+  return TorusImagesThroughGluings(moved, pieceSurfaces, record, torusOfSurface, maps);
 }
 
 }  // namespace
@@ -254,7 +367,19 @@ const TTableRecord* FindAtomRecordByMoves(TSpine& spine, int torusCount) {
     TDetailsDescription details;
     if (details.FromSpine(spine) == 0 || !start.FromDetails(details)) return nullptr;
   }
-  return SearchFrom(start, torusCount);
+  return SearchFrom(start, torusCount).record;
+}
+
+const TTableRecord* FindAtomRecordAndTorusImagesByMoves(TSpine& spine, int torusCount,
+                                                        std::vector<std::vector<TTorusImage>>& maps) {
+  maps.clear();
+  if (spine.Next() != nullptr || !spine.IsThickened() || spine.IsSpecial(1) == 0) return nullptr;
+  TTetGluing start;
+  if (!PeripheralGluingOfSpine(spine, start)) return nullptr;
+  const TSearchAnswer answer = SearchFrom(start, torusCount);
+  if (answer.record == nullptr) return nullptr;
+  CarryTorusImages(start, spine.BoundaryCount(), answer, maps);
+  return answer.record;
 }
 
 const TTableRecord* FindAtomRecordByMovesFromSignature(const std::string& signature, int torusCount) {
@@ -267,5 +392,5 @@ const TTableRecord* FindAtomRecordByMovesFromSignature(const std::string& signat
     TDetailsDescription details;
     if (!DetailsFromTetrahedra(tetrahedra, details) || !start.FromDetails(details)) return nullptr;
   }
-  return SearchFrom(start, torusCount);
+  return SearchFrom(start, torusCount).record;
 }

@@ -12,14 +12,21 @@
 // triangulation whose signature is that of a record, mostly after a few dozen
 // signatures, at worst after a few thousand (about half a second).
 //
+// The search remembers how each triangulation was reached, so that the path
+// of moves to the record can be made again with the piece's boundary curves
+// attached (moves/tet_gluing.h carries them through every move): on the
+// record's triangulation they are written in the record's coordinates
+// (recognition/peripheral_curves.h), which names the slope of a filling or
+// the map of a gluing as an isomorphism of spines would.
+//
 // The search works on plain face gluings (moves/tet_gluing.h), not on spines:
-// a move costs microseconds there, a canonical signature some tens. It
-// carries no torus coordinates along, so the record it finds names the piece
-// but gives no map of its boundary tori onto the record's; a filled or glued
-// torus needs that map, which only an isomorphism of spines gives.
+// a move costs microseconds there, a canonical signature some tens.
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "recognition/atom_torus_map.h"
 
 class TSpine;
 class TTableRecord;
@@ -27,6 +34,9 @@ class TTableRecord;
 // The rise above the smallest size met that the search allows, and the
 // number of distinct triangulations it may visit before it gives up.
 inline constexpr int kAtomMoveSearchRise = 2;
+// The largest rise: a search that has met every triangulation within its
+// rise before it spent its budget rises by one more, up to this.
+inline constexpr int kAtomMoveSearchLastRise = 4;
 inline constexpr int kAtomMoveSearchBudget = 4000;
 // The most tetrahedra above the table's largest record (of the same number
 // of tori) that a triangulation may have for the search to start.
@@ -42,6 +52,16 @@ inline constexpr int kAtomMoveSearchReach = 4;
 // (TComputationStopped). The spine is not changed; the work is done in a
 // scratch heap.
 const TTableRecord* FindAtomRecordByMoves(TSpine& spine, int torusCount);
+
+// The same search for a thickened piece whose tori carry coordinates (labels
+// 0 and 1), with the torus images of the piece in the record as
+// FindTorusImages gives them (one row per isomorphism of the triangulation
+// the moves reached onto the record's, an entry per boundary surface of the
+// spine). The record found, or null as above; maps is empty when the curves
+// could not be carried (the spine's labels do not close up, the record has no
+// spine of its own). Polls the stop flag (TComputationStopped).
+const TTableRecord* FindAtomRecordAndTorusImagesByMoves(TSpine& spine, int torusCount,
+                                                        std::vector<std::vector<TTorusImage>>& maps);
 
 // The same search from a triangulation given by its isomorphism signature;
 // null when the signature does not decode.

@@ -34,12 +34,12 @@ int VertexCount(TSpine& spine) {
 // The torus images of each edge of the vertex under every isomorphism: the
 // piece surface the edge refers to, or the piece's only torus when the edge
 // refers to none.
-bool EdgeTorusImages(TSpine& spine, const TTableRecord& record, TObjectHeader* vertex,
+// bySurface holds the images per boundary surface of the spine, as
+// FindTorusImages gives them.
+bool EdgeTorusImages(TSpine& spine, const std::vector<std::vector<TTorusImage>>& bySurface, TObjectHeader* vertex,
                      std::vector<std::vector<TTorusImage>>& maps) {
   const int valency = TVertex::Valency(vertex);
-  if (valency == 0) return false;
-  std::vector<std::vector<TTorusImage>> bySurface;
-  if (FindTorusImages(spine, record, bySurface) != 1) return false;
+  if (valency == 0 || bySurface.empty()) return false;
   const std::vector<TTorusImage>& first = bySurface.front();
   int onlyTorus = -1;
   for (std::size_t k = 0; k < first.size(); ++k) {
@@ -132,6 +132,9 @@ int RecognizeByTable(TObjectHeader* vertex, const TTableRecord*& record) {
   if (TMoleculeVertex::Of(vertex) == nullptr) return 0;
   const std::intptr_t mark = TMoleculeVertex::MarkWord(vertex);
   const TTableRecord* found = nullptr;
+  // The torus images of a piece found through moves (per boundary surface).
+  std::vector<std::vector<TTorusImage>> movedImages;
+  bool byMoves = false;
   if (mark != 0) {
     TSpine& spine = *reinterpret_cast<TSpine*>(mark);
     const int valency = TVertex::Valency(vertex);
@@ -140,10 +143,17 @@ int RecognizeByTable(TObjectHeader* vertex, const TTableRecord*& record) {
     // another number of tori is not the atom the molecule describes.
     if (valency > 0 && tori != valency) return 0;
     found = FindAtomRecordOfSpine(spine, tori);
-    // Another spine of the atom: the moves find the record, but carry no
-    // coordinates onto its tori, so only a piece whose tori are all free
-    // (nothing filled or glued on) is named this way.
-    if (found == nullptr && AllToriFree(vertex)) found = FindAtomRecordByMoves(spine, tori);
+    // Another spine of the atom: the moves find the record. A piece whose
+    // tori are all free needs no coordinates; one with a torus filled or
+    // glued on has its curves carried along the moves.
+    if (found == nullptr) {
+      if (AllToriFree(vertex)) {
+        found = FindAtomRecordByMoves(spine, tori);
+      } else if (spine.IsThickened()) {
+        found = FindAtomRecordAndTorusImagesByMoves(spine, tori, movedImages);
+        byMoves = found != nullptr;
+      }
+    }
   } else {
     TAtomTriple triple;
     if (TMoleculeVertex::Triple(vertex, triple) == 0) return 0;
@@ -162,9 +172,15 @@ int RecognizeByTable(TObjectHeader* vertex, const TTableRecord*& record) {
     if (mark == 0) {
       mapped = MapAllTori(*found, vertex);
     } else {
+      TSpine& spine = *reinterpret_cast<TSpine*>(mark);
+      std::vector<std::vector<TTorusImage>> bySurface;
+      if (byMoves) {
+        bySurface = std::move(movedImages);
+      } else if (FindTorusImages(spine, *found, bySurface) != 1) {
+        bySurface.clear();
+      }
       std::vector<std::vector<TTorusImage>> maps;
-      if (EdgeTorusImages(*reinterpret_cast<TSpine*>(mark), *found, vertex, maps))
-        mapped = MapAllTori(*found, vertex, &maps);
+      if (EdgeTorusImages(spine, bySurface, vertex, maps)) mapped = MapAllTori(*found, vertex, &maps);
     }
     if (mapped != 1 && HasFilledTorus(vertex)) return 0;
   }

@@ -27,9 +27,11 @@ class TTableRecord;
 // fillings brought to the record's normal form (MapAllTori,
 // recognition/atom_molecule.h); a vertex with a spine has them taken into
 // the record's coordinates by the torus map of the isomorphism first
-// (recognition/atom_torus_map.h; when there is none, or the record is found
-// through another presentation, they stay as they are). Polls the stop flag
-// (TComputationStopped).
+// (recognition/atom_torus_map.h), or, for a spine that is not the record's,
+// by the map its curves give when carried along the moves to the record's
+// triangulation (recognition/atom_move_search.h); when there is no map they
+// stay as they are, and a piece with a filled torus is then not named. Polls
+// the stop flag (TComputationStopped).
 int RecognizeByTable(TObjectHeader* vertex, const TTableRecord*& record);
 
 // The record whose spine is isomorphic to the given connected special spine

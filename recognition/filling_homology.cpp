@@ -17,18 +17,12 @@
 #include "recognition/manifold_description.h"
 #include "recognition/table_atom_codes.h"
 
-int FillingHomology(const TTableRecord& record, int x, int y, std::vector<std::int32_t>& list) {
+int SpineFillingHomology(TSpine& own, int x, int y, std::vector<std::int32_t>& list) {
   list.clear();
-  if (!record.IsUsable() || record.GetNextType() != kNextNone || record.GetTorusCount() != 1) return 0;
+  if (own.Next() != nullptr || !own.IsThickened()) return 0;
   TSmithForm form;
   std::uint32_t columns = 0;
   {
-    TWorkHeapScope heap;
-    TSpine own;
-    if (record.BuildSpine(own) != 1) return 0;
-    own.SplitIntoComponents();
-    if (own.Next() != nullptr || own.Thicken(1) != 1) return 0;
-    SetBoundaryCoordinates(own);
     TObjectList generators;
     HomologyGenerators(own, generators, nullptr);
     std::vector<TSparseRow> rows;
@@ -79,6 +73,18 @@ int FillingHomology(const TTableRecord& record, int x, int y, std::vector<std::i
   list.insert(list.end(), columns - form.rank, 0);
   if (list.empty()) list.push_back(1);
   return 1;
+}
+
+int FillingHomology(const TTableRecord& record, int x, int y, std::vector<std::int32_t>& list) {
+  list.clear();
+  if (!record.IsUsable() || record.GetNextType() != kNextNone || record.GetTorusCount() != 1) return 0;
+  TWorkHeapScope heap;
+  TSpine own;
+  if (record.BuildSpine(own) != 1) return 0;
+  own.SplitIntoComponents();
+  if (own.Next() != nullptr || own.Thicken(1) != 1) return 0;
+  SetBoundaryCoordinates(own);
+  return SpineFillingHomology(own, x, y, list);
 }
 
 int NamedHomology(const TManifoldDescription& d, std::vector<std::int32_t>& list) {

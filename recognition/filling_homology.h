@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <vector>
 
+class TSpine;
 class TTableRecord;
 
 // The homology list of Q(x, y) (torsion above 1, then one 0 per free
@@ -33,6 +34,12 @@ class TTableRecord;
 // does not thicken or gets no torus basis, or a torsion coefficient is beyond
 // 32 bits.
 int FillingHomology(const TTableRecord& record, int x, int y, std::vector<std::int32_t>& list);
+
+// The same for a thickened connected spine of one torus whose labels carry
+// its basis: H_1 of the spine with the relation x [c1] + y [c2]. 0 when the
+// spine is not thickened or connected, its torus carries no curves, or a
+// coefficient is beyond 32 bits.
+int SpineFillingHomology(TSpine& spine, int x, int y, std::vector<std::int32_t>& list);
 
 class TManifoldDescription;
 

@@ -89,14 +89,25 @@ TEST(AtomMoveSearch, RecognizeNamesOtherTriangulationsAsTheirRecords) {
   }
 }
 
-// Another minimal triangulation of s183, whose census triangulation is the
-// table's Q6_184; a cusped manifold has no volume the engine computes, so
-// none is said to have failed.
-TEST(AtomMoveSearch, AnotherMinimalTriangulationOfS183IsNamed) {
-  const TCommandResult r = RunCommandOnText(kRecognize, "gLLAQadedeffnmllwoj\n", TOptionValues{});
-  ASSERT_EQ(r.outcome, TCommandOutcome::kDone) << r.shown;
-  EXPECT_NE(r.shown.find("Manifold is\r\n\tQ6_184 ('s183')"), std::string::npos) << r.shown;
-  EXPECT_EQ(r.shown.find("Calculation of hyperbolic volume failed"), std::string::npos) << r.shown;
+// Other minimal triangulations: of s183, whose census triangulation is the
+// table's Q6_184, and of s247 (Q6_248), joined to the census one only
+// through triangulations three tetrahedra larger, which the search reaches
+// once it has met everything within two. A cusped manifold has no volume
+// the engine computes, so none is said to have failed.
+TEST(AtomMoveSearch, OtherMinimalTriangulationsAreNamed) {
+  const struct {
+    const char* signature;
+    const char* name;
+  } cases[] = {
+      {"gLLAQadedeffnmllwoj", "Q6_184 ('s183')"},
+      {"gLLAQacdefefjkxxhkw", "Q6_248 ('s247')"},
+  };
+  for (const auto& c : cases) {
+    const TCommandResult r = RunCommandOnText(kRecognize, std::string(c.signature) + "\n", TOptionValues{});
+    ASSERT_EQ(r.outcome, TCommandOutcome::kDone) << r.shown;
+    EXPECT_NE(r.shown.find(std::string("Manifold is\r\n\t") + c.name), std::string::npos) << r.shown;
+    EXPECT_EQ(r.shown.find("Calculation of hyperbolic volume failed"), std::string::npos) << r.shown;
+  }
 }
 
 // A signature that does not decode, and a triangulation of a manifold that

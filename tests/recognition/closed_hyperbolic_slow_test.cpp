@@ -44,4 +44,18 @@ TEST(ClosedHyperbolicSweep, ScrambledTriangulationsAreNamedAsDehnFillings) {
   }
 }
 
+// s527(-4,1) given by a triangulation of 20 tetrahedra: its drilled piece
+// is reached only through other triangulations of the atom, so naming the
+// filling needs the boundary curves carried along the moves.
+TEST(ClosedHyperbolicSweep, FillingWhosePieceIsFoundThroughMovesIsNamed) {
+  const TCommandResult r = RunCommandOnText(
+      kRecognizeClosedCommand, "uLLPvwwLMAPPMQcccffhknopmoqrqrsptsttajmajacjasfaiuxmpcnbr\n", TOptionValues{});
+  ASSERT_EQ(r.outcome, TCommandOutcome::kDone) << r.shown;
+  const std::size_t at = r.shown.find("Manifold is\r\n\tDehn filling Q");
+  ASSERT_NE(at, std::string::npos) << r.shown;
+  const std::string line = r.shown.substr(at, r.shown.find("\r\n", at + 13) - at);
+  EXPECT_NE(line.find("H_1=Z_7\t"), std::string::npos) << line;
+  EXPECT_NE(line.find("Volume=4.224803372"), std::string::npos) << line;
+}
+
 }  // namespace
