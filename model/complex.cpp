@@ -50,7 +50,11 @@ void TComplex::ReleaseAllObjects() {
   // The cells' words go first, each from its end. Releasing an edge first
   // would cut every cell through it in the middle of its word, shifting the
   // rest of the word each time: quadratic on the long cells of a framing.
-  for (int i = 0; i < objects_.Count(); ++i) {
+  // The newest cell goes first: each cell then sits at the end of the cell
+  // lists of its vertices and edges, where it is found and taken out at
+  // once (oldest first, a vertex on a million cells was searched through
+  // all of them for each: hours).
+  for (int i = objects_.Count() - 1; i >= 0; --i) {
     TObjectHeader* object = objects_.At(i);
     if (object != nullptr && ObjectKind(object) == kCellKind) TCell::ReleaseWordForTeardown(object);
   }

@@ -207,9 +207,11 @@ class TImport {
 
   bool FindCensusEntry(std::size_t& pos) {
     for (std::size_t i = pos; i < doc_.size(); ++i) {
+      lines_.Step();
       if (FindName(doc_[i], name_, " \t", false) == std::string_view::npos) continue;
       if (doc_[i].find("Edge") != std::string_view::npos) continue;
       for (std::size_t j = i; j < doc_.size(); ++j) {
+        lines_.Step();
         if (doc_[j].find("H_1") != std::string_view::npos) {
           pos = j;
           return true;
@@ -223,9 +225,13 @@ class TImport {
   bool FindTwoCuspEntry(std::size_t& pos) {
     const int cusps = CuspCountOf(name_);
     for (std::size_t i = pos; i < doc_.size(); ++i) {
+      lines_.Step();
       if (FindName(doc_[i], name_, " )", false) == std::string_view::npos) continue;
       std::size_t none = i;
-      while (none < doc_.size() && doc_[none].find("(None)") == std::string_view::npos) ++none;
+      while (none < doc_.size() && doc_[none].find("(None)") == std::string_view::npos) {
+        lines_.Step();
+        ++none;
+      }
       if (none == doc_.size()) return false;
       int count = 0;
       for (std::size_t at = doc_[none].find("(None)"); at != std::string_view::npos;
@@ -236,6 +242,7 @@ class TImport {
       bool rejected = false;
       int virtuals = 0, edges = 0;
       for (std::size_t j = none + 1; j < doc_.size(); ++j) {
+        lines_.Step();
         std::string_view line = doc_[j];
         if (line.find_first_of(" \t") == std::string_view::npos || line.find(name_) == std::string_view::npos) break;
         if (line.find("Seifert") != std::string_view::npos) {
@@ -443,6 +450,9 @@ class TImport {
   std::string output_;
   int added_ = 0;              // lines added to the records
   bool linkNameMissing_ = false;
+  // Every table record searches the whole document for its name: the
+  // lines of the document walked, counted for the stop flag.
+  TStopPoll lines_{4096};
 };
 
 }  // namespace

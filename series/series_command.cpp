@@ -8,8 +8,10 @@ TCommandOutcome RunSeriesRun(TCommandRun& run) {
     run.messageOnly = true;
     return TCommandOutcome::kRefused;
   }
-  // The report stands, but a line that could not be run as asked, or a file
-  // that could not be written, makes the run no clean success (a non-zero
-  // status on the command line).
-  return runner.LineErrors() > 0 || runner.WriteFailures() > 0 ? TCommandOutcome::kRefused : TCommandOutcome::kDone;
+  // The report stands, but a line that could not be run as asked, a file
+  // that could not be written, or an item without the memory it needed
+  // makes the run no clean success (a non-zero status on the command line).
+  return runner.LineErrors() > 0 || runner.WriteFailures() > 0 || runner.MemoryExhausted() > 0
+             ? TCommandOutcome::kRefused
+             : TCommandOutcome::kDone;
 }

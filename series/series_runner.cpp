@@ -1,8 +1,8 @@
 #include "series/series_runner.h"
 
 #include <filesystem>
-#include <optional>
 #include <fstream>
+#include <new>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
@@ -10,6 +10,7 @@
 #include "foundation/file_lock.h"
 #include "foundation/file_replacement.h"
 #include "foundation/input_file.h"
+#include "foundation/memory_exhausted.h"
 #include "foundation/message_box.h"
 #include "foundation/packed_record_list.h"
 #include "foundation/status_reporter.h"
@@ -297,16 +298,29 @@ int TSeriesRunner::Recognise(const std::string& text, int position, std::string*
     }
     return outcome.entryIndex;
   } catch (const TComputationStopped&) {
-    // Undo the interrupted item: the entries it began have no text yet (an
-    // entry gets its text when its item is done) and have this item's
-    // position among their sources.
-    for (int i = table_->CountEntries() - 1; i >= 0 && table_->CountEntries() > before; --i) {
-      const std::string* entryText = table_->GetEntryText(i);
-      if (entryText != nullptr && entryText->empty() && HasSourcePosition(*table_->GetEntry(i), position))
-        table_->RemoveEntry(i);
-    }
+    DropUnfinishedEntries(before, position);
     stopped_ = true;
     return -1;
+  } catch (const std::bad_alloc&) {
+    // The item is given up as a whole and its spine dropped with its heap,
+    // which gives the memory back for the items after it.
+    DropUnfinishedEntries(before, position);
+    document_.Reset();
+    ++memoryExhausted_;
+    itemError_ = std::string("Error : ") + kNotEnoughMemoryReason;
+    if (report != nullptr) *report = itemError_;
+    return -1;
+  }
+}
+
+void TSeriesRunner::DropUnfinishedEntries(int before, int position) {
+  // The entries an item cut short began have no text yet (an entry gets its
+  // text when its item is done) and have this item's position among their
+  // sources.
+  for (int i = table_->CountEntries() - 1; i >= 0 && table_->CountEntries() > before; --i) {
+    const std::string* entryText = table_->GetEntryText(i);
+    if (entryText != nullptr && entryText->empty() && HasSourcePosition(*table_->GetEntry(i), position))
+      table_->RemoveEntry(i);
   }
 }
 
@@ -448,56 +462,25 @@ int TSeriesRunner::Run(std::string_view text) {
     Message(StringText(kCutOnlyRefusedId));
     return 0;
   }
-  switch (kind) {
-    case kSeriesFileList: {
-      for (std::string_view line : SplitLines(series)) {
-        if (StopSeen()) break;
-        RunListLine(line);
-      }
-      break;
-    }
-    case kSeriesDehydrated:
-    case kSeriesIsoSignature:
-      RunLineSeries(kind, series);
-      break;
-    case kSeriesCrystallization:
-      RunCrystallizations(series, std::string());
-      break;
-    case kSeriesExtHeegaard:
-      if (RunExtHeegaard(series) == 0) return 0;
-      break;
-    case kSeriesHeegaard:
-      if (RunHeegaard(series) == 0) return 0;
-      break;
-    case kSeriesFraming:
-      if (RunFramingSeries(series) == 0) return 0;
-      break;
-    case kSeriesKnotTable:
-      if (RunKnotTableSeries(series) == 0) return 0;
-      break;
-    case kSeriesLinkTable:
-      if (RunLinkTableSeries(series) == 0) return 0;
-      break;
-    case kSeriesGraphCode:
-      RunGraphCodes(series);
-      break;
-    case kSeriesGraphs:
-      SeriesStopFlag().store(0);
-      break;
-    default:
-      Message(FormatStringText(kEngineNotBuiltId, EngineName(kind)));
-      return 0;
-  }
-  if (refused_) return 0;
-  if (StopSeen()) stopped_ = true;
-  if (!stopped_) {
-    try {
-      table_->FindDuplicatesByInvariants(&SeriesStopFlag());
-    } catch (const TComputationStopped&) {
-      stopped_ = true;
-    }
-    // The series stop word ends the comparison without an exception.
+  // Exhausted memory that an item did not catch for itself (an engine
+  // between items, the comparison of the table) ends the series there; what
+  // it finished is saved and shown as after a stop.
+  try {
+    if (RunItemsOfKind(kind, series) == 0 || refused_) return 0;
     if (StopSeen()) stopped_ = true;
+    if (!stopped_) {
+      try {
+        table_->FindDuplicatesByInvariants(&SeriesStopFlag());
+      } catch (const TComputationStopped&) {
+        stopped_ = true;
+      }
+      // The series stop word ends the comparison without an exception.
+      if (StopSeen()) stopped_ = true;
+    }
+  } catch (const std::bad_alloc&) {
+    document_.Reset();
+    ++memoryExhausted_;
+    LineError(std::string("Error : ") + kNotEnoughMemoryReason + "; the series ends here");
   }
   if (header.hasSave) SaveTable(header.saveName);
   if (reportType_ != kReportCutOnly && lastFileClass_ != 3) {
@@ -514,6 +497,45 @@ int TSeriesRunner::Run(std::string_view text) {
   }
   report_.NewLines(1);
   ShowLineErrors();
+  return 1;
+}
+
+int TSeriesRunner::RunItemsOfKind(int kind, std::string_view series) {
+  switch (kind) {
+    case kSeriesFileList: {
+      for (std::string_view line : SplitLines(series)) {
+        if (StopSeen()) break;
+        RunListLine(line);
+      }
+      break;
+    }
+    case kSeriesDehydrated:
+    case kSeriesIsoSignature:
+      RunLineSeries(kind, series);
+      break;
+    case kSeriesCrystallization:
+      RunCrystallizations(series, std::string());
+      break;
+    case kSeriesExtHeegaard:
+      return RunExtHeegaard(series);
+    case kSeriesHeegaard:
+      return RunHeegaard(series);
+    case kSeriesFraming:
+      return RunFramingSeries(series);
+    case kSeriesKnotTable:
+      return RunKnotTableSeries(series);
+    case kSeriesLinkTable:
+      return RunLinkTableSeries(series);
+    case kSeriesGraphCode:
+      RunGraphCodes(series);
+      break;
+    case kSeriesGraphs:
+      SeriesStopFlag().store(0);
+      break;
+    default:
+      Message(FormatStringText(kEngineNotBuiltId, EngineName(kind)));
+      return 0;
+  }
   return 1;
 }
 

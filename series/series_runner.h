@@ -57,6 +57,9 @@ class TSeriesRunner {
   // save also in a message box), and the good file stayed as it was. A run
   // with one is no clean success.
   int WriteFailures() const { return writeFailures_; }
+  // Items (or a stage of the series) given up because memory ran out; each
+  // has its line with the reason. A run with one is no clean success.
+  int MemoryExhausted() const { return memoryExhausted_; }
 
   // The series ended because the user asked it to stop.
   bool Stopped() const { return stopped_; }
@@ -89,17 +92,25 @@ class TSeriesRunner {
   int RunHeegaardEnumeration(const THeegaardDiagram& first, const THeegaardDiagram& second, long long writtenShift);
   // All surgeries on a framed link (framing_series.cpp), a knot table and a
   // link table (knot_table_series.cpp). 0 when the text cannot be run.
+  // Runs the items of a series of this kind (the text after the header);
+  // 0 when the engine refused the series (its reason said), else 1.
+  int RunItemsOfKind(int kind, std::string_view series);
   int RunFramingSeries(std::string_view text);
   int RunKnotTableSeries(std::string_view text);
   int RunLinkTableSeries(std::string_view text);
   // Recognises one presentation into the table; the entry index, or -1.
   // A stop undoes what the item began, sets Stopped() and returns -1.
+  // Exhausted memory undoes it likewise and returns -1 with the reason in
+  // the item error (and in report); the series goes on.
   // inspect, when given, sees the parsed spine before the recognition; when
   // it answers false the spine is not recognised. reader, when given, reads
   // the text instead of the reader the text's notation chooses (a series'
   // own items that no user text can name).
   int Recognise(const std::string& text, int position, std::string* report,
                 const std::function<bool(TSpine&)>& inspect = {}, const TDocumentReader* reader = nullptr);
+  // Removes the entries an item that was cut short (by a stop or exhausted
+  // memory) began: those after the first `before` that have no text yet.
+  void DropUnfinishedEntries(int before, int position);
   // Why an item gives no spine, in one line (the item is read again with
   // the status texts heard, by the same reader).
   std::string ItemErrorText(const std::string& text, const TDocumentReader* reader = nullptr);
@@ -158,6 +169,7 @@ class TSeriesRunner {
   // (after the header lines): engines add it to their line numbers.
   unsigned firstLine_ = 1;
   int writeFailures_ = 0;
+  int memoryExhausted_ = 0;
   // Why the last item gave no spine (its reader's or builder's message);
   // empty when it gave one.
   std::string itemError_;

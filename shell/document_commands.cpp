@@ -163,8 +163,14 @@ TCommandResult RunCommandOnText(int id, std::string_view text, const TOptionValu
   // empty). Whether to print it is the front end's choice.
   if (result.outcome == TCommandOutcome::kStopped) {
     // The orders a Turaev-Viro list finished are whole results.
+    // A list stopped before its first order (in the parse, say) finished
+    // nothing: the document text itself is no part of a result.
     if (id == kTuraevViroCommand || id == kTrivialTuraevViroCommand) {
-      result.finishedPart = composed.empty() ? control.text : composed;
+      if (!composed.empty()) {
+        result.finishedPart = composed;
+      } else if (control.text != text) {
+        result.finishedPart = control.text;
+      }
     }
     result.shown = std::move(composed);
     return result;

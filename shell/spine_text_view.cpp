@@ -1,7 +1,10 @@
 #include "shell/spine_text_view.h"
 
+#include <new>
+#include <string>
 #include <utility>
 
+#include "foundation/memory_exhausted.h"
 #include "foundation/status_reporter.h"
 #include "foundation/stop_poll.h"
 #include "foundation/string_table.h"
@@ -145,6 +148,7 @@ TCommandOutcome TSpineTextView::RunCommand(const TDocumentCommands& commands, in
   TCommandShow show = TCommandShow::kNothing;
   bool message = false;
   bool stopped = false;
+  bool outOfMemory = false;
   bool keptAfterStop = false;
   {
     TDocumentSpine::TScope scope(document_);
@@ -163,8 +167,15 @@ TCommandOutcome TSpineTextView::RunCommand(const TDocumentCommands& commands, in
       stopped = true;
       document_.DiscardAfterStop();
       spineEmpty_ = true;
+    } catch (const std::bad_alloc&) {
+      // As after a stop, whatever the command built is set aside whole (the
+      // next reset frees it; tearing it down now would cost as long as
+      // building it did).
+      outOfMemory = true;
+      document_.DiscardAfterStop();
+      spineEmpty_ = true;
     }
-    if (!stopped) {
+    if (!stopped && !outOfMemory) {
       show = run.show;
       keptAfterStop = run.stoppedWithReport;
       stepCounter_ = run.stepCounter;
@@ -188,6 +199,12 @@ TCommandOutcome TSpineTextView::RunCommand(const TDocumentCommands& commands, in
     SetInformationMode(false, std::nullopt);
     if (composed != nullptr) composed->clear();
     return TCommandOutcome::kStopped;
+  }
+  if (outOfMemory) {
+    SetInformationMode(false, std::nullopt);
+    if (composed != nullptr) *composed = std::string("Error : ") + kNotEnoughMemoryReason + " for this command; its work was dropped";
+    if (messageOnly != nullptr) *messageOnly = true;
+    return TCommandOutcome::kRefused;
   }
   if (show == TCommandShow::kReport) SetInformationMode(true, shown);
   if (composed != nullptr) *composed = std::move(shown);

@@ -4,8 +4,10 @@
 // FinishCommand, on the thread that owns the control, in the order in which
 // TSpineTextView::RunCommand changes them.
 #include <exception>
+#include <new>
 #include <utility>
 
+#include "foundation/memory_exhausted.h"
 #include "foundation/stop_poll.h"
 #include "shell/spine_text_view.h"
 
@@ -66,6 +68,11 @@ void TSpineTextView::ExecuteCommand(const TDocumentCommands& commands, TCommandJ
     }
   } catch (const TComputationStopped&) {
     job.stopped = true;
+  } catch (const std::bad_alloc&) {
+    job.failure = kNotEnoughMemoryReason;
+    // What the command built is dropped whole, parsed spine and all, so
+    // that the memory is there for the next command.
+    parsing = true;
   } catch (const std::exception& error) {
     job.failure = error.what();
   } catch (...) {

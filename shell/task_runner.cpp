@@ -1,10 +1,12 @@
 #include "shell/task_runner.h"
 
 #include <exception>
+#include <new>
 #include <system_error>
 #include <utility>
 
 #include "foundation/heap_string.h"
+#include "foundation/memory_exhausted.h"
 #include "foundation/message_box.h"
 #include "foundation/private_heap.h"
 #include "foundation/status_reporter.h"
@@ -67,6 +69,9 @@ std::string RunBodyInOwnContext(const TTaskBody& body, TComputationTask& task, b
   } catch (const TComputationStopped&) {
     // The user stopped it: no failure; the end record says stopped.
     stopped = true;
+  } catch (const std::bad_alloc&) {
+    // The context below is destroyed whole: the memory comes back.
+    failure = kNotEnoughMemoryReason;
   } catch (const std::exception& error) {
     failure = error.what();
   } catch (...) {
@@ -152,6 +157,8 @@ void TTaskRunner::CommandThreadProc(TTaskView* view, const std::function<void()>
   PushHeapContext(context);
   try {
     work();
+  } catch (const std::bad_alloc&) {
+    end.failure = kNotEnoughMemoryReason;
   } catch (const std::exception& error) {
     end.failure = error.what();
   } catch (...) {

@@ -31,6 +31,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -54,6 +55,7 @@
 #include "app/cli/terminal_status_text.h"
 #include "app/cli/interrupt_handler.h"
 #include "foundation/input_file.h"
+#include "foundation/memory_exhausted.h"
 #include "foundation/message_box.h"
 #include "foundation/stop_flags.h"
 #include "foundation/status_reporter.h"
@@ -199,10 +201,7 @@ std::string WithoutRestoreHint(std::string text) {
   return text;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  InstallInterruptHandler();
+int RunProgram(int argc, char** argv) {
 
   const std::vector<std::string_view> words(argv + (argc > 0 ? 1 : argc), argv + argc);
   // The research drivers have their own arguments and no document.
@@ -386,4 +385,20 @@ int main(int argc, char** argv) {
   std::fflush(nullptr);
   std::_Exit(exitStatus);
 #endif
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  InstallInterruptHandler();
+  // A command, a series item and a task each meet exhausted memory
+  // themselves; what is left (the document itself too large to copy, say)
+  // still ends with a reason and the refusal's status, not an abort.
+  try {
+    return RunProgram(argc, argv);
+  } catch (const std::bad_alloc&) {
+    WriteStandardError(std::string("sorvelin: ") + kNotEnoughMemoryReason + "\n");
+    std::fflush(nullptr);
+    return kExitRefused;
+  }
 }

@@ -1,5 +1,7 @@
 #include "presentations/cells/boundary_curves_presentation.h"
 
+#include "foundation/stop_poll.h"
+
 #include <cstdlib>
 #include <string>
 #include <unordered_map>
@@ -47,8 +49,10 @@ int TBoundaryCurvesPresentation::BuildSpine(TSpine& spine) const {
   };
 
   int built = 0;
+  TStopPoll poll;
   for (int i = 0; i < words_.CellCount(); ++i) {
     int length = words_.WordLength(i);
+    poll.Steps(static_cast<unsigned>(length) + 1);
     if (length == 0) continue;
     TObjectHeader* cell = objects.CreateObject(kCellKind);
     // The spine shares nothing with the word list: a name is copied.

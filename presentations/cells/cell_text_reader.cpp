@@ -1,5 +1,7 @@
 #include "presentations/cells/cell_text_reader.h"
 
+#include "foundation/stop_poll.h"
+
 int TEdgeNameTable::NumberOf(std::string_view token) const {
   auto found = byName_.find(std::string(token));
   return found == byName_.end() ? 0 : found->second;
@@ -41,8 +43,10 @@ int TCellTextReader::Read(std::string_view blankedText, bool suppressNames, bool
 
   TCellTextScanner scanner(blankedText, suppressNames);
   TCellTextEntry entry;
+  TStopPoll poll;
   for (;;) {
     int scanned = scanner.Next(entry);
+    poll.Steps(static_cast<unsigned>(entry.references.size()) + 1);
     if (scanned == 0) break;
     if (scanned < 0) return Fail(scanner.Failure());
 

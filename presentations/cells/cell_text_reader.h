@@ -57,6 +57,7 @@ class TCellTextReader {
   // too (quiet runs) without failing on them.
   // Returns the number of cells read; 0 on a failure, after which Words() is
   // empty and Failure() tells what failed (message id 0: a silent failure).
+  // Throws TComputationStopped when the stop flag is seen.
   int Read(std::string_view blankedText, bool suppressNames, bool keepCellNames);
 
   const std::vector<TCellTextWord>& Words() const { return words_; }

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "foundation/stop_poll.h"
 #include "presentations/triangulations/canonical_walk.h"
 #include "presentations/triangulations/iso_sig_alphabet.h"
 
@@ -174,8 +175,12 @@ std::string CanonicalIsoSignature(const TTetrahedronList& tetrahedra, TTetrahedr
   TCanonicalWalk bestWalk;
   std::string text;
   std::string best;
+  // The 24 n walks cost O(n) each: the whole search is quadratic, minutes for
+  // tens of thousands of tetrahedra, so the stop flag is read before each
+  // walk (one atomic load against n steps of walking).
   for (int start = 0; start < n; ++start) {
     for (int index = 0; index < kVertexMapCount; ++index) {
+      ThrowIfStopRequested();
       if (!WalkTriangulation(tetrahedra, start, VertexMapFromIndex(index), walk)) return {};
       EncodeWalk(walk, n, text);
       if (best.empty() || text < best) {

@@ -1,0 +1,108 @@
+// Stopping a command of the command line in the middle of a large input: the
+// pieces shared by the quick test of a few commands and the slow test of
+// every command that `sorvelin --list` shows.
+#pragma once
+
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/cli_child.h"
+
+namespace command_stop_sweep {
+
+using namespace cli_child;
+
+// The user is promised half a second from the signal to the end; a loaded
+// machine (eight test programs beside each other, the sanitizers) is allowed
+// more, which still tells a loop that polls the stop flag from one that runs
+// on for seconds.
+constexpr auto kSweepStopLimit = 1500ms * SORVELIN_LIMIT_CLOCK_SLOWDOWN;
+// How long a command works before the signal: past the start-up, into the
+// parse or the computation of a large input.
+constexpr auto kSweepWorkTime = 600ms;
+
+inline std::string SweepProgram() { return std::string(SORVELIN_BINARY_DIR) + "/sorvelin"; }
+
+// The names of the commands, from `sorvelin --list` (a name, blanks, the id).
+inline std::vector<std::string> ListedCommandNames() {
+  std::vector<std::string> names;
+  FILE* list = popen((SweepProgram() + " --list").c_str(), "r");
+  if (list == nullptr) return names;
+  char line[512];
+  while (std::fgets(line, sizeof line, list) != nullptr) {
+    std::istringstream words(line);
+    std::string name;
+    if (words >> name) names.push_back(name);
+  }
+  pclose(list);
+  return names;
+}
+
+// The spine of L(5,2) subdivided five times into eight (32,768 vertices, a
+// cell text of 2 MB): every command that reads it parses for a second or
+// more, and the canonical signature search is quadratic in it. Made in the
+// folder; empty when a step failed.
+inline std::string SubdividedSpineText(const fs::path& folder) {
+  const std::string program = SweepProgram();
+  const std::string at = "cd '" + folder.string() + "' && ";
+  std::string command = at + "echo bkaajn | '" + program + "' view-boundary-curves > s0.txt";
+  if (std::system(command.c_str()) != 0) return {};
+  for (int i = 1; i <= 5; ++i) {
+    command = at + "'" + program + "' experiment --output-dir e" + std::to_string(i) +
+              " eight-detail-subdivision < s" + std::to_string(i - 1) + ".txt > s" + std::to_string(i) +
+              ".txt 2> /dev/null";
+    if (std::system(command.c_str()) != 0) return {};
+  }
+  return ReadFile(folder / "s5.txt");
+}
+
+// A large lens space as a Heegaard diagram: L(2001,7).
+inline const char* LargeLensSpaceText() { return "heegaard 0 2001 1 0 7 0\n"; }
+
+// The commands whose stopped report stands: a series prints the table of
+// what it finished (and the lines of the items it could not run), a
+// Turaev-Viro list the orders it finished, the searches what they found.
+inline bool StoppedReportStands(const std::string& command) {
+  static const std::set<std::string> standing = {
+      "run", "turaev-viro-invariants", "homologically-trivial-part-of-turaev-viro-invariants",
+      "try-to-find-all-presentations", "search-for-normal-surfaces"};
+  return standing.count(command) != 0;
+}
+
+// Runs the command on the input, sends Ctrl+C after a while and checks that
+// it ends within the limit with the stop's status and message, or (ended
+// before the signal) with an ordinary status.
+inline void ExpectStopsPromptly(const fs::path& folder, const std::string& command, const std::string& input) {
+  SCOPED_TRACE(command);
+  TChild child(folder, input, command.c_str());
+  ASSERT_TRUE(child.Started());
+  ASSERT_TRUE(child.WaitForHandler()) << child.Err();
+  if (!child.RunFor(kSweepWorkTime)) {
+    // Done before the signal: nothing to stop, but an answer of its own.
+    ASSERT_TRUE(WIFEXITED(child.Status())) << "ended by signal " << WTERMSIG(child.Status());
+    EXPECT_LE(WEXITSTATUS(child.Status()), 2) << child.Err();
+    return;
+  }
+  child.Interrupt();
+  const auto took = child.WaitForEnd();
+  ASSERT_TRUE(WIFEXITED(child.Status())) << "killed after " << Milliseconds(kGiveUp) << " ms without stopping";
+  EXPECT_LT(Milliseconds(took), Milliseconds(kSweepStopLimit)) << "stopped " << Milliseconds(took) << " ms after Ctrl+C";
+  EXPECT_EQ(WEXITSTATUS(child.Status()), 130) << child.Err();
+  const std::string err = child.Err();
+  EXPECT_TRUE(err.size() >= 8 && err.compare(err.size() - 8, 8, "stopped\n") == 0) << err;
+  // No half answer is given as a result.
+  const std::string out = child.Out();
+  if (!StoppedReportStands(command)) {
+    EXPECT_EQ(out, "");
+  } else if (command != "run") {
+    // A list or a search stopped in the parse found nothing: the document
+    // given back is no result. (A series quotes the lines it could not run.)
+    EXPECT_EQ(out.find(input.substr(0, input.find('\n'))), std::string::npos) << out.substr(0, 200);
+  }
+}
+
+}  // namespace command_stop_sweep
