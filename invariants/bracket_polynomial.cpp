@@ -1,6 +1,7 @@
 #include "invariants/bracket_polynomial.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 
 #include "foundation/checked_int64.h"
@@ -78,6 +79,14 @@ std::int32_t TBracketMonomial::GetExponents(int i, std::int32_t* classVector) co
   const std::vector<std::int32_t>& row = rows_[static_cast<std::size_t>(i)];
   if (classVector != nullptr) std::copy(row.begin() + 1, row.end(), classVector);
   return row[0];
+}
+
+void TBracketMonomial::SetClassLength(int n) {
+  if (n < 0) throw std::invalid_argument("negative class length " + std::to_string(n));
+  if (n != classLength_ && !rows_.empty()) {
+    throw std::logic_error("the class length of a monomial with rows cannot change");
+  }
+  classLength_ = n;
 }
 
 void TBracketMonomial::SetCoefficientClear(std::int64_t a) {
@@ -190,6 +199,19 @@ void TBracketPolynomial::SetVariableLetter(int which, char letter) {
 
 char TBracketPolynomial::VariableLetter(int which) const {
   return which == 0 || which == 1 ? letters_[which] : '\0';
+}
+
+int TBracketPolynomial::TermCount() const {
+  int count = 0;
+  while (count < static_cast<int>(terms_.size()) && !terms_[static_cast<std::size_t>(count)].IsZero()) ++count;
+  return count;
+}
+
+void TBracketPolynomial::Resize(int count) {
+  if (count < 0) throw std::invalid_argument("negative term count " + std::to_string(count));
+  TBracketMonomial zero(classLength_, 0);
+  zero.SetFlag(homologyMode_);
+  terms_.resize(static_cast<std::size_t>(count), zero);
 }
 
 void TBracketPolynomial::SetConstant(std::int64_t a) {
@@ -312,9 +334,10 @@ void TBracketPolynomial::Multiply(const TBracketPolynomial& q) {
 }
 
 bool TBracketPolynomial::Equals(const TBracketPolynomial& q) const {
-  if (terms_.size() != q.terms_.size()) return false;
-  for (std::size_t i = 0; i < terms_.size(); ++i) {
-    if (!terms_[i].EqualsFull(q.terms_[i])) return false;
+  const int count = TermCount();
+  if (count != q.TermCount()) return false;
+  for (int i = 0; i < count; ++i) {
+    if (!TermAt(i).EqualsFull(q.TermAt(i))) return false;
   }
   return true;
 }
@@ -327,7 +350,7 @@ void TBracketPolynomial::Print(TOutput& output) const {
   std::vector<bool> printed(terms_.size(), false);
   bool any = false;
   for (std::size_t i = 0; i < terms_.size(); ++i) {
-    if (printed[i]) continue;
+    if (printed[i] || terms_[i].IsZero()) continue;
     std::vector<std::size_t> group{i};
     // Terms without rows are written one by one, not as a group.
     for (std::size_t j = i + 1; terms_[i].ExponentRows() > 0 && j < terms_.size(); ++j) {

@@ -30,6 +30,9 @@ class TBracketMonomial {
   void SetFlag(int homologyFlag) { homologyFlag_ = homologyFlag; }
   int Flag() const { return homologyFlag_; }
   int ClassLength() const { return classLength_; }
+  // The number of class entries per row. A monomial with rows keeps them: a
+  // different n for it throws std::logic_error and changes nothing.
+  void SetClassLength(int n);
   void SetCoefficient(std::int64_t c) { coefficient_ = c; }
   std::int64_t GetCoefficient() const { return coefficient_; }
   void SetExponent(std::int32_t e) { exponent_ = e; }
@@ -95,9 +98,16 @@ class TBracketPolynomial {
   // which 0 or 1; other values are ignored.
   void SetVariableLetter(int which, char letter);
   char VariableLetter(int which) const;
-  int TermCount() const { return static_cast<int>(terms_.size()); }
+  // The number of non-zero terms (0 for the zero polynomial); they are
+  // TermAt(0 .. TermCount() - 1), since zero terms come last in term order.
+  int TermCount() const;
   const TBracketMonomial& TermAt(int i) const { return terms_[static_cast<std::size_t>(i)]; }
-  bool IsZero() const { return terms_.empty(); }
+  bool IsZero() const { return terms_.empty() || terms_.front().IsZero(); }
+  // Keeps the first count terms, or appends zero terms of this polynomial's
+  // class length and homology mode (row-order flag 0) up to count. Zero
+  // terms stand last, take no part in the value and are filled by
+  // AddMonomial. A negative count throws std::invalid_argument.
+  void Resize(int count);
 
   // A single term a t^0 without rows.
   void SetConstant(std::int64_t a);

@@ -36,6 +36,7 @@ class TColouringOdometer {
   unsigned DigitCount() const { return static_cast<unsigned>(digits_.size()); }
   // Digit i; -1 out of range.
   int Digit(unsigned i) const { return i < digits_.size() ? digits_[i] : -1; }
+  int Order() const { return order_; }
   int MaxDigit() const { return max_; }
   int Step() const { return step_; }
   const std::vector<std::int32_t>& Digits() const { return digits_; }

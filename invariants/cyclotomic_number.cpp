@@ -31,6 +31,24 @@ void TCyclotomicNumber::SetOrder(int r) {
   }
 }
 
+void TCyclotomicNumber::SetOrderAndCoefficients(int r, std::span<const mpq_class> coefficients) {
+  const int count = TCyclotomicBasis::OfOrder(r).Count();
+  if (coefficients.size() != static_cast<std::size_t>(count)) {
+    throw std::invalid_argument("order " + std::to_string(r) + " takes " + std::to_string(count) +
+                                " coefficients, not " + std::to_string(coefficients.size()));
+  }
+  SetOrder(r);
+  // One common denominator: the lcm of the coefficients' denominators.
+  denominator_ = 1;
+  for (const mpq_class& q : coefficients) {
+    mpz_lcm(denominator_.get_mpz_t(), denominator_.get_mpz_t(), q.get_den_mpz_t());
+  }
+  for (std::size_t k = 0; k < coefficients.size(); ++k) {
+    numerators_[k] = coefficients[k].get_num() * (denominator_ / coefficients[k].get_den());
+  }
+  Normalise();
+}
+
 void TCyclotomicNumber::Clear() {
   order_ = 0;
   numerators_.clear();

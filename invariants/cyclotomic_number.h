@@ -25,6 +25,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,10 @@ class TCyclotomicNumber {
     SetOrder(r);
     SetInt64(a);
   }
+  // The number of order r with the given coefficients (SetOrderAndCoefficients).
+  TCyclotomicNumber(int r, std::span<const mpq_class> coefficients) {
+    SetOrderAndCoefficients(r, coefficients);
+  }
   TCyclotomicNumber(const TCyclotomicNumber& x);
   TCyclotomicNumber& operator=(const TCyclotomicNumber& x);
   TCyclotomicNumber(TCyclotomicNumber&&) noexcept = default;
@@ -61,6 +66,11 @@ class TCyclotomicNumber {
 
   // Drops the form; 0 of order r (coefficients kept when r is the order).
   void SetOrder(int r);
+  // SetOrder(r), then the count = (r + 1) / 2 coefficients c_0 .. c_(count-1)
+  // taken from the array, brought to normal form (dependent slots rewritten).
+  // Throws std::invalid_argument, leaving the number as it was, when the
+  // array does not hold exactly count coefficients.
+  void SetOrderAndCoefficients(int r, std::span<const mpq_class> coefficients);
   // Releases everything: order 0, no coefficients.
   void Clear();
   void Assign(const TCyclotomicNumber& x) { *this = x; }

@@ -46,8 +46,6 @@ TNormalTorusListSearch SearchNormalTori(TSpine& spine, bool mayChooseDefault, st
     return outcome;
   }
   const int boundaryCount = gluing.BoundaryCount();
-  const std::vector<TMultiplicityRow> rows =
-      boundaryCount > 1 ? BuildCellMultiplicityRows(snapshot) : std::vector<TMultiplicityRow>{};
   const TTubedSurfaceList tubed = boundaryCount > 1 ? FindSurfacesBySides(snapshot.Copy()) : TTubedSurfaceList{};
 
   const std::string caption(StringTableText(kCuttingCaptionId).value_or(""));
@@ -60,16 +58,13 @@ TNormalTorusListSearch SearchNormalTori(TSpine& spine, bool mayChooseDefault, st
     surface.plates = state.cells;
     surface.quads.assign(state.quads.begin(), state.quads.end());
     surface.components.push_back(TSurfaceComponent{1, 0});
-    // A torus with a quadrilateral is never parallel to the boundary itself.
-    surface.boundaryRelation =
-        ClassifyBoundaryParallel(false, surface.plates, surface.quads, boundaryCount, rows, &tubed);
     // The torus that meets most vertices in quadrilaterals is the likeliest
     // to be essential: it is preselected when nothing else was.
     const auto vertices =
         static_cast<std::size_t>(std::count_if(state.quads.begin(), state.quads.end(), [](auto q) { return q != 0; }));
     const bool makeDefault = mayChooseDefault && vertices > best;
     if (makeDefault) best = vertices;
-    sink(state.cells, caption + " " + DescribeFoundSurface(surface, 3), makeDefault);
+    sink(state.cells, caption + DescribeFoundSurface(surface, 5), makeDefault);
     ++outcome.found;
     ++state.variant;
   }

@@ -52,8 +52,11 @@ std::string SurfaceName(const TFoundSurface& surface) {
   return name;
 }
 
+// Types 1 and 3: the name, the plates and the classification; type 5 (the
+// Simplify dialog's torus list, whose entries are tori by construction):
+// the plate and quadrilateral counts alone.
 std::string SurfaceLine(const TFoundSurface& surface, int type) {
-  std::string line = SurfaceName(surface);
+  std::string line = type == 5 ? std::string() : SurfaceName(surface);
   if (type == 1) {
     line += " {";
     bool first = true;
@@ -78,6 +81,7 @@ std::string SurfaceLine(const TFoundSurface& surface, int type) {
     }
     line += ")";
   }
+  if (type == 5) return line;
   switch (surface.boundaryRelation) {
     case kBoundaryParallel:
       line += " " + Text(636);

@@ -137,7 +137,9 @@ int ClassifyBoundaryParallel(bool onlyTriangles, std::span<const std::uint8_t> p
 std::string ReportSurfaces(const std::vector<TFoundSurface>& surfaces, int type, TSpine& spine,
                            const std::string& note = {});
 
-// One surface's line of that report (type 1 or 3), without numbering.
+// One surface's line of that report (type 1 or 3), without numbering; type 5
+// is the line of the Simplify dialog's torus list: " (plates ) : (quads)"
+// without name or classification.
 std::string DescribeFoundSurface(const TFoundSurface& surface, int type);
 
 // "S(O,chi)" or "S(N,chi)".

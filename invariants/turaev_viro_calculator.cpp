@@ -6,6 +6,7 @@
 #include <numeric>
 #include <optional>
 #include <stdexcept>
+#include <string>
 
 #include "foundation/checked_int64.h"
 #include "foundation/stop_poll.h"
@@ -49,6 +50,7 @@ void TTuraevViroCalculator::Setup(const TSpine& spine) {
   vertexCells_.clear();
   vertexCount_ = 0;
   edgeCount_ = 0;
+  colouringOrder_ = 0;
   treeSum_.reset();
   modularSum_.reset();
   try {
@@ -275,6 +277,36 @@ int TTuraevViroCalculator::RunStateSum(int r, int variant, long timeLimitMs,
     odometer.Advance(nullptr, 0);
   }
   return kTuraevViroDone;
+}
+
+void TTuraevViroCalculator::ApplyColouring(const TColouringOdometer& odometer) {
+  if (static_cast<int>(odometer.DigitCount()) != cells_.Count()) {
+    throw std::invalid_argument("a colouring of " + std::to_string(odometer.DigitCount()) +
+                                " cells for a spine of " + std::to_string(cells_.Count()));
+  }
+  for (unsigned i = 0; i < odometer.DigitCount(); ++i) cells_.Cell(i)->colour = odometer.Digit(i);
+  colouringOrder_ = odometer.Order();
+}
+
+bool TTuraevViroCalculator::FirstInadmissibleEdge(int& edge) const {
+  if (colouringOrder_ == 0) throw std::logic_error("no colouring applied");
+  for (int e = 1; e <= edgeCount_; ++e) {
+    const TSpineCellRecord* const* at = &edgeCells_[static_cast<std::size_t>(3 * (e - 1))];
+    if (!TTuraevViroOrderTables::IsAdmissibleTripleOfOrder(colouringOrder_, at[0]->colour,
+                                                           at[1]->colour, at[2]->colour)) {
+      edge = e;
+      return false;
+    }
+  }
+  edge = 0;
+  return true;
+}
+
+bool TTuraevViroCalculator::IsColourSumDivisibleByFour() const {
+  if (colouringOrder_ == 0) throw std::logic_error("no colouring applied");
+  long sum = 0;
+  for (const TSpineCellRecord* cell : vertexCells_) sum += cell->colour;
+  return sum % 4 == 0;
 }
 
 TStateSumShape TTuraevViroCalculator::Shape() const {

@@ -147,6 +147,21 @@ class TTuraevViroCalculator {
   std::array<int, 3> EdgeCellNumbers(int e) const;
   std::array<int, 6> VertexCellNumbers(int v) const;
 
+  // One colouring looked at by hand (the state sums keep their colours to
+  // themselves). ApplyColouring gives cell i the odometer's digit i and
+  // takes the odometer's order for the admissibility test; it throws
+  // std::invalid_argument, colouring nothing, when the odometer does not have
+  // one digit per cell.
+  void ApplyColouring(const TColouringOdometer& odometer);
+  // True (edge 0) when the three colours at every edge form an admissible
+  // triple of the colouring's order; otherwise false with the 1-based number
+  // of the first edge that fails. Throws std::logic_error before a colouring
+  // is applied.
+  bool FirstInadmissibleEdge(int& edge) const;
+  // The sum of the colours over the 6V vertex places is divisible by 4.
+  // Throws std::logic_error before a colouring is applied.
+  bool IsColourSumDivisibleByFour() const;
+
  private:
   struct TStored {
     int outcome = kTuraevViroNeverComputed;
@@ -187,6 +202,7 @@ class TTuraevViroCalculator {
   std::array<TStored, kLastOrder - kFirstOrder + 1> full_;
   std::array<TStored, kLastOrder - kFirstOrder + 1> trivial_;
   long timeLimitUsed_ = 0;
+  int colouringOrder_ = 0;  // of the colouring ApplyColouring gave the cells; 0 for none
   TTuraevViroMethod method_ = TTuraevViroMethod::kModularSweep;
   std::unique_ptr<TTuraevViroTreeSum> treeSum_;  // planned on first use
   std::unique_ptr<TTuraevViroModularSum> modularSum_;  // planned on first use

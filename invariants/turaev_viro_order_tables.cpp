@@ -69,9 +69,8 @@ const TCyclotomicNumber& TTuraevViroOrderTables::InverseQuantumInteger(int r, in
   return inverseIntegers_[Index(k)];
 }
 
-bool TTuraevViroOrderTables::IsAdmissibleTriple(int a, int b, int c) const {
-  return a + b >= c && b + c >= a && a + c >= b && (a + b + c) % 2 == 0 &&
-         a + b + c <= 2 * order_ - 4;
+bool TTuraevViroOrderTables::IsAdmissibleTripleOfOrder(int r, int a, int b, int c) {
+  return a + b >= c && b + c >= a && a + c >= b && (a + b + c) % 2 == 0 && a + b + c <= 2 * r - 4;
 }
 
 const TCyclotomicNumber& TTuraevViroOrderTables::RacahSum(int i, int j, int k, int l, int m,

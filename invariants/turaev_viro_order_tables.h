@@ -65,7 +65,9 @@ class TTuraevViroOrderTables : public TQuantumIntegerSource {
   const TCyclotomicNumber& QuantumInteger(int r, int k) const override;
   const TCyclotomicNumber& InverseQuantumInteger(int r, int k) const override;
 
-  bool IsAdmissibleTriple(int a, int b, int c) const;
+  bool IsAdmissibleTriple(int a, int b, int c) const { return IsAdmissibleTripleOfOrder(order_, a, b, c); }
+  // The triangle inequalities, an even sum and a + b + c <= 2r - 4.
+  static bool IsAdmissibleTripleOfOrder(int r, int a, int b, int c);
   // F(a, b, c) of an admissible triple.
   const TCyclotomicNumber& TriangleWeight(int a, int b, int c) const {
     return triangleWeights_[Index((a * ColourCount() + b) * ColourCount() + c)];

@@ -555,44 +555,72 @@ int TOneVertexSpineSearch::SpineCount() const {
   return count;
 }
 
-std::string TOneVertexSpineSearch::ReportText() const {
-  std::string text = "Maximal trees built: " + std::to_string(trees_);
-  if (hitTreeLimit_) text += " (the limit of " + std::to_string(kMaxOneVertexTrees) + " trees)";
-  text += "\n";
-  if (vertices_ < 2) {
-    text += "The spine has one vertex: there is no maximal tree to cut along.\n";
-    return text;
+namespace {
+
+// The graph of a group as the report shows it: its faces numbered one per
+// line in decreasing length ("n: e1 -e2 ..."), the vertices around the first
+// face, and its edges ("k [ a , b ]"). Vertices are numbered in the order of
+// the cut, as the involutions are, edges from 1.
+std::string SphereGraphText(const TCentreSphereGraph& graph) {
+  std::vector<const std::vector<int>*> faces;
+  for (const std::vector<int>& face : graph.faces) faces.push_back(&face);
+  std::stable_sort(faces.begin(), faces.end(),
+                   [](const std::vector<int>* a, const std::vector<int>* b) { return a->size() > b->size(); });
+  std::string text;
+  for (std::size_t f = 0; f < faces.size(); ++f) {
+    text += std::to_string(f + 1) + ":";
+    for (int letter : *faces[f]) text += (letter < 0 ? " -" : " ") + std::to_string(std::abs(letter));
+    text += "\n";
   }
-  text += "One-vertex spines: " + std::to_string(SpineCount()) + "\nSphere graphs: " +
-          std::to_string(groups_.size()) + "\n";
+  text += "\n";
+  if (!faces.empty()) {
+    for (int letter : *faces[0]) {
+      const std::pair<int, int>& ends = graph.edgeEnds[static_cast<std::size_t>(std::abs(letter) - 1)];
+      text += std::to_string((letter > 0 ? ends.first : ends.second) + 1) + " ";
+    }
+  }
+  text += "\n\nEdges:\n";
+  for (std::size_t k = 0; k < graph.edgeEnds.size(); ++k) {
+    const auto [from, to] = graph.edgeEnds[k];
+    text += std::to_string(k + 1) + " [ " + std::to_string(from + 1) + " , " + std::to_string(to + 1) + " ]" +
+            (from == to ? " Loop" : "") + "\n";
+  }
+  return text + "\n";
+}
+
+}  // namespace
+
+void TOneVertexSpineSearch::Report(TOutput& output) const {
+  std::string text = "Builded maximal tree: " + std::to_string(trees_) + "\n";
+  if (hitTreeLimit_) text += "The search stopped at the limit of " + std::to_string(kMaxOneVertexTrees) + " trees\n";
+  const int records = SpineCount();
+  if (records == 0) {
+    output.AppendText(text.c_str());
+    return;
+  }
+  text += "Non-Homeomorphic one-vertex spines: " + std::to_string(records) + "\nGraphs on the sphere: " +
+          std::to_string(groups_.size()) + "\n\n\n";
   for (std::size_t g = 0; g < groups_.size(); ++g) {
     const TOneVertexGroup& group = groups_[g];
-    text += "\nGraph " + std::to_string(g + 1) + ": " + std::to_string(group.graph.neighbours.size()) +
-            " vertices, each with its neighbours in cyclic order\n";
-    for (std::size_t v = 0; v < group.graph.neighbours.size(); ++v) {
-      text += "  " + std::to_string(v + 1) + ":";
-      for (int w : group.graph.neighbours[v]) text += " " + std::to_string(w + 1);
-      text += "\n";
-    }
+    text += "Graph " + std::to_string(g + 1) + ":\n\n" + SphereGraphText(group.graph);
     for (std::size_t s = 0; s < group.spines.size(); ++s) {
       const TOneVertexSpine& spine = group.spines[s];
-      text += "Spine " + std::to_string(g + 1) + "." + std::to_string(s + 1) + ": " + spine.signature + " " +
-              spine.homology + ", " + std::to_string(spine.vertices) + " vertices, from " +
-              std::to_string(spine.trees) + (spine.trees == 1 ? " tree" : " trees") + "; first tree: edges";
-      for (int e : spine.firstTree) text += " " + std::to_string(e + 1);
-      text += "\n";
+      if (records > 1) text += "Spine " + std::to_string(s + 1) + ":\n";
+      // The spine itself: its cell presentation goes to the cells file, its
+      // signature and H_1 say which it is here.
+      text += spine.signature + " " + spine.homology + "\n";
       if (spine.involutions.size() > 1) {
-        text += "  Involutions: " + std::to_string(spine.involutions.size()) + "\n";
+        text += "Involutions: " + std::to_string(spine.involutions.size()) + "\n\n";
       }
       for (const std::vector<int>& involution : spine.involutions) {
-        text += " ";
         for (std::size_t k = 0; k < involution.size(); ++k) {
           const auto partner = static_cast<std::size_t>(involution[k]);
-          if (partner > k) text += " {" + std::to_string(k + 1) + " " + std::to_string(partner + 1) + "}";
+          if (partner > k) text += "{" + std::to_string(k + 1) + " " + std::to_string(partner + 1) + "} ";
         }
         text += "\n";
       }
+      text += "\n\n\n";
     }
   }
-  return text;
+  output.AppendText(text.c_str());
 }

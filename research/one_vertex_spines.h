@@ -44,6 +44,7 @@
 #include <vector>
 
 class TComplex;
+class TOutput;
 class TDetailsDescription;
 class TSpine;
 
@@ -124,7 +125,11 @@ class TOneVertexSpineSearch {
   bool HitTreeLimit() const { return hitTreeLimit_; }
   const std::vector<TOneVertexGroup>& Groups() const { return groups_; }
   int SpineCount() const;
-  std::string ReportText() const;
+  // Appends the report: "Builded maximal tree: N", then, when records
+  // exist, their counts and per sphere graph its faces, the vertices around
+  // its first face and its edges, then each spine's signature and H_1 with
+  // its involutions as pairs "{a b} ".
+  void Report(TOutput& output) const;
 
  private:
   void AddTree(const std::vector<char>& inTree, const std::vector<int>& tree);

@@ -1,6 +1,7 @@
 // The experiment `one-vertex-spines [MAX]`: the one-vertex spines of the
 // special spine on standard input, cut along its maximal trees, grouped by
 // their sphere graphs; the cell presentations go to one-vertex-spines-cells.txt.
+#include "foundation/output.h"
 #include "foundation/stop_poll.h"
 #include "model/spine.h"
 #include "research/experiment.h"
@@ -41,7 +42,9 @@ TExperimentResult RunOneVertexSpines(TExperimentRun& run) {
       }
     }
     if (!cells.empty()) run.WriteOutputFile("one-vertex-spines-cells.txt", cells);
-    run.Report(search.ReportText());
+    TOutput report;
+    search.Report(report);
+    run.Report(report.Text());
   };
   try {
     search.Run(*most);

@@ -89,6 +89,87 @@ bool ExchangesFibreAndSection(const TIntQuad& gluing) {
   return gluing == TIntQuad{0, 1, 1, 0} || gluing == TIntQuad{0, -1, -1, 0};
 }
 
+// A gluing with its end-1 piece twisted by i (the first column shifted by i
+// times the second) and then its end-2 piece by j (the second row reduced by
+// j times the first).
+TMatrix64 TwistedGluing(const TMatrix64& m, std::int64_t i, std::int64_t j) {
+  const std::int64_t h = CheckedSum(m.m11, CheckedProduct(i, m.m12));
+  const std::int64_t l = CheckedDifference(CheckedSum(m.m21, CheckedProduct(i, m.m22)), CheckedProduct(j, h));
+  const std::int64_t g = CheckedDifference(m.m22, CheckedProduct(j, m.m12));
+  return {h, m.m12, l, g};
+}
+
+// Moves the twist of one end of a gluing from the piece's own position
+// (count) to the start of its range: end 1 acts on the columns, end 2 on
+// the rows.
+void MoveTwistToStart(TMatrix64& m, int end, std::int64_t count, std::int64_t start) {
+  if (count == start) return;
+  const std::int64_t k = CheckedDifference(count, start);
+  if (end == 1) {
+    m.m11 = CheckedDifference(m.m11, CheckedProduct(k, m.m12));
+    m.m21 = CheckedDifference(m.m21, CheckedProduct(k, m.m22));
+  } else {
+    m.m21 = CheckedSum(m.m21, CheckedProduct(k, m.m11));
+    m.m22 = CheckedSum(m.m22, CheckedProduct(k, m.m12));
+  }
+}
+
+// A chain of three pieces A - M - B: the twist of the middle piece M is one
+// choice, made at its first edge (its own twist pair sits on one boundary
+// torus; the other gluing keeps M's section as it is), while each end piece
+// is twisted at its own edge. Each edge matrix is priced with the sign
+// adjustment of MatrixCost; two edges of cost 1 each count 0 together.
+// Returns the least total, or -1 when the molecule is not such a chain.
+std::int64_t ThreePieceGluingCost(const std::vector<TObjectHeader*>& vertices,
+                                  const std::vector<TObjectHeader*>& edges) {
+  auto touches = [](const TObjectHeader* e, const TObjectHeader* v) {
+    return TEdge::End(e, 1).Object() == v || TEdge::End(e, 2).Object() == v;
+  };
+  const TObjectHeader* middle = nullptr;
+  for (const TObjectHeader* v : vertices) {
+    if (touches(edges[0], v) && touches(edges[1], v)) middle = v;
+  }
+  if (middle == nullptr) return -1;
+  struct TSide {
+    TMatrix64 matrix;
+    int middleEnd;                 // 1 or 2: the end of the edge at M
+    std::int64_t outerSteps;       // twists of the end piece: 0 .. outerSteps (none below 0)
+  };
+  TSide sides[2];
+  for (int k = 0; k < 2; ++k) {
+    const TObjectHeader* e = edges[static_cast<std::size_t>(k)];
+    const TObjectHeader* p = TEdge::End(e, 1).Object();
+    const TObjectHeader* r = TEdge::End(e, 2).Object();
+    if (p == r) return -1;  // a loop: not a chain
+    const int middleEnd = p == middle ? 1 : 2;
+    const TObjectHeader* outer = middleEnd == 1 ? r : p;
+    TMatrix64 m = Widen(TMoleculeEdge::GluingQuad(e));
+    MoveTwistToStart(m, 3 - middleEnd, TwistPosition(outer), TwistLow(outer));
+    if (k == 0) MoveTwistToStart(m, middleEnd, TwistPosition(middle), TwistLow(middle));
+    sides[k] = {m, middleEnd, CheckedDifference(TwistHigh(outer), TwistLow(outer))};
+  }
+  const std::int64_t middleSteps = CheckedDifference(TwistHigh(middle), TwistLow(middle));
+  // Edge k's matrix with M twisted by x and the outer piece by y.
+  auto price = [](const TSide& side, std::int64_t x, std::int64_t y) {
+    return MatrixCost(side.middleEnd == 1 ? TwistedGluing(side.matrix, x, y) : TwistedGluing(side.matrix, y, x));
+  };
+  std::int64_t best = -1;
+  TStopPoll poll(1024);
+  // An empty range of twists leaves that piece as it is (one choice, 0).
+  for (std::int64_t x = 0; x <= std::max<std::int64_t>(middleSteps, 0); ++x) {
+    for (std::int64_t a = 0; a <= std::max<std::int64_t>(sides[0].outerSteps, 0); ++a) {
+      const std::int64_t first = price(sides[0], x, a);
+      for (std::int64_t b = 0; b <= std::max<std::int64_t>(sides[1].outerSteps, 0); ++b) {
+        poll.Step();
+        const std::int64_t second = price(sides[1], 0, b);
+        const std::int64_t total = first == 1 && second == 1 ? 0 : CheckedSum(first, second);
+        if (best < 0 || total < best) best = total;
+      }
+    }
+  }
+  return best;
+}
+
 // Searches far enough for any matrix of 32-bit entries: the cost grows
 // linearly in |d| once d has passed the matrix's own continued fraction.
 constexpr std::int64_t kMaxTwist = 1 << 16;
@@ -134,30 +215,20 @@ std::int64_t BestGluingMatrix(TIntQuad& matrix, std::int64_t count, std::int64_t
                               std::int64_t end, std::int64_t n, std::int64_t first,
                               std::int64_t last) {
   TMatrix64 m = Widen(matrix);
-  if (count != start) {
-    const std::int64_t k = CheckedDifference(count, start);
-    m.m11 = CheckedDifference(m.m11, CheckedProduct(k, m.m12));
-    m.m21 = CheckedDifference(m.m21, CheckedProduct(k, m.m22));
-  }
-  if (n != first) {
-    const std::int64_t k = CheckedDifference(n, first);
-    m.m21 = CheckedSum(m.m21, CheckedProduct(k, m.m11));
-    m.m22 = CheckedSum(m.m22, CheckedProduct(k, m.m12));
-  }
+  MoveTwistToStart(m, 1, count, start);
+  MoveTwistToStart(m, 2, n, first);
   TMatrix64 best = m;
   std::int64_t bestCost = -1;
   TStopPoll poll(1024);
   for (std::int64_t i = start; i <= end; ++i) {
     for (std::int64_t j = first; j <= last; ++j) {
       poll.Step();
-      const std::int64_t h = CheckedSum(m.m11, CheckedProduct(CheckedDifference(i, start), m.m12));
-      const std::int64_t l = CheckedDifference(CheckedSum(m.m21, CheckedProduct(CheckedDifference(i, start), m.m22)), CheckedProduct(CheckedDifference(j, first), h));
-      const std::int64_t g = CheckedDifference(m.m22, CheckedProduct(CheckedDifference(j, first), m.m12));
-      const std::int64_t steps = PairCost(CheckedSum(CheckedAbs(h), CheckedAbs(m.m12)), CheckedSum(CheckedAbs(l), CheckedAbs(g)));
+      const TMatrix64 t = TwistedGluing(m, CheckedDifference(i, start), CheckedDifference(j, first));
+      const std::int64_t steps = PairCost(CheckedSum(CheckedAbs(t.m11), CheckedAbs(t.m12)), CheckedSum(CheckedAbs(t.m21), CheckedAbs(t.m22)));
       const std::int64_t cost = std::max<std::int64_t>(CheckedDifference(steps, 2), 0);
       if (bestCost < 0 || cost < bestCost) {
         bestCost = cost;
-        best = {h, m.m12, l, g};
+        best = t;
       }
     }
   }
@@ -199,10 +270,8 @@ std::int64_t MoleculeComplexityEstimate(const TManifoldDescription& description)
     for (int s : {-1, 1}) {
       for (std::int64_t d = s; CheckedAbs(d) <= kMaxTwist; d += s) {
         poll.Step();
-        const std::int64_t top = CheckedSum(m.m11, CheckedProduct(d, m.m12));
-        const TMatrix64 twisted{top, m.m12, CheckedSum(CheckedSum(m.m21, CheckedProduct(d, m.m22)), CheckedProduct(d, top)),
-                                CheckedSum(m.m22, CheckedProduct(d, m.m12))};
-        const std::int64_t cost = MatrixCost(twisted);
+        // Twisting the piece by d twists both ends of its self-gluing.
+        const std::int64_t cost = MatrixCost(TwistedGluing(m, d, CheckedDifference(0, d)));
         if (cost > carried) break;
         carried = cost;
       }
@@ -213,11 +282,10 @@ std::int64_t MoleculeComplexityEstimate(const TManifoldDescription& description)
     return CheckedSum(CheckedSum(PieceEstimate(vertices[0]), PieceEstimate(vertices[1])), EdgeCost(edges[0]));
   }
   if (vertices.size() == 3 && edges.size() == 2) {
-    // A chain of three pieces: each gluing searched over the twists of its
-    // two ends, the costs added.
-    std::int64_t estimate = 0;
+    const std::int64_t gluings = ThreePieceGluingCost(vertices, edges);
+    if (gluings < 0) return -1;
+    std::int64_t estimate = gluings;
     for (const TObjectHeader* v : vertices) estimate = CheckedSum(estimate, PieceEstimate(v));
-    for (const TObjectHeader* e : edges) estimate = CheckedSum(estimate, EdgeCost(e));
     return estimate;
   }
   return -1;

@@ -42,7 +42,11 @@ std::int64_t BestGluingMatrix(TIntQuad& matrix, std::int64_t count, std::int64_t
 
 // The estimate of a graph manifold (type code 5, no exceptional atom) by the
 // shape of its molecule: one piece glued to itself, two pieces joined by one
-// edge, or a chain of three pieces; -1 for any other description.
+// edge, or a chain of three pieces A - M - B; -1 for any other description.
+// The chain's two gluings are priced as the self-gluing is (less 2 when a
+// column changes sign, else less 3), over one twist of M, taken at its
+// first edge, and the twists of A and B at their edges; two gluings of cost
+// 1 each count 0.
 std::int64_t MoleculeComplexityEstimate(const TManifoldDescription& description);
 
 // The agreement of the complexity formula for chains of two and three Seifert

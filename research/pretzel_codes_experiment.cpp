@@ -1,7 +1,9 @@
 // The experiment "pretzel-codes": the Gauss codes of the pretzel knots
 // K(p, q, r), 1 <= p <= q <= r <= 15, one a line in the report, and the same
 // lines under a "LinkTable" heading in PretzelKnots.txt, which `sorvelin run`
-// takes as a link table series (every complement recognised).
+// takes as a link table series (every complement recognised; the heading
+// switches off the series' crossing-change experiment, whose cost on knots
+// of up to 45 crossings would never end).
 #include <string>
 
 #include "research/experiment.h"
@@ -9,13 +11,15 @@
 
 namespace {
 
+constexpr const char* kPretzelTableHeading = "LinkTable\n% SignExperiment=0\n";
+
 TExperimentResult RunPretzelCodes(TExperimentRun& run) {
   if (!run.Arguments().empty()) return ExperimentUsageError("pretzel-codes takes no arguments");
   std::string lines;
   for (const char c : PretzelKnotCodes())
     if (c != '\r') lines += c;
   run.Report(lines);
-  run.WriteOutputFile("PretzelKnots.txt", "LinkTable\n" + lines);
+  run.WriteOutputFile("PretzelKnots.txt", std::string(kPretzelTableHeading) + lines);
   return ExperimentDone();
 }
 

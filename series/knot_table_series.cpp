@@ -253,21 +253,25 @@ int TSeriesRunner::RunLinkTableSeries(std::string_view view) {
     return 1;
   }
   work.StartAt(report_.text.size());
-  std::unique_ptr<TLinkSignExperiment> experiment;
+  // Every link goes through the crossing-change experiment unless the text
+  // says SignExperiment=0 (its cost is exponential in the crossings).
+  bool runExperiment = true;
   if (const std::size_t key = text.find("SignExperiment"); key != std::string::npos) {
     if (std::optional<std::string> repeated = RepeatedSeriesKey(text, "SignExperiment")) {
       Message(*repeated);
       return 0;
     }
-    long long experimentKey = 0;
+    long long experimentKey = 1;
     const std::string_view value = SeriesKeyValueAt(text, key + std::strlen("SignExperiment"));
     if (std::optional<std::string> refusal =
             ReadSeriesKeyNumber("SignExperiment", value, 0, 1, "a switch", experimentKey)) {
       Message(*refusal);
       return 0;
     }
-    if (experimentKey == 1) experiment = std::make_unique<TLinkSignExperiment>(kSignExperimentFile);
+    runExperiment = experimentKey == 1;
   }
+  std::unique_ptr<TLinkSignExperiment> experiment;
+  if (runExperiment) experiment = std::make_unique<TLinkSignExperiment>(kSignExperimentFile);
   // "link" is looked for outside comments, so that a comment may mention
   // links; names are read from the text itself, where they may stand in one.
   std::string uncommented = text;

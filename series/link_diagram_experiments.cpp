@@ -33,6 +33,11 @@
 
 namespace {
 
+// gcd(|a|, |b|) with gcd(x, 0) = |x| and gcd(0, 0) = 0: a diagram whose
+// windings are all zero has degree 0 (its knot is null-homologous), and a
+// pair of null-homologous stretches gives the term z^0.
+long DiagramGcd(int a, int b) { return std::gcd(static_cast<long>(a), static_cast<long>(b)); }
+
 // The exits of the side entries strictly between global entries begin+from
 // and begin+to (cyclic, within the component of `length` entries).
 TWinding SumExits(const TLink& link, int begin, int length, int from, int to) {
@@ -204,7 +209,7 @@ TTorusKnotDegree TorusKnotDegree(const TLink& link, TBracketPolynomial& q) {
   q.Clear();
   TTorusKnotDegree degree;
   const TWinding whole = ComponentWinding(link);
-  degree.hQ = GcdInt64(TInt64::FromInt(whole.h), TInt64::FromInt(whole.v)).ToLongLong();
+  degree.hQ = DiagramGcd(whole.h, whole.v);
   const int crossings = link.CodeLength(0, 1);
   for (int p = 0; p < crossings; ++p) {
     const TLinkCodeEntry* e = link.CodeEntry(0, p, 1);
@@ -409,9 +414,7 @@ TKnotLatexData KnotLatexNumbers(const TLink& link) {
       const TLinkCodeEntry* ej = link.CodeEntry(0, j1, 1);
       if ((ei->number > 0) == (ej->number > 0)) continue;
       const int c = link.CrossingSign(i) * link.CrossingSign(j);
-      const int g = static_cast<int>(GcdInt64(TInt64::FromInt(std::abs(StretchWinding(link, i1).h)),
-                                              TInt64::FromInt(std::abs(StretchWinding(link, j1).h)))
-                                         .ToLongLong());
+      const int g = static_cast<int>(DiagramGcd(StretchWinding(link, i1).h, StretchWinding(link, j1).h));
       if (ei->number > 0) {
         data.p += c;
         data.first.AddTerm({c, g});

@@ -38,8 +38,8 @@ TWinding ComponentWinding(const TLink& link);
 // stretches (from its first passage to its second, w1, and the rest, w2 =
 // whole - w1) both wind, the term e(j) z(w1) z(w2) (rows taken in the order
 // (w1, w2) when the first passage is over, (w2, w1) otherwise). hQ is
-// gcd(|h|, |v|) of the whole winding (gcd(0, 0) = 1, as everywhere in the
-// project), absQ the sum of the absolute coefficients of q. q must be built
+// gcd(|h|, |v|) of the whole winding (0 when both are 0), absQ the sum of
+// the absolute coefficients of q. q must be built
 // by the caller with two class entries; it is overwritten.
 struct TTorusKnotDegree {
   std::int64_t hQ = 0;

@@ -72,7 +72,7 @@ TEST_F(SimplifyDialogCliTest, TheTorusSearchListsToriAndTheirEntriesCut) {
   const std::string graphManifold = "iLLAMMcacddfgghhjkaitpwas";
   TRunResult listed = Run("--set NormalSurfacesSearchLimit=200000 dialog --perform tori", graphManifold);
   ASSERT_EQ(listed.exitCode, 0) << listed.err;
-  const std::size_t at = listed.out.find("Cutting along normal torus S(O,0) (");
+  const std::size_t at = listed.out.find("Cutting along normal torus (");
   ASSERT_NE(at, std::string::npos) << listed.out;
   // The entry's number opens its line.
   const std::size_t line = listed.out.rfind('\n', at) + 1;

@@ -2,6 +2,7 @@
 // in the text form, and the reduction of loop classes on the surfaces.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 
 #include "foundation/output.h"
@@ -69,6 +70,68 @@ TEST(BracketPolynomialTest, AddsAlikeTermsAndRemovesZeros) {
   r.AddMonomial(Term(0, 1, 0, 1, 1, 0));
   r.AddMonomial(Term(0, 1, 0, 1, 0, 1));
   EXPECT_EQ(Text(r), "z(0,1)+z(1,0)");
+}
+
+// Resize: growing appends zero terms of the polynomial's class length and
+// homology mode that leave the value alone and are filled by later sums;
+// shrinking keeps the first terms in term order.
+TEST(BracketPolynomialTest, ResizeKeepsOrAppendsTerms) {
+  struct Case {
+    int mode;
+    int size;
+    int termCount;
+    const char* text;
+  };
+  const Case cases[] = {
+      {0, 0, 0, "0"},                        // all dropped
+      {0, 1, 1, "3"},                        // the first term in term order
+      {0, 3, 3, "3-t^4-t^{-2}z(1,1)^2"},     // the last term dropped
+      {0, 4, 4, "3-t^4+(-t^{-2}+t^2)z(1,1)^2"},
+      {1, 6, 4, "3-t^4+(-t^{-2}+t^2)z^2"},  // two zero terms appended
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.size);
+    TBracketPolynomial p(2);
+    p.SetHomologyMode(c.mode);
+    p.AddMonomial(Term(c.mode, 1, 2, 2, 1, 1));
+    p.AddMonomial(Term(c.mode, -1, -2, 2, 1, 1));
+    p.AddMonomial(Term(c.mode, 3, 0));
+    p.AddMonomial(Term(c.mode, -1, 4));
+    p.Resize(c.size);
+    EXPECT_EQ(p.TermCount(), c.termCount);
+    EXPECT_EQ(p.IsZero(), c.termCount == 0);
+    EXPECT_EQ(Text(p), c.text);
+    const TBracketPolynomial copy = p;
+    p.Resize(c.size + 2);
+    EXPECT_TRUE(p.Equals(copy));
+  }
+  TBracketPolynomial grown(2);
+  grown.SetHomologyMode(1);
+  grown.Resize(2);
+  EXPECT_TRUE(grown.IsZero());
+  EXPECT_EQ(grown.TermCount(), 0);
+  EXPECT_EQ(grown.TermAt(1).Flag(), 1);
+  EXPECT_EQ(grown.TermAt(1).ClassLength(), 2);
+  grown.AddMonomial(Term(1, 5, 1));
+  grown.AddMonomial(Term(1, 2, 0));
+  EXPECT_EQ(Text(grown), "2+5t");
+  EXPECT_THROW(grown.Resize(-1), std::invalid_argument);
+}
+
+TEST(BracketPolynomialTest, ClassLengthChangesOnlyWithoutRows) {
+  TBracketMonomial m(2);
+  m.SetClassLength(3);
+  EXPECT_EQ(m.ClassLength(), 3);
+  const std::int32_t cls[3] = {0, -1, 4};
+  m.AddExponentRow(1, cls);
+  std::int32_t out[3] = {9, 9, 9};
+  m.GetExponents(0, out);
+  EXPECT_EQ(out[1], 1);
+  EXPECT_EQ(out[2], -4);
+  EXPECT_THROW(m.SetClassLength(2), std::logic_error);
+  EXPECT_EQ(m.ClassLength(), 3);
+  m.SetClassLength(3);  // the same length is no change
+  EXPECT_THROW(TBracketMonomial(2).SetClassLength(-1), std::invalid_argument);
 }
 
 TEST(BracketPolynomialTest, PrintsTermsWithTheSameRowsAsOneGroup) {

@@ -5,7 +5,9 @@
 
 #include <cmath>
 #include <numbers>
+#include <span>
 #include <stdexcept>
+#include <vector>
 
 #include "invariants/cyclotomic_basis.h"
 #include "invariants/turaev_viro_order_tables.h"
@@ -49,6 +51,42 @@ TEST(CyclotomicNumber, ReductionsAndProductsOfSmallOrders) {
   TCyclotomicNumber threeQuarters = Slot(4, 0, 3, 4);
   EXPECT_EQ(threeQuarters.Coefficient(0), mpq_class(3, 4));
   EXPECT_EQ(threeQuarters.ToText(), "3/4");
+}
+
+// A whole coefficient array at once gives the same normal form as setting
+// the slots one by one; a wrong-sized array is refused and changes nothing.
+TEST(CyclotomicNumber, OrderAndCoefficientArrays) {
+  struct Case {
+    int order;
+    std::vector<mpq_class> coefficients;
+    const char* text;
+  };
+  const std::vector<Case> cases = {
+      {3, {1, 1}, "2"},                                    // s_1 = 1
+      {4, {mpq_class(3, 4), 0}, "3/4"},                    // factor 3/4
+      {5, {0, 0, 1}, "s_1 -1"},                            // s_2 = -1 + s_1
+      {8, {mpq_class(1, 2), mpq_class(-1, 3), 0, 2}, "2s_3 -1/3s_1 +1/2"},
+      {15, {0, 0, 0, 0, 0, 0, 0, 1}, "-s_3 +s_2 "},        // s_7 = s_2 - s_3
+      {7, {0, 0, 0, 0}, "0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.order);
+    const TCyclotomicNumber x(c.order, std::span<const mpq_class>(c.coefficients));
+    EXPECT_EQ(x.Order(), c.order);
+    EXPECT_EQ(x.ToText(), c.text);
+    TCyclotomicNumber slotwise(c.order);
+    for (std::size_t k = 0; k < c.coefficients.size(); ++k) {
+      TCyclotomicNumber term(c.order);
+      term.SetCoefficient(static_cast<int>(k), c.coefficients[k]);
+      slotwise.Add(term);
+    }
+    EXPECT_TRUE(x.Equals(slotwise));
+  }
+  TCyclotomicNumber kept = Slot(5, 1);
+  const std::vector<mpq_class> three = {1, 2, 3};
+  EXPECT_THROW(kept.SetOrderAndCoefficients(7, three), std::invalid_argument);
+  EXPECT_EQ(kept.Order(), 5);
+  EXPECT_TRUE(kept.Equals(Slot(5, 1)));
 }
 
 TEST(CyclotomicNumber, ZeroAndTextForms) {

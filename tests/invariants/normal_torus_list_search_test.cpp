@@ -64,7 +64,13 @@ TEST_F(NormalTorusListSearchTest, EachTorusFoundIsAnEntryAfterTheCellMoves) {
   for (int k : TorusEntries(list)) {
     const TSimplifyEntry& entry = list.Entries()[static_cast<std::size_t>(k)];
     EXPECT_GE(static_cast<std::size_t>(k), before);
-    EXPECT_EQ(entry.text.rfind("Cutting along normal torus S(O,0) (", 0), 0u) << entry.text;
+    // The plate counts and then the quadrilaterals per vertex, nothing else:
+    // no name or classification of the torus.
+    std::string plates;
+    for (std::uint8_t p : entry.plates) plates += (plates.empty() ? "" : ",") + std::to_string(p);
+    EXPECT_EQ(entry.text.rfind("Cutting along normal torus (" + plates + " ) : (", 0), 0u) << entry.text;
+    EXPECT_EQ(entry.text.back(), ')') << entry.text;
+    EXPECT_EQ(entry.text.find_first_of("S!B", 1), std::string::npos) << entry.text;
     EXPECT_EQ(entry.plates.size(), static_cast<std::size_t>(spine.Objects().CountOfKind(kCellKind)));
     vectors.insert(entry.plates);
   }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <map>
 #include <optional>
@@ -363,6 +364,88 @@ TEST(TuraevViroCalculator, ATimeLimitEndsALongSumWithoutValue) {
   // No limit (0 or less) lets a short sum finish.
   EXPECT_EQ(spine.calculator.ComputeOrder(3, kTuraevViroFull, 0, nullptr), kTuraevViroDone);
   EXPECT_EQ(spine.calculator.FullResult(3)->ToText(), "0") << "RP^3";
+}
+
+}  // namespace
+
+namespace {
+
+// An odometer of order r set to the given colours, one per cell.
+TColouringOdometer ColouringOfCells(int r, const std::vector<int>& colours) {
+  TColouringOdometer odometer;
+  odometer.Init(r, static_cast<unsigned>(colours.size()), kTuraevViroFull);
+  while (!std::equal(colours.begin(), colours.end(), odometer.Digits().begin())) {
+    if (odometer.IsLast()) throw std::invalid_argument("no such colouring");
+    odometer.Advance(nullptr, 0);
+  }
+  return odometer;
+}
+
+// One colouring by hand: the cells at the edges of RP^3's spine are
+// (1,2,3) at edges 1 and 2 and (1,2,4) at edges 3 and 4; its vertices have
+// cells 3 2 1 4 2 1 and 3 1 2 4 1 2, so cells 1 and 2 fill four vertex places
+// and cells 3 and 4 two.
+TEST(TuraevViroCalculator, ColouringsAppliedByHand) {
+  TSpineOf spine(kRP3.signature);
+  TTuraevViroCalculator& c = spine.calculator;
+  int edge = -1;
+  EXPECT_THROW(c.FirstInadmissibleEdge(edge), std::logic_error);
+  struct Case {
+    int order;
+    std::vector<int> colours;
+    int firstInadmissible;  // 0: every edge admissible
+    bool divisibleByFour;
+  };
+  const std::vector<Case> cases = {
+      {3, {0, 0, 0, 0}, 0, true},
+      {3, {1, 0, 1, 1}, 0, true},   // places 2 + 2 + 2 + 2
+      {3, {0, 0, 1, 0}, 1, false},  // an odd sum at edge 1; 2 places
+      {3, {1, 1, 0, 1}, 3, false},  // (1,1,1) at edge 3 sums to 3; 4 + 4 + 2
+      {3, {0, 1, 1, 0}, 3, false},  // 4 + 2
+      {4, {2, 0, 2, 0}, 3, true},   // (2,0,0) at edge 3 breaks the triangle
+      {4, {1, 1, 2, 0}, 0, true},   // 4 + 4 + 2 x 2
+      {4, {2, 2, 2, 0}, 1, true},   // (2,2,2) sums to 6 > 2r - 4
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(::testing::PrintToString(k.colours));
+    c.ApplyColouring(ColouringOfCells(k.order, k.colours));
+    EXPECT_EQ(c.FirstInadmissibleEdge(edge), k.firstInadmissible == 0);
+    EXPECT_EQ(edge, k.firstInadmissible);
+    EXPECT_EQ(c.IsColourSumDivisibleByFour(), k.divisibleByFour);
+  }
+  TColouringOdometer tooShort;
+  tooShort.Init(3, 3, kTuraevViroFull);
+  EXPECT_THROW(c.ApplyColouring(tooShort), std::invalid_argument);
+}
+
+// At order 3 the colours are 0 and 1 and a colouring is admissible exactly
+// when the cells of colour 1 form a mod-2 cycle, so the admissible
+// colourings are the classes of H_2(P; Z_2) of the spine P, which is the
+// manifold with a ball removed per extra spine component: H^1(M; Z_2), and
+// one more Z_2 for a second removed ball.
+TEST(TuraevViroCalculator, AdmissibleColouringsOfOrderThreeAreMod2Cycles) {
+  const std::pair<Census, int> cases[] = {{kL41, 2}, {kL51, 1}, {kQ8, 4}, {kS2xS1, 2}, {kRP3, 4}, {kL31, 2}};
+  for (const auto& [manifold, cycles] : cases) {
+    TSpineOf spine(manifold.signature);
+    TTuraevViroCalculator& c = spine.calculator;
+    TColouringOdometer odometer;
+    odometer.Init(3, static_cast<unsigned>(c.CellCount()), kTuraevViroFull);
+    int admissible = 0;
+    for (;;) {
+      c.ApplyColouring(odometer);
+      int edge = -1;
+      if (c.FirstInadmissibleEdge(edge)) {
+        ++admissible;
+        EXPECT_EQ(edge, 0);
+      } else {
+        EXPECT_GE(edge, 1);
+        EXPECT_LE(edge, c.EdgeCount());
+      }
+      if (odometer.IsLast()) break;
+      odometer.Advance(nullptr, 0);
+    }
+    EXPECT_EQ(admissible, cycles) << manifold.name;
+  }
 }
 
 }  // namespace

@@ -35,8 +35,8 @@ TEST(LinkDiagramsExperiment, ReportsEveryDiagramAndTheTorusSummaries) {
       "T\tlink t^2 signs 1 1 code -1 2 t1 1 -2 l1 end\n");
   ASSERT_EQ(ran.status, TExperimentStatus::kDone) << ran.message;
   const std::string& r = ran.report;
-  for (const char* part : {"1: 3_1\nLaTeX: $3_1$ & $1$ & $1$ & $z$ & $z$ \\\\\nPair classes: 1 (met before: 0)\n",
-                           "2: 2\n", "Pair classes: 1 (met before: 1)\nPair record: 1 1 (met before: 1), z,z (met before: 1)\n",
+  for (const char* part : {"1: 3_1\nLaTeX: $3_1$ & $1$ & $1$ & $1$ & $1$ \\\\\nPair classes: 1 (met before: 0)\n",
+                           "2: 2\n", "Pair classes: 1 (met before: 1)\nPair record: 1 1 (met before: 1), 1,1 (met before: 1)\n",
                            "Triple relations: 0 of 0 pairs, 0 of 3 triples hold\n", "3: T\n", "h(Q)=1\t|Q| =2\n",
                            "Prime!\n", "Over 1 torus diagrams:\nn - |Q|:\n0\t1\n", "Brackets\n1 1\nPolynomial pairs\n1 1\n",
                            "Brackets with one loop per state: 1\n"}) {

@@ -346,15 +346,19 @@ Ran RunDriver(const std::string& input, std::vector<std::string> arguments) {
 TEST(OneVertexSpines, TheExperimentReportsAndRefuses) {
   const Ran two = RunDriver("dLQbcbchhjs", {});
   ASSERT_EQ(two.status, TExperimentStatus::kDone) << two.message;
-  EXPECT_NE(two.report.find("One-vertex spines: 2\n"), std::string::npos) << two.report;
-  EXPECT_NE(two.report.find("Graph 1: 8 vertices"), std::string::npos) << two.report;
-  EXPECT_NE(two.report.find("Spine 1.1: "), std::string::npos) << two.report;
-  EXPECT_NE(two.report.find(" H_1=Z_6, 8 vertices, from 1 tree; first tree: edges "), std::string::npos) << two.report;
+  EXPECT_EQ(two.report.rfind("Builded maximal tree: 2\nNon-Homeomorphic one-vertex spines: 2\n"
+                             "Graphs on the sphere: 1\n\n\nGraph 1:\n\n1: ",
+                             0),
+            0u)
+      << two.report;
+  for (const char* part : {"\n\nEdges:\n1 [ ", "\nSpine 1:\n", "\nSpine 2:\n", " H_1=Z_6\n{1 2} {3 4} {5 6} {7 8} \n\n\n\n"}) {
+    EXPECT_NE(two.report.find(part), std::string::npos) << part << "\n" << two.report;
+  }
   EXPECT_TRUE(two.cellsWritten);
   // One vertex: no tree, nothing built.
   const Ran one = RunDriver("bkaajj", {});
   ASSERT_EQ(one.status, TExperimentStatus::kDone) << one.message;
-  EXPECT_EQ(one.report, "Maximal trees built: 0\nThe spine has one vertex: there is no maximal tree to cut along.\n");
+  EXPECT_EQ(one.report, "Builded maximal tree: 0\n");
   EXPECT_FALSE(one.cellsWritten);
 
   EXPECT_EQ(RunDriver("bkaajj", {"x"}).status, TExperimentStatus::kUsage);
@@ -377,7 +381,7 @@ TEST(OneVertexSpines, AStoppedRunKeepsWhatItFound) {
   }
   EXPECT_NE(run.ReportText().find("Stopped after "), std::string::npos) << run.ReportText();
   // The flag is looked at after every cut: the first tree's spine is kept.
-  EXPECT_NE(run.ReportText().find("Maximal trees built: 1\nOne-vertex spines: 1\n"), std::string::npos)
+  EXPECT_NE(run.ReportText().find("Builded maximal tree: 1\nNon-Homeomorphic one-vertex spines: 1\n"), std::string::npos)
       << run.ReportText();
   EXPECT_TRUE(std::filesystem::exists(folder / "one-vertex-spines-cells.txt"));
   std::filesystem::remove_all(folder);

@@ -93,6 +93,49 @@ TEST(PieceEstimates, OnePieceGluedToItselfKeepsTheCheapestTwist) {
   EXPECT_EQ(MoleculeComplexityEstimate(description), 8);
 }
 
+// A chain A - M - B: the ends over the disc with fibres (2,1) and the twist
+// pair (1,0) have no twist to choose and cost 2 - 6 - 3 + 5 + 2 = 0 each;
+// the middle over the annulus with (2,1), (3,1), (1,0) costs 3 - 6 + 5 + 2 +
+// 3 = 7 and takes the twists -2 and -1 (its range), which add 2 or 1 times
+// the first row to the second of the first gluing only. The first gluing
+// (3 2; -2 -1) becomes (3 2; 4 3), steps(5, 7) = 5 less 3: 2, or
+// (3 2; 1 1), steps(5, 2) = 4 less 3: 1.
+TEST(PieceEstimates, ThreePieceChainsByTable) {
+  TScopedModelHeap heap;
+  struct Case {
+    const char* what;
+    TIntQuad second;
+    bool loop;
+    std::int64_t estimate;
+  };
+  const Case cases[] = {
+      // (3 2; 1 1) costs 1 too: two unit costs count 0.
+      {"a pair of unit costs", {3, 2, 1, 1}, false, 7 + 0},
+      // The exchange costs steps(1, 1) = 1 less 3, so 0: 1 + 0.
+      {"the exchange after", {0, 1, 1, 0}, false, 7 + 1},
+      // A column that changes sign: (-3 2; 1 -1) costs steps(5, 2) = 4 less 2.
+      {"a sign change", {-3, 2, 1, -1}, false, 7 + 1 + 2},
+      {"a loop is no chain", {0, 1, 1, 0}, true, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto molecule = std::make_unique<TObjectTable>();
+    TObjectHeader* a = Piece(*molecule, kBaseDisk, {{2, 1}, {1, 0}});
+    TObjectHeader* middle = Piece(*molecule, kBaseAnnulus, {{2, 1}, {3, 1}, {1, 0}});
+    TObjectHeader* b = Piece(*molecule, kBaseDisk, {{2, 1}, {1, 0}});
+    Glue(*molecule, a, middle, {3, 2, -2, -1});
+    if (c.loop) {
+      Glue(*molecule, b, b, c.second);
+    } else {
+      Glue(*molecule, middle, b, c.second);
+    }
+    TManifoldDescription description;
+    description.SetMolecule(molecule.release());
+    description.SetTypeCode(5);
+    EXPECT_EQ(MoleculeComplexityEstimate(description), c.estimate);
+  }
+}
+
 TEST(PieceEstimates, TwoAndThreePieceFormulaByTable) {
   TScopedModelHeap heap;
   using TPairs = std::initializer_list<std::pair<int, int>>;

@@ -151,7 +151,7 @@ TEST(PretzelKnotCodes, TheExperimentWritesTheLinesAndALinkTable) {
   std::ifstream file(folder / "PretzelKnots.txt", std::ios::binary);
   std::stringstream table;
   table << file.rdbuf();
-  EXPECT_EQ(table.str(), "LinkTable\n" + report);
+  EXPECT_EQ(table.str(), "LinkTable\n% SignExperiment=0\n" + report);
   TExperimentRun extra(folder, {"1"}, "");
   EXPECT_EQ(RunExperiment(*driver, extra).status, TExperimentStatus::kUsage);
   std::filesystem::remove_all(folder);

@@ -1,6 +1,6 @@
 // The knot table and link table series: lines read into link texts, knot
 // complements named, links of any number of components recognised, and the
-// crossing-change experiment only when asked for.
+// crossing-change experiment on every link unless switched off.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -184,11 +184,13 @@ TEST_F(TableSeries, LinkTableRecognisesLinksOfAnyComponentCount) {
   std::stringstream copied;
   copied << work.rdbuf();
   EXPECT_NE(copied.str().find("K3a1 link"), std::string::npos);
-  // No experiment unless asked for.
-  EXPECT_FALSE(fs::exists("LinkSignExperiment.txt"));
+  // Every link went through the crossing-change experiment.
+  EXPECT_TRUE(fs::exists("LinkSignExperiment.txt"));
 }
 
-TEST_F(TableSeries, TheSignExperimentRunsWhenAsked) {
+TEST_F(TableSeries, TheSignExperimentRunsUnlessSwitchedOff) {
+  Run("LinkTable\n% SignExperiment=0\nL2a1 link code 1 -2 code 2 -1 end\n");
+  EXPECT_FALSE(fs::exists("LinkSignExperiment.txt"));
   Run("LinkTable\n% SignExperiment=1\nL2a1 link code 1 -2 code 2 -1 end\n");
   EXPECT_TRUE(fs::exists("LinkSignExperiment.txt"));
 }

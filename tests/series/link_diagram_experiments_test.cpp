@@ -145,9 +145,11 @@ TEST(LinkSignExperiment, BigonsAndSplitDiagrams) {
 TEST(LinkDiagramExperiments, LatexRowAndHistograms) {
   // The trefoil's interleaving pairs of opposite first passages: (1, 2)
   // first passed over, (2, 3) first passed under; a classical diagram winds
-  // nowhere, so every gcd is gcd(0, 0) = 1.
+  // nowhere, so every gcd is gcd(0, 0) = 0 and every term is z^0; its
+  // degree h(Q) is 0 too.
   const auto trefoil = Parsed("link code 1 -2 3 -1 2 -3 end");
-  EXPECT_EQ(KnotLatexRow(*trefoil, "3_1\nextra"), "$3_1$ & $1$ & $1$ & $z$ & $z$ \\\\\r\n");
+  EXPECT_EQ(KnotLatexRow(*trefoil, "3_1\nextra"), "$3_1$ & $1$ & $1$ & $1$ & $1$ \\\\\r\n");
+  EXPECT_EQ(TorusKnotDegreeText(*trefoil).rfind("h(Q)=0\t|Q| =0\r\nq=", 0), 0U) << TorusKnotDegreeText(*trefoil);
   EXPECT_EQ(KnotLatexRow(*trefoil, "").rfind("$1$ & $1$ & ", 0), 0U);
 
   TTorusDiagramHistograms histograms;
