@@ -3,7 +3,6 @@
 // the key of the manifold a lens space or a Seifert manifold over S^2 names.
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -14,6 +13,7 @@
 #include "molecule_fixture.h"
 #include "shell/document_commands.h"
 #include "shell/options.h"
+#include "support/census_name_comparison.h"
 #include "support/seifert_invariants.h"
 #include "support/shared_test_constants.h"
 
@@ -148,29 +148,6 @@ TEST(ManifoldKey, PrismManifoldsOverTheProjectivePlane) {
   EXPECT_EQ(plane({{2, 1}, {7, 3}}), "");  // two exceptional fibres: no key
 }
 
-// The names of every presentation a Recognize report shows, in order.
-std::vector<std::string> PresentationNamesOfReport(const std::string& shown) {
-  std::vector<std::string> names;
-  static const std::regex head(R"((Manifold is|Presentation \d+ :)\r\n\t([^\r\n]*))");
-  for (auto it = std::sregex_iterator(shown.begin(), shown.end(), head); it != std::sregex_iterator(); ++it)
-    names.push_back((*it)[2]);
-  return names;
-}
-
-// The key of the manifold a printed name gives, "" when it gives none.
-std::string KeyOfPrintedName(const std::string& name) {
-  std::smatch m;
-  if (std::regex_search(name, m, std::regex(R"(^L\((\d+),(\d+)\))"))) return LensKey(std::stoll(m[1]), std::stoll(m[2]));
-  if (name.rfind("RP^3", 0) == 0) return LensKey(2, 1);
-  std::vector<TSeifertFibre> fibres;
-  for (const auto& [a, b] : FibrePairs(name.substr(0, name.find(" )")))) fibres.push_back({a, b});
-  if (name.rfind("Seifert manifold (S^2", 0) == 0)
-    return SeifertOverSphereKey(fibres.data(), static_cast<int>(fibres.size()));
-  if (name.rfind("Seifert manifold (RP^2", 0) == 0)
-    return SeifertOverProjectivePlaneKey(fibres.data(), static_cast<int>(fibres.size()));
-  return "";
-}
-
 // Census manifolds met on other triangulations (random 2-3 and 4-4 moves)
 // that were once named as other Seifert manifolds with their H_1: a fibre
 // of a disc piece turned solid torus was stored with the sign of one
@@ -184,13 +161,15 @@ TEST(NamedManifoldCheck, ScrambledCensusSeifertSpacesAreNamedAsTheyAre) {
       {"qLLALMLwALQkcdcdfgijikmopnoppqcckjewujnaiobkro", {{2, 1}, {2, 1}, {31, -18}}, "H_1=Z_52"},
       {"rLLLvQvAQzQPcccfgfillnkmmponqpqubakfsllhjnratkqrj", {{3, 2}, {5, 2}, {14, -5}}, "H_1=Z_149"},
       {"nLLwwLLQQkceddjikimklmlmapkkaekogvvoov", {{2, 1}, {2, 1}, {7, -3}}, "H_1=Z_16"},
+      // Once named (S^2,(2,1),(4,1),(15,4),(1,-1)), with the same H_1.
+      {"qLLALAvPMPPkbedegghljknnoopopxxrxcrjjcseahjhbs", {{2, 1}, {4, 3}, {15, -11}}, "H_1=Z_62"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.signature);
     const TCommandResult r = RunCommandOnText(kRecognize, std::string(c.signature) + "\n", TOptionValues{});
     ASSERT_EQ(r.outcome, TCommandOutcome::kDone) << r.shown;
     EXPECT_NE(r.shown.find(c.homology), std::string::npos) << r.shown;
-    const std::vector<std::string> names = PresentationNamesOfReport(r.shown);
+    const std::vector<std::string> names = ReportPresentationNames(r.shown);
     ASSERT_FALSE(names.empty()) << r.shown;
     // The main name, by the census comparison of the naming sweep.
     std::vector<std::pair<long long, long long>> census;
@@ -200,7 +179,7 @@ TEST(NamedManifoldCheck, ScrambledCensusSeifertSpacesAreNamedAsTheyAre) {
     // Every presentation of the entry names the same manifold.
     const std::string expected = SeifertOverSphereKey(c.census.data(), static_cast<int>(c.census.size()));
     for (const std::string& name : names) {
-      const std::string key = KeyOfPrintedName(name);
+      const std::string key = PrintedManifoldKey(name);
       if (!key.empty()) {
         EXPECT_EQ(key, expected) << name;
       }
