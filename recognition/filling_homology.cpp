@@ -1,8 +1,11 @@
 #include "recognition/filling_homology.h"
 
 #include <climits>
+#include <string>
 #include <unordered_map>
 
+#include "foundation/output.h"
+#include "foundation/status_reporter.h"
 #include "model/complex.h"
 #include "model/edge.h"
 #include "model/homology.h"
@@ -15,6 +18,8 @@
 #include "moves/torus_coordinates.h"
 #include "recognition/atom_table.h"
 #include "recognition/manifold_description.h"
+#include "recognition/molecule_homology.h"
+#include "recognition/piece_code.h"
 #include "recognition/table_atom_codes.h"
 
 int SpineFillingHomology(TSpine& own, int x, int y, std::vector<std::int32_t>& list) {
@@ -87,26 +92,67 @@ int FillingHomology(const TTableRecord& record, int x, int y, std::vector<std::i
   return SpineFillingHomology(own, x, y, list);
 }
 
-int NamedHomology(const TManifoldDescription& d, std::vector<std::int32_t>& list) {
+namespace {
+
+// The monodromy of a torus bundle's code: the matrix follows the monodromy
+// word and its terminating zero.
+bool BundleMatrix(const TPieceCode& code, std::int32_t m[4]) {
+  int at = kCodeHeaderWords;
+  while (at < code.Size() && code.Word(at) != 0) ++at;
+  ++at;
+  if (at + 4 > code.Size()) return false;
+  for (int i = 0; i < 4; ++i) m[i] = code.Word(at + i);
+  return true;
+}
+
+// The group of one summand from its own invariants, without the copies of
+// S^2 x S^1 and the solid tori counted beside it.
+int SummandHomology(const TManifoldDescription& d, std::vector<std::int32_t>& list) {
   list.clear();
-  if (d.CountSummands() != 1) return 0;
+  const TPieceCode& code = d.GetPieceCode();
+  const int type = code.Type();
   TWordQuintuple key;
   int p = 0;
   int q = 0;
+  if (type == kTrivialCode) return 1;
   if (d.GetLensParameters(p, q) != 0) {
     if (p < 0) return 0;
     if (p != 1) list.push_back(p);
-  } else if (GetFilledAtom(d.GetPieceCode(), key, p, q) != 0) {
-    const TTableRecord* record = LoadAtomTable().FindTableRecord(key);
-    if (record == nullptr || FillingHomology(*record, p, q, list) == 0) return 0;
-    if (list.size() == 1 && list.front() == 1) list.clear();
-  } else {
-    return 0;
+    return 1;
   }
-  const TPieceCode& code = d.GetPieceCode();
-  const int extra = code.Word(kCodeS2xS1Count) + code.Word(kCodeSolidTorusCount);
-  if (extra < 0) return 0;
-  list.insert(list.end(), static_cast<std::size_t>(extra), 0);
+  if (GetFilledAtom(code, key, p, q) != 0) {
+    const TTableRecord* record = LoadAtomTable().FindTableRecord(key);
+    return record != nullptr && FillingHomology(*record, p, q, list) != 0 ? 1 : 0;
+  }
+  if (type == kBundleCode) {
+    std::int32_t m[4];
+    return BundleMatrix(code, m) && TorusBundleHomology(m, list) != 0 ? 1 : 0;
+  }
+  if ((type == kSeifertCode || IsCompoundTypeCode(type)) && d.GetMolecule() != nullptr)
+    return MoleculeHomology(*d.GetMolecule(), list);
+  return 0;
+}
+
+}  // namespace
+
+int NamedHomology(const TManifoldDescription& d, std::vector<std::int32_t>& list) {
+  list.clear();
+  std::vector<std::int32_t> part;
+  for (const TManifoldDescription* s = &d; s != nullptr; s = s->GetNextSummand()) {
+    if (SummandHomology(*s, part) == 0) {
+      list.clear();
+      return 0;
+    }
+    for (std::int32_t x : part)
+      if (x != 1) list.push_back(x);
+    const TPieceCode& code = s->GetPieceCode();
+    const int extra = code.Word(kCodeS2xS1Count) + code.Word(kCodeSolidTorusCount);
+    if (code.Word(kCodeS2xS1Count) < 0 || code.Word(kCodeSolidTorusCount) < 0) {
+      list.clear();
+      return 0;
+    }
+    list.insert(list.end(), static_cast<std::size_t>(extra), 0);
+  }
   if (list.empty()) list.push_back(1);
   return 1;
 }
@@ -114,5 +160,15 @@ int NamedHomology(const TManifoldDescription& d, std::vector<std::int32_t>& list
 bool NameContradictsHomology(const TManifoldDescription& d, const std::vector<std::int32_t>& homology) {
   std::vector<std::int32_t> named;
   if (homology.empty() || NamedHomology(d, named) == 0) return false;
-  return HomologyGroupsEqual(named, homology) == 0;
+  if (HomologyGroupsEqual(named, homology) != 0) return false;
+  // A fault of the engine, not of the input: said where the status texts
+  // and the trace output go, never in the report.
+  TOutput name;
+  for (const TManifoldDescription* s = &d; s != nullptr; s = s->GetNextSummand()) {
+    if (s != &d) name.AppendText(" # ");
+    if (s->PrintPieceName(name) == 0) name.AppendText("?");
+  }
+  const std::string text = "Name dropped, its H_1 is not the manifold's: " + std::string(name.Text());
+  ShowStatusText(text.c_str());
+  return true;
 }

@@ -43,11 +43,14 @@ int SpineFillingHomology(TSpine& spine, int x, int y, std::vector<std::int32_t>&
 
 class TManifoldDescription;
 
-// The first homology group a description of one summand names, as a
-// homology list, when it is known from the name alone: a lens space L(p, q)
-// (Z_p; Z for p = 0) or a Dehn filling of a table atom (FillingHomology),
-// with one Z more for every copy of S^2 x S^1 and every solid torus the
-// description counts beside it. 0 when the name gives no group here.
+// The first homology group a description names, as a homology list, when
+// it is known from the name alone: per summand, S^3 (trivial), a lens space
+// L(p, q) (Z_p; Z for p = 0), a Dehn filling of a table atom
+// (FillingHomology), a Seifert, compound or Stallings name (from its
+// molecule or monodromy, recognition/molecule_homology.h), with one Z more
+// for every copy of S^2 x S^1 and every solid torus the summand counts
+// beside it; a connected sum has the direct sum of its summands' groups.
+// 0 when the name of some summand gives no group here.
 int NamedHomology(const TManifoldDescription& d, std::vector<std::int32_t>& list);
 
 // Whether the description names a group (NamedHomology) that is not the

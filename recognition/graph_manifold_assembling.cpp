@@ -32,15 +32,43 @@ void SingleFibre(const TObjectHeader* v, int& a, int& b) {
   if (TMoleculeVertex::PairCount(v) > 0) TMoleculeVertex::PairAt(v, 0, a, b);
 }
 
-// The vertex becomes a solid-torus atom with the fibre (a, b). The pair
-// words are stored as AbsorbSolidTori, the inverse step, reads them back as
-// the fibre (unchanged). Storing a negated here once made the fillings of
-// table atoms reached this way name a slope with one coordinate negated:
-// another manifold, with another first homology.
+// The vertex becomes a solid-torus atom with the fibre (a, b) of the disc
+// piece it was. The pair is stored as the words (-a, b), which are the
+// meridian -a d + b h of the solid torus in the coordinates (section,
+// fibre) of its boundary: a disc piece with the fibre (a, b) has the
+// relations a c + b h = 0 and c + d = 0 (d its boundary circle). This is
+// how AbsorbSolidTori reads the words and MakeSeifertAtom the pair back.
 void MakeSolidTorus(TObjectHeader* v, int a, int b) {
   ClearPairs(v);
   TMoleculeVertex::SetAtomType(v, kSolidTorusAtom);
+  TMoleculeVertex::AddPair(v, a, b);
+}
+
+// The vertex becomes a solid torus that fills a table atom. The fillings of
+// table atoms (recognition/table_atom_codes.h) read a solid torus's pair as
+// the slope of its meridian, so that is what is stored here: the meridian
+// (-a, b) of the disc piece with the fibre (a, b).
+void MakeFillingOfAtom(TObjectHeader* v, int a, int b) {
+  ClearPairs(v);
+  TMoleculeVertex::SetAtomType(v, kSolidTorusAtom);
   TMoleculeVertex::SetPair(v, a, b);
+}
+
+// The far end of the vertex's first edge is a table atom.
+bool FillsExceptionalAtom(const TObjectHeader* v) {
+  THandle e = TVertex::EdgeAt(v, 0);
+  THandle far;
+  int side = 0;
+  return e.Object() != nullptr && FarEndOfEdge(e, v, far, side) != 0 && IsAtom(far, kExceptionalAtom);
+}
+
+// A disc piece with at most one fibre is a solid torus; which words it
+// keeps depends on who reads them next.
+void MakeSolidTorusOfDisc(TObjectHeader* v, int a, int b) {
+  if (FillsExceptionalAtom(v))
+    MakeFillingOfAtom(v, a, b);
+  else
+    MakeSolidTorus(v, a, b);
 }
 
 void SetBase(TObjectHeader* v, int euler, int orientable, int circles) {
@@ -267,7 +295,7 @@ int ReduceSmallAtom(TObjectTable& table, TObjectHeader* vertex, int a) {
     if (!annulus && sExceptional && !IsAtom(v, kSolidTorusAtom)) {
       int x = 1, y = 0;
       SingleFibre(v, x, y);
-      MakeSolidTorus(v, x, y);
+      MakeFillingOfAtom(v, x, y);
       return 1;
     }
     return 0;
@@ -341,7 +369,7 @@ int ReduceSmallAtom(TObjectTable& table, TObjectHeader* vertex, int a) {
       TMoleculeVertex::PairCount(s) < 2) {
     int sa = 1, sb = 0;
     SingleFibre(s, sa, sb);
-    MakeSolidTorus(s, sa, sb);
+    MakeSolidTorusOfDisc(s, sa, sb);
   }
   return 1;
 }

@@ -15,6 +15,7 @@
 #include "recognition/entry_normal_form.h"
 #include "recognition/graph_manifold_assembling.h"
 #include "recognition/piece_recognition.h"
+#include "recognition/result_printer.h"
 #include "recognition/spine_symmetries.h"
 #include "shell/manifold_refusal.h"
 #include "shell/move_commands.h"
@@ -30,9 +31,8 @@ constexpr int kSymmetriesId = 3053;
 constexpr int kSymmetryNumberId = 3054;
 constexpr int kSphereImageId = 3055;
 constexpr int kTorusImageId = 3056;
-constexpr int kGeometryNameBase = 885;
 constexpr int kTorusMatrixUnknownId = 9880;
-constexpr int kItemId = 9992;
+constexpr int kEntirelyUnrecognizedId = 876;
 
 // The order of a symmetry as a permutation of signed edges.
 int SymmetryOrder(const std::vector<int>& image) {
@@ -68,49 +68,33 @@ bool PowerIsIdentity(const int m[4], int k) {
   return p[0] == 1 && p[1] == 0 && p[2] == 0 && p[3] == 1;
 }
 
-// The name of each summand of the assembled manifold with its geometry,
-// then the homology of the spine.
+// The name of the assembled manifold as the recognition prints it: a
+// connected sum by its summands, with the copies of S^2 x S^1 cut off and no
+// geometry; a prime manifold with its geometry; then the homology of the
+// spine. A name whose own group is not the manifold's was read wrongly: the
+// manifold is not named by it.
 void PrintRecognizedItems(TObjectTable& first, const std::string& homology, const std::vector<std::int32_t>& group,
                           TOutput& output) {
   auto description = std::make_unique<TManifoldDescription>();
   BuildDescriptionFromMolecule(*description, first, -1);
-  // The names the recognition gives: a piece with a zero fibre is a
-  // connected sum (p = 6 surgery on the trefoil is RP^3 # L(3,1)), not a
-  // Seifert manifold with a fibre of multiplicity 0.
+  // A piece with a zero fibre is a connected sum (p = 6 surgery on the
+  // trefoil is RP^3 # L(3,1)), not a Seifert manifold with a fibre of
+  // multiplicity 0.
   NormaliseSummands(description);
   NormaliseReducible(description);
   output.NewLines(1);
-  // The geometry of a connected sum's head is that of the sum (none); the
-  // summands are named one a line, as the recognition lists them.
-  const int summands = description->CountSummands();
-  unsigned item = 0;
-  for (const TManifoldDescription* d = description.get(); d != nullptr; d = d->GetNextSummand()) {
+  if (NameContradictsHomology(*description, group)) {
     output.Tabs(1);
-    if (summands > 1) output.AppendText(FormatStringText(kItemId, ++item).c_str());
-    const int type = d->GetTypeCode();
-    // A name whose own group is not the manifold's was read wrongly: the
-    // manifold is not named by it.
-    if (summands == 1 && NameContradictsHomology(*d, group)) {
-      output.AppendText(StringText(876).c_str());
+    output.AppendText(StringText(kEntirelyUnrecognizedId).c_str());
+    output.NewLines(1);
+    if (!homology.empty()) {
+      output.Tabs(1);
+      output.AppendText(homology.c_str());
       output.NewLines(1);
-      continue;
     }
-    if (d->PrintPieceName(output) == 0) {
-      const int text = type == kSpineRecordCode ? 875 : type == kUnrecognizedCode ? 876 : 866;
-      output.AppendText(StringText(text).c_str());
-    }
-    const int geometry = d->GetPieceCode().Word(kCodeGeometry);
-    if (geometry > 0 && summands == 1) {
-      output.AppendText(" ");
-      output.AppendText(StringText(kGeometryNameBase + geometry).c_str());
-    }
-    output.NewLines(1);
+    return;
   }
-  if (!homology.empty()) {
-    output.Tabs(1);
-    output.AppendText(homology.c_str());
-    output.NewLines(1);
-  }
+  PrintAssemblyResult(output, *description, 2, homology);
 }
 
 }  // namespace

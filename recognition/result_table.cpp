@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "foundation/file_replacement.h"
+#include "foundation/status_reporter.h"
 #include "foundation/stop_poll.h"
 #include "model/homology.h"
 #include "model/homology_normal_form.h"
@@ -20,6 +21,7 @@
 #include "recognition/entry_surfaces.h"
 #include "recognition/entry_volume.h"
 #include "recognition/graph_manifold_assembling.h"
+#include "recognition/manifold_key.h"
 #include "recognition/table_atom_codes.h"
 #include "model/exact_homology.h"
 
@@ -441,6 +443,14 @@ int TManifoldTable::InsertEntry(int& index, std::unique_ptr<TManifoldDescription
 int TManifoldTable::AddPresentation(int& index, std::unique_ptr<TManifoldDescription> node) {
   auto& list = entries_[static_cast<std::size_t>(index)].presentations;
   TManifoldDescription& head = *list.front();
+  // Two names of one entry that are known to be different manifolds: one
+  // of them was read wrongly. The head is the one that was checked (its
+  // homology against the input's); the other is dropped.
+  if (const std::string headKey = ManifoldKey(head), nodeKey = ManifoldKey(*node);
+      !headKey.empty() && !nodeKey.empty() && headKey != nodeKey) {
+    ShowStatusText(("Presentation dropped, not the manifold of the entry: " + nodeKey + " against " + headKey).c_str());
+    return kLookupNotBetter;
+  }
   node->LowerComplexity(head.GetComplexity());
   for (auto& p : list) p->LowerComplexity(node->GetComplexity());
 

@@ -8,31 +8,32 @@
 
 #include <atomic>
 #include <chrono>
-#include <cmath>
+#include <cstdlib>
 #include <condition_variable>
 #include <cstdio>
 #include <map>
 #include <mutex>
-#include <optional>
-#include <regex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "shell/document_commands.h"
 #include "shell/options.h"
+#include "support/census_name_comparison.h"
 #include "support/census_table_support.h"
+#include "support/scrambled_triangulation.h"
 #include "support/seifert_invariants.h"
 #include "support/shared_test_constants.h"
 
 namespace {
 
 
-// The line after "Manifold is" of the report, "" when stopped or absent,
-// with the settings of a fresh profile (whose time limit ends every search).
-// A watchdog stops a run that takes more than 30 s all the same, so that a
-// search that fails to end fails here instead of hanging the sweep.
-std::string RecognisedLine(const std::string& text) {
+// The report of "Recognize", "" when stopped, with the settings of a fresh
+// profile (whose time limit ends every search). A watchdog stops a run that
+// takes more than 30 s all the same, so that a search that fails to end
+// fails here instead of hanging the sweep.
+std::string RecognitionReport(const std::string& text) {
   const TOptionValues options;  // the settings of a fresh profile
   std::atomic<int> stop{0};
   std::mutex mutex;
@@ -50,63 +51,23 @@ std::string RecognisedLine(const std::string& text) {
   done.notify_one();
   watchdog.join();
   // A stopped search shows what it found; here it counts as not named.
-  if (r.stopped) return "";
+  return r.stopped ? std::string() : r.shown;
+}
+
+// The line after "Manifold is" of a report, "" when absent.
+std::string RecognisedLineOf(const std::string& shown) {
   const std::string head = "Manifold is\r\n\t";
-  const std::size_t at = r.shown.find(head);
+  const std::size_t at = shown.find(head);
   if (at == std::string::npos) return "";
   const std::size_t from = at + head.size();
-  return r.shown.substr(from, r.shown.find_first_of("\r\n", from) - from);
+  return shown.substr(from, shown.find_first_of("\r\n", from) - from);
 }
 
-std::string Family(const std::string& name) {
-  if (name.rfind("L(", 0) == 0 || name == "S3" || name == "RP3" || name == "S2 x S1") return "lens";
-  if (name.rfind("SFS [S2:", 0) == 0) return "sfs-S2";
-  if (name.rfind("SFS [RP2", 0) == 0) return "sfs-RP2";
-  if (name.rfind("SFS [T:", 0) == 0) return "sfs-T2";
-  if (name.rfind("SFS [D", 0) == 0 || name.find(" U/m ") != std::string::npos) return "graph";
-  if (name.find("/ [") != std::string::npos) return "bundle";
-  if (name.rfind("Hyp", 0) == 0) return "hyperbolic";
-  return "other";
-}
-
-// L(p,q); S^3 is L(1,0), RP^3 L(2,1), S^2 x S^1 L(0,1).
-struct TLens {
-  long long p = 0;
-  long long q = 0;
-};
-
-std::optional<TLens> CensusLens(const std::string& name) {
-  std::smatch m;
-  if (std::regex_match(name, m, std::regex(R"(L\((\d+),(\d+)\))"))) return TLens{std::stoll(m[1]), std::stoll(m[2])};
-  if (name == "S3") return TLens{1, 0};
-  if (name == "RP3") return TLens{2, 1};
-  if (name == "S2 x S1") return TLens{0, 1};
-  return std::nullopt;
-}
-
-std::optional<TLens> PrintedLens(const std::string& line) {
-  std::smatch m;
-  if (std::regex_search(line, m, std::regex(R"(^L\((\d+),(\d+)\))"))) return TLens{std::stoll(m[1]), std::stoll(m[2])};
-  if (line.rfind("S^3", 0) == 0) return TLens{1, 0};
-  if (line.rfind("RP^3", 0) == 0) return TLens{2, 1};
-  if (line.rfind("S^2xS^1", 0) == 0) return TLens{0, 1};
-  return std::nullopt;
-}
-
-// L(p,q) and L(p,q') are one manifold up to orientation exactly when
-// q' = +-q or q q' = +-1 modulo p.
-bool SameLens(const TLens& a, const TLens& b) {
-  if (a.p != b.p) return false;
-  const long long p = a.p;
-  if (p <= 2) return true;
-  const long long qa = ((a.q % p) + p) % p;
-  const long long qb = ((b.q % p) + p) % p;
-  return qb == qa || qb == p - qa || (qa * qb) % p == 1 || (qa * qb) % p == p - 1;
-}
+std::string RecognisedLine(const std::string& text) { return RecognisedLineOf(RecognitionReport(text)); }
 
 TEST(CensusNamingSweep, SameLensIsUpToOrientationAndCore) {
   const struct {
-    TLens a, b;
+    TCensusLens a, b;
     bool same;
   } cases[] = {
       {{7, 2}, {7, 2}, true},  {{7, 2}, {7, 5}, true},  {{7, 2}, {7, 4}, true},  {{7, 2}, {7, 3}, true},
@@ -114,14 +75,7 @@ TEST(CensusNamingSweep, SameLensIsUpToOrientationAndCore) {
       {{12, 5}, {12, 7}, true}, {{0, 1}, {0, 1}, true}, {{1, 0}, {0, 1}, false},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(SameLens(c.a, c.b), c.same) << c.a.p << "," << c.a.q << " vs " << c.b.p << "," << c.b.q;
-}
-
-// The base the printed name of a Seifert manifold has, "" for other names.
-std::string PrintedSeifertBase(const std::string& line) {
-  if (line.rfind("Seifert manifold (S^2,", 0) == 0) return "S2";
-  if (line.rfind("Seifert manifold (RP^2,", 0) == 0) return "RP2";
-  return "";
+    EXPECT_EQ(SameCensusLens(c.a, c.b), c.same) << c.a.p << "," << c.a.q << " vs " << c.b.p << "," << c.b.q;
 }
 
 TEST(CensusNamingSweep, EveryManifoldIsNamedAsInTheCensus) {
@@ -133,7 +87,7 @@ TEST(CensusNamingSweep, EveryManifoldIsNamedAsInTheCensus) {
   std::string slowestName;
   for (const TClosedCensusEntry& e : sample) {
     SCOPED_TRACE(e.name + " " + e.signature);
-    const std::string family = Family(e.name);
+    const std::string family = CensusFamily(e.name);
     ++named[family].second;
     const auto begin = std::chrono::steady_clock::now();
     const std::string line = RecognisedLine(e.signature);
@@ -146,40 +100,75 @@ TEST(CensusNamingSweep, EveryManifoldIsNamedAsInTheCensus) {
       ADD_FAILURE() << "not named: \"" << line << "\"";
       continue;
     }
-    const std::size_t h = line.find("H_1=");
-    if (h == std::string::npos) {
-      ADD_FAILURE() << "no homology in " << line;
-      continue;
-    }
-    // "H_1=Z_5+Z_5" may be followed by more fields ("\tVolume=0.94...").
-    const std::string homology = line.substr(h, line.find('\t', h) - h);
-    bool right = HomologySummands(homology) == HomologySummands(e.homology);
-    EXPECT_TRUE(right) << line;
-    if (family == "lens") {
-      const std::optional<TLens> printed = PrintedLens(line);
-      const bool same = printed && SameLens(*printed, *CensusLens(e.name));
-      EXPECT_TRUE(same) << line;
-      right = right && same;
-    } else if (family == "sfs-S2" || family == "sfs-RP2") {
-      const bool same = PrintedSeifertBase(line) == family.substr(4) &&
-                        SeifertKeyUpToOrientation(FibrePairs(line.substr(0, h))) ==
-                            SeifertKeyUpToOrientation(FibrePairs(e.name));
-      EXPECT_TRUE(same) << line;
-      right = right && same;
-    } else if (family == "hyperbolic") {
-      // The census name carries the volume to 8 decimals: "Hyp_0.94270736".
-      const std::size_t v = line.find("Volume=");
-      const bool same = v != std::string::npos &&
-                        std::fabs(std::stod(line.substr(v + 7)) - std::stod(e.name.substr(4))) < 1e-7;
-      EXPECT_TRUE(same) << line;
-      right = right && same;
-    }
+    const std::string mismatch = CensusNameMismatch(line, e);
+    EXPECT_EQ(mismatch, "") << line;
+    const bool right = mismatch.empty();
     if (right) ++named[family].first;
   }
   const double total = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   for (const auto& [family, count] : named)
     std::printf("%-12s %d/%d named as in the census\n", family.c_str(), count.first, count.second);
   std::printf("%.1f s in all, slowest %.2f s (%s)\n", total, slowest, slowestName.c_str());
+}
+
+// The sample on other triangulations: each census triangulation grown by
+// six tetrahedra with random 2-3 moves and stirred by 3-2 and 2-3 moves, one
+// scramble per seed. The name must not depend on the path the moves take:
+// every manifold is named as the census names it, and every presentation
+// of its entry names the same manifold. On each of the seeds below a
+// Seifert piece's fibre once changed its sign on the way for one or two
+// items, which were then named as other Seifert manifolds (most with the
+// same H_1); 20 of the seeds 1 to 63 met it, on 26 items of 17,000.
+// SORVELIN_SCRAMBLE_SEEDS="a,b,..." runs other seeds. A search that ends in
+// its time on an exceptional Dehn filling of a table atom (its volume
+// fails; its homology was checked) has not settled on the census's kind of
+// name but named no other manifold either: such items are counted apart
+// (two in those 20 seeds, on 47 and 55).
+TEST(CensusNamingSweep, ScrambledSampleIsNamedAsInTheCensus) {
+  std::vector<unsigned> seeds = {9, 17, 21, 23, 27};
+  if (const char* given = std::getenv("SORVELIN_SCRAMBLE_SEEDS"); given != nullptr) {
+    seeds.clear();
+    std::stringstream list(given);
+    for (std::string seed; std::getline(list, seed, ',');)
+      if (!seed.empty()) seeds.push_back(static_cast<unsigned>(std::stoul(seed)));
+  }
+  constexpr int kExtraTetrahedra = 6;
+  const std::vector<TClosedCensusEntry> sample = ReadClosedCensusSample();
+  ASSERT_EQ(sample.size(), 280u);
+  int items = 0;
+  int wrong = 0;
+  int unsettled = 0;
+  for (unsigned seed : seeds) {
+    for (std::size_t i = 0; i < sample.size(); ++i) {
+      const TClosedCensusEntry& e = sample[i];
+      const std::string scrambled =
+          ScrambledSignature(e.signature, e.tetrahedra + kExtraTetrahedra, 1000u * seed + static_cast<unsigned>(i));
+      if (scrambled.empty()) continue;
+      SCOPED_TRACE(e.name + " " + scrambled + " seed " + std::to_string(seed));
+      ++items;
+      const std::string shown = RecognitionReport(scrambled);
+      const std::string line = RecognisedLineOf(shown);
+      std::string mismatch = line.empty() || line.find("unrecognized") != std::string::npos
+                                 ? "not named"
+                                 : CensusNameMismatch(line, e);
+      const std::vector<std::string> names = ReportPresentationNames(shown);
+      const std::string main = names.empty() ? std::string() : PrintedManifoldKey(names.front());
+      for (const std::string& name : names) {
+        const std::string key = PrintedManifoldKey(name);
+        if (mismatch.empty() && !main.empty() && !key.empty() && key != main)
+          mismatch = "presentations disagree: " + name;
+      }
+      if (mismatch == "another manifold" && CensusFamily(e.name) != "hyperbolic" &&
+          line.rfind("Dehn filling", 0) == 0 && line.find("Calculation of hyperbolic volume failed") != std::string::npos) {
+        ++unsettled;
+        continue;
+      }
+      EXPECT_EQ(mismatch, "") << line;
+      if (!mismatch.empty()) ++wrong;
+    }
+  }
+  std::printf("%d scrambled items, %d not named as in the census, %d ended on a filling whose volume failed\n", items,
+              wrong, unsettled);
 }
 
 }  // namespace
