@@ -1,6 +1,11 @@
 #include "model/cell_word_list.h"
 
 #include <cstdint>
+#include <unordered_map>
+
+#include "foundation/stop_poll.h"
+#include "model/cell.h"
+#include "model/complex.h"
 
 TCellWordList::TCellWordList() { words_.SetTag(1); }
 
@@ -72,4 +77,30 @@ void TCellWordList::CopyShape(TCellWordList& target, int mode) const {
 int TCellWordList::SetName(int i, TObjectHeader* name) {
   if (i < 0 || i >= names_.Count()) return 0;
   return names_.SetAt(i, name);
+}
+
+int TCellWordList::FromSpine(const TComplex& complex) {
+  Clear();
+  std::unordered_map<const TObjectHeader*, TListSlot> numberOf;
+  const TObjectManager& objects = complex.Objects();
+  TStopPoll poll;
+  for (int i = 0; i < objects.Count(); ++i) {
+    const TObjectHeader* cell = objects.At(i);
+    if (cell == nullptr || cell->kind != kCellKind) continue;
+    const int length = TCell::BoundaryLength(cell);
+    TObjectList word;
+    word.SetWeak(2);
+    word.Reserve(length);
+    for (int j = 0; j < length; ++j) {
+      poll.Step();
+      int direction = 1;
+      const THandle edge = TCell::PassageAt(cell, j, &direction);
+      const auto found =
+          numberOf.emplace(edge.Object(), static_cast<TListSlot>(numberOf.size() + 1)).first;
+      word.AppendValue(direction == 1 ? found->second : -found->second);
+    }
+    const char* name = ObjectNameText(cell);
+    Append(word, name == nullptr ? nullptr : NewNameObject(name));
+  }
+  return CellCount();
 }

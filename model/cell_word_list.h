@@ -15,6 +15,8 @@
 
 #include "model/object_list.h"
 
+class TComplex;
+
 class TCellWordList {
  public:
   TCellWordList();
@@ -52,6 +54,16 @@ class TCellWordList {
   void CopyShape(TCellWordList& target, int mode) const;
   // Puts a name object at position i; 1 on success, 0 out of range.
   int SetName(int i, TObjectHeader* name);
+
+  // Clears the list and makes one numeric word per cell of the complex, in
+  // the manager's order: the edges are numbered 1, 2, ... in the order they
+  // first occur (cells in order, passages in order), +n for a passage along
+  // edge n and -n against it. A named cell's word gets a name object with a
+  // copy of its name (none while names are suppressed). These are the words
+  // the cell presentation writes, so a spine built from them has the same
+  // cells, edges and corners. Returns the number of words. Polls the stop
+  // flag.
+  int FromSpine(const TComplex& complex);
 
  private:
   TObjectList words_;  // counted, tag 1: a list of lists

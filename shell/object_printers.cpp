@@ -6,7 +6,15 @@
 #include "model/edge.h"
 #include "model/homology.h"
 #include "model/spine.h"
+#include "model/thickcell.h"
+#include "model/thickedge.h"
 #include "presentations/cells/boundary_curves_presentation.h"
+#include "presentations/details/boundary_graph.h"
+#include "presentations/heegaard/heegaard_diagram.h"
+#include "presentations/links/link.h"
+#include "presentations/links/link_crossing.h"
+#include "presentations/triangulations/triangulation_description.h"
+#include "shell/detail_printer.h"
 
 int PrintHomologyGroup(TOutput& output, const THomologyList* list, bool latex) {
   if (list == nullptr || list->Count() == 0) {
@@ -131,4 +139,123 @@ void PrintEdge(TOutput& output, const TObjectHeader* edge) {
 
 void PrintObjectName(TOutput& output, const TObjectHeader* object) {
   output.AppendText(object == nullptr ? "EmptyObject" : ObjectDisplayName(object));
+}
+
+void PrintThickEdge(TOutput& output, const TObjectHeader* thickEdge) {
+  if (TThickEdge::Of(thickEdge) == nullptr) {
+    output.AppendText("EmptyObject");
+    return;
+  }
+  PrintEdge(output, TThickEdge::Edge(thickEdge).Object());
+  for (int k = 0; k < 3; ++k) {
+    output.AppendText(" ");
+    PrintEdge(output, TThickEdge::Side(thickEdge, k).Object());
+  }
+}
+
+void PrintThickCell(TOutput& output, const TObjectHeader* thickCell) {
+  if (TThickCell::Of(thickCell) == nullptr) {
+    output.AppendText("EmptyObject");
+    return;
+  }
+  for (int part = 1; part <= 3; ++part) {
+    PrintCell(output, TThickCell::Part(thickCell, part).Object(), 0);
+    output.AppendText("\r\n");
+  }
+  output.AppendText("ThickEdges:");
+  const int length = TThickCell::CellBoundaryLength(thickCell);
+  for (int i = 0; i < length; ++i) {
+    const THandle thickEdge = TThickCell::ThickEdgeAtPassage(thickCell, i);
+    output.AppendText(("\r\n" + std::to_string(ObjectNumber(thickEdge.Object())) + " ").c_str());
+    PrintThickEdge(output, thickEdge.Object());
+  }
+}
+
+void PrintCorner(TOutput& output, const TCrossing& record) {
+  std::string text;
+  switch (record.Kind()) {
+    case 3:
+      text = "Corner " + std::to_string(record.Side() - 1);
+      break;
+    case 2:
+      text = std::string(1, SideLetter(record.Side())) + std::to_string(record.Number());
+      break;
+    default:
+      text = std::to_string(record.Number());
+      break;
+  }
+  auto place = [&text](const char* head, int neighbour, int arc) {
+    text += head + std::to_string(neighbour) + "," + std::to_string(arc);
+  };
+  place(": Bottom(", record.BottomNeighbour(), record.BottomPosition());
+  place(") Top(", record.TopNeighbour(), record.TopPosition());
+  place(") Left(", record.LeftNeighbour(), record.LeftPosition());
+  place(") Right(", record.RightNeighbour(), record.RightPosition());
+  text += ')';
+  output.AppendText(text.c_str());
+}
+
+void PrintBoundaryGraph(TOutput& output, const TBoundaryGraph* graph) {
+  if (graph != nullptr) PrintAllDetails(output, graph->Details());
+  output.CommentMarker(2);
+  if (graph == nullptr || !graph->IsBuilt()) {
+    output.AppendText("BoundaryGraph is not initialized!");
+  } else if (graph->EdgeCount() == 0) {
+    output.AppendText("\r\n\tBoundary graph is empty\r\n");
+  } else {
+    // Each edge joins the record that numbered it to its neighbour there.
+    std::vector<std::pair<int, int>> ends(static_cast<std::size_t>(graph->EdgeCount()), {-1, -1});
+    const auto& vertices = graph->Vertices();
+    const auto& sides = graph->Sides();
+    for (std::size_t r = 0; r < vertices.size(); ++r) {
+      for (std::size_t p = 0; p < 3; ++p) {
+        const int edge = sides[r][p];
+        if (edge < 0 || ends[static_cast<std::size_t>(edge)].first >= 0) continue;
+        ends[static_cast<std::size_t>(edge)] = {static_cast<int>(r), vertices[r].neighbour[p]};
+      }
+    }
+    std::string text = "\r\n\tBoundary graph:\r\n";
+    for (std::size_t e = 0; e < ends.size(); ++e) {
+      text += std::to_string(e + 1) + ":[" + std::to_string(ends[e].first + 1) + ", " +
+              std::to_string(ends[e].second + 1) + "]\n";
+    }
+    output.AppendText(text.c_str());
+  }
+  output.CommentMarker(3);
+}
+
+void PrintTetrahedronGluings(TOutput& output, const TTriangulationDescription* triangulation) {
+  if (triangulation == nullptr) {
+    output.AppendText("EmptyObject");
+    return;
+  }
+  std::vector<std::string> names;
+  for (int t = 0; t < triangulation->TetrahedronCount(); ++t)
+    names.push_back(triangulation->TetrahedronName(t));
+  for (int t = 0; t < triangulation->TetrahedronCount(); ++t) {
+    output.NewLines(1);
+    PrintTetrahedronLines(output, triangulation->Tetrahedra(), t, names);
+  }
+}
+
+void PrintHeegaardName(TOutput& output, const THeegaardDiagram& diagram) {
+  output.AppendText("Heegaard ");
+  PrintHeegaardParameters(output, diagram);
+}
+
+void PrintPresentationText(TOutput& output, const char* text, const TComplex* spine) {
+  if (text != nullptr && *text != '\0') {
+    output.AppendText(text);
+    return;
+  }
+  if (spine == nullptr || spine->IsEmpty()) {
+    output.AppendText("Empty object");
+    return;
+  }
+  constexpr std::size_t kPresentationTextLimit = 1024;
+  TString written;
+  TBoundaryCurvesPresentation::Write(written, *spine, kCellsNamed);
+  std::string cut(written.CStr());
+  if (cut.size() > kPresentationTextLimit) cut.resize(kPresentationTextLimit);
+  output.AppendText(cut.c_str());
 }

@@ -1,5 +1,7 @@
-// Printers of objects: the text forms of homology groups, cells, cell lists
-// and surface names that reports are made of.
+// Printers of objects: the text forms of homology groups, cells, cell lists,
+// surface names, the thickening's cells and edges, link records, boundary
+// graphs, tetrahedra, Heegaard diagrams and stored presentations that reports
+// are made of.
 //
 // Each printer appends to an output buffer and writes no line end of its own
 // unless said. A null object prints "EmptyObject".
@@ -9,8 +11,13 @@
 #include "model/object_header.h"
 #include "model/surface_name.h"  // PrintSurfaceName, with the printers here
 
+class TBoundaryGraph;
+class TComplex;
+class TCrossing;
+class THeegaardDiagram;
 class THomologyList;
 class TSpine;
+class TTriangulationDescription;
 
 // "H_1=" and the summands joined by "+": "0" for an entry 1 (the trivial
 // group), "Z" for 0, "Z_n" for n. A list without entries (or null) prints
@@ -39,3 +46,47 @@ void PrintCell(TOutput& output, const TObjectHeader* cell, int compact);
 // Every style but 4 ends each cell with a line end.
 void PrintCellList(TOutput& output, const TSpine* spine, int style);
 
+
+// A thick cell: its three parts (the cell, its "+" copy and its "-" copy) by
+// PrintCell in full, each followed by a line end, then "ThickEdges:" and, per
+// passage of the cell, a line end, the number of the thick edge there, a
+// blank and PrintThickEdge. A null or other object prints "EmptyObject".
+void PrintThickCell(TOutput& output, const TObjectHeader* thickCell);
+
+// A thick edge: its edge and its three sides by PrintEdge, separated by
+// blanks (a missing side prints "EmptyObject"). A null or other object prints
+// "EmptyObject".
+void PrintThickEdge(TOutput& output, const TObjectHeader* thickEdge);
+
+// A record of a link diagram: "Corner " and the corner number for a corner of
+// the square, the side letter and the point number for a point of a side
+// ("t2"), the crossing number for a crossing; then ": Bottom(", the
+// neighbour's number, "," and the arc's number, ") Top(", ") Left(" and
+// ") Right(" likewise, and ")". A missing neighbour or arc is -1.
+void PrintCorner(TOutput& output, const TCrossing& record);
+
+// The details of the graph's description (PrintAllDetails), then inside a
+// comment block ("%%" ... "%%"): "\r\n\tBoundary graph:\r\n" and one
+// "n:[u, v]\n" per graph edge, numbered from 1, with the vertices (free
+// faces) it joins numbered from 1; "\r\n\tBoundary graph is empty\r\n" for a
+// graph without edges; "BoundaryGraph is not initialized!" for a null graph
+// or one not built.
+void PrintBoundaryGraph(TOutput& output, const TBoundaryGraph* graph);
+
+// The gluings of every tetrahedron of a triangulation, each tetrahedron after
+// a line end, one line per face (PrintTetrahedronLines: "name(x,y,z) -
+// other( u, v, w )", a gluing met a second time commented out), without the
+// keywords of the triangulation text. A null triangulation prints
+// "EmptyObject".
+void PrintTetrahedronGluings(TOutput& output, const TTriangulationDescription* triangulation);
+
+// "Heegaard " and the diagram's parameters (PrintHeegaardParameters): the
+// name the Heegaard series gives a diagram, which the document reads back as
+// the diagram.
+void PrintHeegaardName(TOutput& output, const THeegaardDiagram& diagram);
+
+// A stored presentation, given by its text and its spine: the text when it
+// is not empty; otherwise the spine written by the cell presentation writer
+// (one "name = { a, -b }" line per cell) and cut to 1024 characters;
+// "Empty object" when there is neither (a null or empty spine).
+void PrintPresentationText(TOutput& output, const char* text, const TComplex* spine);

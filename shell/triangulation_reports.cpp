@@ -12,6 +12,7 @@
 #include "presentations/triangulations/triangulation_description.h"
 #include "shell/document_commands.h"
 #include "shell/manifold_refusal.h"
+#include "shell/object_printers.h"
 #include "shell/spine_reports.h"
 
 namespace {
@@ -56,15 +57,6 @@ class TTraceInto {
   bool active_;
 };
 
-void PrintTetrahedra(const TTriangulationDescription& triangulation, TOutput& output) {
-  std::vector<std::string> names;
-  for (int t = 0; t < triangulation.TetrahedronCount(); ++t) names.push_back(triangulation.TetrahedronName(t));
-  for (int t = 0; t < triangulation.TetrahedronCount(); ++t) {
-    output.NewLines(1);
-    PrintTetrahedronLines(output, triangulation.Tetrahedra(), t, names);
-  }
-}
-
 }  // namespace
 
 int PrintTriangulationOf(TSpine& spine, const char* text, TOutput& output, int fromText) {
@@ -81,7 +73,7 @@ int PrintTriangulationOf(TSpine& spine, const char* text, TOutput& output, int f
   } else if (triangulation.FromSpine(spine) != 1) {
     return 0;
   }
-  PrintTetrahedra(triangulation, output);
+  PrintTetrahedronGluings(output, &triangulation);
   return 1;
 }
 

@@ -129,3 +129,37 @@ void PrintDigitCounter(TOutput& output, const TDigitCounter* counter) {
 void PrintPermutation(TOutput& output, const TPermutation& permutation) {
   permutation.Print(output);
 }
+
+void PrintColoring(TOutput& output, const std::vector<std::int32_t>* coloring) {
+  if (coloring == nullptr) {
+    output.AppendText("Empty object");
+    return;
+  }
+  std::string text = "Coloring{" + std::to_string(coloring->size()) + ":";
+  for (std::size_t i = 0; i < coloring->size(); ++i) {
+    if (i > 0) text += ',';
+    text += std::to_string((*coloring)[i]);
+  }
+  text += '}';
+  output.AppendText(text.c_str());
+}
+
+void PrintMatrixRows(TOutput& output, const TIntMatrix& matrix) {
+  if (matrix.Rows() == 0) {
+    output.AppendText("EmptyObject");
+    return;
+  }
+  std::string text;
+  for (std::uint32_t i = 0; i < matrix.Rows(); ++i) {
+    text += i > 0 ? " (" : "(";
+    const std::int32_t* row = matrix.Row(i);
+    for (std::uint32_t j = 0; j < matrix.RowLength(i); ++j) {
+      if (j > 0) text += ' ';
+      text += std::to_string(row[j]);
+    }
+    text += ')';
+  }
+  output.AppendText(text.c_str());
+}
+
+void PrintEpsilonNumber(TOutput& output, const TEpsilonNumber& value) { value.Print(output); }

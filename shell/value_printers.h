@@ -1,7 +1,7 @@
 // Printers of numbers and of the values that reports are made of: integers of
 // every width, rationals, Laurent polynomials, combinations of the sigma
-// classes of the Turaev-Viro report, lists of 64-bit integers and digit
-// counters.
+// classes of the Turaev-Viro report, lists of 64-bit integers, colorings,
+// matrices, numbers in Z[eps] and digit counters.
 //
 // Each printer appends to an output buffer and writes no line end. Numbers
 // never depend on the locale.
@@ -9,8 +9,11 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "foundation/digit_counter.h"
+#include "foundation/epsilon_number.h"
+#include "foundation/int_matrix.h"
 #include "foundation/output.h"
 #include "foundation/permutation.h"
 #include "foundation/rational.h"
@@ -57,3 +60,15 @@ void PrintTInt64List(TOutput& output, std::span<const std::int64_t> values);
 // "[" radix "," length "](" the digits separated by "," ")"; "NotInitialized"
 // for no counter.
 void PrintDigitCounter(TOutput& output, const TDigitCounter* counter);
+
+// "Coloring{n:" with the number of values, the values separated by ",", and
+// "}": Coloring{3:0,2,1}. "Empty object" for no coloring (null).
+void PrintColoring(TOutput& output, const std::vector<std::int32_t>* coloring);
+
+// The rows of a matrix as AppendMatrix2x2 writes two: each row's entries
+// separated by blanks in parentheses, rows separated by a blank:
+// "(1 0 2) (3 4 5)". A matrix without rows prints "EmptyObject".
+void PrintMatrixRows(TOutput& output, const TIntMatrix& matrix);
+
+// The text form of a + b eps (TEpsilonNumber::ToText): 3eps+2, eps-1, -eps, 0.
+void PrintEpsilonNumber(TOutput& output, const TEpsilonNumber& value);

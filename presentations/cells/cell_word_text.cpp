@@ -5,6 +5,7 @@
 #include "foundation/comment_rules.h"
 #include "foundation/heap_string.h"
 #include "foundation/status_reporter.h"
+#include "foundation/text_reader.h"
 #include "model/object_header.h"
 #include "model/spine.h"
 
@@ -71,3 +72,19 @@ int TCellWordText::Parse(const char* text) {
   return CellCount();
 }
 
+
+int TCellWordText::ReadFromText(TTextReader& reader) {
+  Clear();
+  const char* text = reader.AttachLoadedText();
+  if (text == nullptr || *text == '\0') return 0;
+  return Parse(text);
+}
+
+int TCellWordText::FromSpine(const TComplex& complex) {
+  Clear();
+  namesUsed_ = 0;
+  const int count = TCellWordList::FromSpine(complex);
+  for (int i = 0; i < count && namesUsed_ == 0; ++i)
+    if (CellName(i) != nullptr) namesUsed_ = 1;
+  return count;
+}

@@ -14,6 +14,8 @@
 #include "model/cell_word_list.h"
 #include "presentations/cells/cell_text_reader.h"
 
+class TTextReader;
+
 class TCellWordText : public TCellWordList {
  public:
   TCellWordText() = default;
@@ -30,6 +32,14 @@ class TCellWordText : public TCellWordList {
   // silently). With SuppressObjectNames set cell names are dropped and every
   // edge token must be a number; with QuietMode set cell names are dropped.
   int Parse(const char* text);
+  // Clears the list and parses the whole text of a text reader, loading its
+  // bound file through the reader's buffer first when no text is loaded yet
+  // (TTextReader::AttachLoadedText). The result is Parse's; 0 when nothing
+  // could be loaded.
+  int ReadFromText(TTextReader& reader);
+  // TCellWordList::FromSpine; the words carry no edge tokens, and the names
+  // are used when some cell is named.
+  int FromSpine(const TComplex& complex);
 
   // 1 when the text read last used a named edge or a named cell.
   int NamesUsed() const { return namesUsed_; }

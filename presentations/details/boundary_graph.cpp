@@ -34,6 +34,7 @@ int TBoundaryGraph::BuildFromText(const char* text) {
   sides_.clear();
   count_ = -1;
   edges_ = 0;
+  built_ = false;
   if (text == nullptr || IsDetailsText(text) == 0) return 0;
   if (ParseDetails(details_, text, 2) == 0) return 0;
   Build();
@@ -54,6 +55,7 @@ int TBoundaryGraph::VertexCount() {
 }
 
 void TBoundaryGraph::Build() {
+  built_ = false;
   count_ = -1;
   vertices_.clear();
   sides_.clear();
@@ -115,6 +117,7 @@ void TBoundaryGraph::Build() {
       ++edges_;
     }
   }
+  built_ = true;
 }
 
 bool TBoundaryGraph::IsTrivalent() const {
@@ -129,6 +132,7 @@ bool TBoundaryGraph::IsTrivalent() const {
 void TBoundaryGraph::CopyFrom(const TBoundaryGraph& source) {
   count_ = source.count_;
   edges_ = source.edges_;
+  built_ = source.built_;
   vertices_ = source.vertices_;
   sides_ = source.sides_;
 }

@@ -54,6 +54,8 @@ class TBoundaryGraph {
   int EdgeCount() const { return edges_; }
   // Whether every record has three neighbours.
   bool IsTrivalent() const;
+  // Whether Build has run since the graph was made or last read from a text.
+  bool IsBuilt() const { return built_; }
   // Copies the count and both tables of another graph (not its details).
   void CopyFrom(const TBoundaryGraph& source);
 
@@ -61,6 +63,7 @@ class TBoundaryGraph {
   TDetailsDescription details_;
   int count_ = -1;
   int edges_ = 0;
+  bool built_ = false;
   std::vector<TBoundaryGraphVertex> vertices_;
   std::vector<std::array<int, 3>> sides_;
 };

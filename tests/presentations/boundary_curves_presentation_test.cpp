@@ -13,7 +13,9 @@
 #include "model/cell_components.h"
 #include "model/edge.h"
 #include "model/homology.h"
+#include "foundation/text_reader.h"
 #include "presentations/cells/cell_word_text.h"
+#include "presentations/heegaard/ext_heegaard_diagram.h"
 #include "support/complex_builder.h"
 #include "support/model_heap.h"
 
@@ -288,6 +290,125 @@ TEST(BoundaryCurvesPresentation, ListAndComponentWriters) {
   TOutput none;
   WriteCellWordComponents(none, TCellWordList());
   EXPECT_STREQ(none.Text(), "Spine is empty.");
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::vector<long>> FromSpineWordsOf(const TCellWordList& list) {
+  std::vector<std::vector<long>> words;
+  for (int i = 0; i < list.CellCount(); ++i) {
+    std::vector<long> word;
+    for (int j = 0; j < list.WordLength(i); ++j) word.push_back(static_cast<long>(list.EntryAt(i, j)));
+    words.push_back(word);
+  }
+  return words;
+}
+
+// The words as a cell presentation: one braced entry per line.
+std::string FromSpineWordsText(const TCellWordList& list) {
+  std::string text;
+  for (const std::vector<long>& word : FromSpineWordsOf(list)) {
+    text += "{";
+    for (long entry : word) text += " " + std::to_string(entry);
+    text += " }\n";
+  }
+  return text;
+}
+
+// Spine -> word list -> spine: the same numbers of vertices, edges and cells,
+// the same homology, and the words of the second spine are those of the
+// first (its edges renumbered by first appearance, which is an isomorphism
+// of the cells and edges; the corners then give the same vertices).
+TEST(CellWordList, FromSpineRoundTripGivesAnIsomorphicSpine) {
+  TScopedModelHeap heap;
+  struct Case {
+    const char* text;
+    bool extHeegaard;
+  };
+  const Case cases[] = {
+      {"A = { 1 }\nB = { 2 }\nC = { 1, 2, -1, -2 }\n", false},
+      {"top = {e, f, -e, -f}\nbottom: e\nside : f", false},
+      {"5 7\n-7 -5\n9 9 9", false},
+      {"x = {1, 1, 1, 1, 2, 2, 2, 2, 2, 2}", false},
+      {"extheegaard 1 1 1 0 0 0", true},
+      {"extheegaard 3 3 3 2 2 2", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    TSpine original;
+    if (c.extHeegaard) {
+      ASSERT_EQ(LoadExtHeegaardDiagram(original, c.text), 1);
+    } else {
+      ASSERT_GT(Build(original, c.text), 0);
+    }
+    TCellWordText words;
+    ASSERT_EQ(words.FromSpine(original), original.Objects().CountOfKind(kCellKind));
+    EXPECT_EQ(words.EdgeNames(), nullptr);
+    TSpine rebuilt;
+    ASSERT_EQ(Build(rebuilt, FromSpineWordsText(words).c_str()), words.CellCount());
+    const TSummary before = Summarise(original);
+    const TSummary after = Summarise(rebuilt);
+    EXPECT_EQ(after.vertices, before.vertices);
+    EXPECT_EQ(after.edges, before.edges);
+    EXPECT_EQ(after.cells, before.cells);
+    EXPECT_EQ(after.homology, before.homology);
+    TCellWordList again;
+    again.FromSpine(rebuilt);
+    EXPECT_EQ(FromSpineWordsOf(again), FromSpineWordsOf(words));
+  }
+}
+
+// Edges take 1, 2, ... by first appearance whatever their numbers or names;
+// a passage against its edge is negative; cell names are kept as copies.
+TEST(CellWordList, FromSpineNumbersEdgesByFirstAppearance) {
+  TScopedModelHeap heap;
+  TSpine spine;
+  ASSERT_EQ(Build(spine, "x = {f, -e}\n{e, 9, -f}\ny = {-9}"), 3);
+  TCellWordText words;
+  ASSERT_EQ(words.Parse("stale = {1}"), 1);
+  ASSERT_EQ(words.FromSpine(spine), 3);
+  EXPECT_EQ(FromSpineWordsOf(words), (std::vector<std::vector<long>>{{1, -2}, {2, 3, -1}, {-3}}));
+  ASSERT_NE(words.CellName(0), nullptr);
+  EXPECT_STREQ(static_cast<const TNameObject*>(words.CellName(0))->Text(), "x");
+  EXPECT_EQ(words.CellName(1), nullptr);
+  EXPECT_STREQ(static_cast<const TNameObject*>(words.CellName(2))->Text(), "y");
+  EXPECT_EQ(words.NamesUsed(), 1);
+  EXPECT_EQ(words.EdgeNames(), nullptr);
+
+  TSpine empty;
+  EXPECT_EQ(words.FromSpine(empty), 0);
+  EXPECT_EQ(words.CellCount(), 0);
+  EXPECT_EQ(words.NamesUsed(), 0);
+}
+
+// Reading through a text reader gives the words the parse of the same text
+// gives; a reader without a loadable file gives none.
+TEST(CellWordList, ReadFromTextLoadsThroughTheTextReader) {
+  TScopedModelHeap heap;
+  const std::string path = ::testing::TempDir() + "cells_read_from_text.txt";
+  const char* text = "a = {1, -2}\n{2 3}\n";
+  {
+    TOutput writer(path.c_str(), TOutput::kOpenWrite);
+    writer.AppendText(text);
+    ASSERT_EQ(writer.WriteFile(), 1);
+  }
+  TCellWordText parsed;
+  ASSERT_EQ(parsed.Parse(text), 2);
+  TCellWordText read;
+  ASSERT_EQ(read.Parse("{9}"), 1);
+  {
+    TTextReader reader(path.c_str());
+    EXPECT_EQ(read.ReadFromText(reader), 2);
+  }
+  EXPECT_EQ(FromSpineWordsOf(read), FromSpineWordsOf(parsed));
+  EXPECT_EQ(read.NamesUsed(), 1);
+  std::remove(path.c_str());
+
+  TTextReader missing(path.c_str());
+  EXPECT_EQ(read.ReadFromText(missing), 0);
+  EXPECT_EQ(read.CellCount(), 0);
 }
 
 }  // namespace
