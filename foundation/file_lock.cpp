@@ -22,8 +22,9 @@ bool TryLockDescriptor(int fd, bool* held, std::string* error) {
   return true;
 }
 
-std::string TFileLock::Acquire(const std::string& path) {
+std::string TFileLock::Acquire(const std::string& path, bool* heldByOther) {
   Release();
+  if (heldByOther != nullptr) *heldByOther = false;
   // A lock file that its holder removes while we open it is one we must not
   // keep: the lock counts only when the name still leads to the locked file.
   for (int attempt = 0; attempt < 100; ++attempt) {
@@ -38,6 +39,7 @@ std::string TFileLock::Acquire(const std::string& path) {
       for (ssize_t i = 0; i < n && buffer[i] >= '0' && buffer[i] <= '9'; ++i) holder += buffer[i];
       close(fd);
       if (!held) return error;
+      if (heldByOther != nullptr) *heldByOther = true;
       return holder.empty() ? "it is held by another run" : "it is held by process " + holder;
     }
     struct stat opened {};

@@ -22,8 +22,8 @@ class TFileLock {
   // Takes the lock on the file at `path`, creating it when missing, and
   // writes this process's id into it. Empty on success; otherwise the reason
   // ("it is held by process 1234", or the system's error text), and nothing
-  // is held.
-  std::string Acquire(const std::string& path);
+  // is held; *heldByOther (when given) tells the two apart.
+  std::string Acquire(const std::string& path, bool* heldByOther = nullptr);
   // Removes the lock file and lets the lock go (nothing when none is held).
   void Release();
   bool Held() const { return fd_ >= 0; }

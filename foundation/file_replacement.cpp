@@ -1,6 +1,8 @@
 #include "foundation/file_replacement.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +11,7 @@
 #include <atomic>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -55,6 +58,36 @@ bool WriteAll(int fd, std::string_view bytes, int& error) {
   return true;
 }
 
+// What stands between a target's name and the id of the saving process in
+// the name of a scratch file.
+constexpr std::string_view kScratchMark = ".tmp";
+
+// Why no file can be made beside `path`: a folder the user may not write
+// into (or one on a read-only disk) is said as such.
+std::string FolderRefusal(const std::string& path, int error) {
+  const std::string folder = "the folder '" + FolderOf(path) + "'";
+  if (error == EROFS || error == EACCES || error == EPERM)
+    return folder + " is not writable (" + std::strerror(error) + ")";
+  return SystemError(("cannot create a file in " + folder).c_str(), error);
+}
+
+// The process id of a scratch name of `base` ("<base>.tmp<pid>_<n>"), or 0.
+pid_t ScratchOwner(std::string_view name, std::string_view base) {
+  if (name.size() <= base.size() + kScratchMark.size() || name.substr(0, base.size()) != base ||
+      name.substr(base.size(), kScratchMark.size()) != kScratchMark)
+    return 0;
+  name.remove_prefix(base.size() + kScratchMark.size());
+  long long pid = 0;
+  std::size_t k = 0;
+  for (; k < name.size() && name[k] >= '0' && name[k] <= '9' && pid < (1LL << 32); ++k) pid = pid * 10 + (name[k] - '0');
+  if (k == 0 || k >= name.size() || name[k] != '_' || pid <= 0 || pid >= (1LL << 31)) return 0;
+  std::size_t digits = k + 1;
+  if (digits >= name.size()) return 0;
+  for (; digits < name.size(); ++digits)
+    if (name[digits] < '0' || name[digits] > '9') return 0;
+  return static_cast<pid_t>(pid);
+}
+
 // A unique scratch name in the target's folder: rename does not cross file
 // systems, and two tasks saving at once must not write one file. O_EXCL
 // makes the name ours; a new file's mode is left to the umask, as for any
@@ -63,7 +96,7 @@ int CreateScratchFile(const std::string& path, std::string& scratch) {
   static std::atomic<unsigned> serial{0};
   int fd = -1;
   for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-    scratch = path + ".tmp" + std::to_string(getpid()) + "_" + std::to_string(serial.fetch_add(1));
+    scratch = path + std::string(kScratchMark) + std::to_string(getpid()) + "_" + std::to_string(serial.fetch_add(1));
     fd = open(scratch.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 && errno != EEXIST) break;
   }
@@ -77,7 +110,7 @@ std::string CheckFileReplaceable(const std::string& path) {
   if (std::string refusal = TargetRefusal(path); !refusal.empty()) return refusal;
   std::string scratch;
   const int fd = CreateScratchFile(path, scratch);
-  if (fd < 0) return SystemError(("cannot create a file in the folder '" + FolderOf(path) + "'").c_str(), errno);
+  if (fd < 0) return FolderRefusal(path, errno);
   close(fd);
   unlink(scratch.c_str());
   return {};
@@ -91,7 +124,7 @@ std::string ReplaceFileContents(const std::string& path, std::string_view bytes)
   // readable by all with its next save).
   std::string scratch;
   const int fd = CreateScratchFile(path, scratch);
-  if (fd < 0) return SystemError(("cannot create a file in the folder '" + FolderOf(path) + "'").c_str(), errno);
+  if (fd < 0) return FolderRefusal(path, errno);
   int error = 0;
   bool ok = true;
   if (oldMode && fchmod(fd, *oldMode) != 0) {
@@ -123,4 +156,25 @@ std::string ReplaceFileContents(const std::string& path, std::string_view bytes)
     return SystemError("cannot rename the new file into place", error);
   }
   return {};
+}
+
+int RemoveStaleScratchFiles(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  const std::string folder = FolderOf(path);
+  const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+  if (base.empty()) return 0;
+  DIR* listing = opendir(folder.c_str());
+  if (listing == nullptr) return 0;
+  int removed = 0;
+  while (const dirent* entry = readdir(listing)) {
+    const pid_t owner = ScratchOwner(entry->d_name, base);
+    if (owner == 0 || owner == getpid()) continue;
+    // Only a process that is gone: kill with signal 0 asks without sending.
+    if (kill(owner, 0) == 0 || errno != ESRCH) continue;
+    const std::string name = folder + "/" + entry->d_name;
+    struct stat info {};
+    if (lstat(name.c_str(), &info) == 0 && S_ISREG(info.st_mode) && unlink(name.c_str()) == 0) ++removed;
+  }
+  closedir(listing);
+  return removed;
 }

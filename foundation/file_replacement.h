@@ -27,3 +27,11 @@ std::string ReplaceFileContents(const std::string& path, std::string_view bytes)
 // scratch file is made and removed to find out, so that a run can refuse a
 // save it could never make before it begins its work.
 std::string CheckFileReplaceable(const std::string& path);
+
+// Removes the scratch files that ReplaceFileContents left beside `path` when
+// its process died during a save (a kill, a second signal): the files
+// "<path>.tmp<pid>_<n>" whose process <pid> no longer runs. A scratch file of
+// a running process is left alone, whatever process it is. A caller holds
+// the lock of the files it writes (file_lock.h), so no save of its own is
+// under way. Returns the number of files removed.
+int RemoveStaleScratchFiles(const std::string& path);

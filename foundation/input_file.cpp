@@ -1,6 +1,7 @@
 #include "foundation/input_file.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,6 +30,42 @@ struct TDescriptor {
   }
 };
 
+// Reads a FIFO or pipe to its end, as standard input is read. The
+// descriptor stays non-blocking and the wait is a poll with a short timeout,
+// so that a stop request ends it even while no writer has come: a blocking
+// open or read of a FIFO would wait for its writer out of reach of the stop
+// flag. A read of 0 bytes is the end only when data came or the writer has
+// hung up; before that it only says that no writer has opened the FIFO yet.
+std::string ReadStream(int fd, std::string& text) {
+  char buffer[1 << 16];
+  bool ended = false;
+  bool gotData = false;
+  for (;;) {
+    ThrowIfStopRequested();
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n > 0) {
+      text.append(buffer, static_cast<std::size_t>(n));
+      gotData = true;
+      continue;
+    }
+    if (n == 0 && (gotData || ended)) return {};
+    if (n < 0 && errno != EINTR && errno != EAGAIN) {
+      const int error = errno;
+      text.clear();
+      return std::strerror(error);
+    }
+    pollfd wait{fd, POLLIN, 0};
+    const int ready = poll(&wait, 1, 100);
+    if (ready < 0 && errno != EINTR) {
+      const int error = errno;
+      text.clear();
+      return std::strerror(error);
+    }
+    // A writer came and went: what it wrote is still to be read, then the end.
+    if (ready > 0 && (wait.revents & POLLHUP) != 0) ended = true;
+  }
+}
+
 }  // namespace
 
 std::string ReadInputFile(const std::string& path, std::string& text, TInputFiles allowed) {
@@ -42,12 +79,8 @@ std::string ReadInputFile(const std::string& path, std::string& text, TInputFile
   if (fstat(file.fd, &status) != 0) return std::strerror(errno);
   if (std::string refusal = RefusalOfType(status.st_mode, allowed); !refusal.empty()) return refusal;
   // A stream is read as standard input is: waiting for its writer.
-  if (!S_ISREG(status.st_mode)) {
-    const int flags = fcntl(file.fd, F_GETFL);
-    if (flags < 0 || fcntl(file.fd, F_SETFL, flags & ~O_NONBLOCK) != 0) return std::strerror(errno);
-  } else if (status.st_size > 0) {
-    text.reserve(static_cast<std::size_t>(status.st_size));
-  }
+  if (!S_ISREG(status.st_mode)) return ReadStream(file.fd, text);
+  if (status.st_size > 0) text.reserve(static_cast<std::size_t>(status.st_size));
   char buffer[1 << 16];
   for (;;) {
     ThrowIfStopRequested();

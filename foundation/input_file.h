@@ -16,7 +16,8 @@ enum class TInputFiles {
   kRegularOnly,
   // A FIFO or a pipe as well: the command line's document, which a shell's
   // process substitution names ("<(...)"), and which is read like standard
-  // input. Devices and folders are still refused.
+  // input: to its end, waiting for a writer that has not opened it yet (a
+  // stop request ends the wait). Devices and folders are still refused.
   kRegularOrStream,
 };
 

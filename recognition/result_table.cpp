@@ -910,14 +910,21 @@ void TManifoldTable::SetAutoSaveTableName(const std::string& tableName) {
   }
 }
 
+std::string TManifoldTable::AutoSaveStem() const {
+  return autoSaveBase_.empty() ? folder_ + "/TableAutoSave" : autoSaveBase_;
+}
+
+std::string TManifoldTable::AutoSaveFileName(int number) const {
+  return AutoSaveStem() + std::to_string(number) + ".bin";
+}
+
 long TManifoldTable::AutoSave(int number) {
   if (interval_.count() <= 0 || !writer_) return 0;
   // A monotonic clock: the difference cannot wrap, unlike a 32-bit tick.
   const auto now = clock_();
   if (saved_ && now - lastSave_ < interval_) return 0;
   saveNumber_ = saveNumber_ == 1 ? 0 : 1;
-  const std::string stem = autoSaveBase_.empty() ? folder_ + "/TableAutoSave" : autoSaveBase_;
-  const std::string name = stem + std::to_string(saveNumber_) + ".bin";
+  const std::string name = AutoSaveFileName(saveNumber_);
   const long bytes = writer_(*this, name);
   if (bytes == 0 && autoSaveFailure_) autoSaveFailure_(name, saveError_.empty() ? "not written" : saveError_);
   // The log says where a resumed run picks up; it names only a file that
@@ -928,7 +935,7 @@ long TManifoldTable::AutoSave(int number) {
     if (position_ != -1) log += std::to_string(static_cast<unsigned>(position_)) + "\r\n";
     if (number != -1) log += std::to_string(static_cast<unsigned>(number)) + "\r\n";
     log += name + "\r\n";
-    const std::string logName = stem + ".log";
+    const std::string logName = AutoSaveLogName();
     if (std::string error = ReplaceFileContents(logName, log); !error.empty() && autoSaveFailure_)
       autoSaveFailure_(logName, error);
   }

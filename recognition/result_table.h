@@ -313,6 +313,11 @@ class TManifoldTable {
   // "census_3.temp.out", "run.1" -> "run.1-temp.out"; "Temp.out" in the
   // current folder while no table file is named.
   const std::string& WorkFileName() const { return workFileName_; }
+  // The name of auto-save number 0 or 1 ("TableAutoSave1.bin" in the
+  // auto-save folder, or after SetAutoSaveTableName).
+  std::string AutoSaveFileName(int number) const;
+  // The auto-saves' log, beside them.
+  std::string AutoSaveLogName() const { return AutoSaveStem() + ".log"; }
   void SetClock(TClock clock) { clock_ = std::move(clock); }
   void SetWriter(TWriter writer) { writer_ = std::move(writer); }
   // Told of every auto-save (or log) that could not be written: the file
@@ -426,6 +431,7 @@ class TManifoldTable {
   std::chrono::milliseconds interval_{0};
   std::string folder_ = ".";
   std::string workFileName_ = "Temp.out";
+  std::string AutoSaveStem() const;
   std::string autoSaveBase_;  // the auto-saves' stem ("census_3.autosave"); empty: "TableAutoSave"
   TAutoSaveFailure autoSaveFailure_;
   mutable std::string saveError_;  // the outcome of the last save, not table state

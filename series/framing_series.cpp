@@ -76,6 +76,7 @@ bool FindFramingKey(const std::string& text, const char* key, long long& value, 
                     std::optional<std::string>& refusal) {
   const std::size_t at = text.find(key);
   if (at == std::string::npos) return false;
+  if ((refusal = RepeatedSeriesKey(text, key))) return false;
   const std::string_view given = SeriesKeyValueAt(text, at + std::strlen(key));
   const char* what = std::strcmp(key, "TimeLimit") == 0 ? "a number of seconds" : "a total tail length";
   refusal = ReadSeriesKeyNumber(key, given, minimum, maximum, what, value);

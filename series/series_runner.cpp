@@ -92,6 +92,11 @@ constexpr int kItemWhole = 2;
 // Progress texts at most this often.
 constexpr std::chrono::milliseconds kProgressInterval{250};
 
+// A lock that could not be taken for another reason than another run holding it.
+std::string LockRefusal(const std::string& lockName, const std::string& reason) {
+  return "Error : the lock '" + lockName + "' cannot be made (" + reason + "); nothing was run.";
+}
+
 const char* EngineName(int kind) {
   switch (kind) {
     case kSeriesExtHeegaard: return "extended Heegaard diagram";
@@ -388,19 +393,32 @@ int TSeriesRunner::Run(std::string_view text) {
         return 0;
       }
       const std::string lockName = header.saveName + ".lock";
-      if (std::string reason = saveLock.Acquire(lockName); !reason.empty()) {
-        Message("Error : another run is saving its table to '" + header.saveName + "' (the lock '" + lockName +
-                "': " + reason + "); nothing was run.");
+      bool held = false;
+      if (std::string reason = saveLock.Acquire(lockName, &held); !reason.empty()) {
+        Message(held ? "Error : another run is saving its table to '" + header.saveName + "' (the lock '" +
+                           lockName + "': " + reason + "); nothing was run."
+                     : LockRefusal(lockName, reason));
         return 0;
       }
     } else if (header.autoSaveSeconds > 0) {
       // Without a table name the auto-saves are TableAutoSave1.bin and
       // TableAutoSave0.bin in the current folder: one run at a time there.
+      // A folder where they cannot be written is said before the lock is
+      // tried, so that it is not mistaken for another run's lock.
+      const std::string autoSave = table_->AutoSaveFileName(1);
+      if (std::string reason = CheckFileReplaceable(autoSave); !reason.empty()) {
+        ++writeFailures_;
+        Message("Error : the auto-saves cannot be written to '" + autoSave + "': " + reason + "; nothing was run.");
+        return 0;
+      }
       constexpr const char* kAutoSaveLock = "TableAutoSave.lock";
-      if (std::string reason = saveLock.Acquire(kAutoSaveLock); !reason.empty()) {
-        Message(std::string("Error : another run auto-saves its table to TableAutoSave1.bin in this folder (the lock '") +
-                kAutoSaveLock + "': " + reason +
-                "); give this series a table name of its own (BinaryTableSave=...); nothing was run.");
+      bool held = false;
+      if (std::string reason = saveLock.Acquire(kAutoSaveLock, &held); !reason.empty()) {
+        Message(held ? std::string("Error : another run auto-saves its table to TableAutoSave1.bin in this folder "
+                                   "(the lock '") +
+                           kAutoSaveLock + "': " + reason +
+                           "); give this series a table name of its own (BinaryTableSave=...); nothing was run."
+                     : LockRefusal(kAutoSaveLock, reason));
         return 0;
       }
     }
@@ -422,6 +440,14 @@ int TSeriesRunner::Run(std::string_view text) {
     // saves, if it names one, and take their names from it, so that tasks
     // sharing a folder keep apart.
     if (header.hasSave) table_->SetAutoSaveTableName(header.saveName);
+    // What an earlier run's save left when it was killed half-way is of no
+    // use to anyone (the file it was to replace is whole): with the lock
+    // held, no save of these names is under way but those of dead runs.
+    if (saveLock.Held()) {
+      if (header.hasSave) RemoveStaleScratchFiles(header.saveName);
+      for (int number : {0, 1}) RemoveStaleScratchFiles(table_->AutoSaveFileName(number));
+      RemoveStaleScratchFiles(table_->AutoSaveLogName());
+    }
     if (header.autoSaveSeconds > 0) {
       table_->SetAutoSaveInterval(std::chrono::seconds(header.autoSaveSeconds));
       table_->SetAutoSaveFailureHandler([this](const std::string& file, const std::string& reason) {

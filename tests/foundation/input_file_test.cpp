@@ -9,7 +9,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "foundation/stop_flags.h"
 #include "foundation/stop_poll.h"
@@ -77,6 +79,38 @@ TEST_F(InputFile, AStopRequestEndsTheRead) {
   StopFlags().stop.store(1);
   std::string text;
   EXPECT_THROW(ReadInputFile(file.string(), text), TComputationStopped);
+}
+
+}  // namespace
+
+namespace {
+
+// A FIFO whose writer comes later is waited for and read to its end, as a
+// pipe is; a stop ends the wait for a writer that never comes.
+TEST_F(InputFile, AFifoIsReadToItsEndOnceItsWriterComes) {
+  const fs::path fifo = folder_ / "late_writer";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::thread writer([&fifo] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    std::ofstream out(fifo, std::ios::binary);
+    out << "cPcbbbiht\n";
+    out.flush();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    out << "second part\n";
+  });
+  std::string text;
+  EXPECT_EQ(ReadInputFile(fifo.string(), text, TInputFiles::kRegularOrStream), "");
+  writer.join();
+  EXPECT_EQ(text, "cPcbbbiht\nsecond part\n");
+
+  std::thread stopper([] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    StopFlags().stop.store(1);
+  });
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_THROW(ReadInputFile(fifo.string(), text, TInputFiles::kRegularOrStream), TComputationStopped);
+  stopper.join();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
 }
 
 }  // namespace

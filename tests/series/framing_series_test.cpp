@@ -161,7 +161,11 @@ TEST(FramingSeries, BadKeysAreRefusedWithTheirValues) {
                         Case{"% MinSumOfTails=9\n" + unknot, "MinSumOfTails=9 is above MaxSumOfTails=2 (the sum of the written tails)"},
                         Case{"% Framing7=const\n" + unknot, "line 1: Framing7=const names no component of the link (it has 1 component)"},
                         Case{unknot + "7\n", "line 2: unexpected '7' after the link's \"end\""},
-                        Case{"link code 1 -1 framing 2 end TimeLimit=3 hello\n", "line 1: unexpected 'hello'"}}) {
+                        Case{"link code 1 -1 framing 2 end TimeLimit=3 hello\n", "line 1: unexpected 'hello'"},
+                        // A key given twice: which value counts is not guessed.
+                        Case{"% MaxSumOfTails=1\n% MaxSumOfTails=3\n" + unknot,
+                             "line 2: MaxSumOfTails is given a second time (first on line 1)"},
+                        Case{unknot + "TimeLimit=3\nTimeLimit=3\n", "line 3: TimeLimit is given a second time"}}) {
     TOptionValues options = DefaultOptions();
     TOutput output;
     TSeriesRunner runner(options, output);

@@ -2,6 +2,8 @@
 // walk over listed files, its messages, refusals and a stop.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -420,6 +422,75 @@ TEST_F(SeriesFiles, ASecondRunWritingTheSameFilesIsRefused) {
   EXPECT_TRUE(fs::exists(folder_ / "t.bin"));
   EXPECT_FALSE(fs::exists(folder_ / "t.bin.lock"));
   EXPECT_FALSE(fs::exists(folder_ / "TableAutoSave.lock"));
+  fs::current_path(previous);
+}
+
+}  // namespace
+
+namespace {
+
+// What a killed save left beside the files a run writes (scratch files of a
+// process that no longer runs) is cleared when the next run takes its lock;
+// a scratch file of a running process is left alone.
+TEST_F(SeriesFiles, ScratchFilesOfDeadRunsAreClearedWhenTheLockIsTaken) {
+  const fs::path previous = fs::current_path();
+  fs::current_path(folder_);
+  // A process id that no process has: a child that has ended and been waited for.
+  const pid_t child = fork();
+  if (child == 0) _exit(0);
+  ASSERT_GT(child, 0);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  const std::string dead = std::to_string(child);
+  const std::string table = (folder_ / "t.bin").string();
+  const std::vector<std::string> stale = {"t.bin.tmp" + dead + "_0", "t.autosave1.bin.tmp" + dead + "_3",
+                                          "t.autosave.log.tmp" + dead + "_1", "TableAutoSave0.bin.tmp" + dead + "_2"};
+  const std::vector<std::string> kept = {"t.bin.tmp" + std::to_string(getppid()) + "_0", "t.bin.tmp" + dead,
+                                         "t.bin.tmpx_1", "other.bin.tmp" + dead + "_0"};
+  for (const std::string& name : stale) Write(name, "half a table");
+  for (const std::string& name : kept) Write(name, "not ours to clear");
+  TOutput output;
+  TSeriesRunner runner(DefaultOptions(), output);
+  EXPECT_EQ(runner.Run("BinaryTableSave=" + table + "\nBinaryTableAutoSave=60\ncPcbbbiht\n"), 1) << output.Text();
+  for (const std::string& name : {stale[0], stale[1], stale[2]}) EXPECT_FALSE(fs::exists(folder_ / name)) << name;
+  // Without a table name the auto-saves of the folder are the run's.
+  EXPECT_TRUE(fs::exists(folder_ / stale[3]));
+  TOutput second;
+  TSeriesRunner unnamed(DefaultOptions(), second);
+  EXPECT_EQ(unnamed.Run("BinaryTableAutoSave=60\ncPcbbbiht\n"), 1) << second.Text();
+  EXPECT_FALSE(fs::exists(folder_ / stale[3]));
+  for (const std::string& name : kept) EXPECT_TRUE(fs::exists(folder_ / name)) << name;
+  fs::current_path(previous);
+}
+
+// A folder the run cannot write into is said as such before the first item:
+// not as another run's lock, and not after every link was recognised. (The
+// folder is /sys, which no user writes into, root included.)
+TEST(SeriesReadOnlyFolder, ARunRefusesAFolderItCannotWriteBeforeItsFirstItem) {
+  const fs::path previous = fs::current_path();
+  if (access("/sys", W_OK) == 0 && open("/sys/sorvelin_probe", O_WRONLY | O_CREAT, 0600) >= 0) {
+    GTEST_SKIP() << "/sys is writable here";
+  }
+  fs::current_path("/sys");
+  const struct {
+    const char* text;
+    const char* said;
+  } cases[] = {
+      {"BinaryTableAutoSave=1\nbkaajj\n", "is not writable"},
+      {"LinkTable\nK3a1 link code 1 -2 3 -1 2 -3 end\n", "no link was recognised"},
+  };
+  for (const auto& c : cases) {
+    TOutput output;
+    TSeriesRunner runner(DefaultOptions(), output);
+    unsigned items = 0;
+    runner.SetItemObserver([&items](unsigned) { ++items; });
+    runner.Run(c.text);
+    const std::string report = output.Text();
+    EXPECT_NE(report.find(c.said), std::string::npos) << report;
+    EXPECT_EQ(report.find("another run"), std::string::npos) << report;
+    EXPECT_EQ(items, 0U) << report;
+    EXPECT_EQ(report.find("links handled"), std::string::npos) << report;
+  }
   fs::current_path(previous);
 }
 
