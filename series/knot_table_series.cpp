@@ -84,10 +84,12 @@ std::size_t FindLinkWord(const std::string& text, std::size_t from) {
 // The name of the link whose text starts at `at`: back to the nearest K or L
 // within 15 characters, else those 15 characters; never beyond the line of
 // "link" when that line has a name before it, nor beyond the line before
-// otherwise. Trimmed, and with line ends made blanks (the name goes into a
-// comment line).
-std::string LinkName(const std::string& text, std::size_t at) {
+// otherwise, nor into the link before (which ends at `previousEnd`): a link
+// written right after another one has no name. Trimmed, and with line ends
+// made blanks (the name goes into a comment line).
+std::string LinkName(const std::string& text, std::size_t at, std::size_t previousEnd) {
   std::size_t first = at > kNameReach ? at - kNameReach : 0;
+  first = std::max(first, std::min(previousEnd, at));
   std::size_t lineStart = text.find_last_of("\r\n", at == 0 ? 0 : at - 1);
   lineStart = lineStart == std::string::npos || at == 0 ? 0 : lineStart + 1;
   const bool nameOnLine = text.substr(lineStart, at - lineStart).find_first_not_of(" \t") != std::string::npos;
@@ -116,30 +118,28 @@ std::string LinkName(const std::string& text, std::size_t at) {
   return name.substr(b, e - b + 1);
 }
 
-// The link block that starts at `at`, normalised, and the length it spans in
-// the text (at most; the block's copy is shorter by the collapsed blanks).
-// The block is looked for up to the first "end" after `at` first, so that a
-// long table is not copied whole for every link.
-bool ReadLinkBlock(const std::string& text, std::size_t at, std::string& block, std::size_t& span) {
+// The link block that starts at `at`, normalised, and the position just past
+// its "end" in the text. The block ends at the first "end" outside comments
+// that closes a link text, and never reaches the next "link": a link whose
+// "end" is missing must not take the links after it in as its code.
+bool ReadLinkBlock(const std::string& text, const std::string& uncommented, std::size_t at, std::string& block,
+                   std::size_t& end) {
+  const std::size_t nextLink = FindLinkWord(uncommented, at + 4);
+  const std::size_t reach = nextLink == std::string::npos ? text.size() : nextLink;
   std::size_t blockEnd = 0;
   TString blockText;
-  for (std::size_t limit = at; limit < text.size();) {
-    std::size_t endWord = text.find("end", limit);
-    if (endWord == std::string::npos) break;
+  for (std::size_t limit = at + 4; limit < reach;) {
+    const std::size_t endWord = uncommented.find("end", limit);
+    if (endWord == std::string::npos || endWord + 3 > reach) break;
     const std::string window = text.substr(at, endWord + 3 - at);
     if (IsLinkText(window.c_str(), &blockEnd, &blockText) != 0) {
       block = blockText.CStr();
-      span = blockEnd;
+      end = endWord + 3;
       return true;
     }
     limit = endWord + 3;
-    // A block that runs past a few "end"s in comments is read from the rest.
-    if (limit - at > 1 << 16) break;
   }
-  if (IsLinkText(text.c_str() + at, &blockEnd, &blockText) == 0) return false;
-  block = blockText.CStr();
-  span = blockEnd;
-  return true;
+  return false;
 }
 
 }  // namespace
@@ -244,9 +244,21 @@ int TSeriesRunner::RunLinkTableSeries(std::string_view view) {
   table_->SetSourceKind(kSourceLinks);
   TSeriesWorkFile work(table_->WorkFileName(), [this](const std::string& message) { WriteFailure(message); });
   if (WorkFileBusy(work, false)) return 1;
+  // The work file is what a long table leaves when it is cut short: one
+  // that cannot be written is said before the first link, as a table that
+  // cannot be saved is, not after the last.
+  if (work.Failed()) {
+    Message("Error : no link was recognised (the work file is needed).");
+    refused_ = true;
+    return 1;
+  }
   work.StartAt(report_.text.size());
   std::unique_ptr<TLinkSignExperiment> experiment;
   if (const std::size_t key = text.find("SignExperiment"); key != std::string::npos) {
+    if (std::optional<std::string> repeated = RepeatedSeriesKey(text, "SignExperiment")) {
+      Message(*repeated);
+      return 0;
+    }
     long long experimentKey = 0;
     const std::string_view value = SeriesKeyValueAt(text, key + std::strlen("SignExperiment"));
     if (std::optional<std::string> refusal =
@@ -264,6 +276,8 @@ int TSeriesRunner::RunLinkTableSeries(std::string_view view) {
   unsigned handled = 0;
   int currentCrossings = -1;
   std::size_t at = text.size() < kLinkTableHeaderLength ? text.size() : kLinkTableHeaderLength;
+  // Where the link before (or the heading) ends: a name is never read from inside it.
+  std::size_t previousEnd = at;
   for (;;) {
     if (StopSeen()) {
       stopped_ = true;
@@ -272,19 +286,21 @@ int TSeriesRunner::RunLinkTableSeries(std::string_view view) {
     at = FindLinkWord(uncommented, at);
     if (at == std::string::npos) break;
     std::string block;
-    std::size_t span = 0;
-    if (!ReadLinkBlock(text, at, block, span)) {
-      // A link without its "end" (the last one of a cut table) is said, not dropped.
+    std::size_t blockEnd = 0;
+    if (!ReadLinkBlock(text, uncommented, at, block, blockEnd)) {
+      // A link without its "end" (the last one of a cut table, or one whose
+      // "end" was lost) is said, not dropped, and the next link is its own.
       ++found;
       LineError("Error : line " + std::to_string(firstLine_ + LineOfPosition(text, at) - 1) + ": link " +
-                std::to_string(found) + " (" + LinkName(text, at) + ") has no \"end\"");
+                std::to_string(found) + " (" + LinkName(text, at, previousEnd) + ") has no \"end\"");
+      // Its text is taken to run to the end of its line.
+      previousEnd = std::min(text.find_first_of("\r\n", at), text.size());
       at += 4;
       continue;
     }
-    const std::string name = LinkName(text, at);
-    std::size_t next = at;
-    while (next < text.size() && std::strchr(" \t\r\n", text[next]) != nullptr) ++next;
-    at = next + (span > 0 ? span : 4);
+    const std::string name = LinkName(text, at, previousEnd);
+    at = blockEnd;
+    previousEnd = blockEnd;
     ++found;
     TLink link;
     const int parsed = link.Parse(block.c_str(), kLinkParseOrdinary);

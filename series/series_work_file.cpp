@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "foundation/file_lock.h"
 #include "shell/string_text.h"
@@ -18,7 +19,7 @@ TSeriesWorkFile::TSeriesWorkFile(std::string name, std::function<void(const std:
   // stays as that run leaves it.
   fd_ = open(name_.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
   if (fd_ < 0) {
-    Fail();
+    Fail(errno);
     return;
   }
   bool held = false;
@@ -40,9 +41,11 @@ TSeriesWorkFile::~TSeriesWorkFile() {
   if (fd_ >= 0) close(fd_);
 }
 
-void TSeriesWorkFile::Fail() {
+void TSeriesWorkFile::Fail(int error) {
   failed_ = true;
-  message_(FormatStringText(kWorkFileId, name_.c_str()));
+  std::string text = FormatStringText(kWorkFileId, name_.c_str());
+  if (error != 0) text += std::string(" (") + std::strerror(error) + ")";
+  message_(text);
 }
 
 void TSeriesWorkFile::Copy(const std::string& report) {

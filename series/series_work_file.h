@@ -23,13 +23,16 @@ class TSeriesWorkFile {
   TSeriesWorkFile& operator=(const TSeriesWorkFile&) = delete;
   // Another run writes this file: nothing was changed, nothing will be.
   bool Busy() const { return busy_; }
+  // The file could not be opened or written (said once through `message`).
+  bool Failed() const { return failed_; }
   // Appends what the report gained since the last copy.
   void Copy(const std::string& report);
   // Where the copying starts in the report (its length when the series began).
   void StartAt(std::size_t position) { written_ = position; }
 
  private:
-  void Fail();
+  // Says the failure once, with the system's reason when there is one.
+  void Fail(int error = 0);
 
   std::string name_;
   int fd_ = -1;

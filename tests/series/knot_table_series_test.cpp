@@ -203,3 +203,42 @@ TEST_F(TableSeries, AStopDuringALinkLeavesNoEntryOfIt) {
   EXPECT_TRUE(runner.Stopped());
   EXPECT_EQ(runner.Table()->CountEntries(), 1) << output.Text();
 }
+
+// A link whose "end" is missing ends before the next link: the links after it
+// keep their own lines and names, and a name is never read out of the link
+// before.
+TEST_F(TableSeries, ALinkWithoutItsEndLeavesTheNextLinkAlone) {
+  struct Case {
+    const char* text;
+    unsigned errors;
+    const char* handled;
+    std::vector<const char*> present;
+    std::vector<const char*> absent;
+  };
+  const std::vector<Case> cases = {
+      {"LinkTable\nA link code 1 -2 3\nB link code 1 -2 3 -1 2 -3 end\n",
+       1,
+       "1 links handled",
+       {"Error : line 2: link 1 (A) has no \"end\"", "\r\nB link code 1 -2 3 -1 2 -3 end\r\n"},
+       {"odd number"}},
+      {"LinkTable\nL1 link code 1 -2 code 2 -1 end\nlink code 1 -2 3 -1 2 -3 end\n",
+       0,
+       "2 links handled",
+       {"\r\nL1 link code 1 -2 code 2 -1 end\r\n", "\r\n link code 1 -2 3 -1 2 -3 end\r\n"},
+       {"code 2 -1 end link", "LinkTable link"}},
+      // A link may still be written over several lines.
+      {"LinkTable\nK3a1 link\ncode 1 -2 3 -1 2 -3\nend\nA link code 1 -2\nlink code 1 -2 code 2 -1 end\n",
+       1,
+       "2 links handled",
+       {"Error : line 5: link 2 (A) has no \"end\"", "\r\nK3a1 link code 1 -2 3 -1 2 -3 end\r\n",
+        "\r\n link code 1 -2 code 2 -1 end\r\n"},
+       {"code 1 -2 link"}},
+  };
+  for (const Case& c : cases) {
+    const std::string report = Run(c.text, c.errors == 0 ? 1 : 0);
+    EXPECT_EQ(lineErrors_, c.errors) << c.text << report;
+    EXPECT_NE(report.find(c.handled), std::string::npos) << c.text << report;
+    for (const char* piece : c.present) EXPECT_NE(report.find(piece), std::string::npos) << piece << "\n" << report;
+    for (const char* piece : c.absent) EXPECT_EQ(report.find(piece), std::string::npos) << piece << "\n" << report;
+  }
+}
