@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "foundation/stop_poll.h"
+#include "foundation/stray_words.h"
 
 namespace {
 
@@ -31,7 +32,75 @@ bool FindSection(std::string_view text, unsigned number, std::size_t from, std::
   return false;
 }
 
+// The decimal number at `at` fits 32 bits (signed); `end` is past its digits.
+bool ReadOrder(std::string_view text, std::size_t at, std::size_t& end) {
+  unsigned long long value = 0;
+  end = at;
+  while (end < text.size() && IsDigit(text[end])) {
+    value = value * 10 + static_cast<unsigned>(text[end] - '0');
+    if (value > 0x7fffffffULL) return false;
+    ++end;
+  }
+  return end > at;
+}
+
+// The length of the homology group written at `at` ("0", or terms "Z" and
+// "Z_n" joined by "+"), or 0 when none stands there or an order is too large.
+std::size_t GroupLength(std::string_view text, std::size_t at) {
+  if (at < text.size() && text[at] == '0') return 1;
+  std::size_t end = at;
+  for (;;) {
+    if (end >= text.size() || text[end] != 'Z') return 0;
+    ++end;
+    if (end < text.size() && text[end] == '_') {
+      if (!ReadOrder(text, end + 1, end)) return 0;
+    }
+    if (end + 1 < text.size() && text[end] == '+' && text[end + 1] == 'Z') {
+      ++end;
+      continue;
+    }
+    return end - at;
+  }
+}
+
+bool IsWordCharacter(char c) {
+  return IsDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+}
+
+// The word at `at` as the user wrote it, for a message.
+std::string WordAt(std::string_view text, std::size_t at) {
+  std::size_t end = at;
+  while (end < text.size() && !IsNameEnd(text[end]) && end - at < 40) ++end;
+  return std::string(text.substr(at, end - at));
+}
+
 }  // namespace
+
+std::string CensusTextError(std::string_view text) {
+  TStopPoll poll(256);
+  const std::string_view group = "H_1=";
+  for (std::size_t at = text.find(group); at != std::string_view::npos; at = text.find(group, at + 1)) {
+    poll.Step();
+    const std::size_t length = GroupLength(text, at + group.size());
+    const std::size_t end = at + group.size() + length;
+    if (length == 0 || (end < text.size() && IsWordCharacter(text[end]))) {
+      return "line " + std::to_string(LineOfPosition(text, at)) + ": '" + WordAt(text, at) +
+             "' is no homology group (a sum of Z and Z_n with n below 2^31, or 0)";
+    }
+  }
+  const std::string_view heading = "ty ";
+  for (std::size_t at = text.find(heading); at != std::string_view::npos; at = text.find(heading, at + 1)) {
+    poll.Step();
+    std::size_t digit = at + heading.size();
+    while (digit < text.size() && text[digit] == ' ') ++digit;
+    std::size_t end = digit;
+    if (digit < text.size() && IsDigit(text[digit]) && !ReadOrder(text, digit, end)) {
+      return "line " + std::to_string(LineOfPosition(text, at)) + ": the section number '" + WordAt(text, digit) +
+             "' is out of range (below 2^31)";
+    }
+  }
+  return std::string();
+}
 
 const std::vector<std::string>& CensusHomologyNames() {
   static const std::vector<std::string> names = [] {

@@ -26,6 +26,12 @@ const std::vector<std::string>& CensusHomologyNames();
 // blank, a tab or a line end. Polls the stop flag.
 std::string PrintHomologyTypes(std::string_view text);
 
+// Why the text cannot be tallied, or empty: a homology group "H_1=..." that
+// is no group (a sum of "Z" and "Z_n" terms, or "0") or holds an order beyond
+// 32 bits, or a section heading "ty N" whose N is beyond 32 bits. The reason
+// names the line and the word. Polls the stop flag.
+std::string CensusTextError(std::string_view text);
+
 // The dropped-line patterns, in the order they are tried.
 const std::vector<std::string>& CleanedLinkPatterns();
 

@@ -47,6 +47,9 @@ TExperimentResult RunCensusStatistics(TExperimentRun& run) {
         "Type2");
   }
   if (arguments.empty()) {
+    // A group or heading that cannot be read would be left out of the
+    // tallies without a word, and the counts would look like a result.
+    if (const std::string error = CensusTextError(run.Input()); !error.empty()) return ExperimentRefused(error);
     run.Progress("Tallying homology groups");
     run.Report(WithLineFeeds(PrintHomologyTypes(run.Input())));
     return ExperimentDone();

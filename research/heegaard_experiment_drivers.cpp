@@ -43,13 +43,17 @@ TExperimentResult RunDiagramExperiments(TExperimentRun& run) {
   if (run.Input().find("heegaard") == std::string::npos && run.Input().find("Heegaard") == std::string::npos)
     return ExperimentRefused("no Heegaard diagram in the input (one \"heegaard ...\" per line)");
   TOutput output;
+  std::string unreadable;
   try {
-    RunHeegaardExperiments(run.Input(), FreshOptions(), output, *split, *draft);
+    RunHeegaardExperiments(run.Input(), FreshOptions(), output, *split, *draft, &unreadable);
   } catch (const TComputationStopped&) {
     run.Report(WithLineFeeds(output.Text()));
     throw;
   }
   run.Report(WithLineFeeds(output.Text()));
+  // The diagrams that were read keep their lines; a line that was not read
+  // makes the run a refusal, so that a script does not take it as done.
+  if (!unreadable.empty()) return ExperimentRefused(WithLineFeeds(unreadable));
   return ExperimentDone();
 }
 

@@ -63,7 +63,7 @@ THeegaardDraftRecognise MakeHeegaardDraftRecognise(const TOptionValues& options)
 }
 
 int RunHeegaardExperiments(std::string_view text, const TOptionValues& options, TOutput& output, int maxSplitting,
-                           int maxDraft) {
+                           int maxDraft, std::string* firstError) {
   const THeegaardDraftRecognise recognise = MakeHeegaardDraftRecognise(options);
   std::istringstream lines{std::string(text)};
   int handled = 0;
@@ -76,7 +76,9 @@ int RunHeegaardExperiments(std::string_view text, const TOptionValues& options, 
     THeegaardReadError error;
     const char* end = nullptr;
     if (diagram.ParseText(line.c_str(), end, &error) == 0) {
-      output.AppendText(FormatStringText(error.messageId, number, error.token).c_str());
+      const std::string message = FormatStringText(error.messageId, number, error.token);
+      if (firstError != nullptr && firstError->empty()) *firstError = message;
+      output.AppendText(message.c_str());
       output.NewLines(1);
       continue;
     }

@@ -30,9 +30,9 @@ THeegaardDraftRecognise MakeHeegaardDraftRecognise(const TOptionValues& options)
 
 // Returns the number of diagrams handled; a line that is not a diagram gets
 // its reader's message (with its line number) in the output and is passed
-// over.
+// over, and the first such message goes to *firstError when given.
 int RunHeegaardExperiments(std::string_view text, const TOptionValues& options, TOutput& output,
-                           int maxSplitting = 90, int maxDraft = 96);
+                           int maxSplitting = 90, int maxDraft = 96, std::string* firstError = nullptr);
 
 // Returns the driver's summary; the output receives the series report, then
 // the summary and the distinct results, one per line.

@@ -74,6 +74,9 @@ TEST_F(HeegaardExperimentDrivers, Refusals) {
       {"heegaard-experiments", {}, "cPcbbbiht\n", TExperimentStatus::kRefused, "no Heegaard diagram"},
       {"heegaard-experiments", {"3"}, "heegaard 0 5 1 0 2 0\n", TExperimentStatus::kUsage, "'3' is no bound"},
       {"heegaard-experiments", {"16", "x"}, "heegaard 0 5 1 0 2 0\n", TExperimentStatus::kUsage, "'x' is no bound"},
+      // A line that is no diagram is said with its line and word, and the run is no success.
+      {"heegaard-experiments", {"16", "8"}, "heegaard 0 5 1 0 2 0\nheegaard 99999999999 1 1 0 0 0\n",
+       TExperimentStatus::kRefused, "99999999999"},
       {"separating-curves", {"16", "16"}, "", TExperimentStatus::kUsage, "at most one bound"},
       {"separating-curves", {}, "heegaard 0 5 1 0 2 0\n", TExperimentStatus::kRefused, "is in none of its forms"},
   };

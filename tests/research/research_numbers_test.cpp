@@ -174,6 +174,14 @@ TEST(CensusStatistics, ExperimentsRunAndRefuseBadInput) {
       {"census-statistics", {}, "ty 8\nno homology here\n==\n", TExperimentStatus::kRefused, ""},
       {"census-statistics", {"clean"}, "hello world\n", TExperimentStatus::kRefused, ""},
       {"census-statistics", {"tidy"}, kCensus, TExperimentStatus::kUsage, ""},
+      // A group or a heading that cannot be read is refused, not left out of the tallies.
+      {"census-statistics", {}, "ty 8\nH_1=garbage\n==\n", TExperimentStatus::kRefused, ""},
+      {"census-statistics", {}, "ty 8\nH_1=Z_99999999999\n==\n", TExperimentStatus::kRefused, ""},
+      {"census-statistics", {}, "ty 8\nH_1=Zq \n==\n", TExperimentStatus::kRefused, ""},
+      {"census-statistics", {}, "ty 99999999999\nH_1=Z_5\n==\n", TExperimentStatus::kRefused, ""},
+      // Groups the tallies leave out are groups still, and may end with a comma.
+      {"census-statistics", {}, "ty 8\nH_1=Z_2+Z_2+Z_2\nH_1=Z_5, x\nH_1=0\n==\n", TExperimentStatus::kDone,
+       "H_1=0\t1;"},
   };
   for (const Case& c : cases) {
     const TExperimentDriver* driver = FindExperiment(c.name);
