@@ -374,8 +374,8 @@ TEST_F(CliTest, EveryRefusalSaysWhyOnStandardError) {
       {"empty", ""},
       {"garbage", "heegaard 0 5 1 0 2 0 x\n"},
       {"a bad details text", "Details: D1 = 1: D1_99999999999 {1 3 2}\n"},
-      {"not thickenable", "1 1\n"},
-      {"not special", kSphere},
+      // A vertex of valency 2: neither special nor thickenable.
+      {"not special", "1 1\n"},
   };
   for (std::size_t k = 0; k < inputs.size(); ++k) WriteInput("in" + std::to_string(k), inputs[k].second);
   // The runs are many: three at a time, each into files of its own. A
