@@ -27,6 +27,7 @@
 #include "shell/computation_task.h"
 #include "shell/document_spine.h"
 #include "shell/dw_commands.h"
+#include "shell/spine_reports.h"
 #include "shell/task_view.h"
 
 namespace {
@@ -43,7 +44,11 @@ void RefuseSpine(TOutput& output) {
 
 TCommandOutcome DWInvariants(TCommandRun& run) {
   run.Parse();
-  if (!run.HasSpine()) return TCommandOutcome::kRefused;
+  if (!run.HasSpine()) {
+    // Why the document gives no spine: the reader's reason.
+    ShowEmptySpineReport(run.output);
+    return TCommandOutcome::kRefused;
+  }
   TSpine& spine = run.Spine();
   if (spine.Next() != nullptr || spine.IsSpecial(0) == 0) {
     RefuseSpine(run.output);

@@ -17,6 +17,7 @@
 #include "shell/document_spine.h"
 #include "shell/dw_commands.h"
 #include "shell/information_commands.h"
+#include "shell/manifold_refusal.h"
 #include "shell/task_view.h"
 
 namespace {
@@ -48,6 +49,12 @@ TCommandOutcome BoundaryGroups(TCommandRun& run, TTaskView* view) {
                            " presentations (GroupPresentationSearchLimit)")
                               .c_str());
     run.output.NewLines(1);
+  }
+  // The presentation is that of the complex; a complex that does not
+  // thicken is no spine of a manifold, and the report ends saying why.
+  if (boundary == TCommandOutcome::kRefused) {
+    run.output.NewLines(1);
+    NoteWithoutManifold(run);
   }
   return boundary;
 }

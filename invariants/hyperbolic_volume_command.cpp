@@ -6,6 +6,7 @@
 #include "foundation/stop_poll.h"
 #include "invariants/hyperbolic/hyperbolic_volume_engine.h"
 #include "invariants/hyperbolic/spine_curves_text.h"
+#include "invariants/state_sum_spine.h"
 #include "model/spine.h"
 #include "shell/spine_reports.h"
 #include "shell/string_text.h"
@@ -25,8 +26,8 @@ void AppendLine(TOutput& output, const std::string& text) {
 }
 
 // A refusal or a failure: the output holds only why, an error message.
-TCommandOutcome Refuse(TCommandRun& run, int textId) {
-  AppendLine(run.output, StringText(textId));
+TCommandOutcome Refuse(TCommandRun& run, int textId, const std::string& detail = std::string()) {
+  AppendLine(run.output, StringText(textId) + detail);
   run.messageOnly = true;
   return TCommandOutcome::kRefused;
 }
@@ -49,10 +50,22 @@ TCommandOutcome RunHyperbolicVolume(TCommandRun& run) {
     if (spine.CountBoundaries(0) != spine.CountBoundaries(1)) {
       return Refuse(run, kOnlySphereBoundaryText);
     }
+    // The engine reads spines of at most 100 cells. A larger spine of a
+    // small manifold (one made large by moves or a construction) is first
+    // reduced by T-moves and their inverses, which keep the manifold and its
+    // number of removed balls, as the state sums reduce theirs; the limit
+    // holds for the spine so reduced.
+    const TSpine* measured = &spine;
+    TStateSumSpine reduction;
     if (spine.Objects().CountOfKind(kCellKind) > kMaxCells) {
-      return Refuse(run, kTooManyCellsText);
+      reduction = ReduceSpineForStateSum(spine);
+      if (reduction.reduced) measured = reduction.reduced.get();
     }
-    const std::string text = SpineCurvesText(spine);
+    if (const int cells = measured->Objects().CountOfKind(kCellKind); cells > kMaxCells) {
+      return Refuse(run, kTooManyCellsText,
+                    " (" + std::to_string(cells) + " after the spine was simplified)");
+    }
+    const std::string text = SpineCurvesText(*measured);
     THyperbolicVolumeEngine engine;
     double volume = -1.0;
     if (!engine.HyperbolicVolume(text.c_str(), volume)) {

@@ -30,6 +30,7 @@
 #include "shell/command_table.h"
 #include "shell/computation_task.h"
 #include "shell/document_spine.h"
+#include "shell/spine_reports.h"
 #include "shell/task_view.h"
 #include "shell/turaev_viro_commands.h"
 
@@ -164,7 +165,11 @@ void WriteHelpLine(TOutput& output) {
 
 TCommandOutcome RunTuraevViroReport(TCommandRun& run, int variant) {
   run.Parse();
-  if (!run.HasSpine()) return TCommandOutcome::kRefused;
+  if (!run.HasSpine()) {
+    // Why the document gives no spine: the reader's reason.
+    ShowEmptySpineReport(run.output);
+    return TCommandOutcome::kRefused;
+  }
   TTuraevViroCalculator calculator;
   if (const std::string refusal = SetUpOrRefuse(run.Spine(), calculator); !refusal.empty()) {
     std::string text = refusal;
@@ -173,6 +178,7 @@ TCommandOutcome RunTuraevViroReport(TCommandRun& run, int variant) {
     }
     run.output.AppendText(text.c_str());
     run.output.NewLines(1);
+    run.messageOnly = true;
     return TCommandOutcome::kRefused;
   }
   const TSummedSpine summed = SetUpOnReducedSpine(run.Spine(), calculator);

@@ -88,8 +88,14 @@ bool CanMove(TCommandRun& run) {
   }
   run.Document().EnsureThickened();
   if (!run.Spine().IsThickened()) {
+    // The refusal alone, with the thickening's own reason: an error message.
+    run.messageOnly = true;
     run.output.AppendText("Spine is not thickenable!");
     run.output.NewLines(1);
+    if (!run.Document().ThickeningError().empty()) {
+      run.output.AppendText(run.Document().ThickeningError().c_str());
+      run.output.NewLines(1);
+    }
     return false;
   }
   // The user may decline moves on a spine the recognition cannot finish with.

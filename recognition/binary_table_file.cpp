@@ -28,6 +28,8 @@
 #include "model/object_table.h"
 #include "model/vertex.h"
 #include "recognition/binary_cursor.h"
+#include "recognition/piece_code.h"
+#include "recognition/seifert_geometry.h"
 #include "recognition/result_table.h"
 #include "recognition/table_checksum.h"
 
@@ -98,6 +100,30 @@ std::string Message(int id, const std::string& a = {}, const std::string& b = {}
   return out;
 }
 
+// The atoms whose base surface and fibres a piece code repeats.
+bool IsSeifertTypeAtom(int type) {
+  return type == kSolidTorusAtom || type == kMobiusAtom || type == kTripleAtom || type == kSeifertAtom;
+}
+
+// The first word of a type-3 piece code that an atom of these types fills
+// (words 16 to 21 are zero for them).
+constexpr int kFirstAtomWord = 22;
+
+// A base surface is a compact surface: its Euler characteristic is
+// 2 - 2g - h (orientable) or 2 - g - h (g >= 1) with h boundary circles, and
+// its genus stays within what a spine of a table's complexity can give.
+void CheckBaseSurface(TBinaryCursor& in, const TMoleculeVertex& atom) {
+  const long long h = atom.baseCircles;
+  const long long rest = 2 - static_cast<long long>(atom.baseEuler) - h;  // 2g or g
+  const bool orientable = atom.baseOrientable == 1;
+  const bool surface = orientable ? rest >= 0 && rest % 2 == 0 : rest >= 1;
+  const long long genus = orientable ? rest / 2 : rest;
+  if (!surface || genus > kMaxTableComplexity || h > kMaxTableComplexity) {
+    in.Fail("an atom's base (Euler characteristic " + std::to_string(atom.baseEuler) + ", " + std::to_string(h) +
+            " boundary circles, " + (orientable ? "orientable" : "non-orientable") + ") is no surface of a table");
+  }
+}
+
 }  // namespace
 
 // Friend of TManifoldTable and TManifoldDescription: the one place that sees
@@ -126,6 +152,7 @@ class TBinaryTableFile {
   static void ReadCode(TBinaryCursor& in, TPieceCode& code, TStopPoll& poll);
   // What a node's words must satisfy beyond the layout (fails through in).
   static void CheckNodeContents(const TBinaryCursor& in, int version, const TManifoldDescription& d);
+  static void CheckSeifertAtomAgainstCode(const TBinaryCursor& in, const TManifoldDescription& d);
   static std::unique_ptr<TObjectTable> ReadMolecule(TBinaryCursor& in, TStopPoll& poll);
   static void ReadStore(TBinaryCursor& in, THeegaardDiagramStore& store, TStopPoll& poll);
 };
@@ -643,7 +670,19 @@ void TBinaryTableFile::CheckNodeContents(const TBinaryCursor& in, int version, c
       in.Fail("word " + std::to_string(word) + " of a piece code points outside its " + std::to_string(code.Size()) + " words");
   }
   if (d.mark_ != 0 && d.mark_ != 1) in.Fail("a node's recognised flag is " + std::to_string(d.mark_));
-  if (version > kBinaryTableVersionUnchecked) return;
+  // Words 8 to 10 stand outside the checksummed part of a code, and the
+  // reports count entries by them: only the values recognition writes.
+  const std::int32_t geometry = code.Word(kCodeGeometry);
+  if (geometry < kGeometryUnknown || geometry > kGeometryHyperbolic)
+    in.Fail("a piece code's geometry " + std::to_string(geometry) + " is none of the geometries (0 to 9)");
+  if (const std::int32_t flag = code.Word(kCodeZeroPairFlag); flag != 0 && flag != 1)
+    in.Fail("a piece code's zero-fibre flag is " + std::to_string(flag));
+  if (const std::int32_t balls = code.Word(kCodeBallCount); balls < 0 || balls > kMaxTableComplexity)
+    in.Fail("a piece code counts " + std::to_string(balls) + " balls removed");
+  if (version > kBinaryTableVersionUnchecked) {
+    CheckSeifertAtomAgainstCode(in, d);
+    return;
+  }
   // A file of version 5 has no checksum of its own, but each piece code
   // carries the sum of its compared words, and a molecule the complexity of
   // its node: a changed word is found there.
@@ -653,6 +692,27 @@ void TBinaryTableFile::CheckNodeContents(const TBinaryCursor& in, int version, c
     in.Fail("a node's molecule counts " + std::to_string(d.molecule_->VertexCount()) + " vertices for complexity " +
             std::to_string(complexity));
   }
+  CheckSeifertAtomAgainstCode(in, d);
+}
+
+void TBinaryTableFile::CheckSeifertAtomAgainstCode(const TBinaryCursor& in, const TManifoldDescription& d) {
+  // A Seifert manifold is printed from the atom of its molecule, its base
+  // and fibres, while its piece code holds the same words (built from the
+  // atom, mode 1 or 2) and is what the checksums guard: the two must agree,
+  // or the atom was changed on disk.
+  const TPieceCode& code = d.code_;
+  if (code.Type() != kSeifertCode || d.molecule_ == nullptr ||
+      d.molecule_->CountOfKind(kMoleculeVertexKind) != 1)
+    return;
+  const TObjectHeader* atom = d.molecule_->NthOfKind(kMoleculeVertexKind, 0);
+  if (!IsSeifertTypeAtom(TMoleculeVertex::AtomType(atom))) return;
+  for (int mode : {1, 2}) {
+    const TPieceCode built = BuildPieceCode(atom, mode);
+    bool same = code.Size() >= built.Size();
+    for (int k = kFirstAtomWord; same && k < built.Size(); ++k) same = built.Word(k) == code.Word(k);
+    if (same) return;
+  }
+  in.Fail("the atom of a Seifert manifold (its base or fibres) disagrees with its piece code");
 }
 
 void TBinaryTableFile::ReadCode(TBinaryCursor& in, TPieceCode& code, TStopPoll& poll) {
@@ -727,6 +787,7 @@ std::unique_ptr<TObjectTable> TBinaryTableFile::ReadMolecule(TBinaryCursor& in, 
     data->baseEuler = in.Get32("a base Euler characteristic");
     data->baseOrientable = in.GetIn("a base orientability", 0, 1);
     data->baseCircles = in.GetIn("a number of boundary circles", 0, INT32_MAX);
+    if (IsSeifertTypeAtom(data->atomType)) CheckBaseSurface(in, *data);
     const std::int32_t ends = in.GetCount("the number of a vertex's edge ends", kMinWord);
     std::vector<int> list;
     for (std::int32_t k = 0; k < ends; ++k) {

@@ -257,9 +257,24 @@ int ConvertPresentation(TDocumentSpine& document, const char* text, int style,
                            ? ReaderForText(text == nullptr ? "" : text).recognises == nullptr
                            : DetectTextStyle(text) == style;
   if (already) return 0;
-  if (document.ParseDocumentText(text, options) == 0) return -1;
-  if (style == kTriangulationStyle) return PrintTriangulation(document, text, output, 0) == 1 ? 1 : -1;
-  if (style == kDetailsStyle) return PrintDetails(document, text, output, 0) == 1 ? 1 : -1;
+  if (document.ParseDocumentText(text, options) == 0) {
+    // Nothing to convert: the reader's reason is the answer.
+    ShowEmptySpineReport(output);
+    return -1;
+  }
+  if (style == kTriangulationStyle || style == kDetailsStyle) {
+    const int printed = style == kTriangulationStyle ? PrintTriangulation(document, text, output, 0)
+                                                     : PrintDetails(document, text, output, 0);
+    if (printed == 1) return 1;
+    // A spine that does not thicken has neither: the thickening says why.
+    document.EnsureThickened();
+    if (!document.ThickeningError().empty()) {
+      output.NewLines(1);
+      output.AppendText(document.ThickeningError().c_str());
+      output.NewLines(1);
+    }
+    return -1;
+  }
   if (style != kBoundaryCurvesStyle) return -1;
   PrintBoundaryCurves(document, output);
   return 1;

@@ -3,6 +3,7 @@
 #include "shell/structure_reports.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "foundation/checked_int64.h"
@@ -202,6 +203,14 @@ int PrintDetails(TDocumentSpine& document, const char* text, TOutput& output, in
   TSpine& spine = document.Spine();
   if (spine.IsEmpty() && IsDetailsText(text) == 0) {
     output.AppendText("There are no details!");
+    // A text that gave no spine: the reader's reason says why.
+    TString status;
+    GetLastStatusText(status);
+    const std::string_view written = text == nullptr ? std::string_view() : std::string_view(text);
+    if (written.find_first_not_of(" \t\r\n") != std::string_view::npos && status.Length() > 0) {
+      output.NewLines(2);
+      output.AppendString(status);
+    }
     return 0;
   }
   AppendLine(output, "\t\tDetails", 2);

@@ -24,6 +24,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -201,6 +202,40 @@ std::string WithoutRestoreHint(std::string text) {
   return text;
 }
 
+// What a refusal says on standard error when its command said nothing
+// there: the last paragraph of its report that holds a sentence (a report
+// that ends in a refusal ends with its reason; a lone keyword such as the
+// "end" of a triangulation is no reason), its last lines joined, or that
+// there is no result.
+std::string RefusalReason(std::string_view command, std::string_view report) {
+  std::vector<std::string_view> lines;
+  for (std::size_t start = 0; start <= report.size();) {
+    std::size_t end = report.find('\n', start);
+    if (end == std::string_view::npos) end = report.size();
+    std::string_view line = report.substr(start, end - start);
+    const std::size_t first = line.find_first_not_of(" \t\r%");
+    line = first == std::string_view::npos ? std::string_view() : line.substr(first);
+    lines.push_back(line.substr(0, line.find_last_not_of(" \t\r") + 1));
+    start = end + 1;
+  }
+  std::string reason;
+  for (std::size_t end = lines.size(); end > 0 && reason.empty();) {
+    while (end > 0 && lines[end - 1].empty()) --end;
+    std::size_t begin = end;
+    while (begin > 0 && !lines[begin - 1].empty()) --begin;
+    bool sentence = false;
+    for (std::size_t k = begin; k < end; ++k) sentence = sentence || lines[k].find(' ') != std::string_view::npos;
+    // Its last two lines: a long report's paragraph may begin with figures.
+    if (sentence) {
+      for (std::size_t k = end - std::min<std::size_t>(end - begin, 2); k < end; ++k)
+        reason += (reason.empty() ? "" : "; ") + std::string(lines[k]);
+    }
+    end = begin;
+  }
+  if (reason.empty()) reason = "the command gives no result for this document";
+  return "sorvelin: " + std::string(command) + " refused: " + reason + "\n";
+}
+
 int RunProgram(int argc, char** argv) {
 
   const std::vector<std::string_view> words(argv + (argc > 0 ? 1 : argc), argv + argc);
@@ -363,18 +398,25 @@ int RunProgram(int argc, char** argv) {
     // The view's reports may end inside their last line; a terminal wants it ended.
     if (!report.empty() && report.back() != '\n') report += '\n';
     const std::string& said = result.message ? report : std::string();
+    bool reasonGiven = false;
     for (const std::string& text : boxTexts) {
       if (text.empty() || said.find(text) != std::string::npos) continue;
       WriteStandardError(text + '\n');
+      reasonGiven = true;
     }
 
     const int status = outcome == TCommandOutcome::kDone ? kExitDone : kExitRefused;
+    const bool blank = report.find_first_not_of(" \t\r\n") == std::string::npos;
     // A refusal that holds only its reason is an error message.
-    if (result.message) {
+    if (result.message && !blank) {
       WriteStandardError(report);
       return status;
     }
-    return WriteResult(report, status);
+    const int written = result.message ? status : WriteResult(report, status);
+    // Every refusal says why on standard error, also where its command put
+    // the reason in the report only, or gave none.
+    if (status == kExitRefused && !reasonGiven) WriteStandardError(RefusalReason(positional[0], report));
+    return written;
   }();
 #if SORVELIN_LEAK_CHECKED
   // Under the leak checker the document is torn down, so that a leak of the

@@ -5,7 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <mutex>
+#include <sstream>
 #include <string>
+#include <thread>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -360,6 +366,60 @@ TEST_F(CliTest, TheProfileWarnsAndTheRunGoesOn) {
   EXPECT_EQ(r.out.substr(0, r.out.find('\n')), "H_1=0");
   EXPECT_TRUE(Has(r.err, "Sorvelin.ini: line 2: \"ReportTyp\" is no option key")) << r.err;
   EXPECT_TRUE(Has(r.err, "Sorvelin.ini: line 3: the value \"seven\" of ReportType")) << r.err;
+}
+
+}  // namespace
+
+namespace {
+
+// Every command, on texts it cannot use, says why on standard error when it
+// exits with a failure: a script that sees the status must also see the reason.
+TEST_F(CliTest, EveryRefusalSaysWhyOnStandardError) {
+  const TRunResult list = Run("--list");
+  ASSERT_EQ(list.exitCode, 0);
+  std::vector<std::string> commands;
+  std::istringstream lines(list.out);
+  for (std::string line; std::getline(lines, line);) {
+    const std::string name = line.substr(0, line.find(' '));
+    if (!name.empty()) commands.push_back(name);
+  }
+  ASSERT_GT(commands.size(), 40u);
+  const std::vector<std::pair<const char*, const char*>> inputs = {
+      {"empty", ""},
+      {"garbage", "heegaard 0 5 1 0 2 0 x\n"},
+      {"a bad details text", "Details: D1 = 1: D1_99999999999 {1 3 2}\n"},
+      // A vertex of valency 2: neither special nor thickenable.
+      {"not special", "1 1\n"},
+  };
+  for (std::size_t k = 0; k < inputs.size(); ++k) WriteInput("in" + std::to_string(k), inputs[k].second);
+  // The runs are many: three at a time, each into files of its own. A
+  // command that waits on a question or runs long is cut off, which is a
+  // failure of its own, said by its status.
+  std::vector<std::string> silent;
+  std::mutex found;
+  std::atomic<std::size_t> next{0};
+  auto work = [&] {
+    for (std::size_t job = next++; job < commands.size() * inputs.size(); job = next++) {
+      const std::string& command = commands[job / inputs.size()];
+      const std::size_t k = job % inputs.size();
+      const std::string base = (directory_ / ("run" + std::to_string(job))).string();
+      const std::string line = "timeout 60 " + Program() + " " + command + " < '" +
+                               (directory_ / ("in" + std::to_string(k))).string() + "' > '" + base + ".out' 2> '" +
+                               base + ".err'";
+      const int status = std::system(line.c_str());
+      const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      const std::string err = ReadFile(base + ".err");
+      if (code != 0 && err.find_first_not_of(" \r\n") == std::string::npos) {
+        std::lock_guard<std::mutex> lock(found);
+        silent.push_back(command + " on " + inputs[k].first + " exits " + std::to_string(code) +
+                         " without a reason; standard output:\n" + ReadFile(base + ".out"));
+      }
+    }
+  };
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 3; ++t) threads.emplace_back(work);
+  for (std::thread& t : threads) t.join();
+  for (const std::string& s : silent) ADD_FAILURE() << s;
 }
 
 }  // namespace

@@ -28,6 +28,7 @@
 #include "shell/options.h"
 #include "support/curves_text.h"
 #include "support/dual_spine_text.h"
+#include "support/scrambled_triangulation.h"
 
 namespace {
 
@@ -774,6 +775,27 @@ TEST(HyperbolicVolumeCommandTest, ReportsTheVolumeOrTheFailure) {
   EXPECT_EQ(cusped.outcome, TCommandOutcome::kRefused);
   EXPECT_NE(cusped.shown.find("only for manifolds with boundary consists only of spheres"), std::string::npos)
       << cusped.shown;
+}
+
+}  // namespace
+
+namespace {
+
+// The limit of 100 cells holds for the spine after its simplification:
+// large triangulations of the Weeks manifold (grown by 2-3 moves and stirred
+// by 3-2 and 2-3 moves, beyond the 100 vertices the engine reads) give the
+// volume of its census triangulation.
+TEST(HyperbolicVolumeCommandTest, TheCellLimitHoldsAfterTheSimplification) {
+  TOptionValues options;
+  for (const int tetrahedra : {30, 60, 120}) {
+    const std::string signature = ScrambledSignature(kWeeksSignature, tetrahedra, 11u);
+    ASSERT_FALSE(signature.empty()) << tetrahedra;
+    const TCommandResult weeks = RunCommandOnText(31, signature, options);
+    ASSERT_EQ(weeks.outcome, TCommandOutcome::kDone) << tetrahedra << ": " << weeks.shown;
+    const std::size_t at = weeks.shown.find("Hyperbolic volume is ");
+    ASSERT_NE(at, std::string::npos) << weeks.shown;
+    EXPECT_NEAR(std::stod(weeks.shown.substr(at + 21)), kWeeks, 1e-11) << tetrahedra;
+  }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "foundation/stop_flags.h"
@@ -440,8 +441,9 @@ TEST_F(BinaryTableFileTest, EveryChangedByteIsRefusedAndOlderFilesStillLoad) {
 // A file of the version without a checksum is checked by what its words
 // must satisfy: a complexity the reports can walk, each piece code's sum of
 // its compared words, a molecule's count of vertices equal to its node's
-// complexity, source positions of -1 or more. (The file is a sorted table
-// saved by that version.)
+// complexity, source positions of -1 or more, an atom's base that is a
+// surface and base and fibres that its piece code repeats. (The file is a
+// sorted table saved by that version.)
 TEST(OldTableFiles, ChangedWordsOfAVersion5FileAreRefused) {
   const std::string saved =
       ReadTextFile(std::filesystem::path(SORVELIN_TEST_DATA_DIR) / ".." / "fuzz" / "corpus" / "table" / "sorted_table");
@@ -461,7 +463,27 @@ TEST(OldTableFiles, ChangedWordsOfAVersion5FileAreRefused) {
       {640, 0x04, "checksum does not match"},
       // Item numbers are -1 (none) or more.
       {433, 0x01, "a source position -2 is outside"},
+      // The atom of the Seifert manifold (S^2,(2,1),(3,1),(5,1),(1,-1)): a
+      // fibre order that its piece code does not hold, and a base of Euler
+      // characteristic 2 + 2^24, which no surface has.
+      {1114, 0x20, "disagrees with its piece code"},
+      {1112, 0x01, "disagrees with its piece code"},
+      {1074, 0x01, "is no surface of a table"},
+      {1080, 0x80, "is no surface of a table"},
   };
+  // The same words in every code: outside the checksummed part, and counted
+  // by the reports (geometry, zero-fibre flag, balls removed).
+  const std::size_t seifertCode = 639 - 4 * 27;  // the size word of its piece code
+  for (const auto& [word, value, message] :
+       std::vector<std::tuple<std::size_t, std::int32_t, const char*>>{{9, 5 + (1 << 30), "is none of the geometries"},
+                                                                      {8, 2, "zero-fibre flag is 2"},
+                                                                      {10, -128, "balls removed"}}) {
+    std::string damaged = saved;
+    Put32At(damaged, seifertCode + 4 * word, value);
+    TManifoldTable target;
+    EXPECT_EQ(target.LoadBinaryBytes(damaged, "old.bin"), 0) << word;
+    EXPECT_NE(target.LoadError().find(message), std::string::npos) << target.LoadError();
+  }
   for (const auto& c : cases) {
     SCOPED_TRACE(c.at);
     std::string damaged = saved;
