@@ -227,17 +227,19 @@ TEST(CellWordList, AccessCopyAndShape) {
 
 namespace {
 
+bool WriteCellsTestFile(const std::string& path, const char* text) {
+  TOutput writer(path.c_str(), TOutput::kOpenWrite);
+  writer.AppendText(text);
+  return writer.WriteFile() == 1;
+}
+
 // A cell presentation loaded from a file through the output buffer gives the
 // spine its text gives; a missing file gives no spine and calls no reader.
 TEST(BoundaryCurvesPresentation, LoadedFromAFileThroughTheOutputBuffer) {
   TScopedModelHeap heap;
   const std::string path = ::testing::TempDir() + "cells_load_into.txt";
   const char* text = "{1} {2}\n{1 2 -1 -2}\n";
-  {
-    TOutput writer(path.c_str(), TOutput::kOpenWrite);
-    writer.AppendText(text);
-    ASSERT_EQ(writer.WriteFile(), 1);
-  }
+  ASSERT_TRUE(WriteCellsTestFile(path, text));
   TSpine expected;
   ASSERT_EQ(Build(expected, text), 3);
   auto reader = [](std::string_view loaded) {
@@ -389,11 +391,7 @@ TEST(CellWordList, ReadFromTextLoadsThroughTheTextReader) {
   TScopedModelHeap heap;
   const std::string path = ::testing::TempDir() + "cells_read_from_text.txt";
   const char* text = "a = {1, -2}\n{2 3}\n";
-  {
-    TOutput writer(path.c_str(), TOutput::kOpenWrite);
-    writer.AppendText(text);
-    ASSERT_EQ(writer.WriteFile(), 1);
-  }
+  ASSERT_TRUE(WriteCellsTestFile(path, text));
   TCellWordText parsed;
   ASSERT_EQ(parsed.Parse(text), 2);
   TCellWordText read;
