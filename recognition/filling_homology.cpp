@@ -25,8 +25,6 @@
 int FillingHomology(const TTableRecord& record, int x, int y, std::vector<std::int32_t>& list) {
   list.clear();
   if (!record.IsUsable() || record.GetNextType() != kNextNone || record.GetTorusCount() != 1) return 0;
-  TSmithForm form;
-  std::uint32_t columns = 0;
   {
     TWorkHeapScope heap;
     TSpine own;
@@ -38,7 +36,7 @@ int FillingHomology(const TTableRecord& record, int x, int y, std::vector<std::i
     HomologyGenerators(own, generators, nullptr);
     std::vector<TSparseRow> rows;
     if (generators.Count() > 0 && !HomologyRelationRows(own, generators, rows)) return 0;
-    columns = static_cast<std::uint32_t>(generators.Count());
+    const auto columns = static_cast<std::uint32_t>(generators.Count());
     std::unordered_map<const TObjectHeader*, std::uint32_t> column;
     for (int j = 0; j < generators.Count(); ++j) column.emplace(generators.At(j), static_cast<std::uint32_t>(j));
     // The spine edge of every side.
@@ -72,18 +70,8 @@ int FillingHomology(const TTableRecord& record, int x, int y, std::vector<std::i
     if (!drawn) return 0;
     SortSparseRow(meridian);
     if (!meridian.empty()) rows.push_back(std::move(meridian));
-    form = SparseSmithForm(rows, columns);
+    return GroupHomologyList(rows, columns, list);
   }
-  for (const mpz_class& d : form.torsion) {
-    if (!d.fits_sint_p() || d > INT32_MAX) {
-      list.clear();
-      return 0;
-    }
-    list.push_back(static_cast<std::int32_t>(d.get_si()));
-  }
-  list.insert(list.end(), columns - form.rank, 0);
-  if (list.empty()) list.push_back(1);
-  return 1;
 }
 
 namespace {
