@@ -25,14 +25,12 @@
 int SpineFillingHomology(TSpine& own, int x, int y, std::vector<std::int32_t>& list) {
   list.clear();
   if (own.Next() != nullptr || !own.IsThickened()) return 0;
-  TSmithForm form;
-  std::uint32_t columns = 0;
   {
     TObjectList generators;
     HomologyGenerators(own, generators, nullptr);
     std::vector<TSparseRow> rows;
     if (generators.Count() > 0 && !HomologyRelationRows(own, generators, rows)) return 0;
-    columns = static_cast<std::uint32_t>(generators.Count());
+    const auto columns = static_cast<std::uint32_t>(generators.Count());
     std::unordered_map<const TObjectHeader*, std::uint32_t> column;
     for (int j = 0; j < generators.Count(); ++j) column.emplace(generators.At(j), static_cast<std::uint32_t>(j));
     // The spine edge of every side.
@@ -66,18 +64,8 @@ int SpineFillingHomology(TSpine& own, int x, int y, std::vector<std::int32_t>& l
     if (!drawn) return 0;
     SortSparseRow(meridian);
     if (!meridian.empty()) rows.push_back(std::move(meridian));
-    form = SparseSmithForm(rows, columns);
+    return GroupHomologyList(rows, columns, list);
   }
-  for (const mpz_class& d : form.torsion) {
-    if (!d.fits_sint_p() || d > INT32_MAX) {
-      list.clear();
-      return 0;
-    }
-    list.push_back(static_cast<std::int32_t>(d.get_si()));
-  }
-  list.insert(list.end(), columns - form.rank, 0);
-  if (list.empty()) list.push_back(1);
-  return 1;
 }
 
 int FillingHomology(const TTableRecord& record, int x, int y, std::vector<std::int32_t>& list) {

@@ -9,7 +9,6 @@
 #include "model/edge.h"
 #include "model/molecule_edge.h"
 #include "model/molecule_vertex.h"
-#include "model/sparse_smith_form.h"
 #include "recognition/molecule_tools.h"
 
 namespace {
@@ -27,22 +26,6 @@ struct TRelations {
   }
 };
 
-// The group as a homology list; 0 when a torsion factor leaves 32 bits.
-int ListOfGroup(const TRelations& relations, std::vector<std::int32_t>& list) {
-  list.clear();
-  const TSmithForm form = SparseSmithForm(relations.rows, relations.columns);
-  for (const mpz_class& d : form.torsion) {
-    if (!d.fits_sint_p() || d > INT32_MAX) {
-      list.clear();
-      return 0;
-    }
-    list.push_back(static_cast<std::int32_t>(d.get_si()));
-  }
-  list.insert(list.end(), relations.columns - form.rank, 0);
-  if (list.empty()) list.push_back(1);
-  return 1;
-}
-
 // The columns of one piece: its fibre and the section circle of each of its
 // boundary tori, in the order the edges reach them.
 struct TPieceColumns {
@@ -52,6 +35,21 @@ struct TPieceColumns {
 };
 
 }  // namespace
+
+int GroupHomologyList(const std::vector<TSparseRow>& rows, std::uint32_t columns, std::vector<std::int32_t>& list) {
+  list.clear();
+  const TSmithForm form = SparseSmithForm(rows, columns);
+  for (const mpz_class& d : form.torsion) {
+    if (!d.fits_sint_p() || d > INT32_MAX) {
+      list.clear();
+      return 0;
+    }
+    list.push_back(static_cast<std::int32_t>(d.get_si()));
+  }
+  list.insert(list.end(), columns - form.rank, 0);
+  if (list.empty()) list.push_back(1);
+  return 1;
+}
 
 int MoleculeHomology(const TObjectTable& molecule, std::vector<std::int32_t>& list) {
   list.clear();
@@ -136,7 +134,7 @@ int MoleculeHomology(const TObjectTable& molecule, std::vector<std::int32_t>& li
     }
   }
   if (components != 1) return 0;
-  return ListOfGroup(relations, list);
+  return GroupHomologyList(relations.rows, relations.columns, list);
 }
 
 int TorusBundleHomology(const std::int32_t m[4], std::vector<std::int32_t>& list) {
@@ -146,5 +144,5 @@ int TorusBundleHomology(const std::int32_t m[4], std::vector<std::int32_t>& list
   relations.NewColumn();  // the circle the torus is carried round
   relations.Add({{x, std::int64_t{m[0]} - 1}, {y, std::int64_t{m[2]}}});
   relations.Add({{x, std::int64_t{m[1]}}, {y, std::int64_t{m[3]} - 1}});
-  return ListOfGroup(relations, list);
+  return GroupHomologyList(relations.rows, relations.columns, list);
 }

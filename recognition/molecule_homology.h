@@ -32,7 +32,15 @@
 #include <cstdint>
 #include <vector>
 
+#include "model/sparse_smith_form.h"
+
 class TObjectTable;
+
+// The homology list of the group with `columns` generators and the relation
+// rows (each sorted, SortSparseRow): torsion above 1 in divisibility order,
+// then one 0 per free summand, (1) for the trivial group. 1 when computed;
+// 0 (list empty) when a torsion factor exceeds 32 bits.
+int GroupHomologyList(const std::vector<TSparseRow>& rows, std::uint32_t columns, std::vector<std::int32_t>& list);
 
 // The homology list (torsion above 1 in divisibility order, then one 0 per
 // free summand; (1) for the trivial group) of the closed manifold that the

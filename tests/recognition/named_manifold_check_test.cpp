@@ -8,6 +8,7 @@
 
 #include "model/homology_normal_form.h"
 #include "model/object_table.h"
+#include "recognition/graph_manifold_assembling.h"
 #include "recognition/manifold_key.h"
 #include "recognition/molecule_homology.h"
 #include "molecule_fixture.h"
@@ -92,6 +93,54 @@ TEST(MoleculeHomology, ALoopAddsAFreeGeneratorAndOpenPiecesHaveNoGroup) {
   // Without the loop the annulus piece has boundary: no closed manifold.
   table.RemoveMoleculeObject(loop);
   EXPECT_EQ(MoleculeHomology(table, list), 0);
+}
+
+// Assembling never changes the manifold. A disc piece folded into an
+// annulus leaves a disc piece with one fibre, which becomes a solid torus
+// and is then absorbed into the next piece: the fibre must keep its sign on
+// the way (it once came out as (2,-1), another manifold with another H_1).
+TEST(MoleculeHomology, AssemblingKeepsTheGroupAndTheManifold) {
+  const struct {
+    std::pair<int, int> single;
+    int gluing[4];
+  } cases[] = {
+      {{2, 1}, {-1, 0, 0, 1}},
+      {{2, -1}, {-1, 0, 0, 1}},
+      {{3, 1}, {-1, 0, 0, 1}},
+      {{3, 1}, {-1, 0, 2, 1}},
+      {{5, 3}, {-1, 0, -1, 1}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.single.first) + "," + std::to_string(c.single.second) + " gluing m21 " +
+                 std::to_string(c.gluing[2]));
+    TObjectTable table;
+    THandle disc = SeifertAtom(table, kBaseDisk, {c.single});
+    THandle annulus = SeifertAtom(table, kBaseAnnulus, {});
+    THandle other = SeifertAtom(table, kBaseDisk, {{3, 1}, {5, 2}});
+    const int* m = c.gluing;
+    Glue(table, disc, annulus, m[0], m[1], m[2], m[3]);
+    Glue(table, annulus, other, -1, 0, 0, 1);
+    std::vector<std::int32_t> before;
+    ASSERT_EQ(MoleculeHomology(table, before), 1);
+    AssembleItem(table, nullptr);
+    ASSERT_EQ(table.CountOfKind(kMoleculeVertexKind), 1);
+    std::vector<std::int32_t> after;
+    ASSERT_EQ(MoleculeHomology(table, after), 1);
+    EXPECT_EQ(HomologyGroupsEqual(before, after), 1);
+    // The pieces glue section to minus section and fibre to fibre, with the
+    // twist m21 of the first gluing: (S^2, single, (3,1), (5,2), (1, -m21)).
+    const THandle v(table.First(kMoleculeVertexKind));
+    std::vector<TSeifertFibre> fibres;
+    for (int i = 0; i < TMoleculeVertex::PairCount(v); ++i) {
+      int a = 0, b = 0;
+      TMoleculeVertex::PairAt(v, i, a, b);
+      fibres.push_back({a, b});
+    }
+    const std::vector<TSeifertFibre> expected = {
+        {c.single.first, c.single.second}, {3, 1}, {5, 2}, {1, -m[2]}};
+    EXPECT_EQ(SeifertOverSphereKey(fibres.data(), static_cast<int>(fibres.size())),
+              SeifertOverSphereKey(expected.data(), 4));
+  }
 }
 
 TEST(MoleculeHomology, TorusBundles) {
