@@ -86,9 +86,15 @@ std::size_t SkipBlanksAndComments(const char* text, const char*& cursor) {
 
 void BlankOutComments(char* text) {
   if (text == nullptr) return;
+  // Only a character that begins a marker can begin a comment: the rest of
+  // a long document is passed over without comparing markers at each place.
+  const TMarkers& markers = Markers();
+  const char lineFirst = markers.line.front();
+  const char blockFirst = markers.blockOpen.front();
   std::size_t position = 0;
   while (text[position] != '\0') {
-    if (IsCommentStart(text, position, 0) != 0) {
+    const char c = text[position];
+    if ((c == lineFirst || c == blockFirst) && IsCommentStart(text, position, 0) != 0) {
       std::size_t end = position;
       SkipComment(text, end);
       std::memset(text + position, ' ', end - position);

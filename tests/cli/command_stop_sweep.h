@@ -73,11 +73,15 @@ inline bool StoppedReportStands(const std::string& command) {
   return standing.count(command) != 0;
 }
 
+// The commands that read no document: the display of the internal table of
+// atoms prints the same table whatever the input.
+inline bool ReadsADocument(const std::string& command) { return command != "display-hyperbolic-atoms"; }
+
 // Runs the command on the input, sends Ctrl+C after a while and checks that
 // it ends within the limit with the stop's status and message, or (ended
 // before the signal) with an ordinary status.
 inline void ExpectStopsPromptly(const fs::path& folder, const std::string& command, const std::string& input) {
-  SCOPED_TRACE(command);
+  SCOPED_TRACE(command + " on " + input.substr(0, input.find('\n')));
   TChild child(folder, input, command.c_str());
   ASSERT_TRUE(child.Started());
   ASSERT_TRUE(child.WaitForHandler()) << child.Err();

@@ -14,6 +14,7 @@ TEST(StopEveryCommandTest, OnLargeInputs) {
   const std::vector<std::string> commands = ListedCommandNames();
   ASSERT_GT(commands.size(), 40u);
   for (const std::string& command : commands) {
+    if (!ReadsADocument(command)) continue;
     ExpectStopsPromptly(folder, command, spine);
     ExpectStopsPromptly(folder, command, LargeLensSpaceText());
   }

@@ -3,6 +3,7 @@
 // is stopped or fails shows nothing and leaves the view as it was.
 #include <gtest/gtest.h>
 
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -189,6 +190,42 @@ TEST_F(CommandJobTest, AJobThatEndsWithoutAnAnswerLeavesTheViewAsItWas) {
     EXPECT_TRUE(view.InformationMode());
     EXPECT_FALSE(view.SpineEmpty());
   }
+}
+
+TCommandOutcome OutOfMemoryAfterTheParse(TCommandRun& run) {
+  run.Parse();
+  throw std::bad_alloc();
+}
+
+// Exhausted memory is said as such, in the desktop program's three steps and
+// in the one-step run of the command line, and what the command built is
+// dropped: the next command reads the text again and works.
+TEST_F(CommandJobTest, ACommandOutOfMemorySaysSoAndTheViewWorksOn) {
+  TDocumentCommands commands;
+  commands.Set(23, OutOfMemoryAfterTheParse);
+  commands.Set(16, *BuiltInDocumentCommands().Find(16));
+  TTextBufferControl control;
+  TSpineTextView view(control);
+  control.text = kSpine;
+
+  std::optional<TCommandJob> job = view.PrepareCommand(commands, 23, options);
+  ASSERT_TRUE(job.has_value());
+  view.ExecuteCommand(commands, *job);
+  EXPECT_TRUE(job->ShowsNothing());
+  EXPECT_EQ(job->failure.value_or(""), "not enough memory");
+  view.FinishCommand(*job);
+  EXPECT_EQ(control.text, kSpine);
+
+  std::string shown;
+  bool message = false;
+  EXPECT_EQ(view.RunCommand(commands, 23, options, nullptr, &shown, &message), TCommandOutcome::kRefused);
+  EXPECT_TRUE(message);
+  EXPECT_NE(shown.find("not enough memory"), std::string::npos) << shown;
+  EXPECT_TRUE(view.SpineEmpty());
+
+  view.RunCommand(commands, 16, options);
+  EXPECT_TRUE(view.InformationMode());
+  EXPECT_FALSE(view.SpineEmpty());
 }
 
 }  // namespace

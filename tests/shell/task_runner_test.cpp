@@ -2,6 +2,8 @@
 // the option snapshot, the view hooks and the heap context of a task.
 #include <gtest/gtest.h>
 
+#include <new>
+
 #include <atomic>
 #include <chrono>
 #include <memory>
@@ -272,6 +274,28 @@ TEST_F(TaskRunnerTest, AnExceptionEndsTheComputationAndRestoresTheSettings) {
   ASSERT_TRUE(end.has_value());
   EXPECT_EQ(end->failure, "out of range");
   EXPECT_EQ(end->options.ReportType, 2);
+  EXPECT_EQ(view.Calls(), (std::vector<std::string>{"begin 5", "end 5"}));
+}
+
+// A task or a command that runs out of memory ends with that reason, and the
+// worker is ready for the next.
+TEST_F(TaskRunnerTest, ExhaustedMemoryEndsTheTaskWithItsReason) {
+  TTaskBodies bodies;
+  bodies.Set(TTaskKind::DefaultMoves, [](TComputationTask& task) {
+    task.BeginComputation();
+    throw std::bad_alloc();
+  });
+  TTaskRunner runner(std::move(bodies));
+  std::vector<TTaskEnd> ends;
+  runner.SetFinishedHandler([&](TTaskEnd e) { ends.push_back(std::move(e)); });
+  TRecordingView view;
+  ASSERT_TRUE(runner.Launch(MakeTask(TTaskKind::DefaultMoves, &view)));
+  runner.Wait();
+  ASSERT_TRUE(runner.LaunchCommand(&view, [] { throw std::bad_alloc(); }));
+  runner.Wait();
+  EXPECT_FALSE(runner.IsBusy());
+  ASSERT_EQ(ends.size(), 2u);
+  for (const TTaskEnd& end : ends) EXPECT_EQ(end.failure, "not enough memory");
   EXPECT_EQ(view.Calls(), (std::vector<std::string>{"begin 5", "end 5"}));
 }
 
