@@ -182,9 +182,9 @@ const TTableRecord* RecordWithSignature(const TAtomTable& table, const std::stri
 // of the same size and one or two tetrahedra larger) every one is found,
 // after at most a few thousand triangulations. When every triangulation
 // within the rise is met and the budget is not spent, the rise grows.
-TSearchAnswer Search(const TTetGluing& start, const std::string& startSignature, int torusCount) {
+TSearchAnswer Search(const TTetGluing& start, const std::string& startSignature, int torusCount, int lastRise) {
   const TAtomTable& table = LoadAtomTable();
-  const int ceiling = start.Count() + kAtomMoveSearchLastRise;
+  const int ceiling = start.Count() + lastRise;
   int lowest = start.Count();
   int rise = kAtomMoveSearchRise;
   std::unordered_set<std::string> seen{startSignature};
@@ -238,7 +238,7 @@ TSearchAnswer Search(const TTetGluing& start, const std::string& startSignature,
       // rise grows by one while the budget lasts (some other minimal
       // triangulations of census manifolds are joined to the census one
       // only through paths three tetrahedra higher).
-      if (atTop.empty() || rise >= kAtomMoveSearchLastRise) break;
+      if (atTop.empty() || rise >= lastRise) break;
       ++rise;
       for (TWaiting& waiting : atTop) {
         waiting.grownOnly = true;
@@ -298,7 +298,7 @@ int LargestRecord(const TAtomTable& table, int torusCount) {
   return 0;
 }
 
-TSearchAnswer SearchFrom(const TTetGluing& start, int torusCount) {
+TSearchAnswer SearchFrom(const TTetGluing& start, int torusCount, int lastRise) {
   TSearchAnswer answer;
   // No atom has another number of ends than tori: nothing to search for.
   if (start.Count() < 1 || !HasTorusEnds(start, torusCount)) return answer;
@@ -308,13 +308,13 @@ TSearchAnswer SearchFrom(const TTetGluing& start, int torusCount) {
   if (start.Count() > LargestRecord(LoadAtomTable(), torusCount) + kAtomMoveSearchReach) return answer;
   const std::string signature = SignatureOf(start);
   if (signature.empty()) return answer;
-  const std::string key = std::to_string(torusCount) + " " + signature;
+  const std::string key = std::to_string(torusCount) + " " + std::to_string(lastRise) + " " + signature;
   if (Memo().Find(key, answer)) return answer;
   answer.record = RecordWithSignature(LoadAtomTable(), signature, torusCount);
   if (answer.record != nullptr) {
     answer.start = start;
   } else {
-    answer = Search(start, signature, torusCount);
+    answer = Search(start, signature, torusCount, lastRise);
   }
   Memo().Keep(key, answer);
   return answer;
@@ -367,7 +367,7 @@ const TTableRecord* FindAtomRecordByMoves(TSpine& spine, int torusCount) {
     TDetailsDescription details;
     if (details.FromSpine(spine) == 0 || !start.FromDetails(details)) return nullptr;
   }
-  return SearchFrom(start, torusCount).record;
+  return SearchFrom(start, torusCount, kAtomMoveSearchLastRise).record;
 }
 
 const TTableRecord* FindAtomRecordAndTorusImagesByMoves(TSpine& spine, int torusCount,
@@ -376,7 +376,9 @@ const TTableRecord* FindAtomRecordAndTorusImagesByMoves(TSpine& spine, int torus
   if (spine.Next() != nullptr || !spine.IsThickened() || spine.IsSpecial(1) == 0) return nullptr;
   TTetGluing start;
   if (!PeripheralGluingOfSpine(spine, start)) return nullptr;
-  const TSearchAnswer answer = SearchFrom(start, torusCount);
+  // A filled piece is one of many a closed manifold's recognition tries,
+  // most of them no atom at all: its search keeps the first rise.
+  const TSearchAnswer answer = SearchFrom(start, torusCount, kAtomMoveSearchRise);
   if (answer.record == nullptr) return nullptr;
   CarryTorusImages(start, spine.BoundaryCount(), answer, maps);
   return answer.record;
@@ -392,5 +394,5 @@ const TTableRecord* FindAtomRecordByMovesFromSignature(const std::string& signat
     TDetailsDescription details;
     if (!DetailsFromTetrahedra(tetrahedra, details) || !start.FromDetails(details)) return nullptr;
   }
-  return SearchFrom(start, torusCount).record;
+  return SearchFrom(start, torusCount, kAtomMoveSearchLastRise).record;
 }

@@ -34,8 +34,12 @@ class TTableRecord;
 // The rise above the smallest size met that the search allows, and the
 // number of distinct triangulations it may visit before it gives up.
 inline constexpr int kAtomMoveSearchRise = 2;
-// The largest rise: a search that has met every triangulation within its
-// rise before it spent its budget rises by one more, up to this.
+// The largest rise of a search for a piece whose tori are all free (a
+// cusped manifold given by another triangulation): one that has met every
+// triangulation within its rise before it spent its budget rises by one
+// more, up to this. A piece with a filled or glued torus (one of the many
+// candidates a closed manifold's recognition tries, most of them no atom)
+// keeps the first rise, so that an unnamed one costs no more than before.
 inline constexpr int kAtomMoveSearchLastRise = 4;
 inline constexpr int kAtomMoveSearchBudget = 4000;
 // The most tetrahedra above the table's largest record (of the same number

@@ -5,8 +5,6 @@
 // profile.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,40 +12,21 @@
 #include "recognition/atom_table.h"
 #include "shell/document_commands.h"
 #include "shell/options.h"
+#include "support/cusped_census.h"
 #include "support/scrambled_triangulation.h"
 #include "support/shared_test_constants.h"
 
 namespace {
 
 
-struct TCensusManifold {
-  int tetrahedra = 0;
-  int cusps = 0;
-  std::string name;
-  std::string signature;
-};
-
 // Four manifolds of each size from 3 to 8 tetrahedra, spread evenly over the
-// census file ("tetrahedra cusps name isosig homology"), so that the
-// manifolds of two or more cusps are met too.
-std::vector<TCensusManifold> CensusSpread() {
-  std::vector<std::vector<TCensusManifold>> bySize(9);
-  std::ifstream in(std::string(SORVELIN_TEST_DATA_DIR) + "/census/cusped-census-8.tsv");
-  std::string line;
-  std::getline(in, line);
-  while (std::getline(in, line)) {
-    std::istringstream fields(line);
-    std::string tets, cusps;
-    TCensusManifold m;
-    if (!std::getline(fields, tets, '\t') || !std::getline(fields, cusps, '\t') || !std::getline(fields, m.name, '\t') ||
-        !std::getline(fields, m.signature, '\t'))
-      continue;
-    m.tetrahedra = std::stoi(tets);
-    m.cusps = std::stoi(cusps);
-    if (m.tetrahedra >= 3 && m.tetrahedra <= 8) bySize[static_cast<std::size_t>(m.tetrahedra)].push_back(m);
-  }
-  std::vector<TCensusManifold> spread;
-  for (const std::vector<TCensusManifold>& all : bySize) {
+// census file, so that the manifolds of two or more cusps are met too.
+std::vector<TCuspedCensusEntry> CensusSpread() {
+  std::vector<std::vector<TCuspedCensusEntry>> bySize(9);
+  for (TCuspedCensusEntry& m : ReadCuspedCensus())
+    if (m.tetrahedra >= 3 && m.tetrahedra <= 8) bySize[static_cast<std::size_t>(m.tetrahedra)].push_back(std::move(m));
+  std::vector<TCuspedCensusEntry> spread;
+  for (const std::vector<TCuspedCensusEntry>& all : bySize) {
     for (std::size_t k = 0; k < 4 && !all.empty(); ++k) spread.push_back(all[(all.size() * (2 * k + 1)) / 8]);
   }
   return spread;
@@ -58,10 +37,10 @@ std::string RecordCensusName(const TTableRecord* record) {
 }
 
 TEST(AtomMoveSearch, OtherTriangulationsOfCensusManifoldsFindTheirRecords) {
-  const std::vector<TCensusManifold> census = CensusSpread();
+  const std::vector<TCuspedCensusEntry> census = CensusSpread();
   ASSERT_EQ(census.size(), 24u);
   int checked = 0;
-  for (const TCensusManifold& m : census) {
+  for (const TCuspedCensusEntry& m : census) {
     for (const int extra : {0, 1, 2}) {
       const std::string other =
           ScrambledSignature(m.signature, m.tetrahedra + extra, 7u * static_cast<unsigned>(checked) + 1u);
@@ -74,9 +53,9 @@ TEST(AtomMoveSearch, OtherTriangulationsOfCensusManifoldsFindTheirRecords) {
 }
 
 TEST(AtomMoveSearch, RecognizeNamesOtherTriangulationsAsTheirRecords) {
-  const std::vector<TCensusManifold> census = CensusSpread();
+  const std::vector<TCuspedCensusEntry> census = CensusSpread();
   int k = 0;
-  for (const TCensusManifold& m : census) {
+  for (const TCuspedCensusEntry& m : census) {
     const int extra = k % 3;
     const std::string other = ScrambledSignature(m.signature, m.tetrahedra + extra, 11u * static_cast<unsigned>(k) + 5u);
     ++k;

@@ -6,8 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -20,8 +18,8 @@
 #include "recognition/atom_torus_map.h"
 #include "recognition/filling_homology.h"
 #include "recognition/peripheral_curves.h"
+#include "support/cusped_census.h"
 #include "support/scrambled_triangulation.h"
-#include "support/shared_test_constants.h"
 #include "support/thick_spine_support.h"
 
 namespace {
@@ -106,30 +104,14 @@ TEST(PeripheralCurves, RecordSpinesGiveTheImagesOfTheirIsomorphisms) {
   }
 }
 
-struct TOneCuspManifold {
-  std::string name;
-  std::string signature;
-  int tetrahedra = 0;
-};
-
-// One-cusped census manifolds of 4 to 7 tetrahedra, a few of each size.
-std::vector<TOneCuspManifold> PeripheralTestManifolds() {
-  std::vector<std::vector<TOneCuspManifold>> bySize(8);
-  std::ifstream in(std::string(SORVELIN_TEST_DATA_DIR) + "/census/cusped-census-8.tsv");
-  std::string line;
-  std::getline(in, line);
-  while (std::getline(in, line)) {
-    std::istringstream fields(line);
-    std::string tets, cusps;
-    TOneCuspManifold m;
-    if (!std::getline(fields, tets, '\t') || !std::getline(fields, cusps, '\t') ||
-        !std::getline(fields, m.name, '\t') || !std::getline(fields, m.signature, '\t'))
-      continue;
-    m.tetrahedra = std::stoi(tets);
-    if (cusps == "1" && m.tetrahedra >= 4 && m.tetrahedra <= 7) bySize[static_cast<std::size_t>(m.tetrahedra)].push_back(m);
-  }
-  std::vector<TOneCuspManifold> chosen;
-  for (const std::vector<TOneCuspManifold>& all : bySize)
+// One-cusped census manifolds of 4 to 7 tetrahedra, two of each size.
+std::vector<TCuspedCensusEntry> PeripheralTestManifolds() {
+  std::vector<std::vector<TCuspedCensusEntry>> bySize(8);
+  for (TCuspedCensusEntry& m : ReadCuspedCensus())
+    if (m.cusps == 1 && m.tetrahedra >= 4 && m.tetrahedra <= 7)
+      bySize[static_cast<std::size_t>(m.tetrahedra)].push_back(std::move(m));
+  std::vector<TCuspedCensusEntry> chosen;
+  for (const std::vector<TCuspedCensusEntry>& all : bySize)
     for (std::size_t k = 0; k < 2 && !all.empty(); ++k) chosen.push_back(all[(all.size() * (2 * k + 1)) / 4]);
   return chosen;
 }
@@ -138,11 +120,11 @@ std::vector<TOneCuspManifold> PeripheralTestManifolds() {
 // coordinates of its own; a filling slope written in them and taken to the
 // record's by the carried map must give the same group on both sides.
 TEST(PeripheralCurves, CarriedSlopesGiveTheHomologyOfThePieceFilling) {
-  const std::vector<TOneCuspManifold> manifolds = PeripheralTestManifolds();
+  const std::vector<TCuspedCensusEntry> manifolds = PeripheralTestManifolds();
   ASSERT_GE(manifolds.size(), 6u);
   const int slopes[][2] = {{1, 0}, {0, 1}, {1, 1}, {2, 1}, {1, -2}, {3, 5}, {-4, 1}};
   unsigned seed = 3;
-  for (const TOneCuspManifold& m : manifolds) {
+  for (const TCuspedCensusEntry& m : manifolds) {
     const std::string other = ScrambledSignature(m.signature, m.tetrahedra + 1, seed += 7);
     SCOPED_TRACE(m.name + " " + other);
     ASSERT_FALSE(other.empty());
