@@ -64,6 +64,12 @@ void MeasurePerInputByte(benchmark::State& state, const std::function<bool(const
   state.counters["bytes_per_input_byte"] = static_cast<double>(extra) / static_cast<double>(text.size());
 }
 
+// Texts of 1.25, 2.5, 5 and 10 MB, each measured once (a child process each).
+void CellMemorySizes(benchmark::internal::Benchmark* benchmark) {
+  for (const int lines : {125000, 250000, 500000, 1000000}) benchmark->Arg(lines);
+  benchmark->Iterations(1)->Unit(benchmark::kMillisecond);
+}
+
 }  // namespace
 
 // The reader alone: the text parsed into the document's spine.
@@ -73,13 +79,7 @@ static void BM_CellReaderPeakMemory(benchmark::State& state) {
     return document.ParseDocumentText(text.c_str(), TOptionValues{}) == 1;
   });
 }
-BENCHMARK(BM_CellReaderPeakMemory)
-    ->Arg(125000)
-    ->Arg(250000)
-    ->Arg(500000)
-    ->Arg(1000000)
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CellReaderPeakMemory)->Apply(CellMemorySizes);
 
 // The whole command as the command-line program runs it: the copies of the
 // text the view and the command keep, the parse, the thickening and the
@@ -98,10 +98,4 @@ static void BM_HomologyCommandPeakMemory(benchmark::State& state) {
     return result.outcome != TCommandOutcome::kStopped;
   });
 }
-BENCHMARK(BM_HomologyCommandPeakMemory)
-    ->Arg(125000)
-    ->Arg(250000)
-    ->Arg(500000)
-    ->Arg(1000000)
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HomologyCommandPeakMemory)->Apply(CellMemorySizes);

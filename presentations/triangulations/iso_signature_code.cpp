@@ -176,11 +176,14 @@ std::string CanonicalIsoSignature(const TTetrahedronList& tetrahedra, TTetrahedr
   std::string text;
   std::string best;
   // The 24 n walks cost O(n) each: the whole search is quadratic, minutes for
-  // tens of thousands of tetrahedra, so the stop flag is read before each
-  // walk (one atomic load against n steps of walking).
+  // tens of thousands of tetrahedra, so the stop flag is read every million
+  // tetrahedra walked (a few milliseconds). A triangulation of up to some
+  // two hundred tetrahedra is done before the first reading: the searches
+  // that take many small signatures keep their own stop handling.
+  TStopPoll poll(1U << 20);
   for (int start = 0; start < n; ++start) {
     for (int index = 0; index < kVertexMapCount; ++index) {
-      ThrowIfStopRequested();
+      poll.Steps(static_cast<unsigned>(n));
       if (!WalkTriangulation(tetrahedra, start, VertexMapFromIndex(index), walk)) return {};
       EncodeWalk(walk, n, text);
       if (best.empty() || text < best) {

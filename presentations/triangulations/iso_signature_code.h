@@ -65,6 +65,7 @@ std::string IsoSignatureOfLabelling(const TTetrahedronList& tetrahedra, int star
 // The least signature over all starts and labellings; "" for an empty or
 // disconnected triangulation. canonical, when given, receives the triangulation
 // numbered and labelled as in the least signature. Cost: 24n walks of O(n).
-// Throws TComputationStopped when the stop flag is seen (between walks).
+// Throws TComputationStopped when the stop flag is seen (read between walks,
+// once a million tetrahedra have been walked: never for small ones).
 std::string CanonicalIsoSignature(const TTetrahedronList& tetrahedra,
                                   TTetrahedronList* canonical = nullptr);
