@@ -18,7 +18,7 @@ void BM_AnosovNormalForm(benchmark::State& state) {
   for (auto _ : state) {
     std::int32_t m[4] = {1, 1, k, k + 1};
     std::vector<std::int32_t> word;
-    NormalizeMonodromyMatrix(m, word);
+    NormalizeMonodromy(m, word);
     length = word.size();
     benchmark::DoNotOptimize(m);
   }

@@ -23,7 +23,7 @@ void BM_HeegaardFamilyTwo(benchmark::State& state) {
   for (auto _ : state) {
     THeegaardDiagramStore store;
     store.InitDiagramStore();
-    THeegaardEnumeration enumeration(store, THeegaardFamily{2, 1, 0});
+    THeegaardEnumeration enumeration(store, THeegaardSearchFamily{2, 1, 0});
     enumeration.Run(0, top, [](const THeegaardDiagram&, int) { return true; });
     candidates = enumeration.Candidates();
     minimal = enumeration.Minimal();

@@ -13,7 +13,7 @@
 // roll back and to fall back to the general construction.
 static void BM_QuadrangleMove(benchmark::State& state) {
   InitMoveOrderTable();
-  CurrentSpineIsOrientable.store(1);
+  CurrentSpineOrientable.store(1);
   TTorusKnotExterior exterior(static_cast<int>(state.range(0)));
   if (!exterior.Ok()) {
     state.SkipWithError("no spine");

@@ -15,7 +15,7 @@ void BM_FourVertexGraphGluings(benchmark::State& state) {
   for (auto _ : state) {
     std::string report;
     TGraphSpineCounts counts;
-    EnumerateFourVertexGraphSpines(graph, &report, counts, limit);
+    WriteGraphSpines(graph, &report, counts, limit);
     benchmark::DoNotOptimize(report);
     state.SetItemsProcessed(state.items_processed() + static_cast<std::int64_t>(counts.variants));
   }

@@ -36,7 +36,7 @@ int BoundarySpheres(const TSpine& spine) {
   }
   if (thickened == 0) return 0;
   for (int i = 0; i < copy.BoundaryCount(); ++i) {
-    if (copy.BoundaryAt(i) == nullptr || copy.BoundaryAt(i)->SurfaceClass() != 1) return 0;
+    if (copy.BoundarySurfaceAt(i) == nullptr || copy.BoundarySurfaceAt(i)->SurfaceClass() != 1) return 0;
   }
   return copy.BoundaryCount();
 }

@@ -116,8 +116,8 @@ void TPlateGluing::Build(TSurfaceSpineSnapshot& snapshot) {
   }
   across_ = std::move(across);
   boundaryCount_ = thick.BoundaryCount();
-  closedManifold_ = boundaryCount_ == 1 && thick.BoundaryAt(0) != nullptr &&
-                    thick.BoundaryAt(0)->SurfaceClass() == 1;
+  closedManifold_ = boundaryCount_ == 1 && thick.BoundarySurfaceAt(0) != nullptr &&
+                    thick.BoundarySurfaceAt(0)->SurfaceClass() == 1;
 }
 
 TPassageSide TPlateGluing::Across(int cell, int passage, int side) const {

@@ -31,8 +31,8 @@ struct TBoundaryShape {
 TBoundaryShape ShapeOfThickened(const TSpine& thickened) {
   TBoundaryShape shape;
   shape.count = thickened.BoundaryCount();
-  shape.singleSphere = shape.count == 1 && thickened.BoundaryAt(0) != nullptr &&
-                       thickened.BoundaryAt(0)->SurfaceClass() == 1;
+  shape.singleSphere = shape.count == 1 && thickened.BoundarySurfaceAt(0) != nullptr &&
+                       thickened.BoundarySurfaceAt(0)->SurfaceClass() == 1;
   return shape;
 }
 

@@ -136,7 +136,7 @@ TTubedSurfaceList FindSurfacesBySides(const TSpine& spine) {
   const int b = copy.BoundaryCount();
   bool sphere = false;
   for (int s = 0; s < b; ++s) {
-    const int surfaceClass = copy.BoundarySurfaceClass(copy.BoundaryAt(s));
+    const int surfaceClass = copy.BoundarySurfaceClass(copy.BoundarySurfaceAt(s));
     if (surfaceClass != kSphere && surfaceClass != kTorus) return list;
     sphere = sphere || surfaceClass == kSphere;
     sides.surfaceClass.push_back(surfaceClass);

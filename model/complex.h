@@ -113,4 +113,4 @@ bool ComplexContains(const TComplex* complex, const TObjectHeader* object);
 // after it parses a spine and when it receives the focus; the moves read it.
 // Nothing in the model reads it. Atomic because a worker may read it while the
 // user interface thread owns it.
-inline std::atomic<int> CurrentSpineIsOrientable{1};
+inline std::atomic<int> CurrentSpineOrientable{1};

@@ -73,7 +73,7 @@ void TObjectTable::BuildBoundaryAtoms() {
   int other = 0;
   int tori = 0;
   for (int i = 0; i < spine->BoundaryCount(); ++i) {
-    TComplex* surface = spine->BoundaryAt(i);
+    TComplex* surface = spine->BoundarySurfaceAt(i);
     if (spine->BoundarySurfaceClass(surface) != 2) {
       ++other;
       continue;

@@ -86,7 +86,7 @@ void TSpine::Clear() {
   }
 }
 
-TComplex* TSpine::BoundaryAt(int i) const {
+TComplex* TSpine::BoundarySurfaceAt(int i) const {
   return reinterpret_cast<TComplex*>(boundaries_.ValueAt(i));
 }
 
@@ -98,7 +98,7 @@ void TSpine::AppendBoundary(TComplex* surface) {
 
 void TSpine::ClearBoundaries() {
   while (boundaries_.Count() > 0) {
-    TComplex* surface = BoundaryAt(boundaries_.Count() - 1);
+    TComplex* surface = BoundarySurfaceAt(boundaries_.Count() - 1);
     boundaries_.RemoveAt(boundaries_.Count() - 1);
     delete surface;
   }
@@ -123,7 +123,7 @@ void TSpine::CopyOwnDataTo(TSpine& target, TStopPoll* poll) const {
     // the target, which a cut copy only clears or destroys.
     auto* surface = new TComplex;
     target.boundaries_.AppendValue(reinterpret_cast<TListSlot>(surface));
-    BoundaryAt(i)->CopyTo(*surface, poll);
+    BoundarySurfaceAt(i)->CopyTo(*surface, poll);
   }
   CopyThickObjectsTo(target, poll);
   target.orientable_ = orientable_;
@@ -170,7 +170,7 @@ void TSpine::CopyTo(TSpine& target, TStopPoll* poll) const {
   const TSpine* s = this;
   for (TSpine* t = &target; t != nullptr && s != nullptr; t = t->next_, s = s->next_) {
     for (int i = 0; i < s->BoundaryCount() && i < t->BoundaryCount(); ++i) {
-      surfaces.emplace(s->BoundaryAt(i), t->BoundaryAt(i));
+      surfaces.emplace(s->BoundarySurfaceAt(i), t->BoundarySurfaceAt(i));
     }
   }
   TObjectTableList sources;
@@ -195,7 +195,7 @@ void TSpine::SetOwnerSpine(TSpine* head) {
   Objects().SetOwner(head);
   molecule_->SetChainHead(head != nullptr && head != this ? head->molecule_ : nullptr);
   TComplex* surfaceOwner = head != nullptr ? static_cast<TComplex*>(head) : this;
-  for (int i = 0; i < BoundaryCount(); ++i) BoundaryAt(i)->Objects().SetOwner(surfaceOwner);
+  for (int i = 0; i < BoundaryCount(); ++i) BoundarySurfaceAt(i)->Objects().SetOwner(surfaceOwner);
 }
 
 TSpine* TSpine::ComponentAt(int i) {

@@ -140,7 +140,7 @@ class TSpine : public TComplex {
 
   // ---- Boundary surfaces of the thickening ----
   int BoundaryCount() const { return boundaries_.Count(); }
-  TComplex* BoundaryAt(int i) const;
+  TComplex* BoundarySurfaceAt(int i) const;
   // Appends a surface; the spine owns it from then on.
   void AppendBoundary(TComplex* surface);
   // Destroys every boundary surface.

@@ -27,7 +27,7 @@ void TSpine::PrintBoundarySummary(TOutput& output, TSpine& spine) {
   std::vector<TSurface> surfaces;
   int lowest = 2;
   for (int i = 0; i < count; ++i) {
-    TComplex* surface = spine.BoundaryAt(i);
+    TComplex* surface = spine.BoundarySurfaceAt(i);
     int euler = 0;
     surface->SurfaceClass(&euler);
     surfaces.push_back({euler, spineOrientable || surface->IsOrientableSurface()});

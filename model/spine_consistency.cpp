@@ -108,7 +108,7 @@ int CheckBoundarySurfaces(const TSpine& spine) {
   int result = 1;
   bool orientable = spine.Orientability(2) != 0;
   for (int i = 0; i < spine.BoundaryCount(); ++i) {
-    const TComplex& surface = *spine.BoundaryAt(i);
+    const TComplex& surface = *spine.BoundarySurfaceAt(i);
     if (CheckObjects(surface) == 0) result = 0;
     if (orientable && CheckSurfaceLabels(surface) == 0) result = 0;
   }

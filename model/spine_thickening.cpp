@@ -284,7 +284,7 @@ int TSpine::ThickenSteps(int mode, TThickeningReport* report) {
       if (molecule_->HasVirtualAtom() != 0) {
         int k = 0;
         for (int i = 0; i < BoundaryCount(); ++i)
-          if (BoundarySurfaceClass(BoundaryAt(i)) == 2) FirstMoleculeEdgeObject(BoundaryAt(i), ++k);
+          if (BoundarySurfaceClass(BoundarySurfaceAt(i)) == 2) FirstMoleculeEdgeObject(BoundarySurfaceAt(i), ++k);
       }
     }
   } else if (mode == 3) {
@@ -486,7 +486,7 @@ TComplex* TSpine::NewBoundarySurface() {
 
 int TSpine::BoundarySurfaceIndex(const TComplex* surface) const {
   for (int i = 0; i < BoundaryCount(); ++i)
-    if (BoundaryAt(i) == surface) return i;
+    if (BoundarySurfaceAt(i) == surface) return i;
   return -1;
 }
 
@@ -497,7 +497,7 @@ bool TSpine::HasBoundarySurface(const TComplex* surface) const {
 TComplex* TSpine::BoundarySurfaceOf(const TObjectHeader* object) const {
   if (object == nullptr) return nullptr;
   for (int i = 0; i < BoundaryCount(); ++i)
-    if (BoundaryAt(i)->Objects().Contains(object)) return BoundaryAt(i);
+    if (BoundarySurfaceAt(i)->Objects().Contains(object)) return BoundarySurfaceAt(i);
   return nullptr;
 }
 
@@ -577,7 +577,7 @@ int TSpine::BoundarySurfaceClass(const TComplex* surface, int* euler) const {
 int TSpine::CountBoundaries(int kind) const {
   int count = 0;
   for (int i = 0; i < BoundaryCount(); ++i) {
-    int surfaceClass = BoundarySurfaceClass(BoundaryAt(i));
+    int surfaceClass = BoundarySurfaceClass(BoundarySurfaceAt(i));
     bool counted = false;
     switch (kind) {
       case 0:
@@ -599,7 +599,7 @@ int TSpine::CountBoundariesByEuler(int orientable, int euler) const {
   if (orientable == 0 && orientable_ != 0) return 0;
   int count = 0;
   for (int i = 0; i < BoundaryCount(); ++i) {
-    const TComplex* surface = BoundaryAt(i);
+    const TComplex* surface = BoundarySurfaceAt(i);
     int characteristic = 0;
     BoundarySurfaceClass(surface, &characteristic);
     if (characteristic != euler) continue;
@@ -636,13 +636,13 @@ void TSpine::CopyThickObjectsTo(TSpine& target, TStopPoll* poll) const {
   // sized once: a thickened spine's surfaces hold more objects than the spine.
   const int surfaces = std::min(BoundaryCount(), target.BoundaryCount());
   std::size_t pairs = static_cast<std::size_t>(Objects().Count());
-  for (int i = 0; i < surfaces; ++i) pairs += static_cast<std::size_t>(BoundaryAt(i)->Objects().Count());
+  for (int i = 0; i < surfaces; ++i) pairs += static_cast<std::size_t>(BoundarySurfaceAt(i)->Objects().Count());
   TObjectCorrespondence map;
   map.Reserve(pairs);
   map.AddManagers(Objects(), target.Objects(), poll);
   for (int i = 0; i < surfaces; ++i) {
-    const TComplex* surface = BoundaryAt(i);
-    TComplex* copy = target.BoundaryAt(i);
+    const TComplex* surface = BoundarySurfaceAt(i);
+    TComplex* copy = target.BoundarySurfaceAt(i);
     ObjectSetNumber(copy->Component(), ObjectNumber(surface->Component()));
     map.AddManagers(surface->Objects(), copy->Objects(), poll);
   }

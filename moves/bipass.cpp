@@ -96,7 +96,7 @@ int SurfaceClass(TSpine& spine, const TComplex* surface) {
   if (surface == nullptr) return 0;
   int euler = 1;
   int c = spine.BoundarySurfaceClass(surface, &euler);
-  if (CurrentSpineIsOrientable.load() == 1 && euler == 0) return 2;
+  if (CurrentSpineOrientable.load() == 1 && euler == 0) return 2;
   return c;
 }
 
@@ -233,7 +233,7 @@ int ClassifyBipassAt(TSpine& spine, int cellPosition) {
 }
 
 int FindBipassCell(TSpine& spine, int type) {
-  if (CurrentSpineIsOrientable.load() != 1) return -1;
+  if (CurrentSpineOrientable.load() != 1) return -1;
   // No cell is ever of class 1 or 2: the double bipass is never found.
   if (type != kMoveTripleBipass) return -1;
   // Each step walks the cell list (NthCell): the flag is read at every step.

@@ -16,7 +16,7 @@
 // chords ever qualifies for it: type 13 is never found, listed or performed.
 //
 // Gate: the whole-spine finder works only while the view's spine is
-// orientable (CurrentSpineIsOrientable); the per-cell classifier does not ask.
+// orientable (CurrentSpineOrientable); the per-cell classifier does not ask.
 // Cost: the classification of a cell of boundary length L makes O(L) path
 // searches on the surfaces for the candidates and O(n^3) triples over the n
 // candidate chords kept (each with up to three path searches).

@@ -26,7 +26,7 @@ bool StepFits(TSpine& spine, const TGrowthStep& step, const TComplex* surface) {
 
 }  // namespace
 
-TObjectHeader* GrowCellAlongCurve(TSpine& spine, const std::vector<TGrowthStep>& curve) {
+TObjectHeader* GrowCounterpassCell(TSpine& spine, const std::vector<TGrowthStep>& curve) {
   if (curve.empty()) return nullptr;
   TComplex* surface = spine.BoundarySurfaceOf(curve[0].side);
   if (surface == nullptr) return nullptr;

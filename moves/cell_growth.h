@@ -37,4 +37,4 @@ struct TGrowthStep {
 // a spine edge without a thick edge of exactly two sides, a side of another
 // surface or of valency other than 2, or an inner cell not along it.
 // Cost: linear in the curve and the inner cells' words.
-TObjectHeader* GrowCellAlongCurve(TSpine& spine, const std::vector<TGrowthStep>& curve);
+TObjectHeader* GrowCounterpassCell(TSpine& spine, const std::vector<TGrowthStep>& curve);

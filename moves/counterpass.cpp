@@ -150,7 +150,7 @@ int RebuildCounterpassKind12(TSpine& spine, int kind, THandle thick, int side, i
   // The new cell fills the gap between H and E2 on the given side: its "+"
   // copy lies along H's copy, its "-" copy along E2's.
   const TGrowthStep step{chord.Object(), 1, q.Object(), TThickCell::Part(e2, side).Object()};
-  if (surface == nullptr || GrowCellAlongCurve(spine, {step}) == nullptr) return 0;
+  if (surface == nullptr || GrowCounterpassCell(spine, {step}) == nullptr) return 0;
   spine.SplitBoundarySurface(surface);
   THandle hCell = TThickCell::Part(h, 1);
   THandle e2Cell = TThickCell::Part(e2, 1);
@@ -284,7 +284,7 @@ int RebuildCounterpassKind4(TSpine& spine, THandle thick, int j, int& pierce) {
   THandle b2(b2Raw);
   const TGrowthStep second{TCell::EdgeAt(TThickCell::Part(a2, 1), 0).Object(), 1,
                            TCell::EdgeAt(TThickCell::Part(a2, y), 0).Object(), TThickCell::Part(a2, y).Object()};
-  THandle grown(GrowCellAlongCurve(spine, {first, second}));
+  THandle grown(GrowCounterpassCell(spine, {first, second}));
   if (!grown.IsValid()) return 0;
   if (TComplex* surface = spine.BoundarySurfaceOf(TThickCell::Part(b2, 3))) spine.SplitBoundarySurface(surface);
   const int s = KeptSideOfGrownCell(spine, grown);
@@ -367,7 +367,7 @@ int RebuildCounterpassKind3(TSpine& spine, THandle thick, int j, int& pierce) {
       {chord2.Object(), 1, side2.Object(), TThickCell::Part(a4, o).Object()},
       {chord3.Object(), 1, side3.Object(), TThickCell::Part(a3, o).Object()},
       {chord4.Object(), 1, side4.Object(), TThickCell::Part(b4, w).Object()}};
-  THandle grown(GrowCellAlongCurve(spine, curve));
+  THandle grown(GrowCounterpassCell(spine, curve));
   if (!grown.IsValid()) return 0;
   if (TComplex* surface = spine.BoundarySurfaceOf(TThickCell::Part(a3, 3))) spine.SplitBoundarySurface(surface);
   const int s = KeptSideOfGrownCell(spine, grown);

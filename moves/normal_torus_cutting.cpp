@@ -256,8 +256,8 @@ int Cut(TSpine& spine, const std::vector<std::uint8_t>& plates, TString* text) {
   }
 
   spine.SplitBoundarySurface(surface);
-  TComplex* first = spine.BoundaryAt(before);
-  TComplex* second = spine.BoundaryCount() > before + 1 ? spine.BoundaryAt(before + 1) : nullptr;
+  TComplex* first = spine.BoundarySurfaceAt(before);
+  TComplex* second = spine.BoundaryCount() > before + 1 ? spine.BoundarySurfaceAt(before + 1) : nullptr;
   if (first == nullptr || second == nullptr || spine.BoundarySurfaceClass(first) != 2 ||
       spine.BoundarySurfaceClass(second) != 2)
     return 0;

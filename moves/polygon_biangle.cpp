@@ -29,7 +29,7 @@
 #include "moves/thick_surgery.h"
 
 int BiangleMove(TSpine& spine, int surfaceIndex, int p1, int p2, TString* text) {
-  TComplex* surface = spine.BoundaryAt(surfaceIndex);
+  TComplex* surface = spine.BoundarySurfaceAt(surfaceIndex);
   if (surface == nullptr) return 0;
   THandle e1(surface->Objects().NthOfKind(kEdgeKind, p1));
   THandle e2(surface->Objects().NthOfKind(kEdgeKind, p2));

@@ -42,7 +42,7 @@ TObjectHeader* OtherCell(const TObjectHeader* edge, const TObjectHeader* cell) {
 int PolygonMoveNamesOf(TSpine& spine, int subtype, int surfaceIndex, const int positions[4], TPolygonMoveNames& out) {
   out = TPolygonMoveNames();
   if (subtype < 1 || subtype > 14 || positions == nullptr) return 0;
-  TComplex* surface = spine.BoundaryAt(surfaceIndex);
+  TComplex* surface = spine.BoundarySurfaceAt(surfaceIndex);
   if (surface == nullptr) return 0;
   const int k = SideCount(subtype);
   TObjectHeader* e[4] = {nullptr, nullptr, nullptr, nullptr};

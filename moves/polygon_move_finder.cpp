@@ -570,7 +570,7 @@ int ClassifyQuadrangle(TObjectHeader* const edges[4], TObjectHeader* const sides
 }
 
 int FindPolygonMove(int mode, TSpine& spine, int cursor[8]) {
-  if (CurrentSpineIsOrientable.load() == 0) return 0;
+  if (CurrentSpineOrientable.load() == 0) return 0;
   int& subtype = cursor[0];
   int& limit = cursor[6];
   int& counter = cursor[7];
@@ -603,7 +603,7 @@ int FindPolygonMove(int mode, TSpine& spine, int cursor[8]) {
     level = 2;
   }
   for (; surface < spine.BoundaryCount(); ++surface) {
-    TComplex* boundary = spine.BoundaryAt(surface);
+    TComplex* boundary = spine.BoundarySurfaceAt(surface);
     if (boundary != nullptr && spine.BoundarySurfaceClass(boundary) != 0) {
       TSurfaceSearch search(spine, *boundary, mode);
       int found = 0;

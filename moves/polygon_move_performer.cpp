@@ -373,7 +373,7 @@ TComplex* SphereOf(TSpine& spine, const TObjectHeader* object) {
 // Every torus that carries curves still carries a basis of them.
 bool ToriKeepTheirCurves(TSpine& spine) {
   for (int i = 0; i < spine.BoundaryCount(); ++i) {
-    TComplex* s = spine.BoundaryAt(i);
+    TComplex* s = spine.BoundarySurfaceAt(i);
     if (s == nullptr || s->AllEdgeLabelsZero() || spine.BoundarySurfaceClass(s) != 2) continue;
     int matrix[4];
     if (SpineBoundaryGluingMatrix(*s, matrix) == 0) return false;
@@ -387,7 +387,7 @@ bool ToriKeepTheirCurves(TSpine& spine) {
 int TryPolygon(TSpine& spine, int subtype, int surfaceIndex, const int positions[4], const int order[4],
                int assignment, int start, int choices, int* consulted, int* limit, int* counter, TString* text) {
   const int k = SideCount(subtype);
-  TComplex* surface = spine.BoundaryAt(surfaceIndex);
+  TComplex* surface = spine.BoundarySurfaceAt(surfaceIndex);
   if (surface == nullptr) return 0;
   std::vector<TSide> sides(static_cast<std::size_t>(k));
   for (int i = 0; i < k; ++i) {
@@ -645,7 +645,7 @@ int GluePolygonCell(TSpine& spine, int subtype, int surfaceIndex, const int posi
   const int savedCounter = counter != nullptr ? *counter : -1;
   TString savedText;
   if (text != nullptr) savedText.AssignString(*text);
-  TComplex* surface = spine.BoundaryAt(surfaceIndex);
+  TComplex* surface = spine.BoundarySurfaceAt(surfaceIndex);
   if (surface == nullptr) return 0;
   std::vector<TSide> sides(static_cast<std::size_t>(k));
   for (int i = 0; i < k; ++i) {

@@ -60,7 +60,7 @@ int DescribePolygonMove(TString& text, TSpine& spine, int subtype, int surfaceIn
                         int p4) {
   if (subtype < 1 || subtype > 14 || QuietMode.load() != 0) return 0;
   if (surfaceIndex < 0 || surfaceIndex >= spine.BoundaryCount()) return 0;
-  TComplex* surface = spine.BoundaryAt(surfaceIndex);
+  TComplex* surface = spine.BoundarySurfaceAt(surfaceIndex);
   const int positions[4] = {p1, p2, p3, p4};
   TObjectHeader* edges[4] = {nullptr, nullptr, nullptr, nullptr};
   for (int i = 0; i < 4; ++i) {

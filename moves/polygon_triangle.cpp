@@ -60,7 +60,7 @@ void MergeLabels(const std::vector<TPolygonCut>& cuts, const std::vector<THandle
 }  // namespace
 
 int TriangleMove3Cells(TSpine& spine, int surfaceIndex, int p1, int p2, int p3, TString* text) {
-  TComplex* surface = spine.BoundaryAt(surfaceIndex);
+  TComplex* surface = spine.BoundarySurfaceAt(surfaceIndex);
   if (surface == nullptr) return 0;
   THandle e1(surface->Objects().NthOfKind(kEdgeKind, p1));
   THandle e2(surface->Objects().NthOfKind(kEdgeKind, p2));
@@ -247,7 +247,7 @@ int TriangleMove2Cells2Sides(TSpine& spine, int surfaceIndex, int p1, int p2, in
   if (start < 0 || TThickCell::RotateParts(k, start, TCell::DirectionAt(ca, start) == 2 ? 1 : 0) == 0) return 0;
   const bool s1 = CellAlgebraicPassages(ca, e1) == CellAlgebraicPassages(cw, e1);
   // On an orientable spine e2 runs the same way through both copies of K.
-  const bool s2 = CurrentSpineIsOrientable.load() == 1 || CellAlgebraicPassages(ca, e2) == CellAlgebraicPassages(cx, e2);
+  const bool s2 = CurrentSpineOrientable.load() == 1 || CellAlgebraicPassages(ca, e2) == CellAlgebraicPassages(cx, e2);
   int x2 = TCell::FindPassage(cx, e2, -1, 0);
   int x3 = TCell::FindPassage(cx, e3, -1, 0);
   if (x2 < 0 || x3 < 0 || Subdivide(spine, k, 0, &x2, &x3) == 0) return 0;

@@ -92,7 +92,7 @@ struct TQuadrangle {
 // numbers of lateral cells and of faces are those given.
 bool TakeQuadrangle(TSpine& spine, int surfaceIndex, const int positions[4], int thickCount, int faceCount,
                     TQuadrangle& r) {
-  r.surface = spine.BoundaryAt(surfaceIndex);
+  r.surface = spine.BoundarySurfaceAt(surfaceIndex);
   if (r.surface == nullptr || positions == nullptr) return false;
   TObjectHeader* edges[4];
   TObjectHeader* cells[8];

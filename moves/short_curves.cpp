@@ -43,7 +43,7 @@ int CurveClassOf(TSpine& spine, int cellPosition) {
 // At each corner v_i of the "+" copy P (the start of passage i) the third
 // edge of the surface leaves P; its spine edge is subdivided, so that the
 // lateral cells can be cut between the midpoints.
-int SubdivideLeavingEdges(TSpine& spine, const THandle& plus) {
+int CellCurveStepA(TSpine& spine, const THandle& plus) {
   const int length = TCell::BoundaryLength(plus);
   for (int i = 0; i < length; ++i) {
     int dP = 1;
@@ -62,7 +62,7 @@ int SubdivideLeavingEdges(TSpine& spine, const THandle& plus) {
 // that the edge comes first, running against P's passage, and split between
 // its two neighbours. The strip (chord first, from the midpoint at v_i to
 // the one at v_{i+1}) and its copy on P's side go to the lists.
-int CutStrips(TSpine& spine, const THandle& plus, std::vector<THandle>& strips, std::vector<THandle>& copies) {
+int CellCurveStepB(TSpine& spine, const THandle& plus, std::vector<THandle>& strips, std::vector<THandle>& copies) {
   const int length = TCell::BoundaryLength(plus);
   for (int i = 0; i < length; ++i) {
     int dP = 1;
@@ -97,10 +97,10 @@ int CellCurveMove(TSpine& spine, int cellPosition, int type, TString* text) {
   const std::string name = cell.DisplayName();
   const int length = TCell::BoundaryLength(plus);
 
-  if (SubdivideLeavingEdges(spine, plus) == 0) return 0;
+  if (CellCurveStepA(spine, plus) == 0) return 0;
   std::vector<THandle> strips;
   std::vector<THandle> copies;
-  if (CutStrips(spine, plus, strips, copies) == 0) return 0;
+  if (CellCurveStepB(spine, plus, strips, copies) == 0) return 0;
   // The chords run parallel to P's passages; the curves that crossed P's
   // edges now cross the chords' copies, which stay on the outer side.
   std::vector<TGrowthStep> curve;
@@ -113,7 +113,7 @@ int CellCurveMove(TSpine& spine, int cellPosition, int type, TString* text) {
     curve.push_back({TCell::EdgeAt(TThickCell::Part(strips[static_cast<std::size_t>(i)], 1), 0).Object(), 1,
                      chordCopy.Object(), copies[static_cast<std::size_t>(i)].Object()});
   }
-  TObjectHeader* grown = GrowCellAlongCurve(spine, curve);
+  TObjectHeader* grown = GrowCounterpassCell(spine, curve);
   if (grown == nullptr) return 0;
   THandle sphereSide = TThickCell::Part(grown, 3);
   spine.SplitBoundarySurface(surface);

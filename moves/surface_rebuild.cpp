@@ -50,7 +50,7 @@ bool RebuildIsSound(TSpine& spine) {
   int boundary = 0;
   for (int i = 0; i < spine.BoundaryCount(); ++i) {
     int euler = 0;
-    spine.BoundarySurfaceClass(spine.BoundaryAt(i), &euler);
+    spine.BoundarySurfaceClass(spine.BoundarySurfaceAt(i), &euler);
     boundary += euler;
   }
   return boundary == 2 * chi;

@@ -26,7 +26,7 @@ std::vector<TTorus> TorusSurfaces(TSpine& spine) {
   std::vector<TTorus> tori;
   for (TSpine* s = &spine; s != nullptr; s = s->Next())
     for (int i = 0; i < s->BoundaryCount(); ++i)
-      if (s->BoundarySurfaceClass(s->BoundaryAt(i)) == 2) tori.push_back({s, s->BoundaryAt(i)});
+      if (s->BoundarySurfaceClass(s->BoundarySurfaceAt(i)) == 2) tori.push_back({s, s->BoundarySurfaceAt(i)});
   return tori;
 }
 

@@ -206,7 +206,7 @@ std::int32_t ParabolicTwist(const std::int32_t m[4]) {
 
 }  // namespace
 
-void NormalizeMonodromyMatrix(std::int32_t m[4], std::vector<std::int32_t>& word) {
+void NormalizeMonodromy(std::int32_t m[4], std::vector<std::int32_t>& word) {
   word.clear();
   const std::int64_t trace = static_cast<std::int64_t>(m[0]) + m[3];
   std::int32_t r[4] = {m[0], m[1], m[2], m[3]};

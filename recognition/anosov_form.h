@@ -54,4 +54,4 @@ std::vector<std::int32_t> CanonicalMonodromyWord(std::int32_t m[4], const std::v
 // |trace| > 2 the canonical word is written to word (empty otherwise). Throws
 // Out_of_Range when an intermediate value leaves the checked range; m is then
 // unchanged.
-void NormalizeMonodromyMatrix(std::int32_t m[4], std::vector<std::int32_t>& word);
+void NormalizeMonodromy(std::int32_t m[4], std::vector<std::int32_t>& word);

@@ -332,7 +332,7 @@ bool RecordGluing(const TTableRecord& record, TTetGluing& gluing, std::vector<in
   torusOfSurface.assign(static_cast<std::size_t>(own.BoundaryCount()), -1);
   int tori = 0;
   for (int s = 0; s < own.BoundaryCount(); ++s)
-    if (own.BoundarySurfaceClass(own.BoundaryAt(s)) == 2) torusOfSurface[static_cast<std::size_t>(s)] = tori++;
+    if (own.BoundarySurfaceClass(own.BoundarySurfaceAt(s)) == 2) torusOfSurface[static_cast<std::size_t>(s)] = tori++;
   return PeripheralGluingOfSpine(own, gluing);
 }
 

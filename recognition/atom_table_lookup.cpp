@@ -87,7 +87,7 @@ bool AllToriFree(TObjectHeader* vertex) {
 
 }  // namespace
 
-bool MatchesRecord(const TTableRecord& record, std::string_view signature) {
+bool Matches(const TTableRecord& record, std::string_view signature) {
   if (!record.IsUsable() || signature.empty()) return false;
   if (!record.Signature().empty()) return record.Signature() == signature;
   TWorkHeapScope heap;
@@ -122,7 +122,7 @@ const TTableRecord* FindAtomRecordOfSpine(TSpine& spine, int torusCount) {
     const TTableRecord* child = candidate->Child();
     if (child == nullptr || child->GetNextType() != kNextSpine) continue;
     ThrowIfStopRequested();
-    if (MatchesRecord(*child, text)) return candidate;
+    if (Matches(*child, text)) return candidate;
   }
   return nullptr;
 }

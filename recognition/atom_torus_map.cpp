@@ -37,11 +37,11 @@ bool ReadTorusImages(TSpine& piece, TSpine& own, const TSymmetryMap& map, std::v
   std::vector<int> torusOrdinal(static_cast<std::size_t>(own.CountBoundaries(0)), -1);
   int tori = 0;
   for (std::size_t j = 0; j < torusOrdinal.size(); ++j) {
-    if (own.BoundarySurfaceClass(own.BoundaryAt(static_cast<int>(j))) == 2) torusOrdinal[j] = tori++;
+    if (own.BoundarySurfaceClass(own.BoundarySurfaceAt(static_cast<int>(j))) == 2) torusOrdinal[j] = tori++;
   }
   // Curves left by an earlier map would pass for this map's.
   for (int k = 0; k < piece.CountBoundaries(0); ++k) {
-    TComplex* surface = piece.BoundaryAt(k);
+    TComplex* surface = piece.BoundarySurfaceAt(k);
     surface->ResetEdgeLabels(2);
     surface->ResetEdgeLabels(3);
   }
@@ -49,7 +49,7 @@ bool ReadTorusImages(TSpine& piece, TSpine& own, const TSymmetryMap& map, std::v
   const std::vector<int> target = CompareSpinesUnderSymmetry(piece, own, map);
   images.assign(target.size(), TTorusImage{});
   for (std::size_t k = 0; k < target.size(); ++k) {
-    const TComplex* surface = piece.BoundaryAt(static_cast<int>(k));
+    const TComplex* surface = piece.BoundarySurfaceAt(static_cast<int>(k));
     if (piece.BoundarySurfaceClass(surface) != 2) continue;
     const int j = target[k];
     if (j < 0 || j >= static_cast<int>(torusOrdinal.size()) || torusOrdinal[static_cast<std::size_t>(j)] < 0)

@@ -128,10 +128,10 @@ void CheckBaseSurface(TBinaryCursor& in, const TMoleculeVertex& atom) {
 
 // Friend of TManifoldTable and TManifoldDescription: the one place that sees
 // every field of both.
-class TBinaryTableFile {
+class TBinaryFile {
  public:
-  static void Write(const TManifoldTable& table, TBinaryWriter& out);
-  static void Read(TBinaryCursor& in, TManifoldTable& fresh);
+  static void WriteBinaryTable(const TManifoldTable& table, TBinaryWriter& out);
+  static void ReadBinaryTable(TBinaryCursor& in, TManifoldTable& fresh);
 
  private:
   using TEntryIndex = std::unordered_map<const TManifoldDescription*, int>;
@@ -139,7 +139,7 @@ class TBinaryTableFile {
   static void WriteNode(const TManifoldDescription& d, int nextPresentation, const TEntryIndex& index,
                         const TEntryTuraevViro* record, TBinaryWriter& out, TStopPoll& poll);
   static void WriteMolecule(const TObjectTable& m, TBinaryWriter& out, TStopPoll& poll);
-  static void WriteStore(const THeegaardDiagramStore& store, TBinaryWriter& out, TStopPoll& poll);
+  static void SaveDiagramStore(const THeegaardDiagramStore& store, TBinaryWriter& out, TStopPoll& poll);
 
   struct TPendingReferences {
     TManifoldDescription* node;
@@ -154,7 +154,7 @@ class TBinaryTableFile {
   static void CheckNodeContents(const TBinaryCursor& in, int version, const TManifoldDescription& d);
   static void CheckSeifertAtomAgainstCode(const TBinaryCursor& in, const TManifoldDescription& d);
   static std::unique_ptr<TObjectTable> ReadMolecule(TBinaryCursor& in, TStopPoll& poll);
-  static void ReadStore(TBinaryCursor& in, THeegaardDiagramStore& store, TStopPoll& poll);
+  static void LoadDiagramStore(TBinaryCursor& in, THeegaardDiagramStore& store, TStopPoll& poll);
 };
 
 namespace {
@@ -168,7 +168,7 @@ void PutWords(TBinaryWriter& out, int n, std::int32_t value) {
 // ---------------------------------------------------------------------------
 // Writing
 
-void TBinaryTableFile::Write(const TManifoldTable& table, TBinaryWriter& out) {
+void TBinaryFile::WriteBinaryTable(const TManifoldTable& table, TBinaryWriter& out) {
   TStopPoll poll(256);
   out.PutBytes(std::string_view(kBinaryTableKey, kKeyBytes));
   out.Put32(kBinaryTableVersion);
@@ -237,10 +237,10 @@ void TBinaryTableFile::Write(const TManifoldTable& table, TBinaryWriter& out) {
     for (int d : entry.duplicates) out.Put32(d);
   }
 
-  if (table.sourceKind_ == kSourceHeegaard) WriteStore(*table.store_, out, poll);
+  if (table.sourceKind_ == kSourceHeegaard) SaveDiagramStore(*table.store_, out, poll);
 }
 
-void TBinaryTableFile::WriteNode(const TManifoldDescription& d, int nextPresentation, const TEntryIndex& index,
+void TBinaryFile::WriteNode(const TManifoldDescription& d, int nextPresentation, const TEntryIndex& index,
                                  const TEntryTuraevViro* record, TBinaryWriter& out, TStopPoll& poll) {
   poll.Step();
   std::int32_t image[kNodeWords] = {};
@@ -303,7 +303,7 @@ void TBinaryTableFile::WriteNode(const TManifoldDescription& d, int nextPresenta
   }
 }
 
-void TBinaryTableFile::WriteMolecule(const TObjectTable& m, TBinaryWriter& out, TStopPoll& poll) {
+void TBinaryFile::WriteMolecule(const TObjectTable& m, TBinaryWriter& out, TStopPoll& poll) {
   std::vector<const TObjectHeader*> vertices;
   std::vector<const TObjectHeader*> edges;
   for (int i = 0; i < m.Count(); ++i) {
@@ -403,7 +403,7 @@ void TBinaryTableFile::WriteMolecule(const TObjectTable& m, TBinaryWriter& out, 
   }
 }
 
-void TBinaryTableFile::WriteStore(const THeegaardDiagramStore& store, TBinaryWriter& out, TStopPoll& poll) {
+void TBinaryFile::SaveDiagramStore(const THeegaardDiagramStore& store, TBinaryWriter& out, TStopPoll& poll) {
   out.Put32(kStoreMarker);
   out.Put32(store.SeriesCounter());
   const THeegaardDiagram& current = store.CurrentDiagram();
@@ -429,7 +429,7 @@ void TBinaryTableFile::WriteStore(const THeegaardDiagramStore& store, TBinaryWri
 // ---------------------------------------------------------------------------
 // Reading
 
-void TBinaryTableFile::Read(TBinaryCursor& in, TManifoldTable& fresh) {
+void TBinaryFile::ReadBinaryTable(TBinaryCursor& in, TManifoldTable& fresh) {
   ThrowIfStopRequested();
   TStopPoll poll(256);
   if (in.Remaining() == 0) in.Fail("the file is empty");
@@ -538,11 +538,11 @@ void TBinaryTableFile::Read(TBinaryCursor& in, TManifoldTable& fresh) {
     }
   }
 
-  if (fresh.sourceKind_ == kSourceHeegaard) ReadStore(in, *fresh.store_, poll);
+  if (fresh.sourceKind_ == kSourceHeegaard) LoadDiagramStore(in, *fresh.store_, poll);
   if (!in.AtEnd()) in.Fail(std::to_string(in.Remaining()) + " bytes follow the end of the table");
 }
 
-std::unique_ptr<TManifoldDescription> TBinaryTableFile::ReadNode(TBinaryCursor& in, int version, int names,
+std::unique_ptr<TManifoldDescription> TBinaryFile::ReadNode(TBinaryCursor& in, int version, int names,
                                                                  std::int32_t image[kNodeWords],
                                                                  std::vector<TPendingReferences>& pending,
                                                                  TEntryTuraevViroPtr& record, TStopPoll& poll) {
@@ -649,7 +649,7 @@ std::unique_ptr<TManifoldDescription> TBinaryTableFile::ReadNode(TBinaryCursor& 
   return d;
 }
 
-void TBinaryTableFile::CheckNodeContents(const TBinaryCursor& in, int version, const TManifoldDescription& d) {
+void TBinaryFile::CheckNodeContents(const TBinaryCursor& in, int version, const TManifoldDescription& d) {
   const TPieceCode& code = d.code_;
   // Every report walks the complexities of a table from its smallest to its
   // largest: a complexity is the vertex count of a spine (or a crossing
@@ -695,7 +695,7 @@ void TBinaryTableFile::CheckNodeContents(const TBinaryCursor& in, int version, c
   CheckSeifertAtomAgainstCode(in, d);
 }
 
-void TBinaryTableFile::CheckSeifertAtomAgainstCode(const TBinaryCursor& in, const TManifoldDescription& d) {
+void TBinaryFile::CheckSeifertAtomAgainstCode(const TBinaryCursor& in, const TManifoldDescription& d) {
   // A Seifert manifold is printed from the atom of its molecule, its base
   // and fibres, while its piece code holds the same words (built from the
   // atom, mode 1 or 2) and is what the checksums guard: the two must agree,
@@ -715,7 +715,7 @@ void TBinaryTableFile::CheckSeifertAtomAgainstCode(const TBinaryCursor& in, cons
   in.Fail("the atom of a Seifert manifold (its base or fibres) disagrees with its piece code");
 }
 
-void TBinaryTableFile::ReadCode(TBinaryCursor& in, TPieceCode& code, TStopPoll& poll) {
+void TBinaryFile::ReadCode(TBinaryCursor& in, TPieceCode& code, TStopPoll& poll) {
   const std::int32_t size = in.Get32("the size of a piece code");
   if (size < kCodeHeaderWords || static_cast<std::size_t>(size - 1) > in.Remaining() / 4) {
     in.Fail("a piece code of " + std::to_string(size) + " words does not fit (at least " +
@@ -741,7 +741,7 @@ void TBinaryTableFile::ReadCode(TBinaryCursor& in, TPieceCode& code, TStopPoll& 
   }
 }
 
-std::unique_ptr<TObjectTable> TBinaryTableFile::ReadMolecule(TBinaryCursor& in, TStopPoll& poll) {
+std::unique_ptr<TObjectTable> TBinaryFile::ReadMolecule(TBinaryCursor& in, TStopPoll& poll) {
   in.GetIn("the size of a molecule block", kMoleculeBlockSize, kMoleculeBlockSize);
   in.Get32("a reserved molecule word");
   const std::int32_t vertexCount = in.GetCount("the number of molecule vertices", kMinVertexRecord);
@@ -869,7 +869,7 @@ std::unique_ptr<TObjectTable> TBinaryTableFile::ReadMolecule(TBinaryCursor& in, 
   return m;
 }
 
-void TBinaryTableFile::ReadStore(TBinaryCursor& in, THeegaardDiagramStore& store, TStopPoll& poll) {
+void TBinaryFile::LoadDiagramStore(TBinaryCursor& in, THeegaardDiagramStore& store, TStopPoll& poll) {
   in.Get32("the diagram store marker");
   const std::int32_t counter = in.Get32("the series counter");
   const std::int32_t kind = in.Get32("the kind of the current diagram");
@@ -937,7 +937,7 @@ void TBinaryTableFile::ReadStore(TBinaryCursor& in, THeegaardDiagramStore& store
 
 std::string TManifoldTable::SaveBinaryBytes() const {
   TBinaryWriter out;
-  TBinaryTableFile::Write(*this, out);
+  TBinaryFile::WriteBinaryTable(*this, out);
   std::string bytes = out.Bytes();
   AppendTableChecksum(bytes);
   return bytes;
@@ -960,7 +960,7 @@ int TManifoldTable::LoadBinaryBytes(std::string_view bytes, const std::string& o
     // A checked file is read without its checksum, once the checksum holds.
     const std::string_view table = CheckedTableBytes(bytes);
     TBinaryCursor in(table);
-    TBinaryTableFile::Read(in, fresh);
+    TBinaryFile::ReadBinaryTable(in, fresh);
   } catch (const TBinaryFormatError& error) {
     loadError_ = Message(9220, origin, error.what());
     return 0;

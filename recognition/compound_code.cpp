@@ -278,7 +278,7 @@ void SearchChoices(TSearch& s, const std::vector<int>& position) {
   }
 }
 
-void SearchOrders(TSearch& s, std::vector<std::vector<int>>& groups, std::size_t g, std::vector<int>& position,
+void OrderingSearch(TSearch& s, std::vector<std::vector<int>>& groups, std::size_t g, std::vector<int>& position,
                   int next) {
   if (g == groups.size()) {
     SearchChoices(s, position);
@@ -289,7 +289,7 @@ void SearchOrders(TSearch& s, std::vector<std::vector<int>>& groups, std::size_t
   do {
     for (std::size_t i = 0; i < group.size(); ++i)
       position[static_cast<std::size_t>(group[i])] = next + static_cast<int>(i);
-    SearchOrders(s, groups, g + 1, position, next + static_cast<int>(group.size()));
+    OrderingSearch(s, groups, g + 1, position, next + static_cast<int>(group.size()));
   } while (std::next_permutation(group.begin(), group.end()));
 }
 
@@ -331,7 +331,7 @@ void RefibreMobiusPieces(TObjectTable& m) {
 // The least code words over the choices of the search; the molecule is
 // left in the form that gives them. False when the search would pass the
 // limit (molecule unchanged).
-bool SearchCanonical(TObjectTable& work, std::vector<std::int32_t>& words) {
+bool CanonicalCodeSearch(TObjectTable& work, std::vector<std::int32_t>& words) {
   TSearch s;
   std::vector<THandle> vertices = MoleculeVertices(work);
   std::map<const TObjectHeader*, int> index;
@@ -398,7 +398,7 @@ bool SearchCanonical(TObjectTable& work, std::vector<std::int32_t>& words) {
     for (std::size_t k = 2; k <= g.size(); ++k) estimate *= static_cast<long double>(k);
   if (estimate > static_cast<long double>(kCompoundSearchLimit)) return false;
   std::vector<int> position(s.atoms.size(), 0);
-  SearchOrders(s, groups, 0, position, 0);
+  OrderingSearch(s, groups, 0, position, 0);
 
   // The molecule of the least code: gluings, obstructions and numbers.
   std::vector<std::int64_t> shift;
@@ -464,7 +464,7 @@ bool SearchWithAlternatives(std::unique_ptr<TObjectTable>& molecule, std::vector
     if (combinations > kMaxAlternatives) return false;
     choices.push_back(std::move(choice));
   }
-  if (choices.empty()) return SearchCanonical(*molecule, words);
+  if (choices.empty()) return CanonicalCodeSearch(*molecule, words);
   std::unique_ptr<TObjectTable> best;
   std::vector<std::size_t> at(choices.size(), 0);
   for (;;) {
@@ -479,7 +479,7 @@ bool SearchWithAlternatives(std::unique_ptr<TObjectTable>& molecule, std::vector
     }
     if (applied) {
       std::vector<std::int32_t> candidate;
-      if (!SearchCanonical(*alternative, candidate)) return false;
+      if (!CanonicalCodeSearch(*alternative, candidate)) return false;
       if (best == nullptr || candidate < words) {
         words = std::move(candidate);
         best = std::move(alternative);

@@ -48,7 +48,7 @@ int SpineFillingHomology(TSpine& own, int x, int y, std::vector<std::int32_t>& l
     TSparseRow meridian;
     bool drawn = false;
     for (int s = 0; s < own.BoundaryCount(); ++s) {
-      const TObjectManager& surface = own.BoundaryAt(s)->Objects();
+      const TObjectManager& surface = own.BoundarySurfaceAt(s)->Objects();
       for (int i = 0; i < surface.Count(); ++i) {
         const TObjectHeader* side = surface.At(i);
         if (side == nullptr || side->kind != kEdgeKind) continue;

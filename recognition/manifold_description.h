@@ -212,7 +212,7 @@ class TManifoldDescription {
 
  private:
   // The table file writes and rebuilds every field.
-  friend class TBinaryTableFile;
+  friend class TBinaryFile;
 
   void AttachCodeToSpineRecordVertex();
 

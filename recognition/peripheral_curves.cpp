@@ -49,7 +49,7 @@ bool PeripheralGluingOfSpine(TSpine& spine, TTetGluing& gluing) {
   for (std::size_t t = 0; t < list.size(); ++t) tetOfVertex.emplace(TDetail::Vertex(list[t]).Object(), static_cast<int>(t));
   std::unordered_map<const TObjectHeader*, int> surfaceOfSide;
   for (int s = 0; s < spine.BoundaryCount(); ++s) {
-    const TObjectManager& objects = spine.BoundaryAt(s)->Objects();
+    const TObjectManager& objects = spine.BoundarySurfaceAt(s)->Objects();
     for (int i = 0; i < objects.Count(); ++i)
       if (ObjectKind(objects.At(i)) == kEdgeKind) surfaceOfSide.emplace(objects.At(i), s);
   }

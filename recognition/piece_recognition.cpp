@@ -182,7 +182,7 @@ int RecognizeTorusBundle(TManifoldDescription& description) {
                                Checked32(-static_cast<std::int64_t>(g.c)), g.d};
   std::vector<std::int32_t> word;
   try {
-    NormalizeMonodromyMatrix(monodromy, word);
+    NormalizeMonodromy(monodromy, word);
     Checked32(-static_cast<std::int64_t>(monodromy[0]));
     Checked32(-static_cast<std::int64_t>(monodromy[2]));
   } catch (const Out_of_Range&) {

@@ -159,7 +159,7 @@ TCommandOutcome RunSearchForSymmetries(TCommandRun& run) {
     std::vector<std::vector<int>> saved;
     std::vector<TObjectHeader*> labelled;
     for (int j = 0; j < surfaces; ++j) {
-      TComplex* surface = spine.BoundaryAt(j);
+      TComplex* surface = spine.BoundarySurfaceAt(j);
       const TObjectList& objects = surface->Objects().Objects();
       for (int i = 0; i < objects.Count(); ++i) {
         TObjectHeader* o = objects.At(i);
@@ -173,7 +173,7 @@ TCommandOutcome RunSearchForSymmetries(TCommandRun& run) {
     out.NewLines(1);
     if (count > 1) out.AppendText(FormatStringText(kSymmetryNumberId, static_cast<unsigned>(s + 1)).c_str());
     for (int j = 0; j < surfaces; ++j) {
-      const TComplex* surface = spine.BoundaryAt(j);
+      const TComplex* surface = spine.BoundarySurfaceAt(j);
       const unsigned image = static_cast<unsigned>(images[static_cast<std::size_t>(j)] + 1);
       int m[4] = {0, 0, 0, 0};
       if (spine.BoundarySurfaceClass(surface) == 2) {

@@ -146,10 +146,10 @@ int TRecognitionDriver::GoalReached() const {
 // single command that reached a spine of complexity 1, or a series item
 // found trivial or reducible.
 int TRecognitionDriver::EndsSearch(const TPass& pass, int code) const {
-  if ((mode_ == kModeTillFirst || pass.mode == kModeTillFirst) && outcome_.presentations > 0 && simplifyOnlyRun_ == 0)
+  if ((mode_ == kModeTillFirst || pass.mode == kModeTillFirst) && outcome_.presentations > 0 && SimplifyOnlyRun == 0)
     return 1;
   if ((mode_ == kModeTillMain || pass.mode == kModeTillMain) && outcome_.mainFound != 0) return 1;
-  if (!inSeries_ && simplifyOnlyRun_ != 0 && leafComplexity_ == 1) return 1;
+  if (!inSeries_ && SimplifyOnlyRun != 0 && leafComplexity_ == 1) return 1;
   if (inSeries_ && (code == kLookupTrivialRejected || code == kLookupReducibleRejected)) return 1;
   return 0;
 }
@@ -173,8 +173,8 @@ TRecognitionOutcome TRecognitionDriver::Recognize(const TSpine& spine) {
   outcome_ = TRecognitionOutcome{};
   table_.SetRecognitionMode(mode_);
   kept_->Clear();
-  simplifyOnlyRun_ = 0;
-  compareOnly_ = 0;
+  SimplifyOnlyRun = 0;
+  CompareOnlyFlag = 0;
   nestedRunning_ = 0;
   presentationsAside_ = 0;
   leafComplexity_ = 0;
@@ -212,9 +212,9 @@ TRecognitionOutcome TRecognitionDriver::Recognize(const TSpine& spine) {
         CopyWorkSpine(base, current);
         TPass pass;
         pass.mode = mode_;
-        compareOnly_ = 1;
+        CompareOnlyFlag = 1;
         Leaf(current, -1, pass);
-        compareOnly_ = 0;
+        CompareOnlyFlag = 0;
       }
     } else {
       const TSpine* start = &base;
@@ -235,7 +235,7 @@ TRecognitionOutcome TRecognitionDriver::Recognize(const TSpine& spine) {
     // while: the stop has been taken, and what the completion does not
     // finish in that time (the volume) is left out. A series undoes the item
     // it stopped, so its entry is not completed.
-    compareOnly_ = 0;
+    CompareOnlyFlag = 0;
     outcome_.stopped = 1;
     if (outcome_.entryIndex != -1 && !inSeries_) {
       TStopGraceScope grace(kStoppedMergeGrace);
@@ -267,7 +267,7 @@ void TRecognitionDriver::RunStages(const TSpine& start) {
     // presentation whatever the goal, and the stages after them search on
     // for the goal (the requested mode still ends them).
     pass.mode = stage <= 2 ? kModeTillFirst : kModeAllPresentations;
-    shownLevel_ = stage - 1;
+    RecognitionLevel = stage - 1;
     // The first stage, and the second while nothing is found, look deeper
     // from the leaves they cannot name; later stages only in maximal mode.
     if (stage == 1)
@@ -350,17 +350,17 @@ void TRecognitionDriver::RunSeriesPasses(const TSpine& base) {
 // its own entry from the kept spine.
 void TRecognitionDriver::SimplifySpineForTable(const TSpine& base, int& entryIndex) {
   TSurgeriesOff surgeriesOff;
-  const int savedCompareOnly = compareOnly_;
+  const int savedCompareOnly = CompareOnlyFlag;
   const int savedPresentations = outcome_.presentations;
   const int savedMainFound = outcome_.mainFound;
   const int outerIndex = outcome_.entryIndex;
-  simplifyOnlyRun_ = 1;
-  compareOnly_ = 0;
+  SimplifyOnlyRun = 1;
+  CompareOnlyFlag = 0;
   outcome_.presentations = 0;
   outcome_.mainFound = 0;
   outcome_.entryIndex = -1;
   const int entriesBefore = table_.CountEntries();
-  shownLevel_ = simplifyStep_;
+  RecognitionLevel = simplifyStep_;
   if (!inSeries_) start_ = clock_();
 
   // Steps 5 and 7 of the search also on a stop: the entry is handed over or
@@ -371,8 +371,8 @@ void TRecognitionDriver::SimplifySpineForTable(const TSpine& base, int& entryInd
     outcome_.entryIndex = outerIndex;
     outcome_.presentations = savedPresentations;
     outcome_.mainFound = savedMainFound;
-    compareOnly_ = savedCompareOnly;
-    simplifyOnlyRun_ = 0;
+    CompareOnlyFlag = savedCompareOnly;
+    SimplifyOnlyRun = 0;
     if (entryIndex == -1) {
       entryIndex = local;
     } else if (local != -1 && table_.CountEntries() > entriesBefore) {
@@ -397,7 +397,7 @@ void TRecognitionDriver::SimplifySpineForTable(const TSpine& base, int& entryInd
       ThrowIfStopped();
       current.Clear();
       CopyWorkSpine(base, current);
-      shownLevel_ = i - 1;
+      RecognitionLevel = i - 1;
       r = SearchVariants(current, 0, simplifyStep_, pass);
     }
   } catch (const TComputationStopped&) {
@@ -434,14 +434,14 @@ void TRecognitionDriver::ReportProgress() {
   progressShown_ = true;
   lastProgress_ = now;
   const unsigned variants = static_cast<unsigned>(outcome_.variants);
-  const unsigned level = static_cast<unsigned>(shownLevel_);
+  const unsigned level = static_cast<unsigned>(RecognitionLevel);
   std::string text;
-  if (simplifyOnlyRun_ == 0 && outcome_.presentations + presentationsAside_ != 0) {
+  if (SimplifyOnlyRun == 0 && outcome_.presentations + presentationsAside_ != 0) {
     text = FormatStringText(kProgressPresentationsId, static_cast<unsigned>(table_.CountPresentations()), variants,
                             level);
   } else {
     const unsigned complexity = static_cast<unsigned>(leafComplexity_ < 0 ? 0 : leafComplexity_);
-    text = FormatStringText(simplifyOnlyRun_ != 0 ? kProgressSimplifyId : kProgressExceptionalId, complexity,
+    text = FormatStringText(SimplifyOnlyRun != 0 ? kProgressSimplifyId : kProgressExceptionalId, complexity,
                             variants, level);
   }
   ShowStatusText(text.c_str());
@@ -454,7 +454,7 @@ void TRecognitionDriver::ReportHit(TSpine& leaf) {
   TOutput report;
   report.AppendText(initialText_.c_str());
   report.NewLines(1);
-  if (simplifyOnlyRun_ != 0) {
+  if (SimplifyOnlyRun != 0) {
     if (outputMoveList_ == 1) PrintTransformationList(leaf, report);
     PrintCellList(report, &leaf, 0);
   } else {
@@ -488,7 +488,7 @@ bool HasUnnamedPart(const TManifoldDescription* head) {
 // never part of it. A simplify-only run counts its finds as they are.
 bool TRecognitionDriver::FoundFinalPresentation() {
   if (outcome_.presentations + presentationsAside_ == 0) return false;
-  if (whole_ == nullptr || simplifyOnlyRun_ != 0 || outcome_.entryIndex == -1) return true;
+  if (whole_ == nullptr || SimplifyOnlyRun != 0 || outcome_.entryIndex == -1) return true;
   int state = table_.FillingVolumeState(outcome_.entryIndex);
   if (state == 0) {
     const auto before = clock_();
@@ -522,7 +522,7 @@ int TRecognitionDriver::OutOfTime() {
   if (series_.timeLimit.count() <= 0) return 0;
   const auto elapsed = clock_() - start_;
   if (elapsed <= series_.timeLimit) return 0;
-  if (simplifyOnlyRun_ == 0 && elapsed <= 5 * series_.timeLimit && !FoundFinalPresentation()) return 0;
+  if (SimplifyOnlyRun == 0 && elapsed <= 5 * series_.timeLimit && !FoundFinalPresentation()) return 0;
   return 1;
 }
 
@@ -530,7 +530,7 @@ int TRecognitionDriver::Leaf(TSpine& current, int depth, const TPass& pass) {
   ThrowIfStopped();
   int& index = outcome_.entryIndex;
   const bool surgeriesOff = DisableSurgeries.load() != 0;
-  const bool mayKeep = (simplifyFirst_ != 0 || simplifyOnlyRun_ != 0) && surgeriesOff;
+  const bool mayKeep = (simplifyFirst_ != 0 || SimplifyOnlyRun != 0) && surgeriesOff;
   const bool mayNest = nestedRunning_ == 0 && pass.nested != 0 && depth != -1;
   // The description uses up the spine's molecule; the kept spine and the
   // nested pass need the spine as it was.
@@ -682,7 +682,7 @@ int TRecognitionDriver::SearchVariants(TSpine& current, int depth, int level, co
   // Only the node a TryMove called has a parent that makes its step again.
   const bool parentRetries = parentRetries_;
   parentRetries_ = false;
-  if (depth == -1 || compareOnly_ != 0) return Leaf(current, depth, pass);
+  if (depth == -1 || CompareOnlyFlag != 0) return Leaf(current, depth, pass);
   if (DisableSurgeries.load() != 0) return SearchWithoutSurgeries(current, depth, level, pass);
   const TStagePreset& preset = pass.preset;
   if (depth < 0 || depth >= level) return Leaf(current, depth, pass);

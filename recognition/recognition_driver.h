@@ -201,9 +201,9 @@ class TRecognitionDriver {
   int simplifyFirst_ = 0;
   int simplifyStep_ = 2;
   int levelBound_ = 2;
-  int simplifyOnlyRun_ = 0;
-  int compareOnly_ = 0;
-  int shownLevel_ = 0;
+  int SimplifyOnlyRun = 0;
+  int CompareOnlyFlag = 0;
+  int RecognitionLevel = 0;
   int nestedRunning_ = 0;
   // The moves run without their rollback copies (off while a step that
   // failed half-way is made again).

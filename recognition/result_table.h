@@ -333,7 +333,7 @@ class TManifoldTable {
   long AutoSave(int number);
 
  private:
-  friend class TBinaryTableFile;
+  friend class TBinaryFile;
 
   struct TEntry {
     std::vector<std::unique_ptr<TManifoldDescription>> presentations;

@@ -64,7 +64,7 @@ THandle FindBoundaryVertexAtEdgeEnd(const TSpine& spine, const TObjectHeader* ed
 
 int SymmetrySwapsSides(const TSpine& spine, const TSymmetryMap& map) {
   if (spine.BoundaryCount() == 0) return 0;
-  const TComplex* surface = spine.BoundaryAt(0);
+  const TComplex* surface = spine.BoundarySurfaceAt(0);
   const TObjectManager& objects = spine.Objects();
   std::vector<const TObjectHeader*> cells;
   const TObjectHeader* edge = nullptr;

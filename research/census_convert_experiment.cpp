@@ -103,7 +103,7 @@ std::optional<std::string> GluingFault(const std::vector<std::array<int, 4>>& ne
 // SpineText.txt; a coded line ('h...') becomes a triangulation text there,
 // its spine is thickened and its torus boundaries counted, and one with four
 // tori is written as a table record to Q8^4.txt.
-TExperimentResult RunQ8Conversion(TExperimentRun& run) {
+TExperimentResult WriteQ8Triangulations(TExperimentRun& run) {
   std::string spineText;
   std::string records;
   unsigned lineNumber = 0;
@@ -156,7 +156,7 @@ TExperimentResult RunQ8Conversion(TExperimentRun& run) {
 
 // The words mode: each named word's spine with its homology and cells; with
 // `covers`, also which later words cover it and which earlier ones it covers.
-TExperimentResult RunCoveringWords(TExperimentRun& run, bool covers) {
+TExperimentResult CoveringWords(TExperimentRun& run, bool covers) {
   std::string error;
   const std::vector<TNamedWord> words = SplitNamedWords(run.Input(), &error);
   if (!error.empty()) return ExperimentRefused(error);
@@ -222,7 +222,7 @@ TExperimentResult RunCoveringWords(TExperimentRun& run, bool covers) {
 // The images mode: which entries past the fourteenth of a saved table cover
 // which of its first fourteen, listed in Covering.txt (a stopped run writes
 // the list as far as it got).
-TExperimentResult RunCoveringImages(TExperimentRun& run, const std::string& tableFile) {
+TExperimentResult WriteCoveringImages(TExperimentRun& run, const std::string& tableFile) {
   TManifoldTable table;
   if (!table.LoadBinary(tableFile)) return ExperimentRefused(table.LoadError());
   if (table.CountEntries() < 2) {
@@ -248,16 +248,16 @@ TExperimentResult RunCoveringImages(TExperimentRun& run, const std::string& tabl
 
 TExperimentResult RunCensusConvert(TExperimentRun& run) {
   const std::vector<std::string>& arguments = run.Arguments();
-  if (arguments.size() == 1 && arguments[0] == "q8") return RunQ8Conversion(run);
+  if (arguments.size() == 1 && arguments[0] == "q8") return WriteQ8Triangulations(run);
   if (!arguments.empty() && arguments[0] == "images") {
     if (arguments.size() != 2) return ExperimentUsageError("census-convert images takes one table file");
-    return RunCoveringImages(run, arguments[1]);
+    return WriteCoveringImages(run, arguments[1]);
   }
   if (!arguments.empty() && arguments[0] == "words" && arguments.size() <= 2) {
     if (arguments.size() == 2 && arguments[1] != "covers") {
       return ExperimentUsageError("census-convert words takes only 'covers' after it");
     }
-    return RunCoveringWords(run, arguments.size() == 2);
+    return CoveringWords(run, arguments.size() == 2);
   }
   if (!arguments.empty()) {
     return ExperimentUsageError(

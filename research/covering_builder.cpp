@@ -53,7 +53,7 @@ bool ReadSpineCombinatorics(TSpine& spine, TSpineCombinatorics& out) {
   return true;
 }
 
-std::vector<int> FirstMaximalTree(const TSpineCombinatorics& spine) {
+std::vector<int> FindCoveringTree(const TSpineCombinatorics& spine) {
   // The lexicographically first selection is found greedily: a selection
   // that starts a tree can always be completed (the 1-skeleton is
   // connected), so at each place the first edge that is allowed there is
@@ -88,7 +88,7 @@ bool IsBranching(const std::vector<int>* branching, std::size_t cell) {
 
 }  // namespace
 
-bool IsAdmissibleColouring(const TSpineCombinatorics& spine, const std::vector<int>& colours, int d,
+bool IsValidColoring(const TSpineCombinatorics& spine, const std::vector<int>& colours, int d,
                            const std::vector<int>* branching) {
   for (std::size_t c = 0; c < spine.cells.size(); ++c) {
     long long holonomy = 0;
@@ -102,7 +102,7 @@ bool IsAdmissibleColouring(const TSpineCombinatorics& spine, const std::vector<i
   return true;
 }
 
-std::string CoveringCellText(const TSpineCombinatorics& spine, const std::vector<int>& colours, int d,
+std::string BuildCovering(const TSpineCombinatorics& spine, const std::vector<int>& colours, int d,
                              const std::vector<int>* branching) {
   std::string text;
   TStopPoll poll;
@@ -197,7 +197,7 @@ int TCoveringBuilder::SetSource(TSpine& spine, std::string* error, TCoveringBran
   Clear();
   source_ = std::move(source);
   sourceCells_ = NumberedCellList(spine);
-  tree_ = FirstMaximalTree(source_);
+  tree_ = FindCoveringTree(source_);
   branching_ = std::move(flags);
   thickens_ = thickens;
   return 1;
@@ -246,7 +246,7 @@ int TCoveringBuilder::Build(int d, std::string* error) {
     }
     ++counts_.colourings;
     for (std::size_t i = 0; i < free.size(); ++i) colours[static_cast<std::size_t>(free[i])] = digits[i];
-    if (!IsAdmissibleColouring(source_, colours, d, &branching_)) continue;
+    if (!IsValidColoring(source_, colours, d, &branching_)) continue;
     ++counts_.admissible;
     const bool connected = branched || GeneratesZd(digits, d);
     // The odometer meets colourings in lexicographic order, so the first of
@@ -259,7 +259,7 @@ int TCoveringBuilder::Build(int d, std::string* error) {
 
     TCovering covering;
     covering.connected = connected;
-    covering.cells = CoveringCellText(source_, colours, d, &branching_);
+    covering.cells = BuildCovering(source_, colours, d, &branching_);
     TSpine cover;
     TBoundaryCurvesPresentation presentation;
     if (presentation.Parse(covering.cells.c_str()) == 0 || presentation.BuildSpine(cover) == 0) {

@@ -62,19 +62,19 @@ bool ReadSpineCombinatorics(TSpine& spine, TSpineCombinatorics& out);
 // is the first that is no loop, and each later one the first edge that
 // leads from the vertices reached to a new one. Empty for one vertex, and
 // for a 1-skeleton that is not connected.
-std::vector<int> FirstMaximalTree(const TSpineCombinatorics& spine);
+std::vector<int> FindCoveringTree(const TSpineCombinatorics& spine);
 
 // Whether the colouring (one colour per edge, tree edges 0) is admissible:
 // the signed sum of colours along every cell boundary is, mod d, 1 for a
 // branching cell (branching[cell] != 0) and 0 for any other; without
 // branching every sum is 0.
-bool IsAdmissibleColouring(const TSpineCombinatorics& spine, const std::vector<int>& colours, int d,
+bool IsValidColoring(const TSpineCombinatorics& spine, const std::vector<int>& colours, int d,
                            const std::vector<int>* branching = nullptr);
 
 // The cell presentation ("{1 -2 3 }" per cell, edge (k, s) numbered k*d + s + 1)
 // of the d-sheeted covering given by an admissible colouring; a branching
 // cell lifts to one cell that runs through all sheets.
-std::string CoveringCellText(const TSpineCombinatorics& spine, const std::vector<int>& colours, int d,
+std::string BuildCovering(const TSpineCombinatorics& spine, const std::vector<int>& colours, int d,
                              const std::vector<int>* branching = nullptr);
 
 inline constexpr std::uint64_t kMaxColourings = 1000000000;

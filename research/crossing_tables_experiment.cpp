@@ -60,7 +60,7 @@ class TSolutionFileKeeper {
   bool written_ = false;
 };
 
-TExperimentResult RunCrossingTables(TExperimentRun& run) {
+TExperimentResult SearchLinkSolutions(TExperimentRun& run) {
   std::vector<std::string> arguments = run.Arguments();
   const bool hintsFirst = !arguments.empty() && arguments.front() == "pruned";
   if (hintsFirst) arguments.erase(arguments.begin());
@@ -128,5 +128,5 @@ TExperimentDriver CrossingTablesExperiment() {
   return {"crossing-tables", "[pruned] [LIMIT]",
           "searches the crossing tables over five elements (up to LIMIT tables, default 10^9) and counts the "
           "colourings of a link on standard input by each",
-          true, RunCrossingTables};
+          true, SearchLinkSolutions};
 }

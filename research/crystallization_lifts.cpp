@@ -43,7 +43,7 @@ const std::array<std::array<int, 4>, 24>& SheetPermutations() {
   return permutations;
 }
 
-std::optional<std::string> LiftedCrystallizationCode(const std::vector<std::array<int, 4>>& code,
+std::optional<std::string> LiftCrystallization(const std::vector<std::array<int, 4>>& code,
                                                      const std::vector<int>& digits) {
   const int n = static_cast<int>(code.size());
   const std::string alphabet = CodeAlphabet();
@@ -89,7 +89,7 @@ bool IsConnectedHexagonalSpine(TSpine& spine, int cells) {
 
 }  // namespace
 
-bool RunLiftExperiment(const std::string& codeText, std::uint64_t maxVariants, TLiftCounts& counts,
+bool VariantSuccessExperiment(const std::string& codeText, std::uint64_t maxVariants, TLiftCounts& counts,
                        const std::function<void(const TLiftCounts&)>& progress, std::string* error) {
   const std::optional<std::vector<std::array<int, 4>>> code = CrystallizationCodeTable(codeText, error);
   if (!code) return false;
@@ -107,7 +107,7 @@ bool RunLiftExperiment(const std::string& codeText, std::uint64_t maxVariants, T
   std::uint64_t run = 0;
   while (digits[15] == 0 && (maxVariants == 0 || run < maxVariants)) {
     ThrowIfStopRequested();
-    const std::optional<std::string> lifted = LiftedCrystallizationCode(*code, digits);
+    const std::optional<std::string> lifted = LiftCrystallization(*code, digits);
     TSpine spine;
     if (lifted && LoadCrystallization(spine, lifted->c_str()) == 1 && IsConnectedHexagonalSpine(spine, 8 * n)) {
       ++counts.successes;

@@ -28,7 +28,7 @@ const std::array<std::array<int, 4>, 24>& SheetPermutations();
 // The lifted code "w1*w2*w3" (4n letters each) of the choice: digit 4j + k
 // (0..23) is the permutation of the sheets at vertex j and colour k. Nullopt
 // when 4n letters run past the alphabet.
-std::optional<std::string> LiftedCrystallizationCode(const std::vector<std::array<int, 4>>& code,
+std::optional<std::string> LiftCrystallization(const std::vector<std::array<int, 4>>& code,
                                                      const std::vector<int>& digits);
 
 struct TLiftCounts {
@@ -42,5 +42,5 @@ struct TLiftCounts {
 // when that is not 0 (there are 24^8 in all). progress is called every 5000
 // variants. Polls the stop flag (throws TComputationStopped). False with
 // *error when the code is no crystallization code or has another order.
-bool RunLiftExperiment(const std::string& codeText, std::uint64_t maxVariants, TLiftCounts& counts,
+bool VariantSuccessExperiment(const std::string& codeText, std::uint64_t maxVariants, TLiftCounts& counts,
                        const std::function<void(const TLiftCounts&)>& progress, std::string* error);

@@ -132,7 +132,7 @@ TExperimentResult RunPieceSweep(TExperimentRun& run) {
   TManifoldTable table;
   if (!table.LoadBinary(arguments[1])) return ExperimentRefused(table.LoadError());
   std::string report;
-  const TPieceSweepCounts counts = SweepPieceTable(table, pairs, report);
+  const TPieceSweepCounts counts = FibonacciTableExperiment(table, pairs, report);
   report += std::to_string(counts.states) + " states, " + std::to_string(counts.lookups) + " looked up, " +
             std::to_string(counts.newEntries) + " new manifolds, " + std::to_string(counts.matches) +
             " in the table\n";

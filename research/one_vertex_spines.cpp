@@ -448,7 +448,7 @@ void TOneVertexSpineSearch::Run(int maxSpines) {
       inTree[e] = 1;
       tree.push_back(e);
     }
-    AddTree(inTree, tree);
+    BuildOneVertexSpine(inTree, tree);
     ++trees_;
     ThrowIfStopRequested();  // a cut costs a spine build: look after each one
     if (maxSpines > 0 && SpineCount() >= maxSpines) break;
@@ -460,7 +460,7 @@ void TOneVertexSpineSearch::Run(int maxSpines) {
   }
 }
 
-void TOneVertexSpineSearch::AddTree(const std::vector<char>& inTree, const std::vector<int>& tree) {
+void TOneVertexSpineSearch::BuildOneVertexSpine(const std::vector<char>& inTree, const std::vector<int>& tree) {
   TCentreSphereGraph graph;
   TDetailsDescription details;
   auto spine = std::make_shared<TSpine>();
@@ -508,7 +508,7 @@ void TOneVertexSpineSearch::AddTree(const std::vector<char>& inTree, const std::
     group = g;
   }
   if (group != groups_.end()) {
-    for (TOneVertexSpine& known : group->spines) {
+    for (TOneVertexSpineRecord& known : group->spines) {
       // As with the graphs' codes: the signatures are equal exactly for
       // isomorphic spines, so only a record with the same one is tested.
       if (known.signature != sig) continue;
@@ -522,7 +522,7 @@ void TOneVertexSpineSearch::AddTree(const std::vector<char>& inTree, const std::
     }
     ThrowIfStopRequested();  // a stopped isomorphism test answers 0 as well
   }
-  TOneVertexSpine found;
+  TOneVertexSpineRecord found;
   found.signature = sig;
   found.cells = CellPresentationText(*spine);
   found.homology = ComputeHomologyIfInRange(*spine) != 0
@@ -604,7 +604,7 @@ void TOneVertexSpineSearch::Report(TOutput& output) const {
     const TOneVertexGroup& group = groups_[g];
     text += "Graph " + std::to_string(g + 1) + ":\n\n" + SphereGraphText(group.graph);
     for (std::size_t s = 0; s < group.spines.size(); ++s) {
-      const TOneVertexSpine& spine = group.spines[s];
+      const TOneVertexSpineRecord& spine = group.spines[s];
       if (records > 1) text += "Spine " + std::to_string(s + 1) + ":\n";
       // The spine itself: its cell presentation goes to the cells file, its
       // signature and H_1 say which it is here.

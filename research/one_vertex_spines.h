@@ -52,7 +52,7 @@ inline constexpr std::uint64_t kMaxOneVertexTrees = 100000;
 // Details are at most 127 (the trees are subsets of at most 254 edges).
 inline constexpr int kMaxOneVertexSourceVertices = 127;
 
-struct TOneVertexSpine {
+struct TOneVertexSpineRecord {
   std::string signature;  // isomorphism signature of the one-vertex spine
   std::string cells;      // its cell presentation
   std::string homology;   // "H_1=..."
@@ -86,7 +86,7 @@ void BuildSphereGraphComplex(const TCentreSphereGraph& graph, TSpine& complex, s
 
 struct TOneVertexGroup {
   TCentreSphereGraph graph;  // of the group's first find
-  std::vector<TOneVertexSpine> spines;
+  std::vector<TOneVertexSpineRecord> spines;
   std::shared_ptr<TSpine> complex;  // the graph as a 2-complex
   std::vector<int> vertexOfNumber;  // complex vertex number - 1 to graph vertex
 };
@@ -132,7 +132,7 @@ class TOneVertexSpineSearch {
   void Report(TOutput& output) const;
 
  private:
-  void AddTree(const std::vector<char>& inTree, const std::vector<int>& tree);
+  void BuildOneVertexSpine(const std::vector<char>& inTree, const std::vector<int>& tree);
 
   int vertices_ = 0;
   std::vector<TGluedPair> edges_;

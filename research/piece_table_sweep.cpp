@@ -121,7 +121,7 @@ std::int64_t PieceSweepEstimate(const std::vector<std::pair<int, int>>& pairs) {
   return SpecialPieceEstimate(vertex);
 }
 
-TPieceSweepCounts SweepPieceTable(const TManifoldTable& given, int pairs, std::string& report) {
+TPieceSweepCounts FibonacciTableExperiment(const TManifoldTable& given, int pairs, std::string& report) {
   int largest = 0;
   for (int i = 0; i < given.CountEntries(); ++i) {
     if (const TManifoldDescription* entry = given.GetEntry(i)) largest = std::max(largest, entry->GetComplexity());

@@ -65,4 +65,4 @@ struct TPieceSweepCounts {
 // looked up in a fresh table, and each new manifold is searched for in the
 // given table. Each match adds a line to the report. The sweep ends early
 // after more than 40,000 new manifolds. Polls the stop flag.
-TPieceSweepCounts SweepPieceTable(const TManifoldTable& given, int pairs, std::string& report);
+TPieceSweepCounts FibonacciTableExperiment(const TManifoldTable& given, int pairs, std::string& report);

@@ -45,7 +45,7 @@ int FirstSign(int parameter, bool plusWhenNonPositive) {
 
 }  // namespace
 
-std::string PretzelKnotLinkCode(int a, int b, int c, int type) {
+std::string WritePretzelKnotLinkCode(int a, int b, int c, int type) {
   if (type < 0 || type > 2) return std::string();
   const int ua = std::abs(a);
   const int ub = std::abs(b);
@@ -83,11 +83,11 @@ std::string PretzelKnotCodes() {
         const int even = (i % 2 == 0) + (j % 2 == 0) + (k % 2 == 0);
         if (even > 1) continue;  // two even parameters give a link
         if (i % 2 == 0) {
-          text += PretzelKnotLinkCode(j, k, i, 2);
+          text += WritePretzelKnotLinkCode(j, k, i, 2);
         } else if (j % 2 == 0) {
-          text += PretzelKnotLinkCode(k, i, j, 1);
+          text += WritePretzelKnotLinkCode(k, i, j, 1);
         } else {
-          text += PretzelKnotLinkCode(i, j, k, 0);
+          text += WritePretzelKnotLinkCode(i, j, k, 0);
         }
       }
     }

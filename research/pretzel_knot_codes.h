@@ -21,7 +21,7 @@ class TOutput;
 // through the three twist regions in order. The line ends with CR LF.
 // Parameters may be negative (the twists turn the other way); |a|, |b|,
 // |c| must each be at most 10000 and type 0..2, else the result is empty.
-std::string PretzelKnotLinkCode(int a, int b, int c, int type);
+std::string WritePretzelKnotLinkCode(int a, int b, int c, int type);
 
 // All 372 lines, in the order p, q, r increasing (p slowest).
 std::string PretzelKnotCodes();

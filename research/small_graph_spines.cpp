@@ -144,7 +144,7 @@ bool BuildGraphSpine(const TGraphTable& graph, const std::vector<std::array<int,
   return BuildFromGluings(static_cast<int>(graph.size()), EdgeEnds(graph), triples, spine);
 }
 
-void EnumerateFourVertexGraphSpines(int graphIndex, std::string* report, TGraphSpineCounts& counts,
+void WriteGraphSpines(int graphIndex, std::string* report, TGraphSpineCounts& counts,
                                     std::uint64_t maxVariants) {
   const TGraphTable& graph = FourVertexGraphs().at(static_cast<std::size_t>(graphIndex));
   const std::vector<std::array<TEnd, 2>> ends = EdgeEnds(graph);
@@ -174,7 +174,7 @@ void EnumerateFourVertexGraphSpines(int graphIndex, std::string* report, TGraphS
   }
 }
 
-void EnumerateTwoVertexGraphSpines(int graphIndex, std::string* report, TGraphSpineCounts& counts,
+void WriteKashaevSpines(int graphIndex, std::string* report, TGraphSpineCounts& counts,
                                    std::string* triangulations) {
   const TGraphTable& graph = TwoVertexGraphs().at(static_cast<std::size_t>(graphIndex));
   const std::vector<std::array<TEnd, 2>> ends = EdgeEnds(graph);

@@ -40,7 +40,7 @@ struct TGraphSpineCounts {
 // orientable, one per isomorphism class, are appended to *report as
 // "% N" and the cell list. With maxVariants > 0 only the first that many
 // gluings are run. Polls the stop flag (throws TComputationStopped).
-void EnumerateFourVertexGraphSpines(int graphIndex, std::string* report, TGraphSpineCounts& counts,
+void WriteGraphSpines(int graphIndex, std::string* report, TGraphSpineCounts& counts,
                                     std::uint64_t maxVariants = 0);
 
 // The 24 x 24 renumberings of the faces of the two details of the two-vertex
@@ -48,5 +48,5 @@ void EnumerateFourVertexGraphSpines(int graphIndex, std::string* report, TGraphS
 // joins: the spines that thicken, one per isomorphism class. With
 // triangulations given, the singular triangulation of each spine written is
 // appended there under the same number ("%% N").
-void EnumerateTwoVertexGraphSpines(int graphIndex, std::string* report, TGraphSpineCounts& counts,
+void WriteKashaevSpines(int graphIndex, std::string* report, TGraphSpineCounts& counts,
                                    std::string* triangulations = nullptr);

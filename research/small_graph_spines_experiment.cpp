@@ -54,7 +54,7 @@ TExperimentResult RunSmallGraphSpines(TExperimentRun& run) {
     KeepFileWhenStopped keepTriangulations{run, "KashaevTriangulationsAll2.txt", triangulations};
     for (int g = 0; g < 2; ++g) {
       const TGraphSpineCounts before = counts;
-      EnumerateTwoVertexGraphSpines(g, &file, counts, &triangulations);
+      WriteKashaevSpines(g, &file, counts, &triangulations);
       run.Report(CountsLine("Graph", g + 1, before, counts));
     }
     keep.Write();
@@ -73,7 +73,7 @@ TExperimentResult RunSmallGraphSpines(TExperimentRun& run) {
   for (int g = first; g <= last; ++g) {
     run.Progress("graph " + std::to_string(g + 1) + " of 10");
     const TGraphSpineCounts before = counts;
-    EnumerateFourVertexGraphSpines(g, &file, counts);
+    WriteGraphSpines(g, &file, counts);
     run.Report(CountsLine("Graph", g + 1, before, counts));
   }
   keep.Write();

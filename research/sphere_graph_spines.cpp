@@ -251,7 +251,7 @@ bool BuildGluing(const TSphereGraph& graph, const std::vector<std::pair<int, int
 
 }  // namespace
 
-void EnumerateSphereGraphSpines(const TSphereGraph& graph, std::string* file, TSphereGraphCounts& counts,
+void EnumerateInvolutions(const TSphereGraph& graph, std::string* file, TSphereGraphCounts& counts,
                                 std::uint64_t maxGluings) {
   *file += "% Sphere:\n" + graph.cellsText + "\n\n";
   TStatusSuppressionScope quiet;

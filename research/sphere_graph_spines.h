@@ -53,5 +53,5 @@ struct TSphereGraphCounts {
 // pairs and per gluing "% Spine N" with the spine's cells. Polls the stop
 // flag (throws TComputationStopped); the file then ends with the last whole
 // spine.
-void EnumerateSphereGraphSpines(const TSphereGraph& graph, std::string* file, TSphereGraphCounts& counts,
+void EnumerateInvolutions(const TSphereGraph& graph, std::string* file, TSphereGraphCounts& counts,
                                 std::uint64_t maxGluings = 0);

@@ -63,7 +63,7 @@ TExperimentResult RunLift(TExperimentRun& run, const std::vector<std::string>& a
   bool read = false;
   {
     TReportCounts report{run, counts};
-    read = RunLiftExperiment(
+    read = VariantSuccessExperiment(
         run.Input(), limit, counts,
         [&run](const TLiftCounts& c) {
           run.Progress("Variant " + std::to_string(c.variants) + " Success " + std::to_string(c.successes));
@@ -91,7 +91,7 @@ TExperimentResult RunSphereGraphSpines(TExperimentRun& run) {
   std::string file;
   {
     TKeepFile keep(run, file);
-    EnumerateSphereGraphSpines(*graph, &file, counts, limit);
+    EnumerateInvolutions(*graph, &file, counts, limit);
     keep.Write();
   }
   run.Report(std::to_string(graph->vertices) + " vertices: " + std::to_string(counts.involutions) + " involutions, " +

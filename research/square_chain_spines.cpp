@@ -212,7 +212,7 @@ TSquarePosition CrossToOtherChain(const TSquarePosition& position, const std::ve
   return {1 - position.colour, At(permutation, position.cell), side};
 }
 
-std::string SquarePositionText(const TSquarePosition& position) {
+std::string PrintSquarePosition(const TSquarePosition& position) {
   return std::string(position.colour == 0 ? "x(" : "y(") + std::to_string(position.cell + 1) + "," +
          std::to_string(position.side) + ")";
 }
@@ -228,7 +228,7 @@ const std::vector<int>& DefaultSquareChainPermutation() {
   return s;
 }
 
-std::string RecolouredGraySpineText(const std::vector<int>& pi) {
+std::string PrintRecolouredGraySpine(const std::vector<int>& pi) {
   RequirePermutation(pi);
   const int m = static_cast<int>(pi.size());
   const std::vector<int> rho = InversePermutation(pi);
@@ -242,7 +242,7 @@ std::string RecolouredGraySpineText(const std::vector<int>& pi) {
   return rows.Text();
 }
 
-std::string MixedAlternativeSpineText(const std::vector<int>& pi) {
+std::string PrintMixedAlternativeSpine(const std::vector<int>& pi) {
   RequirePermutation(pi);
   const int m = static_cast<int>(pi.size());
   const std::vector<int> rho = InversePermutation(pi);
@@ -256,7 +256,7 @@ std::string MixedAlternativeSpineText(const std::vector<int>& pi) {
   return rows.Text();
 }
 
-std::string AlternativeSpineText(const std::vector<int>& pi) {
+std::string PrintAlternativeSpine(const std::vector<int>& pi) {
   RequirePermutation(pi);
   const int m = static_cast<int>(pi.size());
   const std::vector<int> rho = InversePermutation(pi);
@@ -275,7 +275,7 @@ std::string AlternativeSpineText(const std::vector<int>& pi) {
   return rows.Text();
 }
 
-std::string AdditionalGluingSpineText(const std::vector<int>& pi, int a) {
+std::string PrintAdditionalGluingSpine(const std::vector<int>& pi, int a) {
   RequirePermutation(pi);
   if (a < 0 || a > 3) throw std::invalid_argument("the additional gluing turns by 0..3");
   const int m = static_cast<int>(pi.size()) + 1;
@@ -327,7 +327,7 @@ std::array<std::vector<int>, 8> PermutationSymmetries(const std::vector<int>& pi
   return result;
 }
 
-std::string ColouredSpinePathsText(const std::vector<int>& s) {
+std::string ColouredSpinePaths(const std::vector<int>& s) {
   RequirePermutation(s);
   const int m = static_cast<int>(s.size());
   const std::vector<int> p = InversePermutation(s);
@@ -354,11 +354,11 @@ std::string ColouredSpinePathsText(const std::vector<int>& s) {
       text += std::to_string(++path) + ": ";
       int length = 0;
       while (true) {
-        text += SquarePositionText(current) + "-";
+        text += PrintSquarePosition(current) + "-";
         ++length;
         isUsed(current) = 1;
         TSquarePosition next = cross(current);
-        text += SquarePositionText(next);
+        text += PrintSquarePosition(next);
         ++length;
         isUsed(next) = 1;
         if (!StepAlongChain(m, TChainEnd::kStop, next.cell, next.side)) break;
@@ -380,11 +380,11 @@ std::string ColouredSpinePathsText(const std::vector<int>& s) {
       ThrowIfStopRequested();
       closed += std::to_string(++closedCount) + ": ";
       while (true) {
-        closed += SquarePositionText(current);
+        closed += PrintSquarePosition(current);
         isUsed(current) = 1;
         TSquarePosition next = cross(current);
         if (isUsed(next)) break;
-        closed += "-" + SquarePositionText(next);
+        closed += "-" + PrintSquarePosition(next);
         isUsed(next) = 1;
         if (!StepAlongChain(m, TChainEnd::kStop, next.cell, next.side)) break;
         closed += "-";
@@ -400,14 +400,14 @@ std::string ColouredSpinePathsText(const std::vector<int>& s) {
     std::string rows;
   };
   const TBlock blocks[] = {
-      {" Spine with recolored gray", RecolouredGraySpineText(p)},
-      {" alternative", AlternativeSpineText(p)},
-      {" Mixed alternative", MixedAlternativeSpineText(p)},
-      {" Reversed mixed alternative", MixedAlternativeSpineText(s)},
-      {" With additional gluing 0", AdditionalGluingSpineText(p, 0)},
-      {" With additional gluing 1", AdditionalGluingSpineText(p, 1)},
-      {" With additional gluing 2", AdditionalGluingSpineText(p, 2)},
-      {" With additional gluing 3", AdditionalGluingSpineText(p, 3)},
+      {" Spine with recolored gray", PrintRecolouredGraySpine(p)},
+      {" alternative", PrintAlternativeSpine(p)},
+      {" Mixed alternative", PrintMixedAlternativeSpine(p)},
+      {" Reversed mixed alternative", PrintMixedAlternativeSpine(s)},
+      {" With additional gluing 0", PrintAdditionalGluingSpine(p, 0)},
+      {" With additional gluing 1", PrintAdditionalGluingSpine(p, 1)},
+      {" With additional gluing 2", PrintAdditionalGluingSpine(p, 2)},
+      {" With additional gluing 3", PrintAdditionalGluingSpine(p, 3)},
   };
   for (const TBlock& block : blocks) {
     text += std::string("\n") + kMarkerTitle + " 1" + block.title + "\n" + block.rows + "\n";

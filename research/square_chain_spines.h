@@ -39,20 +39,20 @@ bool StepAlongChain(int m, TChainEnd end, int& cell, int& side);
 TSquarePosition CrossToOtherChain(const TSquarePosition& position, const std::vector<int>& permutation);
 
 // "x(cell+1,side)" or "y(cell+1,side)".
-std::string SquarePositionText(const TSquarePosition& position);
+std::string PrintSquarePosition(const TSquarePosition& position);
 
 // The paths and the eight spine blocks of the permutation S (values 0..m-1),
 // whose inverse P joins x to y: the report of the experiment.
-std::string ColouredSpinePathsText(const std::vector<int>& s);
+std::string ColouredSpinePaths(const std::vector<int>& s);
 
 // The printers: rows "N: labels" (line ends "\n"), rows numbered from 1. The
 // permutation pi joins x to y; its inverse joins y to x.
-std::string RecolouredGraySpineText(const std::vector<int>& pi);
-std::string AlternativeSpineText(const std::vector<int>& pi);
-std::string MixedAlternativeSpineText(const std::vector<int>& pi);
+std::string PrintRecolouredGraySpine(const std::vector<int>& pi);
+std::string PrintAlternativeSpine(const std::vector<int>& pi);
+std::string PrintMixedAlternativeSpine(const std::vector<int>& pi);
 // With one square more in each chain (a = 0..3), whose crossing keeps the
 // cell and turns the side by +a from x and -a from y.
-std::string AdditionalGluingSpineText(const std::vector<int>& pi, int a);
+std::string PrintAdditionalGluingSpine(const std::vector<int>& pi, int a);
 
 // With R the reversal of 0..m-1 and "X then Y" sending i to Y[X[i]]: pi, its
 // inverse, pi then R, the inverse of that, R then pi, its inverse, R then pi

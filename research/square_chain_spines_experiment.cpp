@@ -50,7 +50,7 @@ TExperimentResult RunSquareChainSpines(TExperimentRun& run) {
     s = ParsePermutation(arguments[0], &error);
     if (s.empty()) return ExperimentUsageError(error);
   }
-  run.Report(ColouredSpinePathsText(s));
+  run.Report(ColouredSpinePaths(s));
   return ExperimentDone();
 }
 

@@ -198,7 +198,7 @@ int RenumberedTypeCode(const TManifoldDescription& description) {
   return type;
 }
 
-TTableCorrection CorrectTableTypes(TManifoldTable& table) {
+TTableCorrection CorrectTableFile(TManifoldTable& table) {
   TTableCorrection correction;
   TStopPoll poll(1024);
   // Every code is read before any is written: the rule for 6 reads only the

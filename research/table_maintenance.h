@@ -71,4 +71,4 @@ struct TTableCorrection {
 // presentations and the entries by the molecule comparison (exchanging
 // neighbours, so equal ones keep their order; two neighbouring spine records
 // are never exchanged). Entries are only reordered: none is lost or added.
-TTableCorrection CorrectTableTypes(TManifoldTable& table);
+TTableCorrection CorrectTableFile(TManifoldTable& table);

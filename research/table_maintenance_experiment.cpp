@@ -82,7 +82,7 @@ TExperimentResult RunRenumber(TExperimentRun& run, const std::vector<std::string
   TManifoldTable table;
   if (!table.LoadBinary(arguments[1])) return ExperimentRefused(table.LoadError());
   const std::string output = OutputName(run, arguments[1], "corrected");
-  const TTableCorrection correction = CorrectTableTypes(table);
+  const TTableCorrection correction = CorrectTableFile(table);
   Saver(table, output)();
   run.Report(std::to_string(table.CountEntries()) + " entries, " + std::to_string(correction.presentations) +
              " type codes changed, " + std::to_string(correction.moved) + " exchanges\nSaved to " + output +

@@ -54,7 +54,7 @@ bool Classify(const TObjectHeader* vertex, TArcs& arcs) {
 // The edges from start along firstEdge to end, continuing at every vertex on
 // the other edge with the same absolute labels. False when no edge continues
 // or the walk runs longer than the torus has edges (it never reaches end).
-bool TraceArc(const TObjectHeader* start, TObjectHeader* firstEdge, const TObjectHeader* end, int edgeCount,
+bool TraceTorusCurve(const TObjectHeader* start, TObjectHeader* firstEdge, const TObjectHeader* end, int edgeCount,
               std::vector<int>& numbers) {
   numbers.clear();
   const TObjectHeader* vertex = start;
@@ -113,7 +113,7 @@ bool TraceTorusCurves(TComplex& torus, TTorusCurves& curves, std::string* error)
       {arcs.first, &curves.first}, {arcs.second, &curves.second}, {arcs.diagonal, &curves.diagonal}};
   for (const auto& [edge, numbers] : traces) {
     ThrowIfStopRequested();
-    if (!TraceArc(p, edge, q, edgeCount, *numbers)) {
+    if (!TraceTorusCurve(p, edge, q, edgeCount, *numbers)) {
       *error = "a coordinate arc from edge " + std::to_string(ObjectNumber(edge)) + " breaks off before it meets the other vertex";
       return false;
     }
@@ -129,7 +129,7 @@ bool TraceTorusCoordinateCurves(TSpine& spine, int torus, TTorusCurves& curves, 
   TComplex* chosen = nullptr;
   int tori = 0;
   for (int i = 0; i < spine.BoundaryCount(); ++i) {
-    TComplex* surface = spine.BoundaryAt(i);
+    TComplex* surface = spine.BoundarySurfaceAt(i);
     if (surface == nullptr || surface->SurfaceClass() != 2) continue;
     if (tori++ == torus) chosen = surface;
   }

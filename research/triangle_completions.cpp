@@ -53,7 +53,7 @@ std::string DescribeCompletion(const std::string& text, std::set<std::string>& s
   }
   unsigned tori = 0;
   for (int i = 0; i < spine.BoundaryCount(); ++i) {
-    if (spine.BoundarySurfaceClass(spine.BoundaryAt(i)) == 2) ++tori;
+    if (spine.BoundarySurfaceClass(spine.BoundarySurfaceAt(i)) == 2) ++tori;
   }
   line += " " + std::to_string(tori) + "T^2\r\n";
   std::string signature;

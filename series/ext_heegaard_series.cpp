@@ -26,7 +26,7 @@ constexpr int kDiagramsHandledId = 9661;
 constexpr int kExtHeegaardStatusId = 9662;
 }  // namespace
 
-int TSeriesRunner::RunExtHeegaard(std::string_view text) {
+int TSeriesRunner::RunExtHeegaardSeries(std::string_view text) {
   const std::string copy(text);
   const char* end = copy.c_str();
   TExtHeegaardDiagram first;

@@ -156,7 +156,7 @@ std::vector<TGraphCodeTriple> GraphCodeTriples(const TFourValentGraph& graph) {
   return triples;
 }
 
-std::string GraphFileBlock(const TFourValentGraph& graph, std::uint64_t number) {
+std::string WriteEnumeratedGraph(const TFourValentGraph& graph, std::uint64_t number) {
   std::string text = "No " + std::to_string(number) + "\r\nCode";
   for (const TGraphCodeTriple& triple : GraphCodeTriples(graph)) {
     text += " " + std::to_string(triple.first) + " " + std::to_string(triple.second) + " " +

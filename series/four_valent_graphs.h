@@ -43,7 +43,7 @@ std::vector<TGraphCodeTriple> GraphCodeTriples(const TFourValentGraph& graph);
 
 // The head of one graph's block in a graph file: "No K" then "Code i j m ..."
 // with CR LF line ends; its sign rows (SignRowsText) follow it.
-std::string GraphFileBlock(const TFourValentGraph& graph, std::uint64_t number);
+std::string WriteEnumeratedGraph(const TFourValentGraph& graph, std::uint64_t number);
 
 // Whether the matrix is a connected 4-valent multigraph whose numbering is
 // the enumerator's canonical one (the numbering the enumerator hands out).

@@ -74,7 +74,7 @@ TGraphEnumerationOutcome Continue(TGraphEnumerationState state, TGraphEnumeratio
         // a failed write leaves the state at the graph before.
         const TFourValentGraph& graph = enumerator.Current();
         TFourValentSignTable signs = FourValentSignTable(graph, enumerator.CurrentAutomorphisms(), &signPoll);
-        graphs << GraphFileBlock(graph, state.graphCount + 1) << SignRowsText(signs, graph.vertices);
+        graphs << WriteEnumeratedGraph(graph, state.graphCount + 1) << SignRowsText(signs, graph.vertices);
         if (!graphs) throw std::runtime_error("cannot write the graph file " + files.graphFile.string());
         ++state.graphCount;
         ++state.graphsByLoops[static_cast<std::size_t>(state.loopCount)];

@@ -16,9 +16,9 @@
 #include "foundation/stop_poll.h"
 #include "series/heegaard_level_search.h"
 
-THeegaardFamily HeegaardFamilyOf(const THeegaardDiagram& first) { return HeegaardFamilyOf(first.Kind(), first.Shift1()); }
+THeegaardSearchFamily HeegaardFamilyOf(const THeegaardDiagram& first) { return HeegaardFamilyOf(first.Kind(), first.Shift1()); }
 
-THeegaardFamily HeegaardFamilyOf(int kind, long long writtenShift) {
+THeegaardSearchFamily HeegaardFamilyOf(int kind, long long writtenShift) {
   if (kind == 4) return {6, 4, 4};
   switch (writtenShift) {
     case 0: return {2, 1, 0};
@@ -36,7 +36,7 @@ int HeegaardWrittenComplexity(const THeegaardDiagram& diagram) {
   return diagram.Kind() == 4 ? diagram.A() + diagram.D() : diagram.ArcSum();
 }
 
-THeegaardEnumeration::THeegaardEnumeration(THeegaardDiagramStore& store, const THeegaardFamily& family)
+THeegaardEnumeration::THeegaardEnumeration(THeegaardDiagramStore& store, const THeegaardSearchFamily& family)
     : store_(store), family_(family) {}
 
 int THeegaardEnumeration::ResumeFromStore() {

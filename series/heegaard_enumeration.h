@@ -28,7 +28,7 @@
 #include "presentations/heegaard/heegaard_diagram.h"
 #include "recognition/heegaard_store.h"
 
-struct THeegaardFamily {
+struct THeegaardSearchFamily {
   int number = 0;       // 1 to 6; 0: no family
   int kind = 0;         // kind of the candidates
   int tori = 0;         // torus boundary surfaces of their spines
@@ -36,11 +36,11 @@ struct THeegaardFamily {
 
 // The family chosen by the first diagram of a series; number 0 when its
 // first shift lies outside 0 .. 4 (kinds other than the star form).
-THeegaardFamily HeegaardFamilyOf(const THeegaardDiagram& first);
+THeegaardSearchFamily HeegaardFamilyOf(const THeegaardDiagram& first);
 // The same by the kind and the first shift as the user wrote it: a diagram
 // stores its shifts reduced modulo the arc ends of their curve, so that
 // "heegaard 1 0 0 1 4 0" holds the shift 0, yet asks for the family of 4.
-THeegaardFamily HeegaardFamilyOf(int kind, long long writtenShift);
+THeegaardSearchFamily HeegaardFamilyOf(int kind, long long writtenShift);
 
 // The complexity a family's enumeration ranges over: a + d for the star
 // form, else the arc sum as THeegaardDiagram::Complexity lowers it.
@@ -58,7 +58,7 @@ class THeegaardEnumeration {
   using TOnMinimal = std::function<bool(const THeegaardDiagram&, int)>;
 
   // The store must be open; it is used and grows.
-  THeegaardEnumeration(THeegaardDiagramStore& store, const THeegaardFamily& family);
+  THeegaardEnumeration(THeegaardDiagramStore& store, const THeegaardSearchFamily& family);
 
   // Resume behind the store's current diagram (when it is of the family's
   // kind; otherwise the run starts afresh). 1 when resuming.
@@ -79,7 +79,7 @@ class THeegaardEnumeration {
   bool Handle(THeegaardDiagram& candidate, int complexity, const TOnMinimal& onMinimal);
 
   THeegaardDiagramStore& store_;
-  THeegaardFamily family_;
+  THeegaardSearchFamily family_;
   bool resuming_ = false;
   THeegaardDiagram saved_;
   unsigned long long candidates_ = 0;

@@ -129,7 +129,7 @@ const char* SkipBlanks(const char* at) {
 
 }  // namespace
 
-int TSeriesRunner::RunHeegaard(std::string_view text) {
+int TSeriesRunner::RunHeegaardSeries(std::string_view text) {
   const std::string copy(text);
   THeegaardDiagram first;
   THeegaardReadError error;
@@ -232,7 +232,7 @@ int TSeriesRunner::RunHeegaardSearch(THeegaardDiagram& source, THeegaardDiagram*
 
 int TSeriesRunner::RunHeegaardEnumeration(const THeegaardDiagram& first, const THeegaardDiagram& second,
                                           long long writtenShift) {
-  const THeegaardFamily family = HeegaardFamilyOf(first.Kind(), writtenShift);
+  const THeegaardSearchFamily family = HeegaardFamilyOf(first.Kind(), writtenShift);
   if (family.number == 0) {
     Message(FormatStringText(kNoFamilyId, static_cast<int>(std::clamp<long long>(writtenShift, INT_MIN, INT_MAX))));
     return 0;

@@ -314,7 +314,7 @@ int TSeriesRunner::RunLinkTableSeries(std::string_view view) {
     }
     if (experiment != nullptr) {
       try {
-        experiment->Run(block, name, &SeriesStopFlag());
+        experiment->RunLinkSignExperiment(block, name, &SeriesStopFlag());
       } catch (const TComputationStopped&) {
         stopped_ = true;
       }

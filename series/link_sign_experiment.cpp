@@ -184,7 +184,7 @@ bool TLinkSignExperiment::IsNew(const std::string& name, const TLaurentPolynomia
   return true;
 }
 
-void TLinkSignExperiment::Run(const std::string& linkText, const std::string& name, const std::atomic<int>* stop) {
+void TLinkSignExperiment::RunLinkSignExperiment(const std::string& linkText, const std::string& name, const std::atomic<int>* stop) {
   ++calls_;
   TOutput found;
   struct TFileAppend {

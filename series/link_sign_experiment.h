@@ -49,7 +49,7 @@ class TLinkSignExperiment {
   // Runs the experiment on one link text. Throws TComputationStopped when
   // the stop flag (or the process-wide one) is raised; what the call found
   // until then is still written.
-  void Run(const std::string& linkText, const std::string& name, const std::atomic<int>* stop);
+  void RunLinkSignExperiment(const std::string& linkText, const std::string& name, const std::atomic<int>* stop);
 
   unsigned Calls() const { return calls_; }
   unsigned ThreeComponentFinds() const { return threeComponentFinds_; }

@@ -391,7 +391,7 @@ int TSeriesRunner::Run(std::string_view text) {
 
   TSeriesHeader header;
   if (reportType_ != kReportCutOnly) {
-    header = ReadSeriesHeader(text);
+    header = ReadTableHeader(text);
     if (!header.error.empty()) {
       Message(header.error);
       return 0;
@@ -531,7 +531,7 @@ int TSeriesRunner::RunItemsOfKind(int kind, std::string_view series) {
     case kSeriesFileList: {
       for (std::string_view line : SplitLines(series)) {
         if (StopSeen()) break;
-        RunListLine(line);
+        RunSeriesListLine(line);
       }
       break;
     }
@@ -540,12 +540,12 @@ int TSeriesRunner::RunItemsOfKind(int kind, std::string_view series) {
       RunLineSeries(kind, series);
       break;
     case kSeriesCrystallization:
-      RunCrystallizations(series, std::string());
+      RunCrystallizationSeries(series, std::string());
       break;
     case kSeriesExtHeegaard:
-      return RunExtHeegaard(series);
+      return RunExtHeegaardSeries(series);
     case kSeriesHeegaard:
-      return RunHeegaard(series);
+      return RunHeegaardSeries(series);
     case kSeriesFraming:
       return RunFramingSeries(series);
     case kSeriesKnotTable:
@@ -630,7 +630,7 @@ std::uint32_t TSeriesRunner::SeriesTag(int kind, std::string_view text) {
   return hash == 0 ? 1 : hash;
 }
 
-void TSeriesRunner::RunListLine(std::string_view raw) {
+void TSeriesRunner::RunSeriesListLine(std::string_view raw) {
   const TSeriesListLine line = ParseSeriesListLine(raw);
   if (line.empty) return;
   if (reportType_ != kReportMinimal) Message("% " + std::string(raw));
@@ -638,10 +638,10 @@ void TSeriesRunner::RunListLine(std::string_view raw) {
     LineError(line.error);
     return;
   }
-  RunFile(line.name, line.first, line.last, line.rest);
+  RunSeriesFile(line.name, line.first, line.last, line.rest);
 }
 
-void TSeriesRunner::RunFile(const std::string& name, long first, long last, const std::string& rest) {
+void TSeriesRunner::RunSeriesFile(const std::string& name, long first, long last, const std::string& rest) {
   lastFileClass_ = ClassifySeriesFileName(name);
   std::string text;
   // Only a regular file is read: a device or a FIFO named in the list would
@@ -651,12 +651,12 @@ void TSeriesRunner::RunFile(const std::string& name, long first, long last, cons
   } else if (text.empty()) {
     LineError(FormatStringText(kCannotReadId, name));
   } else {
-    RunFileItems(name, text, first, last, rest);
+    RunSeriesFileItems(name, text, first, last, rest);
   }
   if (reportType_ != kReportMinimal) report_.NewLines(1);
 }
 
-void TSeriesRunner::RunFileItems(const std::string& name, std::string_view text, long first, long last,
+void TSeriesRunner::RunSeriesFileItems(const std::string& name, std::string_view text, long first, long last,
                                  std::string rest) {
   TDocumentSpine::TScope scope(document_);
   if (table_ == nullptr) {
@@ -671,21 +671,21 @@ void TSeriesRunner::RunFileItems(const std::string& name, std::string_view text,
     report_.NewLines(2);
     if (fileClass == 2) {
       SeriesStopFlag().store(0);
-      RunCrystallizations(text, name);
+      RunCrystallizationSeries(text, name);
     }
     return;
   }
   if (reportType_ == kReportMinimal) table_->SetCurrentSourceName(name);
   TSeriesItemReader reader(text);
   if (first == 0) {
-    RunItem(reader, kItemWhole, name, 0);
+    RunSeriesItem(reader, kItemWhole, name, 0);
     return;
   }
   long i = 1;
   for (;;) {
     for (; i < first; ++i) {
       if (StopSeen()) return;
-      if (!RunItem(reader, kItemSkip, name, static_cast<unsigned>(i))) {
+      if (!RunSeriesItem(reader, kItemSkip, name, static_cast<unsigned>(i))) {
         // How many the file holds: item i is the first that is missing.
         LineError(FormatStringText(kContainsId, name, static_cast<unsigned>(i - 1)));
         return;
@@ -693,7 +693,7 @@ void TSeriesRunner::RunFileItems(const std::string& name, std::string_view text,
     }
     for (; last == 0 || i <= last; ++i) {
       if (StopSeen()) return;
-      if (!RunItem(reader, kItemRun, name, static_cast<unsigned>(i))) {
+      if (!RunSeriesItem(reader, kItemRun, name, static_cast<unsigned>(i))) {
         if (last != 0) {
           LineError(i == 1 ? FormatStringText(kNoSpinesId, name)
                          : FormatStringText(kContainsOnlyId, name, static_cast<unsigned>(i - 1)));
@@ -711,7 +711,7 @@ void TSeriesRunner::RunFileItems(const std::string& name, std::string_view text,
   }
 }
 
-bool TSeriesRunner::RunItem(TSeriesItemReader& reader, int mode, const std::string& name, unsigned number) {
+bool TSeriesRunner::RunSeriesItem(TSeriesItemReader& reader, int mode, const std::string& name, unsigned number) {
   ThrowIfStopRequested();
   std::string item;
   const bool found = mode == kItemWhole ? reader.ReadRest(&item) : reader.ReadItem(mode == kItemSkip ? nullptr : &item);
@@ -863,7 +863,7 @@ void TSeriesRunner::RunLineSeries(int kind, std::string_view text) {
   }
 }
 
-void TSeriesRunner::RunCrystallizations(std::string_view text, const std::string& name) {
+void TSeriesRunner::RunCrystallizationSeries(std::string_view text, const std::string& name) {
   if (!name.empty()) table_->SetCurrentSourceName(name);
   // The work file starts empty; it receives the report from here on.
   TSeriesWorkFile work(table_->WorkFileName(), [this](const std::string& message) { WriteFailure(message); });

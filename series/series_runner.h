@@ -73,21 +73,21 @@ class TSeriesRunner {
 
   // ---- The walk over a file list (public for the tests) ----
   // Handles one line of a file list.
-  void RunListLine(std::string_view line);
+  void RunSeriesListLine(std::string_view line);
   // Walks the items of a loaded file text.
-  void RunFileItems(const std::string& name, std::string_view text, long first, long last, std::string rest);
+  void RunSeriesFileItems(const std::string& name, std::string_view text, long first, long last, std::string rest);
 
  private:
-  void RunFile(const std::string& name, long first, long last, const std::string& rest);
-  bool RunItem(TSeriesItemReader& reader, int mode, const std::string& name, unsigned number);
+  void RunSeriesFile(const std::string& name, long first, long last, const std::string& rest);
+  bool RunSeriesItem(TSeriesItemReader& reader, int mode, const std::string& name, unsigned number);
   void RunLineSeries(int kind, std::string_view text);
   // The graph-code series: crystallizations of each graph code.
   void RunGraphCodes(std::string_view text);
-  void RunCrystallizations(std::string_view text, const std::string& name);
+  void RunCrystallizationSeries(std::string_view text, const std::string& name);
   // The range of extended Heegaard diagrams (ext_heegaard_series.cpp).
-  int RunExtHeegaard(std::string_view text);
+  int RunExtHeegaardSeries(std::string_view text);
   // The Heegaard diagram series: its three forms (heegaard_series.cpp).
-  int RunHeegaard(std::string_view text);
+  int RunHeegaardSeries(std::string_view text);
   int RunHeegaardSearch(THeegaardDiagram& source, THeegaardDiagram* destination);
   int RunHeegaardEnumeration(const THeegaardDiagram& first, const THeegaardDiagram& second, long long writtenShift);
   // All surgeries on a framed link (framing_series.cpp), a knot table and a

@@ -100,7 +100,7 @@ std::string TooLarge(const std::string& digits) {
 
 }  // namespace
 
-TSeriesHeader ReadSeriesHeader(std::string_view text) {
+TSeriesHeader ReadTableHeader(std::string_view text) {
   TSeriesHeader header;
   std::size_t at = 0;
   // The header lines form a set: any order, each at most once. Reading them

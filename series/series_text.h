@@ -43,7 +43,7 @@ struct TSeriesHeader {
 // twice, or a negative number of seconds is an error. A file
 // name is the rest of its line without trailing blanks; an empty name or one
 // holding blanks is an error (a name cut at a blank would open another file).
-TSeriesHeader ReadSeriesHeader(std::string_view text);
+TSeriesHeader ReadTableHeader(std::string_view text);
 
 // The kinds of series, by what the text at the cursor holds.
 enum : int {

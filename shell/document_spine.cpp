@@ -174,7 +174,7 @@ void TDocumentSpine::EnsureThickened() {
     }
     // A basis of curves on every boundary torus, for the moves to carry along.
     SetBoundaryCoordinates(*spine_);
-    CurrentSpineIsOrientable.store(spine_->Orientability(1));
+    CurrentSpineOrientable.store(spine_->Orientability(1));
   }
   thickeningDone_ = true;
 }

@@ -293,21 +293,21 @@ void PrintBoundary(TDocumentSpine& document, TOutput& output) {
     int surfaces = component->BoundaryCount();
     if (surfaces == 1) {
       output.AppendText("Boundary is connected - ");
-      PrintSurfaceLine(output, *component, *component->BoundaryAt(0), closed);
+      PrintSurfaceLine(output, *component, *component->BoundarySurfaceAt(0), closed);
     } else {
       output.AppendText("Boundary is not connected ");
       TSpine::PrintBoundarySummary(output, *component);
       output.NewLines(2);
       for (int i = 0; i < surfaces; ++i) {
         if (i > 0) output.NewLines(1);
-        PrintSurfaceLine(output, *component, *component->BoundaryAt(i), closed);
-        WriteObjectCellList(output, *component->BoundaryAt(i));
+        PrintSurfaceLine(output, *component, *component->BoundarySurfaceAt(i), closed);
+        WriteObjectCellList(output, *component->BoundarySurfaceAt(i));
       }
     }
     output.NewLines(1);
     AppendLine(output, "Boundary cells:", 2);
     for (int i = 0; i < surfaces; ++i) {
-      TComplex& surface = *component->BoundaryAt(i);
+      TComplex& surface = *component->BoundarySurfaceAt(i);
       PrintBoundaryCurvesReport(surface, output, surfaces == 1 ? 3 : 2, closed);
       PrintGraphParts(surface, output);
       output.NewLines(2);

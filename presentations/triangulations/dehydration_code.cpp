@@ -154,7 +154,7 @@ TDehydrationError DecodeDehydration(std::string_view prepared, TTetrahedronList&
   return TDehydrationError::kNone;
 }
 
-std::string DehydrationOfLabelling(const TTetrahedronList& tetrahedra, int start,
+std::string WriteDehydratedDescription(const TTetrahedronList& tetrahedra, int start,
                                    const TVertexMap& labelling) {
   const int n = tetrahedra.Count();
   if (n < 1 || n > kMaxDehydratedTetrahedra) return {};

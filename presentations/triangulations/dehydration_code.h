@@ -67,7 +67,7 @@ TDehydrationError DecodeDehydration(std::string_view prepared, TTetrahedronList&
 // The code of one start and labelling (old vertex -> new label); "" when the
 // walk does not reach every tetrahedron, when a face is unglued, or when
 // there are more than 25 tetrahedra.
-std::string DehydrationOfLabelling(const TTetrahedronList& tetrahedra, int start,
+std::string WriteDehydratedDescription(const TTetrahedronList& tetrahedra, int start,
                                    const TVertexMap& labelling);
 
 // The least code over all starts and labellings; "" for an empty,

@@ -28,7 +28,7 @@ namespace {
 std::vector<int> BoundaryLabels(const TSpine& spine) {
   std::vector<int> labels;
   for (int s = 0; s < spine.BoundaryCount(); ++s) {
-    const TObjectManager& objects = spine.BoundaryAt(s)->Objects();
+    const TObjectManager& objects = spine.BoundarySurfaceAt(s)->Objects();
     for (int i = 0; i < objects.Count(); ++i) {
       if (ObjectKind(objects.At(i)) != kEdgeKind) continue;
       for (int k = 0; k < 4; ++k) labels.push_back(TEdge::Label(objects.At(i), k));

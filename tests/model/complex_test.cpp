@@ -45,9 +45,9 @@ TEST(Complex, AKleinBottleIsNoTorusWhateverTheCurrentSpine) {
   TScopedModelHeap heap;
   TComplex klein;
   BuildComplexFromWords(klein, {{1, 2, 1, -2}});
-  int saved = CurrentSpineIsOrientable.exchange(1);
+  int saved = CurrentSpineOrientable.exchange(1);
   EXPECT_EQ(klein.SurfaceClass(), 0);
-  CurrentSpineIsOrientable.store(saved);
+  CurrentSpineOrientable.store(saved);
 }
 
 TEST(Complex, APointSphereIsAClosedSurface) {

@@ -351,7 +351,7 @@ TEST(MoleculeBuilders, BoundaryAtomsOfALaterComponentLinkWithTheTorusTheHeadStil
   TObjectHeader* boundaryCopy = farCopy.At(far.IndexOf(boundaryAtom));
   EXPECT_EQ(TMoleculeVertex::LinkedObject(externalCopy).Object(), boundaryCopy);
   EXPECT_EQ(TMoleculeVertex::LinkedObject(boundaryCopy).Object(), externalCopy);
-  TComplex* sharedCopy = copy.Next()->BoundaryAt(0);
+  TComplex* sharedCopy = copy.Next()->BoundarySurfaceAt(0);
   EXPECT_EQ(TMoleculeEdge::BoundaryReference(nearCopy.At(near.IndexOf(edge))), sharedCopy);
   EXPECT_EQ(farCopy.FirstEdgeOf(sharedCopy), farCopy.At(far.IndexOf(farEdge)));
   EXPECT_EQ(TMoleculeVertex::MarkWord(nearCopy.NthExceptionalAtom(0)),
@@ -378,7 +378,7 @@ TEST(MoleculeBuilders, ACopiedChainMapsTheToriOfEverySpine) {
   TSpine copy;
   head.CopyTo(copy);
   TObjectHeader* edgeCopy = copy.MoleculeTable()->At(head.MoleculeTable()->IndexOf(edge));
-  EXPECT_EQ(TMoleculeEdge::BoundaryReference(edgeCopy), copy.Next()->BoundaryAt(0));
+  EXPECT_EQ(TMoleculeEdge::BoundaryReference(edgeCopy), copy.Next()->BoundarySurfaceAt(0));
 }
 
 // A triple atom glued into place: T2 is still on this spine's boundary (a

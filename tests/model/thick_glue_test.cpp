@@ -41,7 +41,7 @@ std::string GlueWordsText(TSpine& spine) {
     }
   };
   add(spine);
-  for (int b = 0; b < spine.BoundaryCount(); ++b) add(*spine.BoundaryAt(b));
+  for (int b = 0; b < spine.BoundaryCount(); ++b) add(*spine.BoundarySurfaceAt(b));
   return text;
 }
 

@@ -67,7 +67,7 @@ int BoundaryEulerSum(const TSpine& spine) {
   int sum = 0;
   for (int i = 0; i < spine.BoundaryCount(); ++i) {
     int euler = 0;
-    spine.BoundarySurfaceClass(spine.BoundaryAt(i), &euler);
+    spine.BoundarySurfaceClass(spine.BoundarySurfaceAt(i), &euler);
     sum += euler;
   }
   return sum;
@@ -76,7 +76,7 @@ int BoundaryEulerSum(const TSpine& spine) {
 std::vector<int> BoundaryClasses(const TSpine& spine) {
   std::vector<int> classes;
   for (int i = 0; i < spine.BoundaryCount(); ++i)
-    classes.push_back(spine.BoundarySurfaceClass(spine.BoundaryAt(i)));
+    classes.push_back(spine.BoundarySurfaceClass(spine.BoundarySurfaceAt(i)));
   std::sort(classes.begin(), classes.end());
   return classes;
 }
@@ -84,7 +84,7 @@ std::vector<int> BoundaryClasses(const TSpine& spine) {
 // Every boundary surface is closed: each of its edges has two passages.
 bool BoundarySurfacesAreClosed(const TSpine& spine) {
   for (int i = 0; i < spine.BoundaryCount(); ++i)
-    if (!spine.BoundaryAt(i)->IsClosedSurface()) return false;
+    if (!spine.BoundarySurfaceAt(i)->IsClosedSurface()) return false;
   return true;
 }
 
@@ -137,9 +137,9 @@ TEST(Thickening, BoundarySurfacesOfKnownSpines) {
       int copies = 0;
       int vertices = 0;
       for (int i = 0; i < spine.BoundaryCount(); ++i) {
-        sides += CountKind(*spine.BoundaryAt(i), kEdgeKind);
-        copies += CountKind(*spine.BoundaryAt(i), kCellKind);
-        vertices += CountKind(*spine.BoundaryAt(i), kVertexKind);
+        sides += CountKind(*spine.BoundarySurfaceAt(i), kEdgeKind);
+        copies += CountKind(*spine.BoundarySurfaceAt(i), kCellKind);
+        vertices += CountKind(*spine.BoundarySurfaceAt(i), kVertexKind);
       }
       EXPECT_EQ(sides, 3 * CountKind(spine, kEdgeKind)) << c.name;
       EXPECT_EQ(copies, 2 * CountKind(spine, kCellKind)) << c.name;
@@ -157,11 +157,11 @@ TEST(Thickening, ThickeningTwiceChangesNothing) {
   BuildComplexFromWords(spine, kTwicePuncturedSphereCells);
   ASSERT_EQ(spine.Thicken(1), 1);
   int objects = spine.Objects().Count();
-  TComplex* first = spine.BoundaryAt(0);
+  TComplex* first = spine.BoundarySurfaceAt(0);
   EXPECT_EQ(spine.Thicken(1), 1);
   EXPECT_EQ(spine.Objects().Count(), objects);
   EXPECT_EQ(spine.BoundaryCount(), 2);
-  EXPECT_EQ(spine.BoundaryAt(0), first);
+  EXPECT_EQ(spine.BoundarySurfaceAt(0), first);
 }
 
 struct TNotThickenable {
@@ -224,7 +224,7 @@ TEST(Thickening, OneSidedCellIsCountedAndItsCopiesJoin) {
     if (entry.failed != 0) failedLength = entry.boundaryLength;
   bool found = false;
   for (int i = 0; i < spine.BoundaryCount(); ++i) {
-    TComplex* surface = spine.BoundaryAt(i);
+    TComplex* surface = spine.BoundarySurfaceAt(i);
     for (int n = 0;; ++n) {
       THandle cell = surface->NthCell(n);
       if (!cell.IsValid()) break;
@@ -320,7 +320,7 @@ TEST(Thickening, FailedRemovalLeavesTheSpineAsItWas) {
     for (const THandle& cell : built.cells) words.push_back(SignedWord(cell));
     for (int i = 0; i < spine.BoundaryCount(); ++i)
       for (int n = 0;; ++n) {
-        THandle cell = spine.BoundaryAt(i)->NthCell(n);
+        THandle cell = spine.BoundarySurfaceAt(i)->NthCell(n);
         if (!cell.IsValid()) break;
         words.push_back(SignedWord(cell));
       }

@@ -30,9 +30,9 @@ class BipassTest : public ::testing::Test {
  protected:
   void SetUp() override {
     InitMoveOrderTable();
-    saved_ = CurrentSpineIsOrientable.exchange(1);
+    saved_ = CurrentSpineOrientable.exchange(1);
   }
-  void TearDown() override { CurrentSpineIsOrientable.store(saved_); }
+  void TearDown() override { CurrentSpineOrientable.store(saved_); }
   int saved_ = 1;
 };
 
@@ -69,10 +69,10 @@ TEST_F(BipassTest, ClassificationAndFinderAgreeOnCensusSpines) {
     }
     EXPECT_EQ(FindBipassCell(spine, kMoveTripleBipass), first);
     EXPECT_EQ(FindBipassCell(spine, kMoveDoubleBipass), -1);
-    CurrentSpineIsOrientable.store(0);
+    CurrentSpineOrientable.store(0);
     EXPECT_EQ(FindBipassCell(spine, kMoveTripleBipass), -1);
     for (int i = 0; i < cells; ++i) EXPECT_EQ(ClassifyBipassAt(spine, i), classes[static_cast<std::size_t>(i)]);
-    CurrentSpineIsOrientable.store(1);
+    CurrentSpineOrientable.store(1);
   }
 }
 

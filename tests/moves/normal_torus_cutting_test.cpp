@@ -92,8 +92,8 @@ TEST_F(NormalTorusCuttingTest, TheFibreOfATorusBundleLeavesTorusTimesInterval) {
   ASSERT_EQ(spine.BoundaryCount(), before + 2);
   // M cut along the fibre is T^2 x I: H_1 = Z + Z.
   EXPECT_EQ(ChainHomology(spine), (std::vector<std::int32_t>{0, 0}));
-  const TComplex& first = *spine.BoundaryAt(before);
-  const TComplex& second = *spine.BoundaryAt(before + 1);
+  const TComplex& first = *spine.BoundarySurfaceAt(before);
+  const TComplex& second = *spine.BoundarySurfaceAt(before + 1);
   EXPECT_EQ(first.SurfaceClass(), 2);
   EXPECT_EQ(second.SurfaceClass(), 2);
   EXPECT_FALSE(first.AllEdgeLabelsZero());

@@ -57,9 +57,9 @@ class PolygonFinderTest : public ::testing::Test {
  protected:
   void SetUp() override {
     InitMoveOrderTable();
-    saved_ = CurrentSpineIsOrientable.exchange(1);
+    saved_ = CurrentSpineOrientable.exchange(1);
   }
-  void TearDown() override { CurrentSpineIsOrientable.store(saved_); }
+  void TearDown() override { CurrentSpineOrientable.store(saved_); }
   int saved_ = 1;
 };
 
@@ -108,9 +108,9 @@ TEST_F(PolygonFinderTest, KnotExteriorsListCandidatesInOrderAndResumeFromAnyOfTh
 TEST_F(PolygonFinderTest, NonOrientableGateAndSurfacesOtherThanSpheresAndToriGiveNothing) {
   WithDocument(kTrefoil, [&](TSpine& spine) {
     ASSERT_FALSE(Enumerate(spine, 0).empty());
-    CurrentSpineIsOrientable.store(0);
+    CurrentSpineOrientable.store(0);
     EXPECT_TRUE(Enumerate(spine, 0).empty());
-    CurrentSpineIsOrientable.store(1);
+    CurrentSpineOrientable.store(1);
     // A cursor past the last surface ends the enumeration.
     int cursor[8] = {1, spine.BoundaryCount(), 0, 1, 1, 1, -1, -1};
     EXPECT_EQ(FindPolygonOrTMove(0, spine, kMovePolygon, cursor), 0);
@@ -177,7 +177,7 @@ TEST_F(PolygonFinderTest, CandidateTextsNameTheEdgesAndTheCells) {
   WithDocument(kTrefoil, [&](TSpine& spine) {
     int cursor[8] = {0, -1, -1, -1, -1, -1, -1, -1};
     ASSERT_EQ(FindPolygonOrTMove(0, spine, kMovePolygon, cursor), kMovePolygon);
-    TComplex* surface = spine.BoundaryAt(cursor[1]);
+    TComplex* surface = spine.BoundarySurfaceAt(cursor[1]);
     THandle e1(surface->Objects().NthOfKind(kEdgeKind, cursor[2]));
     THandle e2(surface->Objects().NthOfKind(kEdgeKind, cursor[3]));
     THandle e3(surface->Objects().NthOfKind(kEdgeKind, cursor[4]));

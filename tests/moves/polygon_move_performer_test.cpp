@@ -83,11 +83,11 @@ class PolygonPerformerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     InitMoveOrderTable();
-    saved_ = CurrentSpineIsOrientable.exchange(1);
+    saved_ = CurrentSpineOrientable.exchange(1);
   }
   void TearDown() override {
     PrepareMoves(TOptionValues{});
-    CurrentSpineIsOrientable.store(saved_);
+    CurrentSpineOrientable.store(saved_);
     SetPolygonMoveChosenFlag(0);
   }
   int saved_ = 1;

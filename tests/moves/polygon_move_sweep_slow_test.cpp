@@ -65,7 +65,7 @@ bool Expand(TSpine& spine, int count, unsigned seed) {
 
 TEST(PolygonMoveSweepSlow, EveryCandidateKeepsTheSpineSound) {
   InitMoveOrderTable();
-  const int orientable = CurrentSpineIsOrientable.exchange(1);
+  const int orientable = CurrentSpineOrientable.exchange(1);
   TTally tally;
   for (const TClosedCensusEntry& entry : ReadClosedCensusSample()) {
     if (entry.tetrahedra > 5) continue;
@@ -88,7 +88,7 @@ TEST(PolygonMoveSweepSlow, EveryCandidateKeepsTheSpineSound) {
       if (LoadRandomThickenedSpine(spine, n, seed))
         Sweep("random " + std::to_string(n) + "/" + std::to_string(seed), spine, tally);
     }
-  CurrentSpineIsOrientable.store(orientable);
+  CurrentSpineOrientable.store(orientable);
   std::string line;
   for (int s = 1; s <= 14; ++s) {
     line += " " + std::to_string(s) + ":" + std::to_string(tally.done[s]) + "/" + std::to_string(tally.refused[s]);

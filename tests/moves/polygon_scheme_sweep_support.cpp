@@ -48,7 +48,7 @@ void SweepSpine(TSpine& spine, int subtype, const char* textStart, int enough, i
 
 int SweepPolygonSchemes(int subtype, const char* textStart, int enough, int maxTetrahedra, unsigned seeds) {
   InitMoveOrderTable();
-  const int saved = CurrentSpineIsOrientable.exchange(1);
+  const int saved = CurrentSpineOrientable.exchange(1);
   int made = 0;
   // Knot exteriors (torus boundaries, with curves to carry), then closed
   // spines from random gluings.
@@ -69,6 +69,6 @@ int SweepPolygonSchemes(int subtype, const char* textStart, int enough, int maxT
       TSpine spine;
       if (LoadRandomThickenedSpine(spine, n, seed)) SweepSpine(spine, subtype, textStart, enough, made);
     }
-  CurrentSpineIsOrientable.store(saved);
+  CurrentSpineOrientable.store(saved);
   return made;
 }

@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(Subtypes, PolygonSchemes,
 // the neighbouring positions, and the move is sound.
 TEST(BiangleMove, OppositeSensesSplitTheSecondCellAtTheNeighbours) {
   InitMoveOrderTable();
-  const int saved = CurrentSpineIsOrientable.exchange(1);
+  const int saved = CurrentSpineOrientable.exchange(1);
   TScopedModelHeap heap;
   TSpine spine;
   ASSERT_TRUE(LoadRandomThickenedSpine(spine, 3, 22));
@@ -66,7 +66,7 @@ TEST(BiangleMove, OppositeSensesSplitTheSecondCellAtTheNeighbours) {
   int cursor[8] = {0, -1, -1, -1, -1, -1, -1, -1};
   while (FindPolygonOrTMove(1, spine, kMovePolygon, cursor) == kMovePolygon) {
     if (cursor[0] != 1) continue;
-    TObjectHeader* e1 = spine.BoundaryAt(cursor[1])->Objects().NthOfKind(kEdgeKind, cursor[2]);
+    TObjectHeader* e1 = spine.BoundarySurfaceAt(cursor[1])->Objects().NthOfKind(kEdgeKind, cursor[2]);
     if (CellAlgebraicPassages(TEdge::CellAt(e1, 0), e1) == CellAlgebraicPassages(TEdge::CellAt(e1, 1), e1)) continue;
     TSpine copy;
     spine.CopyTo(copy);
@@ -75,7 +75,7 @@ TEST(BiangleMove, OppositeSensesSplitTheSecondCellAtTheNeighbours) {
     EXPECT_TRUE(checker.Check(copy));
     ++made;
   }
-  CurrentSpineIsOrientable.store(saved);
+  CurrentSpineOrientable.store(saved);
   EXPECT_GT(made, 0);
 }
 

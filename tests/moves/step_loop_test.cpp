@@ -225,7 +225,7 @@ TEST_F(StepLoopTest, AMoveThatFailsHalfWayLeavesTheSpineAsItWas) {
   auto labelSum = [](TSpine& sp) {
     long long sum = 0;
     for (int b = 0; b < sp.BoundaryCount(); ++b) {
-      TObjectManager& objects = sp.BoundaryAt(b)->Objects();
+      TObjectManager& objects = sp.BoundarySurfaceAt(b)->Objects();
       for (TObjectHeader* edge = objects.First(kEdgeKind); edge != nullptr; edge = objects.Next(edge))
         for (int k = 0; k < 4; ++k) sum += std::abs(static_cast<long long>(TEdge::Label(edge, k)));
     }

@@ -35,7 +35,7 @@ std::vector<int> AllLabels(TSpine& spine) {
   std::vector<int> labels;
   for (TSpine* s = &spine; s != nullptr; s = s->Next())
     for (int i = 0; i < s->BoundaryCount(); ++i) {
-      TObjectManager& objects = s->BoundaryAt(i)->Objects();
+      TObjectManager& objects = s->BoundarySurfaceAt(i)->Objects();
       for (TObjectHeader* e = objects.First(kEdgeKind); e != nullptr; e = objects.Next(e))
         for (int k = 0; k < 4; ++k) labels.push_back(TEdge::Label(e, k));
     }
@@ -46,7 +46,7 @@ std::vector<int> AllLabels(TSpine& spine) {
 void ExpectBasesOnTori(TSpine& spine) {
   for (TSpine* s = &spine; s != nullptr; s = s->Next())
     for (int i = 0; i < s->BoundaryCount(); ++i) {
-      TComplex& surface = *s->BoundaryAt(i);
+      TComplex& surface = *s->BoundarySurfaceAt(i);
       if (s->BoundarySurfaceClass(&surface) != 2) {
         EXPECT_TRUE(surface.AllEdgeLabelsZero());
         continue;
@@ -196,7 +196,7 @@ class TBoundingCurves {
       columns_.push_back(column);
     }
     for (int i = 0; i < spine.BoundaryCount(); ++i) {
-      TComplex& surface = *spine.BoundaryAt(i);
+      TComplex& surface = *spine.BoundarySurfaceAt(i);
       if (spine.BoundarySurfaceClass(&surface) != 2) continue;
       ++tori_;
       for (int curve = 0; curve < 2; ++curve) {
@@ -313,7 +313,7 @@ TEST(TorusCoordinatesTest, LabelOneOfADisagreeingTorusIsNegatedSoThatTheBasesAre
     TSpine unrelated;
     spine.CopyTo(unrelated);
     for (int i = 0; i < unrelated.BoundaryCount(); ++i)
-      SetTorusCoordinates(unrelated, *unrelated.BoundaryAt(i));
+      SetTorusCoordinates(unrelated, *unrelated.BoundarySurfaceAt(i));
     SetBoundaryCoordinates(spine);
     ASSERT_TRUE(checker.Check(spine));
     const TBoundingCurves curves(spine);

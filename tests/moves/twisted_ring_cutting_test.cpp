@@ -60,7 +60,7 @@ TEST(TwistedRingCuttingTest, TheBandCutsOffAMobiusAtomAndLeavesOneTorusWithABasi
     if (cell != -1) {
       toriBefore = 0;
       for (int i = 0; i < spine.BoundaryCount(); ++i)
-        toriBefore += spine.BoundarySurfaceClass(spine.BoundaryAt(i)) == 2;
+        toriBefore += spine.BoundarySurfaceClass(spine.BoundarySurfaceAt(i)) == 2;
       TString report;
       ASSERT_EQ(CutOutRing(spine, cell, &report), 1);
       ASSERT_TRUE(checker.Check(spine, false)) << report.CStr();
@@ -96,7 +96,7 @@ TEST(TwistedRingCuttingTest, TheBandCutsOffAMobiusAtomAndLeavesOneTorusWithABasi
   ASSERT_TRUE(spine.HasBoundarySurface(r));
   EXPECT_EQ(spine.BoundarySurfaceClass(r), 2);
   int tori = 0;
-  for (int i = 0; i < spine.BoundaryCount(); ++i) tori += spine.BoundarySurfaceClass(spine.BoundaryAt(i)) == 2;
+  for (int i = 0; i < spine.BoundaryCount(); ++i) tori += spine.BoundarySurfaceClass(spine.BoundarySurfaceAt(i)) == 2;
   EXPECT_EQ(tori, toriBefore);
   // R carries (section, fibre): closed curves (the checker) that form a basis.
   EXPECT_FALSE(r->AllEdgeLabelsZero());

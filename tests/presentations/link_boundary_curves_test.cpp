@@ -123,7 +123,7 @@ TEST_F(LinkBoundaryCurvesTest, KnotMeridiansGenerateAndLongitudesBound) {
     ASSERT_TRUE(spine->IsThickened()) << text;
     EXPECT_EQ(spine->CountBoundaries(2), 1) << text;
     for (int i = 0; i < spine->BoundaryCount(); ++i) {
-      TComplex* surface = spine->BoundaryAt(i);
+      TComplex* surface = spine->BoundarySurfaceAt(i);
       if (spine->BoundarySurfaceClass(surface) != 2) {
         EXPECT_TRUE(surface->AllEdgeLabelsZero()) << text;
         continue;
@@ -154,7 +154,7 @@ TEST_F(LinkBoundaryCurvesTest, LinkLongitudesFollowTheLinkingNumbers) {
     ASSERT_EQ(link.BuildExteriorSpine(*spine), 1) << c.text;
     EXPECT_EQ(spine->CountBoundaries(2), 2) << c.text;
     for (int i = 0; i < spine->BoundaryCount(); ++i) {
-      TComplex* surface = spine->BoundaryAt(i);
+      TComplex* surface = spine->BoundarySurfaceAt(i);
       if (spine->BoundarySurfaceClass(surface) != 2) continue;
       TCurves curves = CurvesOf(*spine, *surface);
       EXPECT_TRUE(curves.closed) << c.text;
@@ -172,7 +172,7 @@ TEST_F(LinkBoundaryCurvesTest, FramingOneComponentLeavesTheOtherTorus) {
   ASSERT_EQ(link.BuildExteriorSpine(*spine), 1);
   EXPECT_EQ(spine->CountBoundaries(2), 1);
   for (int i = 0; i < spine->BoundaryCount(); ++i) {
-    TComplex* surface = spine->BoundaryAt(i);
+    TComplex* surface = spine->BoundarySurfaceAt(i);
     if (spine->BoundarySurfaceClass(surface) != 2) continue;
     TCurves curves = CurvesOf(*spine, *surface);
     EXPECT_TRUE(curves.closed);

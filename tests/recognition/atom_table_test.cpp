@@ -312,9 +312,9 @@ TEST(AtomTableText, ASpineDescriptionMatchesThroughItsOwnSpine) {
   EXPECT_EQ(spine->GetNextType(), kNextSpine);
   EXPECT_TRUE(spine->IsUsable());
   TScopedModelHeap heap;
-  EXPECT_TRUE(MatchesRecord(*spine, "cPcbbbiht"));
-  EXPECT_FALSE(MatchesRecord(*spine, "cPcbbbdxm"));
-  EXPECT_FALSE(MatchesRecord(*table.FindTableRecord({1, 0, 0, 0, 0}), "cPcbbbiht"));  // its own signature is sigA
+  EXPECT_TRUE(Matches(*spine, "cPcbbbiht"));
+  EXPECT_FALSE(Matches(*spine, "cPcbbbdxm"));
+  EXPECT_FALSE(Matches(*table.FindTableRecord({1, 0, 0, 0, 0}), "cPcbbbiht"));  // its own signature is sigA
   // With two tori every torus entry after the spine is read, the first included.
   const std::string twoTori = "%*** Q9^2_1 s\r\n%Next={Type1| {1 2} {-1 -2} 1: Free (0 1) (-1 0) 2: Dehn (2,1)}\r\n"
                               "1\r\n%*** End of Q9^2_1\r\n";

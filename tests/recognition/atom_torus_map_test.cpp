@@ -90,7 +90,7 @@ bool LoadPiece(TSpine& spine, const std::string& cells) {
 
 TComplex* OnlyTorus(TSpine& spine) {
   for (int k = 0; k < spine.CountBoundaries(0); ++k)
-    if (spine.BoundarySurfaceClass(spine.BoundaryAt(k)) == 2) return spine.BoundaryAt(k);
+    if (spine.BoundarySurfaceClass(spine.BoundarySurfaceAt(k)) == 2) return spine.BoundarySurfaceAt(k);
   return nullptr;
 }
 
@@ -282,7 +282,7 @@ std::vector<TTorusFilling> RecogniseFilled(TSpine& spine, const std::vector<std:
   std::vector<TObjectHeader*> fillings;
   std::vector<TComplex*> surfaces;
   for (int k = 0; k < spine.CountBoundaries(0); ++k) {
-    TComplex* surface = spine.BoundaryAt(k);
+    TComplex* surface = spine.BoundarySurfaceAt(k);
     if (spine.BoundarySurfaceClass(surface) != 2) continue;
     const auto [x, y] = slopes[surfaces.size()];
     const bool filled = x != 0 || y != 0;
@@ -338,7 +338,7 @@ TEST(AtomTorusMap, TwoToriAreOrderedAndMappedTorusByTorus) {
     ASSERT_TRUE(LoadPiece(changed, cells));
     TComplex* first = nullptr;
     for (int k = 0; k < changed.CountBoundaries(0) && first == nullptr; ++k)
-      if (changed.BoundarySurfaceClass(changed.BoundaryAt(k)) == 2) first = changed.BoundaryAt(k);
+      if (changed.BoundarySurfaceClass(changed.BoundarySurfaceAt(k)) == 2) first = changed.BoundarySurfaceAt(k);
     ASSERT_NE(first, nullptr);
     ChangeBasis(*first, t);
     TIntQuad inverseTransposed;

@@ -65,7 +65,7 @@ TEST(AnosovForm, NormalFormsAndWords) {
   for (const TCase& c : cases) {
     std::int32_t m[4] = {c.m[0], c.m[1], c.m[2], c.m[3]};
     std::vector<std::int32_t> word;
-    NormalizeMonodromyMatrix(m, word);
+    NormalizeMonodromy(m, word);
     SCOPED_TRACE(testing::Message() << c.m[0] << " " << c.m[1] << " " << c.m[2] << " " << c.m[3]);
     EXPECT_EQ(word, c.word);
     EXPECT_EQ(std::vector<std::int32_t>(m, m + 4), std::vector<std::int32_t>(c.normal, c.normal + 4));
@@ -86,7 +86,7 @@ TEST(AnosovForm, OverflowIsReportedNotWrapped) {
   // Trace -2^31: the form of -M needs 2^31, one past the 32-bit range.
   std::int32_t m[4] = {0, 1, -1, INT32_MIN};
   std::vector<std::int32_t> word;
-  EXPECT_THROW(NormalizeMonodromyMatrix(m, word), Out_of_Range);
+  EXPECT_THROW(NormalizeMonodromy(m, word), Out_of_Range);
   EXPECT_EQ(m[3], INT32_MIN);
 
   // The recogniser catches it: the bundle stays unnamed, its molecule intact.

@@ -41,7 +41,7 @@ TEST(SpineSymmetries, IdentityCarriesTheTorusCoordinatesOntoThemselves) {
   MapBoundaryComponents(spine, spine, *identity);
   EXPECT_EQ(CompareSpinesUnderSymmetry(spine, spine, *identity), std::vector<int>{0});
   int m[4] = {0, 0, 0, 0};
-  ASSERT_EQ(SpineBoundaryGluingMatrix(*spine.BoundaryAt(0), m), 1);
+  ASSERT_EQ(SpineBoundaryGluingMatrix(*spine.BoundarySurfaceAt(0), m), 1);
   EXPECT_EQ(std::vector<int>(m, m + 4), (std::vector<int>{1, 0, 0, 1}));
 }
 
@@ -93,7 +93,7 @@ TEST(SpineSymmetries, EverySymmetryCarriesTheTorusBasisToABasis) {
   for (const TSymmetryMap& map : maps) {
     MapBoundaryComponents(spine, spine, map);
     int m[4] = {0, 0, 0, 0};
-    ASSERT_EQ(SpineBoundaryGluingMatrix(*spine.BoundaryAt(0), m), 1);
+    ASSERT_EQ(SpineBoundaryGluingMatrix(*spine.BoundarySurfaceAt(0), m), 1);
     const int det = m[0] * m[3] - m[1] * m[2];
     EXPECT_TRUE(det == 1 || det == -1) << m[0] << " " << m[1] << " " << m[2] << " " << m[3];
     // A map that reverses an edge carries negated labels onto its sides.
@@ -101,7 +101,7 @@ TEST(SpineSymmetries, EverySymmetryCarriesTheTorusBasisToABasis) {
     for (int x : map.edgeImage) reverses = reverses || x < 0;
     if (!reverses) continue;
     bool negated = false;
-    const TObjectList& objects = spine.BoundaryAt(0)->Objects().Objects();
+    const TObjectList& objects = spine.BoundarySurfaceAt(0)->Objects().Objects();
     for (int i = 0; i < objects.Count(); ++i) {
       TObjectHeader* o = objects.At(i);
       if (o != nullptr && o->kind == kEdgeKind && TEdge::Label(o, 2) == -TEdge::Label(o, 0) && TEdge::Label(o, 0) != 0)

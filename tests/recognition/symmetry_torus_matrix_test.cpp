@@ -56,7 +56,7 @@ void ExpectTorusMatricesOfRightOrder(const std::string& signature) {
     MapBoundaryComponents(spine, spine, map);
     const std::vector<int> images = CompareSpinesUnderSymmetry(spine, spine, map);
     for (int j = 0; j < spine.CountBoundaries(0); ++j) {
-      const TComplex* surface = spine.BoundaryAt(j);
+      const TComplex* surface = spine.BoundarySurfaceAt(j);
       if (spine.BoundarySurfaceClass(surface) != 2 || images[static_cast<std::size_t>(j)] != j) continue;
       int m[4] = {0, 0, 0, 0};
       ASSERT_EQ(SpineBoundaryGluingMatrix(*surface, m), 1) << signature;

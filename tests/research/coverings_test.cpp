@@ -136,12 +136,12 @@ TEST(Coverings, BackwardPassagesSubtractTheirColour) {
   spine.edgeEnds = {{0, 0}};
   spine.cells = {{{0, 1}, {0, 1}, {0, 2}}};
   for (int d : {2, 3, 5}) {
-    EXPECT_TRUE(IsAdmissibleColouring(spine, {0}, d));
-    EXPECT_FALSE(IsAdmissibleColouring(spine, {1}, d)) << d;
+    EXPECT_TRUE(IsValidColoring(spine, {0}, d));
+    EXPECT_FALSE(IsValidColoring(spine, {1}, d)) << d;
   }
   spine.cells = {{{0, 1}, {0, 1}, {0, 1}}};
-  EXPECT_TRUE(IsAdmissibleColouring(spine, {1}, 3));
-  EXPECT_FALSE(IsAdmissibleColouring(spine, {1}, 2));
+  EXPECT_TRUE(IsValidColoring(spine, {1}, 3));
+  EXPECT_FALSE(IsValidColoring(spine, {1}, 2));
 }
 
 // |Hom(H_1, Z_p)| for a prime p, from "H_1=Z+Z_4" (free summands and invariant factors).
@@ -305,7 +305,7 @@ TEST(Coverings, BranchedCoversLiftEachBranchingCellToOneCell) {
     ASSERT_EQ(builder.Build(c.d, &error), 1) << error;
     for (const TCovering& covering : builder.Coverings()) {
       EXPECT_TRUE(covering.connected);
-      EXPECT_TRUE(IsAdmissibleColouring(builder.Source(), [&] {
+      EXPECT_TRUE(IsValidColoring(builder.Source(), [&] {
         std::vector<int> colours = covering.colours;
         for (int& colour : colours) colour = std::max(colour, 0);
         return colours;
@@ -381,10 +381,10 @@ TEST(Coverings, TheTreeIsTheFirstSelectionOfItsEdges) {
   TSpineCombinatorics spine;
   spine.vertices = 4;
   spine.edgeEnds = {{0, 0}, {2, 3}, {0, 1}, {1, 2}, {0, 3}};
-  EXPECT_EQ(FirstMaximalTree(spine), (std::vector<int>{1, 3, 2}));
+  EXPECT_EQ(FindCoveringTree(spine), (std::vector<int>{1, 3, 2}));
   spine.vertices = 1;
   spine.edgeEnds = {{0, 0}, {0, 0}};
-  EXPECT_TRUE(FirstMaximalTree(spine).empty());
+  EXPECT_TRUE(FindCoveringTree(spine).empty());
 }
 
 // The report goes to standard output and is kept as coverings.txt.

@@ -168,7 +168,7 @@ TEST(OneVertexSpines, EveryCutGivesTheSameManifold) {
     for (const TOneVertexGroup& group : search.Groups()) {
       EXPECT_EQ(group.graph.neighbours.size(), static_cast<std::size_t>(2 * v + 2));
       for (const auto& around : group.graph.neighbours) EXPECT_EQ(around.size(), 3u);
-      for (const TOneVertexSpine& spine : group.spines) {
+      for (const TOneVertexSpineRecord& spine : group.spines) {
         trees += spine.trees;
         EXPECT_EQ(spine.vertices, 2 * v + 2);
         EXPECT_EQ(spine.homology, c.homology);
@@ -233,7 +233,7 @@ TEST(OneVertexSpines, CensusSpinesKeepTheirHomology) {
     EXPECT_EQ(static_cast<long long>(search.TreesBuilt()), search.SourceVertices() < 2 ? 0 : SpanningTrees(search));
     EXPECT_EQ(search.Groups().empty(), search.SourceVertices() < 2);
     for (const TOneVertexGroup& group : search.Groups()) {
-      for (const TOneVertexSpine& spine : group.spines) {
+      for (const TOneVertexSpineRecord& spine : group.spines) {
         EXPECT_EQ(spine.vertices, 2 * search.SourceVertices() + 2);
         EXPECT_EQ(spine.homology, "H_1=" + entry.homology);
       }
@@ -293,7 +293,7 @@ TEST(OneVertexSpines, GroupsFollowTheIsomorphismClassesWithTheirInvolutions) {
     for (const TOneVertexGroup& group : search.Groups()) {
       std::set<std::string> signatures;
       const std::size_t n = group.graph.neighbours.size();
-      for (const TOneVertexSpine& spine : group.spines) {
+      for (const TOneVertexSpineRecord& spine : group.spines) {
         EXPECT_TRUE(signatures.insert(spine.signature).second);
         EXPECT_TRUE(classes.count({group.graph.code, spine.signature}));
         ASSERT_FALSE(spine.involutions.empty());

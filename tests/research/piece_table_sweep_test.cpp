@@ -125,7 +125,7 @@ TEST(PieceTableSweep, NewManifoldsAreLookedForInTheGivenTable) {
     given.GetEntry(0)->SetComplexity(14);
   }
   std::string report;
-  const TPieceSweepCounts counts = SweepPieceTable(given, 1, report);
+  const TPieceSweepCounts counts = FibonacciTableExperiment(given, 1, report);
   EXPECT_EQ(counts.states, 6u);
   EXPECT_EQ(counts.lookups, 5u);
   EXPECT_EQ(counts.newEntries, 5u);

@@ -62,12 +62,12 @@ std::string AlexanderText(const std::string& linkText) {
 }  // namespace
 
 TEST(PretzelKnotCodes, TheFirstLineAndTheShapeOfEveryLine) {
-  EXPECT_EQ(PretzelKnotLinkCode(1, 1, 1, 0), "K(1,1,1) link code -1 2 -3 1 -2 3 end\r\n");
+  EXPECT_EQ(WritePretzelKnotLinkCode(1, 1, 1, 0), "K(1,1,1) link code -1 2 -3 1 -2 3 end\r\n");
   // A rotation names the parameters in their unrotated order.
-  EXPECT_EQ(PretzelKnotLinkCode(3, 5, 2, 1).rfind("K(5,2,3) link code ", 0), 0U);
-  EXPECT_EQ(PretzelKnotLinkCode(3, 5, 2, 2).rfind("K(2,3,5) link code ", 0), 0U);
-  EXPECT_EQ(PretzelKnotLinkCode(1, 1, 1, 3), "");
-  EXPECT_EQ(PretzelKnotLinkCode(0, 1, 1, 0), "");
+  EXPECT_EQ(WritePretzelKnotLinkCode(3, 5, 2, 1).rfind("K(5,2,3) link code ", 0), 0U);
+  EXPECT_EQ(WritePretzelKnotLinkCode(3, 5, 2, 2).rfind("K(2,3,5) link code ", 0), 0U);
+  EXPECT_EQ(WritePretzelKnotLinkCode(1, 1, 1, 3), "");
+  EXPECT_EQ(WritePretzelKnotLinkCode(0, 1, 1, 0), "");
 
   const std::vector<std::string> lines = Lines(PretzelKnotCodes());
   ASSERT_EQ(lines.size(), 372U);
@@ -111,19 +111,19 @@ TEST(PretzelKnotCodes, SmallPretzelKnotsAreTableKnots) {
                                              {3, "4 8 10 2 6"},      {4, "4 8 12 10 2 6"},
                                              {5, "4 10 14 12 2 8 6"}, {6, "4 10 16 14 12 2 8 6"}};
   for (const auto& [n, code] : dowker) {
-    const std::string line = PretzelKnotLinkCode(1, 1, n, 0);
+    const std::string line = WritePretzelKnotLinkCode(1, 1, n, 0);
     EXPECT_EQ(AlexanderText(LinkTextOf(line)), AlexanderText("link dowkercode " + code + " end")) << n;
   }
-  EXPECT_EQ(AlexanderText(LinkTextOf(PretzelKnotLinkCode(1, 3, 3, 0))),
+  EXPECT_EQ(AlexanderText(LinkTextOf(WritePretzelKnotLinkCode(1, 3, 3, 0))),
             AlexanderText("link dowkercode 6 10 12 14 4 2 8 end"));
-  EXPECT_EQ(AlexanderText(LinkTextOf(PretzelKnotLinkCode(3, 3, 3, 0))), "7t^{-1}-13+7t");
+  EXPECT_EQ(AlexanderText(LinkTextOf(WritePretzelKnotLinkCode(3, 3, 3, 0))), "7t^{-1}-13+7t");
 }
 
 TEST(PretzelKnotCodes, TheLinesRunAsALinkTableAndNameTheComplements) {
   TWorkFolderScope workFolder;
   // The first two twist knots' complements, as the knot table names them.
-  std::string text = "LinkTable\r\n" + PretzelKnotLinkCode(1, 1, 1, 0) + PretzelKnotLinkCode(1, 1, 2, 0) +
-                     PretzelKnotLinkCode(1, 1, 3, 0);
+  std::string text = "LinkTable\r\n" + WritePretzelKnotLinkCode(1, 1, 1, 0) + WritePretzelKnotLinkCode(1, 1, 2, 0) +
+                     WritePretzelKnotLinkCode(1, 1, 3, 0);
   TOptionValues options;
   TOptions::Preset(1, options).Apply(options);
   TOutput output;

@@ -12,7 +12,7 @@ namespace {
 TEST(SmallGraphSpinesSlow, AllGluingsOfTheLoopFreeGraphGiveTwoClasses) {
   std::string report;
   TGraphSpineCounts counts;
-  EnumerateFourVertexGraphSpines(9, &report, counts);
+  WriteGraphSpines(9, &report, counts);
   EXPECT_EQ(counts.variants, 1679616u);
   EXPECT_EQ(counts.passed, 128u);
   EXPECT_EQ(counts.written, 2u);

@@ -110,11 +110,11 @@ TEST(SmallGraphSpines, TheTwoVertexGraphsGive576GluingsEachAndSoundDistinctSpine
   std::string report;
   std::string triangulations;
   TGraphSpineCounts counts;
-  EnumerateTwoVertexGraphSpines(0, &report, counts, &triangulations);
+  WriteKashaevSpines(0, &report, counts, &triangulations);
   const TGraphSpineCounts first = counts;
   EXPECT_EQ(first.variants, 576u);
   EXPECT_EQ(report.rfind("% Graph 1\r\n\r\n% 1\r\n", 0), 0u);
-  EnumerateTwoVertexGraphSpines(1, &report, counts, &triangulations);
+  WriteKashaevSpines(1, &report, counts, &triangulations);
   EXPECT_EQ(counts.variants, 1152u);
   EXPECT_GT(first.written, 0u);
   EXPECT_GT(counts.written, first.written);
@@ -160,7 +160,7 @@ TEST(SmallGraphSpines, AFourVertexGluingWithHexagonalCellsGivesASoundSpine) {
   // The first 1296 gluings of graph 1 (four loops) give none: only the heading.
   std::string report;
   TGraphSpineCounts counts;
-  EnumerateFourVertexGraphSpines(0, &report, counts, 1296);
+  WriteGraphSpines(0, &report, counts, 1296);
   EXPECT_EQ(counts.variants, 1296u);
   EXPECT_EQ(report, "%Graph 1\r\n\r\n");
 }

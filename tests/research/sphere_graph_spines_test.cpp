@@ -94,7 +94,7 @@ TEST(SphereGraphSpines, EachGraphGivesDoubleFactorialTimesThreeToTheHalfSpines) 
     }
     std::string file;
     TSphereGraphCounts counts;
-    EnumerateSphereGraphSpines(*graph, &file, counts);
+    EnumerateInvolutions(*graph, &file, counts);
     EXPECT_EQ(counts.involutions, c.involutions);
     EXPECT_EQ(counts.gluings, c.spines);
     EXPECT_EQ(counts.spines, c.spines);
@@ -113,7 +113,7 @@ TEST(SphereGraphSpines, ALimitEndsTheFileWithAWholeSpine) {
   ASSERT_TRUE(graph) << error;
   std::string file;
   TSphereGraphCounts counts;
-  EnumerateSphereGraphSpines(*graph, &file, counts, 11);
+  EnumerateInvolutions(*graph, &file, counts, 11);
   EXPECT_EQ(counts.gluings, 11u);
   EXPECT_EQ(counts.involutions, 2u);
   EXPECT_NE(file.find("% Spine 11\n"), std::string::npos);
@@ -147,24 +147,24 @@ TEST(CrystallizationLifts, TheIdentityLiftIsFourCopiesAndTheExperimentCountsItsL
   ASSERT_TRUE(code) << error;
   ASSERT_EQ(code->size(), 4u);
   EXPECT_EQ((*code)[1], (std::array<int, 4>{1, 0, 3, 2}));
-  EXPECT_EQ(LiftedCrystallizationCode(*code, std::vector<int>(16, 0)),
+  EXPECT_EQ(LiftCrystallization(*code, std::vector<int>(16, 0)),
             "badcfehgjilknmpo*cdabghefklijopmn*dcbahgfelkjiponm");
   EXPECT_EQ(SheetPermutations()[0], (std::array<int, 4>{0, 1, 2, 3}));
   EXPECT_EQ(SheetPermutations()[23], (std::array<int, 4>{3, 2, 1, 0}));
   // Seven letters: 28 letters run past the alphabet.
   std::vector<std::array<int, 4>> seven(7);
   for (int j = 0; j < 7; ++j) seven[static_cast<std::size_t>(j)] = {j, j, j, j};
-  EXPECT_FALSE(LiftedCrystallizationCode(seven, std::vector<int>(28, 0)));
+  EXPECT_FALSE(LiftCrystallization(seven, std::vector<int>(28, 0)));
 
   TLiftCounts counts;
   int progress = 0;
-  ASSERT_TRUE(RunLiftExperiment("ecbafd*edbcaf*bcadfe", 40, counts, [&](const TLiftCounts&) { ++progress; }, &error))
+  ASSERT_TRUE(VariantSuccessExperiment("ecbafd*edbcaf*bcadfe", 40, counts, [&](const TLiftCounts&) { ++progress; }, &error))
       << error;
   EXPECT_EQ(counts.variants, 40u);
   EXPECT_LE(counts.successes, counts.variants);
-  EXPECT_FALSE(RunLiftExperiment("badc*cdab*dcba", 40, counts, nullptr, &error));
+  EXPECT_FALSE(VariantSuccessExperiment("badc*cdab*dcba", 40, counts, nullptr, &error));
   EXPECT_NE(error.find("6"), std::string::npos) << error;
-  EXPECT_FALSE(RunLiftExperiment("no code", 40, counts, nullptr, &error));
+  EXPECT_FALSE(VariantSuccessExperiment("no code", 40, counts, nullptr, &error));
 }
 
 TEST(SphereGraphSpines, TheExperimentWritesItsFileAndTakesALimit) {

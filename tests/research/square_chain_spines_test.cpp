@@ -44,8 +44,8 @@ TEST(SquareChainSpines, StepsAlongAChainAndAtItsEnds) {
   }
   const std::vector<int> s = DefaultSquareChainPermutation();
   const TSquarePosition fromX = CrossToOtherChain({0, 1, 3}, s);
-  EXPECT_EQ(SquarePositionText(fromX), "y(5,0)");
-  EXPECT_EQ(SquarePositionText(CrossToOtherChain({1, 1, 0}, s)), "x(5,3)");
+  EXPECT_EQ(PrintSquarePosition(fromX), "y(5,0)");
+  EXPECT_EQ(PrintSquarePosition(CrossToOtherChain({1, 1, 0}, s)), "x(5,3)");
 }
 
 // The positions of the paths of one section ("Unclosed:" or "Closed N:").
@@ -71,7 +71,7 @@ std::vector<std::vector<std::string>> Paths(const std::string& section) {
 }
 
 TEST(SquareChainSpines, TheReportListsThePermutationsAndEveryPositionInOnePath) {
-  const std::string text = ColouredSpinePathsText(DefaultSquareChainPermutation());
+  const std::string text = ColouredSpinePaths(DefaultSquareChainPermutation());
   EXPECT_EQ(text.rfind("% ***Order 6\n\n%%\n#1: { 1 3 6 5 2 4 } -- { 1 5 2 6 4 3 }\n\nUnclosed:\n1: x(1,0)-", 0), 0u)
       << text.substr(0, 200);
   const std::size_t open = text.find("Unclosed:\n");
@@ -117,14 +117,14 @@ TEST(SquareChainSpines, EveryPrinterWritesEachEdgeThreeTimesAndASoundSpine) {
     int edges;
   };
   const Case cases[] = {
-      {"recoloured gray", RecolouredGraySpineText(p), 48},
-      {"alternative", AlternativeSpineText(p), 48},
-      {"mixed alternative", MixedAlternativeSpineText(p), 48},
-      {"reversed mixed", MixedAlternativeSpineText(DefaultSquareChainPermutation()), 48},
-      {"additional 0", AdditionalGluingSpineText(p, 0), 56},
-      {"additional 1", AdditionalGluingSpineText(p, 1), 56},
-      {"additional 2", AdditionalGluingSpineText(p, 2), 56},
-      {"additional 3", AdditionalGluingSpineText(p, 3), 56},
+      {"recoloured gray", PrintRecolouredGraySpine(p), 48},
+      {"alternative", PrintAlternativeSpine(p), 48},
+      {"mixed alternative", PrintMixedAlternativeSpine(p), 48},
+      {"reversed mixed", PrintMixedAlternativeSpine(DefaultSquareChainPermutation()), 48},
+      {"additional 0", PrintAdditionalGluingSpine(p, 0), 56},
+      {"additional 1", PrintAdditionalGluingSpine(p, 1), 56},
+      {"additional 2", PrintAdditionalGluingSpine(p, 2), 56},
+      {"additional 3", PrintAdditionalGluingSpine(p, 3), 56},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

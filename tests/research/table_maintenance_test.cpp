@@ -256,7 +256,7 @@ TEST(TableCorrection, SortingNeverExchangesTwoSpineRecords) {
   const std::string first = *table.GetEntryText(0);
   // Given as spine records of old (16), they become 18 and keep their order.
   code(16);
-  CorrectTableTypes(table);
+  CorrectTableFile(table);
   EXPECT_EQ(table.GetEntry(0)->GetTypeCode(), kSpineRecordCode);
   EXPECT_EQ(table.GetEntry(1)->GetTypeCode(), kSpineRecordCode);
   EXPECT_EQ(*table.GetEntryText(0), first);

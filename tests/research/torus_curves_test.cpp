@@ -23,7 +23,7 @@ namespace {
 
 TComplex* SurfaceNumbered(TSpine& spine, int number) {
   for (int i = 0; i < spine.BoundaryCount(); ++i) {
-    if (ObjectNumber(spine.BoundaryAt(i)->Component().Object()) == number) return spine.BoundaryAt(i);
+    if (ObjectNumber(spine.BoundarySurfaceAt(i)->Component().Object()) == number) return spine.BoundarySurfaceAt(i);
   }
   return nullptr;
 }

@@ -72,7 +72,7 @@ TEST(FourValentGraphs, TwoVerticesIncludeTheFourfoldEdge) {
   EXPECT_EQ(plain[0].At(0, 1), 4);
   std::vector<TFourValentGraph> looped = AllGraphs(2, 2);
   ASSERT_EQ(looped.size(), 1u);
-  EXPECT_EQ(GraphFileBlock(looped[0], 2), "No 2\r\nCode 1 1 2 1 2 2 2 2 2\r\n");
+  EXPECT_EQ(WriteEnumeratedGraph(looped[0], 2), "No 2\r\nCode 1 1 2 1 2 2 2 2 2\r\n");
 }
 
 // Every graph handed out is connected, 4-valent and canonical, and no two

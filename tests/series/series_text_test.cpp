@@ -11,7 +11,7 @@ namespace {
 
 TEST(SeriesHeader, ReadsTheThreeLinesInOrderAndPointsAtTheSeries) {
   const std::string text = "\r\n BinaryTableLoad=a.bin\r\nBinaryTableSave b.bin  \nBinaryTableAutoSave=60\r\nlist.txt 1\r\n";
-  const TSeriesHeader h = ReadSeriesHeader(text);
+  const TSeriesHeader h = ReadTableHeader(text);
   EXPECT_TRUE(h.error.empty()) << h.error;
   EXPECT_EQ(h.loadName, "a.bin");
   EXPECT_EQ(h.saveName, "b.bin");  // trailing blanks are no part of a name
@@ -26,16 +26,16 @@ TEST(SeriesHeader, LinesAreReadInAnyOrderAndKeywordsAreCaseSensitive) {
   for (const char* text : {"BinaryTableSave=b\nBinaryTableLoad=a\nBinaryTableAutoSave=5\nlist.txt\n",
                            "BinaryTableAutoSave 5\r\n\r\nBinaryTableLoad=a\r\nBinaryTableSave=b\r\nlist.txt\n"}) {
     SCOPED_TRACE(text);
-    const TSeriesHeader h = ReadSeriesHeader(text);
+    const TSeriesHeader h = ReadTableHeader(text);
     EXPECT_TRUE(h.error.empty()) << h.error;
     EXPECT_EQ(h.loadName, "a");
     EXPECT_EQ(h.saveName, "b");
     EXPECT_EQ(h.autoSaveSeconds, 5);
     EXPECT_EQ(std::string(text).substr(h.cursor), "list.txt\n");
   }
-  EXPECT_EQ(ReadSeriesHeader("binarytableload=a\n").hasLoad, false);
-  EXPECT_EQ(ReadSeriesHeader("list.txt\n").autoSaveSeconds, -1);
-  EXPECT_EQ(ReadSeriesHeader("BinaryTableAutoSave=0\n").error, "");  // 0: no auto-save
+  EXPECT_EQ(ReadTableHeader("binarytableload=a\n").hasLoad, false);
+  EXPECT_EQ(ReadTableHeader("list.txt\n").autoSaveSeconds, -1);
+  EXPECT_EQ(ReadTableHeader("BinaryTableAutoSave=0\n").error, "");  // 0: no auto-save
 }
 
 TEST(SeriesHeader, RefusesNamesWithBlanksEmptyNamesAndBadSeconds) {
@@ -55,7 +55,7 @@ TEST(SeriesHeader, RefusesNamesWithBlanksEmptyNamesAndBadSeconds) {
       {"BinaryTableSave=a\nBinaryTableAutosave=60\n", "unknown header line 'BinaryTableAutosave'"},
   };
   for (const Case& c : cases) {
-    const TSeriesHeader h = ReadSeriesHeader(c.text);
+    const TSeriesHeader h = ReadTableHeader(c.text);
     EXPECT_NE(h.error.find(c.inError), std::string::npos) << c.text << " -> " << h.error;
   }
 }

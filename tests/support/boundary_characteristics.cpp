@@ -11,7 +11,7 @@ std::vector<int> BoundaryCharacteristics(TSpine& spine) {
   for (TSpine* s = &spine; s != nullptr; s = s->Next())
     for (int i = 0; i < s->BoundaryCount(); ++i) {
       int euler = 0;
-      s->BoundarySurfaceClass(s->BoundaryAt(i), &euler);
+      s->BoundarySurfaceClass(s->BoundarySurfaceAt(i), &euler);
       list.push_back(euler);
     }
   std::sort(list.begin(), list.end());

@@ -82,9 +82,9 @@ void CheckSurface(const TComplex& surface, int component, int index, std::ostrin
     int sum = 0;
     for (int i = 0; i < s->BoundaryCount(); ++i) {
       int euler = 0;
-      s->BoundaryAt(i)->SurfaceClass(&euler);
+      s->BoundarySurfaceAt(i)->SurfaceClass(&euler);
       sum += euler;
-      CheckSurface(*s->BoundaryAt(i), component, i, faults);
+      CheckSurface(*s->BoundarySurfaceAt(i), component, i, faults);
     }
     int chi = SpineEulerCharacteristic(*s);
     if (s->BoundaryCount() > 0 && sum != 2 * chi)
