@@ -77,6 +77,9 @@ class TComplex {
   // complex with their orphaned vertices); a type-2 cell is detached from its
   // vertex. Then the cell is released and unregistered; 1.
   int RemoveCell(TObjectHeader* cell);
+  // The same, under the name the cutting steps of the moves use: the edges
+  // the cell leaves alone go with it.
+  int RemoveCellIfAlone(TObjectHeader* cell) { return RemoveCell(cell); }
 
   // 1 sphere (characteristic 2), 2 torus (characteristic 0 and orientable), 0
   // otherwise. The Euler characteristic (cells + vertices - edges, from the

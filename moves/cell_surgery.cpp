@@ -19,10 +19,20 @@ bool Below(const int* position, int length) { return position == nullptr || (*po
 
 }  // namespace
 
-int RemoveCellEdge(TComplex& complex, TObjectHeader* cell, int i, int* p, int* q) {
+int CanSubdivideEdgeAtPosition(TComplex& complex, TObjectHeader* cell, int i, const int* p, const int* q) {
   if (!IsWordCellOf(complex, cell)) return 0;
-  int length = TCell::BoundaryLength(cell);
-  if (i < 0 || i >= length || !Below(p, length) || !Below(q, length)) return 0;
+  const int length = TCell::BoundaryLength(cell);
+  return i >= 0 && i < length && Below(p, length) && Below(q, length) ? 1 : 0;
+}
+
+int CanSplitCell(TComplex& complex, TObjectHeader* cell, int a, int b) {
+  if (!IsWordCellOf(complex, cell)) return 0;
+  const int length = TCell::BoundaryLength(cell);
+  return a >= 0 && a < length && b >= 0 && b < length ? 1 : 0;
+}
+
+int RemoveCellEdge(TComplex& complex, TObjectHeader* cell, int i, int* p, int* q) {
+  if (CanSubdivideEdgeAtPosition(complex, cell, i, p, q) == 0) return 0;
   THandle keepCell(cell);
   THandle edge = TCell::EdgeAt(cell, i);
   TObjectManager& objects = complex.Objects();
@@ -57,9 +67,8 @@ int RemoveCellEdge(TComplex& complex, TObjectHeader* cell, int i, int* p, int* q
 
 int SplitCellByEdge(TComplex& complex, TObjectHeader* cell, int a, int b, TObjectHeader** first,
                     TObjectHeader** second) {
-  if (!IsWordCellOf(complex, cell)) return 0;
-  int length = TCell::BoundaryLength(cell);
-  if (a < 0 || a >= length || b < 0 || b >= length) return 0;
+  if (CanSplitCell(complex, cell, a, b) == 0) return 0;
+  const int length = TCell::BoundaryLength(cell);
   THandle keepCell(cell);
   std::vector<THandle> edges;
   std::vector<int> directions;

@@ -10,6 +10,11 @@
 class TComplex;
 struct TObjectHeader;
 
+// 1 when the cell is a cell with a boundary word of the complex and i (and p,
+// q when given) are below its boundary length; else 0.
+int CanSubdivideEdgeAtPosition(TComplex& complex, TObjectHeader* cell, int i, const int* p = nullptr,
+                               const int* q = nullptr);
+
 // Subdivides the edge e of passage i of the cell by a new middle vertex m:
 // creates, in this order, m, an edge e1 from e's end 1 to m and an edge e2
 // from m to e's end 2 (both with e's labels), and replaces every passage of e,
@@ -22,6 +27,15 @@ struct TObjectHeader;
 // Returns 1, or 0 when the cell is no cell with a boundary word of the
 // complex or i, p or q is not below its boundary length.
 int RemoveCellEdge(TComplex& complex, TObjectHeader* cell, int i, int* p = nullptr, int* q = nullptr);
+// The same operation under the name the moves use.
+inline int SubdivideEdgeAtPosition(TComplex& complex, TObjectHeader* cell, int i, int* p = nullptr,
+                                   int* q = nullptr) {
+  return RemoveCellEdge(complex, cell, i, p, q);
+}
+
+// 1 when the cell is a cell with a boundary word of the complex and a and b
+// are below its boundary length (a = b allowed); else 0.
+int CanSplitCell(TComplex& complex, TObjectHeader* cell, int a, int b);
 
 // Splits the cell along a new edge f from the vertex at which passage a ends
 // to the vertex at which passage b starts: the first new cell has the word f

@@ -59,4 +59,42 @@ TEST(CellSurgeryTest, SplittingACellAlongANewEdge) {
   EXPECT_EQ(SplitCellByEdge(complex, first, 0, 9), 0);
 }
 
+// The tests say what the actions will accept: a cell with a boundary word of
+// this complex, positions below its length.
+TEST(CellSurgeryTest, TheTestsRefuseWhatTheActionsRefuse) {
+  TScopedModelHeap heap;
+  TComplex complex;
+  TComplex other;
+  TBuiltComplex built = BuildComplexFromWords(complex, {{1, 2, -1, -2}});
+  TBuiltComplex elsewhere = BuildComplexFromWords(other, {{1, -1}});
+  THandle cell = built.cells[0];
+  const int four = 4;
+  const int minus = -1;
+  struct TCase {
+    const char* what;
+    TObjectHeader* cell;
+    int i;
+    const int* p;
+    int subdivide;
+    int split;  // with b = i
+  };
+  const TCase cases[] = {
+      {"inside", cell, 3, nullptr, 1, 1},
+      {"past the end", cell, 4, nullptr, 0, 0},
+      {"negative", cell, -1, nullptr, 0, 0},
+      {"tracker past the end", cell, 0, &four, 0, 1},
+      {"negative tracker", cell, 0, &minus, 0, 1},
+      {"a cell of another complex", elsewhere.cells[0], 0, nullptr, 0, 0},
+      {"an edge", built.edges[0], 0, nullptr, 0, 0},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(CanSubdivideEdgeAtPosition(complex, c.cell, c.i, c.p), c.subdivide);
+    EXPECT_EQ(CanSplitCell(complex, c.cell, c.i, c.i), c.split);
+  }
+  // The action under the moves' name is the same subdivision.
+  ASSERT_EQ(SubdivideEdgeAtPosition(complex, cell, 0), 1);
+  EXPECT_EQ(TCell::BoundaryLength(cell), 6);
+}
+
 }  // namespace
