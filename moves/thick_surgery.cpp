@@ -58,10 +58,15 @@ int CanSubdivideThickEdgeAtPosition(TSpine& spine, TObjectHeader* thickCell, int
   return ThickEdgeOfObject(spine, TCell::EdgeAt(TThickCell::Part(thickCell, 1), i)).IsValid() ? 1 : 0;
 }
 
-int SubdivideThickEdgeAtPosition(TSpine& spine, TObjectHeader* thickCell, int i, int* p, int* q) {
-  if (CanSubdivideThickEdgeAtPosition(spine, thickCell, i, p, q) == 0) return 0;
-  THandle keep(thickCell);
-  THandle cell = TThickCell::Part(thickCell, 1);
+namespace {
+
+// Subdivides the thick edge of the edge at passage i of the cell (a cell of
+// the spine along it): every side in its surface, then the spine edge with
+// the trackers p, q (RemoveCellEdge). The halves
+// make two new thick edges, the one at the old edge's end 1 first; the old
+// thick edge is released.
+void SubdivideThickEdgeThrough(TSpine& spine, const THandle& cell, int i, int* p, int* q, TObjectHeader** firstOut,
+                               TObjectHeader** secondOut) {
   THandle edge = TCell::EdgeAt(cell, i);
   THandle oldThick = ThickEdgeOfObject(spine, edge);
   // Every side is subdivided in its surface, in all the copies along it.
@@ -83,11 +88,12 @@ int SubdivideThickEdgeAtPosition(TSpine& spine, TObjectHeader* thickCell, int i,
   RemoveCellEdge(spine, cell, i, p, q);
   THandle halves[2];
   HalvesAt(cell, first, firstDirection, halves[0], halves[1]);
+  THandle thick[2];
   for (int h = 0; h < 2; ++h) {
-    THandle thick(spine.Objects().CreateObject(kThickEdgeKind));
-    TThickEdge::CopyNameToObject(thick, halves[h]);
+    thick[h] = THandle(spine.Objects().CreateObject(kThickEdgeKind));
+    TThickEdge::CopyNameToObject(thick[h], halves[h]);
     for (int k = 0; k < 3; ++k)
-      if (sideHalves[k][h].IsValid()) TThickEdge::AddSide(thick, sideHalves[k][h], k);
+      if (sideHalves[k][h].IsValid()) TThickEdge::AddSide(thick[h], sideHalves[k][h], k);
   }
   for (int k = 2; k >= 0; --k) {
     THandle side = TThickEdge::Side(oldThick, k);
@@ -95,6 +101,29 @@ int SubdivideThickEdgeAtPosition(TSpine& spine, TObjectHeader* thickCell, int i,
   }
   ObjectReleaseByKind(oldThick);
   spine.Objects().Unregister(oldThick);
+  if (firstOut != nullptr) *firstOut = thick[0].Object();
+  if (secondOut != nullptr) *secondOut = thick[1].Object();
+}
+
+}  // namespace
+
+int SubdivideThickEdge(TSpine& spine, TObjectHeader* thickEdge, TObjectHeader** first, TObjectHeader** second) {
+  if (!spine.IsThickened() || TThickEdge::Of(thickEdge) == nullptr || !spine.Objects().Contains(thickEdge)) return 0;
+  THandle keep(thickEdge);
+  THandle edge = TThickEdge::Edge(thickEdge);
+  if (!edge.IsValid()) return 0;
+  THandle cell = TEdge::CellAt(edge, 0);
+  if (!cell.IsValid()) return 0;
+  const int i = TCell::FindPassage(cell, edge, -1, 0);
+  if (i < 0 || CanSubdivideEdgeAtPosition(spine, cell, i) == 0) return 0;
+  SubdivideThickEdgeThrough(spine, cell, i, nullptr, nullptr, first, second);
+  return 1;
+}
+
+int SubdivideThickEdgeAtPosition(TSpine& spine, TObjectHeader* thickCell, int i, int* p, int* q) {
+  if (CanSubdivideThickEdgeAtPosition(spine, thickCell, i, p, q) == 0) return 0;
+  THandle keep(thickCell);
+  SubdivideThickEdgeThrough(spine, TThickCell::Part(thickCell, 1), i, p, q, nullptr, nullptr);
   return 1;
 }
 

@@ -15,6 +15,13 @@
 class TSpine;
 struct TObjectHeader;
 
+// Subdivides the thick edge's spine edge and every side of it by a middle
+// vertex, in every cell that passes them; two new thick edges (the one at
+// the spine edge's end 1 first) replace it. 1 with them in first and second
+// (when given), or 0 with nothing changed when the spine is not thickened,
+// does not hold the thick edge, or its edge bounds no cell.
+int SubdivideThickEdge(TSpine& spine, TObjectHeader* thickEdge, TObjectHeader** first = nullptr,
+                       TObjectHeader** second = nullptr);
 // The spine is thickened, holds the thick cell, and i (and p, q when given)
 // are below the boundary length of its parts.
 int CanSubdivideThickEdgeAtPosition(TSpine& spine, TObjectHeader* thickCell, int i, const int* p = nullptr,

@@ -5,9 +5,11 @@
 #include <string>
 
 #include "model/cell.h"
+#include "model/object_kinds.h"
 #include "model/spine.h"
 #include "model/spine_consistency.h"
 #include "model/thickcell.h"
+#include "model/thickedge.h"
 #include "moves/cell_reductions.h"
 #include "moves/reduction.h"
 #include "moves/thick_surgery.h"
@@ -74,6 +76,33 @@ TEST(ThickReductionTest, SubdivisionsAndASplitReduceBackToTheSameSpine) {
       EXPECT_EQ(LogCountOf(spine, 2), k);
       EXPECT_EQ(LogCountOf(spine, 3), 1);
     }
+  }
+}
+
+// A thick edge subdivided on its own (every cell and copy through it
+// follows) adds one superfluous vertex, which the reductions take away again.
+TEST(ThickReductionTest, ASubdividedThickEdgeReducesBackToTheSameSpine) {
+  for (const char* signature : kClosedCensus) {
+    SCOPED_TRACE(signature);
+    TScopedModelHeap heap;
+    TSpine spine;
+    ASSERT_TRUE(LoadThickenedSpine(spine, signature));
+    const std::string before = SpineSignature(spine);
+    TSpineChecker checker(spine);
+    const int edges = spine.Objects().CountOfKind(kEdgeKind);
+    THandle thickEdge = ThickEdgeOfObject(spine, TCell::EdgeAt(spine.NthCell(0), 0));
+    ASSERT_TRUE(thickEdge.IsValid());
+    TObjectHeader* first = nullptr;
+    TObjectHeader* second = nullptr;
+    ASSERT_EQ(SubdivideThickEdge(spine, thickEdge, &first, &second), 1);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(spine.Objects().CountOfKind(kEdgeKind), edges + 1);
+    ASSERT_TRUE(checker.Check(spine));
+    EXPECT_EQ(RunCellReductions(spine), 1);
+    EXPECT_TRUE(checker.Check(spine));
+    EXPECT_EQ(SpineSignature(spine), before);
   }
 }
 
@@ -159,6 +188,8 @@ TEST(ThickReductionTest, SurgeryRefusesBadArgumentsAndChangesNothing) {
   TSpine unthickened;
   EXPECT_EQ(SplitThickCell(unthickened, thick, 0, 0), 0);
   EXPECT_EQ(CutThickCell(spine, thick, 1, 1, nullptr, nullptr, nullptr), 0);  // one position is no band
+  EXPECT_EQ(SubdivideThickEdge(spine, spine.NthCell(0)), 0);  // a cell, not a thick edge
+  EXPECT_EQ(SubdivideThickEdge(unthickened, ThickEdgeOfObject(spine, TCell::EdgeAt(spine.NthCell(0), 0))), 0);
   EXPECT_TRUE(checker.Check(spine));
   EXPECT_EQ(SpineSignature(spine), before);
 }
