@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/int_matrix.h"
 #include "foundation/status_reporter.h"
 #include "model/complex.h"
 #include "model/cell.h"
@@ -183,3 +184,16 @@ int SpineBoundaryGluingMatrix(const TComplex& surface, int out[4]) {
   return 1;
 }
 
+
+int SetBoundaryGluingMatrix(const TComplex& surface, TIntMatrix& matrix) {
+  int m[4];
+  if (SpineBoundaryGluingMatrix(surface, m) == 0) return 0;
+  TIntMatrix sized;
+  if (!sized.Resize(2, 2)) return 0;
+  for (std::uint32_t i = 0; i < 2; ++i) {
+    sized.Row(i)[0] = m[2 * i];
+    sized.Row(i)[1] = m[2 * i + 1];
+  }
+  matrix = std::move(sized);
+  return 1;
+}

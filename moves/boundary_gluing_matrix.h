@@ -13,6 +13,7 @@
 #pragma once
 
 class TComplex;
+class TIntMatrix;
 
 // Writes the four entries of the gluing matrix (rows first) into out. The
 // basis E1, E2 is read off the surface as it stands, by a spanning tree of
@@ -26,3 +27,8 @@ class TComplex;
 // curves 0 and 1 are no basis (determinant of A not +-1). The surface is left
 // unchanged.
 int SpineBoundaryGluingMatrix(const TComplex& surface, int out[4]);
+
+// The same matrix stored as a 2 x 2 TIntMatrix (row i holds out[2i],
+// out[2i + 1]). Returns 1; 0 with the matrix unchanged when
+// SpineBoundaryGluingMatrix gives none or the matrix cannot be sized.
+int SetBoundaryGluingMatrix(const TComplex& surface, TIntMatrix& matrix);

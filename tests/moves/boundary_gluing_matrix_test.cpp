@@ -6,6 +6,7 @@
 #include <array>
 #include <vector>
 
+#include "foundation/int_matrix.h"
 #include "model/complex.h"
 #include "model/edge.h"
 #include "support/complex_builder.h"
@@ -41,6 +42,17 @@ TEST(BoundaryGluingMatrixTest, MatricesOfLabelledTori) {
     int m[4] = {7, 7, 7, 7};
     EXPECT_EQ(SpineBoundaryGluingMatrix(surface, m), c.result);
     EXPECT_EQ((std::array<int, 4>{m[0], m[1], m[2], m[3]}), c.matrix);
+    // The same matrix as a 2 x 2 TIntMatrix; none is stored on failure.
+    TIntMatrix stored;
+    EXPECT_EQ(SetBoundaryGluingMatrix(surface, stored), c.result);
+    if (c.result == 1) {
+      ASSERT_EQ(stored.Rows(), 2u);
+      ASSERT_EQ(stored.Columns(), 2u);
+      EXPECT_EQ((std::array<int, 4>{stored.Row(0)[0], stored.Row(0)[1], stored.Row(1)[0], stored.Row(1)[1]}),
+                c.matrix);
+    } else {
+      EXPECT_EQ(stored.Rows(), 0u);
+    }
     // The surface itself is left as it was.
     EXPECT_EQ(surface.Objects().CountOfKind(kEdgeKind), static_cast<int>(c.labels.size()));
   }
