@@ -81,6 +81,31 @@ int CellCurveStepB(TSpine& spine, const THandle& plus, std::vector<THandle>& str
   return 1;
 }
 
+// Grows the new thick cell along the chords' copies (one per passage of P,
+// in order) and splits P's surface, on whose inner side a sphere closes up;
+// that sphere's labels are cleared. 1, or 0 when the growth does not fit.
+int CellCurveStepC(TSpine& spine, const THandle& plus, int length, const std::vector<THandle>& strips,
+                   const std::vector<THandle>& copies, TComplex* surface) {
+  // The chords run parallel to P's passages; the curves that crossed P's
+  // edges now cross the chords' copies, which stay on the outer side.
+  std::vector<TGrowthStep> curve;
+  for (int i = 0; i < length; ++i) {
+    int dP = 1;
+    THandle e = TCell::PassageAt(plus, i, &dP);
+    THandle chordCopy = TCell::EdgeAt(copies[static_cast<std::size_t>(i)], 0);
+    int labels[4] = {0, 0, 0, 0};
+    if (!TEdge::LabelsAreZero(e, labels)) TEdge::SetLabels(chordCopy, labels, dP);
+    curve.push_back({TCell::EdgeAt(TThickCell::Part(strips[static_cast<std::size_t>(i)], 1), 0).Object(), 1,
+                     chordCopy.Object(), copies[static_cast<std::size_t>(i)].Object()});
+  }
+  TObjectHeader* grown = GrowCounterpassCell(spine, curve);
+  if (grown == nullptr) return 0;
+  THandle sphereSide = TThickCell::Part(grown, 3);
+  spine.SplitBoundarySurface(surface);
+  if (TComplex* sphere = spine.BoundarySurfaceOf(sphereSide)) sphere->ResetEdgeLabels(-1);
+  return 1;
+}
+
 int CellCurveMove(TSpine& spine, int cellPosition, int type, TString* text) {
   THandle cell = spine.NthCell(cellPosition);
   const int curveClass = CurveClassOf(spine, cellPosition);
@@ -101,23 +126,7 @@ int CellCurveMove(TSpine& spine, int cellPosition, int type, TString* text) {
   std::vector<THandle> strips;
   std::vector<THandle> copies;
   if (CellCurveStepB(spine, plus, strips, copies) == 0) return 0;
-  // The chords run parallel to P's passages; the curves that crossed P's
-  // edges now cross the chords' copies, which stay on the outer side.
-  std::vector<TGrowthStep> curve;
-  for (int i = 0; i < length; ++i) {
-    int dP = 1;
-    THandle e = TCell::PassageAt(plus, i, &dP);
-    THandle chordCopy = TCell::EdgeAt(copies[static_cast<std::size_t>(i)], 0);
-    int labels[4] = {0, 0, 0, 0};
-    if (!TEdge::LabelsAreZero(e, labels)) TEdge::SetLabels(chordCopy, labels, dP);
-    curve.push_back({TCell::EdgeAt(TThickCell::Part(strips[static_cast<std::size_t>(i)], 1), 0).Object(), 1,
-                     chordCopy.Object(), copies[static_cast<std::size_t>(i)].Object()});
-  }
-  TObjectHeader* grown = GrowCounterpassCell(spine, curve);
-  if (grown == nullptr) return 0;
-  THandle sphereSide = TThickCell::Part(grown, 3);
-  spine.SplitBoundarySurface(surface);
-  if (TComplex* sphere = spine.BoundarySurfaceOf(sphereSide)) sphere->ResetEdgeLabels(-1);
+  if (CellCurveStepC(spine, plus, length, strips, copies, surface) == 0) return 0;
 
   const char* stripNames[4] = {"", "", "", ""};
   std::string names[4];
