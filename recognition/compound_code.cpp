@@ -603,6 +603,20 @@ TPieceCode BuildMoleculeCodeWithGluings(const TObjectTable& molecule, int type) 
   return code;
 }
 
+namespace {
+
+// The normal form the search starts from: the atoms oriented so that every
+// true gluing reverses orientation (where a choice does), the Seifert atoms'
+// fibres normalised, the pieces over the Mobius band refibred over the disc.
+void NormalizeCompound(TObjectTable& work) {
+  NormalizeOrientations(work);
+  for (THandle& v : MoleculeVertices(work))
+    if (IsSeifert(v)) NormalizeFibres(v, 2);
+  RefibreMobiusPieces(work);
+}
+
+}  // namespace
+
 int BuildCompoundCode(TManifoldDescription& description, int type) {
   TObjectTable* molecule = description.GetMolecule();
   if (molecule == nullptr) return 0;
@@ -629,10 +643,7 @@ int BuildCompoundCode(TManifoldDescription& description, int type) {
   auto work = std::make_unique<TObjectTable>();
   molecule->CopyTo(*work, nullptr, 2);
   try {
-    NormalizeOrientations(*work);
-    for (THandle& v : MoleculeVertices(*work))
-      if (IsSeifert(v)) NormalizeFibres(v, 2);
-    RefibreMobiusPieces(*work);
+    NormalizeCompound(*work);
 
     std::vector<std::int32_t> best;
     auto mirror = std::make_unique<TObjectTable>();
