@@ -111,6 +111,37 @@ int IdentifyExceptionalAtoms(TManifoldDescription& description) {
   return 1;
 }
 
+// A Dehn filling of a one-torus atom (the molecule: the atom and a solid
+// torus): its slope is the filling's fibre. A solid torus cut off without
+// coordinate curves carries the pair (0, 0), which is no slope: such a
+// filling names nothing, and the piece is left unnamed. True when named.
+bool IdentifyFilledAtom(TManifoldDescription& description, TObjectHeader* atom) {
+  const TTableRecord* record = nullptr;
+  int p = 0;
+  int q = 0;
+  if (RecognizeByTable(atom, record) == 0 ||
+      TMoleculeVertex::PairAt(OtherVertex(*description.GetMolecule(), atom), 0, p, q) != 1 || (p == 0 && q == 0))
+    return false;
+  description.SetPieceCode(BuildFilledAtomCode(*record, p, q));
+  return true;
+}
+
+// The atom with its torus free (the molecule: the atom and a virtual atom):
+// the compound code puts the molecule in order, then the code names the
+// record and the torus's matrix. True when named.
+bool IdentifyAtomWithVirtual(TManifoldDescription& description, TObjectHeader* atom) {
+  const TTableRecord* record = nullptr;
+  if (RecognizeByTable(atom, record) == 0 || BuildCompoundCode(description, kTableAtomCode) == 0) return false;
+  try {
+    std::int32_t matrix[4];
+    FirstTorusMatrix(description.GetMolecule()->NthExceptionalAtom(0), matrix);
+    description.SetPieceCode(BuildTableAtomCode(*record, matrix));
+    return true;
+  } catch (const Out_of_Range&) {
+    return false;
+  }
+}
+
 }  // namespace
 
 int RecognizeExceptionalAtoms(TManifoldDescription& description) {
@@ -123,31 +154,10 @@ int RecognizeExceptionalAtoms(TManifoldDescription& description) {
   // A closed piece (no torus) or one too large for the table is kept whole.
   bool named = false;
   if (vertices >= 2 && (exceptional > 1 || TableSized(atom))) {
-    const TTableRecord* record = nullptr;
     if (vertices == 2 && exceptional == 1 && m->CountAtomsOfType(kSolidTorusAtom) == 1) {
-      // A Dehn filling of a one-torus atom: its slope is the filling's fibre.
-      // A solid torus cut off without coordinate curves carries the pair
-      // (0, 0), which is no slope: such a filling names nothing, and the
-      // piece is left unnamed.
-      int p = 0;
-      int q = 0;
-      if (RecognizeByTable(atom, record) != 0 && TMoleculeVertex::PairAt(OtherVertex(*m, atom), 0, p, q) == 1 &&
-          (p != 0 || q != 0)) {
-        description.SetPieceCode(BuildFilledAtomCode(*record, p, q));
-        named = true;
-      }
+      named = IdentifyFilledAtom(description, atom);
     } else if (vertices == 2 && exceptional == 1 && m->CountAtomsOfType(kVirtualAtom) == 1) {
-      // The atom with its torus free: the compound code puts the molecule in
-      // order, then the code names the record and the torus's matrix.
-      if (RecognizeByTable(atom, record) != 0 && BuildCompoundCode(description, kTableAtomCode) != 0) {
-        try {
-          std::int32_t matrix[4];
-          FirstTorusMatrix(description.GetMolecule()->NthExceptionalAtom(0), matrix);
-          description.SetPieceCode(BuildTableAtomCode(*record, matrix));
-          named = true;
-        } catch (const Out_of_Range&) {
-        }
-      }
+      named = IdentifyAtomWithVirtual(description, atom);
     } else {
       named = IdentifyExceptionalAtoms(description) != 0;
     }
