@@ -356,11 +356,60 @@ int IsNamedSeifertEntry(const TManifoldDescription& node, const std::vector<std:
   return geometry == kGeometryFlat || geometry == kGeometryNil ? 0 : 1;
 }
 
+namespace {
+
+// Over the torus (classification code 3) with at most one pair (a, b), a = 1
+// (none counts as (1, 0)): the torus bundle of the monodromy -(1, b; 0, -1).
+int ClassifySeifertEntry3(TManifoldDescription& node, const std::vector<TPair>& pairs) {
+  if (pairs.size() > 1 || (pairs.size() == 1 && pairs[0].first != 1)) return 1;
+  const int b = pairs.empty() ? 0 : pairs[0].second;
+  if (!Fits32(-static_cast<std::int64_t>(b))) return 1;
+  AddDerivedPresentation(node, BundleMolecule(-1, -b, 0, 1).release());
+  return 1;
+}
+
+// Over the projective plane (classification code 6) with one or two pairs,
+// the second of the form (1, d): the fibration over the sphere.
+int ClassifySeifertEntry6(TManifoldDescription& node, const std::vector<TPair>& pairs) {
+  if (pairs.empty() || pairs.size() > 2 || pairs[0].first == 0) return 1;
+  if (pairs.size() == 2 && pairs[1].first != 1) return 1;
+  const std::int64_t a = pairs[0].first;
+  const std::int64_t b = pairs[0].second + (pairs.size() == 2 ? a * pairs[1].second : 0);
+  if (!Fits32(b) || !Fits32(2 * a - 1) || !Fits32(a - b)) return 1;
+  std::unique_ptr<TObjectTable> derived;
+  if (b == 1 || b == -1) {
+    derived = SeifertMolecule(kBaseSphere, {{2, 1}, {2, static_cast<int>(2 * a - 1)}});
+  } else {
+    derived = SeifertMolecule(kBaseSphere, {{2, 1}, {2, 1}, {static_cast<int>(b), static_cast<int>(a - b)}});
+  }
+  AddDerivedPresentation(node, derived.release());
+  return 1;
+}
+
+// Over the Klein bottle (classification code 7) with at most one pair (a, b),
+// a = 1: the torus bundle of the monodromy (1, b; 0, -1).
+int ClassifySeifertEntry7(TManifoldDescription& node, const TObjectHeader* vertex, const std::vector<TPair>& pairs) {
+  if (pairs.size() > 1 || (pairs.size() == 1 && pairs[0].first != 1)) return 1;
+  const int b = pairs.empty() ? 0 : pairs[0].second;
+  if (!Fits32(-static_cast<std::int64_t>(b))) return 1;
+  std::unique_ptr<TObjectTable> derived = BundleMolecule(1, b, 0, -1);
+  // Without fibre or obstruction (no pair, or the pair (1, 0) of the normal
+  // form) the manifold is also fibred over the sphere with four fibres of
+  // order 2 and Euler number 0 (the inverse of the rewriting in RefineEntry).
+  if (HasNoExceptionalFibre(vertex)) {
+    AddDerivedPresentation(node, derived.release());
+    derived = SeifertMolecule(kBaseSphere, {{2, 1}, {2, 1}, {2, 1}, {2, -3}});
+  }
+  AddDerivedPresentation(node, derived.release());
+  return 1;
+}
+
+}  // namespace
+
 int ClassifySeifertEntry(TManifoldDescription& node) {
   TObjectHeader* vertex = SingleVertex(node);
   if (vertex == nullptr) return 1;
   const std::vector<TPair> pairs = PairsOf(vertex);
-  std::unique_ptr<TObjectTable> derived;
   switch (TMoleculeVertex::Classify(vertex)) {
     case kBaseSphere: {
       std::vector<std::unique_ptr<TObjectTable>> copies = SphereDerivations(pairs);
@@ -372,43 +421,21 @@ int ClassifySeifertEntry(TManifoldDescription& node) {
       return 1;
     }
     case kBaseTorus:
-    case kBaseKleinBottle: {
-      if (pairs.size() > 1 || (pairs.size() == 1 && pairs[0].first != 1)) break;
-      const int b = pairs.empty() ? 0 : pairs[0].second;
-      if (!Fits32(-static_cast<std::int64_t>(b))) break;
-      derived = TMoleculeVertex::Classify(vertex) == kBaseTorus ? BundleMolecule(-1, -b, 0, 1)
-                                                                  : BundleMolecule(1, b, 0, -1);
-      // Over the Klein bottle without fibre or obstruction (no pair, or the
-      // pair (1, 0) of the normal form) the manifold is also fibred over the
-      // sphere with four fibres of order 2 and Euler number 0 (the inverse
-      // of the rewriting in RefineEntry).
-      if (TMoleculeVertex::Classify(vertex) == kBaseKleinBottle && HasNoExceptionalFibre(vertex)) {
-        AddDerivedPresentation(node, derived.release());
-        derived = SeifertMolecule(kBaseSphere, {{2, 1}, {2, 1}, {2, 1}, {2, -3}});
-      }
-      break;
-    }
-    case kBaseProjectivePlane: {
-      if (pairs.empty() || pairs.size() > 2 || pairs[0].first == 0) break;
-      if (pairs.size() == 2 && pairs[1].first != 1) break;
-      const std::int64_t a = pairs[0].first;
-      const std::int64_t b = pairs[0].second + (pairs.size() == 2 ? a * pairs[1].second : 0);
-      if (!Fits32(b) || !Fits32(2 * a - 1) || !Fits32(a - b)) break;
-      if (b == 1 || b == -1) {
-        derived = SeifertMolecule(kBaseSphere, {{2, 1}, {2, static_cast<int>(2 * a - 1)}});
-      } else {
-        derived = SeifertMolecule(kBaseSphere, {{2, 1}, {2, 1}, {static_cast<int>(b), static_cast<int>(a - b)}});
-      }
-      break;
-    }
+      return ClassifySeifertEntry3(node, pairs);
+    case kBaseProjectivePlane:
+      return ClassifySeifertEntry6(node, pairs);
+    case kBaseKleinBottle:
+      return ClassifySeifertEntry7(node, vertex, pairs);
     default:
-      break;
+      return 1;
   }
-  if (derived != nullptr) AddDerivedPresentation(node, derived.release());
-  return 1;
 }
 
 namespace {
+
+// Graph manifolds (types 5 and 6): a compound graph manifold of type 6 is
+// never taken as recognised.
+int ClassifyGraphEntry(const TManifoldDescription& node) { return node.GetTypeCode() == 6 ? 0 : 1; }
 
 int ClassifyByType(TManifoldDescription& node) {
   switch (node.GetTypeCode()) {
@@ -420,9 +447,9 @@ int ClassifyByType(TManifoldDescription& node) {
       return ClassifyBundleEntry(node);
     case kSeifertCode:
       return ClassifySeifertEntry(node);
+    case kCompoundCode:
     case 6:
-      // A compound graph manifold of this type is never taken as recognised.
-      return 0;
+      return ClassifyGraphEntry(node);
     case 11:
     case 12:
       return 0;
