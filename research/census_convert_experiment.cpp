@@ -246,24 +246,10 @@ TExperimentResult WriteCoveringImages(TExperimentRun& run, const std::string& ta
   return ExperimentDone();
 }
 
-TExperimentResult RunCensusConvert(TExperimentRun& run) {
-  const std::vector<std::string>& arguments = run.Arguments();
-  if (arguments.size() == 1 && arguments[0] == "q8") return WriteQ8Triangulations(run);
-  if (!arguments.empty() && arguments[0] == "images") {
-    if (arguments.size() != 2) return ExperimentUsageError("census-convert images takes one table file");
-    return WriteCoveringImages(run, arguments[1]);
-  }
-  if (!arguments.empty() && arguments[0] == "words" && arguments.size() <= 2) {
-    if (arguments.size() == 2 && arguments[1] != "covers") {
-      return ExperimentUsageError("census-convert words takes only 'covers' after it");
-    }
-    return CoveringWords(run, arguments.size() == 2);
-  }
-  if (!arguments.empty()) {
-    return ExperimentUsageError(
-        "census-convert takes no argument, q8 for letter-coded triangulations, words [covers] for named "
-        "words (the text comes on standard input), or images TABLE for the coverings of a table's first entries");
-  }
+// The census of triangulations given by neighbour and gluing-code lines:
+// each manifold's triangulation text and spine go to SpineText.txt, and the
+// count of its proper simple subpolyhedra to ResultText.txt.
+TExperimentResult ProcessSpineTextFile(TExperimentRun& run) {
   std::vector<std::string> lines;
   for (std::string_view line : SplitTextLines(run.Input())) lines.emplace_back(line);
   std::string spineText;
@@ -397,6 +383,27 @@ TExperimentResult RunCensusConvert(TExperimentRun& run) {
   run.Report(std::to_string(manifold) + " manifolds, " + std::to_string(withoutSimple) +
              " without proper simple subpolyhedra\n");
   return ExperimentDone();
+}
+
+TExperimentResult RunCensusConvert(TExperimentRun& run) {
+  const std::vector<std::string>& arguments = run.Arguments();
+  if (arguments.size() == 1 && arguments[0] == "q8") return WriteQ8Triangulations(run);
+  if (!arguments.empty() && arguments[0] == "images") {
+    if (arguments.size() != 2) return ExperimentUsageError("census-convert images takes one table file");
+    return WriteCoveringImages(run, arguments[1]);
+  }
+  if (!arguments.empty() && arguments[0] == "words" && arguments.size() <= 2) {
+    if (arguments.size() == 2 && arguments[1] != "covers") {
+      return ExperimentUsageError("census-convert words takes only 'covers' after it");
+    }
+    return CoveringWords(run, arguments.size() == 2);
+  }
+  if (!arguments.empty()) {
+    return ExperimentUsageError(
+        "census-convert takes no argument, q8 for letter-coded triangulations, words [covers] for named "
+        "words (the text comes on standard input), or images TABLE for the coverings of a table's first entries");
+  }
+  return ProcessSpineTextFile(run);
 }
 
 }  // namespace
