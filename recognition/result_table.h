@@ -35,7 +35,7 @@
 class TSpine;
 
 // The answers of a lookup. Code 2 is never returned.
-enum : int {
+enum TLookupResult : int {
   kLookupRecognised = 1,         // the entry is recognised (or, outside mode 3, rejected)
   kLookupEqualPresentation = 3,  // equal to a stored presentation: a source was added
   kLookupNotBetter = 4,          // compared with the given entry and not better
