@@ -536,8 +536,10 @@ int TSeriesRunner::RunItemsOfKind(int kind, std::string_view series) {
       break;
     }
     case kSeriesDehydrated:
+      RunDehydratedSeries(series);
+      break;
     case kSeriesIsoSignature:
-      RunLineSeries(kind, series);
+      RunIsoSignatureSeries(series);
       break;
     case kSeriesCrystallization:
       RunCrystallizationSeries(series, std::string());

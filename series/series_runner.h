@@ -26,6 +26,7 @@
 #include "foundation/output.h"
 #include "recognition/report_text.h"
 #include "recognition/result_table.h"
+#include "series/series_text.h"
 #include "shell/document_spine.h"
 #include "shell/options.h"
 
@@ -80,7 +81,11 @@ class TSeriesRunner {
  private:
   void RunSeriesFile(const std::string& name, long first, long last, const std::string& rest);
   bool RunSeriesItem(TSeriesItemReader& reader, int mode, const std::string& name, unsigned number);
+  // A list of one presentation per line: dehydrated descriptions or
+  // isomorphism signatures (kind kSeriesDehydrated or kSeriesIsoSignature).
   void RunLineSeries(int kind, std::string_view text);
+  void RunDehydratedSeries(std::string_view text) { RunLineSeries(kSeriesDehydrated, text); }
+  void RunIsoSignatureSeries(std::string_view text) { RunLineSeries(kSeriesIsoSignature, text); }
   // The graph-code series: crystallizations of each graph code.
   void RunGraphCodes(std::string_view text);
   void RunCrystallizationSeries(std::string_view text, const std::string& name);
