@@ -13,13 +13,13 @@
 #include "shell/document_commands.h"
 #include "shell/options.h"
 #include "support/census_table_support.h"
+#include "support/shared_test_constants.h"
 
 namespace {
 
 // Till First ends at the first presentation the search meets, in an order
 // fixed by the spine alone: no time limit decides what is found, so the
 // names do not depend on the load of the machine.
-constexpr int kTillFirst = 48;
 
 struct TFilling {
   std::string atom;

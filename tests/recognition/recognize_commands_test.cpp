@@ -20,9 +20,6 @@
 
 namespace {
 
-constexpr int kTillFirst = 48;
-constexpr int kTillMain = 49;
-constexpr int kTryAll = 50;
 
 // A lens space L(p,q) as printed: its p, and q up to orientation and the
 // choice of core (q, -q, 1/q, -1/q modulo p). S^3 is L(1,0), RP^3 L(2,1),

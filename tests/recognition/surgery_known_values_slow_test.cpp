@@ -5,11 +5,10 @@
 
 #include "shell/document_commands.h"
 #include "shell/options.h"
+#include "support/shared_test_constants.h"
 
 namespace {
 
-constexpr int kTillFirst = 48;
-constexpr int kTryAll = 50;
 
 int CountAfter(const std::string& shown, const std::string& what) {
   std::smatch m;

@@ -19,15 +19,13 @@
 #include "series/series_runner.h"
 #include "shell/document_commands.h"
 #include "shell/options.h"
+#include "support/shared_test_constants.h"
 
 namespace {
 
 constexpr int kHomologyGroup = 23;
 constexpr int kSearchForSymmetries = 34;
 constexpr int kMakeAssembling = 41;
-constexpr int kTillFirst = 48;
-constexpr int kTillMain = 49;
-constexpr int kTryAll = 50;
 
 // The trefoil of this code is the right-handed one: +1 surgery is the
 // Poincare sphere (with the orientation that makes it -Sigma(2,3,5)).

@@ -24,10 +24,10 @@
 #include "shell/document_commands.h"
 #include "shell/options.h"
 #include "support/census_table_support.h"
+#include "support/shared_test_constants.h"
 
 namespace {
 
-constexpr int kTillMain = 49;
 
 struct Ran {
   TExperimentStatus status;

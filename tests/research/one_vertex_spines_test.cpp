@@ -23,10 +23,10 @@
 #include "shell/document_commands.h"
 #include "shell/options.h"
 #include "support/census_table_support.h"
+#include "support/shared_test_constants.h"
 
 namespace {
 
-constexpr int kTillMain = 49;
 
 // The name recognition gives the manifold of a text ("Manifold is ...").
 std::string RecognisedName(const std::string& text) {
