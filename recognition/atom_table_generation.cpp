@@ -32,6 +32,19 @@ bool ReadInt(std::string_view token, int& value) {
   return error == std::errc() && at == end;
 }
 
+// The line of the text that starts at `at` (LF or CR LF ended, the end
+// dropped), counted in lineNumber; `at` moves past it. False at the end.
+bool NextLine(std::string_view text, std::size_t& at, int& lineNumber, std::string_view& line) {
+  if (at >= text.size()) return false;
+  std::size_t end = text.find('\n', at);
+  if (end == std::string_view::npos) end = text.size();
+  line = text.substr(at, end - at);
+  at = end + 1;
+  ++lineNumber;
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  return true;
+}
+
 std::vector<std::string_view> SplitTabs(std::string_view line) {
   std::vector<std::string_view> fields;
   std::size_t start = 0;
@@ -139,13 +152,8 @@ std::vector<TAtomCensusEntry> ReadAtomCensus(std::string_view text, std::string&
   error.clear();
   int lineNumber = 0;
   std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(start, end - start);
-    start = end + 1;
-    ++lineNumber;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  std::string_view line;
+  while (NextLine(text, start, lineNumber, line)) {
     if (line.empty() || (lineNumber == 1 && line.rfind("tetrahedra", 0) == 0)) continue;
     std::vector<std::string_view> fields = SplitTabs(line);
     TAtomCensusEntry entry;
@@ -176,13 +184,9 @@ std::vector<TKnotExterior> ReadKnotExteriors(std::string_view text, std::string&
   error.clear();
   std::vector<TKnotExterior> exteriors;
   int lineNumber = 0;
-  for (std::size_t at = 0; at < text.size();) {
-    std::size_t end = text.find('\n', at);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(at, end - at);
-    at = end + 1;
-    ++lineNumber;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  std::size_t at = 0;
+  std::string_view line;
+  while (NextLine(text, at, lineNumber, line)) {
     if (line.empty() || (lineNumber == 1 && line.starts_with("record"))) continue;
     const std::vector<std::string_view> fields = SplitTabs(line);
     const std::string where = "line " + std::to_string(lineNumber) + ": ";
