@@ -32,6 +32,19 @@ bool ReadInt(std::string_view token, int& value) {
   return error == std::errc() && at == end;
 }
 
+// The line of the text that starts at `at` (LF or CR LF ended, the end
+// dropped), counted in lineNumber; `at` moves past it. False at the end.
+bool NextLine(std::string_view text, std::size_t& at, int& lineNumber, std::string_view& line) {
+  if (at >= text.size()) return false;
+  std::size_t end = text.find('\n', at);
+  if (end == std::string_view::npos) end = text.size();
+  line = text.substr(at, end - at);
+  at = end + 1;
+  ++lineNumber;
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  return true;
+}
+
 std::vector<std::string_view> SplitTabs(std::string_view line) {
   std::vector<std::string_view> fields;
   std::size_t start = 0;
@@ -139,13 +152,8 @@ std::vector<TAtomCensusEntry> ReadAtomCensus(std::string_view text, std::string&
   error.clear();
   int lineNumber = 0;
   std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(start, end - start);
-    start = end + 1;
-    ++lineNumber;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  std::string_view line;
+  while (NextLine(text, start, lineNumber, line)) {
     if (line.empty() || (lineNumber == 1 && line.rfind("tetrahedra", 0) == 0)) continue;
     std::vector<std::string_view> fields = SplitTabs(line);
     TAtomCensusEntry entry;
@@ -170,6 +178,60 @@ std::vector<TAtomCensusEntry> ReadAtomCensus(std::string_view text, std::string&
     entries.push_back(std::move(entry));
   }
   return entries;
+}
+
+std::vector<TKnotExterior> ReadKnotExteriors(std::string_view text, std::string& error) {
+  error.clear();
+  std::vector<TKnotExterior> exteriors;
+  int lineNumber = 0;
+  std::size_t at = 0;
+  std::string_view line;
+  while (NextLine(text, at, lineNumber, line)) {
+    if (line.empty() || (lineNumber == 1 && line.starts_with("record"))) continue;
+    const std::vector<std::string_view> fields = SplitTabs(line);
+    const std::string where = "line " + std::to_string(lineNumber) + ": ";
+    if (fields.size() < 4) {
+      error = where + "expected a record, a census name, a knot and matrices, found '" + std::string(line) + "'";
+      return {};
+    }
+    TKnotExterior exterior{std::string(fields[0]), std::string(fields[1]), std::string(fields[2]), {}};
+    if (!exterior.record.starts_with("Q") || exterior.census.empty() || !exterior.knot.starts_with("K") ||
+        exterior.knot.find_first_of(" :{}") != std::string::npos) {
+      error = where + "bad record, census or knot name '" + std::string(line) + "'";
+      return {};
+    }
+    for (std::size_t f = 3; f < fields.size(); ++f) {
+      std::array<int, 4> m{};
+      std::size_t from = 0;
+      bool good = true;
+      for (int& v : m) {
+        while (from < fields[f].size() && fields[f][from] == ' ') ++from;
+        std::size_t to = fields[f].find(' ', from);
+        if (to == std::string_view::npos) to = fields[f].size();
+        good = good && ReadInt(fields[f].substr(from, to - from), v);
+        from = to;
+      }
+      const long long det = static_cast<long long>(m[0]) * m[3] - static_cast<long long>(m[1]) * m[2];
+      if (!good || from != fields[f].size() || (det != 1 && det != -1)) {
+        error = where + "bad matrix '" + std::string(fields[f]) + "'";
+        return {};
+      }
+      exterior.matrices.push_back(m);
+    }
+    exteriors.push_back(std::move(exterior));
+  }
+  return exteriors;
+}
+
+std::string KnotNextLines(const TKnotExterior& exterior) {
+  std::string text = "%Next={Type3| " + exterior.knot + ":";
+  for (std::size_t i = 0; i < exterior.matrices.size(); ++i) {
+    const std::array<int, 4>& m = exterior.matrices[i];
+    if (i > 0) text += "\r\n%; 1:";
+    text += " Free (" + std::to_string(m[0]) + " " + std::to_string(m[1]) + ") (" + std::to_string(m[2]) + " " +
+            std::to_string(m[3]) + ")";
+  }
+  return text + "}\r\n";
 }
 
 TAtomTableGenerationResult GenerateAtomTable(std::vector<TAtomCensusEntry> entries,
@@ -200,6 +262,15 @@ TAtomTableGenerationResult GenerateAtomTable(std::vector<TAtomCensusEntry> entri
     const std::string name = RecordName(cusps, complexity, ++number);
     text += "%*** " + name + " " + signature + "\r\n";
     text += "%Name=\"" + entry.name + "\"\r\n";
+    for (const TKnotExterior& exterior : options.knotExteriors) {
+      if (exterior.census != entry.name) continue;
+      if (exterior.record != name) {
+        result.problems.push_back(entry.name + ": the knot " + exterior.knot + " names record " + exterior.record +
+                                  ", the table " + name);
+        continue;
+      }
+      text += KnotNextLines(exterior);
+    }
     // The writer ends every cell with CR LF already; keep them, drop stray LF-only ends.
     for (std::size_t at = 0; at < body.size();) {
       std::size_t end = body.find('\n', at);

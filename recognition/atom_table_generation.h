@@ -26,6 +26,7 @@
 // checked (the dominant cost).
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,9 +48,36 @@ std::vector<TAtomCensusEntry> ReadAtomCensus(std::string_view text, std::string&
 // letter after them, alphabetically), then the number. True when a < b.
 bool CensusNameLess(std::string_view a, std::string_view b);
 
+// A knot exterior among the census manifolds (tests/data/census/
+// knot-exteriors.tsv, written by tools/next_lines_generator.py): the record
+// it is, the knot's name ("K5_2") and the matrices (a b; c d) that take a
+// slope in the record's torus coordinates to the knot's (p meridians, q
+// longitudes); the first is the presentation, the others differ from it by
+// self-maps of the exterior.
+struct TKnotExterior {
+  std::string record;  // "Q3_6"
+  std::string census;  // "m015"
+  std::string knot;    // "K5_2"
+  std::vector<std::array<int, 4>> matrices;
+};
+
+// The exteriors of a knot-exterior text (tab-separated: record, census name,
+// knot name, then one matrix "a b c d" per field; a first line beginning
+// "record" is the header). A malformed line stops the read: the answer is
+// empty and error names the line and the token. Matrices must be unimodular.
+std::vector<TKnotExterior> ReadKnotExteriors(std::string_view text, std::string& error);
+
+// The Type3 Next line of an exterior: "%Next={Type3| K5_2: Free (a b) (c d)"
+// with one continuation line "%; 1: Free (a b) (c d)" per further matrix and
+// the closing brace, lines ended by CR LF.
+std::string KnotNextLines(const TKnotExterior& exterior);
+
 struct TAtomTableGenerationOptions {
   int maxTetrahedra = 8;   // entries with more tetrahedra are left out
   bool checkMoves = true;  // run the simplification moves on every spine
+  // Written under the records of these census names; an exterior whose
+  // record name is not the one the table gives is a problem.
+  std::vector<TKnotExterior> knotExteriors;
 };
 
 struct TAtomTableGenerationResult {

@@ -173,7 +173,9 @@ unsigned ExceptionalAtomNumber(const TManifoldDescription& d) {
   TObjectHeader* atom = molecule->NthExceptionalAtom(0);
   TAtomTriple triple;
   if (atom == nullptr || TMoleculeVertex::Triple(atom, triple) == 0) return 0;
-  const std::string name = LoadAtomTable().FormatAtomName(TWordQuintuple{triple.first, triple.second, triple.third, 0, 0});
+  // The record's own name: a presentation of it (a knot's name, "K4_1")
+  // carries no record number.
+  const std::string name = LoadAtomTable().FormatAtomName(TWordQuintuple{triple.first, 0, 0, 0, 0});
   const std::size_t at = name.find('_');
   if (at == std::string::npos) return 0;
   unsigned number = 0;

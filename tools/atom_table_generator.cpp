@@ -2,7 +2,10 @@
 // census (see recognition/atom_table_generation.h for the format and checks).
 //
 //   sorvelin_atom_table_generator CENSUS.tsv OUTPUT.txt [--max-tetrahedra N] [--no-move-check]
+//                                 [--knots KNOT-EXTERIORS.tsv]
 //
+// With --knots the records of the knot exteriors listed there get their
+// Type3 Next lines (the list is written by tools/next_lines_generator.py).
 // The output is written only when every entry passed its checks; the
 // entries that failed are listed on standard error and the status is 1.
 #include <cstdio>
@@ -15,7 +18,7 @@
 
 int main(int argc, char** argv) {
   TAtomTableGenerationOptions options;
-  std::string census, output;
+  std::string census, output, knots;
   for (int i = 1; i < argc; ++i) {
     std::string word = argv[i];
     if (word == "--max-tetrahedra" && i + 1 < argc) {
@@ -25,6 +28,8 @@ int main(int argc, char** argv) {
         std::cerr << "sorvelin_atom_table_generator: bad number '" << argv[i] << "'\n";
         return 2;
       }
+    } else if (word == "--knots" && i + 1 < argc) {
+      knots = argv[++i];
     } else if (word == "--no-move-check") {
       options.checkMoves = false;
     } else if (census.empty()) {
@@ -38,7 +43,7 @@ int main(int argc, char** argv) {
   }
   if (output.empty()) {
     std::cerr << "usage: sorvelin_atom_table_generator CENSUS.tsv OUTPUT.txt [--max-tetrahedra N] "
-                 "[--no-move-check]\n";
+                 "[--no-move-check] [--knots KNOT-EXTERIORS.tsv]\n";
     return 2;
   }
   std::ifstream in(census, std::ios::binary);
@@ -52,6 +57,19 @@ int main(int argc, char** argv) {
   if (!error.empty()) {
     std::cerr << "sorvelin_atom_table_generator: " << census << ": " << error << "\n";
     return 1;
+  }
+  if (!knots.empty()) {
+    std::ifstream knotFile(knots, std::ios::binary);
+    if (!knotFile) {
+      std::cerr << "sorvelin_atom_table_generator: cannot read '" << knots << "'\n";
+      return 2;
+    }
+    const std::string knotText((std::istreambuf_iterator<char>(knotFile)), std::istreambuf_iterator<char>());
+    options.knotExteriors = ReadKnotExteriors(knotText, error);
+    if (!error.empty()) {
+      std::cerr << "sorvelin_atom_table_generator: " << knots << ": " << error << "\n";
+      return 1;
+    }
   }
   TAtomTableGenerationResult result = GenerateAtomTable(std::move(entries), options);
   for (const std::string& problem : result.problems) std::cerr << "rejected: " << problem << "\n";

@@ -63,7 +63,12 @@ TEST(AtomMoveSearch, RecognizeNamesOtherTriangulationsAsTheirRecords) {
     ASSERT_FALSE(other.empty());
     const TCommandResult r = RunCommandOnText(kRecognize, other + "\n", TOptionValues{});
     ASSERT_EQ(r.outcome, TCommandOutcome::kDone) << r.shown;
-    EXPECT_NE(r.shown.find("Manifold is\r\n\tQ"), std::string::npos) << r.shown;
+    // Named by its record, or first by its knot when it is a knot exterior
+    // (C(K5_2) for m015), with the record among the presentations.
+    EXPECT_TRUE(r.shown.find("Manifold is\r\n\tQ") != std::string::npos ||
+                r.shown.find("Manifold is\r\n\tC(K") != std::string::npos)
+        << r.shown;
+    EXPECT_NE(r.shown.find("\tQ"), std::string::npos) << r.shown;
     EXPECT_NE(r.shown.find("('" + m.name + "')"), std::string::npos) << r.shown;
   }
 }

@@ -19,7 +19,16 @@ TEST(AtomTableSlow, RegeneratingFromTheCensusGivesTheShippedTextByteForByte) {
   std::string error;
   std::vector<TAtomCensusEntry> entries = ReadAtomCensus(census, error);
   ASSERT_EQ(error, "");
-  TAtomTableGenerationResult result = GenerateAtomTable(entries, {});
+  // The knot exteriors' lines come from the list beside the census.
+  const std::string census8 = FullCensusPath();
+  std::ifstream knots(census8.substr(0, census8.rfind('/') + 1) + "knot-exteriors.tsv", std::ios::binary);
+  ASSERT_TRUE(knots.good());
+  const std::string knotText((std::istreambuf_iterator<char>(knots)), std::istreambuf_iterator<char>());
+  TAtomTableGenerationOptions options;
+  options.knotExteriors = ReadKnotExteriors(knotText, error);
+  ASSERT_EQ(error, "");
+  ASSERT_FALSE(options.knotExteriors.empty());
+  TAtomTableGenerationResult result = GenerateAtomTable(entries, options);
   EXPECT_TRUE(result.problems.empty()) << result.problems.front();
   EXPECT_EQ(result.records, static_cast<int>(entries.size()));
   EXPECT_EQ(result.text.size(), AtomTableText().size());

@@ -1,8 +1,8 @@
 // The closed hyperbolic manifolds of the census sample under triangulations
 // that are not the census ones (grown by random 2-3 and 3-2 moves), each
 // recognised with the settings of a fresh profile: every search ends by its
-// time limit and names a Dehn filling of a census atom with the census
-// homology and volume.
+// time limit and names a Dehn filling of a census atom (or a surgery on a
+// knot whose exterior the atom is) with the census homology and volume.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -35,8 +35,12 @@ TEST(ClosedHyperbolicSweep, ScrambledTriangulationsAreNamedAsDehnFillings) {
       EXPECT_NE(scrambled, m.signature);
       const TCommandResult r = RunCommandOnText(kRecognizeClosedCommand, scrambled + "\n", TOptionValues{});
       ASSERT_EQ(r.outcome, TCommandOutcome::kDone) << r.shown;
-      const std::size_t at = r.shown.find("Manifold is\r\n\tDehn filling Q");
+      // A filling of a knot exterior may be named first as surgery on the
+      // knot ("(K4_1;(5,1) )").
+      const std::size_t at = r.shown.find("Manifold is\r\n\t");
       ASSERT_NE(at, std::string::npos) << r.shown;
+      EXPECT_TRUE(r.shown.compare(at + 14, 14, "Dehn filling Q") == 0 || r.shown.compare(at + 14, 2, "(K") == 0)
+          << r.shown;
       const std::string line = r.shown.substr(at, r.shown.find("\r\n", at + 13) - at);
       EXPECT_NE(line.find(m.homology), std::string::npos) << line;
       EXPECT_NE(line.find(m.volume), std::string::npos) << line;

@@ -328,3 +328,24 @@ TEST(SurgeryKnownValues, SymmetriesOfLinkSpinesAreSane) {
   }
   EXPECT_GT(spheres, 0) << closed;
 }
+
+// Surgery on a knot of the table is named by the knot and the slope of the
+// framing, (p,q) for p/q (p meridians, q longitudes), with H_1 = Z_|p|. The
+// figure eight is amphichiral: -p/q surgery is the same manifold, with the
+// same name. 5_2 (drawn here with its crossing signs) is not.
+TEST(SurgeryKnownValues, SurgeryOnATableKnotIsNamedByTheKnotAndTheFraming) {
+  constexpr int kRecognizeCommand = 46;
+  const std::string fiveTwo = "link crossings 5 signs 1 1 1 1 1 code 1 -2 3 -1 4 -5 2 -3 5 -4";
+  struct TCase {
+    const std::string& link;
+    const char* framing;
+    const char* name;
+    long long order;
+  };
+  for (const TCase& c : {TCase{kFigureEight, "5", "(K4_1;(5,1) )", 5}, TCase{kFigureEight, "-7/2", "(K4_1;(7,2) )", 7},
+                         TCase{fiveTwo, "7/2", "(K5_2;(7,2) )", 7}, TCase{fiveTwo, "-7/2", "(K5_2;(-7,2) )", 7}}) {
+    const std::string shown = Shown(kRecognizeCommand, Surgery(c.link, c.framing));
+    EXPECT_NE(shown.find(c.name), std::string::npos) << c.framing << shown;
+    EXPECT_EQ(HomologyOrder(shown), c.order) << shown;
+  }
+}

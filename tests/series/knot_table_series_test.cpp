@@ -138,7 +138,7 @@ TEST_F(TableSeries, ComplementsOfTheFirstKnotsAreNamedAndDistinct) {
       "5 2 4 8 10 2 6\n");
   // Torus knots have Seifert fibred complements (a Seifert atom over the
   // disc with two exceptional fibres); 4_1 and 5_2 are hyperbolic atoms of
-  // the census.
+  // the census, named first by their knots.
   const std::size_t k31 = report.find("K3A1:");
   const std::size_t k51 = report.find("K5A1:");
   ASSERT_NE(k31, std::string::npos);
@@ -147,8 +147,8 @@ TEST_F(TableSeries, ComplementsOfTheFirstKnotsAreNamedAndDistinct) {
   EXPECT_NE(report.substr(k51, 200).find("(D^2,(2,1),(5,2) )"), std::string::npos) << report.substr(k51, 200);
   const std::string k41 = ResultOf(LineOf(report, "K4A1:"));
   const std::string k52 = ResultOf(LineOf(report, "K5A2:"));
-  EXPECT_EQ(k41.rfind("\tQ2_2 ", 0), 0U) << k41;
-  EXPECT_EQ(k52.rfind("\tQ3_6 ", 0), 0U) << k52;
+  EXPECT_EQ(k41.rfind("\tC(K4_1) ('m004')", 0), 0U) << k41;
+  EXPECT_EQ(k52.rfind("\tC(K5_2) ('m015')", 0), 0U) << k52;
   EXPECT_NE(report.find("4 knots handled"), std::string::npos);
   EXPECT_NE(report.find("Manifolds\t4"), std::string::npos) << "four different complements";
 }

@@ -89,7 +89,8 @@ TEST(SignatureSeries, EveryCensusManifoldUpToFourTetrahedraIsItsOwnAtom) {
       rest = report.substr(end + 1, report.find('\n', end + 1) - end - 1);
     }
     EXPECT_NE(rest.find("('" + e.name + "')"), std::string::npos) << e.signature << " -> " << rest;
-    EXPECT_EQ(rest.rfind("Q", 0), 0U) << rest;
+    // A knot exterior is named first by its knot (C(K4_1) for m004).
+    EXPECT_TRUE(rest.rfind("Q", 0) == 0U || rest.rfind("C(K", 0) == 0U) << rest;
     named.insert(rest.substr(0, rest.find(' ')));
   }
   EXPECT_EQ(named.size(), 67U);  // 67 different atoms
