@@ -68,3 +68,9 @@ std::string IsoSignatureOfLabelling(const TTetrahedronList& tetrahedra, int star
 // Throws TComputationStopped when the stop flag is seen (between walks).
 std::string CanonicalIsoSignature(const TTetrahedronList& tetrahedra,
                                   TTetrahedronList* canonical = nullptr);
+// The same least signature found by encoding every one of the 24n walks in
+// full and comparing the texts; the plain form CanonicalIsoSignature must
+// agree with (which gives up a walk once its text is larger), and its answer
+// for gluing tables that are not consistent.
+std::string CanonicalIsoSignatureByFullWalks(const TTetrahedronList& tetrahedra,
+                                             TTetrahedronList* canonical = nullptr);
