@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "foundation/stop_poll.h"
 #include "presentations/triangulations/canonical_walk.h"
 #include "presentations/triangulations/iso_sig_alphabet.h"
 
@@ -177,7 +176,6 @@ std::string CanonicalIsoSignatureByFullWalks(const TTetrahedronList& tetrahedra,
   std::string text;
   std::string best;
   for (int start = 0; start < n; ++start) {
-    ThrowIfStopRequested();
     for (int index = 0; index < kVertexMapCount; ++index) {
       if (!WalkTriangulation(tetrahedra, start, VertexMapFromIndex(index), walk)) return {};
       EncodeWalk(walk, n, text);
@@ -370,7 +368,6 @@ std::string CanonicalIsoSignature(const TTetrahedronList& tetrahedra, TTetrahedr
   int bestStart = 0;
   int bestLabelling = 0;
   for (int start = 0; start < n; ++start) {
-    ThrowIfStopRequested();
     for (int index = 0; index < kVertexMapCount; ++index) {
       if (walker.Improve(start, index, best)) {
         bestStart = start;
