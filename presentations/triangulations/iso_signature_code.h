@@ -64,8 +64,9 @@ std::string IsoSignatureOfLabelling(const TTetrahedronList& tetrahedra, int star
 
 // The least signature over all starts and labellings; "" for an empty or
 // disconnected triangulation. canonical, when given, receives the triangulation
-// numbered and labelled as in the least signature. Cost: 24n walks of O(n).
-// Throws TComputationStopped when the stop flag is seen (between walks).
+// numbered and labelled as in the least signature. Cost: 24n walks of O(n)
+// at most; most walks stop after a few steps. Does not poll the stop flag:
+// callers that keep their results after a stop call it while stopping.
 std::string CanonicalIsoSignature(const TTetrahedronList& tetrahedra,
                                   TTetrahedronList* canonical = nullptr);
 // The same least signature found by encoding every one of the 24n walks in
