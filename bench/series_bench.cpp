@@ -68,24 +68,37 @@ void BM_SignatureSeries(benchmark::State& state) {
 // "tets name isosig homology") as one signature series with the settings of
 // a fresh profile: the processor time per item (the mean, and the median
 // and 90th percentile of the items), the figure to hold against a peer's
-// simplify-and-recognise.
+// simplify-and-recognise. The argument is the number of items, taken evenly
+// spaced through the sample so that every size has the same mix of
+// manifolds (0: the whole sample); the time per item should stay level as
+// the series, and the table it builds, doubles.
 void BM_ClosedCensusSeries(benchmark::State& state) {
   const char* given = std::getenv("SORVELIN_CLOSED_CENSUS_FILE");
   std::ifstream file(given != nullptr ? given : "tests/data/census/closed-census-sample.tsv");
   std::string line;
   std::getline(file, line);  // the header
+  std::vector<std::string> signatures;
+  while (std::getline(file, line)) {
+    std::size_t at = 0;
+    for (int column = 0; column < 2; ++column) at = line.find('\t', at) + 1;
+    signatures.push_back(line.substr(at, line.find('\t', at) - at));
+  }
+  const std::size_t total = signatures.size();
+  std::size_t wanted = static_cast<std::size_t>(state.range(0));
+  if (wanted == 0 || wanted > total) wanted = total;
   // SORVELIN_SCRAMBLE=k gives each manifold as another triangulation, grown
-  // by k tetrahedra with random 2-3 and 3-2 moves (0: the census ones).
+  // by k tetrahedra with random 2-3 and 3-2 moves (0: the census ones),
+  // seeded by its place in the sample so every size scrambles it alike.
   const char* scramble = std::getenv("SORVELIN_SCRAMBLE");
   const int extra = scramble != nullptr ? std::atoi(scramble) : 0;
   std::string text;
   int items = 0;
-  while (std::getline(file, line)) {
-    std::size_t at = 0;
-    for (int column = 0; column < 2; ++column) at = line.find('\t', at) + 1;
-    std::string signature = line.substr(at, line.find('\t', at) - at);
+  for (std::size_t j = 0; j < wanted; ++j) {
+    const std::size_t place = j * total / wanted;
+    std::string signature = signatures[place];
     if (extra > 0 && !signature.empty()) {
-      const std::string other = ScrambledSignature(signature, (signature[0] - 'a') + extra, 7u + static_cast<unsigned>(items));
+      const std::string other =
+          ScrambledSignature(signature, (signature[0] - 'a') + extra, 7u + static_cast<unsigned>(place));
       if (!other.empty()) signature = other;
     }
     text += signature + "\n";
@@ -132,5 +145,5 @@ void BM_ClosedCensusSeries(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_ClosedCensusSeries)->Unit(benchmark::kSecond)->Iterations(1)->MeasureProcessCPUTime();
+BENCHMARK(BM_ClosedCensusSeries)->Arg(35)->Arg(70)->Arg(140)->Arg(0)->Unit(benchmark::kSecond)->Iterations(1)->MeasureProcessCPUTime();
 BENCHMARK(BM_SignatureSeries)->Arg(150)->Arg(300)->Arg(600)->Arg(1200)->Unit(benchmark::kMillisecond)->Iterations(1);

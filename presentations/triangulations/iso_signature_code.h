@@ -64,8 +64,16 @@ std::string IsoSignatureOfLabelling(const TTetrahedronList& tetrahedra, int star
 
 // The least signature over all starts and labellings; "" for an empty or
 // disconnected triangulation. canonical, when given, receives the triangulation
-// numbered and labelled as in the least signature. Cost: 24n walks of O(n).
-// Throws TComputationStopped when the stop flag is seen (read between walks,
-// once a million tetrahedra have been walked: never for small ones).
+// numbered and labelled as in the least signature. Cost: 24n walks of O(n)
+// at most; most walks stop after a few steps. Throws TComputationStopped when
+// the stop flag is seen (read between walks, once a million tetrahedra have
+// been walked: never for small ones, whose callers keep their own stop
+// handling).
 std::string CanonicalIsoSignature(const TTetrahedronList& tetrahedra,
                                   TTetrahedronList* canonical = nullptr);
+// The same least signature found by encoding every one of the 24n walks in
+// full and comparing the texts; the plain form CanonicalIsoSignature must
+// agree with (which gives up a walk once its text is larger), and its answer
+// for gluing tables that are not consistent.
+std::string CanonicalIsoSignatureByFullWalks(const TTetrahedronList& tetrahedra,
+                                             TTetrahedronList* canonical = nullptr);

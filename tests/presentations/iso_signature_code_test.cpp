@@ -9,6 +9,8 @@
 #include "presentations/triangulations/iso_sig_alphabet.h"
 #include "presentations/triangulations/tetrahedra.h"
 #include "presentations/triangulations/vertex_map.h"
+#include "support/random_triangulation.h"
+#include "support/scrambled_triangulation.h"
 #include "triangulation_homology_support.h"
 
 namespace {
@@ -101,6 +103,57 @@ TEST(IsoSignatureCode, CanonicalLabellingDecodesFromTheSignature) {
     for (int f = 0; f < 4; ++f) {
       EXPECT_EQ(canonical.At(t).neighbour[f], decoded.At(t).neighbour[f]);
       EXPECT_EQ(canonical.At(t).gluing[f], decoded.At(t).gluing[f]);
+    }
+  }
+}
+
+// The least signature found by giving up walks early must be the one every
+// walk written out in full gives, with the same canonical labelling.
+void ExpectSameAsFullWalks(const TTetrahedronList& tetrahedra) {
+  TTetrahedronList fast;
+  TTetrahedronList plain;
+  const std::string expected = CanonicalIsoSignatureByFullWalks(tetrahedra, &plain);
+  ASSERT_EQ(CanonicalIsoSignature(tetrahedra, &fast), expected);
+  if (expected.empty()) return;
+  ASSERT_EQ(fast.Count(), plain.Count());
+  for (int t = 0; t < fast.Count(); ++t) {
+    for (int f = 0; f < 4; ++f) {
+      EXPECT_EQ(fast.At(t).neighbour[f], plain.At(t).neighbour[f]) << t << " " << f;
+      EXPECT_EQ(fast.At(t).gluing[f], plain.At(t).gluing[f]) << t << " " << f;
+    }
+  }
+}
+
+TEST(IsoSignatureCode, CanonicalSignatureAgreesWithTheFullWalks) {
+  // Symmetric triangulations, where many walks tie to the end.
+  for (const TKnownSignature& known : kKnown) {
+    SCOPED_TRACE(known.manifold);
+    ExpectSameAsFullWalks(Scrambled(Decoded(known.signature), 2));
+  }
+  // Random gluings, small to past 62 tetrahedra (the long size prefix).
+  for (int n : {1, 2, 3, 4, 5, 7, 10, 16, 30, 70}) {
+    for (unsigned seed = 1; seed <= 4; ++seed) {
+      SCOPED_TRACE(testing::Message() << n << " tetrahedra, seed " << seed);
+      const TTetrahedronList tetrahedra = RandomTriangulation(n, seed);
+      ExpectSameAsFullWalks(tetrahedra);
+      // With a pair of faces unglued: steps onto a boundary face, or a
+      // triangulation in two pieces, which has no signature.
+      TTetrahedronList opened = tetrahedra;
+      TTetrahedron& t = opened.At(n - 1);
+      const int face = static_cast<int>(seed % 4);
+      const int other = t.neighbour[face];
+      opened.At(other).neighbour[t.gluing[face][static_cast<std::size_t>(face)]] = -1;
+      t.neighbour[face] = -1;
+      ExpectSameAsFullWalks(opened);
+    }
+  }
+  // Census manifolds grown and stirred by 2-3 and 3-2 moves, then renumbered.
+  for (const char* signature : {"fvPQcdecedekrsnrs", "cPcbbbdxm", "cMcabbgqs"}) {
+    for (unsigned seed = 1; seed <= 3; ++seed) {
+      SCOPED_TRACE(testing::Message() << signature << ", seed " << seed);
+      const std::string grown = ScrambledSignature(signature, 12 + 3 * static_cast<int>(seed), seed);
+      ASSERT_FALSE(grown.empty());
+      ExpectSameAsFullWalks(Scrambled(Decoded(grown), seed));
     }
   }
 }
