@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "foundation/stop_poll.h"
 #include "presentations/triangulations/canonical_walk.h"
 #include "presentations/triangulations/iso_sig_alphabet.h"
 
