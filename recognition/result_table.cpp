@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "foundation/file_replacement.h"
+#include "foundation/output.h"
 #include "foundation/status_reporter.h"
 #include "foundation/stop_poll.h"
 #include "model/homology.h"
@@ -23,6 +24,7 @@
 #include "recognition/graph_manifold_assembling.h"
 #include "recognition/manifold_key.h"
 #include "recognition/table_atom_codes.h"
+#include "shell/object_printers.h"
 #include "model/exact_homology.h"
 
 namespace {
@@ -124,7 +126,7 @@ std::unique_ptr<TManifoldDescription> DescribeSpine(TSpine& spine, bool ignoreAd
     TObjectTableListGuard freeItems(items);
     if (spine.MoleculeTable() != nullptr) AssembleMolecule(spine.MoleculeTable(), &items, nullptr, -1);
     if (!items.empty()) {
-      BuildDescriptionFromMolecule(*description, *items.front(), -1, 0, ignoreAddedBalls);
+      BuildFromSpine(*description, *items.front(), -1, 0, ignoreAddedBalls);
     } else {
       description->SetTrivialCode();
     }
@@ -212,6 +214,12 @@ void TManifoldTable::SetSourcePosition(int position, int subposition) {
   subposition_ = subposition;
 }
 
+int TManifoldTable::SetCurrentSourceIndex(int i) {
+  if (i < -1 || i >= static_cast<int>(sourceNames_.size())) return 0;
+  currentSource_ = i;
+  return 1;
+}
+
 const std::string* TManifoldTable::GetSourceName(int i) const {
   if (i < 0 || i >= static_cast<int>(sourceNames_.size())) return nullptr;
   return &sourceNames_[static_cast<std::size_t>(i)];
@@ -241,6 +249,25 @@ int TManifoldTable::IsEntryRecognised(int i) const {
   for (const auto& p : entries_[static_cast<std::size_t>(i)].presentations)
     if (p->GetMark() == 1) return 1;
   return 0;
+}
+
+void TManifoldTable::GetComplexityRange(int& smallest, int& largest) const {
+  smallest = -1;
+  largest = -1;
+  for (const TEntry& entry : entries_) {
+    const int c = entry.presentations.front()->GetComplexity();
+    if (smallest == -1 || c < smallest) smallest = c;
+    if (largest == -1 || c > largest) largest = c;
+  }
+}
+
+int TManifoldTable::CountByGeometry(int geometry, int complexity) const {
+  int count = 0;
+  for (const TEntry& entry : entries_) {
+    const TManifoldDescription& head = *entry.presentations.front();
+    if ((complexity == -1 || head.GetComplexity() == complexity) && head.GetGeometry() == geometry) ++count;
+  }
+  return count;
 }
 
 // Irreducible S^3, or a lens space with p of 1, 2 or 3.
@@ -544,7 +571,6 @@ int TManifoldTable::CompareWithEntry(int& index, std::unique_ptr<TManifoldDescri
     index = -1;
     return rejected;
   }
-  const bool seifert = HasSeifertAtom(*d);
   TEntry& entry = entries_[static_cast<std::size_t>(index)];
   TManifoldDescription& head = *entry.presentations.front();
   int code = 0;
@@ -585,7 +611,15 @@ int TManifoldTable::CompareWithEntry(int& index, std::unique_ptr<TManifoldDescri
 
   // The new description orders before the entry's head: it replaces the
   // entry, keeping the entry's spine text.
-  const std::string text = entry.text;
+  return ReplaceEntry(index, std::move(d));
+}
+
+int TManifoldTable::ReplaceEntry(int& index, std::unique_ptr<TManifoldDescription> d) {
+  if (index < 0 || index >= CountEntries()) return 0;
+  TScope scope(*this);
+  const bool seifert = HasSeifertAtom(*d);
+  const std::string text = entries_[static_cast<std::size_t>(index)].text;
+  int code = 0;
   RemoveEntry(index);
   index = -1;
   int other = -1;
@@ -672,6 +706,30 @@ int TManifoldTable::SetEntryText(int i, const std::string& text) {
   if (i < 0 || i >= CountEntries() || !entries_[static_cast<std::size_t>(i)].text.empty()) return 0;
   entries_[static_cast<std::size_t>(i)].text = text;
   return 1;
+}
+
+int TManifoldTable::SetEntryName(int i, const std::string& text) {
+  if (i < 0 || i >= CountEntries()) return 0;
+  auto& list = entries_[static_cast<std::size_t>(i)].presentations;
+  for (const auto& p : list)
+    if (p->GetName() != nullptr) return 0;
+  TScope scope(*this);
+  // SetName names the later elements of a description's own chain too; the
+  // name is the head's alone.
+  std::unique_ptr<TManifoldDescription> next = list.front()->ReleaseNextPresentation();
+  list.front()->SetName(text.c_str());
+  if (next != nullptr) list.front()->SetNextPresentation(std::move(next));
+  return 1;
+}
+
+int TManifoldTable::SetEntrySpineText(int i, const TSpine& spine) {
+  if (i < 0 || i >= CountEntries() || !entries_[static_cast<std::size_t>(i)].text.empty()) return 0;
+  TSpine numbered;
+  spine.CopyTo(numbered);
+  numbered.Objects().Renumber();
+  TOutput text;
+  PrintCellList(text, &numbered, 3);
+  return SetEntryText(i, text.Text());
 }
 
 const std::string* TManifoldTable::GetEntryText(int i) const {
