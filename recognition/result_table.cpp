@@ -367,7 +367,7 @@ int TManifoldTable::FindEqualByKey(const TManifoldDescription& d, int& index, in
   return 0;
 }
 
-int TManifoldTable::FindEqual(const TManifoldDescription& d, int& index, int& position) const {
+int TManifoldTable::FindEqualPresentation(const TManifoldDescription& d, int& index, int& position) const {
   if (keyIndex_ && PresentationKey(d) != kShortCodeKey) return FindEqualByKey(d, index, position);
   for (std::size_t i = 0; i < entries_.size(); ++i) {
     if (!MayHoldLookedUp(entries_[i])) continue;
@@ -549,7 +549,7 @@ int TManifoldTable::LookUp(int& index, std::unique_ptr<TManifoldDescription> d) 
   index = -1;
   if (const int rejected = RejectionCode(*d); rejected != 0) return rejected;
   int position = 0;
-  if (kind_ == kTableSorted && IsTyped(*d) && FindEqual(*d, index, position) != 0) {
+  if (kind_ == kTableSorted && IsTyped(*d) && FindEqualPresentation(*d, index, position) != 0) {
     TManifoldDescription& node = *entries_[static_cast<std::size_t>(index)].presentations[static_cast<std::size_t>(position)];
     AddSource(node);
     node.LowerComplexity(d->GetComplexity());
@@ -584,7 +584,7 @@ int TManifoldTable::CompareWithEntry(int& index, std::unique_ptr<TManifoldDescri
     }
     int other = -1;
     int position = 0;
-    if (kind_ == kTableSorted && FindEqual(*d, other, position) != 0 && other != index &&
+    if (kind_ == kTableSorted && FindEqualPresentation(*d, other, position) != 0 && other != index &&
         MayJoin(entries_[static_cast<std::size_t>(index)], entries_[static_cast<std::size_t>(other)])) {
       TManifoldDescription& node = *entries_[static_cast<std::size_t>(other)].presentations[static_cast<std::size_t>(position)];
       AddSource(node);
@@ -624,7 +624,7 @@ int TManifoldTable::ReplaceEntry(int& index, std::unique_ptr<TManifoldDescriptio
   index = -1;
   int other = -1;
   int position = 0;
-  if (kind_ == kTableSorted && IsTyped(*d) && FindEqual(*d, other, position) != 0) {
+  if (kind_ == kTableSorted && IsTyped(*d) && FindEqualPresentation(*d, other, position) != 0) {
     AddSource(*entries_[static_cast<std::size_t>(other)].presentations[static_cast<std::size_t>(position)]);
     index = other;
     return FinishCode(IsEntryRecognised(index) != 0 ? kLookupRecognised : kLookupJoined, index, nullptr);

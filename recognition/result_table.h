@@ -388,7 +388,7 @@ class TManifoldTable {
   static void AddMoveList(TManifoldDescription& d, const TSpine& spine);
   int IsTrivial(TManifoldDescription& d) const;
   int RejectionCode(TManifoldDescription& d) const;
-  int FindEqual(const TManifoldDescription& d, int& index, int& position) const;
+  int FindEqualPresentation(const TManifoldDescription& d, int& index, int& position) const;
   void AddSource(TManifoldDescription& d) const;
   int InsertEntry(int& index, std::unique_ptr<TManifoldDescription> node);
   int AddPresentation(int& index, std::unique_ptr<TManifoldDescription> node);

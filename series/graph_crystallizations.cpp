@@ -348,6 +348,34 @@ bool IsResidueConnected(const TIntMatrix& code, int missing) {
   return count == vertices;
 }
 
+namespace {
+
+// The crystallizations of one graph's matchings: each reduced to its
+// canonical code, repeats (of any graph of the run) dropped, the rest added
+// to the good or the bad text by their residues.
+void FindGraphCrystallizations(const TIntMatrix& graph, const std::vector<std::vector<int>>& matchings,
+                               std::set<std::string>& seen, std::string& good, std::string& bad,
+                               TGraphCrystallizationTotals& counts) {
+  const std::uint32_t n = graph.Columns();
+  for (const std::vector<int>& tau : matchings) {
+    TIntMatrix code = WriteCrystallizationCode(graph, tau);
+    const bool residues = AreResiduesConnected(code);
+    if (CanonicalGraphCode(code) == 0) continue;  // the 4-coloured graph falls apart
+    std::string codeText = CrystallizationCodeText(code);
+    if (!seen.insert(codeText).second) continue;
+    if (residues) {
+      if (counts.crystallizations == 0) good += "%" + std::to_string(n) + "\r\n";
+      good += codeText + "\r\n";
+      ++counts.crystallizations;
+    } else {
+      bad += codeText + "\r\n";
+      ++counts.badCrystallizations;
+    }
+  }
+}
+
+}  // namespace
+
 std::string RunGraphCrystallizationSeries(std::string_view input, TGraphCrystallizationTotals* totals) {
   std::string text(input);
   BlankOutComments(text.data());
@@ -368,22 +396,7 @@ std::string RunGraphCrystallizationSeries(std::string_view input, TGraphCrystall
       break;
     }
     ++counts.graphs;
-    const std::uint32_t n = graph.Columns();
-    for (const std::vector<int>& tau : matchings) {
-      TIntMatrix code = WriteCrystallizationCode(graph, tau);
-      const bool residues = AreResiduesConnected(code);
-      if (CanonicalGraphCode(code) == 0) continue;  // the 4-coloured graph falls apart
-      std::string codeText = CrystallizationCodeText(code);
-      if (!seen.insert(codeText).second) continue;
-      if (residues) {
-        if (counts.crystallizations == 0) good += "%" + std::to_string(n) + "\r\n";
-        good += codeText + "\r\n";
-        ++counts.crystallizations;
-      } else {
-        bad += codeText + "\r\n";
-        ++counts.badCrystallizations;
-      }
-    }
+    FindGraphCrystallizations(graph, matchings, seen, good, bad, counts);
   }
   std::string report = good;
   report += "%" + std::to_string(counts.crystallizations) + "\r\n\r\n";
