@@ -261,6 +261,28 @@ void TManifoldTable::GetComplexityRange(int& smallest, int& largest) const {
   }
 }
 
+int TManifoldTable::CountEntries(int typeFilter, int complexity) const {
+  constexpr int kReducibleFilter = 20;
+  int count = 0;
+  for (const TEntry& entry : entries_) {
+    TManifoldDescription& head = *entry.presentations.front();
+    if (complexity != -1 && head.GetComplexity() != complexity) continue;
+    const bool reducible = head.IsReducible() != 0;
+    if (typeFilter == 0) {
+      ++count;
+    } else if (typeFilter == kReducibleFilter) {
+      count += reducible ? 1 : 0;
+    } else if (!reducible && head.GetTypeCode() == typeFilter) {
+      int balls = 0;
+      int s2xs1 = 0;
+      int solidTori = 0;
+      head.GetBoundaryCounts(balls, s2xs1, solidTori);
+      count += s2xs1 == 0 && solidTori == 0 ? 1 : 0;
+    }
+  }
+  return count;
+}
+
 int TManifoldTable::CountByGeometry(int geometry, int complexity) const {
   int count = 0;
   for (const TEntry& entry : entries_) {

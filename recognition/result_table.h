@@ -138,6 +138,10 @@ class TManifoldTable {
 
   // ---- Queries ----
   int CountEntries() const { return static_cast<int>(entries_.size()); }
+  // Entries of that complexity (-1: any) by their heads: filter 0 all, 20
+  // the reducible ones, another value t those of type code t that are
+  // irreducible with neither S^2xS^1 summands nor solid tori.
+  int CountEntries(int typeFilter, int complexity) const;
   // Typed presentations over all entries.
   int CountPresentations() const;
   int CountEntryPresentations(int i) const;

@@ -170,6 +170,26 @@ TEST(ResultTable, EntryAccessorsNamesAndReplacement) {
   EXPECT_EQ(table.CountByGeometry(g, 4), 1);
   EXPECT_EQ(table.CountByGeometry(g, 5), 0);
   EXPECT_EQ(table.CountByGeometry(g + 1), 0);
+  {
+    // S^2xS^1 (L(0,1)) is the reducible one.
+    TManifoldTable counted;
+    int index = -1;
+    counted.LookUp(index, Lens(0, 1));
+    counted.LookUp(index, Lens(5, 2));
+    auto other = Lens(7, 2);
+    other->SetComplexity(4);
+    counted.LookUp(index, std::move(other));
+    struct CountCase {
+      int filter;
+      int complexity;
+      int count;
+    };
+    const CountCase counts[] = {
+        {0, -1, 3}, {0, 3, 2}, {20, -1, 1}, {kLensCode, -1, 2}, {kLensCode, 4, 1}, {kLensCode, 5, 0}, {9, -1, 0},
+    };
+    for (const CountCase& c : counts)
+      EXPECT_EQ(counted.CountEntries(c.filter, c.complexity), c.count) << c.filter << " " << c.complexity;
+  }
 
   // A name is given once, to an entry that has none.
   EXPECT_EQ(table.SetEntryName(0, "first"), 1);
