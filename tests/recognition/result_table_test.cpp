@@ -205,29 +205,35 @@ TEST(ResultTable, EntryAccessorsNamesAndReplacement) {
   EXPECT_EQ(table.SetCurrentSourceIndex(2), 0);
   EXPECT_EQ(table.SetCurrentSourceIndex(0), 1);
 
-  // Replacing: out of range changes nothing; an entry replaced by an equal
-  // of another entry gives that one the source and goes.
+  // Replacing out of range changes nothing.
+  auto entryOfLens = [&table](int p) {
+    for (int i = 0; i < table.CountEntries(); ++i)
+      if (LensP(table.GetEntry(i)) == p) return i;
+    return -1;
+  };
   int index = 7;
   EXPECT_EQ(table.ReplaceEntry(index, Lens(13, 2)), 0);
   EXPECT_EQ(table.CountEntries(), 3);
-  index = -1;
-  for (int i = 0; i < table.CountEntries(); ++i)
-    if (LensP(table.GetEntry(i)) == 7) index = i;
-  ASSERT_NE(index, -1);
-  table.SetEntryText(index, "cells");
-  EXPECT_EQ(table.ReplaceEntry(index, Lens(5, 3)), kLookupRecognised);
-  EXPECT_EQ(table.CountEntries(), 2);
-  EXPECT_EQ(LensP(table.GetEntry(index)), 5);
-  // A new manifold takes the entry's place and keeps its text.
-  index = -1;
-  for (int i = 0; i < table.CountEntries(); ++i)
-    if (LensP(table.GetEntry(i)) == 11) index = i;
-  ASSERT_NE(index, -1);
-  table.SetEntryText(index, "kept");
-  EXPECT_EQ(table.ReplaceEntry(index, Lens(13, 2)), kLookupRecognised);
-  EXPECT_EQ(table.CountEntries(), 2);
-  EXPECT_EQ(LensP(table.GetEntry(index)), 13);
-  EXPECT_EQ(*table.GetEntryText(index), "kept");
+  // An entry replaced by an equal of another entry goes, and that one (with
+  // its own text) takes the source; a new manifold takes the entry's place
+  // and keeps its text.
+  struct ReplaceCase {
+    int replacedP;
+    int newP;
+    int newQ;
+    int headP;
+    const char* text;
+  };
+  const ReplaceCase replacements[] = {{7, 5, 3, 5, ""}, {11, 13, 2, 13, "kept"}};
+  for (const ReplaceCase& c : replacements) {
+    index = entryOfLens(c.replacedP);
+    ASSERT_NE(index, -1);
+    table.SetEntryText(index, "kept");
+    EXPECT_EQ(table.ReplaceEntry(index, Lens(c.newP, c.newQ)), kLookupRecognised);
+    EXPECT_EQ(table.CountEntries(), 2);
+    EXPECT_EQ(LensP(table.GetEntry(index)), c.headP);
+    EXPECT_EQ(*table.GetEntryText(index), c.text);
+  }
 }
 
 TEST(ResultTable, DuplicatesByInvariantText) {
