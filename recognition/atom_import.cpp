@@ -77,6 +77,12 @@ std::string MatrixText(const std::int64_t m[4]) {
          std::to_string(m[3]) + ")";
 }
 
+// The record's name in its head line "%*** Q..." (up to the first space).
+std::string RecordNameOf(std::string_view line) {
+  std::string_view rest = line.substr(5);
+  return std::string(rest.substr(0, rest.find(' ')));
+}
+
 int CuspCountOf(std::string_view name) {
   std::size_t caret = name.find('^');
   if (caret == std::string_view::npos) return 1;
@@ -119,9 +125,7 @@ class TImport {
     while (CopyUntilRecordHead()) {
       if (!first) Flush();
       first = false;
-      std::string_view head = table_[row_];
-      std::string_view rest = head.substr(5);
-      name_ = std::string(rest.substr(0, rest.find(' ')));
+      name_ = RecordNameOf(table_[row_]);
       CopyRecordHead();
       if (CuspCountOf(name_) != cusps) continue;
       std::size_t pos = 0;

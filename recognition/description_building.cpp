@@ -167,15 +167,15 @@ int RecognizeExceptionalAtoms(TManifoldDescription& description) {
   return 1;
 }
 
-void BuildDescriptionFromMolecule(TManifoldDescription& description, const TObjectTable& molecule,
-                                  int maxSummands, int depth, bool ignoreAddedBalls) {
+void BuildFromSpine(TManifoldDescription& description, const TObjectTable& molecule, int maxSummands, int depth,
+                    bool ignoreAddedBalls) {
   if (description.GetNextPresentation() != nullptr) {
-    BuildDescriptionFromMolecule(*description.GetNextPresentation(), molecule, maxSummands, 0, ignoreAddedBalls);
+    BuildFromSpine(*description.GetNextPresentation(), molecule, maxSummands, 0, ignoreAddedBalls);
     return;
   }
   if (description.GetMolecule() != nullptr) {
     description.SetNextPresentation(std::make_unique<TManifoldDescription>());
-    BuildDescriptionFromMolecule(*description.GetNextPresentation(), molecule, maxSummands, 0, ignoreAddedBalls);
+    BuildFromSpine(*description.GetNextPresentation(), molecule, maxSummands, 0, ignoreAddedBalls);
     return;
   }
   auto copy = std::make_unique<TObjectTable>();
@@ -206,8 +206,7 @@ void BuildDescriptionFromMolecule(TManifoldDescription& description, const TObje
   const TObjectTable* next = molecule.Next();
   if (next != nullptr && (maxSummands == -1 || maxSummands >= 2)) {
     auto summand = std::make_unique<TManifoldDescription>();
-    BuildDescriptionFromMolecule(*summand, *next, maxSummands == -1 ? -1 : maxSummands - 1, depth + 1,
-                                 ignoreAddedBalls);
+    BuildFromSpine(*summand, *next, maxSummands == -1 ? -1 : maxSummands - 1, depth + 1, ignoreAddedBalls);
     description.SetNextSummand(std::move(summand));
     description.SetReducibilityAlongSummands(1);
     description.SortSummands();
@@ -222,7 +221,7 @@ void AddPresentationFromSpine(TManifoldDescription& description, TSpine& spine, 
   description.SetMolecule(nullptr);
   const TObjectTable* molecule = spine.MoleculeTable();
   const TObjectTable empty;
-  BuildDescriptionFromMolecule(description, molecule != nullptr ? *molecule : empty, maxSummands);
+  BuildFromSpine(description, molecule != nullptr ? *molecule : empty, maxSummands);
   TManifoldDescription* last = &description;
   while (last->GetNextSummand() != nullptr) last = last->GetNextSummand();
   last->SetNextSummand(std::move(summands));
@@ -260,6 +259,6 @@ TPieceCode BuildSeifertAtomCode(const TObjectTable& molecule) {
   }
   for (const THandle& e : MoleculeEdges(copy)) TMoleculeEdge::SetGluingValues(e, 0, 1, 1, 0);
   TManifoldDescription description;
-  BuildDescriptionFromMolecule(description, copy, -1);
+  BuildFromSpine(description, copy, -1);
   return BuildMoleculeCode(*description.GetMolecule());
 }

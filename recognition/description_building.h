@@ -19,20 +19,21 @@ struct TOptionValues;
 // record of the whole molecule.
 int RecognizeExceptionalAtoms(TManifoldDescription& description);
 
-// Fills the description from the molecule table and the tables chained
+// Fills the description from a spine's molecule table (or one
+// connected-sum item of it, after assembling) and the tables chained
 // behind it (at most maxSummands of them, -1 all). A description that has a
 // molecule already gains the result as a new presentation at the end of its
 // chain. The first summand counts the balls cut off (the molecule's
 // piercings, one fewer when nothing but balls was cut off), unless
 // ignoreAddedBalls.
-void BuildDescriptionFromMolecule(TManifoldDescription& description, const TObjectTable& molecule,
-                                  int maxSummands, int depth = 0, bool ignoreAddedBalls = false);
+void BuildFromSpine(TManifoldDescription& description, const TObjectTable& molecule, int maxSummands,
+                    int depth = 0, bool ignoreAddedBalls = false);
 
 // A new presentation from the spine's molecule in place of the description's
 // own: its molecule is dropped and the spine's recognised at depth 0 (with
 // at most maxSummands summands, -1 all); the summands it had before follow
 // the new ones. A description chained behind others gains it at the end of
-// the chain, as BuildDescriptionFromMolecule does.
+// the chain, as BuildFromSpine does.
 void AddPresentationFromSpine(TManifoldDescription& description, TSpine& spine, int maxSummands);
 
 // Open tori carry no coordinates unless the options keep them (always

@@ -97,7 +97,7 @@ std::unique_ptr<TObjectTable> BundleAsSeifert(const TManifoldDescription& node) 
 // its counts, its complexity and the summands that follow it.
 void RebuildSummand(TManifoldDescription& summand, const TObjectTable& molecule) {
   TManifoldDescription probe;  // a failure (overflow) leaves the summand as it was
-  BuildDescriptionFromMolecule(probe, molecule, 1);
+  BuildFromSpine(probe, molecule, 1);
   int balls = 0;
   int s2xs1 = 0;
   int solidTori = 0;
@@ -106,7 +106,7 @@ void RebuildSummand(TManifoldDescription& summand, const TObjectTable& molecule)
   std::unique_ptr<TManifoldDescription> following = summand.ReleaseNextSummand();
   summand.SetMolecule(nullptr);
   summand.SetPieceCode(TPieceCode());
-  BuildDescriptionFromMolecule(summand, molecule, 1);
+  BuildFromSpine(summand, molecule, 1);
   summand.SetComplexity(complexity);
   summand.SetBoundaryCounts(balls, s2xs1, solidTori);
   ClassifyGeometry(summand);
@@ -239,7 +239,7 @@ int RefineEntry(TManifoldDescription& summand) {
 TManifoldDescription* AddDerivedPresentation(TManifoldDescription& node, TObjectTable* molecule) {
   std::unique_ptr<TObjectTable> owned(molecule);
   auto derived = std::make_unique<TManifoldDescription>();
-  BuildDescriptionFromMolecule(*derived, *owned, -1);
+  BuildFromSpine(*derived, *owned, -1);
   for (int i = 0; i < node.CountSources(); ++i) {
     int name = 0;
     int position = 0;

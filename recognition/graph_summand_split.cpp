@@ -92,14 +92,14 @@ int SplitGraphSummand(TManifoldDescription& summand) {
   // leaves the summand as it was (the build is deterministic).
   {
     TManifoldDescription probe;
-    BuildDescriptionFromMolecule(probe, *items.front(), components);
+    BuildFromSpine(probe, *items.front(), components);
   }
   // Rebuilt in place: the summand keeps its name, sources and move lines.
   const int complexity = summand.GetComplexity();
   std::unique_ptr<TManifoldDescription> following = summand.ReleaseNextSummand();
   summand.SetMolecule(nullptr);
   summand.SetPieceCode(TPieceCode());
-  BuildDescriptionFromMolecule(summand, *items.front(), components);
+  BuildFromSpine(summand, *items.front(), components);
   TManifoldDescription* last = &summand;
   while (last->GetNextSummand() != nullptr) last = last->GetNextSummand();
   last->SetNextSummand(std::move(following));

@@ -62,6 +62,11 @@ class TManifoldDescription {
   // This element's; with searchChain the first along the presentation chain.
   const char* GetEntryText(bool searchChain) const;
   void ClearEntryText();
+  // The same text as the description's free text: set, read along the
+  // chain, cleared.
+  void SetText(const char* text) { SetEntryText(text); }
+  const char* Text() const { return GetEntryText(true); }
+  void ClearText() { ClearEntryText(); }
   int HasEntryText() const;
   void SetSpineText(const std::string& text) { spineText_ = text; hasSpineText_ = true; }
   int HasSpineText() const;

@@ -76,7 +76,7 @@ bool PowerIsIdentity(const int m[4], int k) {
 void PrintRecognizedItems(TObjectTable& first, const std::string& homology, const std::vector<std::int32_t>& group,
                           TOutput& output) {
   auto description = std::make_unique<TManifoldDescription>();
-  BuildDescriptionFromMolecule(*description, first, -1);
+  BuildFromSpine(*description, first, -1);
   // A piece with a zero fibre is a connected sum (p = 6 surgery on the
   // trefoil is RP^3 # L(3,1)), not a Seifert manifold with a fibre of
   // multiplicity 0.

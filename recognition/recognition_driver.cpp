@@ -408,14 +408,8 @@ void TRecognitionDriver::SimplifySpineForTable(const TSpine& base, int& entryInd
   // The entry's text is the kept spine. An entry removed above has no
   // index any more: writing through it would stamp the entry that took
   // its place.
-  if (local != -1 && !removed && !kept_->IsEmpty() && CountChainVertices(*kept_) > 0) {
-    TSpine numbered;
-    kept_->CopyTo(numbered);
-    numbered.Objects().Renumber();
-    TOutput text;
-    PrintCellList(text, &numbered, 3);
-    table_.SetEntryText(local, text.Text());
-  }
+  if (local != -1 && !removed && !kept_->IsEmpty() && CountChainVertices(*kept_) > 0)
+    table_.SetEntrySpineText(local, *kept_);
 }
 
 void TRecognitionDriver::KeepSpine(const TSpine& spine) {

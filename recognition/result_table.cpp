@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "foundation/file_replacement.h"
+#include "foundation/output.h"
 #include "foundation/status_reporter.h"
 #include "foundation/stop_poll.h"
 #include "model/homology.h"
@@ -23,6 +24,7 @@
 #include "recognition/graph_manifold_assembling.h"
 #include "recognition/manifold_key.h"
 #include "recognition/table_atom_codes.h"
+#include "shell/object_printers.h"
 #include "model/exact_homology.h"
 
 namespace {
@@ -124,7 +126,7 @@ std::unique_ptr<TManifoldDescription> DescribeSpine(TSpine& spine, bool ignoreAd
     TObjectTableListGuard freeItems(items);
     if (spine.MoleculeTable() != nullptr) AssembleMolecule(spine.MoleculeTable(), &items, nullptr, -1);
     if (!items.empty()) {
-      BuildDescriptionFromMolecule(*description, *items.front(), -1, 0, ignoreAddedBalls);
+      BuildFromSpine(*description, *items.front(), -1, 0, ignoreAddedBalls);
     } else {
       description->SetTrivialCode();
     }
@@ -212,6 +214,12 @@ void TManifoldTable::SetSourcePosition(int position, int subposition) {
   subposition_ = subposition;
 }
 
+int TManifoldTable::SetCurrentSourceIndex(int i) {
+  if (i < -1 || i >= static_cast<int>(sourceNames_.size())) return 0;
+  currentSource_ = i;
+  return 1;
+}
+
 const std::string* TManifoldTable::GetSourceName(int i) const {
   if (i < 0 || i >= static_cast<int>(sourceNames_.size())) return nullptr;
   return &sourceNames_[static_cast<std::size_t>(i)];
@@ -241,6 +249,47 @@ int TManifoldTable::IsEntryRecognised(int i) const {
   for (const auto& p : entries_[static_cast<std::size_t>(i)].presentations)
     if (p->GetMark() == 1) return 1;
   return 0;
+}
+
+void TManifoldTable::GetComplexityRange(int& smallest, int& largest) const {
+  smallest = -1;
+  largest = -1;
+  for (const TEntry& entry : entries_) {
+    const int c = entry.presentations.front()->GetComplexity();
+    if (smallest == -1 || c < smallest) smallest = c;
+    if (largest == -1 || c > largest) largest = c;
+  }
+}
+
+int TManifoldTable::CountEntries(int typeFilter, int complexity) const {
+  constexpr int kReducibleFilter = 20;
+  int count = 0;
+  for (const TEntry& entry : entries_) {
+    TManifoldDescription& head = *entry.presentations.front();
+    if (complexity != -1 && head.GetComplexity() != complexity) continue;
+    const bool reducible = head.IsReducible() != 0;
+    if (typeFilter == 0) {
+      ++count;
+    } else if (typeFilter == kReducibleFilter) {
+      count += reducible ? 1 : 0;
+    } else if (!reducible && head.GetTypeCode() == typeFilter) {
+      int balls = 0;
+      int s2xs1 = 0;
+      int solidTori = 0;
+      head.GetBoundaryCounts(balls, s2xs1, solidTori);
+      count += s2xs1 == 0 && solidTori == 0 ? 1 : 0;
+    }
+  }
+  return count;
+}
+
+int TManifoldTable::CountByGeometry(int geometry, int complexity) const {
+  int count = 0;
+  for (const TEntry& entry : entries_) {
+    const TManifoldDescription& head = *entry.presentations.front();
+    if ((complexity == -1 || head.GetComplexity() == complexity) && head.GetGeometry() == geometry) ++count;
+  }
+  return count;
 }
 
 // Irreducible S^3, or a lens space with p of 1, 2 or 3.
@@ -340,7 +389,7 @@ int TManifoldTable::FindEqualByKey(const TManifoldDescription& d, int& index, in
   return 0;
 }
 
-int TManifoldTable::FindEqual(const TManifoldDescription& d, int& index, int& position) const {
+int TManifoldTable::FindEqualPresentation(const TManifoldDescription& d, int& index, int& position) const {
   if (keyIndex_ && PresentationKey(d) != kShortCodeKey) return FindEqualByKey(d, index, position);
   for (std::size_t i = 0; i < entries_.size(); ++i) {
     if (!MayHoldLookedUp(entries_[i])) continue;
@@ -522,7 +571,7 @@ int TManifoldTable::LookUp(int& index, std::unique_ptr<TManifoldDescription> d) 
   index = -1;
   if (const int rejected = RejectionCode(*d); rejected != 0) return rejected;
   int position = 0;
-  if (kind_ == kTableSorted && IsTyped(*d) && FindEqual(*d, index, position) != 0) {
+  if (kind_ == kTableSorted && IsTyped(*d) && FindEqualPresentation(*d, index, position) != 0) {
     TManifoldDescription& node = *entries_[static_cast<std::size_t>(index)].presentations[static_cast<std::size_t>(position)];
     AddSource(node);
     node.LowerComplexity(d->GetComplexity());
@@ -544,7 +593,6 @@ int TManifoldTable::CompareWithEntry(int& index, std::unique_ptr<TManifoldDescri
     index = -1;
     return rejected;
   }
-  const bool seifert = HasSeifertAtom(*d);
   TEntry& entry = entries_[static_cast<std::size_t>(index)];
   TManifoldDescription& head = *entry.presentations.front();
   int code = 0;
@@ -558,7 +606,7 @@ int TManifoldTable::CompareWithEntry(int& index, std::unique_ptr<TManifoldDescri
     }
     int other = -1;
     int position = 0;
-    if (kind_ == kTableSorted && FindEqual(*d, other, position) != 0 && other != index &&
+    if (kind_ == kTableSorted && FindEqualPresentation(*d, other, position) != 0 && other != index &&
         MayJoin(entries_[static_cast<std::size_t>(index)], entries_[static_cast<std::size_t>(other)])) {
       TManifoldDescription& node = *entries_[static_cast<std::size_t>(other)].presentations[static_cast<std::size_t>(position)];
       AddSource(node);
@@ -585,12 +633,20 @@ int TManifoldTable::CompareWithEntry(int& index, std::unique_ptr<TManifoldDescri
 
   // The new description orders before the entry's head: it replaces the
   // entry, keeping the entry's spine text.
-  const std::string text = entry.text;
+  return ReplaceEntry(index, std::move(d));
+}
+
+int TManifoldTable::ReplaceEntry(int& index, std::unique_ptr<TManifoldDescription> d) {
+  if (index < 0 || index >= CountEntries()) return 0;
+  TScope scope(*this);
+  const bool seifert = HasSeifertAtom(*d);
+  const std::string text = entries_[static_cast<std::size_t>(index)].text;
+  int code = 0;
   RemoveEntry(index);
   index = -1;
   int other = -1;
   int position = 0;
-  if (kind_ == kTableSorted && IsTyped(*d) && FindEqual(*d, other, position) != 0) {
+  if (kind_ == kTableSorted && IsTyped(*d) && FindEqualPresentation(*d, other, position) != 0) {
     AddSource(*entries_[static_cast<std::size_t>(other)].presentations[static_cast<std::size_t>(position)]);
     index = other;
     return FinishCode(IsEntryRecognised(index) != 0 ? kLookupRecognised : kLookupJoined, index, nullptr);
@@ -672,6 +728,30 @@ int TManifoldTable::SetEntryText(int i, const std::string& text) {
   if (i < 0 || i >= CountEntries() || !entries_[static_cast<std::size_t>(i)].text.empty()) return 0;
   entries_[static_cast<std::size_t>(i)].text = text;
   return 1;
+}
+
+int TManifoldTable::SetEntryName(int i, const std::string& text) {
+  if (i < 0 || i >= CountEntries()) return 0;
+  auto& list = entries_[static_cast<std::size_t>(i)].presentations;
+  for (const auto& p : list)
+    if (p->GetName() != nullptr) return 0;
+  TScope scope(*this);
+  // SetName names the later elements of a description's own chain too; the
+  // name is the head's alone.
+  std::unique_ptr<TManifoldDescription> next = list.front()->ReleaseNextPresentation();
+  list.front()->SetName(text.c_str());
+  if (next != nullptr) list.front()->SetNextPresentation(std::move(next));
+  return 1;
+}
+
+int TManifoldTable::SetEntrySpineText(int i, const TSpine& spine) {
+  if (i < 0 || i >= CountEntries() || !entries_[static_cast<std::size_t>(i)].text.empty()) return 0;
+  TSpine numbered;
+  spine.CopyTo(numbered);
+  numbered.Objects().Renumber();
+  TOutput text;
+  PrintCellList(text, &numbered, 3);
+  return SetEntryText(i, text.Text());
 }
 
 const std::string* TManifoldTable::GetEntryText(int i) const {

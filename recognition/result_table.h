@@ -115,6 +115,8 @@ class TManifoldTable {
   // ---- Sources ----
   void SetCurrentSourceName(const std::string& name);
   void SetSourcePosition(int position, int subposition);
+  // Makes source name i the current one; -1 none. 0 out of range.
+  int SetCurrentSourceIndex(int i);
   // The vertex count of the whole spine the current item was read as (-1:
   // none). While it is set, the descriptions looked up store it as their
   // complexity instead of the vertex count of recognition's leaf, which may
@@ -136,12 +138,22 @@ class TManifoldTable {
 
   // ---- Queries ----
   int CountEntries() const { return static_cast<int>(entries_.size()); }
+  // Entries of that complexity (-1: any) by their heads: filter 0 all, 20
+  // the reducible ones, another value t those of type code t that are
+  // irreducible with neither S^2xS^1 summands nor solid tori.
+  int CountEntries(int typeFilter, int complexity) const;
   // Typed presentations over all entries.
   int CountPresentations() const;
   int CountEntryPresentations(int i) const;
   // The head of entry i (presentation p of it); null out of range.
   TManifoldDescription* GetEntry(int i, int p = 0) const;
   int IsEntryRecognised(int i) const;
+  // The smallest and largest complexity of the entries' heads; both -1 for
+  // an empty table.
+  void GetComplexityRange(int& smallest, int& largest) const;
+  // Entries whose head has geometry code g (TManifoldDescription::GetGeometry),
+  // of that complexity (-1: any).
+  int CountByGeometry(int geometry, int complexity = -1) const;
   // Where the last new presentation went in its entry (0 = the head).
   int LastInsertPosition() const { return lastInsertPosition_; }
 
@@ -167,6 +179,18 @@ class TManifoldTable {
   // ---- Changes ----
   // -1 out of range; else the new entry count.
   int RemoveEntry(int i);
+  // The description takes the place of entry index: the entry is removed
+  // and the description looked up, keeping the entry's text, as a new
+  // entry unless an equal presentation of another entry takes the source
+  // (index then names that entry). The lookup code; 0 when index is out of
+  // range (then nothing changes).
+  int ReplaceEntry(int& index, std::unique_ptr<TManifoldDescription> node);
+  // Gives entry i a display name on its head: 0 when out of range or when
+  // some presentation of the entry already has a name, else 1.
+  int SetEntryName(int i, const std::string& text);
+  // The entry's text becomes the spine's cell list (its objects renumbered,
+  // one cell a line); 0 when out of range or the entry already has a text.
+  int SetEntrySpineText(int i, const TSpine& spine);
   // Exchanges entries i and j, with the duplicate search's references to
   // them; 0 out of range.
   int SwapEntries(int i, int j);
@@ -368,7 +392,7 @@ class TManifoldTable {
   static void AddMoveList(TManifoldDescription& d, const TSpine& spine);
   int IsTrivial(TManifoldDescription& d) const;
   int RejectionCode(TManifoldDescription& d) const;
-  int FindEqual(const TManifoldDescription& d, int& index, int& position) const;
+  int FindEqualPresentation(const TManifoldDescription& d, int& index, int& position) const;
   void AddSource(TManifoldDescription& d) const;
   int InsertEntry(int& index, std::unique_ptr<TManifoldDescription> node);
   int AddPresentation(int& index, std::unique_ptr<TManifoldDescription> node);

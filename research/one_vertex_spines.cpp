@@ -407,15 +407,7 @@ void BuildSphereGraphComplex(const TCentreSphereGraph& graph, TSpine& complex, s
   }
 }
 
-void TOneVertexSpineSearch::Run(int maxSpines) {
-  groups_.clear();
-  trees_ = 0;
-  hitTreeLimit_ = false;
-  if (vertices_ < 2) return;  // one vertex: no tree to cut along
-  const int edgeCount = static_cast<int>(edges_.size());
-  std::optional<TSubsetCounter> counter = TSubsetCounter::Create(edgeCount, vertices_ - 1);
-  if (!counter) return;
-  TStopPoll poll(64);  // for the rejected subsets, which cost little each
+bool TOneVertexSpineSearch::FirstTree(TSubsetCounter& counter, TStopPoll& poll) const {
   std::vector<int> parent(static_cast<std::size_t>(vertices_));
   auto root = [&parent](int v) {
     while (parent[static_cast<std::size_t>(v)] != v) v = parent[static_cast<std::size_t>(v)];
@@ -428,7 +420,7 @@ void TOneVertexSpineSearch::Run(int maxSpines) {
     std::iota(parent.begin(), parent.end(), 0);
     int rejected = -1;
     for (int p = 0; p <= last; ++p) {
-      const TGluedPair& pair = edges_[counter->Digit(p)];
+      const TGluedPair& pair = edges_[counter.Digit(p)];
       const int a = root(pair.detail1);
       const int b = root(pair.detail2);
       if (a == b) {
@@ -437,11 +429,26 @@ void TOneVertexSpineSearch::Run(int maxSpines) {
       }
       parent[static_cast<std::size_t>(a)] = b;
     }
-    if (rejected >= 0) {
-      // Every subset with this prefix holds the cycle: skip them all.
-      if (!counter->Next(rejected)) break;
-      continue;
-    }
+    if (rejected < 0) return true;
+    // Every subset with this prefix holds the cycle: skip them all.
+    if (!counter.Next(rejected)) return false;
+  }
+}
+
+bool TOneVertexSpineSearch::NextTree(TSubsetCounter& counter, TStopPoll& poll) const {
+  return counter.Next(vertices_ - 2) && FirstTree(counter, poll);
+}
+
+void TOneVertexSpineSearch::Run(int maxSpines) {
+  groups_.clear();
+  trees_ = 0;
+  hitTreeLimit_ = false;
+  if (vertices_ < 2) return;  // one vertex: no tree to cut along
+  const int edgeCount = static_cast<int>(edges_.size());
+  std::optional<TSubsetCounter> counter = TSubsetCounter::Create(edgeCount, vertices_ - 1);
+  if (!counter) return;
+  TStopPoll poll(64);  // for the rejected subsets, which cost little each
+  for (bool found = FirstTree(*counter, poll); found; found = NextTree(*counter, poll)) {
     std::vector<char> inTree(edges_.size(), 0);
     std::vector<int> tree;
     for (std::uint8_t e : counter->Digits()) {
@@ -456,25 +463,36 @@ void TOneVertexSpineSearch::Run(int maxSpines) {
       hitTreeLimit_ = true;
       break;
     }
-    if (!counter->Next(last)) break;
   }
 }
 
 void TOneVertexSpineSearch::BuildOneVertexSpine(const std::vector<char>& inTree, const std::vector<int>& tree) {
   TCentreSphereGraph graph;
   TDetailsDescription details;
-  auto spine = std::make_shared<TSpine>();
   if (!SphereGraph(inTree, graph) || !BuildDetails(inTree, details)) {
     throw std::runtime_error("the cut along a maximal tree gave no triangulation");
   }
+  std::string sig;
+  std::shared_ptr<TSpine> spine = FinishOneVertexSpine(details, sig);
+  AddIfNew(std::move(spine), sig, std::move(graph), tree);
+}
+
+std::shared_ptr<TSpine> TOneVertexSpineSearch::FinishOneVertexSpine(TDetailsDescription& details,
+                                                                    std::string& sig) {
+  auto spine = std::make_shared<TSpine>();
   {
     TSuppressObjectNamesScope numbersOnly(1);
     TStatusSuppressionScope quiet;
     if (details.BuildSpine(*spine, 1) == 0) throw std::runtime_error("a one-vertex spine could not be built");
   }
   TIsoSignature signature;
-  const std::string sig = signature.Compute(*spine, 1);
+  sig = signature.Compute(*spine, 1);
   if (sig.empty()) throw std::runtime_error("a one-vertex spine is not special");
+  return spine;
+}
+
+void TOneVertexSpineSearch::AddIfNew(std::shared_ptr<TSpine> spine, const std::string& sig, TCentreSphereGraph graph,
+                                     const std::vector<int>& tree) {
   // The group: the one whose graph the new graph covers with degree one,
   // read as the map of the new graph's vertices onto the group's. The
   // canonical codes are equal exactly for isomorphic graphs on the sphere,

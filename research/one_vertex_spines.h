@@ -47,6 +47,8 @@ class TComplex;
 class TOutput;
 class TDetailsDescription;
 class TSpine;
+class TStopPoll;
+class TSubsetCounter;
 
 inline constexpr std::uint64_t kMaxOneVertexTrees = 100000;
 // Details are at most 127 (the trees are subsets of at most 254 edges).
@@ -132,7 +134,18 @@ class TOneVertexSpineSearch {
   void Report(TOutput& output) const;
 
  private:
+  // Moves the counter on, from the subset it stands at, to the first one
+  // that holds no cycle (a maximal tree); false when none is left.
+  bool FirstTree(TSubsetCounter& counter, TStopPoll& poll) const;
+  // The tree after the one the counter stands at.
+  bool NextTree(TSubsetCounter& counter, TStopPoll& poll) const;
   void BuildOneVertexSpine(const std::vector<char>& inTree, const std::vector<int>& tree);
+  // The one-vertex spine of the cut's details, with its signature.
+  static std::shared_ptr<TSpine> FinishOneVertexSpine(TDetailsDescription& details, std::string& sig);
+  // Keeps the spine unless a record of its graph's group is isomorphic to
+  // it; that record then gains the tree and its involution.
+  void AddIfNew(std::shared_ptr<TSpine> spine, const std::string& sig, TCentreSphereGraph graph,
+                const std::vector<int>& tree);
 
   int vertices_ = 0;
   std::vector<TGluedPair> edges_;

@@ -15,6 +15,7 @@
 #include "research/small_graph_spines.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <numeric>
 #include <stdexcept>
@@ -66,6 +67,10 @@ namespace {
 // the map used for a gluing of face u to face w.
 constexpr int kLexicographicTriples[6][3] = {{0, 1, 2}, {0, 2, 1}, {1, 0, 2}, {1, 2, 0}, {2, 0, 1}, {2, 1, 0}};
 constexpr int kFaceTripleIndex[4][4] = {{0, 2, 4, 5}, {2, 0, 1, 3}, {3, 1, 0, 2}, {5, 4, 2, 0}};
+
+// The slot map (index into kLexicographicTriples) of a gluing of face u to
+// face w.
+int FaceTripleIndex(int u, int w) { return kFaceTripleIndex[u][w]; }
 
 struct TEnd {
   int detail;
@@ -174,6 +179,16 @@ void WriteGraphSpines(int graphIndex, std::string* report, TGraphSpineCounts& co
   }
 }
 
+bool NextPermutationList(std::span<std::array<int, 4>> list) {
+  for (std::size_t i = list.size(); i-- > 0;) {
+    if (std::is_sorted(list[i].begin(), list[i].end(), std::greater<>())) continue;
+    std::next_permutation(list[i].begin(), list[i].end());
+    for (std::size_t j = i + 1; j < list.size(); ++j) list[j] = {0, 1, 2, 3};
+    return true;
+  }
+  return false;
+}
+
 void WriteKashaevSpines(int graphIndex, std::string* report, TGraphSpineCounts& counts,
                                    std::string* triangulations) {
   const TGraphTable& graph = TwoVertexGraphs().at(static_cast<std::size_t>(graphIndex));
@@ -191,7 +206,7 @@ void WriteKashaevSpines(int graphIndex, std::string* report, TGraphSpineCounts& 
       const int u = renumbering[static_cast<std::size_t>(edge[0].detail)][static_cast<std::size_t>(edge[0].face)];
       const int w = renumbering[static_cast<std::size_t>(edge[1].detail)][static_cast<std::size_t>(edge[1].face)];
       gluings.push_back({TEnd{edge[0].detail, u}, TEnd{edge[1].detail, w}});
-      const int* t = kLexicographicTriples[kFaceTripleIndex[u][w]];
+      const int* t = kLexicographicTriples[FaceTripleIndex(u, w)];
       triples.push_back({t[0], t[1], t[2]});
     }
     ++counts.variants;
@@ -201,9 +216,6 @@ void WriteKashaevSpines(int graphIndex, std::string* report, TGraphSpineCounts& 
       KeepIfNew(spine, kept, report, counts, triangulations);
     }
     // The last detail's renumbering turns fastest.
-    if (!std::next_permutation(renumbering[1].begin(), renumbering[1].end()) &&
-        !std::next_permutation(renumbering[0].begin(), renumbering[0].end())) {
-      break;
-    }
+    if (!NextPermutationList(renumbering)) break;
   }
 }

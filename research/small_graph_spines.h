@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,12 @@ const std::array<std::array<int, 3>, 6>& GraphSlotTriples();
 // builds the dual spine into the (empty) spine. False when the gluing is not
 // complete (the spine is then left empty).
 bool BuildGraphSpine(const TGraphTable& graph, const std::vector<std::array<int, 3>>& triples, TSpine& spine);
+
+// Advances a list of permutations of 0..3 like an odometer whose last wheel
+// turns fastest, each wheel running through the permutations in
+// lexicographic order and starting again at the identity; false, with the
+// list unchanged, once every wheel stands at (3, 2, 1, 0).
+bool NextPermutationList(std::span<std::array<int, 4>> list);
 
 struct TGraphSpineCounts {
   std::uint64_t variants = 0;  // gluings built

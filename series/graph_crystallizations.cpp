@@ -40,6 +40,14 @@ namespace {
 class TMatchingSearch {
  public:
   explicit TMatchingSearch(const TIntMatrix& graph) : n_(static_cast<int>(graph.Columns())) {
+    BuildColorTables(graph);
+    BuildSphereCycles();
+    taken_.assign(static_cast<std::size_t>(n_), false);
+    tau_.assign(static_cast<std::size_t>(n_), -1);
+  }
+
+  // The matchings of colours 0-2; colour 3 unplaced.
+  void BuildColorTables(const TIntMatrix& graph) {
     const std::size_t vertices = static_cast<std::size_t>(2 * n_);
     for (auto& row : neighbour_) row.assign(vertices, -1);
     for (int i = 0; i < n_; ++i) {
@@ -47,7 +55,11 @@ class TMatchingSearch {
       Join(1, 2 * i, 2 * graph.Row(0)[i] + 1);
       Join(2, 2 * i, 2 * graph.Row(1)[i] + 1);
     }
-    // The sphere cycles: one identifier per cycle, over all three pairs.
+  }
+
+  // The sphere cycles: one identifier per cycle, over all three pairs.
+  void BuildSphereCycles() {
+    const std::size_t vertices = static_cast<std::size_t>(2 * n_);
     for (auto& row : sphereCycle_) row.assign(vertices, -1);
     int next = 0;
     for (int x = 0; x < 3; ++x) {
@@ -67,8 +79,6 @@ class TMatchingSearch {
     }
     cycleCount_ = next;
     marks_.assign(static_cast<std::size_t>(std::max(next, 2 * n_) + 1), 0);
-    taken_.assign(static_cast<std::size_t>(n_), false);
-    tau_.assign(static_cast<std::size_t>(n_), -1);
   }
 
   // Whether colour 3 may join 2i and 2k+1.
@@ -212,18 +222,25 @@ class TMatchingSearch {
       if (taken_[static_cast<std::size_t>(k)] || !Joinable(p, k)) continue;
       SetTau(p, k);
       int now = closed;
-      bool ok = true;
-      for (int a = 0; a < 3 && ok; ++a) {
-        std::vector<int> evens;
-        if (WalkFrom(p, a, &evens)) {
-          ++now;
-          ok = ColourEdgesCross(evens, a);
-        }
-      }
-      int unplaced = n_ - 1 - p;
-      if (ok && now <= n_ + 2 && now + 3 * unplaced >= n_ + 2) Place(p + 1, now, found);
+      if (PlaceColorThreeEdge(p, now)) Place(p + 1, now, found);
       ClearTau(p);
     }
+  }
+
+  // With τ(p) set: the {a,3} cycles the edge of 2p closes are added to
+  // `closed`; false when one breaks the crossing rule or the count can no
+  // longer end at n+2.
+  bool PlaceColorThreeEdge(int p, int& closed) {
+    bool ok = true;
+    for (int a = 0; a < 3 && ok; ++a) {
+      std::vector<int> evens;
+      if (WalkFrom(p, a, &evens)) {
+        ++closed;
+        ok = ColourEdgesCross(evens, a);
+      }
+    }
+    const int unplaced = n_ - 1 - p;
+    return ok && closed <= n_ + 2 && closed + 3 * unplaced >= n_ + 2;
   }
 
   int n_;
@@ -270,7 +287,24 @@ bool NextGraphCode(const std::string& text, std::string_view original, std::size
   return false;
 }
 
+// The code of the 4-coloured graph: rows σ1, σ2 and τ.
+TIntMatrix WriteCrystallizationCode(const TIntMatrix& graph, const std::vector<int>& tau) {
+  const std::uint32_t n = graph.Columns();
+  TIntMatrix code(3, n);
+  for (std::uint32_t i = 0; i < n; ++i) {
+    code.Row(0)[i] = graph.Row(0)[i];
+    code.Row(1)[i] = graph.Row(1)[i];
+    code.Row(2)[i] = tau[i];
+  }
+  return code;
+}
+
 }  // namespace
+
+bool AreResiduesConnected(const TIntMatrix& code) {
+  return IsResidueConnected(code, 0) && IsResidueConnected(code, 1) && IsResidueConnected(code, 2) &&
+         IsResidueConnected(code, 3);
+}
 
 std::vector<std::vector<int>> ColorThreeMatchings(const TIntMatrix& graph) {
   std::vector<std::vector<int>> found;
@@ -314,6 +348,34 @@ bool IsResidueConnected(const TIntMatrix& code, int missing) {
   return count == vertices;
 }
 
+namespace {
+
+// The crystallizations of one graph's matchings: each reduced to its
+// canonical code, repeats (of any graph of the run) dropped, the rest added
+// to the good or the bad text by their residues.
+void FindGraphCrystallizations(const TIntMatrix& graph, const std::vector<std::vector<int>>& matchings,
+                               std::set<std::string>& seen, std::string& good, std::string& bad,
+                               TGraphCrystallizationTotals& counts) {
+  const std::uint32_t n = graph.Columns();
+  for (const std::vector<int>& tau : matchings) {
+    TIntMatrix code = WriteCrystallizationCode(graph, tau);
+    const bool residues = AreResiduesConnected(code);
+    if (CanonicalGraphCode(code) == 0) continue;  // the 4-coloured graph falls apart
+    std::string codeText = CrystallizationCodeText(code);
+    if (!seen.insert(codeText).second) continue;
+    if (residues) {
+      if (counts.crystallizations == 0) good += "%" + std::to_string(n) + "\r\n";
+      good += codeText + "\r\n";
+      ++counts.crystallizations;
+    } else {
+      bad += codeText + "\r\n";
+      ++counts.badCrystallizations;
+    }
+  }
+}
+
+}  // namespace
+
 std::string RunGraphCrystallizationSeries(std::string_view input, TGraphCrystallizationTotals* totals) {
   std::string text(input);
   BlankOutComments(text.data());
@@ -334,28 +396,7 @@ std::string RunGraphCrystallizationSeries(std::string_view input, TGraphCrystall
       break;
     }
     ++counts.graphs;
-    const std::uint32_t n = graph.Columns();
-    for (const std::vector<int>& tau : matchings) {
-      TIntMatrix code(3, n);
-      for (std::uint32_t i = 0; i < n; ++i) {
-        code.Row(0)[i] = graph.Row(0)[i];
-        code.Row(1)[i] = graph.Row(1)[i];
-        code.Row(2)[i] = tau[i];
-      }
-      bool residues = IsResidueConnected(code, 0) && IsResidueConnected(code, 1) &&
-                      IsResidueConnected(code, 2) && IsResidueConnected(code, 3);
-      if (CanonicalGraphCode(code) == 0) continue;  // the 4-coloured graph falls apart
-      std::string codeText = CrystallizationCodeText(code);
-      if (!seen.insert(codeText).second) continue;
-      if (residues) {
-        if (counts.crystallizations == 0) good += "%" + std::to_string(n) + "\r\n";
-        good += codeText + "\r\n";
-        ++counts.crystallizations;
-      } else {
-        bad += codeText + "\r\n";
-        ++counts.badCrystallizations;
-      }
-    }
+    FindGraphCrystallizations(graph, matchings, seen, good, bad, counts);
   }
   std::string report = good;
   report += "%" + std::to_string(counts.crystallizations) + "\r\n\r\n";

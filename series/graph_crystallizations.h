@@ -41,6 +41,8 @@ std::vector<std::vector<int>> ColorThreeMatchingsByBruteForce(const TIntMatrix& 
 // Whether the residue of the 4-coloured graph (3 x n code, rows σ1, σ2, τ)
 // without colour `missing` (0..3) is connected.
 bool IsResidueConnected(const TIntMatrix& code, int missing);
+// Whether every residue (without colour 0, 1, 2 and 3) is connected.
+bool AreResiduesConnected(const TIntMatrix& code);
 
 // A line of the list that is no graph code: its 1-based number in the text
 // and its text (cut to 64 characters).

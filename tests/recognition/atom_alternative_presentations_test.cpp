@@ -56,7 +56,7 @@ TEST(AtomAlternativePresentations, EachAlternativeOfTheRecordBecomesAPresentatio
   TScopedModelHeap heap;
   TFilledAtom filled(1, 5, 1);
   TManifoldDescription node;
-  BuildDescriptionFromMolecule(node, filled.molecule, -1);
+  BuildFromSpine(node, filled.molecule, -1);
   ASSERT_NE(node.GetMolecule(), nullptr);
   EXPECT_EQ(ClassifyByAtoms(node, table), 2);
   const std::vector<const TManifoldDescription*> derived = Derived(node);
@@ -94,13 +94,13 @@ TEST(AtomAlternativePresentations, NothingWithoutAlternatives) {
   TScopedModelHeap heap;
   TFilledAtom filled(2, 5, 1);
   TManifoldDescription node;
-  BuildDescriptionFromMolecule(node, filled.molecule, -1);
+  BuildFromSpine(node, filled.molecule, -1);
   EXPECT_EQ(ClassifyByAtoms(node, table), 0);
   EXPECT_EQ(node.GetNextPresentation(), nullptr);
   TObjectTable seifert;
   SeifertAtom(seifert, kBaseSphere, {{2, 1}, {3, 1}, {5, -4}});
   TManifoldDescription plain;
-  BuildDescriptionFromMolecule(plain, seifert, -1);
+  BuildFromSpine(plain, seifert, -1);
   EXPECT_EQ(ClassifyByAtoms(plain, table), 0);
   TManifoldDescription empty;
   EXPECT_EQ(ClassifyByAtoms(empty, table), 0);

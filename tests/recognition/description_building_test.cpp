@@ -15,7 +15,7 @@ TEST(DescriptionBuilding, EmptyMoleculeIsTheSphere) {
   TScopedModelHeap heap;
   TObjectTable empty;
   TManifoldDescription d;
-  BuildDescriptionFromMolecule(d, empty, -1);
+  BuildFromSpine(d, empty, -1);
   EXPECT_EQ(d.GetTypeCode(), kTrivialCode);
   EXPECT_EQ(d.GetPieceCode().Word(kCodeGeometry), 5);
 }
@@ -27,7 +27,7 @@ TEST(DescriptionBuilding, UnidentifiedAtomKeepsTheSpineRecord) {
   THandle open(table.NewAtom(kVirtualAtom));
   Glue(table, open, atom, 1, 0, 0, 1, kVirtualMoleculeEdge);
   TManifoldDescription d;
-  BuildDescriptionFromMolecule(d, table, -1);
+  BuildFromSpine(d, table, -1);
   EXPECT_EQ(d.GetTypeCode(), kSpineRecordCode);
   EXPECT_EQ(d.GetPieceCode().Word(kCodeWord13), 1);  // one free torus
 }
@@ -41,7 +41,7 @@ TEST(DescriptionBuilding, OneSummandPerTableAndNewPresentationsAtTheEnd) {
   first.SetNext(&second);
   second.SetChainHead(&first);
   TManifoldDescription d;
-  BuildDescriptionFromMolecule(d, first, -1);
+  BuildFromSpine(d, first, -1);
   EXPECT_EQ(d.CountSummands(), 2);
   EXPECT_EQ(d.IsReducible(), 1);
   // The summands are sorted: the lens space first.
@@ -50,7 +50,7 @@ TEST(DescriptionBuilding, OneSummandPerTableAndNewPresentationsAtTheEnd) {
   EXPECT_EQ(d.GetNextSummand()->GetTypeCode(), kSeifertCode);
 
   // At most one summand when asked so; a filled description grows a chain.
-  BuildDescriptionFromMolecule(d, first, 1);
+  BuildFromSpine(d, first, 1);
   ASSERT_NE(d.GetNextPresentation(), nullptr);
   EXPECT_EQ(d.GetNextPresentation()->CountSummands(), 1);
   EXPECT_EQ(d.GetNextPresentation()->GetTypeCode(), kSeifertCode);
@@ -90,7 +90,7 @@ TEST(DescriptionBuilding, APresentationFromASpineKeepsTheSummandsBehindIt) {
   TObjectTable lens;
   SeifertAtom(lens, kBaseSphere, {{5, 2}});
   TManifoldDescription d;
-  BuildDescriptionFromMolecule(d, lens, -1);
+  BuildFromSpine(d, lens, -1);
   auto summand = std::make_unique<TManifoldDescription>();
   summand->SetLensCode(7, 2);
   d.SetNextSummand(std::move(summand));
@@ -125,7 +125,7 @@ TEST(DescriptionBuilding, AnUnknownPieceIsComparedByItsSpine) {
     TObjectTable table;
     THandle atom(table.NewAtom(kExceptionalAtom));
     TMoleculeVertex::SetMarkWord(atom, reinterpret_cast<std::intptr_t>(&spine));
-    BuildDescriptionFromMolecule(d, table, -1);
+    BuildFromSpine(d, table, -1);
   };
   TManifoldDescription a, b, c;
   describe(lens, a);

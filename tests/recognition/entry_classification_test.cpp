@@ -206,7 +206,7 @@ TEST(EntryClassification, PiecesOverRP2WithoutObstructionBecomeLensSpaces) {
     TMoleculeVertex::ResetByType(v, kBaseAnnulus);
     Glue(*molecule, v, v, 0, -1, -1, 0);
     TManifoldDescription bundle;
-    BuildDescriptionFromMolecule(bundle, *molecule, -1);
+    BuildFromSpine(bundle, *molecule, -1);
     ASSERT_EQ(bundle.GetTypeCode(), kBundleCode);
     EXPECT_EQ(RefineEntry(bundle), 1);
     EXPECT_EQ(bundle.GetTypeCode(), kSeifertCode);
@@ -216,7 +216,7 @@ TEST(EntryClassification, PiecesOverRP2WithoutObstructionBecomeLensSpaces) {
     TMoleculeVertex::ResetByType(w, kBaseAnnulus);
     Glue(*anosov, w, w, -2, 1, -1, 1);
     TManifoldDescription hyperbolicMonodromy;
-    BuildDescriptionFromMolecule(hyperbolicMonodromy, *anosov, -1);
+    BuildFromSpine(hyperbolicMonodromy, *anosov, -1);
     ASSERT_EQ(hyperbolicMonodromy.GetTypeCode(), kBundleCode);
     EXPECT_EQ(RefineEntry(hyperbolicMonodromy), 0);
   }
@@ -275,7 +275,7 @@ TEST(EntryClassification, TorusBundlesOfSmallTraceGainTheirSeifertFibration) {
     TMoleculeVertex::ResetByType(v, kBaseAnnulus);
     Glue(*molecule, v, v, -c.m11, c.m12, -c.m21, c.m22);
     TManifoldDescription d;
-    BuildDescriptionFromMolecule(d, *molecule, -1);
+    BuildFromSpine(d, *molecule, -1);
     ASSERT_EQ(d.GetTypeCode(), kBundleCode);
     EXPECT_EQ(ClassifyEntry(d), 1);
     const TManifoldDescription* derived = d.GetNextPresentation();
@@ -326,14 +326,14 @@ TEST(EntryClassification, DerivedPresentationsLeadBack) {
   for (TCase& c : cases) {
     SCOPED_TRACE(c.what);
     TManifoldDescription original;
-    BuildDescriptionFromMolecule(original, *c.molecule, -1);
+    BuildFromSpine(original, *c.molecule, -1);
     ClassifyEntry(original);
     const TManifoldDescription* derived = original.GetNextPresentation();
     ASSERT_NE(derived, nullptr);
     ASSERT_NE(derived->GetMolecule(), nullptr);
     EXPECT_NE(TManifoldDescription::CompareMoleculeNodes(original, *derived), kCodeEqual);
     TManifoldDescription again;
-    BuildDescriptionFromMolecule(again, *derived->GetMolecule(), -1);
+    BuildFromSpine(again, *derived->GetMolecule(), -1);
     ClassifyEntry(again);
     bool back = false;
     for (const TManifoldDescription* p = again.GetNextPresentation(); p != nullptr; p = p->GetNextPresentation())
@@ -349,7 +349,7 @@ TEST(EntryClassification, DerivedPresentationsLeadBack) {
 TEST(EntryClassification, TheFlatManifoldOverTheSphereWithFourFibresOfOrderTwoGainsItsOtherPresentations) {
   TScopedModelHeap heap;
   auto build = [](TManifoldDescription& d, std::unique_ptr<TObjectTable> molecule) {
-    BuildDescriptionFromMolecule(d, *molecule, -1);
+    BuildFromSpine(d, *molecule, -1);
   };
   auto seifert = [](int base, std::initializer_list<std::pair<int, int>> fibres) {
     auto molecule = std::make_unique<TObjectTable>();

@@ -144,6 +144,98 @@ TEST(ResultTable, ReportKindAndEntryTexts) {
   EXPECT_EQ(table.GetEntryHomology(index), nullptr);
 }
 
+TEST(ResultTable, EntryAccessorsNamesAndReplacement) {
+  TManifoldTable table;
+  int smallest = 0;
+  int largest = 0;
+  table.GetComplexityRange(smallest, largest);
+  EXPECT_EQ(smallest, -1);
+  EXPECT_EQ(largest, -1);
+  struct Case {
+    int p;
+    int complexity;
+  };
+  const Case cases[] = {{5, 3}, {7, 6}, {11, 4}};
+  for (const Case& c : cases) {
+    auto d = Lens(c.p, 2);
+    d->SetComplexity(c.complexity);
+    int index = -1;
+    table.LookUp(index, std::move(d));
+  }
+  table.GetComplexityRange(smallest, largest);
+  EXPECT_EQ(smallest, 3);
+  EXPECT_EQ(largest, 6);
+  const int g = table.GetEntry(0)->GetGeometry();
+  EXPECT_EQ(table.CountByGeometry(g), 3);
+  EXPECT_EQ(table.CountByGeometry(g, 4), 1);
+  EXPECT_EQ(table.CountByGeometry(g, 5), 0);
+  EXPECT_EQ(table.CountByGeometry(g + 1), 0);
+  {
+    // S^2xS^1 (L(0,1)) is the reducible one.
+    TManifoldTable counted;
+    int index = -1;
+    counted.LookUp(index, Lens(0, 1));
+    counted.LookUp(index, Lens(5, 2));
+    auto other = Lens(7, 2);
+    other->SetComplexity(4);
+    counted.LookUp(index, std::move(other));
+    struct CountCase {
+      int filter;
+      int complexity;
+      int count;
+    };
+    const CountCase counts[] = {
+        {0, -1, 3}, {0, 3, 2}, {20, -1, 1}, {kLensCode, -1, 2}, {kLensCode, 4, 1}, {kLensCode, 5, 0}, {9, -1, 0},
+    };
+    for (const CountCase& c : counts)
+      EXPECT_EQ(counted.CountEntries(c.filter, c.complexity), c.count) << c.filter << " " << c.complexity;
+  }
+
+  // A name is given once, to an entry that has none.
+  EXPECT_EQ(table.SetEntryName(0, "first"), 1);
+  ASSERT_NE(table.GetEntry(0)->GetName(), nullptr);
+  EXPECT_STREQ(table.GetEntry(0)->GetName(), "first");
+  EXPECT_EQ(table.SetEntryName(0, "second"), 0);
+  EXPECT_STREQ(table.GetEntry(0)->GetName(), "first");
+  EXPECT_EQ(table.SetEntryName(3, "x"), 0);
+  EXPECT_EQ(table.GetEntry(1)->GetName(), nullptr);
+
+  table.SetCurrentSourceName("a");
+  table.SetCurrentSourceName("b");
+  EXPECT_EQ(table.SetCurrentSourceIndex(2), 0);
+  EXPECT_EQ(table.SetCurrentSourceIndex(0), 1);
+
+  // Replacing out of range changes nothing.
+  auto entryOfLens = [&table](int p) {
+    for (int i = 0; i < table.CountEntries(); ++i)
+      if (LensP(table.GetEntry(i)) == p) return i;
+    return -1;
+  };
+  int index = 7;
+  EXPECT_EQ(table.ReplaceEntry(index, Lens(13, 2)), 0);
+  EXPECT_EQ(table.CountEntries(), 3);
+  // An entry replaced by an equal of another entry goes, and that one (with
+  // its own text) takes the source; a new manifold takes the entry's place
+  // and keeps its text.
+  struct ReplaceCase {
+    int replacedP;
+    int newP;
+    int newQ;
+    int headP;
+    const char* text;
+  };
+  const ReplaceCase replacements[] = {{7, 5, 3, 5, ""}, {11, 13, 2, 13, "kept"}};
+  for (const ReplaceCase& c : replacements) {
+    index = entryOfLens(c.replacedP);
+    ASSERT_NE(index, -1);
+    table.SetEntryText(index, "kept");
+    EXPECT_EQ(table.ReplaceEntry(index, Lens(c.newP, c.newQ)), kLookupRecognised);
+    EXPECT_EQ(table.CountEntries(), 2);
+    EXPECT_EQ(LensP(table.GetEntry(index)), c.headP);
+    EXPECT_EQ(*table.GetEntryText(index), c.text);
+  }
+}
+
 TEST(ResultTable, DuplicatesByInvariantText) {
   TManifoldTable table;
   table.SetKind(kTableArrivalOrder);
@@ -334,7 +426,7 @@ TEST(ResultTable, LensSpacesBringTheirFibrationOverRP2) {
     TMoleculeVertex::ResetByType(v, kBaseProjectivePlane);
     TMoleculeVertex::AddPair(v, 2, 1);
     auto d = std::make_unique<TManifoldDescription>();
-    BuildDescriptionFromMolecule(*d, *molecule, -1);
+    BuildFromSpine(*d, *molecule, -1);
     d->SetComplexity(3);
     return d;
   };

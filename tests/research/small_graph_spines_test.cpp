@@ -144,6 +144,31 @@ TEST(SmallGraphSpines, TheTwoVertexGraphsGive576GluingsEachAndSoundDistinctSpine
   }
 }
 
+TEST(SmallGraphSpines, PermutationListsTurnLikeAnOdometer) {
+  struct Case {
+    std::array<std::array<int, 4>, 2> before;
+    bool advanced;
+    std::array<std::array<int, 4>, 2> after;
+  };
+  const Case cases[] = {
+      {{{{0, 1, 2, 3}, {0, 1, 2, 3}}}, true, {{{0, 1, 2, 3}, {0, 1, 3, 2}}}},
+      {{{{0, 1, 2, 3}, {3, 2, 1, 0}}}, true, {{{0, 1, 3, 2}, {0, 1, 2, 3}}}},
+      {{{{2, 3, 1, 0}, {3, 2, 1, 0}}}, true, {{{3, 0, 1, 2}, {0, 1, 2, 3}}}},
+      // The last state: nothing changes.
+      {{{{3, 2, 1, 0}, {3, 2, 1, 0}}}, false, {{{3, 2, 1, 0}, {3, 2, 1, 0}}}},
+  };
+  for (const Case& c : cases) {
+    std::array<std::array<int, 4>, 2> list = c.before;
+    EXPECT_EQ(NextPermutationList(list), c.advanced);
+    EXPECT_EQ(list, c.after);
+  }
+  // Every state once: 24 x 24.
+  std::array<std::array<int, 4>, 2> list{{{0, 1, 2, 3}, {0, 1, 2, 3}}};
+  int states = 1;
+  while (NextPermutationList(list)) ++states;
+  EXPECT_EQ(states, 576);
+}
+
 TEST(SmallGraphSpines, AFourVertexGluingWithHexagonalCellsGivesASoundSpine) {
   // Graph 10 with the slot maps of colours 0 1 0 3 4 0 0 2: the first gluing
   // of that graph whose four cells are hexagons.

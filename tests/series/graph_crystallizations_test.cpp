@@ -43,14 +43,6 @@ TIntMatrix CodeWithMatching(const TIntMatrix& graph, const std::vector<int>& tau
   return code;
 }
 
-// Whether every residue (the graph without one colour) is connected, as a
-// crystallization of a closed manifold needs.
-bool HasConnectedResidues(const TIntMatrix& code) {
-  for (int colour = 0; colour < 4; ++colour)
-    if (!IsResidueConnected(code, colour)) return false;
-  return true;
-}
-
 // Numbers the {x, y} cycles of an adjacency form (CodeAdjacency) from
 // `first` on, the cycle through vertex 0 first: through[v] receives the
 // number of the cycle through v. Returns the number after the last.
@@ -158,7 +150,7 @@ TEST(GraphCrystallizations, SearchEqualsBruteForceAndKeepsManifolds) {
     for (const std::vector<int>& tau : searched) {
       ++matchings;
       const TIntMatrix code = CodeWithMatching(graph, tau);
-      const bool connected = HasConnectedResidues(code);
+      const bool connected = AreResiduesConnected(code);
       if (connected) {
         ++manifolds;
         EXPECT_EQ(IsManifoldCrystallization(code), 1) << CrystallizationCodeText(code);
@@ -251,7 +243,7 @@ TEST(GraphCrystallizations, KeptCrystallizationsHaveTheHomologyOfTheirSpines) {
   for (const TIntMatrix& graph : graphs) {
     for (const std::vector<int>& tau : ColorThreeMatchings(graph)) {
       const TIntMatrix code = CodeWithMatching(graph, tau);
-      const bool connected = HasConnectedResidues(code);
+      const bool connected = AreResiduesConnected(code);
       if (!connected) continue;
       std::vector<std::int32_t> fromTriangulation = PseudoTriangulationHomology(code);
       std::vector<std::int32_t> fromSpine = SpineHomology(code);
