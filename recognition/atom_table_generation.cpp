@@ -223,6 +223,30 @@ std::vector<TKnotExterior> ReadKnotExteriors(std::string_view text, std::string&
   return exteriors;
 }
 
+std::vector<TRecordNextLine> ReadRecordNextLines(std::string_view text, std::string& error) {
+  error.clear();
+  std::vector<TRecordNextLine> lines;
+  int lineNumber = 0;
+  std::size_t at = 0;
+  std::string_view line;
+  while (NextLine(text, at, lineNumber, line)) {
+    if (line.empty() || (lineNumber == 1 && line.starts_with("record"))) continue;
+    const std::vector<std::string_view> fields = SplitTabs(line);
+    const std::string where = "line " + std::to_string(lineNumber) + ": ";
+    if (fields.size() != 3 || !fields[0].starts_with("Q") || fields[1].empty()) {
+      error = where + "expected a record, a census name and a Next line, found '" + std::string(line) + "'";
+      return {};
+    }
+    if (!fields[2].starts_with("%Next={Type") || !fields[2].ends_with("}") ||
+        fields[2].find_first_of("\r\n") != std::string_view::npos) {
+      error = where + "bad Next line '" + std::string(fields[2]) + "'";
+      return {};
+    }
+    lines.push_back({std::string(fields[0]), std::string(fields[1]), std::string(fields[2])});
+  }
+  return lines;
+}
+
 std::string KnotNextLines(const TKnotExterior& exterior) {
   std::string text = "%Next={Type3| " + exterior.knot + ":";
   for (std::size_t i = 0; i < exterior.matrices.size(); ++i) {
@@ -270,6 +294,14 @@ TAtomTableGenerationResult GenerateAtomTable(std::vector<TAtomCensusEntry> entri
         continue;
       }
       text += KnotNextLines(exterior);
+    }
+    for (const TRecordNextLine& next : options.nextLines) {
+      if (next.census != entry.name) continue;
+      if (next.record != name) {
+        result.problems.push_back(entry.name + ": a Next line names record " + next.record + ", the table " + name);
+        continue;
+      }
+      text += next.line + "\r\n";
     }
     // The writer ends every cell with CR LF already; keep them, drop stray LF-only ends.
     for (std::size_t at = 0; at < body.size();) {

@@ -72,12 +72,29 @@ std::vector<TKnotExterior> ReadKnotExteriors(std::string_view text, std::string&
 // the closing brace, lines ended by CR LF.
 std::string KnotNextLines(const TKnotExterior& exterior);
 
+// A further Next line of a record (tests/data/census/next-lines.tsv, written
+// by tools/link_lines_generator.py): the record, its census name and the
+// line as it stands ("%Next={Type4| L5^2_1 1: Free (a b) (c d) ...}").
+struct TRecordNextLine {
+  std::string record;  // "Q4^2_2"
+  std::string census;  // "m129"
+  std::string line;
+};
+
+// The lines of a next-line text (tab-separated: record, census name, line;
+// a first line beginning "record" is the header). A line must begin
+// "%Next={Type", end with "}" and hold no line end. A malformed line stops
+// the read: the answer is empty and error names the line and the token.
+std::vector<TRecordNextLine> ReadRecordNextLines(std::string_view text, std::string& error);
+
 struct TAtomTableGenerationOptions {
   int maxTetrahedra = 8;   // entries with more tetrahedra are left out
   bool checkMoves = true;  // run the simplification moves on every spine
   // Written under the records of these census names; an exterior whose
   // record name is not the one the table gives is a problem.
   std::vector<TKnotExterior> knotExteriors;
+  // Written under the records of these census names, after the knot lines.
+  std::vector<TRecordNextLine> nextLines;
 };
 
 struct TAtomTableGenerationResult {

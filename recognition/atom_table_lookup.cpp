@@ -167,12 +167,13 @@ int RecognizeByTable(TObjectHeader* vertex, const TTableRecord*& record) {
   // A filling whose slope cannot be taken into the record's coordinates is
   // not named: its slope would be arbitrary, and two different fillings could
   // get one name.
-  // A knot's description (Type3) has one torus in the knot's coordinates,
-  // which its attachment put into the gluing: its filling is named by the
-  // slope in those coordinates (p meridians, q longitudes), not by the
-  // record's slope it was attached with.
-  const bool knot = mark == 0 && found->GetNextType() == kNextKnot;
-  if ((found->IsUsable() && found->GetNextType() == kNextNone) || knot) {
+  // A knot's or a link's description (Type3, Type4) has its tori in the
+  // components' coordinates, which its attachment put into the gluings: its
+  // fillings are named by the slopes in those coordinates (p meridians, q
+  // longitudes), not by the record's slopes it was attached with.
+  const bool knotOrLink =
+      mark == 0 && (found->GetNextType() == kNextKnot || found->GetNextType() == kNextLink);
+  if ((found->IsUsable() && found->GetNextType() == kNextNone) || knotOrLink) {
     int mapped = 0;
     if (mark == 0) {
       mapped = MapAllTori(*found, vertex);

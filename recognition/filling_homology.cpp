@@ -3,6 +3,7 @@
 #include <climits>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 #include "foundation/output.h"
 #include "foundation/status_reporter.h"
@@ -22,7 +23,12 @@
 #include "recognition/piece_code.h"
 #include "recognition/table_atom_codes.h"
 
-int SpineFillingHomology(TSpine& own, int x, int y, std::vector<std::int32_t>& list) {
+namespace {
+
+// H_1 of the spine with one relation per slope: slopeOf(s) is the slope
+// (x, y) drawn on boundary surface s, (0, 0) for none.
+template <typename TSlopeOf>
+int SpineHomologyWithSlopes(TSpine& own, TSlopeOf slopeOf, std::vector<std::int32_t>& list) {
   list.clear();
   if (own.Next() != nullptr || !own.IsThickened()) return 0;
   {
@@ -44,10 +50,12 @@ int SpineFillingHomology(TSpine& own, int x, int y, std::vector<std::int32_t>& l
         if (side.IsValid()) edgeOfSide.emplace(side.Object(), TThickEdge::Edge(thick).Object());
       }
     }
-    // The meridian x c1 + y c2 on the spine; a torus without a basis has none.
-    TSparseRow meridian;
+    // The meridian x c1 + y c2 of every filled torus on the spine; a torus
+    // without a basis has none. One relation per torus.
     bool drawn = false;
     for (int s = 0; s < own.BoundaryCount(); ++s) {
+      const auto [x, y] = slopeOf(s);
+      TSparseRow meridian;
       const TObjectManager& surface = own.BoundarySurfaceAt(s)->Objects();
       for (int i = 0; i < surface.Count(); ++i) {
         const TObjectHeader* side = surface.At(i);
@@ -60,12 +68,45 @@ int SpineFillingHomology(TSpine& own, int x, int y, std::vector<std::int32_t>& l
         const auto j = column.find(edge->second);
         if (j != column.end()) meridian.push_back({j->second, along});
       }
+      SortSparseRow(meridian);
+      if (!meridian.empty()) rows.push_back(std::move(meridian));
     }
     if (!drawn) return 0;
-    SortSparseRow(meridian);
-    if (!meridian.empty()) rows.push_back(std::move(meridian));
     return GroupHomologyList(rows, columns, list);
   }
+}
+
+}  // namespace
+
+int SpineFillingHomology(TSpine& own, int x, int y, std::vector<std::int32_t>& list) {
+  return SpineHomologyWithSlopes(own, [&](int) { return std::pair<int, int>{x, y}; }, list);
+}
+
+int FillingHomologyOfTori(const TTableRecord& record, const std::vector<std::pair<int, int>>& slopes,
+                          std::vector<std::int32_t>& list) {
+  list.clear();
+  if (!record.IsUsable() || record.GetNextType() != kNextNone ||
+      record.GetTorusCount() != static_cast<int>(slopes.size()))
+    return 0;
+  bool any = false;
+  for (const auto& [x, y] : slopes) any = any || x != 0 || y != 0;
+  if (!any) return 0;
+  TWorkHeapScope heap;
+  TSpine own;
+  if (record.BuildSpine(own) != 1) return 0;
+  own.SplitIntoComponents();
+  if (own.Next() != nullptr || own.Thicken(1) != 1) return 0;
+  SetBoundaryCoordinates(own);
+  // Record torus i is the i-th torus among the boundary surfaces.
+  std::vector<std::pair<int, int>> bySurface(static_cast<std::size_t>(own.BoundaryCount()), {0, 0});
+  std::size_t torus = 0;
+  for (int s = 0; s < own.BoundaryCount(); ++s) {
+    if (own.BoundarySurfaceClass(own.BoundarySurfaceAt(s)) != 2) continue;
+    if (torus == slopes.size()) return 0;
+    bySurface[static_cast<std::size_t>(s)] = slopes[torus++];
+  }
+  if (torus != slopes.size()) return 0;
+  return SpineHomologyWithSlopes(own, [&](int s) { return bySurface[static_cast<std::size_t>(s)]; }, list);
 }
 
 int FillingHomology(const TTableRecord& record, int x, int y, std::vector<std::int32_t>& list) {

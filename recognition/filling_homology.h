@@ -23,6 +23,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 class TSpine;
@@ -40,6 +41,14 @@ int FillingHomology(const TTableRecord& record, int x, int y, std::vector<std::i
 // spine is not thickened or connected, its torus carries no curves, or a
 // coefficient is beyond 32 bits.
 int SpineFillingHomology(TSpine& spine, int x, int y, std::vector<std::int32_t>& list);
+
+// The homology list of a filling of some tori of a record: slopes[i] is the
+// slope (x, y) of record torus i in its coordinates (the i-th torus among the
+// boundary surfaces of the record's spine), (0, 0) for a torus left free;
+// each filled torus adds its relation. 1 when computed; 0 as above, or when
+// the record does not have as many tori as slopes or no slope is given.
+int FillingHomologyOfTori(const TTableRecord& record, const std::vector<std::pair<int, int>>& slopes,
+                          std::vector<std::int32_t>& list);
 
 class TManifoldDescription;
 

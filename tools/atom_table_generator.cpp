@@ -2,10 +2,12 @@
 // census (see recognition/atom_table_generation.h for the format and checks).
 //
 //   sorvelin_atom_table_generator CENSUS.tsv OUTPUT.txt [--max-tetrahedra N] [--no-move-check]
-//                                 [--knots KNOT-EXTERIORS.tsv]
+//                                 [--knots KNOT-EXTERIORS.tsv] [--next-lines NEXT-LINES.tsv]
 //
 // With --knots the records of the knot exteriors listed there get their
-// Type3 Next lines (the list is written by tools/next_lines_generator.py).
+// Type3 Next lines (the list is written by tools/next_lines_generator.py);
+// with --next-lines the records listed there get the Next lines given
+// (link names and fillings, written by tools/link_lines_generator.py).
 // The output is written only when every entry passed its checks; the
 // entries that failed are listed on standard error and the status is 1.
 #include <cstdio>
@@ -18,7 +20,7 @@
 
 int main(int argc, char** argv) {
   TAtomTableGenerationOptions options;
-  std::string census, output, knots;
+  std::string census, output, knots, nextLines;
   for (int i = 1; i < argc; ++i) {
     std::string word = argv[i];
     if (word == "--max-tetrahedra" && i + 1 < argc) {
@@ -30,6 +32,8 @@ int main(int argc, char** argv) {
       }
     } else if (word == "--knots" && i + 1 < argc) {
       knots = argv[++i];
+    } else if (word == "--next-lines" && i + 1 < argc) {
+      nextLines = argv[++i];
     } else if (word == "--no-move-check") {
       options.checkMoves = false;
     } else if (census.empty()) {
@@ -43,7 +47,7 @@ int main(int argc, char** argv) {
   }
   if (output.empty()) {
     std::cerr << "usage: sorvelin_atom_table_generator CENSUS.tsv OUTPUT.txt [--max-tetrahedra N] "
-                 "[--no-move-check] [--knots KNOT-EXTERIORS.tsv]\n";
+                 "[--no-move-check] [--knots KNOT-EXTERIORS.tsv] [--next-lines NEXT-LINES.tsv]\n";
     return 2;
   }
   std::ifstream in(census, std::ios::binary);
@@ -58,19 +62,24 @@ int main(int argc, char** argv) {
     std::cerr << "sorvelin_atom_table_generator: " << census << ": " << error << "\n";
     return 1;
   }
-  if (!knots.empty()) {
-    std::ifstream knotFile(knots, std::ios::binary);
-    if (!knotFile) {
-      std::cerr << "sorvelin_atom_table_generator: cannot read '" << knots << "'\n";
+  // The list files: 2 when one cannot be read, 1 when one is malformed.
+  auto readList = [&](const std::string& path, auto read, auto& into) {
+    if (path.empty()) return 0;
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+      std::cerr << "sorvelin_atom_table_generator: cannot read '" << path << "'\n";
       return 2;
     }
-    const std::string knotText((std::istreambuf_iterator<char>(knotFile)), std::istreambuf_iterator<char>());
-    options.knotExteriors = ReadKnotExteriors(knotText, error);
+    const std::string listText((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    into = read(listText, error);
     if (!error.empty()) {
-      std::cerr << "sorvelin_atom_table_generator: " << knots << ": " << error << "\n";
+      std::cerr << "sorvelin_atom_table_generator: " << path << ": " << error << "\n";
       return 1;
     }
-  }
+    return 0;
+  };
+  if (const int status = readList(knots, ReadKnotExteriors, options.knotExteriors); status != 0) return status;
+  if (const int status = readList(nextLines, ReadRecordNextLines, options.nextLines); status != 0) return status;
   TAtomTableGenerationResult result = GenerateAtomTable(std::move(entries), options);
   for (const std::string& problem : result.problems) std::cerr << "rejected: " << problem << "\n";
   if (!result.problems.empty()) return 1;

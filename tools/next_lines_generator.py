@@ -47,7 +47,6 @@ to the given crossing number:
 """
 import argparse
 import concurrent.futures
-import itertools
 import math
 import os
 import re
@@ -61,9 +60,6 @@ CHRISTY = '/usr/share/regina-normal/data/census/christy-knots-links.tdb'
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
 CENSUS_TSV = os.path.join(ROOT, 'tests', 'data', 'census', 'cusped-census-8.tsv')
-# Slopes whose surgeries are compared: away from the exceptional ones (which
-# lie within |p| <= 4 for hyperbolic knots), and two of them independent.
-SLOPES = [(5, 1), (-5, 1), (7, 2), (-7, 2), (6, 1), (-6, 1), (9, 2), (-9, 2)]
 # Hyperbolic knots of Rolfsen's table per crossing number (torus knots left out).
 ROLFSEN_COUNT = {4: 1, 5: 2, 6: 3, 7: 7, 8: 21, 9: 49, 10: 165}
 TORUS_KNOTS = {(5, 1), (7, 1), (8, 19), (9, 1), (10, 124)}
@@ -106,45 +102,87 @@ def read_knots(max_crossings):
     return knots
 
 
-def christy_names(link, crossings):
-    """Rolfsen names (cc, n) that Christy's census gives the complement."""
+def christy_names(link):
+    """The names (components, crossings, number) that Christy's census gives
+    the complement: L<k><cc><nnn> is the link cc^k_nnn of Rolfsen's table
+    (the knot cc_nnn for k = 1)."""
     db = regina.CensusDB(CHRISTY, 'christy')
     found = set()
 
+    # One complement may have several names (twisting along a disc that an
+    # unknotted component bounds keeps the complement), each stored under
+    # one triangulation: every triangulation within one move of height is
+    # looked up.
     def look(sig, tri):
-        hits = []
-        db.lookup(sig, lambda h: hits.append(h.name()))
-        for name in hits:
-            m = re.fullmatch(r'L1(\d\d)(\d\d\d)', name)
-            if m and int(m.group(1)) == crossings:
-                found.add((crossings, int(m.group(2))))
-        return bool(found)
+        db.lookup(sig, lambda h: found.update(
+            (int(m.group(1)), int(m.group(2)), int(m.group(3)))
+            for m in [re.fullmatch(r'L(\d)(\d\d)(\d\d\d)', h.name())] if m))
+        return False
 
     tri = link.complement()
     tri.intelligentSimplify()
-    if not look(tri.isoSig(), tri):
-        tri.retriangulate(1, 1, look)
+    look(tri.isoSig(), tri)
+    tri.retriangulate(1, 1, look)
     return found
 
 
-def link_text(link, slope=None):
+def link_text(link, order=None, slopes=None):
+    """The program's link text of the diagram, its components in the given
+    order (all, as numbered, by default), each framed by slopes[c] (None:
+    open)."""
     signs = ' '.join(str(link.crossing(i).sign()) for i in range(link.size()))
-    framing = '' if slope is None else ' framing %d/%d' % slope
-    return 'link crossings %d signs %s code %s%s end\n' % (link.size(), signs, link.gauss(), framing)
+    words = []
+    for c in (range(link.countComponents()) if order is None else order):
+        start = s = link.component(c)
+        code = []
+        while True:
+            i = s.crossing().index() + 1
+            code.append(str(i) if s.strand() == 1 else str(-i))
+            s = s.next()
+            if s == start:
+                break
+        framing = '' if slopes is None or slopes[c] is None else ' framing %d/%d' % slopes[c]
+        words.append('code ' + ' '.join(code) + framing)
+    return 'link crossings %d signs %s %s end\n' % (link.size(), signs, ' '.join(words))
 
 
-def recognise(args, text):
-    run = subprocess.run([os.path.join(args.build_dir, 'sorvelin'), 'recognize'], input=text,
+def run_probe(args, text):
+    """The record sorvelin_link_exterior_probe names for the exterior of a
+    link text, and its rows: per isomorphism onto the record's spine, one
+    (record torus, has a matrix, B) per boundary torus. (None, []) when it
+    names no record or several."""
+    run = subprocess.run([os.path.join(args.build_dir, 'sorvelin_link_exterior_probe')], input=text,
                          capture_output=True, text=True, timeout=600)
-    return run.stdout
+    record, rows = None, []
+    for line in run.stdout.splitlines():
+        if line.startswith('record '):
+            if record is not None:
+                return None, []
+            record = line.split()[1]
+        elif line.startswith('map'):
+            row = []
+            for entry in line[3:].split(';'):
+                m = re.fullmatch(r'\s*(\d+)(:\??)\s+(-?\d+) (-?\d+) (-?\d+) (-?\d+)\s*', entry)
+                if m:
+                    row.append((int(m.group(1)), m.group(2) == ':', tuple(int(m.group(k)) for k in range(3, 7))))
+            rows.append(row)
+    return record, rows
 
 
-def parse_filled(output, record):
-    """Volume, H_1 text and the record slopes the recognition names."""
-    volume = re.search(r'Volume=([0-9.]+)', output)
-    homology = re.search(r'H_1=(\S+)', output)
-    slopes = [(int(x), int(y)) for x, y in re.findall(r'Dehn filling %s\((-?\d+),(-?\d+)\)' % re.escape(record), output)]
-    return (float(volume.group(1)) if volume else None, homology.group(1) if homology else None, slopes)
+def census_of_record(record):
+    """The census name of a record, from the table text."""
+    with open(os.path.join(ROOT, 'resources', 'atoms', 'atoms.txt'), newline='') as f:
+        head = False
+        for line in f:
+            if line.startswith('%*** ' + record + ' '):
+                head = True
+            elif head and line.startswith('%Name="'):
+                return line.split('"')[1]
+    return None
+
+
+def det(m):
+    return m[0] * m[3] - m[1] * m[2]
 
 
 def peer_homology_text(group):
@@ -160,23 +198,9 @@ def peer_homology_text(group):
     return '+'.join(sorted(words, key=lambda w: (w != 'Z', w))) if words and text != '0' else '0'
 
 
-def fit(maps, x, y):
-    """The slope recognition keeps: over the self-maps, the least |x/y|, then x >= 1."""
-    best = None
-    for a, b, c, d in maps:
-        u, v = a * x + b * y, c * x + d * y
-        if v < 0 or (v == 0 and u < 0):
-            u, v = -u, -v
-        if best is None:
-            best = (u, v)
-            continue
-        if abs(u) * abs(best[1]) < abs(best[0]) * abs(v) or (
-                abs(u) * abs(best[1]) == abs(best[0]) * abs(v) and u >= 1):
-            best = (u, v)
-    return best
-
-
 def probe(args, record, slopes=()):
+    """The self-maps of a one-torus record and the homology of its fillings
+    (sorvelin_atom_filling_probe)."""
     words = [os.path.join(args.build_dir, 'sorvelin_atom_filling_probe'), record]
     for x, y in slopes:
         words += [str(x), str(y)]
@@ -189,35 +213,6 @@ def probe(args, record, slopes=()):
         elif w[0] == 'homology':
             homology[(int(w[1]), int(w[2]))] = [int(v) for v in w[3:]] if w[3] != 'unknown' else None
     return maps, homology
-
-
-def solve(maps, pairs):
-    """Every unimodular A with fit(A (p,q)) = (x,y) for all pairs."""
-    found = set()
-    images = {}
-    for (p, q), r in pairs:
-        images[(p, q)] = [(s * (a * r[0] + b * r[1]), s * (c * r[0] + d * r[1]))
-                          for a, b, c, d in maps for s in (1, -1)]
-    slopes = list(images)
-    for i, j in itertools.combinations(range(len(slopes)), 2):
-        (p1, q1), (p2, q2) = slopes[i], slopes[j]
-        det = p1 * q2 - p2 * q1
-        if det == 0:
-            continue
-        for r1 in images[slopes[i]]:
-            for r2 in images[slopes[j]]:
-                # A [p1 p2; q1 q2] = [r1 r2]
-                n = [r1[0] * q2 - r2[0] * q1, -r1[0] * p2 + r2[0] * p1,
-                     r1[1] * q2 - r2[1] * q1, -r1[1] * p2 + r2[1] * p1]
-                if any(v % det for v in n):
-                    continue
-                a = tuple(v // det for v in n)
-                if abs(a[0] * a[3] - a[1] * a[2]) != 1:
-                    continue
-                if all(fit(maps, a[0] * p + a[1] * q, a[2] * p + a[3] * q) == r for (p, q), r in pairs):
-                    found.add(a)
-        break
-    return found
 
 
 def inverse(a):
@@ -234,13 +229,23 @@ def matrix_order(m):
 def process_knot(args, census_by_name, label, crossings, link):
     report = {'label': label, 'crossings': crossings}
     try:
-        report['names'] = christy_names(link, crossings)
-        out = recognise(args, link_text(link))
-        m = re.search(r"\t(Q\d+_\d+) \('(\w+)'\)", out)
-        if not m:
+        report['names'] = {(cc, n) for k, cc, n in christy_names(link) if k == 1 and cc == crossings}
+        # The record and the maps from the knot's meridian and longitude to
+        # the record's coordinates, in the mirror image (the same knot in
+        # Rolfsen's table) whose maps keep the orientation.
+        for mirror in (False, True):
+            diagram = regina.Link(link)
+            if mirror:
+                diagram.reflect()
+            record, rows = run_probe(args, link_text(diagram))
+            rows = [r for r in rows if len(r) == 1 and r[0][1]]
+            if record is not None and any(det(r[0][2]) == 1 for r in rows):
+                break
+        else:
             report['problem'] = 'the exterior is no record of the table'
             return report
-        record, census = m.group(1), m.group(2)
+        link = diagram
+        census = census_of_record(record)
         report['record'], report['census'] = record, census
         peer = regina.SnapPeaTriangulation(link)
         sig, homology = census_by_name[census]
@@ -249,31 +254,10 @@ def process_knot(args, census_by_name, label, crossings, link):
                 peer_homology_text(peer.homology()) != homology:
             report['problem'] = 'the peer disagrees with the record %s (%s)' % (record, census)
             return report
-        pairs = []
-        for p, q in SLOPES:
-            filled = regina.SnapPeaTriangulation(link)
-            filled.fill(p, q, 0)
-            if filled.solutionType() != regina.SnapPeaTriangulation.geometric_solution:
-                continue
-            volume, group, slopes = parse_filled(recognise(args, link_text(link, (p, q))), record)
-            if volume is None or abs(volume - filled.volume()) > VOLUME_TOLERANCE * 100:
-                continue
-            if group != peer_homology_text(filled.homologyFilled()) or not slopes:
-                report.setdefault('mismatch', []).append((p, q, volume, group))
-                continue
-            pairs.append(((p, q), slopes[0]))
-        report['pairs'] = pairs
-        if len(pairs) < 3:
-            report['problem'] = 'only %d fillings compared' % len(pairs)
-            return report
-        maps, _ = probe(args, record)
-        candidates = solve(maps, pairs)
-        if not candidates:
-            report['problem'] = 'no matrix fits the fillings %s' % pairs
-            return report
+        candidates = {r[0][2] for r in rows}
         # M and -M name the same slopes; an orientation-preserving M first.
         matrices = sorted({min(inverse(a), tuple(-v for v in inverse(a)), key=matrix_order) for a in candidates},
-                          key=lambda m: (m[0] * m[3] - m[1] * m[2] != 1, matrix_order(m)))
+                          key=lambda m: (det(m) != 1, matrix_order(m)))
         matrix = matrices[0]
         # The others differ by self-maps of the exterior, which keep the
         # meridian (a hyperbolic knot's exterior determines it): in the
@@ -304,7 +288,6 @@ def process_knot(args, census_by_name, label, crossings, link):
             report['problem'] = 'the peer does not fill the meridian to S^3'
             return report
         report['matrix'] = matrix
-        report['candidates'] = len(candidates)
     except Exception as error:  # a knot that fails is reported, not fatal
         report['problem'] = 'error: %r' % (error,)
     return report
@@ -346,8 +329,7 @@ def main():
             continue
         (cc, n), = names
         lines.append((r['record'], r['census'], 'K%d_%d' % (cc, n), [r['matrix']] + r['others']))
-        log(args, r['label'], r['record'], r['census'], 'K%d_%d' % (cc, n), r['matrix'], r['pairs'],
-            r['candidates'])
+        log(args, r['label'], r['record'], r['census'], 'K%d_%d' % (cc, n), r['matrix'])
     lines.sort(key=lambda l: (int(re.match(r'Q(\d+)', l[0]).group(1)), int(l[0].split('_')[1])))
     with open(args.out, 'w') as out:
         out.write('record\tcensus\tknot\tmatrices\n')

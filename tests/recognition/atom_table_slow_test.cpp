@@ -28,6 +28,13 @@ TEST(AtomTableSlow, RegeneratingFromTheCensusGivesTheShippedTextByteForByte) {
   options.knotExteriors = ReadKnotExteriors(knotText, error);
   ASSERT_EQ(error, "");
   ASSERT_FALSE(options.knotExteriors.empty());
+  // The link names and fillings likewise.
+  std::ifstream next(census8.substr(0, census8.rfind('/') + 1) + "next-lines.tsv", std::ios::binary);
+  ASSERT_TRUE(next.good());
+  const std::string nextText((std::istreambuf_iterator<char>(next)), std::istreambuf_iterator<char>());
+  options.nextLines = ReadRecordNextLines(nextText, error);
+  ASSERT_EQ(error, "");
+  ASSERT_FALSE(options.nextLines.empty());
   TAtomTableGenerationResult result = GenerateAtomTable(entries, options);
   EXPECT_TRUE(result.problems.empty()) << result.problems.front();
   EXPECT_EQ(result.records, static_cast<int>(entries.size()));

@@ -1,0 +1,228 @@
+#!/usr/bin/python3
+"""Finds link exteriors among the records of the internal atom table, and
+one-cusped records that are fillings of them, and writes their Type4 and
+Type2 Next lines.
+
+    /usr/bin/python3 tools/link_lines_generator.py [--build-dir DIR]
+        [--out FILE] [--verbose]
+
+A development tool, run by hand, like tools/next_lines_generator.py: it
+needs Regina's Python module (Debian's regina-normal), which neither the
+program nor CI needs. Its output is committed as
+tests/data/census/next-lines.tsv, and tools/atom_table_generator.cpp copies
+the lines into the table (--next-lines).
+
+How the lines are found. The program's own link reader draws on the
+boundary torus of every unframed component the component's meridian and
+longitude; the moves carry these curves along, and on the record's spine
+(reached by the default moves and, where they stop short, by 2-3 and 3-2
+moves of the dual triangulation) they are written in the record's torus
+coordinates. build/sorvelin_link_exterior_probe prints the record and, per
+isomorphism onto the record's spine, the record torus of each component and
+the matrix B with (record coordinates) = B (meridian, longitude).
+
+ 1. Type4. For each link (Regina's Whitehead link and Borromean rings, taken
+    in the mirror image whose maps keep the orientation), its name in
+    Rolfsen's table comes from Christy's census of link complements (a name
+    L<k><cc><nnn> is the link cc^k_nnn); a complement with more than one
+    name of the link's crossing number is left out. The components are put
+    in the order of the record's tori, and the line
+        %Next={Type4| L5^2_1 1: Free (a b) (c d) 2: Free (a b) (c d)}
+    gives per torus M = B^-1, from the record's coordinates to the
+    component's (p meridians, q longitudes), as a Type3 line does for a
+    knot. Checks: the peer's volume and homology of the link complement
+    equal those of the record's census triangulation, and of the surgeries
+    in SURGERIES the peer's volume and homology equal the program's
+    recognition of the same framed diagram (so that the program's framings
+    are the peer's meridians and longitudes); the peer fills every meridian
+    to S^3.
+ 2. Type2. Filling the last component of a two-component link along a slope
+    s (FILLING_SLOPES) leaves a knot exterior in a manifold: the probe of the
+    partly framed diagram gives its record R and the matrix B' from the first
+    component's meridian and longitude to R's coordinates. R is then the
+    link's record with torus 2 filled along B2 s and torus 1 in coordinates
+    B1 B'^-1 (from R's):
+        %Next={Type2| Q4^2_2 1: Free (a b) (c d) 2: Dehn (x,y)}
+    under R, one line per record R (the first slope of the list that gives
+    it). Checks: the peer's volume and homology of the filled link equal
+    those of R's census triangulation.
+"""
+import argparse
+import os
+import re
+import subprocess
+import sys
+
+import regina
+
+from next_lines_generator import (ROOT, VOLUME_TOLERANCE, census_of_record, christy_names, det, inverse, link_text,
+                                  matrix_order, peer_homology_text, read_census, run_probe)
+
+LINKS = [('whitehead', regina.ExampleLink.whitehead), ('borromean', regina.ExampleLink.borromean)]
+SURGERIES = [(5, 1), (-7, 2), (3, 1), (11, 3)]
+FILLING_SLOPES = [(1, 1), (-1, 1), (1, 2), (-1, 2), (1, 3), (-1, 3), (2, 1), (-2, 1), (3, 1), (-3, 1),
+                  (4, 1), (-4, 1), (5, 1), (-5, 1), (6, 1), (-6, 1), (3, 2), (-3, 2), (5, 2), (-5, 2),
+                  (7, 2), (-7, 2), (1, 4), (-1, 4), (7, 3), (-7, 3)]
+
+
+def log(args, *words):
+    if args.verbose:
+        print(*words, file=sys.stderr, flush=True)
+
+
+def recognise(args, text):
+    run = subprocess.run([os.path.join(args.build_dir, 'sorvelin'), 'recognize'], input=text,
+                         capture_output=True, text=True, timeout=600)
+    volume = re.search(r'Volume=([0-9.]+)', run.stdout)
+    homology = re.search(r'H_1=(\S+)', run.stdout)
+    return (float(volume.group(1)) if volume else None, homology.group(1) if homology else None)
+
+
+def census_peer(census_by_name, census):
+    sig, homology = census_by_name[census]
+    return regina.SnapPeaTriangulation(regina.Triangulation3.fromIsoSig(sig)).volume(), homology
+
+
+def matrix_text(m):
+    return '(%d %d) (%d %d)' % m
+
+
+def process_link(args, census_by_name, label, make):
+    report = {'label': label}
+    for mirror in (False, True):
+        link = make()
+        if mirror:
+            link.reflect()
+        k = link.countComponents()
+        record, rows = run_probe(args, link_text(link, range(k)))
+        # The rows (isomorphisms) that keep the orientation of every torus.
+        good = [r for r in rows if len(r) == k and all(ok and det(m) == 1 for _, ok, m in r)]
+        if record and good:
+            break
+    else:
+        report['problem'] = 'no record with orientation-preserving maps'
+        return report
+    # Each row maps the boundary tori of the exterior onto the record's; the
+    # tori are the components, in an order the probe does not tell. The
+    # links taken here have symmetries that permute their components at
+    # will, keeping meridians and longitudes, so any row names every
+    # component correctly up to such a symmetry.
+    order = list(range(k))
+    rows = [{t: m for t, _, m in r} for r in good]
+    census = census_of_record(record)
+    report.update(record=record, census=census, link=link, order=order)
+    names = {n for n in christy_names(link) if n[0] == k and n[1] == link.size()}
+    if len(names) != 1:
+        report['problem'] = 'names %s' % sorted(names)
+        return report
+    (_, crossings, number), = names
+    report['name'] = 'L%d^%d_%d' % (crossings, k, number)
+    peer = regina.SnapPeaTriangulation(link)
+    volume, homology = census_peer(census_by_name, census)
+    if abs(peer.volume() - volume) > VOLUME_TOLERANCE or peer_homology_text(peer.homology()) != homology:
+        report['problem'] = 'the peer disagrees with the record %s (%s)' % (record, census)
+        return report
+    # The program's framings are the peer's meridians and longitudes.
+    for p, q in SURGERIES:
+        filled = regina.SnapPeaTriangulation(link)
+        for c in range(k):
+            filled.fill(p, q, c)
+        if filled.solutionType() != regina.SnapPeaTriangulation.geometric_solution:
+            continue
+        got_volume, got_homology = recognise(args, link_text(link, order, [(p, q)] * k))
+        if got_volume is None or abs(got_volume - filled.volume()) > 1e-6 or \
+                got_homology != peer_homology_text(filled.homologyFilled()):
+            report['problem'] = 'surgery %d/%d: the program gives %s, %s; the peer %s, %s' % (
+                p, q, got_volume, got_homology, filled.volume(), filled.homologyFilled())
+            return report
+    meridians = regina.SnapPeaTriangulation(link)
+    for c in range(k):
+        meridians.fill(1, 0, c)
+    if not meridians.filledAll().isSphere():
+        report['problem'] = 'the peer does not fill the meridians to S^3'
+        return report
+    # M = B^-1 per torus, -M names the same slopes; the least row first.
+    sets = []
+    for row in rows:
+        sets.append(tuple(min(inverse(row[t]), tuple(-v for v in inverse(row[t])), key=matrix_order)
+                          for t in range(1, k + 1)))
+    best = min(range(len(sets)), key=lambda i: [matrix_order(m) for m in sets[i]])
+    sets = [sets[best]]
+    report['to_record'] = rows[best]
+    report['matrices'] = sets[0]
+    report['line'] = '%%Next={Type4| %s %s}' % (report['name'], ' '.join(
+        '%d: Free %s' % (i + 1, matrix_text(m)) for i, m in enumerate(sets[0])))
+    return report
+
+
+def process_fillings(args, census_by_name, report):
+    """Type2 lines of the records that fillings of the last component give."""
+    link, order, record = report['link'], report['order'], report['record']
+    if len(order) != 2:
+        return []
+    b1 = report['to_record'][1]
+    b2 = report['to_record'][2]
+    lines, seen = [], set()
+    for s in FILLING_SLOPES:
+        slopes = [None, None]
+        slopes[order[1]] = s
+        child, rows = run_probe(args, link_text(link, order, slopes))
+        rows = [r for r in rows if len(r) == 1 and r[0][1] and det(r[0][2]) == 1]
+        if child is None or not rows or child in seen or '^' in child:
+            continue
+        census = census_of_record(child)
+        filled = regina.SnapPeaTriangulation(link)
+        filled.fill(s[0], s[1], order[1])
+        volume, homology = census_peer(census_by_name, census)
+        if filled.solutionType() != regina.SnapPeaTriangulation.geometric_solution or \
+                abs(filled.volume() - volume) > VOLUME_TOLERANCE * 100 or \
+                peer_homology_text(filled.homologyFilled()) != homology:
+            log(args, 'filling', s, 'of', report['name'], 'is no', child, census)
+            continue
+        seen.add(child)
+        bc = rows[0][0][2]
+        inv = inverse(bc)
+        # From the child's coordinates to the link's first component, then to
+        # the record's torus 1.
+        t = (b1[0] * inv[0] + b1[1] * inv[2], b1[0] * inv[1] + b1[1] * inv[3],
+             b1[2] * inv[0] + b1[3] * inv[2], b1[2] * inv[1] + b1[3] * inv[3])
+        x, y = b2[0] * s[0] + b2[1] * s[1], b2[2] * s[0] + b2[3] * s[1]
+        if y < 0 or (y == 0 and x < 0):
+            x, y = -x, -y
+        lines.append((child, census, '%%Next={Type2| %s 1: Free %s 2: Dehn (%d,%d)}' % (
+            record, matrix_text(t), x, y)))
+        log(args, 'filling', s, 'of', report['name'], 'is', child, census, lines[-1][2])
+    return lines
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split('\n')[0])
+    parser.add_argument('--build-dir', default=os.path.join(ROOT, 'build'))
+    parser.add_argument('--out', default=os.path.join(ROOT, 'tests', 'data', 'census', 'next-lines.tsv'))
+    parser.add_argument('--verbose', action='store_true')
+    args = parser.parse_args()
+    census_by_name, _ = read_census()
+    lines = []
+    for label, make in LINKS:
+        report = process_link(args, census_by_name, label, make)
+        if 'problem' in report:
+            print('%s: %s' % (label, report['problem']), file=sys.stderr)
+            continue
+        log(args, label, report['record'], report['census'], report['line'])
+        lines.append((report['record'], report['census'], report['line']))
+        lines += process_fillings(args, census_by_name, report)
+
+    def key(line):
+        m = re.match(r'Q(\d+)(?:\^(\d+))?_(\d+)', line[0])
+        return (int(m.group(2) or 1), int(m.group(1)), int(m.group(3)))
+
+    lines.sort(key=key)
+    with open(args.out, 'w') as out:
+        out.write('record\tcensus\tline\n')
+        for record, census, line in lines:
+            out.write('%s\t%s\t%s\n' % (record, census, line))
+    print('%d lines written to %s' % (len(lines), args.out), file=sys.stderr)
+
+
+if __name__ == '__main__':
+    main()
