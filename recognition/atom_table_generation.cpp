@@ -180,25 +180,38 @@ std::vector<TAtomCensusEntry> ReadAtomCensus(std::string_view text, std::string&
   return entries;
 }
 
-std::vector<TKnotExterior> ReadKnotExteriors(std::string_view text, std::string& error) {
+namespace {
+
+// Reads the tab-separated lines of a list (a first line beginning "record"
+// is the header, empty lines are passed over): onLine(fields, line, where)
+// answers false after writing error, which stops the read.
+template <typename TOnLine>
+void ReadListLines(std::string_view text, std::string& error, TOnLine onLine) {
   error.clear();
-  std::vector<TKnotExterior> exteriors;
   int lineNumber = 0;
   std::size_t at = 0;
   std::string_view line;
   while (NextLine(text, at, lineNumber, line)) {
     if (line.empty() || (lineNumber == 1 && line.starts_with("record"))) continue;
-    const std::vector<std::string_view> fields = SplitTabs(line);
-    const std::string where = "line " + std::to_string(lineNumber) + ": ";
+    if (!onLine(SplitTabs(line), line, "line " + std::to_string(lineNumber) + ": ")) return;
+  }
+}
+
+}  // namespace
+
+std::vector<TKnotExterior> ReadKnotExteriors(std::string_view text, std::string& error) {
+  std::vector<TKnotExterior> exteriors;
+  ReadListLines(text, error, [&](const std::vector<std::string_view>& fields, std::string_view line,
+                                 const std::string& where) {
     if (fields.size() < 4) {
       error = where + "expected a record, a census name, a knot and matrices, found '" + std::string(line) + "'";
-      return {};
+      return false;
     }
     TKnotExterior exterior{std::string(fields[0]), std::string(fields[1]), std::string(fields[2]), {}};
     if (!exterior.record.starts_with("Q") || exterior.census.empty() || !exterior.knot.starts_with("K") ||
         exterior.knot.find_first_of(" :{}") != std::string::npos) {
       error = where + "bad record, census or knot name '" + std::string(line) + "'";
-      return {};
+      return false;
     }
     for (std::size_t f = 3; f < fields.size(); ++f) {
       std::array<int, 4> m{};
@@ -214,36 +227,34 @@ std::vector<TKnotExterior> ReadKnotExteriors(std::string_view text, std::string&
       const long long det = static_cast<long long>(m[0]) * m[3] - static_cast<long long>(m[1]) * m[2];
       if (!good || from != fields[f].size() || (det != 1 && det != -1)) {
         error = where + "bad matrix '" + std::string(fields[f]) + "'";
-        return {};
+        return false;
       }
       exterior.matrices.push_back(m);
     }
     exteriors.push_back(std::move(exterior));
-  }
+    return true;
+  });
+  if (!error.empty()) return {};
   return exteriors;
 }
 
 std::vector<TRecordNextLine> ReadRecordNextLines(std::string_view text, std::string& error) {
-  error.clear();
   std::vector<TRecordNextLine> lines;
-  int lineNumber = 0;
-  std::size_t at = 0;
-  std::string_view line;
-  while (NextLine(text, at, lineNumber, line)) {
-    if (line.empty() || (lineNumber == 1 && line.starts_with("record"))) continue;
-    const std::vector<std::string_view> fields = SplitTabs(line);
-    const std::string where = "line " + std::to_string(lineNumber) + ": ";
+  ReadListLines(text, error, [&](const std::vector<std::string_view>& fields, std::string_view line,
+                                 const std::string& where) {
     if (fields.size() != 3 || !fields[0].starts_with("Q") || fields[1].empty()) {
       error = where + "expected a record, a census name and a Next line, found '" + std::string(line) + "'";
-      return {};
+      return false;
     }
     if (!fields[2].starts_with("%Next={Type") || !fields[2].ends_with("}") ||
         fields[2].find_first_of("\r\n") != std::string_view::npos) {
       error = where + "bad Next line '" + std::string(fields[2]) + "'";
-      return {};
+      return false;
     }
     lines.push_back({std::string(fields[0]), std::string(fields[1]), std::string(fields[2])});
-  }
+    return true;
+  });
+  if (!error.empty()) return {};
   return lines;
 }
 

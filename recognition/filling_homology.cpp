@@ -88,9 +88,6 @@ int FillingHomologyOfTori(const TTableRecord& record, const std::vector<std::pai
   if (!record.IsUsable() || record.GetNextType() != kNextNone ||
       record.GetTorusCount() != static_cast<int>(slopes.size()))
     return 0;
-  bool any = false;
-  for (const auto& [x, y] : slopes) any = any || x != 0 || y != 0;
-  if (!any) return 0;
   TWorkHeapScope heap;
   TSpine own;
   if (record.BuildSpine(own) != 1) return 0;
@@ -110,15 +107,7 @@ int FillingHomologyOfTori(const TTableRecord& record, const std::vector<std::pai
 }
 
 int FillingHomology(const TTableRecord& record, int x, int y, std::vector<std::int32_t>& list) {
-  list.clear();
-  if (!record.IsUsable() || record.GetNextType() != kNextNone || record.GetTorusCount() != 1) return 0;
-  TWorkHeapScope heap;
-  TSpine own;
-  if (record.BuildSpine(own) != 1) return 0;
-  own.SplitIntoComponents();
-  if (own.Next() != nullptr || own.Thicken(1) != 1) return 0;
-  SetBoundaryCoordinates(own);
-  return SpineFillingHomology(own, x, y, list);
+  return FillingHomologyOfTori(record, {{x, y}}, list);
 }
 
 namespace {

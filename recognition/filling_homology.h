@@ -46,7 +46,7 @@ int SpineFillingHomology(TSpine& spine, int x, int y, std::vector<std::int32_t>&
 // slope (x, y) of record torus i in its coordinates (the i-th torus among the
 // boundary surfaces of the record's spine), (0, 0) for a torus left free;
 // each filled torus adds its relation. 1 when computed; 0 as above, or when
-// the record does not have as many tori as slopes or no slope is given.
+// the record does not have as many tori as slopes.
 int FillingHomologyOfTori(const TTableRecord& record, const std::vector<std::pair<int, int>>& slopes,
                           std::vector<std::int32_t>& list);
 

@@ -166,15 +166,22 @@ bool HasSourcePosition(const TManifoldDescription& d, int position) {
 }
 
 // The number after "_" in the table name of the atom an entry's molecule
-// holds ("Q3_5" gives 5); 0 when it holds none the table names.
-unsigned ExceptionalAtomNumber(const TManifoldDescription& d) {
-  TObjectTable* molecule = d.GetMolecule();
-  if (molecule == nullptr) return 0;
-  TObjectHeader* atom = molecule->NthExceptionalAtom(0);
+// holds ("Q3_5" gives 5); 0 when it holds none the table names. A head that
+// is another presentation of a record (a knot's or a link's name, "K4_1",
+// "L5^2_1", under which the atom carries a sub-index) names no record of
+// its own: the first presentation of the entry whose atom is a record
+// counts.
+unsigned ExceptionalAtomNumber(const TManifoldTable& table, int entry) {
   TAtomTriple triple;
-  if (atom == nullptr || TMoleculeVertex::Triple(atom, triple) == 0) return 0;
-  // The record's own name: a presentation of it (a knot's name, "K4_1")
-  // carries no record number.
+  bool found = false;
+  for (int p = 0; p < table.CountEntryPresentations(entry) && !found; ++p) {
+    const TManifoldDescription* d = table.GetEntry(entry, p);
+    TObjectTable* molecule = d != nullptr ? d->GetMolecule() : nullptr;
+    if (molecule == nullptr) continue;
+    TObjectHeader* atom = molecule->NthExceptionalAtom(0);
+    found = atom != nullptr && TMoleculeVertex::Triple(atom, triple) != 0 && triple.second == 0;
+  }
+  if (!found) return 0;
   const std::string name = LoadAtomTable().FormatAtomName(TWordQuintuple{triple.first, 0, 0, 0, 0});
   const std::size_t at = name.find('_');
   if (at == std::string::npos) return 0;
@@ -849,7 +856,7 @@ void TSeriesRunner::RunLineSeries(int kind, std::string_view text) {
     // that does not.
     if (kind == kSeriesDehydrated && entry >= 0) {
       const TManifoldDescription& d = *table_->GetEntry(entry);
-      if (const unsigned number = ExceptionalAtomNumber(d); number != 0) {
+      if (const unsigned number = ExceptionalAtomNumber(*table_, entry); number != 0) {
         const unsigned expected = d.GetTypeCode() == kTableAtomCode ? i : ++exceptionalAtoms_;
         if (number != expected) report_.AppendText("!!");
       }

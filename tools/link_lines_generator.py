@@ -25,12 +25,14 @@ the matrix B with (record coordinates) = B (meridian, longitude).
     in the mirror image whose maps keep the orientation), its name in
     Rolfsen's table comes from Christy's census of link complements (a name
     L<k><cc><nnn> is the link cc^k_nnn); a complement with more than one
-    name of the link's crossing number is left out. The components are put
-    in the order of the record's tori, and the line
+    name of the link's crossing number is left out. The line
         %Next={Type4| L5^2_1 1: Free (a b) (c d) 2: Free (a b) (c d)}
-    gives per torus M = B^-1, from the record's coordinates to the
+    gives per record torus M = B^-1, from the record's coordinates to the
     component's (p meridians, q longitudes), as a Type3 line does for a
-    knot. Checks: the peer's volume and homology of the link complement
+    knot. The probe does not tell which boundary torus is which component:
+    only links whose symmetries permute their components at will (keeping
+    meridians and longitudes) are taken, for which that does not matter.
+    Checks: the peer's volume and homology of the link complement
     equal those of the record's census triangulation, and of the surgeries
     in SURGERIES the peer's volume and homology equal the program's
     recognition of the same framed diagram (so that the program's framings
@@ -41,13 +43,15 @@ the matrix B with (record coordinates) = B (meridian, longitude).
     partly framed diagram gives its record R and the matrix B' from the first
     component's meridian and longitude to R's coordinates. R is then the
     link's record with torus 2 filled along B2 s and torus 1 in coordinates
-    B1 B'^-1 (from R's):
+    B1 B'^-1 (from R's), taken in the mirror image of the diagram in which
+    that matrix keeps the orientation:
         %Next={Type2| Q4^2_2 1: Free (a b) (c d) 2: Dehn (x,y)}
     under R, one line per record R (the first slope of the list that gives
     it). Checks: the peer's volume and homology of the filled link equal
     those of R's census triangulation.
 """
 import argparse
+import math
 import os
 import re
 import subprocess
@@ -60,9 +64,9 @@ from next_lines_generator import (ROOT, VOLUME_TOLERANCE, census_of_record, chri
 
 LINKS = [('whitehead', regina.ExampleLink.whitehead), ('borromean', regina.ExampleLink.borromean)]
 SURGERIES = [(5, 1), (-7, 2), (3, 1), (11, 3)]
-FILLING_SLOPES = [(1, 1), (-1, 1), (1, 2), (-1, 2), (1, 3), (-1, 3), (2, 1), (-2, 1), (3, 1), (-3, 1),
-                  (4, 1), (-4, 1), (5, 1), (-5, 1), (6, 1), (-6, 1), (3, 2), (-3, 2), (5, 2), (-5, 2),
-                  (7, 2), (-7, 2), (1, 4), (-1, 4), (7, 3), (-7, 3)]
+# The slopes p/q filled on the second component, simplest first.
+FILLING_SLOPES = sorted(((p, q) for p in range(-9, 10) for q in range(1, 7) if math.gcd(p, q) == 1),
+                        key=lambda s: (abs(s[0]) + s[1], -s[0]))
 
 
 def log(args, *words):
@@ -89,28 +93,36 @@ def matrix_text(m):
 
 def process_link(args, census_by_name, label, make):
     report = {'label': label}
+    # Both mirror images: the one whose maps keep the orientation of every
+    # torus names the link; the fillings take either.
+    report['chiralities'] = []
+    chosen = None
     for mirror in (False, True):
-        link = make()
+        diagram = make()
         if mirror:
-            link.reflect()
-        k = link.countComponents()
-        record, rows = run_probe(args, link_text(link, range(k)))
-        # The rows (isomorphisms) that keep the orientation of every torus.
-        good = [r for r in rows if len(r) == k and all(ok and det(m) == 1 for _, ok, m in r)]
-        if record and good:
-            break
-    else:
+            diagram.reflect()
+        k = diagram.countComponents()
+        record, rows = run_probe(args, link_text(diagram))
+        rows = [r for r in rows if len(r) == k and all(ok for _, ok, _ in r)]
+        if record is None or not rows:
+            continue
+        report['chiralities'].append((diagram, {t: m for t, _, m in rows[0]}))
+        good = [r for r in rows if all(det(m) == 1 for _, _, m in r)]
+        if good and chosen is None:
+            chosen = (diagram, record, good)
+    if chosen is None:
         report['problem'] = 'no record with orientation-preserving maps'
         return report
+    link, record, good = chosen
     # Each row maps the boundary tori of the exterior onto the record's; the
     # tori are the components, in an order the probe does not tell. The
     # links taken here have symmetries that permute their components at
     # will, keeping meridians and longitudes, so any row names every
     # component correctly up to such a symmetry.
-    order = list(range(k))
+    k = link.countComponents()
     rows = [{t: m for t, _, m in r} for r in good]
     census = census_of_record(record)
-    report.update(record=record, census=census, link=link, order=order)
+    report.update(record=record, census=census)
     names = {n for n in christy_names(link) if n[0] == k and n[1] == link.size()}
     if len(names) != 1:
         report['problem'] = 'names %s' % sorted(names)
@@ -129,7 +141,7 @@ def process_link(args, census_by_name, label, make):
             filled.fill(p, q, c)
         if filled.solutionType() != regina.SnapPeaTriangulation.geometric_solution:
             continue
-        got_volume, got_homology = recognise(args, link_text(link, order, [(p, q)] * k))
+        got_volume, got_homology = recognise(args, link_text(link, None, [(p, q)] * k))
         if got_volume is None or abs(got_volume - filled.volume()) > 1e-6 or \
                 got_homology != peer_homology_text(filled.homologyFilled()):
             report['problem'] = 'surgery %d/%d: the program gives %s, %s; the peer %s, %s' % (
@@ -157,41 +169,44 @@ def process_link(args, census_by_name, label, make):
 
 def process_fillings(args, census_by_name, report):
     """Type2 lines of the records that fillings of the last component give."""
-    link, order, record = report['link'], report['order'], report['record']
-    if len(order) != 2:
-        return []
-    b1 = report['to_record'][1]
-    b2 = report['to_record'][2]
+    record = report['record']
     lines, seen = [], set()
     for s in FILLING_SLOPES:
-        slopes = [None, None]
-        slopes[order[1]] = s
-        child, rows = run_probe(args, link_text(link, order, slopes))
-        rows = [r for r in rows if len(r) == 1 and r[0][1] and det(r[0][2]) == 1]
-        if child is None or not rows or child in seen or '^' in child:
-            continue
-        census = census_of_record(child)
-        filled = regina.SnapPeaTriangulation(link)
-        filled.fill(s[0], s[1], order[1])
-        volume, homology = census_peer(census_by_name, census)
-        if filled.solutionType() != regina.SnapPeaTriangulation.geometric_solution or \
-                abs(filled.volume() - volume) > VOLUME_TOLERANCE * 100 or \
-                peer_homology_text(filled.homologyFilled()) != homology:
-            log(args, 'filling', s, 'of', report['name'], 'is no', child, census)
-            continue
-        seen.add(child)
-        bc = rows[0][0][2]
-        inv = inverse(bc)
-        # From the child's coordinates to the link's first component, then to
-        # the record's torus 1.
-        t = (b1[0] * inv[0] + b1[1] * inv[2], b1[0] * inv[1] + b1[1] * inv[3],
-             b1[2] * inv[0] + b1[3] * inv[2], b1[2] * inv[1] + b1[3] * inv[3])
-        x, y = b2[0] * s[0] + b2[1] * s[1], b2[2] * s[0] + b2[3] * s[1]
-        if y < 0 or (y == 0 and x < 0):
-            x, y = -x, -y
-        lines.append((child, census, '%%Next={Type2| %s 1: Free %s 2: Dehn (%d,%d)}' % (
-            record, matrix_text(t), x, y)))
-        log(args, 'filling', s, 'of', report['name'], 'is', child, census, lines[-1][2])
+        # The mirror image of the diagram in which the filling is the
+        # record with its orientation: the matrix from the record's
+        # coordinates to the free torus's then keeps the orientation.
+        for link, to_record in report['chiralities']:
+            if link.countComponents() != 2:
+                continue
+            child, rows = run_probe(args, link_text(link, None, [None, s]))
+            rows = [r for r in rows if len(r) == 1 and r[0][1]]
+            if child is None or '^' in child or child in seen:
+                continue
+            b1, b2 = to_record[1], to_record[2]
+            rows = [r for r in rows if det(b1) * det(r[0][2]) == 1]
+            if not rows:
+                continue
+            census = census_of_record(child)
+            filled = regina.SnapPeaTriangulation(link)
+            filled.fill(s[0], s[1], 1)
+            volume, homology = census_peer(census_by_name, census)
+            if filled.solutionType() != regina.SnapPeaTriangulation.geometric_solution or \
+                    abs(filled.volume() - volume) > VOLUME_TOLERANCE * 100 or \
+                    peer_homology_text(filled.homologyFilled()) != homology:
+                log(args, 'filling', s, 'of', report['name'], 'is no', child, census)
+                continue
+            seen.add(child)
+            inv = inverse(rows[0][0][2])
+            # From the child's coordinates to the link's first component, then
+            # to the record's torus 1.
+            t = (b1[0] * inv[0] + b1[1] * inv[2], b1[0] * inv[1] + b1[1] * inv[3],
+                 b1[2] * inv[0] + b1[3] * inv[2], b1[2] * inv[1] + b1[3] * inv[3])
+            x, y = b2[0] * s[0] + b2[1] * s[1], b2[2] * s[0] + b2[3] * s[1]
+            if y < 0 or (y == 0 and x < 0):
+                x, y = -x, -y
+            lines.append((child, census, '%%Next={Type2| %s 1: Free %s 2: Dehn (%d,%d)}' % (
+                record, matrix_text(t), x, y)))
+            log(args, 'filling', s, 'of', report['name'], 'is', child, census, lines[-1][2])
     return lines
 
 

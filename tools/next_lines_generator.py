@@ -20,30 +20,30 @@ Dehn filling Q3_6(x,y) is p/q surgery on the knot for (p,q) = M (x,y).
 
 How each line is found, for every hyperbolic knot of Regina's knot census up
 to the given crossing number:
- 1. The knot's name in Rolfsen's table: the complement of the diagram,
-    retriangulated, is looked up in Christy's census of knot and link
-    complements that Regina ships (a name L1ccNNN is the knot cc_NNN; a knot
-    complement determines the knot). A knot left unnamed is named when it is
-    the only unnamed knot of its crossing number and one name is left.
- 2. The record: `sorvelin recognize` on the diagram (as a `link` text) names
-    the table record of the exterior; the peer's volume and homology of the
-    complement must equal those of the record's census triangulation.
- 3. Pairs of fillings: for a handful of slopes p/q the peer (SnapPea, which
-    knows the diagram's meridian and longitude) computes the volume and H_1
-    of p/q surgery; `sorvelin recognize` on the same diagram with
-    `framing p/q` must give the same volume and H_1 and names the filling of
-    the record, Dehn filling Q(x,y), in the record's coordinates.
- 4. The matrix: recognition normalises a slope over the self-maps of the
-    record's spine (sorvelin_atom_filling_probe lists them), so (x,y) is the
-    simplest slope of the orbit of A (p,q), A the matrix from the knot's
-    coordinates to the record's. Every unimodular A that two pairs allow is
-    tried on all pairs; those that fit every pair differ by self-maps of the
-    exterior, and the least M = A^-1 (small entries first) is written.
- 5. Checks on the matrix: the meridian A (1,0) fills the record to a trivial
-    group and the peer fills the meridian to S^3; the longitude gives Z; p/q
-    surgery gives Z_|p| (FillingHomology of the record) for every p/q with
-    1 <= p <= 9, |q| <= 4. A knot that fails any check gets no line and is
-    reported.
+ 1. The knot's name in Rolfsen's table: the complement of the diagram and
+    every triangulation within one move of height of it (two for a knot
+    whose exterior is a record and that got no name so) are looked up in
+    Christy's census of knot and link complements that Regina ships (a name
+    L1ccNNN is the knot cc_NNN; a knot complement determines the knot). A
+    knot left unnamed is named when it is the only unnamed knot of its
+    crossing number and one name is left. The peer's simplification is
+    randomised, so a run may find fewer names than another: the committed
+    list keeps every line any run found (the checks below hold for each).
+    The census file cannot be opened by two threads at once: keep --jobs 1.
+ 2. The record and the matrix: build/sorvelin_link_exterior_probe on the
+    diagram (as a `link` text) simplifies the exterior with the knot's
+    meridian and longitude carried along and names the record the moves
+    reach, with the matrix A from the knot's coordinates to the record's
+    for each isomorphism onto the record's spine; the mirror image of the
+    diagram (the same knot in Rolfsen's table) is taken when only it gives
+    an A that keeps the orientation. The peer's volume and homology of the
+    complement must equal those of the record's census triangulation. The
+    matrices differ by self-maps of the exterior, and the least M = A^-1
+    (small entries first) is written, the others on continuation lines.
+ 3. Checks on the matrix: the peer fills the meridian to S^3; the longitude
+    gives Z and p/q surgery Z_|p| (FillingHomology of the record,
+    sorvelin_atom_filling_probe) for every p/q with 1 <= p <= 9, |q| <= 4.
+    A knot that fails any check gets no line and is reported.
 """
 import argparse
 import concurrent.futures
@@ -102,7 +102,7 @@ def read_knots(max_crossings):
     return knots
 
 
-def christy_names(link):
+def christy_names(link, height=1):
     """The names (components, crossings, number) that Christy's census gives
     the complement: L<k><cc><nnn> is the link cc^k_nnn of Rolfsen's table
     (the knot cc_nnn for k = 1)."""
@@ -111,8 +111,8 @@ def christy_names(link):
 
     # One complement may have several names (twisting along a disc that an
     # unknotted component bounds keeps the complement), each stored under
-    # one triangulation: every triangulation within one move of height is
-    # looked up.
+    # one triangulation: every triangulation within the given height of
+    # moves is looked up.
     def look(sig, tri):
         db.lookup(sig, lambda h: found.update(
             (int(m.group(1)), int(m.group(2)), int(m.group(3)))
@@ -122,7 +122,7 @@ def christy_names(link):
     tri = link.complement()
     tri.intelligentSimplify()
     look(tri.isoSig(), tri)
-    tri.retriangulate(1, 1, look)
+    tri.retriangulate(height, 1, look)
     return found
 
 
@@ -247,6 +247,9 @@ def process_knot(args, census_by_name, label, crossings, link):
         link = diagram
         census = census_of_record(record)
         report['record'], report['census'] = record, census
+        if not report['names']:
+            # A record's knot left unnamed: a wider search of triangulations.
+            report['names'] = {(cc, n) for k, cc, n in christy_names(link, 2) if k == 1 and cc == crossings}
         peer = regina.SnapPeaTriangulation(link)
         sig, homology = census_by_name[census]
         reference = regina.SnapPeaTriangulation(regina.Triangulation3.fromIsoSig(sig))
@@ -297,7 +300,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split('\n')[0])
     parser.add_argument('--build-dir', default=os.path.join(ROOT, 'build'))
     parser.add_argument('--max-crossings', type=int, default=8)
-    parser.add_argument('--jobs', type=int, default=3)
+    parser.add_argument('--jobs', type=int, default=1)
     parser.add_argument('--out', default=os.path.join(ROOT, 'tests', 'data', 'census', 'knot-exteriors.tsv'))
     parser.add_argument('--verbose', action='store_true')
     args = parser.parse_args()

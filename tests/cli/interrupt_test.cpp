@@ -288,7 +288,7 @@ TEST_F(InterruptTest, AStoppedSearchPrintsWhatItFound) {
   };
   const TCase cases[] = {
       {"jLvAMPQadfgghhiiijaqgjqxims\n", "try-to-find-all-presentations", {"--set", "MaxAllVariantsTime=0"},
-       {"Manifold is\n\tDehn filling Q", "H_1=Z_5+Z_5"},
+       {"Manifold is\n\t", "Dehn filling", "H_1=Z_5+Z_5"},
        "Search stopped: the presentations found until then are shown\n"},
       {"cMcabbgqw\n", "search-for-normal-surfaces", {"--set", "NormalSurfacesSearchLimit=0"},
        {" surfaces are found:\n", "Source spine: H_1=Z_2"},

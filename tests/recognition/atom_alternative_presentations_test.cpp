@@ -17,13 +17,23 @@ namespace {
 
 // A one-torus record with two alternatives: the exterior of a knot, whose
 // torus coordinates are those of the record sheared by (1 1; 0 1), and a
-// second spine of the atom in the record's own coordinates.
+// second spine of the atom in the record's own coordinates. The
+// presentations are described again through the process-wide table, which
+// reads the atom's key there: the record is the sixth, as Q3_4 is there, a
+// record without alternatives of its own, and so is the seventh.
 const std::string kTableText =
-    "%*** Q2_1 sigA\r\n%Name=\"m004\"\r\n"
+    "%*** Q2_1 sigA\r\n1 2\r\n%*** End of Q2_1\r\n"
+    "%*** Q2_2 sigB\r\n1 2\r\n%*** End of Q2_2\r\n"
+    "%*** Q3_1 sigC\r\n1 2\r\n%*** End of Q3_1\r\n"
+    "%*** Q3_2 sigD\r\n1 2\r\n%*** End of Q3_2\r\n"
+    "%*** Q3_3 sigE\r\n1 2\r\n%*** End of Q3_3\r\n"
+    "%*** Q3_4 sigF\r\n%Name=\"m004\"\r\n"
     "%Next={Type3| K4_1: Free (1 1) (0 1)}\r\n"
     "%Next={Type1| {1 -3 2 -1 3 -4} {1 -4 2 -3 4 -2} 1: Free (1 0) (0 1)}\r\n"
-    "1 2\r\n%*** End of Q2_1\r\n"
-    "%*** Q2_2 sigB\r\n%Name=\"m003\"\r\n1 2\r\n%*** End of Q2_2\r\n";
+    "1 2\r\n%*** End of Q3_4\r\n"
+    "%*** Q3_5 sigG\r\n%Name=\"m003\"\r\n1 2\r\n%*** End of Q3_5\r\n";
+constexpr int kRecordWithAlternatives = 6;
+constexpr int kRecordWithout = 7;
 
 // A table atom of the record with the index, filled along (p, q): the atom
 // is end 2 of the filling's edge, whose gluing is the identity.
@@ -54,7 +64,7 @@ TEST(AtomAlternativePresentations, EachAlternativeOfTheRecordBecomesAPresentatio
   const TAtomTable table = TAtomTable::FromText(kTableText, error);
   ASSERT_EQ(error, "");
   TScopedModelHeap heap;
-  TFilledAtom filled(1, 5, 1);
+  TFilledAtom filled(kRecordWithAlternatives, 5, 1);
   TManifoldDescription node;
   BuildFromSpine(node, filled.molecule, -1);
   ASSERT_NE(node.GetMolecule(), nullptr);
@@ -75,7 +85,7 @@ TEST(AtomAlternativePresentations, EachAlternativeOfTheRecordBecomesAPresentatio
     ASSERT_NE(atom, nullptr);
     TAtomTriple key;
     ASSERT_NE(TMoleculeVertex::Triple(atom, key), 0);
-    EXPECT_EQ(key.first, 1);
+    EXPECT_EQ(key.first, kRecordWithAlternatives);
     EXPECT_EQ(key.second, expected[i].subIndex);
     TObjectHeader* edge = TVertex::EdgeAt(atom, 0).Object();
     TObjectHeader* far = TEdge::End(edge, 1).Object();
@@ -92,7 +102,7 @@ TEST(AtomAlternativePresentations, NothingWithoutAlternatives) {
   const TAtomTable table = TAtomTable::FromText(kTableText, error);
   ASSERT_EQ(error, "");
   TScopedModelHeap heap;
-  TFilledAtom filled(2, 5, 1);
+  TFilledAtom filled(kRecordWithout, 5, 1);
   TManifoldDescription node;
   BuildFromSpine(node, filled.molecule, -1);
   EXPECT_EQ(ClassifyByAtoms(node, table), 0);

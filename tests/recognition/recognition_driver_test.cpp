@@ -412,7 +412,8 @@ TEST(RecognitionTimeLimit, AFillingWithoutVolumeDoesNotEndTheSearchAtTheQuarter)
     int volumeState;
   } cases[] = {
       {"link code 1 -2 3 -4 2 -1 4 -3 framing 0 end\n", kBundleCode, 0},
-      {"jLvAMPQadfgghhiiijaqgjqxims", kFilledAtomCode, 1},
+      // The Weeks manifold, headed by its surgery on the Whitehead link.
+      {"jLvAMPQadfgghhiiijaqgjqxims", kMultiFilledAtomCode, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -428,7 +429,7 @@ TEST(RecognitionTimeLimit, AFillingWithoutVolumeDoesNotEndTheSearchAtTheQuarter)
       ASSERT_NE(head, nullptr);
       EXPECT_EQ(head->GetTypeCode(), c.type);
       EXPECT_EQ(head->HasVolume(), c.volumeState);
-      if (c.type == kFilledAtomCode) {
+      if (c.type == kMultiFilledAtomCode) {
         EXPECT_EQ(outcome.stages, 1);
         EXPECT_NEAR(head->GetVolume(), 0.942707362, 1e-8);
       } else {

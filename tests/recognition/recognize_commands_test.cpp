@@ -180,8 +180,9 @@ TEST(RecognizeTasks, TheDesktopTasksShowTheNameOfTheManifold) {
 // The closed hyperbolic manifolds of the census sample: no presentation of
 // theirs is ever taken as recognised, so the search for the main one ends only
 // by the time limit. With the settings of a fresh profile every command ends
-// by itself and names a Dehn filling of a census atom, completed with the
-// volume (census values) and the homology.
+// by itself and names a Dehn filling of a census atom (a surgery on the
+// Whitehead link when one of the atoms is a filling of its exterior, m129),
+// completed with the volume (census values) and the homology.
 TEST(RecognizeCommands, ClosedHyperbolicManifoldsAreNamedAsDehnFillingsWithTheDefaultSettings) {
   const struct {
     const char* signature;
@@ -199,7 +200,8 @@ TEST(RecognizeCommands, ClosedHyperbolicManifoldsAreNamedAsDehnFillingsWithTheDe
       const TCommandResult r = RunCommandOnText(id, std::string(c.signature) + "\n", TOptionValues{});
       ASSERT_EQ(r.outcome, TCommandOutcome::kDone) << r.shown;
       EXPECT_FALSE(r.stopped);
-      const std::regex answer(std::string(R"(Manifold is\r\n\tDehn filling Q\d+_\d+\(-?\d+,-?\d+\)\tH_1=)") +
+      const std::regex answer(std::string(R"(Manifold is\r\n\t(Dehn filling Q\d+_\d+\(-?\d+,-?\d+\)|)") +
+                              R"(L5\^2_1 1: Dehn filling \(-?\d+,-?\d+\) 2: Dehn filling \(-?\d+,-?\d+\))\tH_1=)" +
                               std::regex_replace(c.homology, std::regex(R"(\+)"), R"(\+)") + R"(\tVolume=)" +
                               c.volume);
       EXPECT_TRUE(std::regex_search(r.shown, answer)) << r.shown;
@@ -222,7 +224,8 @@ TEST(RecognizeCommands, AStoppedSearchShowsThePresentationsFoundSoFar) {
   ASSERT_EQ(stop.load(), 1) << stopped.shown;
   ASSERT_EQ(stopped.outcome, TCommandOutcome::kDone) << stopped.shown;
   EXPECT_TRUE(stopped.stopped);
-  EXPECT_NE(stopped.shown.find("Manifold is\r\n\tDehn filling"), std::string::npos) << stopped.shown;
+  EXPECT_NE(stopped.shown.find("Manifold is\r\n\t"), std::string::npos) << stopped.shown;
+  EXPECT_NE(stopped.shown.find("Dehn filling"), std::string::npos) << stopped.shown;
   EXPECT_NE(stopped.shown.find("H_1=Z_5+Z_5"), std::string::npos) << stopped.shown;
   const std::string stoppedLine = "Search stopped: the presentations found until then are shown";
   EXPECT_NE(stopped.shown.find(stoppedLine), std::string::npos) << stopped.shown;

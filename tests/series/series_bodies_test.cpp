@@ -139,11 +139,14 @@ TEST(LineSeries, DehydratedListMarksAtomsOutOfTableOrder) {
       // same list run twice is never marked. (Whether the second, 5-surgery
       // on the figure eight, is marked depends on which presentation its
       // search finds first: Q2_1(-1,3), or the knot's, whose record is Q2_2.)
+      // The first, the Weeks manifold, is headed by its surgery on the
+      // Whitehead link; the record of its first presentation that is a
+      // record, Q2_1, counts.
       {"jbpbfaabfefghiihikxwaqdknww\njcpbfaabfefghiihinawxqdnnww\n",
-       {"1:\tjbpbfaabfefghiihikxwaqdknww\t\tDehn filling Q2_1", "2:\tjcpbfaabfefghiihinawxqdnnww\t"},
+       {"1:\tjbpbfaabfefghiihikxwaqdknww\t\tL5^2_1", "2:\tjcpbfaabfefghiihinawxqdnnww\t"},
        {}},
       {"jbpbfaabfefghiihikxwaqdknww\njcpbfaabfefghiihinawxqdnnww\n",
-       {"1:\tjbpbfaabfefghiihikxwaqdknww\t\tDehn filling Q2_1", "2:\tjcpbfaabfefghiihinawxqdnnww\t"},
+       {"1:\tjbpbfaabfefghiihikxwaqdknww\t\tL5^2_1", "2:\tjcpbfaabfefghiihinawxqdnnww\t"},
        {}},
   };
   for (const Case& c : cases) {
@@ -168,10 +171,14 @@ TEST(LineSeries, TwoFillingsOfOneAtomAreTwoEntries) {
   ASSERT_EQ(runner.Run("jbpbfaabfefghiihikxwaqdknww\njcpbfaabfefghiihinawxqdnnww\n"), 1);
   const std::string report = output.Text();
   EXPECT_NE(report.find("Manifolds\t2"), std::string::npos) << report;
-  EXPECT_NE(report.find("Dehn filling Q2_1(2,1)\tH_1=Z_5+Z_5\tVolume=0.942707362777"), std::string::npos) << report;
-  // The second is also 5-surgery on the figure eight, which may head it.
-  EXPECT_TRUE(std::regex_search(
-      report, std::regex(R"(\t(Dehn filling Q2_1\(-1,3\)|\(K4_1;\(5,1\) \))\tH_1=Z_5\tVolume=0\.981368828892)")))
+  // Both are also surgeries on the Whitehead link, which head them: the
+  // Weeks manifold Q2_1(2,1) is (-5,1) (5,2), the other one Q2_1(-1,3) or
+  // 5-surgery on the figure eight, (1,1) (5,1).
+  EXPECT_NE(report.find("L5^2_1 1: Dehn filling (-5,1) 2: Dehn filling (5,2)\tH_1=Z_5+Z_5\tVolume=0.942707362777"),
+            std::string::npos)
+      << report;
+  EXPECT_NE(report.find("L5^2_1 1: Dehn filling (1,1) 2: Dehn filling (5,1)\tH_1=Z_5\tVolume=0.981368828892"),
+            std::string::npos)
       << report;
 }
 
