@@ -21,24 +21,29 @@ coordinates. build/sorvelin_link_exterior_probe prints the record and, per
 isomorphism onto the record's spine, the record torus of each component and
 the matrix B with (record coordinates) = B (meridian, longitude).
 
- 1. Type4. For each link (Regina's Whitehead link and Borromean rings, taken
-    in the mirror image whose maps keep the orientation), its name in
+ 1. Type4. For each link (Regina's Whitehead link and Borromean rings, and
+    the 2-bridge links of two components up to TWO_BRIDGE_CROSSINGS
+    crossings as plat closures, each taken in the mirror image whose maps
+    keep the orientation), its name in
     Rolfsen's table comes from Christy's census of link complements (a name
     L<k><cc><nnn> is the link cc^k_nnn); a complement with more than one
-    name of the link's crossing number is left out. The line
+    name of the link's crossing number is left out (a diagram is reduced
+    and alternating, so its crossings are the link's crossing number). The line
         %Next={Type4| L5^2_1 1: Free (a b) (c d) 2: Free (a b) (c d)}
     gives per record torus M = B^-1, from the record's coordinates to the
     component's (p meridians, q longitudes), as a Type3 line does for a
     knot. The probe does not tell which boundary torus is which component:
     only links whose symmetries permute their components at will (keeping
-    meridians and longitudes) are taken, for which that does not matter.
+    meridians and longitudes) are taken, for which that does not matter
+    (a 2-bridge link has an involution of S^3 that exchanges its two
+    components).
     Checks: the peer's volume and homology of the link complement
     equal those of the record's census triangulation, and of the surgeries
     in SURGERIES the peer's volume and homology equal the program's
     recognition of the same framed diagram (so that the program's framings
     are the peer's meridians and longitudes); the peer fills every meridian
     to S^3.
- 2. Type2. Filling the last component of a two-component link along a slope
+ 2. Type2. Filling the last component of the Whitehead link along a slope
     s (FILLING_SLOPES) leaves a knot exterior in a manifold: the probe of the
     partly framed diagram gives its record R and the matrix B' from the first
     component's meridian and longitude to R's coordinates. R is then the
@@ -63,6 +68,9 @@ from next_lines_generator import (ROOT, VOLUME_TOLERANCE, census_of_record, chri
                                   matrix_order, peer_homology_text, read_census, run_probe)
 
 LINKS = [('whitehead', regina.ExampleLink.whitehead), ('borromean', regina.ExampleLink.borromean)]
+# The 2-bridge links of two components up to this crossing number (each has
+# a symmetry of S^3 exchanging its components).
+TWO_BRIDGE_CROSSINGS = 8
 SURGERIES = [(5, 1), (-7, 2), (3, 1), (11, 3)]
 # The slopes p/q filled on the second component, simplest first.
 FILLING_SLOPES = sorted(((p, q) for p in range(-9, 10) for q in range(1, 7) if math.gcd(p, q) == 1),
@@ -89,6 +97,115 @@ def census_peer(census_by_name, census):
 
 def matrix_text(m):
     return '(%d %d) (%d %d)' % m
+
+
+def four_plat(word):
+    """Regina link of the plat closure of a 4-strand braid given as a list of
+    (i, e): generator sigma_i (i = 1, 2, 3), e = +1 or -1, top to bottom."""
+    # Ports: ('c', k, port) with port in TL, TR, BL, BR; ('top', p), ('bot', p).
+    above = {p: ('top', p) for p in range(1, 5)}
+    wires = []  # pairs of ports joined by a wire
+    for k, (i, e) in enumerate(word):
+        wires.append((above[i], ('c', k, 'TL')))
+        wires.append((above[i + 1], ('c', k, 'TR')))
+        above[i] = ('c', k, 'BL')
+        above[i + 1] = ('c', k, 'BR')
+    for p in range(1, 5):
+        wires.append((above[p], ('bot', p)))
+    link_of = {}
+    for a, b in wires:
+        link_of[a] = b
+        link_of[b] = a
+    cap = {('top', 1): ('top', 2), ('top', 2): ('top', 1), ('top', 3): ('top', 4), ('top', 4): ('top', 3),
+           ('bot', 1): ('bot', 2), ('bot', 2): ('bot', 1), ('bot', 3): ('bot', 4), ('bot', 4): ('bot', 3)}
+    straight = {'TL': 'BR', 'BR': 'TL', 'TR': 'BL', 'BL': 'TR'}
+    # Trace components: a walk enters a crossing at a port and leaves by the opposite one.
+    visited = set()
+    label = 0
+    pd_ports = {}  # crossing -> {port: (label, incoming?)}
+    for start_k in range(len(word)):
+        for start_port in ('TL', 'TR'):
+            if (start_k, start_port) in visited:
+                continue
+            # walk from entering crossing start_k at start_port
+            k, port = start_k, start_port
+            first_label = label + 1
+            while True:
+                if (k, port) in visited:
+                    break
+                visited.add((k, port))
+                out = straight[port]
+                visited.add((k, out))
+                label += 1
+                pd_ports.setdefault(k, {})[port] = (label - 1 if label - 1 >= first_label else None, True)
+                pd_ports[k][out] = (label, False)
+                # follow the wire from (k, out) to the next crossing port
+                nxt = link_of[('c', k, out)]
+                while nxt[0] in ('top', 'bot'):
+                    nxt = link_of[cap[nxt]]
+                k, port = nxt[1], nxt[2]
+            # close the component: the first incoming label is the last outgoing one
+            for kk, ports in pd_ports.items():
+                for pp, (lab, inc) in list(ports.items()):
+                    if inc and lab is None:
+                        ports[pp] = (label, True)
+    pd = []
+    for k, (i, e) in enumerate(word):
+        ports = pd_ports[k]
+        # The strand TL-BR is over for e = +1, TR-BL for e = -1.
+        under = ('TR', 'BL') if e == 1 else ('TL', 'BR')
+        inc_under = [p for p in under if ports[p][1]][0]
+        order = ['TL', 'BL', 'BR', 'TR']  # counterclockwise
+        at = order.index(inc_under)
+        pd.append([ports[order[(at + j) % 4]][0] for j in range(4)])
+    return regina.Link.fromPD(pd)
+
+def two_bridge(terms):
+    """The 2-bridge link C(a1, a2, ...) as the plat closure of
+    sigma2^a1 sigma1^-a2 sigma2^a3 ..., an alternating diagram."""
+    word = []
+    for n, a in enumerate(terms):
+        word += [(2, 1)] * a if n % 2 == 0 else [(1, -1)] * a
+    return four_plat(word)
+
+
+
+def compositions(n):
+    if n == 0:
+        yield []
+        return
+    for first in range(1, n + 1):
+        for rest in compositions(n - first):
+            yield [first] + rest
+
+
+def two_bridge_links():
+    """(label, maker) of the hyperbolic 2-bridge links of two components, one
+    diagram per complement."""
+    links, seen = [], set()
+    for n in range(4, TWO_BRIDGE_CROSSINGS + 1):
+        for terms in compositions(n):
+            # An even number of terms ends with sigma1 twists between two
+            # strands the bottom cap joins (kinks); a first or last term 1 is
+            # a nugatory crossing.
+            if len(terms) % 2 == 0 or (len(terms) > 1 and (terms[0] == 1 or terms[-1] == 1)):
+                continue
+            link = two_bridge(terms)
+            reduced = regina.Link(link)
+            reduced.intelligentSimplify()
+            if reduced.size() != link.size():
+                continue
+            if link.countComponents() != 2:
+                continue
+            peer = regina.SnapPeaTriangulation(link)
+            if peer.solutionType() != regina.SnapPeaTriangulation.geometric_solution:
+                continue
+            sig = link.complement().isoSig()
+            if sig in seen:
+                continue
+            seen.add(sig)
+            links.append(('C(%s)' % ','.join(map(str, terms)), lambda t=terms: two_bridge(t)))
+    return links
 
 
 def process_link(args, census_by_name, label, make):
@@ -124,6 +241,8 @@ def process_link(args, census_by_name, label, make):
     census = census_of_record(record)
     report.update(record=record, census=census)
     names = {n for n in christy_names(link) if n[0] == k and n[1] == link.size()}
+    if not names:
+        names = {n for n in christy_names(link, 2) if n[0] == k and n[1] == link.size()}
     if len(names) != 1:
         report['problem'] = 'names %s' % sorted(names)
         return report
@@ -142,8 +261,8 @@ def process_link(args, census_by_name, label, make):
         if filled.solutionType() != regina.SnapPeaTriangulation.geometric_solution:
             continue
         got_volume, got_homology = recognise(args, link_text(link, None, [(p, q)] * k))
-        if got_volume is None or abs(got_volume - filled.volume()) > 1e-6 or \
-                got_homology != peer_homology_text(filled.homologyFilled()):
+        if got_volume is None or abs(got_volume - filled.volume()) > 1e-6 or got_homology is None or \
+                sorted(got_homology.split('+')) != sorted(peer_homology_text(filled.homologyFilled()).split('+')):
             report['problem'] = 'surgery %d/%d: the program gives %s, %s; the peer %s, %s' % (
                 p, q, got_volume, got_homology, filled.volume(), filled.homologyFilled())
             return report
@@ -218,14 +337,20 @@ def main():
     args = parser.parse_args()
     census_by_name, _ = read_census()
     lines = []
-    for label, make in LINKS:
+    names = set()
+    for label, make in LINKS + two_bridge_links():
         report = process_link(args, census_by_name, label, make)
+        if 'problem' not in report and report['name'] in names:
+            continue
+        if 'problem' not in report:
+            names.add(report['name'])
         if 'problem' in report:
             print('%s: %s' % (label, report['problem']), file=sys.stderr)
             continue
         log(args, label, report['record'], report['census'], report['line'])
         lines.append((report['record'], report['census'], report['line']))
-        lines += process_fillings(args, census_by_name, report)
+        if label == 'whitehead':
+            lines += process_fillings(args, census_by_name, report)
 
     def key(line):
         m = re.match(r'Q(\d+)(?:\^(\d+))?_(\d+)', line[0])

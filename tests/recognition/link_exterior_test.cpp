@@ -5,14 +5,15 @@
 // description under a one-torus record says that the record is another
 // record with some tori filled, and gives the matrix from its torus
 // coordinates to the free torus's. What the lines promise is checked on the
-// records' own spines through the homology of fillings: surgery p_i/q_i on
-// the components of a link whose linking numbers vanish has
-// H_1 = Z_|p_1| + ... + Z_|p_k|, and a filling of a Type2 record has the
-// homology of the same filling of the record it names.
+// records' own spines through the homology of fillings: surgery on the
+// components of a link has the homology its linking numbers give, and a
+// filling of a Type2 record has the homology of the same filling of the
+// record it names.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <map>
+#include <numeric>
 #include <string>
 #include <utility>
 #include <vector>
@@ -71,26 +72,58 @@ TEST(LinkExteriors, TheTableNamesTheExteriorsOfKnownLinks) {
   EXPECT_EQ(parentOfCensus["m004"], "m129");
 }
 
+// The first homology of surgery p_i/q_i on a link of two components with
+// linking number lk: the meridians generate, and the longitude of one is lk
+// times the other's meridian, so the relations are the rows of
+// (p1 q1 lk; q2 lk p2); with more components (the Borromean rings, whose
+// linking numbers vanish) the diagonal (p_i).
+std::vector<std::int32_t> LinkSurgeryHomology(const std::vector<std::pair<int, int>>& slopes, int lk) {
+  std::vector<std::int32_t> list;
+  if (slopes.size() != 2 || lk == 0) {
+    for (const auto& [p, q] : slopes)
+      if (p != 1 && p != -1) list.push_back(p < 0 ? -p : p);
+  } else {
+    const std::int64_t a = slopes[0].first, b = std::int64_t{slopes[0].second} * lk;
+    const std::int64_t c = std::int64_t{slopes[1].second} * lk, d = slopes[1].first;
+    const std::int64_t g = std::gcd(std::gcd(a, b), std::gcd(c, d));
+    const std::int64_t det = a * d - b * c;
+    if (g == 0) {
+      list = {0, 0};
+    } else {
+      if (g != 1) list.push_back(static_cast<std::int32_t>(g));
+      const std::int64_t second = det / g;
+      if (second != 1 && second != -1) list.push_back(static_cast<std::int32_t>(second < 0 ? -second : second));
+    }
+  }
+  if (list.empty()) list.push_back(1);
+  return list;
+}
+
 // Every link line: surgery along slopes with p_i from 0 to 3 on every
-// component (both links have vanishing linking numbers), and the meridians
-// filling to S^3.
+// component, against the linking numbers of the links (from their
+// diagrams), and the meridians filling to S^3.
 TEST(LinkExteriors, EverySurgeryOnATableLinkHasTheHomologyOfItsSlopes) {
+  const std::map<std::string, int> linking{{"L5^2_1", 0}, {"L6^3_2", 0}, {"L6^2_3", 2},
+                                           {"L7^2_1", 1}, {"L8^2_3", 3}, {"L8^2_6", 2}};
   const std::vector<std::pair<int, int>> slopes{{1, 0}, {0, 1}, {2, 1}, {3, -1}, {3, 2}, {1, -2}};
-  for (const TLinkTableLine& l : LinkTableLines(kNextLink)) {
+  const std::vector<TLinkTableLine> lines = LinkTableLines(kNextLink);
+  EXPECT_EQ(lines.size(), linking.size());
+  for (const TLinkTableLine& l : lines) {
+    ASSERT_EQ(linking.count(l.line->NameText()), 1u) << l.line->NameText();
+    const int lk = linking.at(l.line->NameText());
     const int k = l.record->GetTorusCount();
     for (std::size_t first = 0; first < slopes.size(); ++first) {
       // Component i takes slope first + i of the list.
-      std::vector<std::pair<int, int>> recordSlopes;
-      std::vector<std::int32_t> expected;
+      std::vector<std::pair<int, int>> linkSlopes, recordSlopes;
       for (int i = 0; i < k; ++i) {
-        const auto [p, q] = slopes[(first + static_cast<std::size_t>(i)) % slopes.size()];
-        recordSlopes.push_back(LinkTableBack(LinkTableTorusMatrix(*l.line, i), p, q));
-        if (p != 1) expected.push_back(p);
+        linkSlopes.push_back(slopes[(first + static_cast<std::size_t>(i)) % slopes.size()]);
+        recordSlopes.push_back(
+            LinkTableBack(LinkTableTorusMatrix(*l.line, i), linkSlopes.back().first, linkSlopes.back().second));
       }
-      if (expected.empty()) expected.push_back(1);
       std::vector<std::int32_t> group;
       ASSERT_EQ(FillingHomologyOfTori(*l.record, recordSlopes, group), 1) << l.line->NameText();
-      EXPECT_EQ(HomologyGroupsEqual(group, expected), 1) << l.line->NameText() << " from slope " << first;
+      EXPECT_EQ(HomologyGroupsEqual(group, LinkSurgeryHomology(linkSlopes, lk)), 1)
+          << l.line->NameText() << " from slope " << first;
     }
     std::vector<std::pair<int, int>> meridians;
     for (int i = 0; i < k; ++i) meridians.push_back(LinkTableBack(LinkTableTorusMatrix(*l.line, i), 1, 0));
