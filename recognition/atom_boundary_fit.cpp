@@ -45,7 +45,7 @@ int FitBoundary(const TTableRecord& record, const std::vector<TIntQuad>& torusMa
                 int p, int q, int& pOut, int& qOut) {
   std::vector<TIntQuad> candidates{TIntQuad{1, 0, 0, 1}};
   for (int i = 0; i < record.SymmetryCount(); ++i) {
-    const std::vector<std::int32_t>& row = record.GetSymmetryRow(i);
+    const std::vector<std::int32_t> row = record.GetSymmetryRow(i);
     if (row.size() >= 7) candidates.push_back(RowMatrix(row));
   }
   TIntQuad s{1, 0, 0, 1};

@@ -1,6 +1,9 @@
 #include "recognition/atom_table.h"
 
 #include <algorithm>
+#include <array>
+#include <climits>
+#include <optional>
 #include <cstdio>
 #include <atomic>
 #include <mutex>
@@ -57,9 +60,91 @@ std::string FormatId(int id, const char* fallback, std::initializer_list<unsigne
 
 }  // namespace
 
+namespace {
+
+// The record whose rows a description borrows: only a link description of
+// at least three components, whose record has the same number of tori.
+const TTableRecord* LenderOfRows(const TTableRecord& record) {
+  if (record.GetNextType() != kNextLink || record.keyA < 3) return nullptr;
+  const TTableRecord* head = record.Parent();
+  if (head == nullptr || head->GetNextType() != kNextNone || head->GetTorusCount() != record.GetTorusCount())
+    return nullptr;
+  return head;
+}
+
+using TMatrix2 = std::array<std::int64_t, 4>;  // (a b; c d) as a, b, c, d
+
+// The matrix of a torus entry of a block or row (words number, steps, c, d, a, b).
+TMatrix2 EntryMatrix(const std::int32_t* entry) { return {entry[4], entry[5], entry[2], entry[3]}; }
+
+TMatrix2 Multiply(const TMatrix2& x, const TMatrix2& y) {
+  return {x[0] * y[0] + x[1] * y[2], x[0] * y[1] + x[1] * y[3], x[2] * y[0] + x[3] * y[2],
+          x[2] * y[1] + x[3] * y[3]};
+}
+
+// The inverse of a unimodular matrix; nullopt for any other.
+std::optional<TMatrix2> InverseOfUnimodular(const TMatrix2& m) {
+  const std::int64_t det = m[0] * m[3] - m[1] * m[2];
+  if (det != 1 && det != -1) return std::nullopt;
+  return TMatrix2{det * m[3], -det * m[1], -det * m[2], det * m[0]};
+}
+
+// B^-1 P B torus by torus: the description's torus at position t (record
+// torus n_t, matrix B_t) goes where the record's row sends torus n_t (to
+// torus m, at the description's position u with n_u = m), with the matrix
+// B_t^-1 P_{n_t} B_u, so that the row acts on the description's coordinates
+// as P acts on the record's. Empty when the block or row is not of k tori
+// or a matrix is not unimodular or leaves 32 bits.
+std::vector<std::int32_t> ConjugatedRow(const std::vector<std::int32_t>& block,
+                                        const std::vector<std::int32_t>& row, int k) {
+  const std::size_t words = static_cast<std::size_t>(6 * k + 1);
+  if (block.size() != words || row.size() != words) return {};
+  std::vector<int> positionOfTorus(static_cast<std::size_t>(k), -1);
+  for (int t = 0; t < k; ++t) {
+    const std::int32_t n = block[static_cast<std::size_t>(1 + 6 * t)];
+    if (n < 0 || n >= k || positionOfTorus[static_cast<std::size_t>(n)] >= 0) return {};
+    positionOfTorus[static_cast<std::size_t>(n)] = t;
+  }
+  std::vector<int> numbers;
+  std::vector<std::vector<std::int32_t>> matrices;
+  for (int t = 0; t < k; ++t) {
+    const std::int32_t* entry = &block[static_cast<std::size_t>(1 + 6 * t)];
+    const std::int32_t* parentEntry = &row[static_cast<std::size_t>(1 + 6 * entry[0])];
+    const std::int32_t target = parentEntry[0];
+    if (target < 0 || target >= k) return {};
+    const int u = positionOfTorus[static_cast<std::size_t>(target)];
+    const std::optional<TMatrix2> inverse = InverseOfUnimodular(EntryMatrix(entry));
+    if (!inverse) return {};
+    const TMatrix2 q =
+        Multiply(Multiply(*inverse, EntryMatrix(parentEntry)), EntryMatrix(&block[static_cast<std::size_t>(1 + 6 * u)]));
+    std::vector<std::int32_t> m;
+    for (std::int64_t x : q) {
+      if (x < INT32_MIN || x > INT32_MAX) return {};
+      m.push_back(static_cast<std::int32_t>(x));
+    }
+    numbers.push_back(target);
+    matrices.push_back(std::move(m));
+  }
+  return BoundaryBlock(numbers, matrices);
+}
+
+}  // namespace
+
+int TTableRecord::TotalSymmetryCount() const {
+  const TTableRecord* lender = LenderOfRows(*this);
+  return SymmetryCount() + (lender != nullptr ? lender->SymmetryCount() : 0);
+}
+
+std::vector<std::int32_t> TTableRecord::GetSymmetryRow(int i) const {
+  if (i >= 0 && i < SymmetryCount()) return symmetries[static_cast<std::size_t>(i)];
+  const TTableRecord* lender = LenderOfRows(*this);
+  if (lender == nullptr || i < 0 || i >= TotalSymmetryCount()) return {};
+  return ConjugatedRow(boundary, lender->symmetries[static_cast<std::size_t>(i - SymmetryCount())], torusCount);
+}
+
 bool TTableRecord::IsOrientationPreservingSymmetry(int i) const {
-  if (i < 0 || i >= SymmetryCount()) return false;
-  const std::vector<std::int32_t>& row = symmetries[i];
+  if (i < 0 || i >= TotalSymmetryCount()) return false;
+  const std::vector<std::int32_t> row = GetSymmetryRow(i);
   if (torusCount <= 2 && row.size() >= 7) {
     // words 3 to 6 are c, d, a, b of the first torus
     return static_cast<std::int64_t>(row[5]) * row[4] - static_cast<std::int64_t>(row[6]) * row[3] == 1;

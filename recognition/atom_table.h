@@ -56,8 +56,18 @@ class TTableRecord {
   // count, then c, d, a, b of its matrix (a b; c d)); empty for a record
   // without torus data.
   const std::vector<std::int32_t>& GetBoundary() const { return boundary; }
+  // The rows the record carries itself.
   int SymmetryCount() const { return static_cast<int>(symmetries.size()); }
-  const std::vector<std::int32_t>& GetSymmetryRow(int i) const { return symmetries.at(i); }
+  // The rows offered when the atom's presentations are tried: a link
+  // description of three or more components also offers the rows of its
+  // record (the head of its Next chain) when the record has as many tori.
+  // A symmetry of the record is a symmetry of every presentation of it, but
+  // written in the record's coordinates; the description offers it in its
+  // own, conjugated by its boundary block.
+  int TotalSymmetryCount() const;
+  // Row i, 0 <= i < TotalSymmetryCount(): the record's own rows first, then
+  // the borrowed ones, conjugated.
+  std::vector<std::int32_t> GetSymmetryRow(int i) const;
   int ReversingRow() const { return reversingRow; }
   bool IsOrientationPreservingSymmetry(int i) const;
   // Adds a boundary symmetry row (6k + 1 words) unless it is the identity, an

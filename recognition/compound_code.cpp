@@ -457,7 +457,7 @@ bool SearchWithAlternatives(std::unique_ptr<TObjectTable>& molecule, std::vector
     const TTableRecord* record = TableRecordOfAtom(vertices[i]);
     if (record == nullptr) continue;
     TChoice choice{i, record, {-1}};
-    for (int k = 0; k < record->SymmetryCount(); ++k)
+    for (int k = 0; k < record->TotalSymmetryCount(); ++k)
       if (record->IsOrientationPreservingSymmetry(k)) choice.rows.push_back(k);
     if (choice.rows.size() < 2) continue;
     combinations *= static_cast<long long>(choice.rows.size());

@@ -40,9 +40,9 @@ const TTableRecord* TableRecordOfAtom(const TObjectHeader* vertex) {
 
 int ApplyTableAlternative(TObjectHeader* vertex, const TTableRecord& record, int k) {
   const int n = record.GetTorusCount();
-  if (TMoleculeVertex::Of(vertex) == nullptr || k < 0 || k >= record.SymmetryCount()) return 0;
+  if (TMoleculeVertex::Of(vertex) == nullptr || k < 0 || k >= record.TotalSymmetryCount()) return 0;
   if (n < 1 || TVertex::Valency(vertex) != n) return 0;
-  const std::vector<std::int32_t>& row = record.GetSymmetryRow(k);
+  const std::vector<std::int32_t> row = record.GetSymmetryRow(k);
   if (static_cast<int>(row.size()) < 1 + kRowWordsPerTorus * n) return 0;
   std::vector<TObjectHeader*> edges;
   for (int i = 0; i < n; ++i) {
