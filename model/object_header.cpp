@@ -34,12 +34,7 @@ void ObjectHeaderInit(TObjectHeader* object, int kind) {
   gCreated[KindSlot(kind)].fetch_add(1, std::memory_order_relaxed);
 }
 
-int ObjectAddRef(TObjectHeader* object) {
-  if (object == nullptr) return 0;
-  return ++object->refCount;
-}
-
-TObjectHeader* ObjectDropRef(TObjectHeader* object) {
+TObjectHeader* ObjectDropLastRef(TObjectHeader* object) {
   if (object == nullptr) return nullptr;
   if (object->refCount > 0) --object->refCount;
   if (object->refCount > 0) return object;
