@@ -113,6 +113,10 @@ void ObjectSetNameObject(TObjectHeader* object, TObjectHeader* nameObject) {
 
 void ObjectSetNameText(TObjectHeader* object, const char* prefix, const char* text) {
   if (object == nullptr) return;
+  if (prefix == nullptr || *prefix == '\0') {
+    ObjectSetNameObject(object, NewNameObject(text, 0));
+    return;
+  }
   std::string combined;
   if (prefix != nullptr) combined += prefix;
   if (text != nullptr) combined += text;
