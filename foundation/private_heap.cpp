@@ -2,11 +2,13 @@
 // stack of heap contexts. See private_heap.h for the contracts.
 #include "foundation/private_heap.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <mutex>
 #include <new>
+#include <thread>
 
 // Every block starts with this header; the caller's bytes follow it. The
 // header is padded to the strictest fundamental alignment so that the caller's
@@ -67,11 +69,30 @@ std::size_t ClassOf(std::size_t bytes) {
 // large: class 1, which an empty request would take, does not exist then.
 bool IsSmall(std::size_t bytes) { return kSmallLimit != 0 && bytes <= kSmallLimit; }
 
+// The lock of a heap. A heap is nearly always used by one thread at a time
+// (the worker, or the user interface between tasks), and it is taken for a
+// few dozen instructions per block; a system mutex's lock and unlock cost
+// more than the allocation itself, so an uncontended lock here is one atomic
+// exchange and a release store. A thread that finds it held yields until it
+// is free.
+class THeapLock {
+ public:
+  void lock() noexcept {
+    while (held_.exchange(true, std::memory_order_acquire)) {
+      while (held_.load(std::memory_order_relaxed)) std::this_thread::yield();
+    }
+  }
+  void unlock() noexcept { held_.store(false, std::memory_order_release); }
+
+ private:
+  std::atomic<bool> held_{false};
+};
+
 }  // namespace
 
 class TPrivateHeap {
  public:
-  std::mutex lock;
+  THeapLock lock;
   TLargeLink* firstLarge = nullptr;
   TChunk* chunks = nullptr;
   unsigned char* bump = nullptr;      // free space of the newest chunk
@@ -196,7 +217,7 @@ void* AllocateIn(TPrivateHeap* heap, std::size_t bytes, unsigned flags) {
   if (heap != nullptr && bytes <= kMaxRequest) {
     TBlockHeader* header;
     {
-      std::lock_guard<std::mutex> hold(heap->lock);
+      std::lock_guard<THeapLock> hold(heap->lock);
       header = NewBlock(heap, bytes);
     }
     if (header != nullptr) {
@@ -212,7 +233,7 @@ void* ReallocateBlock(void* block, std::size_t bytes) {
   if (block == nullptr || bytes > kMaxRequest) return nullptr;
   TBlockHeader* header = HeaderOf(block);
   TPrivateHeap* heap = header->heap;
-  std::lock_guard<std::mutex> hold(heap->lock);
+  std::lock_guard<THeapLock> hold(heap->lock);
   const std::size_t oldSize = header->size;
   if (IsSmall(oldSize) && IsSmall(bytes) && ClassOf(oldSize) == ClassOf(bytes)) {
     // Same slot: the block stays where it is.
@@ -249,7 +270,7 @@ void FreeBlock(void* block) {
   if (block == nullptr) return;
   TBlockHeader* header = HeaderOf(block);
   TPrivateHeap* heap = header->heap;
-  std::lock_guard<std::mutex> hold(heap->lock);
+  std::lock_guard<THeapLock> hold(heap->lock);
   DeleteBlock(heap, header);
 }
 
@@ -376,13 +397,13 @@ void PrivateHeapCompact() {
 
 std::size_t PrivateHeapBlockCount(THeapHandle heap) {
   if (heap == nullptr) return 0;
-  std::lock_guard<std::mutex> hold(heap->lock);
+  std::lock_guard<THeapLock> hold(heap->lock);
   return heap->blockCount;
 }
 
 std::size_t PrivateHeapBytesInUse(THeapHandle heap) {
   if (heap == nullptr) return 0;
-  std::lock_guard<std::mutex> hold(heap->lock);
+  std::lock_guard<THeapLock> hold(heap->lock);
   return heap->bytesInUse;
 }
 

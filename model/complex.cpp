@@ -10,10 +10,10 @@
 // opposite directions. The cost is linear in the total length of the words.
 #include "model/complex.h"
 
+#include "foundation/flat_pointer_map.h"
 #include "foundation/stop_poll.h"
 
 #include <numeric>
-#include <unordered_map>
 #include <vector>
 
 #include "model/cell.h"
@@ -135,23 +135,24 @@ int TComplex::CellOrdinal(const TObjectHeader* cell) const {
 
 int TComplex::ComponentCount() const {
   // Union-find over the cells: two cells meet when some edge lies on both.
-  std::unordered_map<const TObjectHeader*, int> index;
+  TFlatPointerMap<int> index;
+  index.Reserve(static_cast<std::size_t>(objects_.CountOfKind(kCellKind)));
+  int cells = 0;
   for (int i = 0; i < objects_.Count(); ++i) {
     const TObjectHeader* object = objects_.At(i);
-    if (object != nullptr && object->kind == kCellKind)
-      index.emplace(object, static_cast<int>(index.size()));
+    if (object != nullptr && object->kind == kCellKind && index.Find(object) == nullptr) index[object] = cells++;
   }
-  if (index.empty()) return 0;
-  std::vector<int> parent(index.size());
+  if (cells == 0) return 0;
+  std::vector<int> parent(static_cast<std::size_t>(cells));
   std::iota(parent.begin(), parent.end(), 0);
   for (int i = 0; i < objects_.Count(); ++i) {
     const TEdge* edge = TEdge::Of(objects_.At(i));
     if (edge == nullptr) continue;
     int root = -1;
     for (int k = 0; k < edge->cellList.Count(); ++k) {
-      auto found = index.find(edge->cellList.At(k));
-      if (found == index.end()) continue;
-      int other = Find(parent, found->second);
+      const int* found = index.Find(edge->cellList.At(k));
+      if (found == nullptr) continue;
+      int other = Find(parent, *found);
       if (root < 0)
         root = other;
       else if (other != root)
@@ -255,8 +256,10 @@ bool TComplex::IsOrientableSurface() const {
     std::size_t size() const { return count; }
     const TEdgePassage& operator[](std::size_t k) const { return first[k]; }
   };
-  std::unordered_map<const TObjectHeader*, TEdgePassages> passages;
-  passages.reserve(static_cast<std::size_t>(objects_.CountOfKind(kEdgeKind)));
+  // Every boundary torus is tested after every move that touches it: a flat
+  // table, not a node per edge.
+  TFlatPointerMap<TEdgePassages> passages;
+  passages.Reserve(static_cast<std::size_t>(objects_.CountOfKind(kEdgeKind)));
   for (std::size_t c = 0; c < cells.size(); ++c) {
     const TCell* cell = cells[c];
     if (cell->type != 1) continue;
@@ -280,10 +283,10 @@ bool TComplex::IsOrientableSurface() const {
       const TCell* cell = cells[static_cast<std::size_t>(c)];
       if (cell->type != 1) continue;
       for (int i = 0; i < cell->boundaryEdges.Count(); ++i) {
-        const TEdgePassages& pair = passages[cell->boundaryEdges.At(i)];
-        if (pair.size() != 2) return false;
-        const TEdgePassage& a = pair[0];
-        const TEdgePassage& b = pair[1];
+        const TEdgePassages* pair = passages.Find(cell->boundaryEdges.At(i));
+        if (pair == nullptr || pair->size() != 2) return false;
+        const TEdgePassage& a = (*pair)[0];
+        const TEdgePassage& b = (*pair)[1];
         int& oa = orientation[static_cast<std::size_t>(a.cell)];
         int& ob = orientation[static_cast<std::size_t>(b.cell)];
         // The two passages, each in its cell's orientation, must be opposite.

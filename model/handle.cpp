@@ -64,12 +64,6 @@ THandle& THandle::operator=(THandle&& other) noexcept {
   return *this;
 }
 
-void THandle::Release() noexcept {
-  TObjectHeader* old = object_;
-  object_ = nullptr;
-  ObjectDropRef(old);
-}
-
 void THandle::AssignObject(TObjectHeader* object) noexcept {
   if (object == object_) return;
   // The new reference is taken before anything of the old object is let go,

@@ -40,7 +40,11 @@ class THandle {
   static THandle FromObject(TObjectHeader* object) { return THandle(object); }
 
   // Drops the reference and leaves the handle null.
-  void Release() noexcept;
+  void Release() noexcept {
+    TObjectHeader* old = object_;
+    object_ = nullptr;
+    ObjectDropRef(old);
+  }
   void Assign(const THandle& other) { AssignObject(other.object_); }
   // Adds a reference to the new object, runs the old object's release when
   // this handle held its only reference, drops the old reference and stores

@@ -34,12 +34,7 @@ void ObjectHeaderInit(TObjectHeader* object, int kind) {
   gCreated[KindSlot(kind)].fetch_add(1, std::memory_order_relaxed);
 }
 
-int ObjectAddRef(TObjectHeader* object) {
-  if (object == nullptr) return 0;
-  return ++object->refCount;
-}
-
-TObjectHeader* ObjectDropRef(TObjectHeader* object) {
+TObjectHeader* ObjectDropLastRef(TObjectHeader* object) {
   if (object == nullptr) return nullptr;
   if (object->refCount > 0) --object->refCount;
   if (object->refCount > 0) return object;
@@ -118,6 +113,10 @@ void ObjectSetNameObject(TObjectHeader* object, TObjectHeader* nameObject) {
 
 void ObjectSetNameText(TObjectHeader* object, const char* prefix, const char* text) {
   if (object == nullptr) return;
+  if (prefix == nullptr || *prefix == '\0') {
+    ObjectSetNameObject(object, NewNameObject(text, 0));
+    return;
+  }
   std::string combined;
   if (prefix != nullptr) combined += prefix;
   if (text != nullptr) combined += text;

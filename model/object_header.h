@@ -91,11 +91,24 @@ class TSuppressObjectNamesScope {
 void ObjectHeaderInit(TObjectHeader* object, int kind);
 
 // count + 1; the new count (0 for null).
-int ObjectAddRef(TObjectHeader* object);
+inline int ObjectAddRef(TObjectHeader* object) {
+  if (object == nullptr) return 0;
+  return ++object->refCount;
+}
+// The drop of a count of at most 1 (ObjectDropRef's rare branch).
+TObjectHeader* ObjectDropLastRef(TObjectHeader* object);
 // count - 1 (never below 0); when it reaches 0 the object is destroyed by its
 // kind and null is returned, else the object. A locked object whose count
-// reaches 0 is destroyed when its running release ends.
-TObjectHeader* ObjectDropRef(TObjectHeader* object);
+// reaches 0 is destroyed when its running release ends. Inline: counted
+// references change in the innermost loop of every move.
+inline TObjectHeader* ObjectDropRef(TObjectHeader* object) {
+  if (object == nullptr) return nullptr;
+  if (object->refCount > 1) {
+    --object->refCount;
+    return object;
+  }
+  return ObjectDropLastRef(object);
+}
 int ObjectRefCount(const TObjectHeader* object);
 int ObjectKind(const TObjectHeader* object);
 bool ObjectIsValid(const TObjectHeader* object);

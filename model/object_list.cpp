@@ -257,7 +257,9 @@ void TObjectList::Reverse() {
 void TObjectList::Clear() {
   if (body_ == nullptr) return;
   ObjectListReleaseAll(body_);
-  Reserve(1);
+  // A body no larger than a new list's keeps its block: the copies clear
+  // every list they fill, and a shrink there would be undone at once.
+  if (body_->capacity > kGrowthStep) Reserve(1);
 }
 
 void TObjectList::Discard() {
@@ -280,7 +282,7 @@ void TObjectList::CopyTo(TObjectList& target) const {
   target.body_->tag = body_->tag;
   target.body_->mode = body_->mode;
   if (body_->count == 0) return;
-  target.Reserve(static_cast<int>(body_->count));
+  if (body_->count > target.body_->capacity) target.Reserve(static_cast<int>(body_->count));
   for (std::uint32_t i = 0; i < body_->count; ++i) {
     TListSlot slot = body_->Slots()[i];
     if (body_->tag == 0) {

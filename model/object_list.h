@@ -118,7 +118,8 @@ class TObjectList {
   // left by k places (element k comes first), and reversal.
   void RotateLeft(int k);
   void Reverse();
-  // Drops every element and shrinks the body to one slot.
+  // Drops every element and shrinks the body to one slot (a body of at most
+  // three slots, the size of a new list, keeps its block).
   void Clear();
   // Clear() for a list whose owner is being released: a counted, untagged
   // body that no other list holds is given back instead of being shrunk to

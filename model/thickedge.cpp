@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <cstring>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -29,8 +30,15 @@ constexpr int kMessageEdgeValency = 442;
 // followed by k + 1 (unless names are suppressed), number 10 x n + k + 1.
 void NameSide(const TObjectHeader* thickEdge, TObjectHeader* side, int k) {
   if (SuppressObjectNames == 0) {
-    std::string name = std::string(ObjectDisplayName(thickEdge)) + std::to_string(k + 1);
-    ObjectSetNameText(side, nullptr, name.c_str());
+    // Built in place: every passage of a thickening names its sides.
+    const char* owner = ObjectDisplayName(thickEdge);
+    char name[40];
+    std::size_t n = std::strlen(owner);
+    if (n > sizeof name - 2) n = sizeof name - 2;
+    std::memcpy(name, owner, n);
+    name[n] = static_cast<char>('1' + k);
+    name[n + 1] = '\0';
+    ObjectSetNameText(side, nullptr, name);
   }
   ObjectSetNumber(side, 10 * ObjectNumber(thickEdge) + k + 1);
 }

@@ -2,10 +2,10 @@
 #include "moves/boundary_gluing_matrix.h"
 
 #include <algorithm>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "foundation/flat_pointer_map.h"
 #include "foundation/int_matrix.h"
 #include "foundation/status_reporter.h"
 #include "model/complex.h"
@@ -33,24 +33,27 @@ constexpr const char* kSourceName = "boundary_gluing_matrix";
 // so (a cell attached at a vertex, an edge without two ends), or the count of
 // edges left over is not 2.
 bool TorusCurveCoordinates(const TComplex& surface, long long coordinates[2][4]) {
+  // Every ring cut and every new boundary torus passes through here several
+  // times, so the scratch is flat: object indices in open-addressed tables,
+  // the cell words and the cells at each edge in one array each.
   const TObjectManager& objects = surface.Objects();
-  std::unordered_map<const TObjectHeader*, int> vertexIndex;
-  std::unordered_map<const TObjectHeader*, int> edgeIndex;
+  TFlatPointerMap<int> vertexIndex;
+  TFlatPointerMap<int> edgeIndex;
   std::vector<const TObjectHeader*> edges;
   std::vector<const TObjectHeader*> cells;
-  // Sized ahead: the boundary tori of every thickened spine pass through here.
-  vertexIndex.reserve(static_cast<std::size_t>(objects.CountOfKind(kVertexKind)));
-  edgeIndex.reserve(static_cast<std::size_t>(objects.CountOfKind(kEdgeKind)));
+  vertexIndex.Reserve(static_cast<std::size_t>(objects.CountOfKind(kVertexKind)));
+  edgeIndex.Reserve(static_cast<std::size_t>(objects.CountOfKind(kEdgeKind)));
   edges.reserve(static_cast<std::size_t>(objects.CountOfKind(kEdgeKind)));
   cells.reserve(static_cast<std::size_t>(objects.CountOfKind(kCellKind)));
+  int vertexCount = 0;
   for (int i = 0; i < objects.Count(); ++i) {
     const TObjectHeader* object = objects.At(i);
     switch (ObjectKind(object)) {
       case kVertexKind:
-        vertexIndex.emplace(object, static_cast<int>(vertexIndex.size()));
+        if (vertexIndex.Find(object) == nullptr) vertexIndex[object] = vertexCount++;
         break;
       case kEdgeKind:
-        edgeIndex.emplace(object, static_cast<int>(edges.size()));
+        if (edgeIndex.Find(object) == nullptr) edgeIndex[object] = static_cast<int>(edges.size());
         edges.push_back(object);
         break;
       case kCellKind:
@@ -61,9 +64,9 @@ bool TorusCurveCoordinates(const TComplex& surface, long long coordinates[2][4])
     }
   }
   const std::size_t e = edges.size();
-  if (vertexIndex.empty() || cells.empty()) return false;
+  if (vertexCount == 0 || cells.empty()) return false;
   // The spanning tree, by union of the ends of the edges in order.
-  std::vector<int> root(vertexIndex.size());
+  std::vector<int> root(static_cast<std::size_t>(vertexCount));
   for (std::size_t i = 0; i < root.size(); ++i) root[i] = static_cast<int>(i);
   auto find = [&](int v) {
     while (root[static_cast<std::size_t>(v)] != v) v = root[static_cast<std::size_t>(v)];
@@ -71,36 +74,56 @@ bool TorusCurveCoordinates(const TComplex& surface, long long coordinates[2][4])
   };
   std::vector<char> inTree(e, 0);
   for (std::size_t k = 0; k < e; ++k) {
-    auto a = vertexIndex.find(TEdge::End(edges[k], 1).Object());
-    auto b = vertexIndex.find(TEdge::End(edges[k], 2).Object());
-    if (a == vertexIndex.end() || b == vertexIndex.end()) return false;
-    const int ra = find(a->second);
-    const int rb = find(b->second);
+    const int* a = vertexIndex.Find(TEdge::End(edges[k], 1).Object());
+    const int* b = vertexIndex.Find(TEdge::End(edges[k], 2).Object());
+    if (a == nullptr || b == nullptr) return false;
+    const int ra = find(*a);
+    const int rb = find(*b);
     if (ra == rb) continue;
     root[static_cast<std::size_t>(ra)] = rb;
     inTree[k] = 1;
   }
-  // The boundary of every cell as coefficients, and the cells at each edge.
+  // The boundary of every cell as coefficients (edge, coefficient), cell c's
+  // terms at wordStart[c] .. wordStart[c + 1]; and the cells at each edge, one
+  // per passage, edge g's at atStart[g] .. atStart[g + 1], in the order of
+  // the cells and their words.
   const std::size_t f = cells.size();
-  std::vector<std::vector<std::pair<int, int>>> boundary(f);  // (edge, coefficient)
-  std::vector<std::vector<int>> cellsAt(e);
+  std::vector<std::pair<int, int>> words;
+  std::vector<std::size_t> wordStart(f + 1, 0);
+  std::vector<int> passageEdges;
+  std::vector<int> passageCells;
   for (std::size_t c = 0; c < f; ++c) {
     if (TCell::Type(cells[c]) != 1) return false;
-    for (int p = 0; p < TCell::BoundaryLength(cells[c]); ++p) {
+    wordStart[c] = words.size();
+    const int length = TCell::BoundaryLength(cells[c]);
+    for (int p = 0; p < length; ++p) {
       int direction = 0;
       const THandle edge = TCell::PassageAt(cells[c], p, &direction);
-      auto found = edgeIndex.find(edge.Object());
-      if (found == edgeIndex.end()) return false;
+      const int* found = edgeIndex.Find(edge.Object());
+      if (found == nullptr) return false;
       const int sign = direction == 2 ? -1 : 1;
-      auto& word = boundary[c];
-      auto same = std::find_if(word.begin(), word.end(), [&](const auto& t) { return t.first == found->second; });
-      if (same == word.end())
-        word.emplace_back(found->second, sign);
+      auto same = std::find_if(words.begin() + static_cast<std::ptrdiff_t>(wordStart[c]), words.end(),
+                               [&](const auto& t) { return t.first == *found; });
+      if (same == words.end())
+        words.emplace_back(*found, sign);
       else
         same->second += sign;
-      cellsAt[static_cast<std::size_t>(found->second)].push_back(static_cast<int>(c));
+      passageEdges.push_back(*found);
+      passageCells.push_back(static_cast<int>(c));
     }
   }
+  wordStart[f] = words.size();
+  std::vector<std::size_t> atStart(e + 1, 0);
+  for (int g : passageEdges) ++atStart[static_cast<std::size_t>(g) + 1];
+  for (std::size_t k = 0; k < e; ++k) atStart[k + 1] += atStart[k];
+  std::vector<int> cellsAt(passageEdges.size());
+  {
+    std::vector<std::size_t> fill(atStart.begin(), atStart.end() - 1);
+    for (std::size_t k = 0; k < passageEdges.size(); ++k)
+      cellsAt[fill[static_cast<std::size_t>(passageEdges[k])]++] = passageCells[k];
+  }
+  auto atCount = [&](int edge) { return atStart[static_cast<std::size_t>(edge) + 1] - atStart[static_cast<std::size_t>(edge)]; };
+  auto atCell = [&](int edge, std::size_t k) { return cellsAt[atStart[static_cast<std::size_t>(edge)] + k]; };
   // The dual tree, breadth first from cell 0 across edges outside T: each
   // cell reached records the edge and the cell it was reached from.
   std::vector<int> parentEdge(f, -1);
@@ -108,14 +131,15 @@ bool TorusCurveCoordinates(const TComplex& surface, long long coordinates[2][4])
   std::vector<char> reached(f, 0);
   std::vector<char> inCotree(e, 0);
   std::vector<int> order{0};
+  order.reserve(f);
   reached[0] = 1;
   for (std::size_t k = 0; k < order.size(); ++k) {
     const int c = order[k];
-    for (const auto& [edge, coefficient] : boundary[static_cast<std::size_t>(c)]) {
+    for (std::size_t w = wordStart[static_cast<std::size_t>(c)]; w < wordStart[static_cast<std::size_t>(c) + 1]; ++w) {
+      const int edge = words[w].first;
       if (inTree[static_cast<std::size_t>(edge)] != 0) continue;
-      const std::vector<int>& both = cellsAt[static_cast<std::size_t>(edge)];
-      if (both.size() != 2) continue;
-      const int other = both[0] == c ? both[1] : both[0];
+      if (atCount(edge) != 2) continue;
+      const int other = atCell(edge, 0) == c ? atCell(edge, 1) : atCell(edge, 0);
       if (other == c || reached[static_cast<std::size_t>(other)] != 0) continue;
       reached[static_cast<std::size_t>(other)] = 1;
       parentEdge[static_cast<std::size_t>(other)] = edge;
@@ -125,16 +149,27 @@ bool TorusCurveCoordinates(const TComplex& surface, long long coordinates[2][4])
     }
   }
   if (order.size() != f) return false;
-  std::vector<int> left;
+  int left[2] = {-1, -1};
+  int leftCount = 0;
   for (std::size_t k = 0; k < e; ++k) {
-    if (inTree[k] == 0 && inCotree[k] == 0) left.push_back(static_cast<int>(k));
+    if (inTree[k] == 0 && inCotree[k] == 0) {
+      if (leftCount < 2) left[leftCount] = static_cast<int>(k);
+      ++leftCount;
+    }
   }
-  if (left.size() != 2) return false;
+  if (leftCount != 2) return false;
   auto coefficientIn = [&](int c, int edge) {
-    for (const auto& [g, coefficient] : boundary[static_cast<std::size_t>(c)])
-      if (g == edge) return coefficient;
+    for (std::size_t w = wordStart[static_cast<std::size_t>(c)]; w < wordStart[static_cast<std::size_t>(c) + 1]; ++w)
+      if (words[w].first == edge) return words[w].second;
     return 0;
   };
+  // The distinct cells at each leftover edge.
+  std::vector<int> leftCells[2];
+  for (int j = 0; j < 2; ++j) {
+    for (std::size_t k = 0; k < atCount(left[j]); ++k) leftCells[j].push_back(atCell(left[j], k));
+    std::sort(leftCells[j].begin(), leftCells[j].end());
+    leftCells[j].erase(std::unique(leftCells[j].begin(), leftCells[j].end()), leftCells[j].end());
+  }
   std::vector<long long> x(f, 0);
   for (int curve = 0; curve < 4; ++curve) {
     std::fill(x.begin(), x.end(), 0);
@@ -150,12 +185,9 @@ bool TorusCurveCoordinates(const TComplex& surface, long long coordinates[2][4])
           own;
     }
     for (int j = 0; j < 2; ++j) {
-      const int g = left[static_cast<std::size_t>(j)];
+      const int g = left[j];
       long long value = TEdge::Label(edges[static_cast<std::size_t>(g)], curve);
-      std::vector<int> at = cellsAt[static_cast<std::size_t>(g)];
-      std::sort(at.begin(), at.end());
-      at.erase(std::unique(at.begin(), at.end()), at.end());
-      for (int c : at) value -= x[static_cast<std::size_t>(c)] * coefficientIn(c, g);
+      for (int c : leftCells[j]) value -= x[static_cast<std::size_t>(c)] * coefficientIn(c, g);
       coordinates[j][curve] = value;
     }
   }

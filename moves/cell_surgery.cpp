@@ -72,6 +72,8 @@ int SplitCellByEdge(TComplex& complex, TObjectHeader* cell, int a, int b, TObjec
   THandle keepCell(cell);
   std::vector<THandle> edges;
   std::vector<int> directions;
+  edges.reserve(static_cast<std::size_t>(length));
+  directions.reserve(static_cast<std::size_t>(length));
   for (int k = 0; k < length; ++k) {
     int direction = 1;
     edges.push_back(TCell::PassageAt(cell, k, &direction));
@@ -84,13 +86,17 @@ int SplitCellByEdge(TComplex& complex, TObjectHeader* cell, int a, int b, TObjec
   TEdge::SetEndVertex(f, endOf(a), 1);
   TEdge::SetEndVertex(f, startOf(b), 2);
 
+  // The words are sized ahead: f and the passages from b to a, and f and
+  // those from a + 1 to b - 1.
   THandle one(objects.CreateObject(kCellKind));
+  TCell::ReserveBoundary(one, 2 + (a - b + length) % length);
   TCell::AppendPassage(one, f, 1);
   for (int k = b;; k = (k + 1) % length) {
     TCell::AppendPassage(one, edges[static_cast<std::size_t>(k)], directions[static_cast<std::size_t>(k)]);
     if (k == a) break;
   }
   THandle two(objects.CreateObject(kCellKind));
+  TCell::ReserveBoundary(two, 1 + (b - a - 1 + length) % length);
   TCell::AppendPassage(two, f, 2);
   for (int k = (a + 1) % length; k != b; k = (k + 1) % length) {
     TCell::AppendPassage(two, edges[static_cast<std::size_t>(k)], directions[static_cast<std::size_t>(k)]);

@@ -3,10 +3,10 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <unordered_map>
 #include <string>
 #include <vector>
 
+#include "foundation/flat_pointer_map.h"
 #include "foundation/heap_string.h"
 #include "foundation/int_matrix.h"
 #include "foundation/stop_poll.h"
@@ -111,16 +111,34 @@ THandle PassageStart(const THandle& copy, int k) { return TEdge::End(TCell::Edge
 
 // Breadth-first path in the surface's 1-skeleton from one vertex to another
 // that avoids the given edges; false when there is none. An empty path when
-// the two vertices are one.
+// the two vertices are one. Each ring cut asks for several such paths on its
+// tori, so the graph is held flat: vertices numbered in an open-addressed
+// table, the arcs of each vertex in one array (in the order of the edges).
 bool FindPathAvoiding(TComplex& surface, const TObjectHeader* from, const TObjectHeader* to,
                       const std::vector<const TObjectHeader*>& avoided, TCurve& path) {
   path.clear();
   if (from == to) return true;
-  // Hashed, sized to the vertices: only looked up, never walked in order.
+  // No edge ends at a null vertex.
+  if (from == nullptr || to == nullptr) return false;
   TObjectManager& objects = surface.Objects();
   const auto vertices = static_cast<std::size_t>(objects.CountOfKind(kVertexKind));
-  std::unordered_map<const TObjectHeader*, std::vector<TCurveStep>> next;
-  next.reserve(vertices);
+  TFlatPointerMap<int> index;
+  index.Reserve(vertices + 1);
+  int indexed = 0;
+  auto indexOf = [&](const TObjectHeader* v) {
+    if (const int* found = index.Find(v)) return *found;
+    const int n = indexed++;
+    index[v] = n;
+    return n;
+  };
+  struct TArc {
+    int tail;
+    int head;
+    TObjectHeader* edge;
+    int sign;
+  };
+  std::vector<TArc> arcs;
+  arcs.reserve(2 * static_cast<std::size_t>(objects.CountOfKind(kEdgeKind)));
   TStopPoll poll;
   for (TObjectHeader* e = objects.First(kEdgeKind); e != nullptr; e = objects.Next(e)) {
     poll.Step();
@@ -128,30 +146,48 @@ bool FindPathAvoiding(TComplex& surface, const TObjectHeader* from, const TObjec
     const TObjectHeader* a = TEdge::End(e, 1).Object();
     const TObjectHeader* b = TEdge::End(e, 2).Object();
     if (a == nullptr || b == nullptr) continue;
-    next[a].push_back(TCurveStep{THandle(e), 1});
-    next[b].push_back(TCurveStep{THandle(e), -1});
+    const int ia = indexOf(a);
+    const int ib = indexOf(b);
+    arcs.push_back(TArc{ia, ib, e, 1});
+    arcs.push_back(TArc{ib, ia, e, -1});
   }
-  std::unordered_map<const TObjectHeader*, TCurveStep> reachedBy;
-  reachedBy.reserve(vertices);
-  std::vector<const TObjectHeader*> frontier{from};
-  reachedBy[from] = TCurveStep{};
+  const int start = indexOf(from);
+  const int target = indexOf(to);
+  const auto n = static_cast<std::size_t>(indexed);
+  // The arcs by tail, each vertex's in the order they were met.
+  std::vector<std::size_t> first(n + 1, 0);
+  for (const TArc& arc : arcs) ++first[static_cast<std::size_t>(arc.tail) + 1];
+  for (std::size_t v = 0; v < n; ++v) first[v + 1] += first[v];
+  std::vector<std::size_t> byTail(arcs.size());
+  {
+    std::vector<std::size_t> fill(first.begin(), first.end() - 1);
+    for (std::size_t k = 0; k < arcs.size(); ++k) byTail[fill[static_cast<std::size_t>(arcs[k].tail)]++] = k;
+  }
+  // The arc by which each vertex was reached; the start's is none.
+  constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+  std::vector<std::size_t> reachedBy(n, kNone);
+  std::vector<char> reached(n, 0);
+  std::vector<int> frontier{start};
+  reached[static_cast<std::size_t>(start)] = 1;
   for (std::size_t at = 0; at < frontier.size(); ++at) {
     poll.Step();
-    const TObjectHeader* v = frontier[at];
-    for (const TCurveStep& step : next[v]) {
-      const TObjectHeader* w = TEdge::End(step.edge, step.sign == 1 ? 2 : 1).Object();
-      if (reachedBy.count(w) != 0) continue;
-      reachedBy[w] = step;
-      if (w == to) {
-        for (const TObjectHeader* u = to; u != from;) {
-          const TCurveStep& back = reachedBy[u];
-          path.push_back(back);
-          u = TEdge::End(back.edge, back.sign == 1 ? 1 : 2).Object();
+    const auto v = static_cast<std::size_t>(frontier[at]);
+    for (std::size_t k = first[v]; k < first[v + 1]; ++k) {
+      const TArc& arc = arcs[byTail[k]];
+      const auto w = static_cast<std::size_t>(arc.head);
+      if (reached[w] != 0) continue;
+      reached[w] = 1;
+      reachedBy[w] = byTail[k];
+      if (arc.head == target) {
+        for (std::size_t u = w; u != static_cast<std::size_t>(start);) {
+          const TArc& back = arcs[reachedBy[u]];
+          path.push_back(TCurveStep{THandle(back.edge), back.sign});
+          u = static_cast<std::size_t>(back.tail);
         }
         std::reverse(path.begin(), path.end());
         return true;
       }
-      frontier.push_back(w);
+      frontier.push_back(arc.head);
     }
   }
   return false;

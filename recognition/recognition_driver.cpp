@@ -168,6 +168,14 @@ bool TRecognitionDriver::ContradictsHomology(const TManifoldDescription& d) cons
 }
 
 TRecognitionOutcome TRecognitionDriver::Recognize(const TSpine& spine) {
+  // The copy polls the stop flag of the thread, as the search does.
+  TStopFlagScope stopScope(stop_);
+  TWorkSpine baseSpine;
+  CopyWorkSpine(spine, baseSpine);
+  return RecognizeOwnSpine(baseSpine);
+}
+
+TRecognitionOutcome TRecognitionDriver::RecognizeOwnSpine(TSpine& base) {
   // The moves and lookups below poll only the stop flag of the thread.
   TStopFlagScope stopScope(stop_);
   outcome_ = TRecognitionOutcome{};
@@ -179,9 +187,6 @@ TRecognitionOutcome TRecognitionDriver::Recognize(const TSpine& spine) {
   presentationsAside_ = 0;
   leafComplexity_ = 0;
   progressShown_ = false;
-  TWorkSpine baseSpine;
-  TSpine& base = baseSpine;
-  CopyWorkSpine(spine, base);
   // The spine whose volume the entry gets, while the search runs.
   struct TWholeScope {
     TSpine*& whole;
@@ -189,8 +194,8 @@ TRecognitionOutcome TRecognitionDriver::Recognize(const TSpine& spine) {
   } wholeScope{whole_};
   whole_ = &base;
   hasHomology_ = false;
-  if (spine.HomologyList() != nullptr) {
-    homology_ = spine.HomologyList()->Elements();
+  if (base.HomologyList() != nullptr) {
+    homology_ = base.HomologyList()->Elements();
     hasHomology_ = true;
   }
   // Entries of another homology are not this manifold, whatever name a leaf

@@ -91,6 +91,12 @@ class TRecognitionDriver {
   // entry merged (within kStoppedMergeGrace; not in a series, which undoes
   // the item), and Outcome() says what the search had found.
   TRecognitionOutcome Recognize(const TSpine& spine);
+  // Recognize on the spine itself instead of a copy, for a caller whose spine
+  // was made for this one call (a series item, parsed for it): the copy and
+  // its teardown are a tenth of such an item. The search works on copies of
+  // it as always; the spine itself may gain its homology and its volume, and
+  // is the spine the entry is merged from.
+  TRecognitionOutcome RecognizeOwnSpine(TSpine& spine);
   // The counts of the last search, also of one that a stop ended.
   const TRecognitionOutcome& Outcome() const { return outcome_; }
 

@@ -296,7 +296,8 @@ int TSeriesRunner::Recognise(const std::string& text, int position, std::string*
     schedule.maximal = options_.AllVariantsMaximalMode;
     schedule.timeLimit = timeLimit_;
     driver.SetSeriesSchedule(schedule);
-    const TRecognitionOutcome outcome = driver.Recognize(*spine);
+    // The spine was parsed for this item alone.
+    const TRecognitionOutcome outcome = driver.RecognizeOwnSpine(*spine);
     // The entry made by this item gets the item as its text (SetEntryText
     // keeps a text the entry has).
     if (outcome.entryIndex >= 0) table_->SetEntryText(outcome.entryIndex, text);

@@ -65,11 +65,13 @@ inline const char* LargeLensSpaceText() { return "heegaard 0 2001 1 0 7 0\n"; }
 
 // The commands whose stopped report stands: a series prints the table of
 // what it finished (and the lines of the items it could not run), a
-// Turaev-Viro list the orders it finished, the searches what they found.
+// Turaev-Viro list the orders it finished, the searches what they found (the
+// T-move simplification the chain of simpler spines it had reached, once the
+// stop comes after the parse).
 inline bool StoppedReportStands(const std::string& command) {
   static const std::set<std::string> standing = {
       "run", "turaev-viro-invariants", "homologically-trivial-part-of-turaev-viro-invariants",
-      "try-to-find-all-presentations", "search-for-normal-surfaces"};
+      "try-to-find-all-presentations", "search-for-normal-surfaces", "simplify-polyhedron-via-t-move"};
   return standing.count(command) != 0;
 }
 

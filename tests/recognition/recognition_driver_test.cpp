@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
 
 #include <atomic>
 #include <chrono>
@@ -23,6 +24,7 @@
 #include "recognition/piece_code.h"
 #include "recognition/recognition_input.h"
 #include "recognition/result_table.h"
+#include "recognition/result_table_printer.h"
 #include "shell/document_commands.h"
 #include "shell/document_spine.h"
 #include "shell/options.h"
@@ -497,3 +499,36 @@ TEST(RecognitionStages, TheFirstTwoStagesEndAtTheirFirstPresentationInEveryMode)
 }
 
 }  // namespace
+
+// A series item is recognised on its own parsed spine: the table must be the
+// one a recognition of a copy gives, for lens spaces, a Seifert manifold, a
+// graph manifold cut by rings and a hyperbolic filling.
+TEST(RecognizeOwnSpine, GivesTheTableARecognitionOfACopyGives) {
+  const char* const texts[] = {"bkaajn", "cMcabbjqs", "eLPkbcddddgros", "fLLQcbeddeehhowum",
+                               "kLLPvPQkcdefjhjhiijhsatdfioitv", "link code 1 -1 framing 7/2 end"};
+  TManifoldTable copied;
+  TManifoldTable own;
+  for (const char* text : texts) {
+    TDriverInput first(text);
+    TDriverInput second(text);
+    ASSERT_TRUE(first.Valid() && second.Valid()) << text;
+    TQuietScope quiet;
+    TRecognitionDriver byCopy(copied, kModeTillMain);
+    byCopy.SetSeriesSchedule(TSeriesSchedule{});
+    const TRecognitionOutcome a = byCopy.Recognize(first.Spine());
+    TRecognitionDriver inPlace(own, kModeTillMain);
+    inPlace.SetSeriesSchedule(TSeriesSchedule{});
+    const TRecognitionOutcome b = inPlace.RecognizeOwnSpine(second.Spine());
+    EXPECT_EQ(a.entryIndex, b.entryIndex) << text;
+    EXPECT_EQ(a.presentations, b.presentations) << text;
+  }
+  auto printed = [](TManifoldTable& table) {
+    TOutput output;
+    TResultTableStyle style;
+    PrintResultTable(output, table, style);
+    return std::string(output.Text());
+  };
+  ASSERT_GE(copied.CountEntries(), static_cast<int>(std::size(texts)) - 1);
+  EXPECT_EQ(copied.CountEntries(), own.CountEntries());
+  EXPECT_EQ(printed(copied), printed(own));
+}
