@@ -21,11 +21,11 @@
 #include "shell/triangulation_reports.h"
 #include "shell/turaev_viro_commands.h"
 
-TCommandRun::TCommandRun(TDocumentSpine& document, std::string_view text,
+TCommandRun::TCommandRun(TDocumentSpine& document, std::string text,
                          const TOptionValues& options, bool informationMode,
                          const std::atomic<int>* stopFlag, std::function<int()> parse)
     : document_(document),
-      text_(text),
+      text_(std::move(text)),
       options_(options),
       informationMode_(informationMode),
       stopFlag_(stopFlag),

@@ -42,12 +42,13 @@ enum class TCommandShow {
 
 class TCommandRun {
  public:
-  // text is copied (the readers want it zero-terminated). In information mode
+  // The run keeps the text (the readers want it zero-terminated): a caller
+  // that has no further use for its string moves it in. In information mode
   // the view shows a report, which is never parsed: Parse() then keeps the
   // spine of the text the report was made from.
   // parse: the view's parse of the text (TSpineTextView::ParseDocumentText);
   // without it the document parses the text itself, in view mode 1.
-  TCommandRun(TDocumentSpine& document, std::string_view text, const TOptionValues& options,
+  TCommandRun(TDocumentSpine& document, std::string text, const TOptionValues& options,
               bool informationMode = false, const std::atomic<int>* stopFlag = nullptr,
               std::function<int()> parse = {});
 
@@ -62,6 +63,7 @@ class TCommandRun {
   TDocumentSpine& Document() { return document_; }
   TSpine& Spine() { return document_.Spine(); }
   const char* Text() const { return text_.c_str(); }
+  const std::string& TextString() const { return text_; }
   const TOptionValues& Options() const { return options_; }
   bool InformationMode() const { return informationMode_; }
   bool StopRequested() const { return stopFlag_ != nullptr && stopFlag_->load() != 0; }

@@ -155,8 +155,12 @@ TCommandOutcome TSpineTextView::RunCommand(const TDocumentCommands& commands, in
     // A command names objects as its spine's reader chose (TCommandRun::Parse);
     // afterwards the switch is as it was, whatever way the command ended.
     TSuppressObjectNamesScope naming(SuppressObjectNames.load());
+    // The view's parse reads the run's copy of the control text: another copy
+    // of a large document would cost as much memory as the document.
+    const std::string* runText = nullptr;
     TCommandRun run(document_, control_.ControlText(), options, informationMode_, stopFlag,
-                    [this, &options] { return ParseDocumentText(options); });
+                    [this, &options, &runText] { return ParseText(*runText, options); });
+    runText = &run.TextString();
     run.stepCounter = stepCounter_;
     run.transformed = transformed_;
     try {
@@ -215,8 +219,12 @@ TCommandOutcome TSpineTextView::RunCommand(const TDocumentCommands& commands, in
 
 int TSpineTextView::ParseDocumentText(const TOptionValues& options) {
   if (informationMode_) return 0;
+  return ParseText(control_.ControlText(), options);
+}
+
+int TSpineTextView::ParseText(const std::string& text, const TOptionValues& options) {
+  if (informationMode_) return 0;
   TDocumentSpine::TScope scope(document_);
-  const std::string text = control_.ControlText();
   const bool reparse = !document_.HasParsedText() || document_.ParsedText() != text ||
                        document_.Spine().IsEmpty();
   int result = document_.ParseDocumentText(text.c_str(), options, viewMode_);

@@ -151,6 +151,9 @@ class TSpineTextView {
   // "Initial State" brings it back after the moves). Returns 1 when the spine
   // is not empty afterwards; an empty spine clears the transformed state.
   int ParseDocumentText(const TOptionValues& options);
+  // The same parse of a text that equals the control text (a command's copy
+  // of it), so that no further copy is made.
+  int ParseText(const std::string& text, const TOptionValues& options);
   TDocumentSpine& Document() { return document_; }
 
   // The text a computation works on: the control text, or in information mode

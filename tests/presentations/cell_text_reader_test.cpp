@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -19,9 +20,10 @@ TReadResult Read(std::string_view text, bool suppressNames = false, bool keepNam
   TCellTextReader reader;
   TReadResult result;
   result.cells = reader.Read(text, suppressNames, keepNames);
-  for (const TCellTextWord& word : reader.Words()) {
-    result.words.push_back(word.passages);
-    result.names.push_back(word.name);
+  for (int i = 0; i < reader.CellCount(); ++i) {
+    const std::span<const int> passages = reader.Passages(i);
+    result.words.emplace_back(passages.begin(), passages.end());
+    result.names.emplace_back(reader.CellName(i));
   }
   result.namesUsed = reader.NamesUsed();
   result.failure = reader.Failure();
@@ -105,8 +107,9 @@ TEST(CellTextReader, EdgeNumbering) {
   // A number already held by a named edge moves to the next free number.
   TCellTextReader reader;
   ASSERT_EQ(reader.Read("x 1 2", false, true), 1);
-  EXPECT_EQ(reader.Words()[0].passages, (std::vector<int>{1, 2, 3}));
-  ASSERT_NE(reader.Edges().NameOf(2), nullptr);
+  ASSERT_EQ(reader.CellCount(), 1);
+  EXPECT_EQ(std::vector<int>(reader.Passages(0).begin(), reader.Passages(0).end()), (std::vector<int>{1, 2, 3}));
+  ASSERT_TRUE(reader.Edges().NameOf(2).has_value());
   EXPECT_EQ(*reader.Edges().NameOf(2), "1");
   EXPECT_EQ(*reader.Edges().NameOf(3), "2");
 
