@@ -270,9 +270,14 @@ TWingPassages IndexWingPassages(const TComplex& spine) {
     if (cellIndex.try_emplace(cell, static_cast<int>(cells.size())).second) cells.push_back(cell);
   }
 
-  // Every wing of every edge that some cell passes along, with its cell's index.
+  // The wings of every edge that some cell passes along, bucketed by cell
+  // with a counting sort in two walks over the edges: the first counts each
+  // cell's wings, the second puts them in place. (Collecting them first and
+  // sorting after would hold every wing twice: on a spine of a million cells
+  // that is tens of megabytes.)
   TWingPassages wings;
-  std::vector<std::pair<int, TWing>> found;
+  std::vector<const TObjectHeader*> edges;  // in order of first passage
+  std::vector<std::size_t> start(cells.size() + 1, 0);
   for (const TObjectHeader* cell : cells) {
     int length = TCell::BoundaryLength(cell);
     for (int j = 0; j < length; ++j) {
@@ -283,28 +288,31 @@ TWingPassages IndexWingPassages(const TComplex& spine) {
       if (!added) continue;
       int valency = TEdge::Valency(edge);
       entry->second.assign(static_cast<std::size_t>(valency), -1);
+      edges.push_back(edge);
       for (int k = 0; k < valency; ++k) {
         poll.Step();
         auto index = cellIndex.find(TEdge::CellAt(edge, k).Object());
-        if (index != cellIndex.end()) found.push_back({index->second, TWing{edge, k}});
+        if (index != cellIndex.end()) ++start[static_cast<std::size_t>(index->second) + 1];
       }
     }
   }
-
-  // Counting sort by cell, then each bucket by edge (k stays ascending).
-  std::vector<std::size_t> start(cells.size() + 1, 0);
-  for (const auto& f : found) ++start[static_cast<std::size_t>(f.first) + 1];
   for (std::size_t c = 0; c < cells.size(); ++c) start[c + 1] += start[c];
-  std::vector<TWing> bucketed(found.size());
+  // Within a cell's bucket the wings stand by edge (in order of first
+  // passage) and then by k.
+  std::vector<TWing> bucketed(start.back());
   {
     std::vector<std::size_t> fill(start.begin(), start.end() - 1);
-    for (const auto& f : found) {
-      poll.Step();
-      bucketed[fill[static_cast<std::size_t>(f.first)]++] = f.second;
+    for (const TObjectHeader* edge : edges) {
+      int valency = TEdge::Valency(edge);
+      for (int k = 0; k < valency; ++k) {
+        poll.Step();
+        auto index = cellIndex.find(TEdge::CellAt(edge, k).Object());
+        if (index != cellIndex.end()) bucketed[fill[static_cast<std::size_t>(index->second)]++] = TWing{edge, k};
+      }
     }
   }
-  found.clear();
-  found.shrink_to_fit();
+  edges.clear();
+  edges.shrink_to_fit();
   const auto byEdge = [](const TWing& a, const TWing& b) { return std::less<const TObjectHeader*>()(a.edge, b.edge); };
   std::vector<std::uint32_t> taken(bucketed.size(), 0);
   for (std::size_t c = 0; c < cells.size(); ++c) {
