@@ -4,6 +4,7 @@
 
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -194,6 +195,41 @@ TEST(CellTextReader, ArbitraryBytesNeverCrash) {
       EXPECT_FALSE(word.empty());
       for (int n : word) EXPECT_NE(n, 0);
     }
+  }
+}
+
+// An edge whose token is its own number written plainly keeps no text of
+// it; every other token is kept. Both give their token back, also from a
+// copy of the table that outlives the reader, and a token that only looks
+// like a number ("007") is never taken for one written plainly.
+TEST(CellTextReader, EdgeTokensAreKeptOnlyWhereTheNumberDoesNotSayThem) {
+  struct TCase {
+    const char* text;
+    std::vector<int> word;
+    std::vector<std::pair<int, std::string>> tokens;  // number, token
+  };
+  const TCase cases[] = {
+      {"007 7", {7, 1}, {{7, "007"}, {1, "7"}}},
+      {"1 x -1 x", {1, 2, -1, 2}, {{1, "1"}, {2, "x"}}},
+      {"x 1 2 1", {1, 2, 3, 2}, {{1, "x"}, {2, "1"}, {3, "2"}}},
+      {"12 #12 12", {12, 1, 12}, {{12, "12"}, {1, "#12"}}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.text);
+    TEdgeNameTable copy;
+    {
+      TCellTextReader reader;
+      ASSERT_EQ(reader.Read(c.text, false, true), 1);
+      const std::span<const int> word = reader.Passages(0);
+      EXPECT_EQ(std::vector<int>(word.begin(), word.end()), c.word);
+      EXPECT_EQ(reader.Edges().Size(), c.tokens.size());
+      copy = reader.Edges();
+    }
+    for (const auto& [number, token] : c.tokens) {
+      EXPECT_EQ(copy.NameOf(number), token);
+      EXPECT_EQ(copy.NumberOf(token), number);
+    }
+    EXPECT_FALSE(copy.NameOf(99).has_value());
   }
 }
 
