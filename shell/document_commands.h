@@ -51,6 +51,14 @@ class TCommandRun {
   TCommandRun(TDocumentSpine& document, std::string text, const TOptionValues& options,
               bool informationMode = false, const std::atomic<int>* stopFlag = nullptr,
               std::function<int()> parse = {});
+  // The same on a text that the caller keeps unchanged for the run's whole
+  // life (a series item's text): the run reads it there and makes no copy.
+  TCommandRun(TDocumentSpine& document, const std::string* keptText, const TOptionValues& options,
+              bool informationMode = false, const std::atomic<int>* stopFlag = nullptr,
+              std::function<int()> parse = {});
+  // The run may point into itself (its own copy of the text).
+  TCommandRun(const TCommandRun&) = delete;
+  TCommandRun& operator=(const TCommandRun&) = delete;
 
   // The parse of the document text. Returns 1 when the spine is not empty
   // afterwards; 0 in information mode, where nothing is parsed and the spine
@@ -62,8 +70,8 @@ class TCommandRun {
 
   TDocumentSpine& Document() { return document_; }
   TSpine& Spine() { return document_.Spine(); }
-  const char* Text() const { return text_.c_str(); }
-  const std::string& TextString() const { return text_; }
+  const char* Text() const { return text_->c_str(); }
+  const std::string& TextString() const { return *text_; }
   const TOptionValues& Options() const { return options_; }
   bool InformationMode() const { return informationMode_; }
   bool StopRequested() const { return stopFlag_ != nullptr && stopFlag_->load() != 0; }
@@ -98,7 +106,8 @@ class TCommandRun {
 
  private:
   TDocumentSpine& document_;
-  std::string text_;
+  std::string ownText_;
+  const std::string* text_;  // ownText_, or the caller's kept text
   const TOptionValues& options_;
   bool informationMode_;
   const std::atomic<int>* stopFlag_;

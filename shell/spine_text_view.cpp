@@ -155,12 +155,17 @@ TCommandOutcome TSpineTextView::RunCommand(const TDocumentCommands& commands, in
     // A command names objects as its spine's reader chose (TCommandRun::Parse);
     // afterwards the switch is as it was, whatever way the command ended.
     TSuppressObjectNamesScope naming(SuppressObjectNames.load());
-    // The view's parse reads the run's copy of the control text: another copy
-    // of a large document would cost as much memory as the document.
-    const std::string* runText = nullptr;
-    TCommandRun run(document_, control_.ControlText(), options, informationMode_, stopFlag,
-                    [this, &options, &runText] { return ParseText(*runText, options); });
-    runText = &run.TextString();
+    // The command and the view's parse read the control's own text where it
+    // has one, else one copy of it: each further copy of a large document
+    // costs as much memory as the document.
+    std::string copied;
+    const std::string* text = control_.KeptText();
+    if (text == nullptr) {
+      copied = control_.ControlText();
+      text = &copied;
+    }
+    TCommandRun run(document_, text, options, informationMode_, stopFlag,
+                    [this, &options, text] { return ParseText(*text, options); });
     run.stepCounter = stepCounter_;
     run.transformed = transformed_;
     try {
