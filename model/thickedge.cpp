@@ -298,7 +298,7 @@ TWingPassages IndexWingPassages(const TComplex& spine) {
     const TObjectHeader* cell = objects.At(i);
     if (ObjectKind(cell) == kCellKind) cells.push_back(cell);
   }
-  const std::less<const TObjectHeader*> before;
+  const std::less<const TObjectHeader*> before{};
   SortPollingStop(cells, before, poll);
   cells.erase(std::unique(cells.begin(), cells.end()), cells.end());
   // The index of a cell in the list, or -1 when it is none of the spine's.

@@ -9,17 +9,18 @@
 namespace {
 
 // The value of a token that is a number written plainly (digits only, no
-// leading zero, within the edge number limit); 0 for any other token. Such a
-// token is the text of its own number, so an edge that has it as its number
-// need not keep it.
+// leading zero, at most nine digits: within the edge number limit); 0 for any
+// other token. Such a token is the text of its own number, so an edge that
+// has it as its number need not keep it.
 int PlainNumber(std::string_view token) {
+  static_assert(kCellTextMaxEdgeNumber == 999999999, "nine digits are the edge number limit");
   if (token.empty() || token.front() == '0' || token.size() > 9) return 0;
   int value = 0;
   for (char c : token) {
     if (c < '0' || c > '9') return 0;
     value = value * 10 + (c - '0');
   }
-  return static_cast<unsigned>(value) <= kCellTextMaxEdgeNumber ? value : 0;
+  return value;
 }
 
 }  // namespace
