@@ -21,6 +21,18 @@
 //
 // Each measurement runs in a child process of its own, since the peak
 // resident size of a process only ever grows.
+//
+// Measured (RelWithDebInfo, gcc 12; 1.25, 2.5, 5 and 10 MB of text), bytes of
+// peak memory per byte of text:
+//   reader alone       55, 56, 56, 56   (67-68 before the words were kept flat)
+//   homology-group     74, 75, 71, 71   (90-92 before)
+// Almost all of it is the spine: a line "1 2 -1 -2" (ten bytes) becomes a
+// 2-cell object, its two boundary lists and its four places in the edges'
+// and the vertex's incidence lists, some 490 bytes. The flat words of the
+// reader add 2, each copy of the text 1; the command adds the thickening
+// (its objects 4, the index of wing passages 12 while it is built) and the
+// copies of the text that the view keeps (the parsed text, the text to
+// restore).
 
 namespace {
 

@@ -256,6 +256,34 @@ THandle ThickEdgeOfObject(const TComplex& spine, const TObjectHeader* object) {
   return THandle();
 }
 
+namespace {
+
+// Sorts in runs of a fixed length and then merges runs of doubling length,
+// polling the stop flag between them: a single sort of ten million entries
+// would keep a stop waiting for a second. Each merge is linear, and the
+// largest of them takes a few tens of milliseconds at that size.
+template <class TItem, class TLess>
+void SortPollingStop(std::vector<TItem>& items, const TLess& less, TStopPoll& poll) {
+  constexpr std::size_t kRun = 1 << 16;
+  const std::size_t n = items.size();
+  for (std::size_t from = 0; from < n; from += kRun) {
+    const std::size_t to = std::min(n, from + kRun);
+    poll.Steps(static_cast<unsigned>(to - from));
+    std::sort(items.begin() + static_cast<std::ptrdiff_t>(from), items.begin() + static_cast<std::ptrdiff_t>(to), less);
+  }
+  for (std::size_t width = kRun; width < n; width *= 2) {
+    for (std::size_t from = 0; from + width < n; from += 2 * width) {
+      const std::size_t to = std::min(n, from + 2 * width);
+      poll.Steps(static_cast<unsigned>(std::min<std::size_t>(to - from, 1u << 30)));
+      const auto first = items.begin() + static_cast<std::ptrdiff_t>(from);
+      std::inplace_merge(first, first + static_cast<std::ptrdiff_t>(width),
+                         items.begin() + static_cast<std::ptrdiff_t>(to), less);
+    }
+  }
+}
+
+}  // namespace
+
 TWingPassages IndexWingPassages(const TComplex& spine) {
   // The k-th wing of an edge that is cell c is the n-th such wing for some n,
   // and it takes c's n-th passage along the edge. So the wings are bucketed
@@ -269,18 +297,32 @@ TWingPassages IndexWingPassages(const TComplex& spine) {
   };
   TStopPoll poll;
   const TObjectManager& objects = spine.Objects();
+  // The cells, sorted by address: a cell's index is found by binary search,
+  // which costs eight bytes a cell where a hash map costs some fifty (the
+  // order of the cells does not matter, each has a bucket of its own).
   std::vector<const TObjectHeader*> cells;
-  std::unordered_map<const TObjectHeader*, int> cellIndex;
   for (int i = 0; i < objects.Count(); ++i) {
     poll.Step();
     const TObjectHeader* cell = objects.At(i);
-    if (ObjectKind(cell) != kCellKind) continue;
-    if (cellIndex.try_emplace(cell, static_cast<int>(cells.size())).second) cells.push_back(cell);
+    if (ObjectKind(cell) == kCellKind) cells.push_back(cell);
   }
+  const std::less<const TObjectHeader*> before{};
+  SortPollingStop(cells, before, poll);
+  cells.erase(std::unique(cells.begin(), cells.end()), cells.end());
+  // The index of a cell in the list, or -1 when it is none of the spine's.
+  const auto cellIndex = [&cells, &before](const TObjectHeader* cell) -> std::ptrdiff_t {
+    auto found = std::lower_bound(cells.begin(), cells.end(), cell, before);
+    return found != cells.end() && *found == cell ? found - cells.begin() : -1;
+  };
 
-  // Every wing of every edge that some cell passes along, with its cell's index.
+  // The wings of every edge that some cell passes along, bucketed by cell
+  // with a counting sort in two walks over the edges: the first counts each
+  // cell's wings, the second puts them in place. (Collecting them first and
+  // sorting after would hold every wing twice: on a spine of a million cells
+  // that is tens of megabytes.)
   TWingPassages wings;
-  std::vector<std::pair<int, TWing>> found;
+  std::vector<const TObjectHeader*> edges;  // in order of first passage
+  std::vector<std::size_t> start(cells.size() + 1, 0);
   for (const TObjectHeader* cell : cells) {
     int length = TCell::BoundaryLength(cell);
     for (int j = 0; j < length; ++j) {
@@ -291,28 +333,31 @@ TWingPassages IndexWingPassages(const TComplex& spine) {
       if (!added) continue;
       int valency = TEdge::Valency(edge);
       entry->second.assign(static_cast<std::size_t>(valency), -1);
+      edges.push_back(edge);
       for (int k = 0; k < valency; ++k) {
         poll.Step();
-        auto index = cellIndex.find(TEdge::CellAt(edge, k).Object());
-        if (index != cellIndex.end()) found.push_back({index->second, TWing{edge, k}});
+        const std::ptrdiff_t index = cellIndex(TEdge::CellAt(edge, k).Object());
+        if (index >= 0) ++start[static_cast<std::size_t>(index) + 1];
       }
     }
   }
-
-  // Counting sort by cell, then each bucket by edge (k stays ascending).
-  std::vector<std::size_t> start(cells.size() + 1, 0);
-  for (const auto& f : found) ++start[static_cast<std::size_t>(f.first) + 1];
   for (std::size_t c = 0; c < cells.size(); ++c) start[c + 1] += start[c];
-  std::vector<TWing> bucketed(found.size());
+  // Within a cell's bucket the wings stand by edge (in order of first
+  // passage) and then by k.
+  std::vector<TWing> bucketed(start.back());
   {
     std::vector<std::size_t> fill(start.begin(), start.end() - 1);
-    for (const auto& f : found) {
-      poll.Step();
-      bucketed[fill[static_cast<std::size_t>(f.first)]++] = f.second;
+    for (const TObjectHeader* edge : edges) {
+      int valency = TEdge::Valency(edge);
+      for (int k = 0; k < valency; ++k) {
+        poll.Step();
+        const std::ptrdiff_t index = cellIndex(TEdge::CellAt(edge, k).Object());
+        if (index >= 0) bucketed[fill[static_cast<std::size_t>(index)]++] = TWing{edge, k};
+      }
     }
   }
-  found.clear();
-  found.shrink_to_fit();
+  edges.clear();
+  edges.shrink_to_fit();
   const auto byEdge = [](const TWing& a, const TWing& b) { return std::less<const TObjectHeader*>()(a.edge, b.edge); };
   std::vector<std::uint32_t> taken(bucketed.size(), 0);
   for (std::size_t c = 0; c < cells.size(); ++c) {

@@ -264,7 +264,7 @@ int TSeriesRunner::Recognise(const std::string& text, int position, std::string*
   if (observer_) observer_(itemsBegun_);
   try {
     TDocumentSpine::TScope scope(document_);
-    TCommandRun run(document_, text, options_, false, &SeriesStopFlag(), [this, &text, reader] {
+    TCommandRun run(document_, &text, options_, false, &SeriesStopFlag(), [this, &text, reader] {
       return reader != nullptr ? document_.ParseWithReader(*reader, text.c_str(), options_, kViewModeSeries)
                                : document_.ParseDocumentText(text.c_str(), options_, kViewModeSeries);
     });
@@ -353,7 +353,7 @@ std::string TSeriesRunner::ItemErrorText(const std::string& text, const TDocumen
   TDocumentSpine scratch;
   TDocumentSpine::TScope scope(scratch);
   ShowStatusText("");
-  TCommandRun run(scratch, text, options_, false, &SeriesStopFlag(), [&scratch, &text, reader, this] {
+  TCommandRun run(scratch, &text, options_, false, &SeriesStopFlag(), [&scratch, &text, reader, this] {
     return reader != nullptr ? scratch.ParseWithReader(*reader, text.c_str(), options_, kViewModeSeries)
                              : scratch.ParseDocumentText(text.c_str(), options_, kViewModeSeries);
   });

@@ -21,11 +21,19 @@
 #include "shell/triangulation_reports.h"
 #include "shell/turaev_viro_commands.h"
 
-TCommandRun::TCommandRun(TDocumentSpine& document, std::string_view text,
+TCommandRun::TCommandRun(TDocumentSpine& document, std::string text,
+                         const TOptionValues& options, bool informationMode,
+                         const std::atomic<int>* stopFlag, std::function<int()> parse)
+    : TCommandRun(document, static_cast<const std::string*>(nullptr), options, informationMode, stopFlag,
+                  std::move(parse)) {
+  ownText_ = std::move(text);
+}
+
+TCommandRun::TCommandRun(TDocumentSpine& document, const std::string* keptText,
                          const TOptionValues& options, bool informationMode,
                          const std::atomic<int>* stopFlag, std::function<int()> parse)
     : document_(document),
-      text_(text),
+      text_(keptText != nullptr ? keptText : &ownText_),
       options_(options),
       informationMode_(informationMode),
       stopFlag_(stopFlag),
@@ -34,7 +42,7 @@ TCommandRun::TCommandRun(TDocumentSpine& document, std::string_view text,
 int TCommandRun::Parse() {
   int result = 0;
   if (!informationMode_) {
-    result = parse_ ? parse_() : document_.ParseDocumentText(text_.c_str(), options_, kViewModeOther);
+    result = parse_ ? parse_() : document_.ParseDocumentText(text_->c_str(), options_, kViewModeOther);
   }
   // The rest of the command names objects as the reader of the spine chose;
   // the view restores the switch when the command ends.

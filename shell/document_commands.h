@@ -42,14 +42,23 @@ enum class TCommandShow {
 
 class TCommandRun {
  public:
-  // text is copied (the readers want it zero-terminated). In information mode
+  // The run keeps the text (the readers want it zero-terminated): a caller
+  // that has no further use for its string moves it in. In information mode
   // the view shows a report, which is never parsed: Parse() then keeps the
   // spine of the text the report was made from.
   // parse: the view's parse of the text (TSpineTextView::ParseDocumentText);
   // without it the document parses the text itself, in view mode 1.
-  TCommandRun(TDocumentSpine& document, std::string_view text, const TOptionValues& options,
+  TCommandRun(TDocumentSpine& document, std::string text, const TOptionValues& options,
               bool informationMode = false, const std::atomic<int>* stopFlag = nullptr,
               std::function<int()> parse = {});
+  // The same on a text that the caller keeps unchanged for the run's whole
+  // life (a series item's text): the run reads it there and makes no copy.
+  TCommandRun(TDocumentSpine& document, const std::string* keptText, const TOptionValues& options,
+              bool informationMode = false, const std::atomic<int>* stopFlag = nullptr,
+              std::function<int()> parse = {});
+  // The run may point into itself (its own copy of the text).
+  TCommandRun(const TCommandRun&) = delete;
+  TCommandRun& operator=(const TCommandRun&) = delete;
 
   // The parse of the document text. Returns 1 when the spine is not empty
   // afterwards; 0 in information mode, where nothing is parsed and the spine
@@ -61,7 +70,8 @@ class TCommandRun {
 
   TDocumentSpine& Document() { return document_; }
   TSpine& Spine() { return document_.Spine(); }
-  const char* Text() const { return text_.c_str(); }
+  const char* Text() const { return text_->c_str(); }
+  const std::string& TextString() const { return *text_; }
   const TOptionValues& Options() const { return options_; }
   bool InformationMode() const { return informationMode_; }
   bool StopRequested() const { return stopFlag_ != nullptr && stopFlag_->load() != 0; }
@@ -96,7 +106,8 @@ class TCommandRun {
 
  private:
   TDocumentSpine& document_;
-  std::string text_;
+  std::string ownText_;
+  const std::string* text_;  // ownText_, or the caller's kept text
   const TOptionValues& options_;
   bool informationMode_;
   const std::atomic<int>* stopFlag_;

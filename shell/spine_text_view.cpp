@@ -155,8 +155,17 @@ TCommandOutcome TSpineTextView::RunCommand(const TDocumentCommands& commands, in
     // A command names objects as its spine's reader chose (TCommandRun::Parse);
     // afterwards the switch is as it was, whatever way the command ended.
     TSuppressObjectNamesScope naming(SuppressObjectNames.load());
-    TCommandRun run(document_, control_.ControlText(), options, informationMode_, stopFlag,
-                    [this, &options] { return ParseDocumentText(options); });
+    // The command and the view's parse read the control's own text where it
+    // has one, else one copy of it: each further copy of a large document
+    // costs as much memory as the document.
+    std::string copied;
+    const std::string* text = control_.KeptText();
+    if (text == nullptr) {
+      copied = control_.ControlText();
+      text = &copied;
+    }
+    TCommandRun run(document_, text, options, informationMode_, stopFlag,
+                    [this, &options, text] { return ParseText(*text, options); });
     run.stepCounter = stepCounter_;
     run.transformed = transformed_;
     try {
@@ -215,8 +224,12 @@ TCommandOutcome TSpineTextView::RunCommand(const TDocumentCommands& commands, in
 
 int TSpineTextView::ParseDocumentText(const TOptionValues& options) {
   if (informationMode_) return 0;
+  return ParseText(control_.ControlText(), options);
+}
+
+int TSpineTextView::ParseText(const std::string& text, const TOptionValues& options) {
+  if (informationMode_) return 0;
   TDocumentSpine::TScope scope(document_);
-  const std::string text = control_.ControlText();
   const bool reparse = !document_.HasParsedText() || document_.ParsedText() != text ||
                        document_.Spine().IsEmpty();
   int result = document_.ParseDocumentText(text.c_str(), options, viewMode_);

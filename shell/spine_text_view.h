@@ -44,6 +44,10 @@ class TViewControl {
   virtual std::string ControlText() const = 0;
   // Replaces the whole text; the caret goes to the start.
   virtual void SetControlText(std::string_view text) = 0;
+  // The control's text where the control keeps it as a string of its own,
+  // for a command to read in place (it does not change while the command
+  // runs); null where it must be copied out (ControlText).
+  virtual const std::string* KeptText() const { return nullptr; }
   virtual void SetControlReadOnly(bool readOnly) = 0;
   // The view state changed (the frame's toolbar follows it).
   virtual void ViewStateChanged(int state) = 0;
@@ -54,6 +58,7 @@ class TTextBufferControl : public TViewControl {
  public:
   std::string ControlText() const override { return text; }
   void SetControlText(std::string_view t) override { text = std::string(t); }
+  const std::string* KeptText() const override { return &text; }
   void SetControlReadOnly(bool r) override { readOnly = r; }
   void ViewStateChanged(int state) override { viewState = state; }
 
@@ -151,6 +156,9 @@ class TSpineTextView {
   // "Initial State" brings it back after the moves). Returns 1 when the spine
   // is not empty afterwards; an empty spine clears the transformed state.
   int ParseDocumentText(const TOptionValues& options);
+  // The same parse of a text that equals the control text (a command's copy
+  // of it), so that no further copy is made.
+  int ParseText(const std::string& text, const TOptionValues& options);
   TDocumentSpine& Document() { return document_; }
 
   // The text a computation works on: the control text, or in information mode

@@ -37,9 +37,12 @@ void TSpineTextView::ExecuteCommand(const TDocumentCommands& commands, TCommandJ
   // The view's parse (ParseDocumentText) on the text the job copied; its
   // effects on the kept texts wait in the job.
   bool parsing = false;
-  auto parse = [this, &job, &parsing]() -> int {
+  // The run holds the job's copy of the text (moved in below), and the parse
+  // reads it there.
+  const std::string* runText = nullptr;
+  auto parse = [this, &job, &parsing, &runText]() -> int {
     if (job.informationMode) return 0;
-    const std::string& text = job.controlText;
+    const std::string& text = *runText;
     const bool reparse = !document_.HasParsedText() || document_.ParsedText() != text ||
                          document_.Spine().IsEmpty();
     parsing = true;
@@ -52,7 +55,8 @@ void TSpineTextView::ExecuteCommand(const TDocumentCommands& commands, TCommandJ
   };
   try {
     TDocumentSpine::TScope scope(document_);
-    TCommandRun run(document_, job.controlText, job.options, job.informationMode, stopFlag, parse);
+    TCommandRun run(document_, std::move(job.controlText), job.options, job.informationMode, stopFlag, parse);
+    runText = &run.TextString();
     run.stepCounter = job.stepCounter;
     run.transformed = job.transformed;
     // Only the desktop program runs jobs: a user answers the questions.

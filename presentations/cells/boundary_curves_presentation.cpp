@@ -3,7 +3,10 @@
 #include "foundation/stop_poll.h"
 
 #include <cstdlib>
+#include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "model/cell.h"
@@ -12,8 +15,8 @@
 
 int TBoundaryCurvesPresentation::Parse(const char* text) {
   Clear();
-  int count = words_.Parse(text);
-  named_ = words_.NamesUsed();
+  int count = ReadCellPresentationText(words_, text);
+  named_ = count == 0 ? 0 : words_.NamesUsed();
   return count;
 }
 
@@ -26,7 +29,9 @@ int TBoundaryCurvesPresentation::BuildSpine(TSpine& spine) const {
   spine.ReleaseAllObjects();
   TObjectManager& objects = spine.Objects();
   objects.SetCreationTag(1);
-  bool nameEdges = named_ == 1 && words_.EdgeNames() != nullptr;
+  // Names are read only where they are wanted (the table of edge tokens is
+  // empty otherwise).
+  bool nameEdges = named_ == 1;
 
   // One edge per edge number, made in the order of first appearance. An edge
   // is numbered after it is made, so it is entered again to raise the
@@ -40,7 +45,7 @@ int TBoundaryCurvesPresentation::BuildSpine(TSpine& spine) const {
     edge.SetNumber(static_cast<int>(number));
     objects.Register(edge);
     if (nameEdges) {
-      if (const std::string* token = words_.EdgeNames()->NameOf(static_cast<int>(number))) {
+      if (const std::optional<std::string> token = words_.Edges().NameOf(static_cast<int>(number))) {
         edge.SetNameObject(NewNameObject(token->c_str()));
       }
     }
@@ -51,21 +56,19 @@ int TBoundaryCurvesPresentation::BuildSpine(TSpine& spine) const {
   int built = 0;
   TStopPoll poll;
   for (int i = 0; i < words_.CellCount(); ++i) {
-    int length = words_.WordLength(i);
+    const std::span<const int> word = words_.Passages(i);
+    const int length = static_cast<int>(word.size());
     poll.Steps(static_cast<unsigned>(length) + 1);
     if (length == 0) continue;
     TObjectHeader* cell = objects.CreateObject(kCellKind);
-    // The spine shares nothing with the word list: a name is copied.
     if (named_ == 1 && SuppressObjectNames.load() == 0) {
-      if (const TObjectHeader* nameObject = words_.CellName(i)) {
-        const char* name = static_cast<const TNameObject*>(nameObject)->Text();
-        ObjectSetNameObject(cell, NewNameObject(name));
+      if (const std::string_view name = words_.CellName(i); !name.empty()) {
+        ObjectSetNameObject(cell, NewNameObject(std::string(name).c_str()));
       }
     }
     TCell::ReserveBoundary(cell, length);
-    for (int j = 0; j < length; ++j) {
-      long entry = static_cast<long>(words_.EntryAt(i, j));
-      TCell::AppendPassage(cell, edgeOf(std::labs(entry)), entry > 0 ? 1 : 2);
+    for (const int entry : word) {
+      TCell::AppendPassage(cell, edgeOf(std::labs(static_cast<long>(entry))), entry > 0 ? 1 : 2);
     }
     spine.AddCellWithBoundary(cell);
     ++built;

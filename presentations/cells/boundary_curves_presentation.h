@@ -31,12 +31,11 @@ class TBoundaryCurvesPresentation {
   TBoundaryCurvesPresentation() = default;
 
   void Clear() { words_.Clear(); named_ = 0; }
-  // Reads a text (TCellWordText::Parse); returns the number of cells, 0 on
-  // failure. Remembers whether the text used names.
+  // Reads a text (ReadCellPresentationText); returns the number of cells, 0
+  // on failure. Remembers whether the text used names.
   int Parse(const char* text);
   // 1 when the text read last named an edge or a cell.
   int Named() const { return named_; }
-  const TCellWordList& Words() const { return words_; }
 
   // Fills the spine from the words read: every object of the spine is
   // released first; edges keep their numbers (and, when the text used names,
@@ -59,7 +58,9 @@ class TBoundaryCurvesPresentation {
   static int WriteToOutput(TOutput& output, const TComplex& complex);
 
  private:
-  TCellWordText words_;
+  // The words as read (flat, see cell_text_reader.h): a spine is built
+  // straight from them, without a list object per cell in between.
+  TCellTextReader words_;
   int named_ = 0;
 };
 

@@ -53,7 +53,10 @@ int TCellTextScanner::Fail(int messageId, std::string_view text, unsigned number
 }
 
 int TCellTextScanner::Next(TCellTextEntry& entry) {
-  entry = TCellTextEntry();
+  // The reference list keeps its storage from entry to entry.
+  entry.name = {};
+  entry.text = {};
+  entry.references.clear();
   std::size_t start = SkipSet(text_, position_, text_.size(), " \r\n\t");
   if (start >= text_.size()) {
     position_ = text_.size();

@@ -1,6 +1,8 @@
 #include "presentations/cells/cell_word_text.h"
 
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "foundation/comment_rules.h"
 #include "foundation/heap_string.h"
@@ -46,32 +48,44 @@ void TCellWordText::Clear() {
   edgeNames_.reset();
 }
 
+int ReadCellPresentationText(TCellTextReader& reader, const char* text) {
+  const std::string_view original(text == nullptr ? "" : text);
+  // Comments are blanked in a copy; a text without a comment marker (the
+  // rule of every large text the program writes) is read as it stands,
+  // since a copy of a large text costs as much memory as the text.
+  std::string blanked;
+  std::string_view readable = original;
+  if (original.find('%') != std::string_view::npos) {
+    blanked.assign(original);
+    BlankOutComments(blanked.data());
+    readable = blanked;
+  }
+  const int count = reader.Read(readable, SuppressObjectNames.load() != 0, QuietMode.load() == 0);
+  if (count == 0) ReportReadFailure(reader.Failure());
+  return count;
+}
+
 int TCellWordText::Parse(const char* text) {
   Clear();
   bool suppressNames = SuppressObjectNames.load() != 0;
   namesUsed_ = 0;
 
-  std::string blanked(text == nullptr ? "" : text);
-  BlankOutComments(blanked.data());
   TCellTextReader reader;
-  int count = reader.Read(blanked, suppressNames, QuietMode.load() == 0);
-  if (count == 0) {
-    ReportReadFailure(reader.Failure());
-    return 0;
-  }
+  if (ReadCellPresentationText(reader, text) == 0) return 0;
   if (!suppressNames) edgeNames_ = std::make_unique<TEdgeNameTable>(reader.Edges());
   namesUsed_ = reader.NamesUsed();
 
-  for (const TCellTextWord& word : reader.Words()) {
+  for (int i = 0; i < reader.CellCount(); ++i) {
+    const std::span<const int> passages = reader.Passages(i);
     TObjectList list;
     list.SetWeak(kPlainMode);
-    list.Reserve(static_cast<int>(word.passages.size()));
-    for (int number : word.passages) list.AppendValue(number);
-    Append(list, word.name.empty() ? nullptr : NewNameObject(word.name.c_str()));
+    list.Reserve(static_cast<int>(passages.size()));
+    for (int number : passages) list.AppendValue(number);
+    const std::string_view name = reader.CellName(i);
+    Append(list, name.empty() ? nullptr : NewNameObject(std::string(name).c_str()));
   }
   return CellCount();
 }
-
 
 int TCellWordText::ReadFromText(TTextReader& reader) {
   Clear();

@@ -16,6 +16,13 @@
 
 class TTextReader;
 
+// Reads a cell presentation into a reader (comments are blanked first): with
+// SuppressObjectNames set cell names are dropped and every edge token must be
+// a number; with QuietMode set cell names are dropped. Returns the number of
+// cells read; 0 on any failure, with the reason reported as a status text (a
+// name where names are suppressed fails silently).
+int ReadCellPresentationText(TCellTextReader& reader, const char* text);
+
 class TCellWordText : public TCellWordList {
  public:
   TCellWordText() = default;
@@ -26,11 +33,9 @@ class TCellWordText : public TCellWordList {
   // Empties both lists and forgets the edge tokens; the names-used flag stays.
   void Clear();
 
-  // Reads a cell presentation (comments are blanked first). Returns the number
-  // of cells read; 0 on any failure, with both lists emptied and the reason
-  // reported as a status text (a name where names are suppressed fails
-  // silently). With SuppressObjectNames set cell names are dropped and every
-  // edge token must be a number; with QuietMode set cell names are dropped.
+  // Reads a cell presentation (ReadCellPresentationText) into the lists.
+  // Returns the number of cells read; 0 on any failure, with both lists
+  // emptied.
   int Parse(const char* text);
   // Clears the list and parses the whole text of a text reader, loading its
   // bound file through the reader's buffer first when no text is loaded yet

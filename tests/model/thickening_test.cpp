@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "foundation/heap_string.h"
@@ -433,6 +434,37 @@ TEST(Thickening, CopyOfAThickenedSpineHasItsOwnThickening) {
   THandle thick(copy.Objects().First(kThickCellKind));
   EXPECT_EQ(copy.RemoveThickCell(thick), 1);
   EXPECT_EQ(copy.BoundaryCount(), 2);
+}
+
+// The index of wing passages against the definition, on a spine of more
+// cells than one sorted run of the index holds (its cells are sorted in runs
+// that are then merged): the k-th wing of an edge, the n-th of that edge's
+// wings that is its cell, takes the cell's n-th passage along the edge.
+TEST(Thickening, WingIndexOfManyCellsAgreesWithItsDefinition) {
+  TScopedModelHeap heap;
+  std::vector<std::vector<int>> words(70000, std::vector<int>{1, 2, -1, -2});
+  words.push_back({1, 1, 3, -2});
+  words.push_back({3, -3, 2});
+  TSpine spine;
+  BuildComplexFromWords(spine, words);
+  const TWingPassages wings = IndexWingPassages(spine);
+  int checked = 0;
+  for (int e = 0; e < spine.Objects().Count(); ++e) {
+    const TObjectHeader* edge = spine.Objects().At(e);
+    if (ObjectKind(edge) != kEdgeKind) continue;
+    std::unordered_map<const TObjectHeader*, int> earlierWings;
+    for (int k = 0; k < TEdge::Valency(edge); ++k) {
+      const TObjectHeader* cell = TEdge::CellAt(edge, k).Object();
+      int n = earlierWings[cell]++;
+      int expected = -1;
+      for (int j = 0; j < TCell::BoundaryLength(cell) && expected < 0; ++j) {
+        if (TCell::EdgeAt(cell, j).Object() == edge && n-- == 0) expected = j;
+      }
+      ASSERT_EQ(IndexedWingPassage(wings, edge, k), expected) << "edge " << ObjectNumber(edge) << " wing " << k;
+      ++checked;
+    }
+  }
+  EXPECT_EQ(checked, 4 * 70000 + 4 + 3);
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -19,9 +21,10 @@ TReadResult Read(std::string_view text, bool suppressNames = false, bool keepNam
   TCellTextReader reader;
   TReadResult result;
   result.cells = reader.Read(text, suppressNames, keepNames);
-  for (const TCellTextWord& word : reader.Words()) {
-    result.words.push_back(word.passages);
-    result.names.push_back(word.name);
+  for (int i = 0; i < reader.CellCount(); ++i) {
+    const std::span<const int> passages = reader.Passages(i);
+    result.words.emplace_back(passages.begin(), passages.end());
+    result.names.emplace_back(reader.CellName(i));
   }
   result.namesUsed = reader.NamesUsed();
   result.failure = reader.Failure();
@@ -105,8 +108,9 @@ TEST(CellTextReader, EdgeNumbering) {
   // A number already held by a named edge moves to the next free number.
   TCellTextReader reader;
   ASSERT_EQ(reader.Read("x 1 2", false, true), 1);
-  EXPECT_EQ(reader.Words()[0].passages, (std::vector<int>{1, 2, 3}));
-  ASSERT_NE(reader.Edges().NameOf(2), nullptr);
+  ASSERT_EQ(reader.CellCount(), 1);
+  EXPECT_EQ(std::vector<int>(reader.Passages(0).begin(), reader.Passages(0).end()), (std::vector<int>{1, 2, 3}));
+  ASSERT_TRUE(reader.Edges().NameOf(2).has_value());
   EXPECT_EQ(*reader.Edges().NameOf(2), "1");
   EXPECT_EQ(*reader.Edges().NameOf(3), "2");
 
@@ -191,6 +195,41 @@ TEST(CellTextReader, ArbitraryBytesNeverCrash) {
       EXPECT_FALSE(word.empty());
       for (int n : word) EXPECT_NE(n, 0);
     }
+  }
+}
+
+// An edge whose token is its own number written plainly keeps no text of
+// it; every other token is kept. Both give their token back, also from a
+// copy of the table that outlives the reader, and a token that only looks
+// like a number ("007") is never taken for one written plainly.
+TEST(CellTextReader, EdgeTokensAreKeptOnlyWhereTheNumberDoesNotSayThem) {
+  struct TCase {
+    const char* text;
+    std::vector<int> word;
+    std::vector<std::pair<int, std::string>> tokens;  // number, token
+  };
+  const TCase cases[] = {
+      {"007 7", {7, 1}, {{7, "007"}, {1, "7"}}},
+      {"1 x -1 x", {1, 2, -1, 2}, {{1, "1"}, {2, "x"}}},
+      {"x 1 2 1", {1, 2, 3, 2}, {{1, "x"}, {2, "1"}, {3, "2"}}},
+      {"12 #12 12", {12, 1, 12}, {{12, "12"}, {1, "#12"}}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.text);
+    TEdgeNameTable copy;
+    {
+      TCellTextReader reader;
+      ASSERT_EQ(reader.Read(c.text, false, true), 1);
+      const std::span<const int> word = reader.Passages(0);
+      EXPECT_EQ(std::vector<int>(word.begin(), word.end()), c.word);
+      EXPECT_EQ(reader.Edges().Size(), c.tokens.size());
+      copy = reader.Edges();
+    }
+    for (const auto& [number, token] : c.tokens) {
+      EXPECT_EQ(copy.NameOf(number), token);
+      EXPECT_EQ(copy.NumberOf(token), number);
+    }
+    EXPECT_FALSE(copy.NameOf(99).has_value());
   }
 }
 
