@@ -17,6 +17,7 @@
 #include "presentations/triangulations/iso_signature_code.h"
 #include "presentations/triangulations/tetrahedra.h"
 #include "presentations/triangulations/triangulation_details.h"
+#include "recognition/atom_homology.h"
 #include "recognition/atom_table.h"
 #include "recognition/peripheral_curves.h"
 
@@ -381,7 +382,9 @@ TSearchAnswer SearchFrom(const TTetGluing& start, int torusCount, int lastRise) 
   answer.record = RecordWithSignature(LoadAtomTable(), signature, torusCount);
   if (answer.record != nullptr) {
     answer.start = start;
-  } else {
+  } else if (AtomTableHasHomology(torusCount, TriangulationHomologyText(TetrahedraOf(start)))) {
+    // A piece whose homology no record of its number of tori has is no
+    // table atom: the search would spend its whole budget for nothing.
     answer = Search(start, signature, torusCount, lastRise);
   }
   Memo().Keep(key, answer);
