@@ -13,10 +13,11 @@
 
 // Naming hyperbolic pieces given by triangulations that are not the table's,
 // with the settings of a fresh profile and processor time:
-//   - MoveSearch/<extra>: the atom move search alone on other triangulations
-//     of v0178 and v2890 (7 tetrahedra, one and two cusps) grown by extra
-//     tetrahedra with random 2-3 and 3-2 moves (a new seed every iteration,
-//     so the search's per-process memory of answers never answers);
+//   - MoveSearch/<extra>: the atom move search alone, once (its answers are
+//     remembered for the process), on the other minimal triangulations of
+//     v0178 and v2890 (7 tetrahedra, one and two cusps) that are far from the
+//     census ones (extra 0), and on those grown by extra tetrahedra with
+//     random 2-3 and 3-2 moves;
 //   - RecognizeSet/<k>: "Recognize" on a set of k items, half closed
 //     hyperbolic census manifolds grown by 4 tetrahedra, half cusped census
 //     manifolds under other triangulations of their size; time per set, and
@@ -50,14 +51,16 @@ const std::vector<THyperbolicBenchItem>& HyperbolicBenchItems() {
 
 void BM_MoveSearch(benchmark::State& state) {
   const int extra = static_cast<int>(state.range(0));
-  const THyperbolicBenchItem cusped[] = {HyperbolicBenchItems()[1], HyperbolicBenchItems()[3]};
+  const THyperbolicBenchItem cusped[] = {{"hLAwAkbcbdffgghxwqwcaw", 7, 1, "('v0178')"},
+                                          {"hLLzQkcdceegggqsjawvjr", 7, 2, "('v2890')"}};
   LoadAtomTable();
   unsigned seed = 1;
   int named = 0, tried = 0;
   for (auto _ : state) {
     for (const THyperbolicBenchItem& item : cusped) {
       state.PauseTiming();
-      const std::string other = ScrambledSignature(item.signature, item.tetrahedra + extra, 97u * seed++ + 13u);
+      const std::string other =
+          extra == 0 ? item.signature : ScrambledSignature(item.signature, item.tetrahedra + extra, 97u * seed++ + 13u);
       state.ResumeTiming();
       const TTableRecord* record = FindAtomRecordByMovesFromSignature(other, item.cusps);
       ++tried;
@@ -67,7 +70,7 @@ void BM_MoveSearch(benchmark::State& state) {
   state.counters["named"] = benchmark::Counter(named);
   state.counters["tried"] = benchmark::Counter(tried);
 }
-BENCHMARK(BM_MoveSearch)->Arg(0)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_MoveSearch)->Arg(0)->Arg(1)->Arg(2)->Arg(4)->Iterations(1)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 void BM_RecognizeSet(benchmark::State& state) {
   const std::size_t k = static_cast<std::size_t>(state.range(0));
