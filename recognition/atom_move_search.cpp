@@ -17,6 +17,7 @@
 #include "presentations/triangulations/iso_signature_code.h"
 #include "presentations/triangulations/tetrahedra.h"
 #include "presentations/triangulations/triangulation_details.h"
+#include "recognition/atom_homology.h"
 #include "recognition/atom_table.h"
 #include "recognition/peripheral_curves.h"
 
@@ -119,17 +120,61 @@ bool HasTorusEnds(const TTetGluing& gluing, int torusCount) {
 
 std::string SignatureOf(const TTetGluing& gluing) { return CanonicalIsoSignature(TetrahedraOf(gluing)); }
 
-// One move of a path: a 3-2 move on the edge (a, b) of tetrahedron t, or a
-// 2-3 move across face a of tetrahedron t.
+// One move of a path: a 3-2 move on the edge (a, b) of tetrahedron t, a 2-3
+// move across face a of tetrahedron t, or a 4-4 move made as the 2-3 move
+// across face a of t followed by the 3-2 move on the edge (c, d) of
+// tetrahedron u of the result.
+enum class TMoveKind { kThreeTwo, kTwoThree, kFourFour };
+
 struct TMoveStep {
-  bool threeTwo = false;
+  TMoveKind kind = TMoveKind::kTwoThree;
   int t = 0;
   int a = 0;
   int b = 0;
+  int u = 0;
+  int c = 0;
+  int d = 0;
 };
 
+// A refused move may leave the gluing changed (a 4-4 move whose 3-2 half is
+// refused): the caller works on a copy.
 bool MakeStep(TTetGluing& gluing, const TMoveStep& step) {
-  return step.threeTwo ? gluing.ThreeTwo(step.t, step.a, step.b) : gluing.TwoThree(step.t, step.a);
+  switch (step.kind) {
+    case TMoveKind::kThreeTwo:
+      return gluing.ThreeTwo(step.t, step.a, step.b);
+    case TMoveKind::kTwoThree:
+      return gluing.TwoThree(step.t, step.a);
+    case TMoveKind::kFourFour:
+      return gluing.TwoThree(step.t, step.a) && gluing.ThreeTwo(step.u, step.c, step.d);
+  }
+  return false;
+}
+
+// The 4-4 move on the edge (a, b) of tetrahedron t, about the axis through
+// the far corner of face `face` (one of the two faces of t holding the edge):
+// an edge of degree 4 with four distinct tetrahedra is the diagonal of an
+// octahedron, and the move replaces it by another diagonal. Made as a 2-3
+// move across that face, which lowers the edge's degree to 3, and the 3-2
+// move on the edge, found in the tetrahedron across t's other face holding
+// it, which the 2-3 move keeps. It keeps the size but passes one tetrahedron
+// above it. Filled in and true when the move can be tried; gluing is
+// changed either way.
+bool FourFourStep(TTetGluing& gluing, int t, int a, int b, int face, TMoveStep& step) {
+  const int other = 6 - a - b - face;
+  const TTetGluing::TTet& tet = gluing.At(t);
+  const int across = tet.partner[static_cast<std::size_t>(other)];
+  if (across < 0 || across == t || across == tet.partner[static_cast<std::size_t>(face)]) return false;
+  const TCornerMap map = tet.map[static_cast<std::size_t>(other)];
+  step.kind = TMoveKind::kFourFour;
+  step.t = t;
+  step.a = face;
+  step.c = map[static_cast<std::size_t>(a)];
+  step.d = map[static_cast<std::size_t>(b)];
+  if (!gluing.TwoThree(t, face)) return false;
+  step.u = -1;
+  for (int k = 0; k < gluing.Count(); ++k)
+    if (gluing.At(k).origin == across) step.u = k;
+  return step.u >= 0 && gluing.ThreeTwo(step.u, step.c, step.d);
 }
 
 // What a search found from one start: the record, and the start as it was
@@ -232,7 +277,8 @@ TSearchAnswer Search(const TTetGluing& start, const std::string& startSignature,
     queues[static_cast<std::size_t>(moved.Count())].push_back({std::move(moved), static_cast<int>(nodes.size()) - 1, false});
   };
   TWaiting current;
-  while (answer.record == nullptr && static_cast<int>(seen.size()) < kAtomMoveSearchBudget) {
+  const int budget = lastRise > kAtomMoveSearchRise ? kAtomMoveSearchWideBudget : kAtomMoveSearchBudget;
+  while (answer.record == nullptr && static_cast<int>(seen.size()) < budget) {
     if (!pop(current)) {
       // Every triangulation within the rise was met without a record: the
       // rise grows by one while the budget lasts (some other minimal
@@ -249,18 +295,41 @@ TSearchAnswer Search(const TTetGluing& start, const std::string& startSignature,
     }
     const int node = current.node;
     TTetGluing next = current.gluing;
+    // At the last rise of a wide search, 4-4 moves too: each passes one
+    // tetrahedron above the rise, which reaches what a search one higher
+    // would for a small part of its cost (other minimal triangulations of
+    // v0178 and v2890 are joined to the census ones so, after some 9,000
+    // triangulations, and within a rise of 3 by 2-3 and 3-2 moves alone not
+    // at all).
+    const bool fourFour = lastRise > kAtomMoveSearchRise && rise == lastRise;
+    const std::vector<int> edges =
+        current.grownOnly && !fourFour ? std::vector<int>{} : EdgeClasses(current.gluing);
     // One 3-2 move per edge of the triangulation, made from its first
     // tetrahedron edge.
-    const std::vector<int> edges = current.grownOnly ? std::vector<int>{} : EdgeClasses(current.gluing);
     for (int t = 0; t < current.gluing.Count() && answer.record == nullptr && !current.grownOnly; ++t) {
       for (int e = 0; e < 6 && answer.record == nullptr; ++e) {
         if (edges[static_cast<std::size_t>(6 * t + e)] != 6 * t + e) continue;
         // A refused move leaves the copy as it was; only a made one needs a
         // fresh copy.
-        const TMoveStep step{true, t, kEdgeCorners[e][0], kEdgeCorners[e][1]};
+        const TMoveStep step{TMoveKind::kThreeTwo, t, kEdgeCorners[e][0], kEdgeCorners[e][1]};
         if (!MakeStep(next, step)) continue;
         visit(next, node, step);
         next = current.gluing;
+      }
+    }
+    for (int t = 0; t < current.gluing.Count() && answer.record == nullptr && fourFour; ++t) {
+      for (int e = 0; e < 6 && answer.record == nullptr; ++e) {
+        if (edges[static_cast<std::size_t>(6 * t + e)] != 6 * t + e) continue;
+        const int a = kEdgeCorners[e][0];
+        const int b = kEdgeCorners[e][1];
+        // The two faces of t that hold the edge give the two other
+        // diagonals of the octahedron.
+        for (int face = 0; face < 4 && answer.record == nullptr; ++face) {
+          if (face == a || face == b) continue;
+          TMoveStep step;
+          if (FourFourStep(next, t, a, b, face, step)) visit(next, node, step);
+          next = current.gluing;
+        }
       }
     }
     if (current.gluing.Count() >= lowest + rise) {
@@ -272,7 +341,7 @@ TSearchAnswer Search(const TTetGluing& start, const std::string& startSignature,
         // Each face is shared by two tetrahedra: the move is made from the
         // one with the lower index.
         if (current.gluing.At(t).partner[static_cast<std::size_t>(f)] < t) continue;
-        const TMoveStep step{false, t, f, 0};
+        const TMoveStep step{TMoveKind::kTwoThree, t, f};
         if (!MakeStep(next, step)) continue;
         visit(next, node, step);
         next = current.gluing;
@@ -313,7 +382,9 @@ TSearchAnswer SearchFrom(const TTetGluing& start, int torusCount, int lastRise) 
   answer.record = RecordWithSignature(LoadAtomTable(), signature, torusCount);
   if (answer.record != nullptr) {
     answer.start = start;
-  } else {
+  } else if (AtomTableHasHomology(torusCount, TriangulationHomologyText(TetrahedraOf(start)))) {
+    // A piece whose homology no record of its number of tori has is no
+    // table atom: the search would spend its whole budget for nothing.
     answer = Search(start, signature, torusCount, lastRise);
   }
   Memo().Keep(key, answer);

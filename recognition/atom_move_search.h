@@ -37,11 +37,14 @@ inline constexpr int kAtomMoveSearchRise = 2;
 // The largest rise of a search for a piece whose tori are all free (a
 // cusped manifold given by another triangulation): one that has met every
 // triangulation within its rise before it spent its budget rises by one
-// more, up to this. A piece with a filled or glued torus (one of the many
-// candidates a closed manifold's recognition tries, most of them no atom)
-// keeps the first rise, so that an unnamed one costs no more than before.
-inline constexpr int kAtomMoveSearchLastRise = 4;
+// more, up to this, and at this last rise makes 4-4 moves as well (which
+// pass one tetrahedron above it), with the larger budget. A piece with a
+// filled or glued torus (one of the many candidates a closed manifold's
+// recognition tries, most of them no atom) keeps the first rise, so that an
+// unnamed one costs no more than before.
+inline constexpr int kAtomMoveSearchLastRise = 3;
 inline constexpr int kAtomMoveSearchBudget = 4000;
+inline constexpr int kAtomMoveSearchWideBudget = 16000;
 // The most tetrahedra above the table's largest record (of the same number
 // of tori) that a triangulation may have for the search to start.
 inline constexpr int kAtomMoveSearchReach = 4;

@@ -242,9 +242,10 @@ std::vector<std::unordered_map<int, int>> VertexLoops(const TTetGluing& gluing, 
   return loops;
 }
 
-// Solves rows x = right exactly by elimination: the first two unknowns, or
-// false when the system has no solution or leaves them free.
-bool SolveFirstTwo(std::vector<std::vector<mpq_class>> rows, std::vector<mpq_class> right, mpq_class out[2]) {
+// Solves rows x = right[k] exactly by one elimination for both right-hand
+// sides: the first two unknowns of each, or false when a system has no
+// solution or leaves them free.
+bool SolveFirstTwo(std::vector<std::vector<mpq_class>> rows, std::vector<mpq_class> right[2], mpq_class out[2][2]) {
   const std::size_t columns = rows.empty() ? 0 : rows.front().size();
   std::vector<int> pivotRow(columns, -1);
   std::size_t rank = 0;
@@ -253,29 +254,29 @@ bool SolveFirstTwo(std::vector<std::vector<mpq_class>> rows, std::vector<mpq_cla
     while (pick < rows.size() && rows[pick][col] == 0) ++pick;
     if (pick == rows.size()) continue;
     std::swap(rows[pick], rows[rank]);
-    std::swap(right[pick], right[rank]);
+    for (int k = 0; k < 2; ++k) std::swap(right[k][pick], right[k][rank]);
     const mpq_class lead = rows[rank][col];
     for (std::size_t j = col; j < columns; ++j) rows[rank][j] /= lead;
-    right[rank] /= lead;
+    for (int k = 0; k < 2; ++k) right[k][rank] /= lead;
     for (std::size_t i = 0; i < rows.size(); ++i) {
       if (i == rank || rows[i][col] == 0) continue;
       const mpq_class factor = rows[i][col];
       for (std::size_t j = col; j < columns; ++j) rows[i][j] -= factor * rows[rank][j];
-      right[i] -= factor * right[rank];
+      for (int k = 0; k < 2; ++k) right[k][i] -= factor * right[k][rank];
     }
     pivotRow[col] = static_cast<int>(rank);
     ++rank;
   }
   for (std::size_t i = rank; i < rows.size(); ++i)
-    if (right[i] != 0) return false;
+    if (right[0][i] != 0 || right[1][i] != 0) return false;
   // The first two unknowns must be fixed by the system: pivots whose rows
   // hold no free unknown (else the record's curves are no basis here).
-  for (std::size_t k = 0; k < 2; ++k) {
-    if (k >= columns || pivotRow[k] < 0) return false;
-    const std::vector<mpq_class>& row = rows[static_cast<std::size_t>(pivotRow[k])];
+  for (std::size_t u = 0; u < 2; ++u) {
+    if (u >= columns || pivotRow[u] < 0) return false;
+    const std::vector<mpq_class>& row = rows[static_cast<std::size_t>(pivotRow[u])];
     for (std::size_t j = 0; j < columns; ++j)
-      if (j != k && pivotRow[j] < 0 && row[j] != 0) return false;
-    out[k] = right[static_cast<std::size_t>(pivotRow[k])];
+      if (j != u && pivotRow[j] < 0 && row[j] != 0) return false;
+    for (int k = 0; k < 2; ++k) out[k][u] = right[k][static_cast<std::size_t>(pivotRow[u])];
   }
   return true;
 }
@@ -309,27 +310,50 @@ bool LinkImage(const TTetGluing& record, const std::vector<TTetPeripheral>& mapp
   }
   if (pieceSurface < 0) return false;
   const std::size_t columns = 2 + loops.size();
-  std::vector<std::vector<mpq_class>> rows(sides.size(), std::vector<mpq_class>(columns, 0));
-  std::vector<mpq_class> right[2] = {std::vector<mpq_class>(sides.size()), std::vector<mpq_class>(sides.size())};
+  // Each side's equation in integers first. The partner of a side (the same
+  // side seen from the triangle across the face) carries the negated
+  // equation whenever both flows are closed, and is then left out: the
+  // elimination below costs the square of the number of rows.
+  std::vector<std::vector<std::int64_t>> whole(sides.size(), std::vector<std::int64_t>(columns + 2, 0));
+  std::unordered_map<int, std::size_t> rowOfSide;
   bool drawn = false;
   for (std::size_t i = 0; i < sides.size(); ++i) {
     const int s = sides[i];
+    rowOfSide.emplace(s, i);
     const int t = s / 16, c = (s / 4) % 4, f = s % 4;
     for (int k = 0; k < 2; ++k) {
-      rows[i][static_cast<std::size_t>(k)] = mpz_class(static_cast<long>(record.Peripheral(t).flow[k][c][f]));
+      whole[i][static_cast<std::size_t>(k)] = record.Peripheral(t).flow[k][c][f];
       const std::int64_t piece = mapped[static_cast<std::size_t>(t)].flow[k][c][f];
       drawn = drawn || piece != 0;
-      right[k][i] = mpz_class(static_cast<long>(piece));
+      whole[i][columns + static_cast<std::size_t>(k)] = piece;
     }
     for (std::size_t w = 0; w < loops.size(); ++w) {
       const auto found = loops[w].find(s);
-      if (found != loops[w].end()) rows[i][2 + w] = found->second;
+      if (found != loops[w].end()) whole[i][2 + w] = found->second;
     }
   }
   if (!drawn) return true;
+  std::vector<std::vector<mpq_class>> rows;
+  std::vector<mpq_class> right[2];
+  for (std::size_t i = 0; i < sides.size(); ++i) {
+    const int s = sides[i];
+    const int t = s / 16, c = (s / 4) % 4, f = s % 4;
+    const TCornerMap& m = record.At(t).map[static_cast<std::size_t>(f)];
+    const int partner = SideIndex(record.At(t).partner[static_cast<std::size_t>(f)], m[static_cast<std::size_t>(c)],
+                                  m[static_cast<std::size_t>(f)]);
+    const auto other = rowOfSide.find(partner);
+    if (partner < s && other != rowOfSide.end()) {
+      bool negated = true;
+      for (std::size_t j = 0; j < columns + 2 && negated; ++j) negated = whole[other->second][j] == -whole[i][j];
+      if (negated) continue;
+    }
+    std::vector<mpq_class> row(columns);
+    for (std::size_t j = 0; j < columns; ++j) row[j] = mpz_class(static_cast<long>(whole[i][j]));
+    rows.push_back(std::move(row));
+    for (std::size_t k = 0; k < 2; ++k) right[k].push_back(mpz_class(static_cast<long>(whole[i][columns + k])));
+  }
   mpq_class solution[2][2];
-  for (int k = 0; k < 2; ++k)
-    if (!SolveFirstTwo(rows, right[k], solution[k])) return true;
+  if (!SolveFirstTwo(rows, right, solution)) return true;
   // Piece curve k = solution[k][0] r1 + solution[k][1] r2: the columns of B.
   std::int32_t entries[4];
   if (!FitsInt32(solution[0][0], entries[0]) || !FitsInt32(solution[1][0], entries[1]) ||

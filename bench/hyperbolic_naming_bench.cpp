@@ -1,0 +1,101 @@
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "foundation/limit_clock.h"
+#include "recognition/atom_move_search.h"
+#include "recognition/atom_table.h"
+#include "shell/document_commands.h"
+#include "shell/options.h"
+#include "support/scrambled_triangulation.h"
+
+// Naming hyperbolic pieces given by triangulations that are not the table's,
+// with the settings of a fresh profile and processor time:
+//   - MoveSearch/<extra>: the atom move search alone, once (its answers are
+//     remembered for the process), on the other minimal triangulations of
+//     v0178 and v2890 (7 tetrahedra, one and two cusps) that are far from the
+//     census ones (extra 0), and on those grown by extra tetrahedra with
+//     random 2-3 and 3-2 moves;
+//   - RecognizeSet/<k>: "Recognize" on a set of k items, half closed
+//     hyperbolic census manifolds grown by 4 tetrahedra, half cusped census
+//     manifolds under other triangulations of their size; time per set, and
+//     how many were named. A single command settles a named answer at a
+//     quarter of its time limit, which dominates the closed items' time.
+//
+//   hyperbolic_naming_bench --benchmark_filter=MoveSearch
+
+namespace {
+
+struct THyperbolicBenchItem {
+  const char* signature;
+  int tetrahedra;
+  int cusps;  // 0: closed
+  const char* named;
+};
+
+const std::vector<THyperbolicBenchItem>& HyperbolicBenchItems() {
+  static const std::vector<THyperbolicBenchItem> items = {
+      {"jLvAMPQadfgghhiiijaqgjqxims", 9, 0, "Volume=0.942707362"},
+      {"hLALPkbcbefggghxwndanw", 7, 1, "('v0178')"},
+      {"jLvALQQadfgfihhiijaqjvuxxec", 9, 0, "Volume=0.981368828"},
+      {"hLLwQkacdgfffgnkqhjnbr", 7, 2, "('v2890')"},
+      {"jLLvQMQcdfeghiihihsqaggqtni", 9, 0, "Volume=1.263709238"},
+      {"gLLAQadedeffnmllwoj", 6, 1, "('s183')"},
+      {"kLLLALQkcegfegjiijjhqhaxrlmhlf", 10, 0, "Volume=1.529477329"},
+      {"gLLAQacdefefjkxxhkw", 6, 1, "('s247')"},
+  };
+  return items;
+}
+
+void BM_MoveSearch(benchmark::State& state) {
+  const int extra = static_cast<int>(state.range(0));
+  const THyperbolicBenchItem cusped[] = {{"hLAwAkbcbdffgghxwqwcaw", 7, 1, "('v0178')"},
+                                          {"hLLzQkcdceegggqsjawvjr", 7, 2, "('v2890')"}};
+  LoadAtomTable();
+  unsigned seed = 1;
+  int named = 0, tried = 0;
+  for (auto _ : state) {
+    for (const THyperbolicBenchItem& item : cusped) {
+      state.PauseTiming();
+      const std::string other =
+          extra == 0 ? item.signature : ScrambledSignature(item.signature, item.tetrahedra + extra, 97u * seed++ + 13u);
+      state.ResumeTiming();
+      const TTableRecord* record = FindAtomRecordByMovesFromSignature(other, item.cusps);
+      ++tried;
+      named += record != nullptr ? 1 : 0;
+    }
+  }
+  state.counters["named"] = benchmark::Counter(named);
+  state.counters["tried"] = benchmark::Counter(tried);
+}
+BENCHMARK(BM_MoveSearch)->Arg(0)->Arg(1)->Arg(2)->Arg(4)->Iterations(1)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+void BM_RecognizeSet(benchmark::State& state) {
+  const std::size_t k = static_cast<std::size_t>(state.range(0));
+  unsigned seed = static_cast<unsigned>(1000 * k);
+  int named = 0;
+  for (auto _ : state) {
+    for (std::size_t i = 0; i < k; ++i) {
+      const THyperbolicBenchItem& item = HyperbolicBenchItems()[i];
+      state.PauseTiming();
+      const std::string text =
+          ScrambledSignature(item.signature, item.tetrahedra + (item.cusps == 0 ? 4 : 0), seed++) + "\n";
+      state.ResumeTiming();
+      const TCommandResult r = RunCommandOnText(46, text, TOptionValues{});
+      const std::size_t at = r.shown.find("Manifold is");
+      named += at != std::string::npos && r.shown.find(item.named, at) != std::string::npos &&
+                       r.shown.find("unrecognized", at) == std::string::npos
+                   ? 1
+                   : 0;
+    }
+  }
+  state.counters["named"] = benchmark::Counter(named);
+  state.counters["items"] = benchmark::Counter(static_cast<double>(k));
+}
+BENCHMARK(BM_RecognizeSet)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Iterations(1)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
