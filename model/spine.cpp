@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "foundation/checked_int64.h"
+#include "foundation/stop_poll.h"
 #include "model/cell.h"
 #include "model/cell_components.h"
 #include "model/cell_word_list.h"
@@ -211,13 +212,26 @@ TSpine* TSpine::ComponentOfObject(const TObjectHeader* object) {
   return nullptr;
 }
 
-void TSpine::MoveComponentTo(const TObjectList& cells, TSpine& target) {
+TSpine::TThickOfObject TSpine::ThickObjectsByPart() const {
+  TThickOfObject thickOf;
+  const TObjectManager& here = Objects();
+  for (int k = 0; k < here.Count(); ++k) {
+    TObjectHeader* object = here.At(k);
+    if (TThickCell::Of(object) != nullptr) thickOf[TThickCell::Part(object, 1).Object()] = object;
+    if (TThickEdge::Of(object) != nullptr) thickOf[TThickEdge::Edge(object).Object()] = object;
+  }
+  return thickOf;
+}
+
+void TSpine::MoveComponentTo(const TObjectList& cells, TSpine& target, const TThickOfObject& thickOf,
+                             TStopPoll& poll) {
   TObjectManager& here = Objects();
   TObjectManager& there = target.Objects();
   std::unordered_set<const TObjectHeader*> moved;
   // Each object is registered in the target before it leaves this manager,
   // so that its reference count never falls to zero on the way.
   auto move = [&](TObjectHeader* object) {
+    poll.Step();
     if (object == nullptr || !moved.insert(object).second || !here.Contains(object)) return;
     there.Register(object);
     here.Unregister(object);
@@ -237,14 +251,9 @@ void TSpine::MoveComponentTo(const TObjectList& cells, TSpine& target) {
   // On a thickened spine the thick cells and edges of the component go
   // with it, and so do the boundary surfaces that hold their copies (a
   // surface lies around one component only).
-  // One pass over the thick objects finds them all (a search per cell and
-  // edge would cost the square of the spine's size).
-  std::unordered_map<const TObjectHeader*, TObjectHeader*> thickOf;
-  for (int k = 0; k < here.Count(); ++k) {
-    TObjectHeader* object = here.At(k);
-    if (TThickCell::Of(object) != nullptr) thickOf[TThickCell::Part(object, 1).Object()] = object;
-    if (TThickEdge::Of(object) != nullptr) thickOf[TThickEdge::Edge(object).Object()] = object;
-  }
+  // The caller's one pass over the thick objects finds them all (a search
+  // per cell and edge, or a pass per component, would cost the square of
+  // the spine's size).
   auto thickOfObject = [&](const TObjectHeader* object) -> TObjectHeader* {
     auto found = thickOf.find(object);
     return found != thickOf.end() ? found->second : nullptr;
@@ -272,12 +281,22 @@ int TSpine::SplitIntoComponents() {
   if (n < 2) return 0;
 
   TSpine* head = Head();
-  for (int k = 1; k < n; ++k) {
+  const TThickOfObject thickOf = ThickObjectsByPart();
+  // A stop between components leaves a chain split part of the way, each
+  // link a whole component: the same manifold, dropped with the command.
+  TStopPoll poll;
+  // The last component first: its objects stand last in the list, where a
+  // removal finds them at once and moves nothing behind them; moving the
+  // first ones first made a split into many components quadratic. Each
+  // new component goes after the one made before, so the chain keeps its
+  // order (this spine, then the components from the last to the second).
+  TSpine* tail = this;
+  for (int k = n - 1; k >= 1; --k) {
     auto* component = new TSpine;
     component->Component().SetNumber(k + 1);
     component->Objects().SetOwner(head);
     component->Objects().SetCreationTag(Objects().CreationTag());
-    MoveComponentTo(TObjectList::OfBody(components.WordAt(k)), *component);
+    MoveComponentTo(TObjectList::OfBody(components.WordAt(k)), *component, thickOf, poll);
     component->SetOwnerSpine(head);
     component->SetHomologyList(homology_);
     component->molecule_->SetVertexCount(molecule_->VertexCount());
@@ -286,8 +305,9 @@ int TSpine::SplitIntoComponents() {
     // with the chain. An unthickened one gets none: the thickening builds
     // them later, and building them twice would leave a second piece.
     if (component->BoundaryCount() > 0) component->molecule_->BuildBoundaryAtoms();
-    component->SetNext(next_);
-    SetNext(component);
+    component->SetNext(tail->next_);
+    tail->SetNext(component);
+    tail = component;
     component->SetSourceKind(sourceKind_);
   }
   int number = 1;

@@ -21,6 +21,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <unordered_map>
 
 #include "model/complex.h"
 #include "model/object_list.h"
@@ -28,6 +29,7 @@
 #include "model/thickening_report.h"
 
 class THomologyList;
+class TStopPoll;
 class TObjectTable;
 class TOutput;
 
@@ -232,7 +234,10 @@ class TSpine : public TComplex {
  private:
   bool IsChainHead() const;
   void CopyOwnDataTo(TSpine& target, TStopPoll* poll) const;
-  void MoveComponentTo(const TObjectList& cells, TSpine& target);
+  // Each thick cell and thick edge by its first part (the cell or edge it thickens).
+  using TThickOfObject = std::unordered_map<const TObjectHeader*, TObjectHeader*>;
+  TThickOfObject ThickObjectsByPart() const;
+  void MoveComponentTo(const TObjectList& cells, TSpine& target, const TThickOfObject& thickOf, TStopPoll& poll);
 
   int sourceKind_ = kSourceUnset;
   TSpine* next_ = nullptr;

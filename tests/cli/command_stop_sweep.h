@@ -63,6 +63,18 @@ inline std::string SubdividedSpineText(const fs::path& folder) {
 // A large lens space as a Heegaard diagram: L(2001,7).
 inline const char* LargeLensSpaceText() { return "heegaard 0 2001 1 0 7 0\n"; }
 
+// 150,000 cells, each on two edges of its own ("1 2 -1 -2", "3 4 -3 -4",
+// ...): a text of as many components, which the reader splits into a chain
+// of spines before anything else is done.
+inline std::string ManyComponentsText() {
+  std::string text;
+  for (int i = 0; i < 150000; ++i) {
+    const std::string a = std::to_string(2 * i + 1), b = std::to_string(2 * i + 2);
+    text += a + " " + b + " -" + a + " -" + b + "\n";
+  }
+  return text;
+}
+
 // The commands whose stopped report stands: a series prints the table of
 // what it finished (and the lines of the items it could not run), a
 // Turaev-Viro list the orders it finished, the searches what they found (the

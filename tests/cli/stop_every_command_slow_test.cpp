@@ -1,5 +1,6 @@
 // Ctrl+C stops every command of `sorvelin --list` within half a second, each
-// tried on a large spine (a cell text of 2 MB) and on a large lens space.
+// tried on a large spine (a cell text of 2 MB), on a large lens space and on
+// a text of many components.
 #include "cli/command_stop_sweep.h"
 
 namespace {
@@ -13,10 +14,12 @@ TEST(StopEveryCommandTest, OnLargeInputs) {
   ASSERT_FALSE(spine.empty()) << "the subdivided spine could not be made";
   const std::vector<std::string> commands = ListedCommandNames();
   ASSERT_GT(commands.size(), 40u);
+  const std::string manyComponents = ManyComponentsText();
   for (const std::string& command : commands) {
     if (!ReadsADocument(command)) continue;
     ExpectStopsPromptly(folder, command, spine);
     ExpectStopsPromptly(folder, command, LargeLensSpaceText());
+    ExpectStopsPromptly(folder, command, manyComponents);
   }
   fs::remove_all(folder);
 }
