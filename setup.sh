@@ -4,10 +4,11 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-# clang and its runtime libraries build the fuzz targets (tests/fuzz/run.sh).
+# clang and its runtime libraries build the fuzz targets (tests/fuzz/run.sh);
+# CI links with lld, much the quicker linker for the sanitizer build's programs.
 # GMP gives the exact big integers of homology and of the quantum invariants.
 packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev libgmp-dev
-          clang libclang-rt-dev)
+          clang libclang-rt-dev lld)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -8,16 +8,10 @@
 
 #include <string>
 
-namespace {
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 const char* SkipAny(const char* text, const char* characters) {
   while (*text != '\0' && std::strchr(characters, *text) != nullptr) ++text;
   return text;
 }
-
-}  // namespace
 
 TIntegerScan ParseIntegerChecked(int& result, const char*& end, const char* text) {
   if (text == nullptr) return TIntegerScan::NoNumber;

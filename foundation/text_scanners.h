@@ -6,6 +6,13 @@
 // (callers report the token); ParseIntegerChecked tells the two failures apart.
 #pragma once
 
+// '0' to '9' only, whatever the locale (std::isdigit depends on it and takes
+// no plain char).
+inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The text past its leading characters that are among the given ones.
+const char* SkipAny(const char* text, const char* characters);
+
 enum class TIntegerScan { Ok, NoNumber, OutOfRange };
 
 // Skips " \t\n\r", then reads a decimal integer with an optional sign. On

@@ -84,14 +84,6 @@ std::array<int, 4> FacesByCornerNumber(const std::array<int, 4>& corner) {
   return faces;
 }
 
-// The position in face a of the edge that face a shares with face b.
-int SharedEdgePosition(int a, int b) {
-  for (int p = 0; p < 3; ++p) {
-    if (TDetail::FaceCornerMap(a, p) == b) return p;
-  }
-  return -1;
-}
-
 }  // namespace
 
 void TDWCalculator::Setup(TSpine& spine) {

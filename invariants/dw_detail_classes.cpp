@@ -4,32 +4,12 @@
 #include <stdexcept>
 
 #include "foundation/stop_poll.h"
+#include "invariants/dw_union_find.h"
 #include "model/detail.h"
 #include "model/details_description.h"
 #include "model/object_header.h"
 
 namespace {
-
-class TUnionFind {
- public:
-  explicit TUnionFind(std::size_t n) : parent_(n) { std::iota(parent_.begin(), parent_.end(), 0); }
-  int Find(int x) {
-    while (parent_[static_cast<std::size_t>(x)] != x) {
-      int& up = parent_[static_cast<std::size_t>(x)];
-      up = parent_[static_cast<std::size_t>(up)];
-      x = up;
-    }
-    return x;
-  }
-  void Join(int a, int b) {
-    a = Find(a);
-    b = Find(b);
-    if (a != b) parent_[static_cast<std::size_t>(std::max(a, b))] = std::min(a, b);
-  }
-
- private:
-  std::vector<int> parent_;
-};
 
 // Dense class numbers in the order the roots are first met.
 std::vector<int> Number(TUnionFind& classes, std::size_t n, int& count) {
@@ -117,4 +97,11 @@ std::array<int, 6> TDWDetailClasses::SixEdgeValues(int i) const {
   std::array<int, 6> values{};
   for (std::size_t k = 0; k < 6; ++k) values[k] = EdgeValue(i, kOrder[k][0], kOrder[k][1]);
   return values;
+}
+
+int SharedEdgePosition(int a, int b) {
+  for (int p = 0; p < 3; ++p) {
+    if (TDetail::FaceCornerMap(a, p) == b) return p;
+  }
+  return -1;
 }

@@ -63,3 +63,7 @@ class TDWDetailClasses {
   int edgeClasses_ = 0;
   int sphereClasses_ = 0;
 };
+
+// The position in face a of a detail of the edge that face a shares with
+// face b; -1 when there is none (b is a).
+int SharedEdgePosition(int a, int b);

@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "foundation/stop_poll.h"
+#include "invariants/dw_union_find.h"
 #include "model/detail.h"
 #include "model/details_description.h"
 
@@ -16,26 +17,6 @@ namespace {
 // A within B of corner sets (A = B for a vertex of the subdivision, i.e. the
 // barycentre of the face A of the tetrahedron).
 int Key(int tetrahedron, int a, int b) { return tetrahedron * 256 + a * 16 + b; }
-
-class TUnionFind {
- public:
-  explicit TUnionFind(int n) : parent_(n) { std::iota(parent_.begin(), parent_.end(), 0); }
-  int Find(int x) {
-    while (parent_[x] != x) {
-      parent_[x] = parent_[parent_[x]];
-      x = parent_[x];
-    }
-    return x;
-  }
-  void Join(int a, int b) {
-    a = Find(a);
-    b = Find(b);
-    if (a != b) parent_[std::max(a, b)] = std::min(a, b);
-  }
-
- private:
-  std::vector<int> parent_;
-};
 
 // Dense numbers for the classes of some keys, in the order first met.
 class TClassNumbers {
@@ -101,7 +82,7 @@ int MapMask(const TGluing& gluing, int mask) {
 void TDWOrderedComplex::Setup(const TComplex& spine, bool forceSubdivision) {
   const std::vector<std::array<TGluing, 4>> gluings = ReadGluings(spine);
   const int n = static_cast<int>(gluings.size());
-  TUnionFind classes(n * 256);
+  TUnionFind classes(static_cast<std::size_t>(n) * 256);
   TStopPoll poll;
   for (int t = 0; t < n; ++t) {
     for (int f = 0; f < 4; ++f) {

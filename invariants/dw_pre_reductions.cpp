@@ -396,14 +396,6 @@ int ReduceOppositeEdgePair(TDetailsDescription& description, int mode) {
 
 namespace {
 
-// The position in face a of the edge that face a shares with face b.
-int SharedEdgePosition(int a, int b) {
-  for (int p = 0; p < 3; ++p) {
-    if (TDetail::FaceCornerMap(a, p) == b) return p;
-  }
-  return -1;
-}
-
 // Splits the loop edge on faces a and b of detail i. Where a tetrahedron
 // holds that edge twice, halving each tetrahedron once is no subdivision, so
 // that tetrahedron is taken apart first and the edge is split on a later

@@ -17,7 +17,7 @@
 namespace {
 
 constexpr int kCuttingCaptionId = 3045;  // "Cutting along normal torus"
-constexpr int kSearchedPlateDegree = 254;
+constexpr int kListSearchPlateDegree = 254;
 
 }  // namespace
 
@@ -53,7 +53,7 @@ TNormalTorusListSearch SearchNormalTori(TSpine& spine, bool mayChooseDefault, st
   TSurfaceSearchState state;
   state.variant = 0;
   state.visitLimit = visitLimit;
-  while (FindNextNormalTorus(spine, state, kSearchedPlateDegree, boundaryCount > 1 ? &tubed : nullptr)) {
+  while (FindNextNormalTorus(spine, state, kListSearchPlateDegree, boundaryCount > 1 ? &tubed : nullptr)) {
     TFoundSurface surface;
     surface.plates = state.cells;
     surface.quads.assign(state.quads.begin(), state.quads.end());

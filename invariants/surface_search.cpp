@@ -85,7 +85,7 @@ class TOrientedUnion {
   std::vector<int> flip_;
 };
 
-std::vector<std::uint32_t> QuadCounts(const TVertexWingTable& table) {
+std::vector<std::uint32_t> SurfaceQuadCounts(const TVertexWingTable& table) {
   std::vector<std::uint32_t> quads;
   for (int v = 0; v < table.Count(); ++v) quads.push_back(table.At(v).quads);
   return quads;
@@ -356,7 +356,7 @@ TSurfaceSearchResult SearchSpineSurfaces(TSpine& spine, bool classify) {
     if (!CheckVertexEquations(snapshot.Vertices(), plates, skip)) continue;
     TFoundSurface surface;
     surface.plates.assign(plates.begin(), plates.end());
-    surface.quads = QuadCounts(snapshot.Vertices());
+    surface.quads = SurfaceQuadCounts(snapshot.Vertices());
     surface.components = DescribeDegreeOneSurface(snapshot, plates);
     if (!classify) {
       result.surfaces.push_back(std::move(surface));

@@ -17,7 +17,7 @@ using TKey = std::uint64_t;
 constexpr int kBitsPerCell = 4;
 // Nodes of the enumeration between two polls (each costs a few field
 // operations, so this is well under a millisecond).
-constexpr unsigned kPollInterval = 1024;
+constexpr unsigned kTreeSumPollInterval = 1024;
 
 enum class TFactorKind { kCell, kEdge, kVertex, kTable };
 
@@ -157,7 +157,7 @@ class TBucketSum {
     const int count = maxColour_ / step_ + 1;
     for (int c = 0; c <= maxColour_; c += step_) {
       if (d <= 1) share_[d] = static_cast<double>(c / step_) / count;
-      if (++nodes_ >= kPollInterval) {
+      if (++nodes_ >= kTreeSumPollInterval) {
         nodes_ = 0;
         tick_(share_[0] + share_[1] / count);
       }
@@ -258,7 +258,7 @@ std::vector<int> BagOrder(int x, const std::vector<std::unique_ptr<TFactor>>& bu
 }
 
 // A thrown marker: the caller's poll gave up.
-struct TGaveUp {};
+struct TTreeSumGaveUp {};
 
 }  // namespace
 
@@ -363,7 +363,7 @@ std::optional<TCyclotomicNumber> TTuraevViroTreeSum::Sum(TTuraevViroOrderTables&
   std::size_t stepIndex = 0;
   const std::function<void(double)> tick = [&](double within) {
     const double share = (before + within * weight[stepIndex]) / (total > 0 ? total : 1);
-    if (!poll(std::min(1.0, share))) throw TGaveUp();
+    if (!poll(std::min(1.0, share))) throw TTreeSumGaveUp();
   };
 
   TCyclotomicNumber result(r, 1);
@@ -402,7 +402,7 @@ std::optional<TCyclotomicNumber> TTuraevViroTreeSum::Sum(TTuraevViroOrderTables&
       }
       before += weight[stepIndex];
     }
-  } catch (const TGaveUp&) {
+  } catch (const TTreeSumGaveUp&) {
     return std::nullopt;
   }
   return result;

@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr const char* kSourceName = "cell";
+constexpr const char* kCellSource = "cell";
 constexpr unsigned kLineDetachedWithoutVertex = 498;
 
 int Opposite(int direction) { return direction == 2 ? 1 : 2; }
@@ -180,7 +180,7 @@ int TCell::DetachFromVertex(TObjectHeader* cell, TObjectManager* manager) {
   TCell* c = Of(cell);
   if (c == nullptr || c->type != 2) return 0;
   if (!c->vertex.IsValid()) {
-    ReportInternalError(kSourceName, kLineDetachedWithoutVertex);
+    ReportInternalError(kCellSource, kLineDetachedWithoutVertex);
     return 0;
   }
   THandle keep(cell);

@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr int kHeadingDetailError = 400;
 constexpr int kMessageGluingDefined = 420;
 
 constexpr int kFaceCorners[4][3] = {{3, 2, 1}, {2, 3, 0}, {1, 0, 3}, {0, 1, 2}};

@@ -24,6 +24,10 @@
 
 #include "model/handle.h"
 
+// "Detail representation error : ", the heading of the messages about a bad
+// detail description.
+inline constexpr int kHeadingDetailError = 400;
+
 class TComplex;
 
 struct TDetail : TObjectHeader {

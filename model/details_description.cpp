@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr int kHeadingDetailError = 400;
 constexpr int kMessageComplete = 401;
 constexpr int kMessageNoDetails = 415;
 constexpr int kMessageGluingUndefined = 416;

@@ -50,10 +50,9 @@
 
 namespace {
 
-constexpr int kHeadingDetailError = 400;
 constexpr int kMessageVertexValency = 418;
 constexpr int kMessageEdgeValency = 419;
-constexpr const char* kSourceName = "details_spine";
+constexpr const char* kDetailsSpineSource = "details_spine";
 
 // The details of a description in the manager's order.
 std::vector<TObjectHeader*> DetailsOf(const TObjectManager& objects) {
@@ -123,7 +122,7 @@ void TDetailsDescription::TraceCell(TComplex& complex, TObjectHeader* first, int
   long steps = 12L * DetailCount() + 1;
   do {
     if (--steps < 0 || TDetail::Of(detail) == nullptr) {
-      ReportInternalError(kSourceName, __LINE__);
+      ReportInternalError(kDetailsSpineSource, __LINE__);
       return;
     }
     TDetail::SetEdgeValue(detail, value, face, position);
@@ -135,7 +134,7 @@ void TDetailsDescription::TraceCell(TComplex& complex, TObjectHeader* first, int
     face = TDetail::FaceCornerMap(partnerFace, arrival);
     position = arrival;
     if (face < 0 || position < 0) {
-      ReportInternalError(kSourceName, __LINE__);
+      ReportInternalError(kDetailsSpineSource, __LINE__);
       return;
     }
   } while (detail != first || face != firstFace || position != firstPosition);

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr const char* kSourceName = "objman";
+constexpr const char* kObjmanSource = "objman";
 constexpr unsigned kLineLostCursor = 369;
 constexpr unsigned kLineNoObject = 595;
 
@@ -206,7 +206,7 @@ TObjectHeader* TObjectManager::Next(const TObjectHeader* object) {
   int kind = object->kind;
   int index = IndexOf(object);
   if (!IsKindIndex(kind) || index < 0) {
-    ReportInternalError(kSourceName, kLineLostCursor);
+    ReportInternalError(kObjmanSource, kLineLostCursor);
     return nullptr;
   }
   cursorPositions_[kind] = index;
@@ -433,7 +433,7 @@ TObjectManager* ManagerAt(int i) {
 
 TObjectManager* ManagerOfObject(const TObjectHeader* object) {
   if (object == nullptr) {
-    ReportInternalError(kSourceName, kLineNoObject);
+    ReportInternalError(kObjmanSource, kLineNoObject);
     return nullptr;
   }
   // Newest first: the objects a computation works on belong to the managers

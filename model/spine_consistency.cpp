@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr const char* kSourceName = "spine_consistency";
+constexpr const char* kSpineConsistencySource = "spine_consistency";
 
 std::atomic<TValidationFailureHandler> gFailureHandler{nullptr};
 std::atomic<TVertexLinkAnalysis> gVertexLinkAnalysis{nullptr};
@@ -189,7 +189,7 @@ int ValidateSpine(TSpine& spine) {
   if (spine.Next() != nullptr && ValidateSpine(*spine.Next()) == 0) result = 0;
   --tDepth;
   if (result == 0 && tDepth == 0) {
-    ReportInternalError(kSourceName, tFirstFailure);
+    ReportInternalError(kSpineConsistencySource, tFirstFailure);
     tReportedLine = tFirstFailure;
     gFailed.store(true);
     if (TValidationFailureHandler handler = gFailureHandler.load()) handler();
@@ -207,6 +207,6 @@ void ClearSpineValidationFailure() {
 }
 std::string SpineValidationFailureText() {
   if (tReportedLine == 0) return {};
-  return FormatText(StringTableText(155).value_or("Internal error : %s %u"), kSourceName, tReportedLine);
+  return FormatText(StringTableText(155).value_or("Internal error : %s %u"), kSpineConsistencySource, tReportedLine);
 }
 void SetVertexLinkAnalysis(TVertexLinkAnalysis analysis) { gVertexLinkAnalysis.store(analysis); }

@@ -44,8 +44,7 @@
 
 namespace {
 
-constexpr const char* kSourceName = "spine_thickening";
-constexpr int kHeadingThickeningError = 440;
+constexpr const char* kSpineThickeningSource = "spine_thickening";
 constexpr int kMessageVertexValency = 443;
 constexpr int kMessageThickenable = 444;
 constexpr int kMessageEmptySpine = 449;
@@ -421,7 +420,7 @@ int TSpine::RemoveThickCell(TObjectHeader* thickCell) {
       THandle h = TThickEdge::SideOfCell(thickEdge, plus);
       THandle g = TThickEdge::SideOfCell(thickEdge, minus);
       if (!h.IsValid() || !g.IsValid()) {
-        ReportInternalError(kSourceName, __LINE__);
+        ReportInternalError(kSpineThickeningSource, __LINE__);
         return 0;
       }
       int labels[4];
@@ -448,7 +447,7 @@ int TSpine::RemoveThickCell(TObjectHeader* thickCell) {
       THandle h = TThickEdge::SideOfCell(thickEdge, otherPlus);
       THandle g = TThickEdge::SideOfCell(thickEdge, otherMinus);
       if (!h.IsValid() || !g.IsValid()) {
-        ReportInternalError(kSourceName, __LINE__);
+        ReportInternalError(kSpineThickeningSource, __LINE__);
         return 0;
       }
       TCell::ReplaceEdge(otherPlus, h, g, 1);

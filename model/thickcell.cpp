@@ -29,8 +29,7 @@
 
 namespace {
 
-constexpr const char* kSourceName = "thickcell";
-constexpr int kHeadingThickeningError = 440;
+constexpr const char* kThickcellSource = "thickcell";
 constexpr int kMessageEmptyBoundary = 441;
 constexpr int kMessageCommonEdges = 445;
 constexpr int kMessageNoCornerCell = 446;
@@ -204,13 +203,13 @@ int TThickCell::PassagePosition(const TObjectHeader* thickCell, int i) {
   THandle thickEdge = ThickEdgeAtPassage(thickCell, i);
   int k = TThickEdge::FindCellPosition(thickEdge, t->cell);
   if (k < 0) {
-    ReportInternalError(kSourceName, __LINE__);
+    ReportInternalError(kThickcellSource, __LINE__);
     return -1;
   }
   while (TThickEdge::PassageIndexAt(thickEdge, k) != i) {
     k = TThickEdge::FindCellPosition(thickEdge, t->cell, k);
     if (k < 0) {
-      ReportInternalError(kSourceName, __LINE__);
+      ReportInternalError(kThickcellSource, __LINE__);
       return -1;
     }
   }
@@ -274,7 +273,7 @@ int TThickCell::WalkBoundary(const TObjectHeader* thickCell, int i, int /*h*/, i
   THandle neighbour = TThickEdge::CellAtPassage(incomingThick, l);
   int k = TThickEdge::PassageIndexAt(incomingThick, l);
   if (!neighbour.IsValid() || k < 0) {
-    ReportInternalError(kSourceName, __LINE__);
+    ReportInternalError(kThickcellSource, __LINE__);
     return -1;
   }
   bool sameWay = TCell::DirectionAt(neighbour, k) == incomingDirection;
@@ -318,7 +317,7 @@ int TThickCell::BuildAll(TObjectHeader* thickCell, TComplex& thickening,
     THandle plusSide = TThickEdge::SideBetween(thickEdge, h, l);
     THandle minusSide = TThickEdge::SideBetween(thickEdge, h, m);
     if (!plusSide.IsValid() || !minusSide.IsValid()) {
-      ReportInternalError(kSourceName, __LINE__);
+      ReportInternalError(kThickcellSource, __LINE__);
       result = 0;
       break;
     }

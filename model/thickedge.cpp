@@ -22,8 +22,7 @@
 
 namespace {
 
-constexpr const char* kSourceName = "thickedge";
-constexpr int kHeadingThickeningError = 440;
+constexpr const char* kThickedgeSource = "thickedge";
 constexpr int kMessageEdgeValency = 442;
 
 // Names and numbers side k of a thick edge: the thick edge's display name
@@ -69,7 +68,7 @@ int TThickEdge::Build(TObjectHeader* thickEdge, TObjectHeader* edge, TComplex& t
   t->passageIndex.Clear();
   for (int k = 0; k < 3 && wings != nullptr; ++k) {
     int j = IndexedWingPassage(*wings, edge, k);
-    if (j < 0) ReportInternalError(kSourceName, __LINE__);
+    if (j < 0) ReportInternalError(kThickedgeSource, __LINE__);
     t->passageIndex.AppendValue(j);
   }
   for (int k = 0; k < 3 && wings == nullptr; ++k) {
@@ -85,7 +84,7 @@ int TThickEdge::Build(TObjectHeader* thickEdge, TObjectHeader* edge, TComplex& t
     while (j < length && TCell::EdgeAt(cell, j).Object() != edge) ++j;
     if (j >= length) {
       // The cell lists the edge more often than its word passes it.
-      ReportInternalError(kSourceName, __LINE__);
+      ReportInternalError(kThickedgeSource, __LINE__);
       j = -1;
     }
     t->passageIndex.AppendValue(j);
@@ -234,7 +233,7 @@ THandle ThickEdgeOfEdge(const TObjectHeader* edge) {
   if (edge == nullptr) return THandle();
   TObjectManager* manager = ManagerOfObject(edge);
   if (manager == nullptr) {
-    ReportInternalError(kSourceName, __LINE__);
+    ReportInternalError(kThickedgeSource, __LINE__);
     return THandle();
   }
   for (int k = 0; k < manager->Count(); ++k) {

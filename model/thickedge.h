@@ -26,6 +26,10 @@
 #include "model/handle.h"
 #include "model/object_list.h"
 
+// "Thicking error : ", the heading of the messages about a thickening that
+// went wrong.
+inline constexpr int kHeadingThickeningError = 440;
+
 class TComplex;
 class TObjectManager;
 class TObjectCorrespondence;

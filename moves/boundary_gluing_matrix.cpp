@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr const char* kSourceName = "boundary_gluing_matrix";
+constexpr const char* kBoundaryGluingMatrixSource = "boundary_gluing_matrix";
 
 // The coordinates of the four curves in a basis of H_1 of the torus, read
 // without changing it (tree-cotree): a spanning tree T of its graph, a
@@ -200,7 +200,7 @@ int SpineBoundaryGluingMatrix(const TComplex& surface, int out[4]) {
   if (surface.SurfaceClass() != 2) return 0;
   long long coordinates[2][4];
   if (!TorusCurveCoordinates(surface, coordinates)) {
-    ReportInternalError(kSourceName, __LINE__);
+    ReportInternalError(kBoundaryGluingMatrixSource, __LINE__);
     return 0;
   }
   // Rows: the two basis cycles; columns: the curves.

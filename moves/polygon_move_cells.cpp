@@ -16,7 +16,6 @@
 
 namespace {
 
-int SideCount(int subtype) { return subtype == 1 ? 2 : subtype <= 5 ? 3 : 4; }
 
 TObjectHeader* CellOf(const TObjectHeader* edge, int i) { return TEdge::CellAt(edge, i).Object(); }
 
@@ -44,7 +43,7 @@ int PolygonMoveNamesOf(TSpine& spine, int subtype, int surfaceIndex, const int p
   if (subtype < 1 || subtype > 14 || positions == nullptr) return 0;
   TComplex* surface = spine.BoundarySurfaceAt(surfaceIndex);
   if (surface == nullptr) return 0;
-  const int k = SideCount(subtype);
+  const int k = PolygonSideCount(subtype);
   TObjectHeader* e[4] = {nullptr, nullptr, nullptr, nullptr};
   for (int i = 0; i < k; ++i) {
     e[i] = surface->Objects().NthOfKind(kEdgeKind, positions[i]);

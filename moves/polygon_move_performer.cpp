@@ -65,7 +65,6 @@ namespace {
 constexpr int kDelicateNote = 304;
 constexpr int kCrudeNote = 305;
 
-int SideCount(int subtype) { return subtype == 1 ? 2 : subtype <= 5 ? 3 : 4; }
 
 struct TSide {
   THandle edge;
@@ -386,7 +385,7 @@ bool ToriKeepTheirCurves(TSpine& spine) {
 // choice bits that were read. 1 when done.
 int TryPolygon(TSpine& spine, int subtype, int surfaceIndex, const int positions[4], const int order[4],
                int assignment, int start, int choices, int* consulted, int* limit, int* counter, TString* text) {
-  const int k = SideCount(subtype);
+  const int k = PolygonSideCount(subtype);
   TComplex* surface = spine.BoundarySurfaceAt(surfaceIndex);
   if (surface == nullptr) return 0;
   std::vector<TSide> sides(static_cast<std::size_t>(k));
@@ -632,7 +631,7 @@ int PierceAfterQuadrangle(TSpine& spine, TComplex* sphere, TObjectHeader* newThi
 int GluePolygonCell(TSpine& spine, int subtype, int surfaceIndex, const int positions[4], int* limit, int* counter,
                     TString* text) {
   if (subtype < 1 || subtype > 14 || positions == nullptr) return 0;
-  const int k = SideCount(subtype);
+  const int k = PolygonSideCount(subtype);
   for (int i = 0; i < k; ++i)
     for (int j = 0; j < i; ++j)
       if (positions[i] == positions[j]) return 0;

@@ -16,7 +16,6 @@ constexpr int kLongText[6] = {292, 293, 294, 295, 296, 297};
 constexpr int kShortText[6] = {298, 299, 300, 301, 302, 303};
 
 // The sides and the polygon cells that a subtype names.
-int SideCount(int subtype) { return subtype == 1 ? 2 : subtype <= 5 ? 3 : 4; }
 int CellCount(int subtype) { return subtype == 1 || (subtype >= 3 && subtype <= 5) ? 2 : subtype == 2 ? 3 : 4; }
 
 std::string Name(const TObjectHeader* object) {
@@ -35,7 +34,7 @@ int ReportPolygonMove(TString& text, int subtype, const TObjectHeader* e1, const
   bool longForm = t1 != nullptr;
   std::string names[8];
   int n = 0;
-  for (int i = 0; i < SideCount(subtype); ++i) names[n++] = Name(edges[i]);
+  for (int i = 0; i < PolygonSideCount(subtype); ++i) names[n++] = Name(edges[i]);
   if (longForm)
     for (int i = 0; i < CellCount(subtype); ++i) names[n++] = Name(TThickCell::Part(cells[i], 1));
   int row = subtype <= 5 ? subtype - 1 : 5;
@@ -65,7 +64,7 @@ int DescribePolygonMove(TString& text, TSpine& spine, int subtype, int surfaceIn
   TObjectHeader* edges[4] = {nullptr, nullptr, nullptr, nullptr};
   for (int i = 0; i < 4; ++i) {
     if (positions[i] != -1) edges[i] = surface->Objects().NthOfKind(kEdgeKind, positions[i]);
-    if (i < SideCount(subtype) && edges[i] == nullptr) return 0;
+    if (i < PolygonSideCount(subtype) && edges[i] == nullptr) return 0;
   }
   return ReportPolygonMove(text, subtype, edges[0], edges[1], edges[2], edges[3]);
 }

@@ -7,6 +7,10 @@ class TSpine;
 class TString;
 struct TObjectHeader;
 
+// The sides of a polygon of the subtype: 2 for the biangle, 3 for the
+// triangles (2 to 5), 4 for the quadrangles.
+inline int PolygonSideCount(int subtype) { return subtype == 1 ? 2 : subtype <= 5 ? 3 : 4; }
+
 // Replaces the text by the form of the subtype (1 biangle, 2 to 5 triangles,
 // 6 to 14 quadrangles, followed by a blank and the subtype), with the
 // display names of the edges and, when the thick cells are given, of their

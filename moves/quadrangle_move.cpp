@@ -180,7 +180,7 @@ bool OpenQuadrangle(TSpine& spine, int subtype, int surfaceIndex, const int posi
   return ReadDirections(r);
 }
 
-int Subdivide(TSpine& spine, const THandle& thick, int at, int* p = nullptr, int* q = nullptr) {
+int SubdivideQuadrangle(TSpine& spine, const THandle& thick, int at, int* p = nullptr, int* q = nullptr) {
   return SubdivideThickEdgeAtPosition(spine, thick, at, p, q);
 }
 
@@ -242,11 +242,11 @@ void ThickEdgesOf(TSpine& spine, const TQuadrangle& r, THandle te[4]) {
 bool HalveInT2(TSpine& spine, TQuadrangle& r, bool e, bool crossE2) {
   if (crossE2) {
     int p = TCell::FindPassage(r.x[2], r.e[2], -1, 0);
-    if (p < 0 || Subdivide(spine, r.t[2], p, &p) == 0) return false;
+    if (p < 0 || SubdivideQuadrangle(spine, r.t[2], p, &p) == 0) return false;
     r.c[2] = TCell::EdgeAt(r.x[2], e ? p : p + 1);
   }
   int q = TCell::FindPassage(r.x[2], r.e[3], -1, 0);
-  if (q < 0 || Subdivide(spine, r.t[2], q, &q) == 0) return false;
+  if (q < 0 || SubdivideQuadrangle(spine, r.t[2], q, &q) == 0) return false;
   r.c[3] = TCell::EdgeAt(r.x[2], e ? q + 1 : q);
   return true;
 }
@@ -260,20 +260,20 @@ bool CrossAfterE0(TSpine& spine, TQuadrangle& r, int b0, int b1, int c1, bool& c
   THandle t0 = r.t[0];
   if (b0 == c1) {
     r.flag = b0 < b1 ? 1 : 0;
-    if (Subdivide(spine, t0, 0, &b0) == 0) return false;
-    if (Subdivide(spine, t0, b0, &b0) == 0 || Subdivide(spine, t0, b0, &b0) == 0) return false;
+    if (SubdivideQuadrangle(spine, t0, 0, &b0) == 0) return false;
+    if (SubdivideQuadrangle(spine, t0, b0, &b0) == 0 || SubdivideQuadrangle(spine, t0, b0, &b0) == 0) return false;
     r.c[0] = TCell::EdgeAt(r.x[0], 0);
     r.c[1] = TCell::EdgeAt(r.x[0], r.flag == 1 ? b0 + 1 : b0 + 2);
     r.c[2] = TCell::EdgeAt(r.x[1], r.flag == 1 ? b0 + 1 : b0);
     crossE2 = false;
     return true;
   }
-  if (Subdivide(spine, t0, 0, &b0, &c1) == 0) return false;
+  if (SubdivideQuadrangle(spine, t0, 0, &b0, &c1) == 0) return false;
   r.c[0] = TCell::EdgeAt(r.x[0], 0);
   int w = TCell::FindPassage(r.x[0], r.e[1], -1, 0);
   if (w < 0) return false;
   r.flag = w < c1 ? 1 : 0;
-  if (Subdivide(spine, t0, w, &w) == 0) return false;
+  if (SubdivideQuadrangle(spine, t0, w, &w) == 0) return false;
   r.c[1] = TCell::EdgeAt(r.x[0], w + 1);
   return true;
 }
@@ -346,10 +346,10 @@ int QuadrangleMove(TSpine& spine, int surfaceIndex, const int positions[4], int*
   if (!OpenQuadrangle(spine, 6, surfaceIndex, positions, 4, 4, 0, 0, r, text)) return 0;
   // The crossings: E0 and E1 halved in T0, E2 and E3 in T2.
   int p = TCell::FindPassage(r.x[0], r.e[0], -1, 0);
-  if (p < 0 || Subdivide(spine, r.t[0], p, &p) == 0) return 0;
+  if (p < 0 || SubdivideQuadrangle(spine, r.t[0], p, &p) == 0) return 0;
   r.c[0] = TCell::EdgeAt(r.x[0], p);
   p = TCell::FindPassage(r.x[0], r.e[1], -1, 0);
-  if (p < 0 || Subdivide(spine, r.t[0], p, &p) == 0) return 0;
+  if (p < 0 || SubdivideQuadrangle(spine, r.t[0], p, &p) == 0) return 0;
   r.c[1] = TCell::EdgeAt(r.x[0], p + 1);
   const bool turns1 = r.outDir[0] == r.inDir[1];
   const bool turns2 = r.outDir[1] == r.inDir[2];
@@ -370,19 +370,19 @@ int QuadrangleMove3CellsAdjacent(TSpine& spine, int surfaceIndex, const int posi
   if (b0 < 0 || b1 < 0 || c1 < 0) return 0;
   bool crossE2 = true;  // E2 still to be halved in T2
   if (b1 == 0) {
-    if (Subdivide(spine, t0, 0, &b0, &c1) == 0 || Subdivide(spine, t0, 0, &b0, &c1) == 0) return 0;
+    if (SubdivideQuadrangle(spine, t0, 0, &b0, &c1) == 0 || SubdivideQuadrangle(spine, t0, 0, &b0, &c1) == 0) return 0;
     r.flag = b0 < c1 ? 1 : 0;
     r.c[0] = TCell::EdgeAt(r.x[0], r.flag == 1 ? 1 : 0);
     r.c[1] = TCell::EdgeAt(r.x[1], r.flag == 1 ? 1 : 2);
   } else if (c1 == 0) {
-    if (Subdivide(spine, t0, 0, &b0) == 0 || Subdivide(spine, t0, 0, &b0) == 0) return 0;
+    if (SubdivideQuadrangle(spine, t0, 0, &b0) == 0 || SubdivideQuadrangle(spine, t0, 0, &b0) == 0) return 0;
     int u = TCell::FindPassage(r.x[0], r.e[1], -1, 0);
     const int v = TCell::FindPassage(r.x[1], r.e[1], -1, 0);
     if (u < 0 || v < 0) return 0;
     r.flag = u < v ? 1 : 0;
     r.c[0] = TCell::EdgeAt(r.x[0], r.flag == 1 ? 1 : 0);
     r.c[2] = TCell::EdgeAt(r.x[1], r.flag == 1 ? 0 : 1);
-    if (Subdivide(spine, t0, u, &u) == 0) return 0;
+    if (SubdivideQuadrangle(spine, t0, u, &u) == 0) return 0;
     r.c[1] = TCell::EdgeAt(r.x[0], u + 1);
     crossE2 = false;
   } else if (!CrossAfterE0(spine, r, b0, b1, c1, crossE2)) {
@@ -412,16 +412,16 @@ int QuadrangleMove3CellsOpposite(TSpine& spine, int surfaceIndex, const int posi
   };
   if ((d == 0 && b == c) || (c == 0 && b == d)) {
     const bool ad = d == 0;
-    if (Subdivide(spine, t0, 0, &b) == 0 || Subdivide(spine, t0, 0, &b) == 0) return 0;
-    if (Subdivide(spine, t0, b, &b) == 0 || Subdivide(spine, t0, b, &b) == 0) return 0;
+    if (SubdivideQuadrangle(spine, t0, 0, &b) == 0 || SubdivideQuadrangle(spine, t0, 0, &b) == 0) return 0;
+    if (SubdivideQuadrangle(spine, t0, b, &b) == 0 || SubdivideQuadrangle(spine, t0, b, &b) == 0) return 0;
     if (ad) set(at(0, 0), at(0, b + 2), at(2, b + 1), at(2, 1), 0);
     else set(at(0, 0), at(0, b + 2), at(2, 2), at(2, b), 0);
   } else if (d == 0 || c == 0) {
     // E3 (or E2) shares E0's thick edge; the other crossing stands apart.
     const bool ad = d == 0;
     int other = ad ? c : d;
-    if (Subdivide(spine, t0, 0, &b, &other) == 0 || Subdivide(spine, t0, 0, &b, &other) == 0) return 0;
-    if (Subdivide(spine, t0, b, &b, &other) == 0 || Subdivide(spine, t0, other, &b, &other) == 0) return 0;
+    if (SubdivideQuadrangle(spine, t0, 0, &b, &other) == 0 || SubdivideQuadrangle(spine, t0, 0, &b, &other) == 0) return 0;
+    if (SubdivideQuadrangle(spine, t0, b, &b, &other) == 0 || SubdivideQuadrangle(spine, t0, other, &b, &other) == 0) return 0;
     const bool below = other < b;
     if (ad) {
       if (below) set(at(0, 0), at(0, b + 1), at(2, other + 1), at(2, 1), 0);
@@ -434,8 +434,8 @@ int QuadrangleMove3CellsOpposite(TSpine& spine, int surfaceIndex, const int posi
     // E1 shares a thick edge with E2 (or E3).
     const bool bc = b == c;
     int other = bc ? d : c;
-    if (Subdivide(spine, t0, 0, &b, &other) == 0 || Subdivide(spine, t0, other, &b, &other) == 0) return 0;
-    if (Subdivide(spine, t0, b, &b, &other) == 0 || Subdivide(spine, t0, b, &b, &other) == 0) return 0;
+    if (SubdivideQuadrangle(spine, t0, 0, &b, &other) == 0 || SubdivideQuadrangle(spine, t0, other, &b, &other) == 0) return 0;
+    if (SubdivideQuadrangle(spine, t0, b, &b, &other) == 0 || SubdivideQuadrangle(spine, t0, b, &b, &other) == 0) return 0;
     const bool below = other < b;
     if (bc) {
       if (below) set(at(0, 0), at(0, b + 2), at(2, b + 1), at(2, other), 0);
@@ -445,25 +445,25 @@ int QuadrangleMove3CellsOpposite(TSpine& spine, int surfaceIndex, const int posi
       else set(at(0, 0), at(0, b + 1), at(2, other + 1), at(2, b + 1), 1);
     }
   } else if (c < b) {
-    if (Subdivide(spine, t0, b, &b, &c) == 0) return 0;
+    if (SubdivideQuadrangle(spine, t0, b, &b, &c) == 0) return 0;
     r.c[1] = at(0, b + 1);
-    if (Subdivide(spine, t0, c, &c) == 0) return 0;
+    if (SubdivideQuadrangle(spine, t0, c, &c) == 0) return 0;
     r.c[2] = at(2, c + 1);
     d = TCell::FindPassage(r.x[2], r.e[3], -1, 0);
-    if (d < 0 || Subdivide(spine, t0, d, &d) == 0) return 0;
+    if (d < 0 || SubdivideQuadrangle(spine, t0, d, &d) == 0) return 0;
     r.c[3] = at(2, d);
-    if (Subdivide(spine, t0, 0) == 0) return 0;
+    if (SubdivideQuadrangle(spine, t0, 0) == 0) return 0;
     r.c[0] = at(0, 0);
     r.flag = 0;
   } else if (c > b && d > b) {
-    if (Subdivide(spine, t0, d, &c, &d) == 0) return 0;
+    if (SubdivideQuadrangle(spine, t0, d, &c, &d) == 0) return 0;
     r.c[3] = at(2, d);
-    if (Subdivide(spine, t0, c, &c) == 0) return 0;
+    if (SubdivideQuadrangle(spine, t0, c, &c) == 0) return 0;
     r.c[2] = at(2, c + 1);
     b = TCell::FindPassage(r.x[0], r.e[1], -1, 0);
-    if (b < 0 || Subdivide(spine, t0, b, &b) == 0) return 0;
+    if (b < 0 || SubdivideQuadrangle(spine, t0, b, &b) == 0) return 0;
     r.c[1] = at(0, b + 1);
-    if (Subdivide(spine, t0, 0) == 0) return 0;
+    if (SubdivideQuadrangle(spine, t0, 0) == 0) return 0;
     r.c[0] = at(0, 0);
     r.flag = 1;
   } else {
@@ -491,11 +491,11 @@ int QuadrangleMove3FacesOpposite(TSpine& spine, int surfaceIndex, const int posi
   if (TThickCell::RotateParts(t0, a, forwards ? 0 : 1) == 0) return 0;
   if (TCell::FindPassage(x0, r.e[2], -1, 0) < TCell::FindPassage(x0, r.e[1], -1, 0)) std::swap(r.e[1], r.e[2]);
   if (!ReadDirections(r)) return 0;
-  if (Subdivide(spine, t0, 0) == 0) return 0;
+  if (SubdivideQuadrangle(spine, t0, 0) == 0) return 0;
   r.c[0] = TCell::EdgeAt(x0, 0);
   for (int i = 1; i <= 3; ++i) {
     int p = TCell::FindPassage(x0, r.e[i], -1, 0);
-    if (p < 0 || Subdivide(spine, t0, p, &p) == 0) return 0;
+    if (p < 0 || SubdivideQuadrangle(spine, t0, p, &p) == 0) return 0;
     r.c[i] = TCell::EdgeAt(x0, i == 2 ? p : p + 1);
   }
   r.flag = 1;
@@ -520,14 +520,14 @@ int QuadrangleMove3FacesAdjacent(TSpine& spine, int surfaceIndex, const int posi
   int c = TCell::FindPassage(x0, r.e[2], -1, 0);
   if (b < 0 || c < 0) return 0;
   const bool e = r.outDir[1] == r.inDir[2];
-  if (Subdivide(spine, t0, 0, &b, &c) == 0) return 0;
+  if (SubdivideQuadrangle(spine, t0, 0, &b, &c) == 0) return 0;
   r.c[0] = TCell::EdgeAt(x0, 0);
-  if (Subdivide(spine, t0, b, &b, &c) == 0) return 0;
+  if (SubdivideQuadrangle(spine, t0, b, &b, &c) == 0) return 0;
   r.c[1] = TCell::EdgeAt(x0, b + 1);
-  if (Subdivide(spine, t0, c, &c) == 0) return 0;
+  if (SubdivideQuadrangle(spine, t0, c, &c) == 0) return 0;
   r.c[2] = TCell::EdgeAt(x0, c + 1);
   int p = TCell::FindPassage(r.x[2], r.e[3], -1, 0);
-  if (p < 0 || Subdivide(spine, r.t[2], p, &p) == 0) return 0;
+  if (p < 0 || SubdivideQuadrangle(spine, r.t[2], p, &p) == 0) return 0;
   r.c[3] = TCell::EdgeAt(r.x[2], e ? p : p + 1);
   r.flag = 1;
   return SplitAndFinish(spine, r, limit, counter, text, true);
@@ -578,13 +578,13 @@ int AlternatingQuadrangle(TSpine& spine, int subtype, int surfaceIndex, const in
   // E1 and E2 halved in T1 next to each other, E3 with them (te1 = te3).
   auto halveInT1 = [&]() {
     if (!rotateAt(t1, x1, r.e[1])) return false;
-    if (Subdivide(spine, t1, 0) == 0) return false;
+    if (SubdivideQuadrangle(spine, t1, 0) == 0) return false;
     r.c[1] = at(x1, 0);
     int v = TCell::FindPassage(x3, r.e[3], -1, 0);
-    if (v < 0 || Subdivide(spine, t1, v, &v) == 0) return false;
+    if (v < 0 || SubdivideQuadrangle(spine, t1, v, &v) == 0) return false;
     r.c[3] = at(x3, v + 1);
     int w = TCell::FindPassage(x1, r.e[2], -1, 0);
-    if (w < 0 || Subdivide(spine, t1, w, &w, &v) == 0 || Subdivide(spine, t1, w, &w, &v) == 0) return false;
+    if (w < 0 || SubdivideQuadrangle(spine, t1, w, &w, &v) == 0 || SubdivideQuadrangle(spine, t1, w, &w, &v) == 0) return false;
     const bool below = v < w;
     r.c[2] = at(x1, below ? w + 2 : w + 1);
     r.c[0] = at(x3, below ? w : w + 1);
@@ -592,27 +592,27 @@ int AlternatingQuadrangle(TSpine& spine, int subtype, int surfaceIndex, const in
   };
   if (t01 && t23) {
     int p = TCell::FindPassage(x1, r.e[1], -1, 0);
-    if (p < 0 || Subdivide(spine, t1, p, &p) == 0 || Subdivide(spine, t1, p, &p) == 0) return 0;
+    if (p < 0 || SubdivideQuadrangle(spine, t1, p, &p) == 0 || SubdivideQuadrangle(spine, t1, p, &p) == 0) return 0;
     r.c[0] = at(x3, p + 1);
     r.c[1] = at(x1, p);
     int q = TCell::FindPassage(x1, r.e[2], -1, 0);
-    if (q < 0 || Subdivide(spine, t1, q, &q) == 0 || Subdivide(spine, t1, q, &q) == 0) return 0;
+    if (q < 0 || SubdivideQuadrangle(spine, t1, q, &q) == 0 || SubdivideQuadrangle(spine, t1, q, &q) == 0) return 0;
     r.c[2] = at(x1, q + 2);
     r.c[3] = at(x3, q + 1);
   } else if (oneFace && t02 && t13) {
     int p = TCell::FindPassage(x1, r.e[1], -1, 0);
-    if (p < 0 || Subdivide(spine, t1, p, &p) == 0 || Subdivide(spine, t1, p, &p) == 0) return 0;
+    if (p < 0 || SubdivideQuadrangle(spine, t1, p, &p) == 0 || SubdivideQuadrangle(spine, t1, p, &p) == 0) return 0;
     r.c[1] = at(x1, p + 1);
     r.c[3] = at(x3, p + 1);
     int q = TCell::FindPassage(x3, r.e[0], -1, 0);
-    if (q < 0 || Subdivide(spine, t1, q, &q) == 0 || Subdivide(spine, t1, q, &q) == 0) return 0;
+    if (q < 0 || SubdivideQuadrangle(spine, t1, q, &q) == 0 || SubdivideQuadrangle(spine, t1, q, &q) == 0) return 0;
     r.c[0] = at(x3, q + 1);
     r.c[2] = at(x1, q + 1);
   } else if (t02 && t13 && SpinePassages(te[1], t0) == 1) {
-    if (Subdivide(spine, t0, 0, &p1) == 0 || Subdivide(spine, t0, 0, &p1) == 0) return 0;
+    if (SubdivideQuadrangle(spine, t0, 0, &p1) == 0 || SubdivideQuadrangle(spine, t0, 0, &p1) == 0) return 0;
     r.c[0] = at(x0, 0);
     r.c[2] = at(x2, 2);
-    if (Subdivide(spine, t0, p1, &p1) == 0 || Subdivide(spine, t0, p1, &p1) == 0) return 0;
+    if (SubdivideQuadrangle(spine, t0, p1, &p1) == 0 || SubdivideQuadrangle(spine, t0, p1, &p1) == 0) return 0;
     r.c[1] = at(x0, p1 + 2);
     r.c[3] = at(x2, p1);
   } else if (t02 && t13) {
@@ -622,18 +622,18 @@ int AlternatingQuadrangle(TSpine& spine, int subtype, int surfaceIndex, const in
     const int e2 = TCell::FindPassage(x1, r.e[2], -1, 0);
     if (e0 < 0 || e2 < 0) return 0;
     const bool f2 = e0 < e2;
-    if (Subdivide(spine, t0, 0) == 0 || Subdivide(spine, t0, 0) == 0) return 0;
+    if (SubdivideQuadrangle(spine, t0, 0) == 0 || SubdivideQuadrangle(spine, t0, 0) == 0) return 0;
     r.c[0] = at(x0, f1 ? 0 : 1);
     r.c[2] = at(x2, f1 ? 2 : 1);
-    if (Subdivide(spine, t1, 0) == 0 || Subdivide(spine, t1, 0) == 0) return 0;
+    if (SubdivideQuadrangle(spine, t1, 0) == 0 || SubdivideQuadrangle(spine, t1, 0) == 0) return 0;
     r.c[1] = at(x1, f2 ? 0 : 1);
     r.c[3] = at(x3, f2 ? 2 : 1);
   } else if (t01 && !t23) {
     if (!rotateAt(t1, x1, r.e[1])) return 0;
-    if (Subdivide(spine, t1, 0) == 0 || Subdivide(spine, t1, 0) == 0) return 0;
+    if (SubdivideQuadrangle(spine, t1, 0) == 0 || SubdivideQuadrangle(spine, t1, 0) == 0) return 0;
     int u = TCell::FindPassage(x1, r.e[2], -1, 0);
     int v = TCell::FindPassage(x3, r.e[3], -1, 0);
-    if (u < 0 || v < 0 || Subdivide(spine, t1, u, &u, &v) == 0 || Subdivide(spine, t1, v, &u, &v) == 0) return 0;
+    if (u < 0 || v < 0 || SubdivideQuadrangle(spine, t1, u, &u, &v) == 0 || SubdivideQuadrangle(spine, t1, v, &u, &v) == 0) return 0;
     const bool below = v < u;
     r.c[0] = at(x3, below ? 1 : 0);
     r.c[1] = at(x1, below ? 0 : 1);
@@ -642,41 +642,41 @@ int AlternatingQuadrangle(TSpine& spine, int subtype, int surfaceIndex, const in
   } else if (t02 && !t13 && (oneFace || p2 != 0)) {
     if (!halveInT1()) return 0;
   } else if (t02 && !t13) {
-    if (Subdivide(spine, t0, 0, &p1, &p3) == 0 || Subdivide(spine, t0, 0, &p1, &p3) == 0) return 0;
+    if (SubdivideQuadrangle(spine, t0, 0, &p1, &p3) == 0 || SubdivideQuadrangle(spine, t0, 0, &p1, &p3) == 0) return 0;
     const bool below = p3 < p1;
     r.c[0] = at(x0, below ? 0 : 1);
     r.c[2] = at(x2, below ? 2 : 1);
-    if (Subdivide(spine, t0, p1, &p1, &p3) == 0) return 0;
+    if (SubdivideQuadrangle(spine, t0, p1, &p1, &p3) == 0) return 0;
     r.c[1] = at(x0, p1 + 1);
-    if (Subdivide(spine, t0, p3, &p3) == 0) return 0;
+    if (SubdivideQuadrangle(spine, t0, p3, &p3) == 0) return 0;
     r.c[3] = at(x2, p3);
   } else if (p3 > 0 && p2 < p1) {
-    if (Subdivide(spine, t0, p1, &p1, &p2) == 0) return 0;
+    if (SubdivideQuadrangle(spine, t0, p1, &p1, &p2) == 0) return 0;
     r.c[1] = at(x0, p1 + 1);
-    if (Subdivide(spine, t0, p2, &p2) == 0) return 0;
+    if (SubdivideQuadrangle(spine, t0, p2, &p2) == 0) return 0;
     r.c[2] = at(x2, oneFace ? p2 : p2 + 1);
     p3 = TCell::FindPassage(x2, r.e[3], -1, 0);
-    if (p3 < 0 || Subdivide(spine, t0, p3, &p3) == 0) return 0;
+    if (p3 < 0 || SubdivideQuadrangle(spine, t0, p3, &p3) == 0) return 0;
     r.c[3] = at(x2, oneFace ? p3 + 1 : p3);
-    if (Subdivide(spine, t0, 0) == 0) return 0;
+    if (SubdivideQuadrangle(spine, t0, 0) == 0) return 0;
     r.c[0] = at(x0, 0);
   } else if (p2 > p1 && p3 > p1) {
     // The later of E2 and E3 first, so that the earlier keeps its place.
     if (p3 > p2) {
-      if (Subdivide(spine, t0, p3, &p2, &p3) == 0) return 0;
+      if (SubdivideQuadrangle(spine, t0, p3, &p2, &p3) == 0) return 0;
       r.c[3] = at(x2, oneFace ? p3 + 1 : p3);
-      if (Subdivide(spine, t0, p2, &p2) == 0) return 0;
+      if (SubdivideQuadrangle(spine, t0, p2, &p2) == 0) return 0;
       r.c[2] = at(x2, oneFace ? p2 : p2 + 1);
     } else {
-      if (Subdivide(spine, t0, p2, &p2, &p3) == 0) return 0;
+      if (SubdivideQuadrangle(spine, t0, p2, &p2, &p3) == 0) return 0;
       r.c[2] = at(x2, oneFace ? p2 : p2 + 1);
-      if (Subdivide(spine, t0, p3, &p3) == 0) return 0;
+      if (SubdivideQuadrangle(spine, t0, p3, &p3) == 0) return 0;
       r.c[3] = at(x2, oneFace ? p3 + 1 : p3);
     }
     p1 = TCell::FindPassage(x0, r.e[1], -1, 0);
-    if (p1 < 0 || Subdivide(spine, t0, p1, &p1) == 0) return 0;
+    if (p1 < 0 || SubdivideQuadrangle(spine, t0, p1, &p1) == 0) return 0;
     r.c[1] = at(x0, p1 + 1);
-    if (Subdivide(spine, t0, 0) == 0) return 0;
+    if (SubdivideQuadrangle(spine, t0, 0) == 0) return 0;
     r.c[0] = at(x0, 0);
   } else {
     // P3 < P1 < P2: crossing chords, which the finder never offers.
@@ -741,7 +741,7 @@ int QuadrangleMove2CellsAdjacent(TSpine& spine, int surfaceIndex, const int posi
     bool earlier = false;
     if (!e3EarlierInX2(earlier)) return 0;
     for (int k = 0; k < 3; ++k)
-      if (Subdivide(spine, t0, 0, &b0) == 0) return 0;
+      if (SubdivideQuadrangle(spine, t0, 0, &b0) == 0) return 0;
     const bool first = e == earlier;
     r.c[0] = at(x0, first ? 0 : 2);
     r.c[1] = at(x1, first ? 3 : 1);
@@ -749,14 +749,14 @@ int QuadrangleMove2CellsAdjacent(TSpine& spine, int surfaceIndex, const int posi
     r.c[2] = at(x1, b0 + 1);
     crossE2 = false;
   } else if (b1 == 0 && c1 != b0) {
-    if (Subdivide(spine, t0, 0, &b0, &c1) == 0 || Subdivide(spine, t0, 0, &b0, &c1) == 0) return 0;
+    if (SubdivideQuadrangle(spine, t0, 0, &b0, &c1) == 0 || SubdivideQuadrangle(spine, t0, 0, &b0, &c1) == 0) return 0;
     r.flag = b0 < c1 ? 1 : 0;
     r.c[0] = at(x0, r.flag == 1 ? 1 : 0);
     r.c[1] = at(x1, r.flag == 1 ? 1 : 2);
   } else if (f02 && !f01) {
     bool earlier = false;
     if (!e3EarlierInX2(earlier)) return 0;
-    if (Subdivide(spine, t0, 0, &c1) == 0 || Subdivide(spine, t0, 0, &c1) == 0) return 0;
+    if (SubdivideQuadrangle(spine, t0, 0, &c1) == 0 || SubdivideQuadrangle(spine, t0, 0, &c1) == 0) return 0;
     int u = TCell::FindPassage(x0, r.e[1], -1, 0);
     const int v = TCell::FindPassage(x1, r.e[1], -1, 0);
     if (u < 0 || v < 0) return 0;
@@ -764,7 +764,7 @@ int QuadrangleMove2CellsAdjacent(TSpine& spine, int surfaceIndex, const int posi
     const bool first = e == earlier;
     r.c[0] = at(x0, first ? 0 : 1);
     r.c[2] = at(x1, first ? c1 + 1 : c1);
-    if (Subdivide(spine, t0, u, &u) == 0) return 0;
+    if (SubdivideQuadrangle(spine, t0, u, &u) == 0) return 0;
     r.c[1] = at(x0, u + 1);
     crossE2 = false;
   } else if (!CrossAfterE0(spine, r, b0, b1, c1, crossE2)) {
@@ -782,7 +782,7 @@ int QuadrangleMove2CellsAdjacent(TSpine& spine, int surfaceIndex, const int posi
       return 0;
     }
     int sPos = TCell::FindPassage(x2, r.e[3], -1, 0);
-    if (sPos < 0 || Subdivide(spine, t2, 0, &sPos) == 0 || Subdivide(spine, t2, 0, &sPos) == 0) return 0;
+    if (sPos < 0 || SubdivideQuadrangle(spine, t2, 0, &sPos) == 0 || SubdivideQuadrangle(spine, t2, 0, &sPos) == 0) return 0;
     const int tPos = TCell::FindPassage(x3, r.c[0], -1, 0);
     if (tPos < 0) return 0;
     const bool below = sPos < tPos;
@@ -823,7 +823,7 @@ int QuadrangleMove2Cells3FacesAdjacent(TSpine& spine, int surfaceIndex, const in
   };
   auto crossE1 = [&]() {
     int b = TCell::FindPassage(x0, r.e[1], -1, 0);
-    if (b < 0 || Subdivide(spine, t0, b, &b) == 0) return false;
+    if (b < 0 || SubdivideQuadrangle(spine, t0, b, &b) == 0) return false;
     r.c[1] = at(x0, b + 1);
     return true;
   };
@@ -831,11 +831,11 @@ int QuadrangleMove2Cells3FacesAdjacent(TSpine& spine, int surfaceIndex, const in
     if (!startT2AtE2()) return 0;
     int x = TCell::FindPassage(x2, r.e[3], -1, 0);
     int y = TCell::FindPassage(x3, r.e[3], -1, 0);
-    if (x < 0 || y < 0 || Subdivide(spine, t2, 0, &x, &y) == 0 || Subdivide(spine, t2, 0, &x, &y) == 0) return 0;
+    if (x < 0 || y < 0 || SubdivideQuadrangle(spine, t2, 0, &x, &y) == 0 || SubdivideQuadrangle(spine, t2, 0, &x, &y) == 0) return 0;
     const bool below = y < x;
     r.c[2] = at(x2, below ? 0 : 1);
     r.c[0] = at(x3, below ? 1 : 0);
-    if (Subdivide(spine, t2, x, &x) == 0) return 0;
+    if (SubdivideQuadrangle(spine, t2, x, &x) == 0) return 0;
     r.c[3] = at(x2, x + 1);
     if (!crossE1()) return 0;
   } else if (te[2].Object() == te[3].Object()) {
@@ -844,23 +844,23 @@ int QuadrangleMove2Cells3FacesAdjacent(TSpine& spine, int surfaceIndex, const in
     int w = TCell::FindPassage(x3, r.e[0], -1, 0);
     if (x < 0 || w < 0) return 0;
     const bool below = w < x;
-    if (Subdivide(spine, t2, w, &w) == 0) return 0;
+    if (SubdivideQuadrangle(spine, t2, w, &w) == 0) return 0;
     r.c[0] = at(x3, w);
-    if (Subdivide(spine, t2, 0) == 0 || Subdivide(spine, t2, 0) == 0) return 0;
+    if (SubdivideQuadrangle(spine, t2, 0) == 0 || SubdivideQuadrangle(spine, t2, 0) == 0) return 0;
     r.c[2] = at(x2, below ? 0 : 1);
     r.c[3] = at(x3, below ? 2 : 1);
     if (!crossE1()) return 0;
   } else {
     int b = TCell::FindPassage(x0, r.e[1], -1, 0);
     int c = TCell::FindPassage(x0, r.e[2], -1, 0);
-    if (b < 0 || c < 0 || Subdivide(spine, t0, 0, &b, &c) == 0) return 0;
+    if (b < 0 || c < 0 || SubdivideQuadrangle(spine, t0, 0, &b, &c) == 0) return 0;
     r.c[0] = at(x0, 0);
-    if (Subdivide(spine, t0, b, &b, &c) == 0) return 0;
+    if (SubdivideQuadrangle(spine, t0, b, &b, &c) == 0) return 0;
     r.c[1] = at(x0, b + 1);
-    if (Subdivide(spine, t0, c, &c) == 0) return 0;
+    if (SubdivideQuadrangle(spine, t0, c, &c) == 0) return 0;
     r.c[2] = at(x0, c + 1);
     int q = TCell::FindPassage(x2, r.e[3], -1, 0);
-    if (q < 0 || Subdivide(spine, t2, q, &q) == 0) return 0;
+    if (q < 0 || SubdivideQuadrangle(spine, t2, q, &q) == 0) return 0;
     r.c[3] = at(x2, q + 1);
   }
   r.flag = 1;

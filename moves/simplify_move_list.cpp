@@ -32,7 +32,7 @@ constexpr int kImpossibleId = 9832;           // "Simplification is impossible"
 constexpr int kTMoveId = 9835;                // "T-move %s"
 constexpr int kInverseTMoveId = 9836;         // "T^{-1}-move"
 
-std::string Text(int id) { return std::string(StringTableText(id).value_or("")); }
+std::string MoveListText(int id) { return std::string(StringTableText(id).value_or("")); }
 
 // The cell as one line of the boundary-curves presentation, without its line end.
 std::string CellLine(const THandle& cell) {
@@ -53,8 +53,8 @@ int NextCellMove(TSpine& spine, int cell, int after) {
 std::string SimplifyMoveCaption(int type) {
   const int id = MoveDialogNameId(type);
   // The curve of length 4 without piercing is never listed by its own name.
-  if (id == 0 || type == kMoveCurve4 || type == kMoveNormalTorus) return Text(kNoMoveNameId);
-  return Text(id);
+  if (id == 0 || type == kMoveCurve4 || type == kMoveNormalTorus) return MoveListText(kNoMoveNameId);
+  return MoveListText(id);
 }
 
 int TSimplifyMoveList::ComponentCount() const {
@@ -100,7 +100,7 @@ void TSimplifyMoveList::Fill() {
         if (first) entry.text += " " + line;
         if (i == defaultCell && type == defaultType && defaultIndex_ == -1) {
           defaultIndex_ = static_cast<int>(entries_.size());
-          defaultCaption_ = FormatText(Text(kDefaultMoveId), cellName, SimplifyMoveCaption(type));
+          defaultCaption_ = FormatText(MoveListText(kDefaultMoveId), cellName, SimplifyMoveCaption(type));
         }
         entries_.push_back(std::move(entry));
         if (type == 0) break;
@@ -130,16 +130,16 @@ void TSimplifyMoveList::Fill() {
       entry.code = type;
       entry.parameter = cursor[0];
       if (type == kMoveT) {
-        entry.text = FormatText(Text(kTMoveId), "#" + std::to_string(cursor[0] + 1));
+        entry.text = FormatText(MoveListText(kTMoveId), "#" + std::to_string(cursor[0] + 1));
       } else {
         THandle cell = spine.NthCell(cursor[0]);
-        entry.text = Text(kInverseTMoveId) + " " + (!cell.IsValid() ? std::string() : CellLine(cell));
+        entry.text = MoveListText(kInverseTMoveId) + " " + (!cell.IsValid() ? std::string() : CellLine(cell));
       }
       entries_.push_back(std::move(entry));
     }
   }
   if (defaultIndex_ == -1) {
-    defaultCaption_ = Text(HasNextComponent() ? kComponentImpossibleId : kImpossibleId);
+    defaultCaption_ = MoveListText(HasNextComponent() ? kComponentImpossibleId : kImpossibleId);
   }
 }
 

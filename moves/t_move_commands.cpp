@@ -26,7 +26,7 @@ void AppendLines(TOutput& output, const std::string& text) {
   }
 }
 
-TCommandOutcome Refuse(TCommandRun& run, const std::string& message) {
+TCommandOutcome RefuseTMove(TCommandRun& run, const std::string& message) {
   run.messageOnly = true;
   run.output.Clear();
   AppendLines(run.output, message);
@@ -66,13 +66,13 @@ TCommandOutcome RunTMoveSimplification(TCommandRun& run) {
   // process's own.
   TStopFlagScope stopScope(run.StopFlag());
   run.Parse();
-  if (!run.HasSpine()) return Refuse(run, "Unable to build special polyhedron!");
+  if (!run.HasSpine()) return RefuseTMove(run, "Unable to build special polyhedron!");
   TSpine& spine = run.Spine();
   if (spine.Next() != nullptr)
-    return Refuse(run,
+    return RefuseTMove(run,
                   "This function is realized for connected polyhedra only!\nUse Information menu for details");
   if (spine.IsSpecial(1) == 0)
-    return Refuse(run,
+    return RefuseTMove(run,
                   "This function is realized for special polyhedra only!\nUse Information menu for details");
   SkipSpineValidation.store(1);
   std::string report;
@@ -104,16 +104,16 @@ TCommandOutcome RunTMoveComparison(TCommandRun& run) {
   const std::string text = run.Text();
   const std::size_t separator = text.find(kPolyhedraSeparator);
   if (separator == std::string::npos)
-    return Refuse(run, FormatText("The sequence '%s' separating polyhedra is missing",
+    return RefuseTMove(run, FormatText("The sequence '%s' separating polyhedra is missing",
                                   kPolyhedraSeparator));
   // The text after the separator first, as the view does.
   TDocumentSpine second;
   std::string refusal = CheckPolyhedron(
       second, text.substr(separator + std::string(kPolyhedraSeparator).size()), run.Options(), true);
-  if (!refusal.empty()) return Refuse(run, refusal);
+  if (!refusal.empty()) return RefuseTMove(run, refusal);
   TDocumentSpine first;
   refusal = CheckPolyhedron(first, text.substr(0, separator), run.Options(), false);
-  if (!refusal.empty()) return Refuse(run, refusal);
+  if (!refusal.empty()) return RefuseTMove(run, refusal);
   SkipSpineValidation.store(1);
   // The comparison runs without a count limit; the radius limit ends it
   // (without one, only a meeting of the clouds or a stop).

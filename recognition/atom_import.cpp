@@ -6,6 +6,7 @@
 
 #include "foundation/stop_poll.h"
 #include "foundation/text_lines.h"
+#include "foundation/text_scanners.h"
 
 namespace {
 
@@ -22,7 +23,6 @@ std::string_view Trim(std::string_view s) {
   return s;
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The position of the name in the line followed by one of the characters of
 // `after` (or the line's end when endOk); npos when absent.

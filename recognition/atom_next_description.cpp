@@ -6,6 +6,7 @@
 #include <string>
 
 #include "foundation/rational.h"
+#include "foundation/text_scanners.h"
 
 namespace {
 
@@ -14,7 +15,6 @@ struct TTorusEntry {
   std::int64_t a = 1, b = 0, c = 0, d = 1;
 };
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The leading decimal digits of the text as a number below 10^6 (the words
 // of a key are 16 bits); -1 without digits or when longer.

@@ -21,7 +21,7 @@ namespace {
 
 constexpr int kMinComplexity = 2;
 constexpr int kMaxComplexity = 22;
-constexpr int kMaxTori = 5;
+constexpr int kLookupMaxTori = 5;
 
 int VertexCount(TSpine& spine) {
   int vertices = 0;
@@ -99,7 +99,7 @@ bool Matches(const TTableRecord& record, std::string_view signature) {
 }
 
 const TTableRecord* FindAtomRecordOfSpine(TSpine& spine, int torusCount) {
-  if (torusCount < 1 || torusCount > kMaxTori) return nullptr;
+  if (torusCount < 1 || torusCount > kLookupMaxTori) return nullptr;
   const int complexity = VertexCount(spine);
   if (complexity < kMinComplexity || complexity > kMaxComplexity) return nullptr;
   const TAtomTable& table = LoadAtomTable();

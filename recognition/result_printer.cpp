@@ -10,7 +10,7 @@
 namespace {
 
 constexpr int kUnrecognizedPartId = 875;
-constexpr int kEntirelyUnrecognizedId = 876;
+constexpr int kResultEntirelyUnrecognizedId = 876;
 constexpr int kCompoundId = 866;
 constexpr int kGeometryNameBase = 885;
 constexpr int kConnectedSumId = 804;
@@ -20,8 +20,8 @@ constexpr int kItemId = 9992;
 constexpr int kSearchCountsId = 9993;
 constexpr int kPresentationId = 9994;
 constexpr int kNothingFoundId = 9995;
-constexpr int kNongeometric = 1;
-constexpr int kElliptic = 5;
+constexpr int kResultNongeometric = 1;
+constexpr int kResultElliptic = 5;
 constexpr int kOneSphereProductId = 9200;
 constexpr int kSphereProductsId = 9201;
 constexpr int kOneSolidTorusId = 9202;
@@ -92,7 +92,7 @@ void PrintSummandName(TOutput& output, const TManifoldDescription& summand) {
   if (PrintTableAtomName(output, summand) != 0) return;
   const int type = summand.GetTypeCode();
   const int text = type == kSpineRecordCode ? kUnrecognizedPartId
-                   : type == kUnrecognizedCode ? kEntirelyUnrecognizedId
+                   : type == kUnrecognizedCode ? kResultEntirelyUnrecognizedId
                                                : kCompoundId;
   output.AppendText(StringText(text).c_str());
 }
@@ -108,11 +108,11 @@ void PrintSummaryLine(TOutput& output, const TManifoldDescription& d, const std:
   PrintAdditions(output, d, ignoreAddedBalls);
   const int geometry = d.GetGeometry();
   const int type = d.GetTypeCode();
-  const bool plainElliptic = geometry == kElliptic && (type == kTrivialCode || type == kLensCode);
+  const bool plainElliptic = geometry == kResultElliptic && (type == kTrivialCode || type == kLensCode);
   // A Dehn filling's name already says that it is hyperbolic when it is.
   const bool filling = type == kFilledAtomCode || type == kMultiFilledAtomCode;
   const bool reducible = d.CountSummands() > 1 || d.GetPieceCode().Word(kCodeReducibleCache) == 1;
-  const bool named = !reducible || geometry != kNongeometric;
+  const bool named = !reducible || geometry != kResultNongeometric;
   if (geometry >= 1 && geometry <= 9 && named && !plainElliptic && !filling) {
     output.AppendText(" ");
     output.AppendText(StringText(kGeometryNameBase + geometry).c_str());

@@ -49,7 +49,7 @@ constexpr int kSourceListHeadingId = 9679;
 constexpr int kNoneId = 3028;
 
 constexpr int kS3Geometry = 0;  // index only; S^3 is counted by type
-constexpr int kElliptic = 5;
+constexpr int kTableElliptic = 5;
 
 void Append(TReportText& output, const std::string& text) { output.AppendText(text); }
 
@@ -89,7 +89,7 @@ void PrintGeometryCounts(TReportText& output, TManifoldTable& table, int complex
   }
   if (spheres > 0) output.AppendText("            S^3\r\n");
   Append(output, FormatStringText(kGeometryCountsId, geometry[2], geometry[3], geometry[4], lens,
-                                  geometry[kElliptic] - std::min(geometry[kElliptic], spheres + lens), geometry[6],
+                                  geometry[kTableElliptic] - std::min(geometry[kTableElliptic], spheres + lens), geometry[6],
                                   geometry[7]));
   Append(output, FormatStringText(kGeometryCountsTailId, geometry[8], geometry[9], geometry[1]));
   if (geometry[1] > 0 && table.GetIgnoreReducible() == 0 && reducible > geometry[2]) {

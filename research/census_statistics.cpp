@@ -6,13 +6,13 @@
 
 #include "foundation/stop_poll.h"
 #include "foundation/stray_words.h"
+#include "foundation/text_scanners.h"
 
 namespace {
 
 constexpr unsigned kFirstSection = 8;
 constexpr unsigned kLastSection = 32;
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsNameEnd(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 // The start and end of section N: "ty N" with N not continued by a digit

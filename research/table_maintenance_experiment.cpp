@@ -39,7 +39,7 @@ std::function<void()> Saver(const TManifoldTable& table, const std::string& outp
   };
 }
 
-constexpr const char* kUsage =
+constexpr const char* kTableMaintenanceUsage =
     "table-maintenance takes: recognize TABLE [SECONDS], rebuild SOURCE [TARGET] or renumber TABLE";
 
 TExperimentResult RunRecognize(TExperimentRun& run, const std::vector<std::string>& arguments) {
@@ -92,11 +92,11 @@ TExperimentResult RunRenumber(TExperimentRun& run, const std::vector<std::string
 
 TExperimentResult RunTableMaintenance(TExperimentRun& run) {
   const std::vector<std::string>& arguments = run.Arguments();
-  if (arguments.size() < 2 || arguments.size() > 3) return ExperimentUsageError(kUsage);
+  if (arguments.size() < 2 || arguments.size() > 3) return ExperimentUsageError(kTableMaintenanceUsage);
   if (arguments[0] == "recognize") return RunRecognize(run, arguments);
   if (arguments[0] == "rebuild") return RunRebuild(run, arguments);
   if (arguments[0] == "renumber" && arguments.size() == 2) return RunRenumber(run, arguments);
-  return ExperimentUsageError(kUsage);
+  return ExperimentUsageError(kTableMaintenanceUsage);
 }
 
 }  // namespace

@@ -78,8 +78,6 @@ constexpr int kCrystallizationsHandledId = 9250;
 constexpr int kItemOfId = 9251;
 constexpr int kEngineNotBuiltId = 9252;
 constexpr int kCannotSaveId = 9253;
-// "Click Sorvelin|Initial State to restore original text"
-constexpr int kRestoreHintId = 9810;
 
 constexpr int kReportMinimal = 1;
 constexpr int kReportCutOnly = 2;

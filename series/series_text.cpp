@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "foundation/comment_rules.h"
+#include "foundation/text_scanners.h"
 #include "presentations/crystallizations/crystallization_code.h"
 #include "presentations/heegaard/ext_heegaard_diagram.h"
 #include "presentations/heegaard/heegaard_diagram.h"
@@ -19,7 +20,6 @@ namespace {
 
 bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 bool StartsWith(std::string_view text, std::size_t at, std::string_view word) {
   return text.size() - at >= word.size() && text.substr(at, word.size()) == word;

@@ -72,13 +72,13 @@ std::vector<int> TDocumentCommands::Ids() const {
 
 namespace {
 
-struct TCommandRow {
+struct TDocumentCommandRow {
   int id;
   TCommandOutcome (*body)(TCommandRun& run);
 };
 
 // Every command with a body, by menu id. A command joins with its row.
-constexpr TCommandRow kCommands[] = {
+constexpr TDocumentCommandRow kDocumentCommands[] = {
     // View: the style switches.
     {11, RunViewBoundaryCurves},
     {12, RunViewTriangulation},
@@ -136,7 +136,7 @@ constexpr TCommandRow kCommands[] = {
 
 TDocumentCommands BuildCommands() {
   TDocumentCommands commands;
-  for (const TCommandRow& row : kCommands) commands.Set(row.id, row.body);
+  for (const TDocumentCommandRow& row : kDocumentCommands) commands.Set(row.id, row.body);
   return commands;
 }
 

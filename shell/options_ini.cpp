@@ -14,12 +14,12 @@
 
 namespace {
 
-constexpr int kNotIntegerText = 9131;
-constexpr int kOutOfRangeText = 9132;
+constexpr int kIniNotIntegerText = 9131;
+constexpr int kIniOutOfRangeText = 9132;
 constexpr int kUnreadableText = 9133;
 constexpr int kUnwritableText = 9134;
-constexpr int kTooLargeText = 9139;
-constexpr int kUnknownKeyText = 9140;
+constexpr int kIniTooLargeText = 9139;
+constexpr int kIniUnknownKeyText = 9140;
 constexpr int kDuplicateKeyText = 9141;
 constexpr int kNotTextText = 9143;
 
@@ -83,7 +83,7 @@ std::vector<TIniDiagnostic> ReadOptionsSection(const TIniFile& file, int menuMod
   std::map<std::string_view, std::size_t> firstLines;
   for (const TIniFile::TEntry& entry : file.Entries(kOptionsSection)) {
     if (FindOptionKey(entry.key) == nullptr) {
-      diagnostics.push_back({entry.line, FormatStringText(kUnknownKeyText, entry.line,
+      diagnostics.push_back({entry.line, FormatStringText(kIniUnknownKeyText, entry.line,
                                                           QuotedText(entry.key))});
       continue;
     }
@@ -102,14 +102,14 @@ std::vector<TIniDiagnostic> ReadOptionsSection(const TIniFile& file, int menuMod
     const std::optional<std::int64_t> value = ParseOptionInteger(entry->value, &tooLarge);
     const std::string quoted = QuotedText(entry->value);
     if (tooLarge) {
-      diagnostics.push_back({entry->line, FormatStringText(kTooLargeText, entry->line, quoted,
+      diagnostics.push_back({entry->line, FormatStringText(kIniTooLargeText, entry->line, quoted,
                                                            key.name, key.minimum, key.maximum)});
     } else if (!value) {
       diagnostics.push_back(
-          {entry->line, FormatStringText(kNotIntegerText, entry->line, quoted, key.name)});
+          {entry->line, FormatStringText(kIniNotIntegerText, entry->line, quoted, key.name)});
     } else if (!SetOptionProfileValue(values, key, *value)) {
       diagnostics.push_back(
-          {entry->line, FormatStringText(kOutOfRangeText, entry->line, key.name, quoted,
+          {entry->line, FormatStringText(kIniOutOfRangeText, entry->line, key.name, quoted,
                                          key.minimum, key.maximum)});
     }
   }

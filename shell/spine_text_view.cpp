@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr int kRestoreHintId = 9810;
-
 bool ResetsSpineAtEnd(TTaskKind kind) {
   switch (kind) {
     case TTaskKind::SeriesRun:

@@ -82,8 +82,6 @@ constexpr int kExitUsage = 2;
 // shorter, see shell/quoted_text.h).
 constexpr std::size_t kQuotedPathLimit = 1024;
 
-// "Click Sorvelin|Initial State to restore original text"
-constexpr int kRestoreHintId = 9810;
 
 std::string UsageText() {
   return "Usage: sorvelin [OPTIONS] COMMAND [FILE]\n"

@@ -4,9 +4,6 @@
 
 namespace {
 
-// "Click Sorvelin|Initial State to restore original text"
-constexpr int kRestoreHintId = 9810;
-
 constexpr std::string_view kWindowStopKey = "Ctrl+Break";
 constexpr std::string_view kTerminalStopKey = "Ctrl+C";
 

@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 // The four faces of a tetrahedron, each as the first dart with that tail.
 constexpr int kFaceDarts[4] = {0, 1, 2, 3};
 

@@ -33,11 +33,11 @@
 
 #include "foundation/stop_poll.h"
 #include "invariants/hyperbolic/symmetric_indefinite_solve.h"
+#include "invariants/hyperbolic/tetrahedron_formulas.h"
 #include "invariants/hyperbolic/volume_evaluation.h"
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 constexpr double kTwoPi = 2 * std::numbers::pi;
 constexpr int kIdealIterations = 50;
 constexpr int kLengthIterations = 200;

@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 
 // The coefficients (-1)^(q+1) zeta(2q) / (q (2q + 1)) of the series in t,
 // from the recursion B(q) = A(q) - sum_p B(q - p) A(p) / (2p + 1) over

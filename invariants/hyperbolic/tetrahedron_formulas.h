@@ -11,6 +11,9 @@
 #pragma once
 
 #include <array>
+#include <numbers>
+
+inline constexpr double kPi = std::numbers::pi;
 
 using TTetrahedronParameters = std::array<double, 6>;
 using TTetrahedronAngles = std::array<double, 6>;

@@ -40,8 +40,6 @@
 
 namespace {
 
-int Index3(int k) { return ((k % 3) + 3) % 3; }
-
 int NonNegative(int value) { return value < 0 ? 0 : value; }
 
 using TEdgeRow = std::vector<THandle>;

@@ -34,13 +34,6 @@ namespace {
 constexpr const char kExtKeyword[] = "extheegaard";
 constexpr std::size_t kExtKeywordLength = sizeof(kExtKeyword) - 1;
 
-int Index3(int k) { return ((k % 3) + 3) % 3; }
-
-const char* SkipAny(const char* text, const char* characters) {
-  while (*text != '\0' && std::strchr(characters, *text) != nullptr) ++text;
-  return text;
-}
-
 std::int32_t Clamp32(long long value) {
   if (value > INT_MAX) return INT_MAX;
   if (value < INT_MIN) return INT_MIN;

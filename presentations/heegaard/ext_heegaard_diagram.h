@@ -21,6 +21,9 @@
 class TOutput;
 class TSpine;
 
+// The index of a cut curve or an arc family taken modulo 3 (k may be negative).
+inline int Index3(int k) { return ((k % 3) + 3) % 3; }
+
 class TExtHeegaardDiagram {
  public:
   static constexpr int kMaxNumber = 0xFFFF;

@@ -28,11 +28,6 @@ namespace {
 constexpr const char kKeyword[] = "heegaard";
 constexpr std::size_t kKeywordLength = sizeof(kKeyword) - 1;
 
-const char* SkipAny(const char* text, const char* characters) {
-  while (*text != '\0' && std::strchr(characters, *text) != nullptr) ++text;
-  return text;
-}
-
 // One integer of the text: 1 read, 0 failed (error filled).
 int ReadNumber(long long& value, const char*& at, const char* copy, const char* original,
                THeegaardReadError* error) {

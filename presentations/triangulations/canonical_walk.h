@@ -49,6 +49,18 @@ struct TCanonicalWalk {
 bool WalkTriangulation(const TTetrahedronList& tetrahedra, int start, const TVertexMap& labelling,
                        TCanonicalWalk& walk);
 
+// Moves (t, f) on to the first face that is not glued, from face f of
+// tetrahedron t on, in the order of the tetrahedra and then of their faces.
+// False when none is left.
+inline bool NextFreeFace(const TTetrahedronList& tetrahedra, int& t, int& f) {
+  for (; t < tetrahedra.Count(); ++t, f = 0) {
+    for (; f < 4; ++f) {
+      if (!tetrahedra.IsGlued(t, f)) return true;
+    }
+  }
+  return false;
+}
+
 // The triangulation renumbered and relabelled as the walk saw it:
 // tetrahedron k of the result is the k-th reached, numbered k + 1.
 void RelabelledTetrahedra(const TTetrahedronList& tetrahedra, const TCanonicalWalk& walk,

@@ -16,15 +16,6 @@ TVertexMap GluingOfSigma(const TVertexMap& sigma) { return ComposeVertexMaps(sig
 // The converse: sigma[u] = g(3 - u).
 TVertexMap SigmaOfGluing(const TVertexMap& gluing) { return ComposeVertexMaps(gluing, kReversal); }
 
-bool NextFreeFace(const TTetrahedronList& tetrahedra, int& t, int& f) {
-  for (; t < tetrahedra.Count(); ++t, f = 0) {
-    for (; f < 4; ++f) {
-      if (!tetrahedra.IsGlued(t, f)) return true;
-    }
-  }
-  return false;
-}
-
 bool IsUntouched(const TTetrahedronList& tetrahedra, int t) {
   for (int f = 0; f < 4; ++f) {
     if (tetrahedra.IsGlued(t, f)) return false;

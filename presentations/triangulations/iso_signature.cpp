@@ -21,13 +21,13 @@ constexpr int kMessageInvalidAction = 9712;
 constexpr int kMessageBoundaryFace = 9713;
 constexpr int kMessageTooManyNew = 9714;
 constexpr int kMessageDestination = 9715;
-constexpr int kMessagePermutation = 9716;
-constexpr int kMessageFaceGlued = 9717;
-constexpr int kMessageNoFreeFace = 9718;
+constexpr int kSignatureMessagePermutation = 9716;
+constexpr int kSignatureMessageFaceGlued = 9717;
+constexpr int kSignatureMessageNoFreeFace = 9718;
 constexpr int kMessageWrongLength = 9719;
 
 template <typename... Args>
-std::string Message(int id, const Args&... args) {
+std::string SignatureMessage(int id, const Args&... args) {
   std::optional<std::string_view> text = StringTableText(id);
   return text ? FormatText(*text, args...) : std::string();
 }
@@ -43,25 +43,25 @@ std::string IsoSignatureErrorMessage(std::string_view word, TIsoSigError error, 
     case TIsoSigError::kNone:
       return {};
     case TIsoSigError::kNotASignature:
-      return Message(kMessageNotASignature, quoted);
+      return SignatureMessage(kMessageNotASignature, quoted);
     case TIsoSigError::kInvalidCharacter:
-      return Message(kMessageInvalidCharacter, quoted, at, c);
+      return SignatureMessage(kMessageInvalidCharacter, quoted, at, c);
     case TIsoSigError::kInvalidAction:
-      return Message(kMessageInvalidAction, quoted, at, c);
+      return SignatureMessage(kMessageInvalidAction, quoted, at, c);
     case TIsoSigError::kBoundaryFace:
-      return Message(kMessageBoundaryFace, quoted, at, c);
+      return SignatureMessage(kMessageBoundaryFace, quoted, at, c);
     case TIsoSigError::kTooManyNewTetrahedra:
-      return Message(kMessageTooManyNew, quoted, at, c, n);
+      return SignatureMessage(kMessageTooManyNew, quoted, at, c, n);
     case TIsoSigError::kDestinationOutOfRange:
-      return Message(kMessageDestination, quoted, at, c, n);
+      return SignatureMessage(kMessageDestination, quoted, at, c, n);
     case TIsoSigError::kPermutationOutOfRange:
-      return Message(kMessagePermutation, quoted, at, c);
+      return SignatureMessage(kSignatureMessagePermutation, quoted, at, c);
     case TIsoSigError::kFaceAlreadyGlued:
-      return Message(kMessageFaceGlued, quoted, at, c);
+      return SignatureMessage(kSignatureMessageFaceGlued, quoted, at, c);
     case TIsoSigError::kNoFreeFace:
-      return Message(kMessageNoFreeFace, quoted, at);
+      return SignatureMessage(kSignatureMessageNoFreeFace, quoted, at);
     case TIsoSigError::kWrongLength:
-      return Message(kMessageWrongLength, quoted, static_cast<unsigned>(word.size()));
+      return SignatureMessage(kMessageWrongLength, quoted, static_cast<unsigned>(word.size()));
   }
   return {};
 }

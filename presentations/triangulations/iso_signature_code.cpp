@@ -12,16 +12,7 @@ bool IsWordBreak(char c) { return c == ' ' || c == '\r' || c == '\n' || c == '\t
 
 // The next free face at or after (t, f), in the order tetrahedra from 0,
 // faces 0..3; false when none is left.
-bool NextFreeFace(const TTetrahedronList& tetrahedra, int& t, int& f) {
-  for (; t < tetrahedra.Count(); ++t, f = 0) {
-    for (; f < 4; ++f) {
-      if (!tetrahedra.IsGlued(t, f)) return true;
-    }
-  }
-  return false;
-}
-
-void EncodeWalk(const TCanonicalWalk& walk, int n, std::string& text) {
+void EncodeSignatureWalk(const TCanonicalWalk& walk, int n, std::string& text) {
   text.clear();
   const int b = n <= 62 ? 1 : Base64DigitCount(static_cast<std::uint64_t>(n));
   if (n <= 62) {
@@ -163,7 +154,7 @@ std::string IsoSignatureOfLabelling(const TTetrahedronList& tetrahedra, int star
   TCanonicalWalk walk;
   if (!WalkTriangulation(tetrahedra, start, labelling, walk)) return {};
   std::string text;
-  EncodeWalk(walk, tetrahedra.Count(), text);
+  EncodeSignatureWalk(walk, tetrahedra.Count(), text);
   if (relabelled != nullptr) RelabelledTetrahedra(tetrahedra, walk, *relabelled);
   return text;
 }
@@ -186,7 +177,7 @@ std::string CanonicalIsoSignatureByFullWalks(const TTetrahedronList& tetrahedra,
     for (int index = 0; index < kVertexMapCount; ++index) {
       poll.Steps(static_cast<unsigned>(n));
       if (!WalkTriangulation(tetrahedra, start, VertexMapFromIndex(index), walk)) return {};
-      EncodeWalk(walk, n, text);
+      EncodeSignatureWalk(walk, n, text);
       if (best.empty() || text < best) {
         best.swap(text);
         if (canonical != nullptr) std::swap(bestWalk, walk);

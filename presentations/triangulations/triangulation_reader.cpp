@@ -49,13 +49,13 @@ constexpr std::string_view kKeyword = "triangulation";
 constexpr std::size_t kQuotedTextLimit = 60;
 
 template <typename... Args>
-void Report(int id, const Args&... args) {
+void ReportReadError(int id, const Args&... args) {
   TString message;
   message.FormatResource(id, args...);
   ReportStatus(message, -1);
 }
 
-void Skip(std::string_view text, std::size_t& at, std::string_view characters) {
+void SkipSeparators(std::string_view text, std::size_t& at, std::string_view characters) {
   while (at < text.size() && characters.find(text[at]) != std::string_view::npos) ++at;
 }
 
@@ -81,7 +81,7 @@ bool AtListEnd(std::string_view text, std::size_t at) {
       static_cast<unsigned char>(c) >= 0x80) {
     return false;
   }
-  Skip(text, next, " \t");
+  SkipSeparators(text, next, " \t");
   return next >= text.size() || text[next] != '(';
 }
 
@@ -132,14 +132,14 @@ class TTriangulationReader {
 
   // One named gluing at `at`; false at the end of the list or on failure.
   bool ReadNamedGluing(std::size_t& at, int pass) {
-    Skip(text_, at, " ,\t\r\n");
+    SkipSeparators(text_, at, " ,\t\r\n");
     if (AtListEnd(text_, at)) return false;
     TNamedFace left;
     TNamedFace right;
     if (!ReadNamedFace(at, left)) return false;
-    Skip(text_, at, ") -\t");
+    SkipSeparators(text_, at, ") -\t");
     if (!ReadNamedFace(at, right)) return false;
-    Skip(text_, at, " )\t,");
+    SkipSeparators(text_, at, " )\t,");
     ++counter;
     if (pass == 1) {
       FindOrCreate(left.name);
@@ -170,14 +170,14 @@ class TTriangulationReader {
 
   // One gluing of faces named by labels at `at`; false at the end or on failure.
   bool ReadLabelGluing(std::size_t& at, const TFacetsDescription& facets) {
-    Skip(text_, at, " ,\t\r\n");
+    SkipSeparators(text_, at, " ,\t\r\n");
     if (AtListEnd(text_, at)) return false;
     TLabelFace left;
     TLabelFace right;
     if (!ReadLabelFace(at, left)) return false;
-    Skip(text_, at, ") -\t");
+    SkipSeparators(text_, at, ") -\t");
     if (!ReadLabelFace(at, right)) return false;
-    Skip(text_, at, " )\t,");
+    SkipSeparators(text_, at, " )\t,");
     int s1 = 0;
     int f1 = 0;
     int s2 = 0;
@@ -212,7 +212,7 @@ class TTriangulationReader {
   template <typename... Args>
   bool Fail(int newStatus, int message, const Args&... args) {
     status = newStatus;
-    Report(message, args...);
+    ReportReadError(message, args...);
     return false;
   }
 
@@ -249,7 +249,7 @@ class TTriangulationReader {
     int count = 0;
     bool seen[4] = {false, false, false, false};
     for (;;) {
-      Skip(text_, at, " \t,");
+      SkipSeparators(text_, at, " \t,");
       if (at >= text_.size()) {
         return Fail(TTriangulationDescription::kNotThreeVertices, kMessageNotThreeVertices,
                     face.asWritten);
@@ -376,7 +376,7 @@ int TTriangulationDescription::Parse(std::string_view text) {
   }
   const std::string prepared = PreparedText(text, true);
   std::size_t at = kKeyword.size();
-  Skip(prepared, at, " \t\r\n");
+  SkipSeparators(prepared, at, " \t\r\n");
   TTriangulationReader reader(prepared, tetrahedra_, names_);
   if (at < prepared.size() && prepared[at] == '[') {
     TFacetsDescription facets;
@@ -407,14 +407,14 @@ int TTriangulationDescription::Parse(std::string_view text) {
   if (status_ == kGood) {
     if (at >= prepared.size()) {
       status_ = kMissingEnd;
-      Report(kMessageMissingEnd);
+      ReportReadError(kMessageMissingEnd);
     } else {
       std::size_t next = at + 3;
-      Skip(prepared, next, " ");
+      SkipSeparators(prepared, next, " ");
       if (next < prepared.size()) {
         const std::size_t wordEnd = std::min(prepared.find(' ', next), prepared.size());
         status_ = kTextAfterEnd;
-        Report(kMessageTextAfterEnd, LineOfPreparedPosition(text, prepared, next),
+        ReportReadError(kMessageTextAfterEnd, LineOfPreparedPosition(text, prepared, next),
                Quoted(prepared, next, wordEnd));
       }
     }

@@ -32,7 +32,6 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 constexpr double kWeeks = 0.9427073627769277;
 constexpr double kMeyerhoff = 0.9813688288922320;
 const char* const kWeeksSignature = "jLvAMPQadfgghhiiijaqgjqxims";
