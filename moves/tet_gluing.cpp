@@ -12,6 +12,7 @@
 
 #include <unordered_map>
 
+#include "foundation/stop_poll.h"
 #include "model/detail.h"
 #include "model/details_description.h"
 
@@ -46,12 +47,21 @@ bool TTetGluing::FromDetails(const TDetailsDescription& description,
                              std::vector<TObjectHeader*>* details) {
   std::vector<TObjectHeader*> list;
   std::unordered_map<const TObjectHeader*, int> indexOf;
-  for (int i = 0; i < description.DetailCount(); ++i) {
-    indexOf.emplace(description.DetailAt(i).Object(), static_cast<int>(list.size()));
-    list.push_back(description.DetailAt(i).Object());
+  // One walk over the objects in list order (the order of DetailAt, which
+  // walks from the start each time: asked for every i it cost the square of
+  // a large triangulation).
+  TStopPoll poll;
+  const TObjectManager& objects = description.Objects();
+  for (int k = 0; k < objects.Count(); ++k) {
+    poll.Step();
+    TObjectHeader* object = objects.At(k);
+    if (ObjectKind(object) != kDetailKind) continue;
+    indexOf.emplace(object, static_cast<int>(list.size()));
+    list.push_back(object);
   }
   std::vector<TTet> tets(list.size());
   for (std::size_t t = 0; t < list.size(); ++t) {
+    poll.Step();
     tets[t].origin = static_cast<int>(t);
     for (int f = 0; f < 4; ++f) {
       THandle partner = TDetail::Partner(list[t], f);
