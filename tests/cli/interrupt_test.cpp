@@ -238,36 +238,39 @@ TEST_F(InterruptTest, SigtermAndSighupSaveAndPrintWhatIsDone) {
 namespace {
 
 // A stopped Turaev-Viro list prints the orders it finished, ended by the
-// order it was computing, before "stopped", with status 130.
+// order it was computing, before "stopped", with status 130. The whole list
+// takes about a second, so the wait is searched for: shorter when the list
+// ended before the signal came, longer when no order was finished yet.
 TEST_F(InterruptTest, AStoppedTuraevViroListPrintsTheOrdersDone) {
-  for (const TClock::duration wait : {1000ms, 3000ms, 8000ms}) {
-    const bool lastWait = wait == 8000ms;
+  TClock::duration wait = 600ms;
+  bool stoppedAfterAnOrder = false;
+  for (int attempt = 0; attempt < 8 && !stoppedAfterAnOrder; ++attempt) {
     TChild child(directory_, std::string("link code 1 -2 3 -1 2 -3 framing 1 end\n"),
                  "turaev-viro-invariants");
     ASSERT_TRUE(child.Started());
     ASSERT_TRUE(child.WaitForHandler());
-    if (!child.RunFor(wait)) {
-      // A longer wait let every order finish: the stop was seen with a
-      // shorter one, or the machine is too slow to see it at all.
-      EXPECT_EQ(WEXITSTATUS(child.Status()), 0) << child.Err();
-      break;
-    }
-    child.Interrupt();
+    const bool runningAtSignal = child.RunFor(wait);
+    if (runningAtSignal) child.Interrupt();
     const auto took = child.WaitForEnd();
     ASSERT_TRUE(child.Ended());
-    EXPECT_LT(Milliseconds(took), Milliseconds(kStopLimit));
     ASSERT_TRUE(WIFEXITED(child.Status()));
+    if (WEXITSTATUS(child.Status()) == 0) {
+      // The list ended before the signal was seen: it is whole.
+      EXPECT_EQ(child.Err(), "") << child.Err();
+      wait /= 2;
+      continue;
+    }
+    EXPECT_LT(Milliseconds(took), Milliseconds(kStopLimit));
     EXPECT_EQ(WEXITSTATUS(child.Status()), 130);
     EXPECT_EQ(child.Err(), "stopped\n");
     const std::string out = child.Out();
     EXPECT_EQ(out.rfind("Turaev-Viro Invariants :\nSummed on ", 0), 0u) << out;
     EXPECT_NE(out.find("\tCancelled by user\n"), std::string::npos) << out;
     EXPECT_EQ(out.find(" T_16\t"), std::string::npos) << out;
-    const bool firstOrderDone = out.find("\n T_3\t") != std::string::npos;
-    if (!firstOrderDone && !lastWait) continue;
-    EXPECT_TRUE(firstOrderDone) << out;
-    break;
+    stoppedAfterAnOrder = out.find("\n T_3\t") != std::string::npos;
+    wait = wait * 3 / 2;
   }
+  EXPECT_TRUE(stoppedAfterAnOrder) << "no stop landed between the first order and the end of the list";
 }
 
 }  // namespace
