@@ -35,11 +35,12 @@ TEST(ClosedHyperbolicSweep, ScrambledTriangulationsAreNamedAsDehnFillings) {
       EXPECT_NE(scrambled, m.signature);
       const TCommandResult r = RunCommandOnText(kRecognizeClosedCommand, scrambled + "\n", TOptionValues{});
       ASSERT_EQ(r.outcome, TCommandOutcome::kDone) << r.shown;
-      // A filling of a knot exterior may be named first as surgery on the
-      // knot ("(K4_1;(5,1) )").
+      // A filling of a knot or link exterior may be named first as surgery
+      // on the knot ("(K4_1;(5,1) )") or the link ("L5^2_1 1: Dehn filling ...").
       const std::size_t at = r.shown.find("Manifold is\r\n\t");
       ASSERT_NE(at, std::string::npos) << r.shown;
-      EXPECT_TRUE(r.shown.compare(at + 14, 14, "Dehn filling Q") == 0 || r.shown.compare(at + 14, 2, "(K") == 0)
+      EXPECT_TRUE(r.shown.compare(at + 14, 14, "Dehn filling Q") == 0 || r.shown.compare(at + 14, 2, "(K") == 0 ||
+                  (r.shown.compare(at + 14, 1, "L") == 0 && r.shown.find(": Dehn filling (", at) != std::string::npos))
           << r.shown;
       const std::string line = r.shown.substr(at, r.shown.find("\r\n", at + 13) - at);
       EXPECT_NE(line.find(m.homology), std::string::npos) << line;
