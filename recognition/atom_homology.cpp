@@ -15,17 +15,6 @@
 
 namespace {
 
-constexpr int kHomologyEdgeCorners[6][2] = {{0, 1}, {0, 2}, {0, 3}, {1, 2}, {1, 3}, {2, 3}};
-
-int HomologyEdgeIndex(int a, int b) {
-  for (int e = 0; e < 6; ++e) {
-    if ((kHomologyEdgeCorners[e][0] == a && kHomologyEdgeCorners[e][1] == b) ||
-        (kHomologyEdgeCorners[e][0] == b && kHomologyEdgeCorners[e][1] == a))
-      return e;
-  }
-  return -1;
-}
-
 // The records' homologies per number of tori, built once.
 struct TTableHomologies {
   std::once_flag once;
@@ -90,15 +79,15 @@ std::string TriangulationHomologyText(const TTetrahedronList& tetrahedra) {
     for (int e0 = 0; e0 < 6; ++e0) {
       if (walked[static_cast<std::size_t>(6 * t0 + e0)]) continue;
       int t = t0;
-      int a = kHomologyEdgeCorners[e0][0];
-      int b = kHomologyEdgeCorners[e0][1];
+      int a = kTetrahedronEdgeCorners[e0][0];
+      int b = kTetrahedronEdgeCorners[e0][1];
       // Out first through the face opposite the least corner off the edge.
       int out = 0;
       while (out == a || out == b) ++out;
       TSparseRow row;
       for (int steps = 0; steps <= 6 * n; ++steps) {
         poll.Step();
-        walked[static_cast<std::size_t>(6 * t + HomologyEdgeIndex(a, b))] = true;
+        walked[static_cast<std::size_t>(6 * t + TetrahedronEdgeIndex(a, b))] = true;
         const std::size_t side = static_cast<std::size_t>(4 * t + out);
         if (!inTree[side]) row.push_back({static_cast<std::uint32_t>(generator[side]), sign[side]});
         const TTetrahedron& tet = tetrahedra.At(t);
@@ -108,7 +97,7 @@ std::string TriangulationHomologyText(const TTetrahedronList& tetrahedra) {
         a = map[static_cast<std::size_t>(a)];
         b = map[static_cast<std::size_t>(b)];
         out = 6 - a - b - in;
-        if (walked[static_cast<std::size_t>(6 * t + HomologyEdgeIndex(a, b))]) break;
+        if (walked[static_cast<std::size_t>(6 * t + TetrahedronEdgeIndex(a, b))]) break;
       }
       SortSparseRow(row);
       if (!row.empty()) rows.push_back(std::move(row));

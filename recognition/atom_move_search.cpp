@@ -82,17 +82,6 @@ int CountClasses(const std::vector<int>& classes) {
 // Above every complexity of the table.
 constexpr int kLargestComplexityLooked = 32;
 
-// The corners spanning the six edges of a tetrahedron.
-constexpr int kEdgeCorners[6][2] = {{0, 1}, {0, 2}, {0, 3}, {1, 2}, {1, 3}, {2, 3}};
-
-int EdgeIndex(int a, int b) {
-  for (int e = 0; e < 6; ++e) {
-    if ((kEdgeCorners[e][0] == a && kEdgeCorners[e][1] == b) || (kEdgeCorners[e][0] == b && kEdgeCorners[e][1] == a))
-      return e;
-  }
-  return -1;
-}
-
 // Whether the triangulation is one of a manifold with k torus ends, as the
 // dual of a special spine with k boundary tori is: k vertices (one in each
 // end), and E = T. The Euler characteristic V - E + F - T of a triangulation
@@ -104,10 +93,10 @@ int EdgeIndex(int a, int b) {
 // Each edge of the triangulation as its first tetrahedron edge (6t + e).
 std::vector<int> EdgeClasses(const TTetGluing& gluing) {
   return CellClasses(gluing, 6, [](const TCornerMap& map, int f, int e) {
-    const int a = kEdgeCorners[e][0];
-    const int b = kEdgeCorners[e][1];
+    const int a = kTetrahedronEdgeCorners[e][0];
+    const int b = kTetrahedronEdgeCorners[e][1];
     if (a == f || b == f) return -1;
-    return EdgeIndex(map[static_cast<std::size_t>(a)], map[static_cast<std::size_t>(b)]);
+    return TetrahedronEdgeIndex(map[static_cast<std::size_t>(a)], map[static_cast<std::size_t>(b)]);
   });
 }
 
@@ -311,7 +300,7 @@ TSearchAnswer Search(const TTetGluing& start, const std::string& startSignature,
         if (edges[static_cast<std::size_t>(6 * t + e)] != 6 * t + e) continue;
         // A refused move leaves the copy as it was; only a made one needs a
         // fresh copy.
-        const TMoveStep step{TMoveKind::kThreeTwo, t, kEdgeCorners[e][0], kEdgeCorners[e][1]};
+        const TMoveStep step{TMoveKind::kThreeTwo, t, kTetrahedronEdgeCorners[e][0], kTetrahedronEdgeCorners[e][1]};
         if (!MakeStep(next, step)) continue;
         visit(next, node, step);
         next = current.gluing;
@@ -320,8 +309,8 @@ TSearchAnswer Search(const TTetGluing& start, const std::string& startSignature,
     for (int t = 0; t < current.gluing.Count() && answer.record == nullptr && fourFour; ++t) {
       for (int e = 0; e < 6 && answer.record == nullptr; ++e) {
         if (edges[static_cast<std::size_t>(6 * t + e)] != 6 * t + e) continue;
-        const int a = kEdgeCorners[e][0];
-        const int b = kEdgeCorners[e][1];
+        const int a = kTetrahedronEdgeCorners[e][0];
+        const int b = kTetrahedronEdgeCorners[e][1];
         // The two faces of t that hold the edge give the two other
         // diagonals of the octahedron.
         for (int face = 0; face < 4 && answer.record == nullptr; ++face) {

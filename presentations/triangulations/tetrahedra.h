@@ -20,6 +20,21 @@
 
 struct TObjectHeader;
 
+// The corners spanning the six edges of a tetrahedron, edge e from
+// kTetrahedronEdgeCorners[e][0] to [1].
+inline constexpr int kTetrahedronEdgeCorners[6][2] = {{0, 1}, {0, 2}, {0, 3}, {1, 2}, {1, 3}, {2, 3}};
+
+// The edge of a tetrahedron between corners a and b (either order); -1 when
+// a and b span none.
+inline int TetrahedronEdgeIndex(int a, int b) {
+  for (int e = 0; e < 6; ++e) {
+    if ((kTetrahedronEdgeCorners[e][0] == a && kTetrahedronEdgeCorners[e][1] == b) ||
+        (kTetrahedronEdgeCorners[e][0] == b && kTetrahedronEdgeCorners[e][1] == a))
+      return e;
+  }
+  return -1;
+}
+
 struct TTetrahedron {
   std::int32_t number = -1;              // display number, from 1; -1 until set
   TObjectHeader* detail = nullptr;       // the detail it stands for; not owned
