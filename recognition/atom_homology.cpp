@@ -8,10 +8,14 @@
 #include <vector>
 
 #include "foundation/stop_poll.h"
+#include "model/molecule_vertex.h"
 #include "model/sparse_smith_form.h"
 #include "presentations/triangulations/iso_signature_code.h"
 #include "presentations/triangulations/tetrahedra.h"
 #include "recognition/atom_table.h"
+#include "recognition/manifold_description.h"
+#include "recognition/molecule_tools.h"
+#include "recognition/piece_code.h"
 
 namespace {
 
@@ -129,4 +133,45 @@ bool AtomTableHasHomology(int torusCount, const std::string& homology) {
     }
   });
   return homologies.unread.count(torusCount) != 0 || homologies.known.count({torusCount, homology}) != 0;
+}
+
+std::string HomologyTextOfInvariantFactors(const std::vector<std::int32_t>& elements) {
+  if (elements.empty()) return std::string();
+  if (elements.size() == 1 && elements[0] == 1) return "0:";
+  std::string torsion;
+  int rank = 0;
+  std::int32_t previous = 1;
+  for (std::int32_t e : elements) {
+    if (e == 0) {
+      ++rank;
+      continue;
+    }
+    // A factor after a free summand, or one that its predecessor does not
+    // divide: not the normal form of one group.
+    if (rank > 0 || e < 2 || e % previous != 0) return std::string();
+    torsion += (torsion.empty() ? "" : ",") + std::to_string(e);
+    previous = e;
+  }
+  return std::to_string(rank) + ":" + torsion;
+}
+
+bool UnnamedPartIsBeyondAtomTable(const TManifoldDescription& presentation, const std::string& homology) {
+  if (homology.empty() || presentation.GetNextSummand() != nullptr) return false;
+  if (presentation.GetTypeCode() != kSpineRecordCode) return false;
+  const TObjectTable* molecule = presentation.GetMolecule();
+  if (molecule == nullptr) return false;
+  int exceptional = 0;
+  int tori = 0;
+  for (const THandle& vertex : MoleculeVertices(*molecule)) {
+    const int type = TMoleculeVertex::AtomType(vertex);
+    if (type == kExceptionalAtom) {
+      ++exceptional;
+    } else if (type == kVirtualAtom && TVertex::Valency(vertex) == 1) {
+      ++tori;
+    } else {
+      return false;
+    }
+  }
+  if (exceptional != 1 || tori == 0 || static_cast<int>(MoleculeEdges(*molecule).size()) != tori) return false;
+  return !AtomTableHasHomology(tori, homology);
 }

@@ -18,6 +18,10 @@
 
 #include <string>
 
+#include <cstdint>
+#include <vector>
+
+class TManifoldDescription;
 class TTetrahedronList;
 
 // H_1 of the complex dual to the triangulation as a text: the free rank, a
@@ -33,3 +37,19 @@ std::string TriangulationHomologyText(const TTetrahedronList& tetrahedra);
 // record whose signature does not decode counts as having every homology,
 // so the answer is false only when no record can be the piece's.
 bool AtomTableHasHomology(int torusCount, const std::string& homology);
+
+// The same text from the first homology of a spine as its list holds it
+// (model/homology.h: torsion above 1 in divisibility order, then a 0 per
+// free summand; (1) for the trivial group). Empty when the list is not of
+// that form (the lists of a chain of spines follow one another) or empty.
+std::string HomologyTextOfInvariantFactors(const std::vector<std::int32_t>& elements);
+
+// Whether the table can never name this presentation's unnamed part: the
+// presentation is one summand whose molecule is a single exceptional atom
+// with every torus open (so that the piece is the whole manifold, with
+// homology the manifold's, given as HomologyTextOfInvariantFactors writes
+// it), it has at least one torus, and no record with that many tori has that
+// homology. A closed piece is never beyond the table in this sense: the
+// table holds no closed atoms, and closed manifolds are named as fillings of
+// cusped ones, which a piece's own homology does not rule out.
+bool UnnamedPartIsBeyondAtomTable(const TManifoldDescription& presentation, const std::string& homology);

@@ -14,6 +14,7 @@
 #include "moves/move_families.h"
 #include "moves/move_rollback.h"
 #include "moves/move_types.h"
+#include "recognition/atom_homology.h"
 #include "recognition/filling_homology.h"
 #include "recognition/manifold_description.h"
 #include "recognition/piece_code.h"
@@ -194,9 +195,11 @@ TRecognitionOutcome TRecognitionDriver::RecognizeOwnSpine(TSpine& base) {
   } wholeScope{whole_};
   whole_ = &base;
   hasHomology_ = false;
+  homologyText_.clear();
   if (base.HomologyList() != nullptr) {
     homology_ = base.HomologyList()->Elements();
     hasHomology_ = true;
+    homologyText_ = HomologyTextOfInvariantFactors(homology_);
   }
   // Entries of another homology are not this manifold, whatever name a leaf
   // shares with them.
@@ -265,7 +268,7 @@ void TRecognitionDriver::RunStages(const TSpine& start) {
   start_ = clock_();
   for (int stage = 1; stage <= lastStage_; ++stage) {
     ThrowIfStopped();
-    if (stage > 1 && (GoalReached() != 0 || OutOfTime() != 0)) break;
+    if (stage > 1 && (GoalReached() != 0 || OutOfTime() != 0 || SettledWithoutMain())) break;
     TPass pass;
     pass.preset = StagePreset(stage);
     // The first two stages are quick looks: each ends at its first
@@ -480,6 +483,28 @@ bool HasUnnamedPart(const TManifoldDescription* head) {
 
 }  // namespace
 
+// Whether the head presentation has a part that more search may still name.
+// A cusped piece that is the whole manifold, with a homology no record of
+// its number of tori has, is no table atom on any spine: the search may
+// still find it as a filling of a larger atom, but it is settled like a
+// name, at the quarter of the limit, instead of taking the whole limit.
+bool TRecognitionDriver::HasPartToSearchFor(const TManifoldDescription* head) const {
+  if (!HasUnnamedPart(head)) return false;
+  return !UnnamedPartIsBeyondAtomTable(*head, homologyText_);
+}
+
+// A single command that looks for the main presentation, holding a Dehn
+// filling of a table atom with its hyperbolic volume: the table never takes
+// such a filling as the main presentation, so without this the stages would
+// run on to the time limit (for ever without one), and all that the later
+// stages could add are other presentations of the same manifold, which the
+// command for all presentations is there to find. No later stage begins.
+bool TRecognitionDriver::SettledWithoutMain() {
+  if (inSeries_ || mode_ != kModeTillMain || outcome_.entryIndex == -1) return false;
+  if (!FoundFinalPresentation()) return false;
+  return table_.FillingVolumeState(outcome_.entryIndex) == 1 && !HasUnnamedPart(table_.GetEntry(outcome_.entryIndex));
+}
+
 // Whether the search has found a presentation to settle for. A Dehn
 // filling of a table atom is one once its hyperbolic volume is known; its
 // volume is computed here when the question first arises (MergeResult then
@@ -514,7 +539,7 @@ int TRecognitionDriver::OutOfTime() {
     // A presentation with a part nothing names (a hyperbolic piece the table
     // did not find from the spines met so far) is no answer to settle for
     // early: the rest of the time may bring a spine on which it is found.
-    if (outcome_.entryIndex != -1 && HasUnnamedPart(table_.GetEntry(outcome_.entryIndex))) return 0;
+    if (outcome_.entryIndex != -1 && HasPartToSearchFor(table_.GetEntry(outcome_.entryIndex))) return 0;
     // A volume computed just now moved the start on by its own time.
     return start_ == began || 4 * (clock_() - start_) > singleLimit_ ? 1 : 0;
   }

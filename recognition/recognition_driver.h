@@ -184,6 +184,8 @@ class TRecognitionDriver {
   void ReportHit(TSpine& leaf);
   int OutOfTime();
   bool FoundFinalPresentation();
+  bool HasPartToSearchFor(const TManifoldDescription* head) const;
+  bool SettledWithoutMain();
   void ThrowIfStopped() const;
   bool ContradictsHomology(const TManifoldDescription& d) const;
 
@@ -195,6 +197,8 @@ class TRecognitionDriver {
   // The first homology of the input (torsion, then zeros), when known.
   bool hasHomology_ = false;
   std::vector<std::int32_t> homology_;
+  // The same as the atom table's homologies are written (empty: unknown).
+  std::string homologyText_;
   bool inSeries_ = false;
   std::chrono::milliseconds singleLimit_{0};
   TSeriesSchedule series_;

@@ -33,6 +33,7 @@
 #include "app/gui/text_view_widget.h"
 #include "foundation/message_box.h"
 #include "foundation/stop_poll.h"
+#include "recognition/result_table.h"
 #include "shell/document_commands.h"
 #include "shell/task_bodies.h"
 
@@ -363,9 +364,10 @@ TEST(HelpBrowserTest, LinksInsideStayLinksOutGoToTheBrowserOrSayWhy) {
 // table display of the full command set works from its menu.
 namespace {
 
-// A closed hyperbolic manifold: its recognition finds fillings within
-// seconds and goes on for minutes without a time limit.
-const char kLongRecognitionText[] = "jLvAMPQadfgghhiiijaqgjqxims\n";
+// A closed hyperbolic manifold, s527(-4,1): a search for all its
+// presentations finds a filling within a second and goes on for minutes
+// without a time limit.
+const char kLongRecognitionText[] = "uLLPvwwLMAPPMQcccffhknopmoqrqrsptsttajmajacjasfaiuxmpcnbr\n";
 constexpr int kDisplayHyperbolicAtoms = 69;
 constexpr int kMakeCellReductions = 53;
 
@@ -398,8 +400,10 @@ class RecognitionWindowTest : public ::testing::Test {
 TEST_F(RecognitionWindowTest, ProgressShowsInTheStatusBarAndEscKeepsWhatWasFound) {
   Build(2);
   // The search must still run when its first presentation shows, to be
-  // stopped: with a time limit it may end first on a loaded machine.
+  // stopped: with a time limit it may end first on a loaded machine, and a
+  // search for the main presentation settles for the filling it finds.
   app_->Options().MaxAllVariantsTime = 0;
+  app_->Options().EnumerationOfManifoldsRecognitionMode = kModeAllPresentations;
   TTextViewWidget* view = frame_->NewDocument();
   view->setPlainText(QString::fromUtf8(kLongRecognitionText));
   view->document()->setModified(false);
@@ -411,7 +415,11 @@ TEST_F(RecognitionWindowTest, ProgressShowsInTheStatusBarAndEscKeepsWhatWasFound
   // The search reports its presentations, variants and levels as it goes; a
   // presentation found shows the table so far without taking the status
   // line, which keeps the progress until the search ends.
-  ASSERT_TRUE(WaitUntil([&] { return view->Core().InformationMode(); }, 60000))
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        return view->Core().InformationMode() && view->toPlainText().contains(QStringLiteral("Dehn filling"));
+      },
+      60000))
       << messages.join(QStringLiteral(" | ")).toStdString();
   ASSERT_TRUE(frame_->IsComputing()) << "the recognition should run until stopped";
   // The first presentation can be found before the first progress line is

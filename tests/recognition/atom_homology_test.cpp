@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "presentations/triangulations/iso_signature_code.h"
 #include "presentations/triangulations/tetrahedra.h"
@@ -57,6 +59,21 @@ TEST(AtomHomology, TableAnswersByTheRecordsOfOneNumberOfTori) {
   EXPECT_FALSE(AtomTableHasHomology(2, "1:"));
   EXPECT_FALSE(AtomTableHasHomology(1, "0:5,5"));
   EXPECT_FALSE(AtomTableHasHomology(1, "1:1000003"));
+}
+
+// The spine's homology list, written as the table's homologies are: the
+// same text for every group in normal form, none for a list that is not.
+TEST(AtomHomology, InvariantFactorListsAsText) {
+  const struct {
+    std::vector<std::int32_t> elements;
+    const char* text;
+  } cases[] = {
+      {{1}, "0:"},          {{0}, "1:"},         {{21, 0}, "1:21"},  {{5, 5}, "0:5,5"},
+      {{2, 4, 0}, "1:2,4"}, {{0, 0, 0, 0, 0}, "5:"},
+      // Not one group's normal form (a chain's lists one after another).
+      {{4, 2}, ""},         {{0, 3}, ""},        {{3, 1}, ""},       {{}, ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(HomologyTextOfInvariantFactors(c.elements), c.text) << c.text;
 }
 
 }  // namespace

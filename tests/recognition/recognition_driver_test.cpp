@@ -463,6 +463,56 @@ TEST(RecognitionTimeLimit, AnUnnamedPartDoesNotEndTheSearchAtTheQuarter) {
   });
 }
 
+// A piece that no atom of the table can be (the exterior of a chain of five
+// rings: five tori, and the table's atoms have at most four) is settled for
+// at the quarter of the limit like a name: on a clock that moves a second at
+// every reading the search ends in its first stage, where a part the table
+// may still name (the knot exterior above) goes on to the limit.
+TEST(RecognitionTimeLimit, APieceNoAtomCanBeEndsTheSearchAtTheQuarter) {
+  RecogniseOnClock("qLLPLvMPwQMkceefejkiklmnnnpppiiatdpatjvbxphbvo", kModeTillMain,
+                   std::chrono::milliseconds(6000), SecondPerReading(), 0,
+                   [](const TManifoldTable& table, const TRecognitionOutcome& outcome) {
+    ASSERT_NE(outcome.entryIndex, -1);
+    EXPECT_EQ(table.GetEntry(outcome.entryIndex)->GetTypeCode(), kSpineRecordCode);
+    EXPECT_EQ(outcome.presentations, 1);
+    EXPECT_EQ(outcome.stages, 1);
+  });
+}
+
+// Till Main never finds the main presentation of a closed hyperbolic
+// manifold; once it holds a Dehn filling with its volume, with every part
+// named, no later stage begins, even without a time limit. A search for all
+// presentations goes on through its stages.
+TEST(RecognitionStages, TillMainSettlesForAFillingWithItsVolume) {
+  const struct {
+    const char* signature;
+    int maxStages;
+    double volume;
+  } cases[] = {
+      {"jLvAMPQadfgghhiiijaqgjqxims", 1, 0.942707362},  // the Weeks manifold
+      // s527(-4,1), named by the second stage's first presentation.
+      {"uLLPvwwLMAPPMQcccffhknopmoqrqrsptsttajmajacjasfaiuxmpcnbr", 2, 4.224803372},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.signature);
+    const auto realClock = [] { return LimitClockNow(); };
+    RecogniseOnClock(c.signature, kModeTillMain, std::chrono::milliseconds(0), realClock, 0,
+                     [&c](const TManifoldTable& table, const TRecognitionOutcome& outcome) {
+      ASSERT_NE(outcome.entryIndex, -1);
+      const TManifoldDescription* head = table.GetEntry(outcome.entryIndex);
+      ASSERT_NE(head, nullptr);
+      EXPECT_TRUE(head->GetTypeCode() == kFilledAtomCode || head->GetTypeCode() == kMultiFilledAtomCode);
+      EXPECT_EQ(head->HasVolume(), 1);
+      EXPECT_NEAR(head->GetVolume(), c.volume, 1e-8);
+      EXPECT_EQ(outcome.mainFound, 0);
+      EXPECT_LE(outcome.stages, c.maxStages);
+    });
+  }
+  const TRecognitionOutcome all = RecogniseOnClock("jLvAMPQadfgghhiiijaqgjqxims", kModeAllPresentations,
+                                                   std::chrono::milliseconds(0), [] { return LimitClockNow(); }, 2);
+  EXPECT_EQ(all.stages, 2);
+}
+
 namespace {
 
 // The first two stages are quick looks: whatever the goal, each ends at its
