@@ -1,7 +1,9 @@
 #include "recognition/atom_homology.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <mutex>
 #include <set>
 #include <utility>
@@ -19,12 +21,16 @@
 
 namespace {
 
-// The records' homologies per number of tori, built once.
+// The records' homologies per number of tori, built once, with the places
+// of the records that have each; and the cover invariants of records, as
+// they are asked for.
 struct TTableHomologies {
   std::once_flag once;
-  std::set<std::pair<int, std::string>> known;
+  std::map<std::pair<int, std::string>, std::vector<int>> known;
   // Tori counts with a record whose homology could not be read.
   std::set<int> unread;
+  std::mutex coversLock;
+  std::map<int, std::string> covers;
 };
 
 TTableHomologies& Homologies() {
@@ -34,9 +40,24 @@ TTableHomologies& Homologies() {
 
 }  // namespace
 
-std::string TriangulationHomologyText(const TTetrahedronList& tetrahedra) {
+namespace {
+
+// The abelianised fundamental group of the complex dual to a closed
+// connected triangulation: the face pairs off a spanning tree of the
+// tetrahedra's adjacency are the generators, the cycles of faces around the
+// triangulation's edges the relations.
+struct TFacePresentation {
+  std::uint32_t generators = 0;
+  // Per side of a face (4 t + f): its generator (-1 on the tree) and the sign
+  // in which a path out through that side runs along it.
+  std::vector<std::int64_t> generator;
+  std::vector<int> sign;
+  std::vector<TSparseRow> rows;
+};
+
+TFacePresentation FacePresentation(const TTetrahedronList& tetrahedra) {
   const int n = tetrahedra.Count();
-  if (n < 1 || !tetrahedra.IsClosed() || !tetrahedra.IsConnected()) return {};
+  TFacePresentation presentation;
   // A spanning tree of the adjacency of tetrahedra: its face pairs are
   // contracted, so they take no generator.
   std::vector<bool> inTree(static_cast<std::size_t>(4 * n), false);
@@ -58,21 +79,21 @@ std::string TriangulationHomologyText(const TTetrahedronList& tetrahedra) {
   }
   // One generator per other glued pair of faces, leading from the side met
   // first (in the order of tetrahedra and faces) to its partner.
-  std::vector<std::int64_t> generator(static_cast<std::size_t>(4 * n), -1);
-  std::vector<int> sign(static_cast<std::size_t>(4 * n), 0);
-  std::uint32_t generators = 0;
+  std::vector<std::int64_t>& generator = presentation.generator;
+  std::vector<int>& sign = presentation.sign;
+  generator.assign(static_cast<std::size_t>(4 * n), -1);
+  sign.assign(static_cast<std::size_t>(4 * n), 0);
   for (int t = 0; t < n; ++t) {
     for (int f = 0; f < 4; ++f) {
       const std::size_t side = static_cast<std::size_t>(4 * t + f);
       if (generator[side] >= 0 || inTree[side]) continue;
       const TTetrahedron& tet = tetrahedra.At(t);
       const std::size_t other = static_cast<std::size_t>(4 * tet.neighbour[f] + tet.gluing[f][static_cast<std::size_t>(f)]);
-      generator[side] = generator[other] = generators++;
+      generator[side] = generator[other] = presentation.generators++;
       sign[side] = 1;
       sign[other] = -1;
     }
   }
-  std::vector<TSparseRow> rows;
   // The cycle of faces around each edge of the triangulation: from the edge
   // (a, b) of tetrahedron t out through face c, in through the partner's face
   // and out through its other face holding the edge, until the first
@@ -104,16 +125,139 @@ std::string TriangulationHomologyText(const TTetrahedronList& tetrahedra) {
         if (walked[static_cast<std::size_t>(6 * t + TetrahedronEdgeIndex(a, b))]) break;
       }
       SortSparseRow(row);
-      if (!row.empty()) rows.push_back(std::move(row));
+      if (!row.empty()) presentation.rows.push_back(std::move(row));
     }
   }
-  const TSmithForm form = SparseSmithForm(rows, generators);
-  std::string text = std::to_string(generators - form.rank) + ":";
+  return presentation;
+}
+
+std::string HomologyTextOfPresentation(const TFacePresentation& presentation) {
+  const TSmithForm form = SparseSmithForm(presentation.rows, presentation.generators);
+  std::string text = std::to_string(presentation.generators - form.rank) + ":";
   for (std::size_t i = 0; i < form.torsion.size(); ++i) text += (i == 0 ? "" : ",") + form.torsion[i].get_str();
   return text;
 }
 
-bool AtomTableHasHomology(int torusCount, const std::string& homology) {
+// A basis of the homomorphisms from the group onto Z_p (p prime): the
+// kernel of the relation matrix over the field of p elements, one vector of
+// generator values each.
+std::vector<std::vector<int>> HomomorphismsModPrime(const TFacePresentation& presentation, int p) {
+  const std::size_t columns = presentation.generators;
+  std::vector<std::vector<int>> matrix;
+  for (const TSparseRow& row : presentation.rows) {
+    std::vector<int> dense(columns, 0);
+    for (const TSparseEntry& entry : row)
+      dense[entry.column] = static_cast<int>(((entry.value % p) + p) % p);
+    matrix.push_back(std::move(dense));
+  }
+  // Reduced row echelon form; the columns without a pivot are free.
+  std::vector<int> pivotOfColumn(columns, -1);
+  std::size_t rank = 0;
+  TStopPoll poll(64);
+  for (std::size_t c = 0; c < columns && rank < matrix.size(); ++c) {
+    poll.Step();
+    std::size_t r = rank;
+    while (r < matrix.size() && matrix[r][c] == 0) ++r;
+    if (r == matrix.size()) continue;
+    std::swap(matrix[r], matrix[rank]);
+    int inverse = 1;
+    while (matrix[rank][c] * inverse % p != 1) ++inverse;
+    for (int& x : matrix[rank]) x = x * inverse % p;
+    for (std::size_t other = 0; other < matrix.size(); ++other) {
+      if (other == rank || matrix[other][c] == 0) continue;
+      const int factor = matrix[other][c];
+      for (std::size_t k = 0; k < columns; ++k) matrix[other][k] = ((matrix[other][k] - factor * matrix[rank][k]) % p + p) % p;
+    }
+    pivotOfColumn[c] = static_cast<int>(rank++);
+  }
+  std::vector<std::vector<int>> basis;
+  for (std::size_t free = 0; free < columns; ++free) {
+    if (pivotOfColumn[free] >= 0) continue;
+    std::vector<int> vector(columns, 0);
+    vector[free] = 1;
+    for (std::size_t c = 0; c < columns; ++c)
+      if (pivotOfColumn[c] >= 0) vector[c] = (p - matrix[static_cast<std::size_t>(pivotOfColumn[c])][free]) % p;
+    basis.push_back(std::move(vector));
+  }
+  return basis;
+}
+
+// The p-fold cyclic cover of the triangulation given by a homomorphism onto
+// Z_p: p copies of every tetrahedron, a face glued to the copy of its
+// neighbour that the homomorphism's value on the face pair shifts to.
+TTetrahedronList CyclicCover(const TTetrahedronList& tetrahedra, const TFacePresentation& presentation,
+                             const std::vector<int>& values, int p) {
+  const int n = tetrahedra.Count();
+  TTetrahedronList cover;
+  cover.Reset(p * n);
+  for (int k = 0; k < p; ++k) {
+    for (int t = 0; t < n; ++t) {
+      const TTetrahedron& tet = tetrahedra.At(t);
+      TTetrahedron& lift = cover.At(k * n + t);
+      for (int f = 0; f < 4; ++f) {
+        const std::size_t side = static_cast<std::size_t>(4 * t + f);
+        const std::int64_t g = presentation.generator[side];
+        const int shift = g < 0 ? 0 : (presentation.sign[side] * values[static_cast<std::size_t>(g)] % p + p) % p;
+        lift.neighbour[f] = ((k + shift) % p) * n + tet.neighbour[f];
+        lift.gluing[f] = tet.gluing[f];
+      }
+    }
+  }
+  return cover;
+}
+
+// Covers are taken only while there are few of them.
+constexpr int kMostCoverBasis = 3;
+
+}  // namespace
+
+std::string TriangulationHomologyText(const TTetrahedronList& tetrahedra) {
+  if (tetrahedra.Count() < 1 || !tetrahedra.IsClosed() || !tetrahedra.IsConnected()) return {};
+  return HomologyTextOfPresentation(FacePresentation(tetrahedra));
+}
+
+std::string CyclicCoverHomologyText(const TTetrahedronList& tetrahedra) {
+  const int n = tetrahedra.Count();
+  if (n < 1 || n > kMostCoveredTetrahedra || !tetrahedra.IsClosed() || !tetrahedra.IsConnected()) return {};
+  const TFacePresentation presentation = FacePresentation(tetrahedra);
+  std::string text;
+  for (const int p : {2, 3}) {
+    const std::vector<std::vector<int>> basis = HomomorphismsModPrime(presentation, p);
+    const int d = static_cast<int>(basis.size());
+    text += std::to_string(p) + "^" + std::to_string(d) + "[";
+    if (d <= kMostCoverBasis) {
+      // One homomorphism per cover: the combinations whose first non-zero
+      // coefficient is 1 (a multiple by a unit gives the same cover).
+      std::vector<std::string> covers;
+      std::vector<int> coefficients(static_cast<std::size_t>(d), 0);
+      int combinations = 1;
+      for (int i = 0; i < d; ++i) combinations *= p;
+      for (int code = 1; code < combinations; ++code) {
+        int rest = code;
+        int firstNonZero = -1;
+        for (int i = 0; i < d; ++i) {
+          coefficients[static_cast<std::size_t>(i)] = rest % p;
+          rest /= p;
+          if (firstNonZero < 0 && coefficients[static_cast<std::size_t>(i)] != 0) firstNonZero = coefficients[static_cast<std::size_t>(i)];
+        }
+        if (firstNonZero != 1) continue;
+        std::vector<int> values(presentation.generators, 0);
+        for (int i = 0; i < d; ++i)
+          for (std::size_t g = 0; g < values.size(); ++g)
+            values[g] = (values[g] + coefficients[static_cast<std::size_t>(i)] * basis[static_cast<std::size_t>(i)][g]) % p;
+        covers.push_back(TriangulationHomologyText(CyclicCover(tetrahedra, presentation, values, p)));
+      }
+      std::sort(covers.begin(), covers.end());
+      for (std::size_t i = 0; i < covers.size(); ++i) text += (i == 0 ? "" : " ") + covers[i];
+    }
+    text += "]";
+  }
+  return text;
+}
+
+namespace {
+
+TTableHomologies& ReadTableHomologies() {
   TTableHomologies& homologies = Homologies();
   std::call_once(homologies.once, [&homologies] {
     const TAtomTable& table = LoadAtomTable();
@@ -128,35 +272,59 @@ bool AtomTableHasHomology(int torusCount, const std::string& homology) {
       if (text.empty()) {
         homologies.unread.insert(record->GetTorusCount());
       } else {
-        homologies.known.emplace(record->GetTorusCount(), std::move(text));
+        homologies.known[{record->GetTorusCount(), std::move(text)}].push_back(i);
       }
     }
   });
+  return homologies;
+}
+
+// A record's cover invariants, computed once.
+std::string RecordCoverText(TTableHomologies& homologies, int place) {
+  {
+    std::lock_guard<std::mutex> lock(homologies.coversLock);
+    if (auto it = homologies.covers.find(place); it != homologies.covers.end()) return it->second;
+  }
+  TTetrahedronList tetrahedra;
+  std::size_t position = 0;
+  std::string text;
+  if (DecodeIsoSignature(LoadAtomTable().Record(place)->Signature(), tetrahedra, position) == TIsoSigError::kNone)
+    text = CyclicCoverHomologyText(tetrahedra);
+  std::lock_guard<std::mutex> lock(homologies.coversLock);
+  homologies.covers.emplace(place, text);
+  return text;
+}
+
+// The most records of one homology whose covers are compared; a homology
+// shared by more (Z, the commonest) is left to the search.
+constexpr std::size_t kMostComparedRecords = 64;
+
+}  // namespace
+
+bool AtomTableHasHomology(int torusCount, const std::string& homology) {
+  const TTableHomologies& homologies = ReadTableHomologies();
   return homologies.unread.count(torusCount) != 0 || homologies.known.count({torusCount, homology}) != 0;
 }
 
-std::string HomologyTextOfInvariantFactors(const std::vector<std::int32_t>& elements) {
-  if (elements.empty()) return std::string();
-  if (elements.size() == 1 && elements[0] == 1) return "0:";
-  std::string torsion;
-  int rank = 0;
-  std::int32_t previous = 1;
-  for (std::int32_t e : elements) {
-    if (e == 0) {
-      ++rank;
-      continue;
-    }
-    // A factor after a free summand, or one that its predecessor does not
-    // divide: not the normal form of one group.
-    if (rank > 0 || e < 2 || e % previous != 0) return std::string();
-    torsion += (torsion.empty() ? "" : ",") + std::to_string(e);
-    previous = e;
+bool AtomTableMayHoldManifold(int torusCount, const TTetrahedronList& tetrahedra) {
+  const std::string homology = TriangulationHomologyText(tetrahedra);
+  if (!AtomTableHasHomology(torusCount, homology)) return false;
+  TTableHomologies& homologies = ReadTableHomologies();
+  if (homologies.unread.count(torusCount) != 0) return true;
+  const std::vector<int>& places = homologies.known.at({torusCount, homology});
+  if (places.size() > kMostComparedRecords) return true;
+  const std::string covers = CyclicCoverHomologyText(tetrahedra);
+  if (covers.empty()) return true;
+  for (const int place : places) {
+    ThrowIfStopRequested();
+    const std::string own = RecordCoverText(homologies, place);
+    if (own.empty() || own == covers) return true;
   }
-  return std::to_string(rank) + ":" + torsion;
+  return false;
 }
 
-bool UnnamedPartIsBeyondAtomTable(const TManifoldDescription& presentation, const std::string& homology) {
-  if (homology.empty() || presentation.GetNextSummand() != nullptr) return false;
+bool UnnamedPartIsBeyondAtomTable(const TManifoldDescription& presentation, const TTetrahedronList& whole) {
+  if (whole.Count() == 0 || presentation.GetNextSummand() != nullptr) return false;
   if (presentation.GetTypeCode() != kSpineRecordCode) return false;
   const TObjectTable* molecule = presentation.GetMolecule();
   if (molecule == nullptr) return false;
@@ -173,5 +341,5 @@ bool UnnamedPartIsBeyondAtomTable(const TManifoldDescription& presentation, cons
     }
   }
   if (exceptional != 1 || tori == 0 || static_cast<int>(MoleculeEdges(*molecule).size()) != tori) return false;
-  return !AtomTableHasHomology(tori, homology);
+  return !AtomTableMayHoldManifold(tori, whole);
 }

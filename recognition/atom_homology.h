@@ -18,9 +18,6 @@
 
 #include <string>
 
-#include <cstdint>
-#include <vector>
-
 class TManifoldDescription;
 class TTetrahedronList;
 
@@ -38,18 +35,32 @@ std::string TriangulationHomologyText(const TTetrahedronList& tetrahedra);
 // so the answer is false only when no record can be the piece's.
 bool AtomTableHasHomology(int torusCount, const std::string& homology);
 
-// The same text from the first homology of a spine as its list holds it
-// (model/homology.h: torsion above 1 in divisibility order, then a 0 per
-// free summand; (1) for the trivial group). Empty when the list is not of
-// that form (the lists of a chain of spines follow one another) or empty.
-std::string HomologyTextOfInvariantFactors(const std::vector<std::int32_t>& elements);
+// The first homology of the cyclic covers of orders 2 and 3 of the complex
+// dual to the triangulation, as a text: for each order p, the number d of
+// independent homomorphisms onto Z_p ("2^1"), then in brackets the sorted
+// homology texts of the (p^d - 1) / (p - 1) covers they give, left out when
+// d exceeds 3. A topological invariant finer than the homology itself: two
+// triangulations of one manifold give the same text. Empty for a list that
+// is empty, not closed, not connected or of more than 64 tetrahedra. Polls
+// the stop flag.
+std::string CyclicCoverHomologyText(const TTetrahedronList& tetrahedra);
+// Triangulations larger than this get no cover invariants: their covers
+// would cost more than the search they might save.
+inline constexpr int kMostCoveredTetrahedra = 64;
 
-// Whether the table can never name this presentation's unnamed part: the
-// presentation is one summand whose molecule is a single exceptional atom
-// with every torus open (so that the piece is the whole manifold, with
-// homology the manifold's, given as HomologyTextOfInvariantFactors writes
-// it), it has at least one torus, and no record with that many tori has that
-// homology. A closed piece is never beyond the table in this sense: the
-// table holds no closed atoms, and closed manifolds are named as fillings of
-// cusped ones, which a piece's own homology does not rule out.
-bool UnnamedPartIsBeyondAtomTable(const TManifoldDescription& presentation, const std::string& homology);
+// Whether some record of the atom table with this number of tori may be the
+// manifold of the triangulation: none can when none has its homology, or
+// when none of the few that have it (64 at most are compared) has its cover
+// homologies. The cover texts of records are computed when first compared,
+// once per process (thread-safe). Polls the stop flag.
+bool AtomTableMayHoldManifold(int torusCount, const TTetrahedronList& tetrahedra);
+
+// Whether the table can never name this presentation's unnamed part as an
+// atom: the presentation is one summand whose molecule is a single
+// exceptional atom with every torus open (so that the piece is the whole
+// manifold, of which `whole` is a triangulation), it has at least one
+// torus, and AtomTableMayHoldManifold says no. A closed piece is never
+// beyond the table in this sense: the table holds no closed atoms, and
+// closed manifolds are named as fillings of cusped ones, which the piece's
+// own invariants do not rule out. False when `whole` is empty.
+bool UnnamedPartIsBeyondAtomTable(const TManifoldDescription& presentation, const TTetrahedronList& whole);

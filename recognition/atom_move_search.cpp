@@ -371,9 +371,10 @@ TSearchAnswer SearchFrom(const TTetGluing& start, int torusCount, int lastRise) 
   answer.record = RecordWithSignature(LoadAtomTable(), signature, torusCount);
   if (answer.record != nullptr) {
     answer.start = start;
-  } else if (AtomTableHasHomology(torusCount, TriangulationHomologyText(TetrahedraOf(start)))) {
-    // A piece whose homology no record of its number of tori has is no
-    // table atom: the search would spend its whole budget for nothing.
+  } else if (AtomTableMayHoldManifold(torusCount, TetrahedraOf(start))) {
+    // A piece whose homology, or whose cyclic covers' homology, no record
+    // of its number of tori has is no table atom: the search would spend
+    // its whole budget for nothing.
     answer = Search(start, signature, torusCount, lastRise);
   }
   Memo().Keep(key, answer);

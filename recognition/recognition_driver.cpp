@@ -14,6 +14,7 @@
 #include "moves/move_families.h"
 #include "moves/move_rollback.h"
 #include "moves/move_types.h"
+#include "presentations/triangulations/iso_signature.h"
 #include "recognition/atom_homology.h"
 #include "recognition/filling_homology.h"
 #include "recognition/manifold_description.h"
@@ -195,11 +196,10 @@ TRecognitionOutcome TRecognitionDriver::RecognizeOwnSpine(TSpine& base) {
   } wholeScope{whole_};
   whole_ = &base;
   hasHomology_ = false;
-  homologyText_.clear();
+  wholeTetrahedra_.reset();
   if (base.HomologyList() != nullptr) {
     homology_ = base.HomologyList()->Elements();
     hasHomology_ = true;
-    homologyText_ = HomologyTextOfInvariantFactors(homology_);
   }
   // Entries of another homology are not this manifold, whatever name a leaf
   // shares with them.
@@ -488,9 +488,22 @@ bool HasUnnamedPart(const TManifoldDescription* head) {
 // its number of tori has, is no table atom on any spine: the search may
 // still find it as a filling of a larger atom, but it is settled like a
 // name, at the quarter of the limit, instead of taking the whole limit.
-bool TRecognitionDriver::HasPartToSearchFor(const TManifoldDescription* head) const {
+bool TRecognitionDriver::HasPartToSearchFor(const TManifoldDescription* head) {
   if (!HasUnnamedPart(head)) return false;
-  return !UnnamedPartIsBeyondAtomTable(*head, homologyText_);
+  if (!wholeTetrahedra_) {
+    // The triangulation dual to the input, when it is one special spine of
+    // a size whose invariants are cheap.
+    wholeTetrahedra_.emplace();
+    if (whole_ != nullptr && whole_->Next() == nullptr &&
+        whole_->Objects().CountOfKind(kVertexKind) <= kMostCoveredTetrahedra) {
+      TIsoSignature signature;
+      const std::string& text = signature.Compute(*whole_, 1);
+      std::size_t position = 0;
+      if (text.empty() || DecodeIsoSignature(text, *wholeTetrahedra_, position) != TIsoSigError::kNone)
+        wholeTetrahedra_->Clear();
+    }
+  }
+  return !UnnamedPartIsBeyondAtomTable(*head, *wholeTetrahedra_);
 }
 
 // A single command that looks for the main presentation, holding a Dehn

@@ -20,11 +20,13 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "foundation/limit_clock.h"
 #include "moves/step_loop.h"
+#include "presentations/triangulations/tetrahedra.h"
 #include "recognition/result_table.h"
 
 class TSpine;
@@ -184,7 +186,7 @@ class TRecognitionDriver {
   void ReportHit(TSpine& leaf);
   int OutOfTime();
   bool FoundFinalPresentation();
-  bool HasPartToSearchFor(const TManifoldDescription* head) const;
+  bool HasPartToSearchFor(const TManifoldDescription* head);
   bool SettledWithoutMain();
   void ThrowIfStopped() const;
   bool ContradictsHomology(const TManifoldDescription& d) const;
@@ -197,8 +199,9 @@ class TRecognitionDriver {
   // The first homology of the input (torsion, then zeros), when known.
   bool hasHomology_ = false;
   std::vector<std::int32_t> homology_;
-  // The same as the atom table's homologies are written (empty: unknown).
-  std::string homologyText_;
+  // The triangulation dual to the input (empty: not one special spine, or
+  // too large to be worth its invariants), made when first needed.
+  std::optional<TTetrahedronList> wholeTetrahedra_;
   bool inSeries_ = false;
   std::chrono::milliseconds singleLimit_{0};
   TSeriesSchedule series_;

@@ -4,13 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdint>
 #include <string>
-#include <vector>
 
 #include "presentations/triangulations/iso_signature_code.h"
 #include "presentations/triangulations/tetrahedra.h"
 #include "recognition/atom_homology.h"
+#include "recognition/atom_table.h"
 #include "support/scrambled_triangulation.h"
 
 namespace {
@@ -61,19 +60,90 @@ TEST(AtomHomology, TableAnswersByTheRecordsOfOneNumberOfTori) {
   EXPECT_FALSE(AtomTableHasHomology(1, "1:1000003"));
 }
 
-// The spine's homology list, written as the table's homologies are: the
-// same text for every group in normal form, none for a list that is not.
-TEST(AtomHomology, InvariantFactorListsAsText) {
+// Records of the table are held, on any triangulation; a one-cusped
+// manifold beyond the table (nine tetrahedra, a filling of the Whitehead
+// link) that shares its homology Z + Z_21 with records is told apart by its
+// covers; and a piece of five tori has no record at all.
+TEST(AtomHomology, TableMayHoldOnlyWhatItsRecordsShare) {
   const struct {
-    std::vector<std::int32_t> elements;
-    const char* text;
+    const char* signature;
+    int tori;
+    bool mayHold;
   } cases[] = {
-      {{1}, "0:"},          {{0}, "1:"},         {{21, 0}, "1:21"},  {{5, 5}, "0:5,5"},
-      {{2, 4, 0}, "1:2,4"}, {{0, 0, 0, 0, 0}, "5:"},
-      // Not one group's normal form (a chain's lists one after another).
-      {{4, 2}, ""},         {{0, 3}, ""},        {{3, 1}, ""},       {{}, ""},
+      {"cPcbbbiht", 1, true},
+      {"gLLAQacdefefjkxxhkw", 1, true},
+      {"hLLzQkcdceegggqsjawvjr", 2, true},
+      {"jLAMzLQbcbdefhiiihxwqhhseeh", 1, false},
+      {"lLAMLLPPccbbdeghjikkkqqjqqjqjjhml", 1, false},
+      {"qLLPLvMPwQMkceefejkiklmnnnpppiiatdpatjvbxphbvo", 5, false},
   };
-  for (const auto& c : cases) EXPECT_EQ(HomologyTextOfInvariantFactors(c.elements), c.text) << c.text;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.signature);
+    for (const int extra : {0, 2}) {
+      const std::string signature =
+          extra == 0 ? c.signature
+                     : ScrambledSignature(c.signature, static_cast<int>(c.signature[0] - 'a') + extra, 11u);
+      ASSERT_FALSE(signature.empty());
+      TTetrahedronList tetrahedra;
+      std::size_t position = 0;
+      ASSERT_EQ(DecodeIsoSignature(signature, tetrahedra, position), TIsoSigError::kNone);
+      EXPECT_EQ(AtomTableMayHoldManifold(c.tori, tetrahedra), c.mayHold) << signature;
+    }
+  }
+}
+
+std::string CoversOfSignature(const std::string& signature) {
+  TTetrahedronList tetrahedra;
+  std::size_t position = 0;
+  if (DecodeIsoSignature(signature, tetrahedra, position) != TIsoSigError::kNone) return "(undecoded)";
+  return CyclicCoverHomologyText(tetrahedra);
+}
+
+// Every record is held on another triangulation of its manifold: the cover
+// homologies agree however the record is triangulated (every 25th record).
+TEST(AtomHomology, EveryRecordIsHeldOnAnotherTriangulation) {
+  const TAtomTable& table = LoadAtomTable();
+  int compared = 0;
+  for (int i = 0; i < table.Count(); i += 25) {
+    const TTableRecord* record = table.Record(i);
+    if (record->Signature().empty()) continue;
+    const std::string other =
+        ScrambledSignature(record->Signature(), static_cast<int>(record->Signature()[0] - 'a') + 2, 17u + i);
+    if (other.empty()) continue;
+    TTetrahedronList tetrahedra;
+    std::size_t position = 0;
+    ASSERT_EQ(DecodeIsoSignature(other, tetrahedra, position), TIsoSigError::kNone);
+    EXPECT_TRUE(AtomTableMayHoldManifold(record->GetTorusCount(), tetrahedra)) << record->Signature() << " " << other;
+    ++compared;
+  }
+  EXPECT_GT(compared, 100);
+}
+
+// The homology of the cyclic covers of orders 2 and 3: known values (the
+// figure eight's double cover has H_1 = Z + Z_5, the order of its torsion
+// |Delta(-1)| for Delta = t^2 - 3t + 1, and its triple cover Z + Z_4 + Z_4),
+// the same on other triangulations of each manifold, and nothing for a
+// group with no map onto Z_2 or Z_3.
+TEST(AtomHomology, CyclicCoverHomologies) {
+  const struct {
+    const char* signature;
+    const char* covers;
+  } cases[] = {
+      {"cPcbbbiht", "2^1[1:5]3^1[1:4,4]"},                         // m004
+      {"cPcbbbdxm", "2^1[1:5]3^1[1:2,10]"},                        // m003
+      {"gLLAQacdefefjkxxhkw", "2^1[1:21]3^1[1:7]"},                // s247
+      {"hLLzQkcdceegggqsjawvjr", "2^2[2:2 3: 3:]3^2[2: 2: 2:2,2 2:2,2]"},  // v2890
+      {"jLvAMPQadfgghhiiijaqgjqxims", "2^0[]3^0[]"},               // the Weeks manifold, Z_5 + Z_5
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.signature);
+    EXPECT_EQ(CoversOfSignature(c.signature), c.covers);
+    for (const int extra : {1, 3}) {
+      const std::string other = ScrambledSignature(c.signature, static_cast<int>(c.signature[0] - 'a') + extra, 5u);
+      ASSERT_FALSE(other.empty());
+      EXPECT_EQ(CoversOfSignature(other), c.covers) << other;
+    }
+  }
 }
 
 }  // namespace
