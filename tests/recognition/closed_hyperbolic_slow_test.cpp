@@ -1,11 +1,16 @@
 // The closed hyperbolic manifolds of the census sample under triangulations
-// that are not the census ones (grown by random 2-3 and 3-2 moves), each
-// recognised with the settings of a fresh profile: every search ends by its
-// time limit and names a Dehn filling of a census atom (or a surgery on a
-// knot whose exterior the atom is) with the census homology and volume.
+// that are not the census ones (grown by random 2-3 and 3-2 moves), and
+// Dehn fillings of cusped census manifolds as a peer triangulates them, each
+// recognised with the settings of a fresh profile: every search ends by
+// itself and names a Dehn filling of a census atom (or a surgery on a knot or
+// link whose exterior the atom is) with the peer's homology and volume.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "shell/document_commands.h"
 #include "shell/options.h"
@@ -61,6 +66,38 @@ TEST(ClosedHyperbolicSweep, FillingWhosePieceIsFoundThroughMovesIsNamed) {
   const std::string line = r.shown.substr(at, r.shown.find("\r\n", at + 13) - at);
   EXPECT_NE(line.find("H_1=Z_7\t"), std::string::npos) << line;
   EXPECT_NE(line.find("Volume=4.224803372"), std::string::npos) << line;
+}
+
+// Sixty fillings of one-cusped census manifolds (tests/data/census/
+// closed-hyperbolic-fillings.tsv): every one is named as a Dehn filling, a
+// knot surgery or a link surgery, with the homology and the volume (to 1e-6)
+// the peer gives.
+TEST(ClosedHyperbolicSweep, FillingsOfCuspedCensusManifoldsAreNamed) {
+  std::ifstream file(std::string(SORVELIN_TEST_DATA_DIR) + "/census/closed-hyperbolic-fillings.tsv");
+  std::string line;
+  ASSERT_TRUE(std::getline(file, line));  // the header
+  int items = 0;
+  while (std::getline(file, line)) {
+    std::vector<std::string> fields;
+    std::istringstream columns(line);
+    for (std::string field; std::getline(columns, field, '\t');) fields.push_back(field);
+    ASSERT_EQ(fields.size(), 7u) << line;
+    SCOPED_TRACE(fields[0] + "(" + fields[1] + "," + fields[2] + ") " + fields[4]);
+    ++items;
+    const TCommandResult r = RunCommandOnText(kRecognizeClosedCommand, fields[4] + "\n", TOptionValues{});
+    ASSERT_EQ(r.outcome, TCommandOutcome::kDone) << r.shown;
+    const std::size_t at = r.shown.find("Manifold is\r\n\t");
+    ASSERT_NE(at, std::string::npos) << r.shown;
+    const std::string head = r.shown.substr(at + 14, r.shown.find("\r\n", at + 14) - at - 14);
+    EXPECT_TRUE(head.rfind("Dehn filling Q", 0) == 0 || head.rfind("(K", 0) == 0 ||
+                (head.rfind("L", 0) == 0 && head.find(": Dehn filling (") != std::string::npos))
+        << head;
+    EXPECT_NE(head.find("\tH_1=" + fields[5] + "\t"), std::string::npos) << head;
+    const std::size_t volume = head.find("Volume=");
+    ASSERT_NE(volume, std::string::npos) << head;
+    EXPECT_NEAR(std::stod(head.substr(volume + 7)), std::stod(fields[6]), 1e-6) << head;
+  }
+  EXPECT_EQ(items, 60);
 }
 
 }  // namespace

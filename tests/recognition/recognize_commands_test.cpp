@@ -178,11 +178,12 @@ TEST(RecognizeTasks, TheDesktopTasksShowTheNameOfTheManifold) {
 }  // namespace
 
 // The closed hyperbolic manifolds of the census sample: no presentation of
-// theirs is ever taken as recognised, so the search for the main one ends only
-// by the time limit. With the settings of a fresh profile every command ends
-// by itself and names a Dehn filling of a census atom (a surgery on the
-// Whitehead link when one of the atoms is a filling of its exterior, m129),
-// completed with the volume (census values) and the homology.
+// theirs is ever taken as recognised, so the search for the main one ends
+// once it holds a Dehn filling with its volume. With the settings of a fresh
+// profile every command ends by itself and names a Dehn filling of a census
+// atom (a surgery on the Whitehead link when one of the atoms is a filling
+// of its exterior, m129), completed with the volume (census values) and the
+// homology.
 TEST(RecognizeCommands, ClosedHyperbolicManifoldsAreNamedAsDehnFillingsWithTheDefaultSettings) {
   const struct {
     const char* signature;
