@@ -1,11 +1,15 @@
-// Other minimal triangulations of cusped census manifolds that are joined to
+// Other minimal triangulations of cusped census manifolds: those joined to
 // the census triangulation only through triangulations four tetrahedra
-// larger by 2-3 and 3-2 moves (v0178, one cusp; v2890, two cusps): the move
-// search reaches them through 4-4 moves at its last rise, and "Recognize"
-// with the settings of a fresh profile names them by their records.
+// larger by 2-3 and 3-2 moves (v0178, one cusp; v2890, two cusps), which the
+// move search reaches through 4-4 moves at its last rise, and a hundred
+// chosen at random; "Recognize" with the settings of a fresh profile names
+// every one by its record.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "recognition/atom_move_search.h"
 #include "recognition/atom_table.h"
@@ -35,6 +39,28 @@ TEST(CuspedAlternativesSlow, TriangulationsFarFromTheirRecordsAreNamed) {
     EXPECT_NE(r.shown.find(c.name), std::string::npos) << r.shown;
     EXPECT_EQ(r.shown.find("unrecognized"), std::string::npos) << r.shown;
   }
+}
+
+// tests/data/census/cusped-alternatives.tsv: each is named by its census
+// record, and no part is left unnamed.
+TEST(CuspedAlternativesSlow, OtherMinimalTriangulationsAreNamed) {
+  std::ifstream file(std::string(SORVELIN_TEST_DATA_DIR) + "/census/cusped-alternatives.tsv");
+  std::string line;
+  ASSERT_TRUE(std::getline(file, line));  // the header
+  int items = 0;
+  while (std::getline(file, line)) {
+    std::vector<std::string> fields;
+    std::istringstream columns(line);
+    for (std::string field; std::getline(columns, field, '\t');) fields.push_back(field);
+    ASSERT_EQ(fields.size(), 5u) << line;
+    SCOPED_TRACE(fields[0] + " " + fields[3]);
+    ++items;
+    const TCommandResult r = RunCommandOnText(kRecognize, fields[3] + "\n", TOptionValues{});
+    ASSERT_EQ(r.outcome, TCommandOutcome::kDone) << r.shown;
+    EXPECT_NE(r.shown.find("('" + fields[0] + "')"), std::string::npos) << r.shown;
+    EXPECT_EQ(r.shown.find("unrecognized"), std::string::npos) << r.shown;
+  }
+  EXPECT_EQ(items, 100);
 }
 
 }  // namespace
