@@ -1,6 +1,9 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,8 +24,16 @@
 //   - RecognizeSet/<k>: "Recognize" on a set of k items, half closed
 //     hyperbolic census manifolds grown by 4 tetrahedra, half cusped census
 //     manifolds under other triangulations of their size; time per set, and
-//     how many were named. A single command settles a named answer at a
-//     quarter of its time limit, which dominates the closed items' time.
+//     how many were named;
+//   - ClosedFillings/<k> and CuspedAlternatives/<k>: "Recognize" on the first
+//     k items of tests/data/census/closed-hyperbolic-fillings.tsv (closed
+//     fillings of cusped census manifolds as a peer triangulates them) and
+//     of cusped-alternatives.tsv (other minimal triangulations of cusped
+//     census manifolds); the median and 90th percentile of the items'
+//     processor time, and how many were named. Run from the source root.
+//     The atom search remembers its answers for the process, so a larger
+//     set repeats the first items of the smaller ones with theirs known:
+//     compare one size across builds, not the sizes within a run.
 //
 //   hyperbolic_naming_bench --benchmark_filter=MoveSearch
 
@@ -95,6 +106,62 @@ void BM_RecognizeSet(benchmark::State& state) {
   state.counters["items"] = benchmark::Counter(static_cast<double>(k));
 }
 BENCHMARK(BM_RecognizeSet)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Iterations(1)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+// The rows of a census file (tab-separated, after its header).
+std::vector<std::vector<std::string>> HyperbolicBenchRows(const char* file) {
+  std::ifstream in(std::string("tests/data/census/") + file);
+  std::vector<std::vector<std::string>> rows;
+  std::string line;
+  std::getline(in, line);
+  while (std::getline(in, line)) {
+    std::vector<std::string> fields;
+    std::istringstream columns(line);
+    for (std::string field; std::getline(columns, field, '\t');) fields.push_back(field);
+    rows.push_back(std::move(fields));
+  }
+  return rows;
+}
+
+// "Recognize" on the first k rows of the file; named(row, answer) says
+// whether the answer names the row's manifold.
+template <typename Named>
+void RecognizeRows(benchmark::State& state, const char* file, std::size_t signatureColumn, Named&& named) {
+  const std::vector<std::vector<std::string>> rows = HyperbolicBenchRows(file);
+  const std::size_t k = std::min(rows.size(), static_cast<std::size_t>(state.range(0)));
+  if (k == 0) {
+    state.SkipWithError("the census file was not found (run from the source root)");
+    return;
+  }
+  std::vector<double> perItem;
+  int namedCount = 0;
+  for (auto _ : state) {
+    for (std::size_t i = 0; i < k; ++i) {
+      const auto began = ThreadProcessorTimeNow();
+      const TCommandResult r = RunCommandOnText(46, rows[i][signatureColumn] + "\n", TOptionValues{});
+      perItem.push_back(std::chrono::duration<double, std::milli>(ThreadProcessorTimeNow() - began).count());
+      namedCount += r.shown.find("unrecognized") == std::string::npos && named(rows[i], r.shown) ? 1 : 0;
+    }
+  }
+  std::sort(perItem.begin(), perItem.end());
+  state.counters["median_item_ms"] = perItem[perItem.size() / 2];
+  state.counters["p90_item_ms"] = perItem[perItem.size() * 9 / 10];
+  state.counters["named"] = benchmark::Counter(namedCount);
+  state.counters["items"] = benchmark::Counter(static_cast<double>(k));
+}
+
+void BM_ClosedFillings(benchmark::State& state) {
+  RecognizeRows(state, "closed-hyperbolic-fillings.tsv", 4, [](const std::vector<std::string>& row, const std::string& shown) {
+    return shown.find("\tH_1=" + row[5] + "\t") != std::string::npos && shown.find("Volume=") != std::string::npos;
+  });
+}
+BENCHMARK(BM_ClosedFillings)->Arg(8)->Arg(15)->Arg(30)->Arg(60)->Iterations(1)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+void BM_CuspedAlternatives(benchmark::State& state) {
+  RecognizeRows(state, "cusped-alternatives.tsv", 3, [](const std::vector<std::string>& row, const std::string& shown) {
+    return shown.find("('" + row[0] + "')") != std::string::npos;
+  });
+}
+BENCHMARK(BM_CuspedAlternatives)->Arg(12)->Arg(25)->Arg(50)->Arg(100)->Iterations(1)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 }  // namespace
 
