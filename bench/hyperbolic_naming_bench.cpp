@@ -154,7 +154,7 @@ void BM_ClosedFillings(benchmark::State& state) {
     return shown.find("\tH_1=" + row[5] + "\t") != std::string::npos && shown.find("Volume=") != std::string::npos;
   });
 }
-BENCHMARK(BM_ClosedFillings)->Arg(8)->Arg(15)->Arg(30)->Arg(60)->Iterations(1)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_ClosedFillings)->Arg(12)->Arg(25)->Arg(50)->Arg(100)->Iterations(1)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 void BM_CuspedAlternatives(benchmark::State& state) {
   RecognizeRows(state, "cusped-alternatives.tsv", 3, [](const std::vector<std::string>& row, const std::string& shown) {

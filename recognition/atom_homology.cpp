@@ -295,9 +295,10 @@ std::string RecordCoverText(TTableHomologies& homologies, int place) {
   return text;
 }
 
-// The most records of one homology whose covers are compared; a homology
-// shared by more (Z, the commonest) is left to the search.
-constexpr std::size_t kMostComparedRecords = 64;
+// The most records of one homology whose covers are compared (their cover
+// texts cost about 0.2 ms each, once per process); a homology shared by more
+// (Z and Z + Z_2, the commonest) is left to the search.
+constexpr std::size_t kMostComparedRecords = 400;
 
 }  // namespace
 
@@ -306,21 +307,27 @@ bool AtomTableHasHomology(int torusCount, const std::string& homology) {
   return homologies.unread.count(torusCount) != 0 || homologies.known.count({torusCount, homology}) != 0;
 }
 
-bool AtomTableMayHoldManifold(int torusCount, const TTetrahedronList& tetrahedra) {
+TAtomTableMatch MatchAtomTable(int torusCount, const TTetrahedronList& tetrahedra) {
   const std::string homology = TriangulationHomologyText(tetrahedra);
-  if (!AtomTableHasHomology(torusCount, homology)) return false;
+  if (!AtomTableHasHomology(torusCount, homology)) return TAtomTableMatch::kNone;
   TTableHomologies& homologies = ReadTableHomologies();
-  if (homologies.unread.count(torusCount) != 0) return true;
+  if (homologies.unread.count(torusCount) != 0) return TAtomTableMatch::kUnknown;
   const std::vector<int>& places = homologies.known.at({torusCount, homology});
-  if (places.size() > kMostComparedRecords) return true;
+  if (places.size() > kMostComparedRecords) return TAtomTableMatch::kUnknown;
   const std::string covers = CyclicCoverHomologyText(tetrahedra);
-  if (covers.empty()) return true;
+  if (covers.empty()) return TAtomTableMatch::kUnknown;
+  TAtomTableMatch match = TAtomTableMatch::kNone;
   for (const int place : places) {
     ThrowIfStopRequested();
     const std::string own = RecordCoverText(homologies, place);
-    if (own.empty() || own == covers) return true;
+    if (own == covers) return TAtomTableMatch::kCandidate;
+    if (own.empty()) match = TAtomTableMatch::kUnknown;
   }
-  return false;
+  return match;
+}
+
+bool AtomTableMayHoldManifold(int torusCount, const TTetrahedronList& tetrahedra) {
+  return MatchAtomTable(torusCount, tetrahedra) != TAtomTableMatch::kNone;
 }
 
 bool UnnamedPartIsBeyondAtomTable(const TManifoldDescription& presentation, const TTetrahedronList& whole) {

@@ -48,11 +48,20 @@ std::string CyclicCoverHomologyText(const TTetrahedronList& tetrahedra);
 // would cost more than the search they might save.
 inline constexpr int kMostCoveredTetrahedra = 64;
 
+// What the invariants say of the records of the atom table with this number
+// of tori and the manifold of the triangulation: no record can be it (none
+// has its homology, or none of the few that have it, 400 at most, has its
+// cover homologies); some record has both (a candidate, very likely the
+// manifold); or the records were not compared (a homology shared by more, a
+// record or triangulation whose invariants are not read). The cover texts of
+// records are computed when first compared, once per process (thread-safe).
+// Polls the stop flag.
+enum class TAtomTableMatch { kNone, kCandidate, kUnknown };
+TAtomTableMatch MatchAtomTable(int torusCount, const TTetrahedronList& tetrahedra);
+
 // Whether some record of the atom table with this number of tori may be the
-// manifold of the triangulation: none can when none has its homology, or
-// when none of the few that have it (64 at most are compared) has its cover
-// homologies. The cover texts of records are computed when first compared,
-// once per process (thread-safe). Polls the stop flag.
+// manifold of the triangulation: MatchAtomTable finds a candidate or cannot
+// tell.
 bool AtomTableMayHoldManifold(int torusCount, const TTetrahedronList& tetrahedra);
 
 // Whether the table can never name this presentation's unnamed part as an

@@ -356,7 +356,10 @@ int LargestRecord(const TAtomTable& table, int torusCount) {
   return 0;
 }
 
-TSearchAnswer SearchFrom(const TTetGluing& start, int torusCount, int lastRise) {
+// lastRise: the largest rise of the search; a search asked to widen for a
+// candidate rises to the last rise of a free piece, with its 4-4 moves and
+// budget, when the invariants show a record that is very likely the piece.
+TSearchAnswer SearchFrom(const TTetGluing& start, int torusCount, int lastRise, bool widenForCandidate = false) {
   TSearchAnswer answer;
   // No atom has another number of ends than tori: nothing to search for.
   if (start.Count() < 1 || !HasTorusEnds(start, torusCount)) return answer;
@@ -366,15 +369,17 @@ TSearchAnswer SearchFrom(const TTetGluing& start, int torusCount, int lastRise) 
   if (start.Count() > LargestRecord(LoadAtomTable(), torusCount) + kAtomMoveSearchReach) return answer;
   const std::string signature = SignatureOf(start);
   if (signature.empty()) return answer;
-  const std::string key = std::to_string(torusCount) + " " + std::to_string(lastRise) + " " + signature;
+  const std::string key = std::to_string(torusCount) + " " + std::to_string(lastRise) + (widenForCandidate ? "w " : " ") + signature;
   if (Memo().Find(key, answer)) return answer;
   answer.record = RecordWithSignature(LoadAtomTable(), signature, torusCount);
   if (answer.record != nullptr) {
     answer.start = start;
-  } else if (AtomTableMayHoldManifold(torusCount, TetrahedraOf(start))) {
+  } else if (const TAtomTableMatch match = MatchAtomTable(torusCount, TetrahedraOf(start));
+             match != TAtomTableMatch::kNone) {
     // A piece whose homology, or whose cyclic covers' homology, no record
     // of its number of tori has is no table atom: the search would spend
     // its whole budget for nothing.
+    if (widenForCandidate && match == TAtomTableMatch::kCandidate) lastRise = kAtomMoveSearchLastRise;
     answer = Search(start, signature, torusCount, lastRise);
   }
   Memo().Keep(key, answer);
@@ -438,8 +443,9 @@ const TTableRecord* FindAtomRecordAndTorusImagesByMoves(TSpine& spine, int torus
   TTetGluing start;
   if (!PeripheralGluingOfSpine(spine, start)) return nullptr;
   // A filled piece is one of many a closed manifold's recognition tries,
-  // most of them no atom at all: its search keeps the first rise.
-  const TSearchAnswer answer = SearchFrom(start, torusCount, kAtomMoveSearchRise);
+  // most of them no atom at all: its search keeps the first rise, unless
+  // the invariants point at a record it very likely is.
+  const TSearchAnswer answer = SearchFrom(start, torusCount, kAtomMoveSearchRise, true);
   if (answer.record == nullptr) return nullptr;
   CarryTorusImages(start, spine.BoundaryCount(), answer, maps);
   return answer.record;

@@ -60,22 +60,24 @@ TEST(AtomHomology, TableAnswersByTheRecordsOfOneNumberOfTori) {
   EXPECT_FALSE(AtomTableHasHomology(1, "1:1000003"));
 }
 
-// Records of the table are held, on any triangulation; a one-cusped
-// manifold beyond the table (nine tetrahedra, a filling of the Whitehead
-// link) that shares its homology Z + Z_21 with records is told apart by its
-// covers; and a piece of five tori has no record at all.
+// Records of the table are held, on any triangulation: one whose homology
+// few records share is a candidate by its covers; one whose homology is
+// shared by many (Z; Z^2 with two tori) is not compared. A one-cusped manifold beyond the table
+// (nine tetrahedra, a filling of the Whitehead link) that shares its
+// homology Z + Z_21 with records is told apart by its covers; a piece of
+// five tori has no record at all.
 TEST(AtomHomology, TableMayHoldOnlyWhatItsRecordsShare) {
   const struct {
     const char* signature;
     int tori;
-    bool mayHold;
+    TAtomTableMatch match;
   } cases[] = {
-      {"cPcbbbiht", 1, true},
-      {"gLLAQacdefefjkxxhkw", 1, true},
-      {"hLLzQkcdceegggqsjawvjr", 2, true},
-      {"jLAMzLQbcbdefhiiihxwqhhseeh", 1, false},
-      {"lLAMLLPPccbbdeghjikkkqqjqqjqjjhml", 1, false},
-      {"qLLPLvMPwQMkceefejkiklmnnnpppiiatdpatjvbxphbvo", 5, false},
+      {"cPcbbbiht", 1, TAtomTableMatch::kUnknown},
+      {"gLLAQacdefefjkxxhkw", 1, TAtomTableMatch::kCandidate},
+      {"hLLzQkcdceegggqsjawvjr", 2, TAtomTableMatch::kUnknown},
+      {"jLAMzLQbcbdefhiiihxwqhhseeh", 1, TAtomTableMatch::kNone},
+      {"lLAMLLPPccbbdeghjikkkqqjqqjqjjhml", 1, TAtomTableMatch::kNone},
+      {"qLLPLvMPwQMkceefejkiklmnnnpppiiatdpatjvbxphbvo", 5, TAtomTableMatch::kNone},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.signature);
@@ -87,16 +89,10 @@ TEST(AtomHomology, TableMayHoldOnlyWhatItsRecordsShare) {
       TTetrahedronList tetrahedra;
       std::size_t position = 0;
       ASSERT_EQ(DecodeIsoSignature(signature, tetrahedra, position), TIsoSigError::kNone);
-      EXPECT_EQ(AtomTableMayHoldManifold(c.tori, tetrahedra), c.mayHold) << signature;
+      EXPECT_EQ(MatchAtomTable(c.tori, tetrahedra), c.match) << signature;
+      EXPECT_EQ(AtomTableMayHoldManifold(c.tori, tetrahedra), c.match != TAtomTableMatch::kNone) << signature;
     }
   }
-}
-
-std::string CoversOfSignature(const std::string& signature) {
-  TTetrahedronList tetrahedra;
-  std::size_t position = 0;
-  if (DecodeIsoSignature(signature, tetrahedra, position) != TIsoSigError::kNone) return "(undecoded)";
-  return CyclicCoverHomologyText(tetrahedra);
 }
 
 // Every record is held on another triangulation of its manifold: the cover
@@ -117,6 +113,13 @@ TEST(AtomHomology, EveryRecordIsHeldOnAnotherTriangulation) {
     ++compared;
   }
   EXPECT_GT(compared, 100);
+}
+
+std::string CoversOfSignature(const std::string& signature) {
+  TTetrahedronList tetrahedra;
+  std::size_t position = 0;
+  if (DecodeIsoSignature(signature, tetrahedra, position) != TIsoSigError::kNone) return "(undecoded)";
+  return CyclicCoverHomologyText(tetrahedra);
 }
 
 // The homology of the cyclic covers of orders 2 and 3: known values (the

@@ -68,7 +68,7 @@ TEST(ClosedHyperbolicSweep, FillingWhosePieceIsFoundThroughMovesIsNamed) {
   EXPECT_NE(line.find("Volume=4.224803372"), std::string::npos) << line;
 }
 
-// Sixty fillings of one-cusped census manifolds (tests/data/census/
+// A hundred fillings of one-cusped census manifolds (tests/data/census/
 // closed-hyperbolic-fillings.tsv): every one is named as a Dehn filling, a
 // knot surgery or a link surgery, with the homology and the volume (to 1e-6)
 // the peer gives.
@@ -97,7 +97,7 @@ TEST(ClosedHyperbolicSweep, FillingsOfCuspedCensusManifoldsAreNamed) {
     ASSERT_NE(volume, std::string::npos) << head;
     EXPECT_NEAR(std::stod(head.substr(volume + 7)), std::stod(fields[6]), 1e-6) << head;
   }
-  EXPECT_EQ(items, 60);
+  EXPECT_EQ(items, 100);
 }
 
 }  // namespace
