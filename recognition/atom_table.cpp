@@ -202,6 +202,12 @@ TAtomTable TAtomTable::FromText(std::string_view text, std::string& error) {
     table = TAtomTable();
     table.first_.assign(kMaxTori + 1, {});
   };
+  // Room for every record at once: moving the records as the vector grew
+  // took a quarter of a short command's time.
+  std::size_t heads = text.rfind(kHead, 0) == 0 ? 1 : 0;
+  for (std::size_t h = text.find(kHead); h != std::string_view::npos; h = text.find(kHead, h + 1))
+    if (h > 0 && text[h - 1] == '\n') ++heads;
+  table.records_.reserve(heads);
   while (at < text.size()) {
     std::size_t end = text.find('\n', at);
     if (end == std::string_view::npos) end = text.size();
