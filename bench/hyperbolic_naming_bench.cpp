@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,6 +10,7 @@
 #include "recognition/atom_table.h"
 #include "shell/document_commands.h"
 #include "shell/options.h"
+#include "support/census_rows.h"
 #include "support/scrambled_triangulation.h"
 
 // Naming hyperbolic pieces given by triangulations that are not the table's,
@@ -30,7 +29,7 @@
 //     fillings of cusped census manifolds as a peer triangulates them) and
 //     of cusped-alternatives.tsv (other minimal triangulations of cusped
 //     census manifolds); the median and 90th percentile of the items'
-//     processor time, and how many were named. Run from the source root.
+//     processor time, and how many were named.
 //     The atom search remembers its answers for the process, so a larger
 //     set repeats the first items of the smaller ones with theirs known:
 //     compare one size across builds, not the sizes within a run.
@@ -107,29 +106,14 @@ void BM_RecognizeSet(benchmark::State& state) {
 }
 BENCHMARK(BM_RecognizeSet)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Iterations(1)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
-// The rows of a census file (tab-separated, after its header).
-std::vector<std::vector<std::string>> HyperbolicBenchRows(const char* file) {
-  std::ifstream in(std::string("tests/data/census/") + file);
-  std::vector<std::vector<std::string>> rows;
-  std::string line;
-  std::getline(in, line);
-  while (std::getline(in, line)) {
-    std::vector<std::string> fields;
-    std::istringstream columns(line);
-    for (std::string field; std::getline(columns, field, '\t');) fields.push_back(field);
-    rows.push_back(std::move(fields));
-  }
-  return rows;
-}
-
 // "Recognize" on the first k rows of the file; named(row, answer) says
 // whether the answer names the row's manifold.
 template <typename Named>
 void RecognizeRows(benchmark::State& state, const char* file, std::size_t signatureColumn, Named&& named) {
-  const std::vector<std::vector<std::string>> rows = HyperbolicBenchRows(file);
+  const std::vector<std::vector<std::string>> rows = ReadCensusRows(file);
   const std::size_t k = std::min(rows.size(), static_cast<std::size_t>(state.range(0)));
   if (k == 0) {
-    state.SkipWithError("the census file was not found (run from the source root)");
+    state.SkipWithError("the census file was not found");
     return;
   }
   std::vector<double> perItem;

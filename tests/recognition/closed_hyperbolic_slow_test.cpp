@@ -6,14 +6,12 @@
 // link whose exterior the atom is) with the peer's homology and volume.
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "shell/document_commands.h"
 #include "shell/options.h"
+#include "support/census_rows.h"
 #include "support/scrambled_triangulation.h"
 
 namespace {
@@ -73,15 +71,10 @@ TEST(ClosedHyperbolicSweep, FillingWhosePieceIsFoundThroughMovesIsNamed) {
 // knot surgery or a link surgery, with the homology and the volume (to 1e-6)
 // the peer gives.
 TEST(ClosedHyperbolicSweep, FillingsOfCuspedCensusManifoldsAreNamed) {
-  std::ifstream file(std::string(SORVELIN_TEST_DATA_DIR) + "/census/closed-hyperbolic-fillings.tsv");
-  std::string line;
-  ASSERT_TRUE(std::getline(file, line));  // the header
+  const std::vector<std::vector<std::string>> rows = ReadCensusRows("closed-hyperbolic-fillings.tsv");
   int items = 0;
-  while (std::getline(file, line)) {
-    std::vector<std::string> fields;
-    std::istringstream columns(line);
-    for (std::string field; std::getline(columns, field, '\t');) fields.push_back(field);
-    ASSERT_EQ(fields.size(), 7u) << line;
+  for (const std::vector<std::string>& fields : rows) {
+    ASSERT_EQ(fields.size(), 7u);
     SCOPED_TRACE(fields[0] + "(" + fields[1] + "," + fields[2] + ") " + fields[4]);
     ++items;
     const TCommandResult r = RunCommandOnText(kRecognizeClosedCommand, fields[4] + "\n", TOptionValues{});

@@ -6,8 +6,6 @@
 // every one by its record.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +13,7 @@
 #include "recognition/atom_table.h"
 #include "shell/document_commands.h"
 #include "shell/options.h"
+#include "support/census_rows.h"
 #include "support/shared_test_constants.h"
 
 namespace {
@@ -44,15 +43,10 @@ TEST(CuspedAlternativesSlow, TriangulationsFarFromTheirRecordsAreNamed) {
 // tests/data/census/cusped-alternatives.tsv: each is named by its census
 // record, and no part is left unnamed.
 TEST(CuspedAlternativesSlow, OtherMinimalTriangulationsAreNamed) {
-  std::ifstream file(std::string(SORVELIN_TEST_DATA_DIR) + "/census/cusped-alternatives.tsv");
-  std::string line;
-  ASSERT_TRUE(std::getline(file, line));  // the header
+  const std::vector<std::vector<std::string>> rows = ReadCensusRows("cusped-alternatives.tsv");
   int items = 0;
-  while (std::getline(file, line)) {
-    std::vector<std::string> fields;
-    std::istringstream columns(line);
-    for (std::string field; std::getline(columns, field, '\t');) fields.push_back(field);
-    ASSERT_EQ(fields.size(), 5u) << line;
+  for (const std::vector<std::string>& fields : rows) {
+    ASSERT_EQ(fields.size(), 5u);
     SCOPED_TRACE(fields[0] + " " + fields[3]);
     ++items;
     const TCommandResult r = RunCommandOnText(kRecognize, fields[3] + "\n", TOptionValues{});
