@@ -14,11 +14,16 @@
 
 namespace {
 
-std::string HomologyOfSignature(const std::string& signature) {
+// The triangulation of a signature; empty when it does not decode.
+TTetrahedronList TetrahedraOfSignature(const std::string& signature) {
   TTetrahedronList tetrahedra;
   std::size_t position = 0;
-  if (DecodeIsoSignature(signature, tetrahedra, position) != TIsoSigError::kNone) return "(undecoded)";
-  return TriangulationHomologyText(tetrahedra);
+  if (DecodeIsoSignature(signature, tetrahedra, position) != TIsoSigError::kNone) tetrahedra.Clear();
+  return tetrahedra;
+}
+
+std::string HomologyOfSignature(const std::string& signature) {
+  return TriangulationHomologyText(TetrahedraOfSignature(signature));
 }
 
 TEST(AtomHomology, CensusValuesAndOtherTriangulations) {
@@ -86,9 +91,8 @@ TEST(AtomHomology, TableMayHoldOnlyWhatItsRecordsShare) {
           extra == 0 ? c.signature
                      : ScrambledSignature(c.signature, static_cast<int>(c.signature[0] - 'a') + extra, 11u);
       ASSERT_FALSE(signature.empty());
-      TTetrahedronList tetrahedra;
-      std::size_t position = 0;
-      ASSERT_EQ(DecodeIsoSignature(signature, tetrahedra, position), TIsoSigError::kNone);
+      const TTetrahedronList tetrahedra = TetrahedraOfSignature(signature);
+      ASSERT_GT(tetrahedra.Count(), 0);
       EXPECT_EQ(MatchAtomTable(c.tori, tetrahedra), c.match) << signature;
       EXPECT_EQ(AtomTableMayHoldManifold(c.tori, tetrahedra), c.match != TAtomTableMatch::kNone) << signature;
     }
@@ -106,9 +110,8 @@ TEST(AtomHomology, EveryRecordIsHeldOnAnotherTriangulation) {
     const std::string other =
         ScrambledSignature(record->Signature(), static_cast<int>(record->Signature()[0] - 'a') + 2, 17u + i);
     if (other.empty()) continue;
-    TTetrahedronList tetrahedra;
-    std::size_t position = 0;
-    ASSERT_EQ(DecodeIsoSignature(other, tetrahedra, position), TIsoSigError::kNone);
+    const TTetrahedronList tetrahedra = TetrahedraOfSignature(other);
+    ASSERT_GT(tetrahedra.Count(), 0);
     EXPECT_TRUE(AtomTableMayHoldManifold(record->GetTorusCount(), tetrahedra)) << record->Signature() << " " << other;
     ++compared;
   }
@@ -116,10 +119,7 @@ TEST(AtomHomology, EveryRecordIsHeldOnAnotherTriangulation) {
 }
 
 std::string CoversOfSignature(const std::string& signature) {
-  TTetrahedronList tetrahedra;
-  std::size_t position = 0;
-  if (DecodeIsoSignature(signature, tetrahedra, position) != TIsoSigError::kNone) return "(undecoded)";
-  return CyclicCoverHomologyText(tetrahedra);
+  return CyclicCoverHomologyText(TetrahedraOfSignature(signature));
 }
 
 // The homology of the cyclic covers of orders 2 and 3: known values (the
