@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "presentations/triangulations/iso_signature_code.h"
 #include "presentations/triangulations/tetrahedra.h"
 #include "recognition/atom_homology.h"
 #include "recognition/atom_table.h"
+#include "support/census_rows.h"
 #include "support/scrambled_triangulation.h"
 
 namespace {
@@ -48,6 +51,27 @@ TEST(AtomHomology, CensusValuesAndOtherTriangulations) {
     }
   }
   EXPECT_EQ(TriangulationHomologyText(TTetrahedronList{}), "");
+}
+
+// Every manifold of the cusped census, against its census homology
+// ("Z+Z+Z_2" is "2:2").
+TEST(AtomHomology, EveryCuspedCensusManifold) {
+  const std::vector<std::vector<std::string>> rows = ReadCensusRows("cusped-census-8.tsv");
+  ASSERT_GT(rows.size(), 17000u);
+  for (const std::vector<std::string>& row : rows) {
+    ASSERT_EQ(row.size(), 5u);
+    int rank = 0;
+    std::string torsion;
+    std::istringstream terms(row[4]);
+    for (std::string term; std::getline(terms, term, '+');) {
+      if (term == "Z") {
+        ++rank;
+      } else {
+        torsion += (torsion.empty() ? "" : ",") + term.substr(2);
+      }
+    }
+    EXPECT_EQ(HomologyOfSignature(row[3]), std::to_string(rank) + ":" + torsion) << row[2] << " " << row[4];
+  }
 }
 
 TEST(AtomHomology, TableAnswersByTheRecordsOfOneNumberOfTori) {
