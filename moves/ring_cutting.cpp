@@ -199,11 +199,17 @@ bool Reaches(TComplex& surface, const TObjectHeader* from, const TObjectHeader* 
   return FindPathAvoiding(surface, from, to, avoided, path);
 }
 
-// Labels 0 and 1 of the torus form a basis of its first homology.
-bool HasCoordinateBasis(const TComplex* torus) {
+// Labels 0 and 1 of the torus form a basis of its first homology. The
+// frame read for the test is left in frame.
+bool HasCoordinateBasis(const TComplex* torus, TTorusFrame& frame) {
   if (torus == nullptr || torus->AllEdgeLabelsZero()) return false;
   int m[4] = {0, 0, 0, 0};
-  return SpineBoundaryGluingMatrix(*torus, m) == 1;
+  return frame.Read(*torus) && frame.GluingMatrix(m) == 1;
+}
+
+bool HasCoordinateBasis(const TComplex* torus) {
+  TTorusFrame frame;
+  return HasCoordinateBasis(torus, frame);
 }
 
 // A torus whose molecule edge leads to a solid torus atom: its labels may be
@@ -246,23 +252,23 @@ bool ReadStripCopy(const THandle& copy, int c1, TStripCopy& out) {
          TEdge::End(out.sigma, out.across.sign == 1 ? 2 : 1).Object() == out.oVertex;
 }
 
-// Writes the new basis (section in slot 0, fibre in slot 1) of the torus,
-// keeping its old basis in slots 2 and 3 to read the change of basis from
-// the old labels to the new ones into m; the old labels are dropped. False
-// when the new curves are no basis.
-bool Rebase(TComplex& torus, const TCurve& section, const TCurve& fibre, TIntQuad& m) {
-  torus.ResetEdgeLabels(2);
-  torus.ResetEdgeLabels(3);
-  torus.CopyEdgeLabel(2, 0);
-  torus.CopyEdgeLabel(3, 1);
-  torus.ResetEdgeLabels(0);
-  torus.ResetEdgeLabels(1);
+// Writes the new basis (section in slot 0, fibre in slot 1) of the torus in
+// place of its labels (slots 2 and 3 are cleared) and the change of basis
+// from the old labels 0, 1 to the new ones into m. The frame is the torus's,
+// read before: only labels change here, so one frame reads both bases.
+// False when the new curves are no basis.
+bool Rebase(TComplex& torus, const TTorusFrame& frame, const TCurve& section, const TCurve& fibre, TIntQuad& m) {
+  long long old[2][2];
+  frame.Coordinates(0, old[0]);
+  frame.Coordinates(1, old[1]);
+  torus.ResetEdgeLabels(-1);
   AddCurve(section, 0, 1);
   AddCurve(fibre, 1, 1);
+  long long now[2][2];
+  frame.Coordinates(0, now[0]);
+  frame.Coordinates(1, now[1]);
   int out[4] = {0, 0, 0, 0};
-  bool ok = SpineBoundaryGluingMatrix(torus, out) == 1;
-  torus.ResetEdgeLabels(2);
-  torus.ResetEdgeLabels(3);
+  bool ok = frame.IsValid() && TorusGluingMatrix(now[0], now[1], old[0], old[1], out) == 1;
   m = TIntQuad{out[0], out[1], out[2], out[3]};
   return ok && std::llabs(static_cast<long long>(out[0]) * out[3] - static_cast<long long>(out[1]) * out[2]) == 1;
 }
@@ -296,8 +302,8 @@ void ReverseFibre(TComplex& torus, TIntQuad& m) {
 // Writes the section and fibre on T and the change of basis into m, then
 // turns the section's part in B round so that R receives A - B; 3, or 0 when
 // the annuli are not there or the curves are no basis.
-int SetTwistedRingCoordinates(TComplex& torus, const TStripCopy& p, const TStripCopy& q, const TCurve& fibre,
-                              const std::vector<const TObjectHeader*>& avoided, TIntQuad& m) {
+int SetTwistedRingCoordinates(TComplex& torus, const TTorusFrame& frame, const TStripCopy& p, const TStripCopy& q,
+                              const TCurve& fibre, const std::vector<const TObjectHeader*>& avoided, TIntQuad& m) {
   TCurve throughA;
   TCurve throughB;
   if (!FindPathAvoiding(torus, q.oVertex, p.sVertex, avoided, throughA) ||
@@ -307,7 +313,7 @@ int SetTwistedRingCoordinates(TComplex& torus, const TStripCopy& p, const TStrip
   section.insert(section.end(), throughB.begin(), throughB.end());
   section.push_back(q.across);
   section.insert(section.end(), throughA.begin(), throughA.end());
-  if (!Rebase(torus, section, fibre, m)) return 0;
+  if (!Rebase(torus, frame, section, fibre, m)) return 0;
   if (Determinant(m) == -1) ReverseFibre(torus, m);
   AddCurve(throughB, 0, -2);
   return 3;
@@ -341,7 +347,12 @@ int SetRingCuttingCoordinates(TSpine& spine, TObjectHeader* stripObject, TIntQua
   if (!sThick.IsValid() || !oThick.IsValid()) return 0;
   TComplex* t1 = spine.BoundarySurfaceOf(plus);
   TComplex* t2 = spine.BoundarySurfaceOf(minus);
-  if (t1 == nullptr || t2 == nullptr || !HasCoordinateBasis(t1) || !HasCoordinateBasis(t2)) return 0;
+  // Both copies on one torus: it is read once.
+  TTorusFrame frame1;
+  TTorusFrame frame2;
+  if (t1 == nullptr || t2 == nullptr || !HasCoordinateBasis(t1, frame1) ||
+      (t2 != t1 && !HasCoordinateBasis(t2, frame2)))
+    return 0;
   // The fibre runs along s+ in the word's direction; on o+ the word runs the
   // other way round the strip.
   const TCurve fibreS{PassageStep(plus, c1 % 4)};
@@ -366,7 +377,7 @@ int SetRingCuttingCoordinates(TSpine& spine, TObjectHeader* stripObject, TIntQua
     const TCurve fibre2{TCurveStep{q.s, fibreS[0].sign}};
     const bool t1Free = IsFreelyOriented(spine, t1);
     const bool t2Free = IsFreelyOriented(spine, t2);
-    if (!Rebase(*t1, s1, fibreS, plan.m1) || !Rebase(*t2, s2, fibre2, plan.m2)) return 0;
+    if (!Rebase(*t1, frame1, s1, fibreS, plan.m1) || !Rebase(*t2, frame2, s2, fibre2, plan.m2)) return 0;
     // Two tori whose labels mean something are oriented alike by the
     // thickening, and so must their new bases be; otherwise the shape is
     // not what we think.
@@ -385,7 +396,7 @@ int SetRingCuttingCoordinates(TSpine& spine, TObjectHeader* stripObject, TIntQua
   TCurve toO;
   bool sToS = FindPathAvoiding(*t1, q.sVertex, p.sVertex, avoided, toS);
   bool oToO = FindPathAvoiding(*t1, p.oVertex, q.oVertex, avoided, toO);
-  if (!sToS && !oToO) return SetTwistedRingCoordinates(*t1, p, q, fibreS, avoided, plan.m1);
+  if (!sToS && !oToO) return SetTwistedRingCoordinates(*t1, frame1, p, q, fibreS, avoided, plan.m1);
   if (!sToS || !oToO || Reaches(*t1, p.sVertex, q.oVertex, avoided)) return 0;
   // Section: sigma+ (s+ to o+), through the o-annulus to o-, sigma- back to
   // s-, through the s-annulus to s+.
@@ -393,7 +404,7 @@ int SetRingCuttingCoordinates(TSpine& spine, TObjectHeader* stripObject, TIntQua
   section.insert(section.end(), toO.begin(), toO.end());
   section.push_back(backQ);
   section.insert(section.end(), toS.begin(), toS.end());
-  if (!Rebase(*t1, section, fibreS, plan.m1)) return 0;
+  if (!Rebase(*t1, frame1, section, fibreS, plan.m1)) return 0;
   if (Determinant(plan.m1) == -1) ReverseFibre(*t1, plan.m1);
   // O's fibre: o+ parallel to s+ (o- and s- carry none, so that each merged
   // chord carries the fibre once).
@@ -434,7 +445,7 @@ int CutRing(TSpine& spine, int cellPosition, TString* text) {
   // The twisted band leaves one torus, and the Mobius atom takes the place
   // of the piece on the old torus's edge, so that torus must still be R.
   if ((kind != 1) != (rSurface == oSurface) || (kind == 3 && rSurface != uPlus) ||
-      !HasCoordinateBasis(rSurface) || !HasCoordinateBasis(oSurface))
+      !HasCoordinateBasis(rSurface) || (oSurface != rSurface && !HasCoordinateBasis(oSurface)))
     return 0;
   spine.SplitIntoComponents();
   TObjectTable* table = spine.MoleculeTable();
