@@ -434,8 +434,11 @@ int ClassifyCounterpass(TSpine& spine, int cellPosition, int* side, int* positio
   if (!thick.IsValid()) return 0;
   THandle plus = TThickCell::Part(thick, 2);
   THandle minus = TThickCell::Part(thick, 3);
-  const int plusClass = spine.BoundarySurfaceClass(spine.BoundarySurfaceOf(plus));
-  const int minusClass = spine.BoundarySurfaceClass(spine.BoundarySurfaceOf(minus));
+  const TComplex* plusSurface = spine.BoundarySurfaceOf(plus);
+  const TComplex* minusSurface = spine.BoundarySurfaceOf(minus);
+  const int plusClass = spine.BoundarySurfaceClass(plusSurface);
+  // Both copies on one surface: it is classified once.
+  const int minusClass = minusSurface == plusSurface ? plusClass : spine.BoundarySurfaceClass(minusSurface);
   const bool orientable = spine.Orientability(1) != 0;
   const int length = TCell::BoundaryLength(cell);
   if (TCell::BoundaryLength(plus) != length || TCell::BoundaryLength(minus) != length) return 0;
