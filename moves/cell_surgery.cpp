@@ -70,14 +70,14 @@ int SplitCellByEdge(TComplex& complex, TObjectHeader* cell, int a, int b, TObjec
   if (CanSplitCell(complex, cell, a, b) == 0) return 0;
   const int length = TCell::BoundaryLength(cell);
   THandle keepCell(cell);
-  std::vector<THandle> edges;
-  std::vector<int> directions;
-  edges.reserve(static_cast<std::size_t>(length));
-  directions.reserve(static_cast<std::size_t>(length));
+  // The word is read in place: the old cell holds its edges until the new
+  // cells do.
+  const TCell* word = TCell::Of(cell);
+  std::vector<TObjectHeader*> edges(static_cast<std::size_t>(length));
+  std::vector<int> directions(static_cast<std::size_t>(length));
   for (int k = 0; k < length; ++k) {
-    int direction = 1;
-    edges.push_back(TCell::PassageAt(cell, k, &direction));
-    directions.push_back(direction);
+    edges[static_cast<std::size_t>(k)] = word->boundaryEdges.At(k);
+    directions[static_cast<std::size_t>(k)] = static_cast<int>(word->directions.ValueAt(k));
   }
   auto startOf = [&](int k) { return TEdge::End(edges[static_cast<std::size_t>(k)], 1, directions[static_cast<std::size_t>(k)]); };
   auto endOf = [&](int k) { return TEdge::End(edges[static_cast<std::size_t>(k)], 2, directions[static_cast<std::size_t>(k)]); };
