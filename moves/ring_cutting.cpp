@@ -590,7 +590,10 @@ int FindRingCell(TSpine& spine) {
 int CutOutRing(TSpine& spine, int cellPosition, TString* text) {
   if (TestRingCutting(spine, cellPosition) == 0) return 0;
   TSpine* head = spine.Head();
-  if (head != &spine) {
+  // Inside an optimistic scope the caller holds a copy of the whole chain
+  // and puts it back when a move refuses half-way (move_rollback.h), so a
+  // cut there needs no rehearsal.
+  if (head != &spine && !TOptimisticMoves::Active()) {
     // A component further down a chain has no rollback (a copy of it cannot
     // be put back in place of one member), and the cut can still refuse
     // after it has begun (the plan's torus count, the new bases). So the cut
