@@ -68,19 +68,17 @@ TEST(CellSurgeryTest, SplittingAWordWithAnOpenCornerJoinsIt) {
   TScopedModelHeap heap;
   TComplex complex;
   TObjectManager& objects = complex.Objects();
-  THandle a(objects.CreateObject(kVertexKind));
-  THandle b(objects.CreateObject(kVertexKind));
-  THandle c(objects.CreateObject(kVertexKind));
-  THandle d(objects.CreateObject(kVertexKind));
-  // e1 from a to b, e2 from c to d, e3 from d to a: the corner of e1 and e2
-  // is open.
+  THandle v[4];
+  for (THandle& vertex : v) vertex = THandle(objects.CreateObject(kVertexKind));
+  // e1 from v0 to v1, e2 from v2 to v3, e3 from v3 to v0: the corner of e1
+  // and e2 is open.
+  const int ends[3][2] = {{0, 1}, {2, 3}, {3, 0}};
   THandle e[3];
-  const THandle* ends[3][2] = {{&a, &b}, {&c, &d}, {&d, &a}};
   THandle cell(objects.CreateObject(kCellKind));
   for (int k = 0; k < 3; ++k) {
     e[k] = THandle(objects.CreateObject(kEdgeKind));
-    TEdge::SetEndVertex(e[k], *ends[k][0], 1);
-    TEdge::SetEndVertex(e[k], *ends[k][1], 2);
+    TEdge::SetEndVertex(e[k], v[ends[k][0]], 1);
+    TEdge::SetEndVertex(e[k], v[ends[k][1]], 2);
     TCell::AppendPassage(cell, e[k], 1);
   }
   ASSERT_EQ(objects.CountOfKind(kVertexKind), 4);

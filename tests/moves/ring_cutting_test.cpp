@@ -138,6 +138,13 @@ TEST(RingCuttingTest, NoRingWithoutToriAndARefusalChangesNothing) {
   EXPECT_EQ(FindRingCell(empty), -1);
 }
 
+// The document's spine read from the text and thickened.
+TSpine& ThickenedDocumentSpine(TDocumentSpine& document, const char* text) {
+  EXPECT_EQ(document.ParseDocumentText(text, TOptionValues{}), 1);
+  document.EnsureThickened();
+  return document.Spine();
+}
+
 std::string MoleculeText(TSpine& spine) {
   TOutput output;
   PrintLabeledMolecule(output, spine, 1);
@@ -170,9 +177,7 @@ TEST(RingCuttingTest, RingsCutByHandKeepInvertibleGluingsAndTheManifold) {
   InitMoveOrderTable();
   TDocumentSpine document;
   TDocumentSpine::TScope scope(document);
-  ASSERT_EQ(document.ParseDocumentText("eLAkbccddemken", TOptionValues{}), 1);
-  document.EnsureThickened();
-  TSpine& spine = document.Spine();
+  TSpine& spine = ThickenedDocumentSpine(document, "eLAkbccddemken");
   TSpineChecker checker(spine);
   int cuts = 0;
   for (int step = 0; step < 50; ++step) {
@@ -227,9 +232,7 @@ TEST(RingCuttingTest, ARingOnALaterComponentIsCutAlikeWithoutARehearsal) {
   InitMoveOrderTable();
   TDocumentSpine document;
   TDocumentSpine::TScope scope(document);
-  ASSERT_EQ(document.ParseDocumentText("iLALzQcbcbefhgghhxjnxnnrr", TOptionValues{}), 1);
-  document.EnsureThickened();
-  TSpine& spine = document.Spine();
+  TSpine& spine = ThickenedDocumentSpine(document, "iLALzQcbcbefhgghhxjnxnnrr");
   bool compared = false;
   for (int step = 0; step < 50 && !compared; ++step) {
     int index = 1;
