@@ -34,6 +34,10 @@ int FindBoundaryPath(TObjectHeader* start, TObjectHeader* target, TObjectHeader*
   // counted handle per edge end, and only used edges enter their table.
   TFlatPointerMap<TStep> reached;
   TFlatPointerMap<bool> used;
+  // Sized for a search over a small boundary torus at once (its usual
+  // extent), rather than grown through every doubling.
+  reached.Reserve(32);
+  used.Reserve(64);
   used[edge] = true;
   reached[first] = {edge, direction == 1 ? 1 : 2, start};
   std::vector<TObjectHeader*> frontier{first};
