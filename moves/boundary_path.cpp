@@ -52,9 +52,10 @@ int FindBoundaryPath(TObjectHeader* start, TObjectHeader* target, TObjectHeader*
       for (int i = 0; i < valency && !found; ++i) {
         poll.Step();
         TObjectHeader* e = ends->edgeList.At(i);
-        if (e == nullptr || TEdge::IsLoop(e) || used.Find(e) != nullptr || e == x1 || e == x2 || e == x3) continue;
-        used[e] = true;
         const TEdge* data = TEdge::Of(e);
+        const bool loop = data != nullptr && data->end1.IsValid() && data->end1.Object() == data->end2.Object();
+        if (e == nullptr || loop || used.Find(e) != nullptr || e == x1 || e == x2 || e == x3) continue;
+        used[e] = true;
         if (data == nullptr) continue;
         int fromEnd = data->end1.Object() == v ? 1 : 2;
         TObjectHeader* w = (fromEnd == 1 ? data->end2 : data->end1).Object();
