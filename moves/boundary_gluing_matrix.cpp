@@ -75,8 +75,9 @@ bool TTorusFrame::ReadShape(const TComplex& surface) {
   };
   std::vector<char> inTree(e, 0);
   for (std::size_t k = 0; k < e; ++k) {
-    const int* a = vertexIndex.Find(TEdge::End(edges_[k], 1).Object());
-    const int* b = vertexIndex.Find(TEdge::End(edges_[k], 2).Object());
+    const TEdge* ends = TEdge::Of(edges_[k]);
+    const int* a = vertexIndex.Find(ends->end1.Object());
+    const int* b = vertexIndex.Find(ends->end2.Object());
     if (a == nullptr || b == nullptr) return false;
     const int ra = find(*a);
     const int rb = find(*b);
@@ -97,12 +98,11 @@ bool TTorusFrame::ReadShape(const TComplex& surface) {
     if (TCell::Type(cells[c]) != 1) return false;
     wordStart_[c] = words_.size();
     const int length = TCell::BoundaryLength(cells[c]);
+    const TCell* word = TCell::Of(cells[c]);
     for (int p = 0; p < length; ++p) {
-      int direction = 0;
-      const THandle edge = TCell::PassageAt(cells[c], p, &direction);
-      const int* found = edgeIndex.Find(edge.Object());
+      const int* found = edgeIndex.Find(word->boundaryEdges.At(p));
       if (found == nullptr) return false;
-      const int sign = direction == 2 ? -1 : 1;
+      const int sign = word->directions.ValueAt(p) == 2 ? -1 : 1;
       auto same = std::find_if(words_.begin() + static_cast<std::ptrdiff_t>(wordStart_[c]), words_.end(),
                                [&](const auto& t) { return t.first == *found; });
       if (same == words_.end())
