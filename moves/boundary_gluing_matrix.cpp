@@ -19,31 +19,32 @@ namespace {
 
 constexpr const char* kBoundaryGluingMatrixSource = "boundary_gluing_matrix";
 
-// The coordinates of the four curves in a basis of H_1 of the torus, read
-// without changing it (tree-cotree): a spanning tree T of its graph, a
-// spanning tree C of the dual graph among the edges outside T, and the two
-// edges g1, g2 left over (E - (V - 1) - (F - 1) = 2 on a torus), whose
-// cycles closed in T are a basis of H_1. A curve z (a 1-cycle: its labels
-// are the coefficients of the edges) is homologous to exactly one cycle
-// z - sum x_f (boundary of f) with no coefficient on an edge of C; x is found
-// down the dual tree from its root (x = 0 there), one cell per edge of C,
-// each edge of C lying once in each of its two cells. That cycle's
-// coefficients on g1 and g2 are the curve's coordinates: on the tree edges a
-// cycle is determined by the others. false when the surface is not shaped
-// so (a cell attached at a vertex, an edge without two ends), or the count of
-// edges left over is not 2.
-bool TorusCurveCoordinates(const TComplex& surface, long long coordinates[2][4]) {
+}  // namespace
+
+// The coordinates of a curve in a basis of H_1 of the torus, read without
+// changing it (tree-cotree): a spanning tree T of its graph, a spanning tree C
+// of the dual graph among the edges outside T, and the two edges g1, g2 left
+// over (E - (V - 1) - (F - 1) = 2 on a torus), whose cycles closed in T are a
+// basis of H_1. A curve z (a 1-cycle: its labels are the coefficients of the
+// edges) is homologous to exactly one cycle z - sum x_f (boundary of f) with
+// no coefficient on an edge of C; x is found down the dual tree from its root
+// (x = 0 there), one cell per edge of C, each edge of C lying once in each of
+// its two cells. That cycle's coefficients on g1 and g2 are the curve's
+// coordinates: on the tree edges a cycle is determined by the others. The
+// frame depends on the cells alone, so one reading serves every set of
+// labels the torus carries until its cells change.
+bool TTorusFrame::ReadShape(const TComplex& surface) {
   // Every ring cut and every new boundary torus passes through here several
   // times, so the scratch is flat: object indices in open-addressed tables,
   // the cell words and the cells at each edge in one array each.
   const TObjectManager& objects = surface.Objects();
   TFlatPointerMap<int> vertexIndex;
   TFlatPointerMap<int> edgeIndex;
-  std::vector<const TObjectHeader*> edges;
   std::vector<const TObjectHeader*> cells;
+  edges_.clear();
   vertexIndex.Reserve(static_cast<std::size_t>(objects.CountOfKind(kVertexKind)));
   edgeIndex.Reserve(static_cast<std::size_t>(objects.CountOfKind(kEdgeKind)));
-  edges.reserve(static_cast<std::size_t>(objects.CountOfKind(kEdgeKind)));
+  edges_.reserve(static_cast<std::size_t>(objects.CountOfKind(kEdgeKind)));
   cells.reserve(static_cast<std::size_t>(objects.CountOfKind(kCellKind)));
   int vertexCount = 0;
   for (int i = 0; i < objects.Count(); ++i) {
@@ -53,8 +54,8 @@ bool TorusCurveCoordinates(const TComplex& surface, long long coordinates[2][4])
         if (vertexIndex.Find(object) == nullptr) vertexIndex[object] = vertexCount++;
         break;
       case kEdgeKind:
-        if (edgeIndex.Find(object) == nullptr) edgeIndex[object] = static_cast<int>(edges.size());
-        edges.push_back(object);
+        if (edgeIndex.Find(object) == nullptr) edgeIndex[object] = static_cast<int>(edges_.size());
+        edges_.push_back(object);
         break;
       case kCellKind:
         cells.push_back(object);
@@ -63,7 +64,7 @@ bool TorusCurveCoordinates(const TComplex& surface, long long coordinates[2][4])
         break;
     }
   }
-  const std::size_t e = edges.size();
+  const std::size_t e = edges_.size();
   if (vertexCount == 0 || cells.empty()) return false;
   // The spanning tree, by union of the ends of the edges in order.
   std::vector<int> root(static_cast<std::size_t>(vertexCount));
@@ -74,8 +75,9 @@ bool TorusCurveCoordinates(const TComplex& surface, long long coordinates[2][4])
   };
   std::vector<char> inTree(e, 0);
   for (std::size_t k = 0; k < e; ++k) {
-    const int* a = vertexIndex.Find(TEdge::End(edges[k], 1).Object());
-    const int* b = vertexIndex.Find(TEdge::End(edges[k], 2).Object());
+    const TEdge* ends = TEdge::Of(edges_[k]);
+    const int* a = vertexIndex.Find(ends->end1.Object());
+    const int* b = vertexIndex.Find(ends->end2.Object());
     if (a == nullptr || b == nullptr) return false;
     const int ra = find(*a);
     const int rb = find(*b);
@@ -84,35 +86,34 @@ bool TorusCurveCoordinates(const TComplex& surface, long long coordinates[2][4])
     inTree[k] = 1;
   }
   // The boundary of every cell as coefficients (edge, coefficient), cell c's
-  // terms at wordStart[c] .. wordStart[c + 1]; and the cells at each edge, one
-  // per passage, edge g's at atStart[g] .. atStart[g + 1], in the order of
-  // the cells and their words.
+  // terms at wordStart_[c] .. wordStart_[c + 1]; and the cells at each edge,
+  // one per passage, edge g's at atStart[g] .. atStart[g + 1], in the order
+  // of the cells and their words.
   const std::size_t f = cells.size();
-  std::vector<std::pair<int, int>> words;
-  std::vector<std::size_t> wordStart(f + 1, 0);
+  words_.clear();
+  wordStart_.assign(f + 1, 0);
   std::vector<int> passageEdges;
   std::vector<int> passageCells;
   for (std::size_t c = 0; c < f; ++c) {
     if (TCell::Type(cells[c]) != 1) return false;
-    wordStart[c] = words.size();
+    wordStart_[c] = words_.size();
     const int length = TCell::BoundaryLength(cells[c]);
+    const TCell* word = TCell::Of(cells[c]);
     for (int p = 0; p < length; ++p) {
-      int direction = 0;
-      const THandle edge = TCell::PassageAt(cells[c], p, &direction);
-      const int* found = edgeIndex.Find(edge.Object());
+      const int* found = edgeIndex.Find(word->boundaryEdges.At(p));
       if (found == nullptr) return false;
-      const int sign = direction == 2 ? -1 : 1;
-      auto same = std::find_if(words.begin() + static_cast<std::ptrdiff_t>(wordStart[c]), words.end(),
+      const int sign = word->directions.ValueAt(p) == 2 ? -1 : 1;
+      auto same = std::find_if(words_.begin() + static_cast<std::ptrdiff_t>(wordStart_[c]), words_.end(),
                                [&](const auto& t) { return t.first == *found; });
-      if (same == words.end())
-        words.emplace_back(*found, sign);
+      if (same == words_.end())
+        words_.emplace_back(*found, sign);
       else
         same->second += sign;
       passageEdges.push_back(*found);
       passageCells.push_back(static_cast<int>(c));
     }
   }
-  wordStart[f] = words.size();
+  wordStart_[f] = words_.size();
   std::vector<std::size_t> atStart(e + 1, 0);
   for (int g : passageEdges) ++atStart[static_cast<std::size_t>(g) + 1];
   for (std::size_t k = 0; k < e; ++k) atStart[k + 1] += atStart[k];
@@ -126,86 +127,99 @@ bool TorusCurveCoordinates(const TComplex& surface, long long coordinates[2][4])
   auto atCell = [&](int edge, std::size_t k) { return cellsAt[atStart[static_cast<std::size_t>(edge)] + k]; };
   // The dual tree, breadth first from cell 0 across edges outside T: each
   // cell reached records the edge and the cell it was reached from.
-  std::vector<int> parentEdge(f, -1);
-  std::vector<int> parentCell(f, -1);
+  parentEdge_.assign(f, -1);
+  parentCell_.assign(f, -1);
   std::vector<char> reached(f, 0);
   std::vector<char> inCotree(e, 0);
-  std::vector<int> order{0};
-  order.reserve(f);
+  order_.assign(1, 0);
+  order_.reserve(f);
   reached[0] = 1;
-  for (std::size_t k = 0; k < order.size(); ++k) {
-    const int c = order[k];
-    for (std::size_t w = wordStart[static_cast<std::size_t>(c)]; w < wordStart[static_cast<std::size_t>(c) + 1]; ++w) {
-      const int edge = words[w].first;
+  for (std::size_t k = 0; k < order_.size(); ++k) {
+    const int c = order_[k];
+    for (std::size_t w = wordStart_[static_cast<std::size_t>(c)]; w < wordStart_[static_cast<std::size_t>(c) + 1]; ++w) {
+      const int edge = words_[w].first;
       if (inTree[static_cast<std::size_t>(edge)] != 0) continue;
       if (atCount(edge) != 2) continue;
       const int other = atCell(edge, 0) == c ? atCell(edge, 1) : atCell(edge, 0);
       if (other == c || reached[static_cast<std::size_t>(other)] != 0) continue;
       reached[static_cast<std::size_t>(other)] = 1;
-      parentEdge[static_cast<std::size_t>(other)] = edge;
-      parentCell[static_cast<std::size_t>(other)] = c;
+      parentEdge_[static_cast<std::size_t>(other)] = edge;
+      parentCell_[static_cast<std::size_t>(other)] = c;
       inCotree[static_cast<std::size_t>(edge)] = 1;
-      order.push_back(other);
+      order_.push_back(other);
     }
   }
-  if (order.size() != f) return false;
-  int left[2] = {-1, -1};
+  if (order_.size() != f) return false;
   int leftCount = 0;
   for (std::size_t k = 0; k < e; ++k) {
     if (inTree[k] == 0 && inCotree[k] == 0) {
-      if (leftCount < 2) left[leftCount] = static_cast<int>(k);
+      if (leftCount < 2) left_[leftCount] = static_cast<int>(k);
       ++leftCount;
     }
   }
   if (leftCount != 2) return false;
-  auto coefficientIn = [&](int c, int edge) {
-    for (std::size_t w = wordStart[static_cast<std::size_t>(c)]; w < wordStart[static_cast<std::size_t>(c) + 1]; ++w)
-      if (words[w].first == edge) return words[w].second;
-    return 0;
-  };
+  // Each cell is solved for through the edge it was reached by, which it
+  // must pass once (in all).
+  for (std::size_t k = 1; k < order_.size(); ++k) {
+    const int c = order_[k];
+    const int own = CoefficientIn(c, parentEdge_[static_cast<std::size_t>(c)]);
+    if (own != 1 && own != -1) return false;
+  }
   // The distinct cells at each leftover edge.
-  std::vector<int> leftCells[2];
   for (int j = 0; j < 2; ++j) {
-    for (std::size_t k = 0; k < atCount(left[j]); ++k) leftCells[j].push_back(atCell(left[j], k));
-    std::sort(leftCells[j].begin(), leftCells[j].end());
-    leftCells[j].erase(std::unique(leftCells[j].begin(), leftCells[j].end()), leftCells[j].end());
+    leftCells_[j].clear();
+    for (std::size_t k = 0; k < atCount(left_[j]); ++k) leftCells_[j].push_back(atCell(left_[j], k));
+    std::sort(leftCells_[j].begin(), leftCells_[j].end());
+    leftCells_[j].erase(std::unique(leftCells_[j].begin(), leftCells_[j].end()), leftCells_[j].end());
   }
-  std::vector<long long> x(f, 0);
-  for (int curve = 0; curve < 4; ++curve) {
-    std::fill(x.begin(), x.end(), 0);
-    for (std::size_t k = 1; k < order.size(); ++k) {
-      const int c = order[k];
-      const int edge = parentEdge[static_cast<std::size_t>(c)];
-      const int p = parentCell[static_cast<std::size_t>(c)];
-      const int own = coefficientIn(c, edge);
-      if (own != 1 && own != -1) return false;
-      // z[edge] - x_c own - x_p (coefficient in p) = 0.
-      x[static_cast<std::size_t>(c)] =
-          (TEdge::Label(edges[static_cast<std::size_t>(edge)], curve) - x[static_cast<std::size_t>(p)] * coefficientIn(p, edge)) *
-          own;
-    }
-    for (int j = 0; j < 2; ++j) {
-      const int g = left[j];
-      long long value = TEdge::Label(edges[static_cast<std::size_t>(g)], curve);
-      for (int c : leftCells[j]) value -= x[static_cast<std::size_t>(c)] * coefficientIn(c, g);
-      coordinates[j][curve] = value;
-    }
-  }
+  x_.assign(f, 0);
   return true;
 }
 
-}  // namespace
+int TTorusFrame::CoefficientIn(int cell, int edge) const {
+  for (std::size_t w = wordStart_[static_cast<std::size_t>(cell)]; w < wordStart_[static_cast<std::size_t>(cell) + 1]; ++w)
+    if (words_[w].first == edge) return words_[w].second;
+  return 0;
+}
 
-int SpineBoundaryGluingMatrix(const TComplex& surface, int out[4]) {
-  if (surface.SurfaceClass() != 2) return 0;
-  long long coordinates[2][4];
-  if (!TorusCurveCoordinates(surface, coordinates)) {
+bool TTorusFrame::Read(const TComplex& surface) {
+  valid_ = false;
+  if (surface.SurfaceClass() != 2) return false;
+  if (!ReadShape(surface)) {
     ReportInternalError(kBoundaryGluingMatrixSource, __LINE__);
-    return 0;
+    return false;
   }
+  valid_ = true;
+  return true;
+}
+
+void TTorusFrame::Coordinates(int curve, long long out[2]) const {
+  out[0] = 0;
+  out[1] = 0;
+  if (!valid_) return;
+  std::fill(x_.begin(), x_.end(), 0);
+  for (std::size_t k = 1; k < order_.size(); ++k) {
+    const int c = order_[k];
+    const int edge = parentEdge_[static_cast<std::size_t>(c)];
+    const int p = parentCell_[static_cast<std::size_t>(c)];
+    // z[edge] - x_c own - x_p (coefficient in p) = 0, own being +-1.
+    x_[static_cast<std::size_t>(c)] =
+        (TEdge::Label(edges_[static_cast<std::size_t>(edge)], curve) - x_[static_cast<std::size_t>(p)] * CoefficientIn(p, edge)) *
+        CoefficientIn(c, edge);
+  }
+  for (int j = 0; j < 2; ++j) {
+    const int g = left_[j];
+    long long value = TEdge::Label(edges_[static_cast<std::size_t>(g)], curve);
+    for (int c : leftCells_[j]) value -= x_[static_cast<std::size_t>(c)] * CoefficientIn(c, g);
+    out[j] = value;
+  }
+}
+
+int TorusGluingMatrix(const long long first[2], const long long second[2], const long long third[2],
+                      const long long fourth[2], int out[4]) {
   // Rows: the two basis cycles; columns: the curves.
-  long long a[4] = {coordinates[0][0], coordinates[0][1], coordinates[1][0], coordinates[1][1]};
-  long long b[4] = {coordinates[0][2], coordinates[0][3], coordinates[1][2], coordinates[1][3]};
+  long long a[4] = {first[0], second[0], first[1], second[1]};
+  long long b[4] = {third[0], fourth[0], third[1], fourth[1]};
   long long det = a[0] * a[3] - a[1] * a[2];
   if (det != 1 && det != -1) return 0;
   // A^-1 = det * adj(A) for a unimodular A.
@@ -216,6 +230,18 @@ int SpineBoundaryGluingMatrix(const TComplex& surface, int out[4]) {
   return 1;
 }
 
+int TTorusFrame::GluingMatrix(int out[4]) const {
+  if (!valid_) return 0;
+  long long coordinates[4][2];
+  for (int curve = 0; curve < 4; ++curve) Coordinates(curve, coordinates[curve]);
+  return TorusGluingMatrix(coordinates[0], coordinates[1], coordinates[2], coordinates[3], out);
+}
+
+int SpineBoundaryGluingMatrix(const TComplex& surface, int out[4]) {
+  TTorusFrame frame;
+  if (!frame.Read(surface)) return 0;
+  return frame.GluingMatrix(out);
+}
 
 int SetBoundaryGluingMatrix(const TComplex& surface, TIntMatrix& matrix) {
   int m[4];

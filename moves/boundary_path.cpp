@@ -30,23 +30,35 @@ int FindBoundaryPath(TObjectHeader* start, TObjectHeader* target, TObjectHeader*
   if (first == nullptr) return 0;
   // Flat tables: the search runs at every step of the move searches, and a
   // node-based map allocated for every vertex and edge it met.
+  // The search is read-only: the incidences are read in place, without a
+  // counted handle per edge end, and only used edges enter their table.
   TFlatPointerMap<TStep> reached;
   TFlatPointerMap<bool> used;
+  // Sized for a search over a small boundary torus at once (its usual
+  // extent), rather than grown through every doubling.
+  reached.Reserve(32);
+  used.Reserve(64);
   used[edge] = true;
   reached[first] = {edge, direction == 1 ? 1 : 2, start};
   std::vector<TObjectHeader*> frontier{first};
+  std::vector<TObjectHeader*> next;
   bool found = false;
   TStopPoll poll;
   while (!frontier.empty() && !found) {
-    std::vector<TObjectHeader*> next;
+    next.clear();
     for (TObjectHeader* v : frontier) {
-      for (int i = 0; i < TVertex::Valency(v) && !found; ++i) {
+      const TVertex* ends = TVertex::Of(v);
+      const int valency = ends == nullptr ? 0 : ends->edgeList.Count();
+      for (int i = 0; i < valency && !found; ++i) {
         poll.Step();
-        TObjectHeader* e = TVertex::EdgeAt(v, i).Object();
-        if (e == nullptr || TEdge::IsLoop(e) || used[e] || e == x1 || e == x2 || e == x3) continue;
+        TObjectHeader* e = ends->edgeList.At(i);
+        const TEdge* data = TEdge::Of(e);
+        const bool loop = data != nullptr && data->end1.IsValid() && data->end1.Object() == data->end2.Object();
+        if (e == nullptr || loop || used.Find(e) != nullptr || e == x1 || e == x2 || e == x3) continue;
         used[e] = true;
-        int fromEnd = TEdge::End(e, 1).Object() == v ? 1 : 2;
-        TObjectHeader* w = TEdge::End(e, fromEnd == 1 ? 2 : 1).Object();
+        if (data == nullptr) continue;
+        int fromEnd = data->end1.Object() == v ? 1 : 2;
+        TObjectHeader* w = (fromEnd == 1 ? data->end2 : data->end1).Object();
         if (w == nullptr || reached.Find(w) != nullptr) continue;
         reached[w] = {e, fromEnd, v};
         if (w == target) found = true;

@@ -70,14 +70,14 @@ int SplitCellByEdge(TComplex& complex, TObjectHeader* cell, int a, int b, TObjec
   if (CanSplitCell(complex, cell, a, b) == 0) return 0;
   const int length = TCell::BoundaryLength(cell);
   THandle keepCell(cell);
-  std::vector<THandle> edges;
-  std::vector<int> directions;
-  edges.reserve(static_cast<std::size_t>(length));
-  directions.reserve(static_cast<std::size_t>(length));
+  // The word is read in place: the old cell holds its edges until the new
+  // cells do.
+  const TCell* word = TCell::Of(cell);
+  std::vector<TObjectHeader*> edges(static_cast<std::size_t>(length));
+  std::vector<int> directions(static_cast<std::size_t>(length));
   for (int k = 0; k < length; ++k) {
-    int direction = 1;
-    edges.push_back(TCell::PassageAt(cell, k, &direction));
-    directions.push_back(direction);
+    edges[static_cast<std::size_t>(k)] = word->boundaryEdges.At(k);
+    directions[static_cast<std::size_t>(k)] = static_cast<int>(word->directions.ValueAt(k));
   }
   auto startOf = [&](int k) { return TEdge::End(edges[static_cast<std::size_t>(k)], 1, directions[static_cast<std::size_t>(k)]); };
   auto endOf = [&](int k) { return TEdge::End(edges[static_cast<std::size_t>(k)], 2, directions[static_cast<std::size_t>(k)]); };
@@ -101,8 +101,29 @@ int SplitCellByEdge(TComplex& complex, TObjectHeader* cell, int a, int b, TObjec
   for (int k = (a + 1) % length; k != b; k = (k + 1) % length) {
     TCell::AppendPassage(two, edges[static_cast<std::size_t>(k)], directions[static_cast<std::size_t>(k)]);
   }
-  complex.AddCellWithBoundary(one);
-  complex.AddCellWithBoundary(two);
+  // The new words close up corner by corner, and hold only what the complex
+  // holds, when the old word does (its corners are the ends of its edges,
+  // and the new edge joins two of them): adding the new cells to the complex
+  // then has nothing to join or register, and is left out.
+  bool inPlace = true;
+  for (int k = 0; k < length && inPlace; ++k) {
+    const int next = (k + 1) % length;
+    const TEdge* here = TEdge::Of(edges[static_cast<std::size_t>(k)]);
+    const TEdge* after = TEdge::Of(edges[static_cast<std::size_t>(next)]);
+    if (here == nullptr || after == nullptr) {
+      inPlace = false;
+      break;
+    }
+    // End 2 of passage k and end 1 of the next, under their directions.
+    const TObjectHeader* corner = (directions[static_cast<std::size_t>(k)] == 2 ? here->end1 : here->end2).Object();
+    const TObjectHeader* start = (directions[static_cast<std::size_t>(next)] == 2 ? after->end2 : after->end1).Object();
+    inPlace = corner != nullptr && corner == start && objects.Contains(edges[static_cast<std::size_t>(k)]) &&
+              objects.Contains(corner);
+  }
+  if (!inPlace) {
+    complex.AddCellWithBoundary(one);
+    complex.AddCellWithBoundary(two);
+  }
   complex.RemoveCell(cell);
   if (first != nullptr) *first = one.Object();
   if (second != nullptr) *second = two.Object();

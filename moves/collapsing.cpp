@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <numeric>
 #include <string>
+#include <utility>
 
 #include "foundation/heap_string.h"
 #include "foundation/stop_poll.h"
@@ -39,15 +40,6 @@ THandle StartOf(const TObjectHeader* cell, int i) {
   return TEdge::End(edge, 1, direction);
 }
 
-std::vector<TObjectHeader*> DistinctEdgesAt(const TObjectHeader* vertex) {
-  std::vector<TObjectHeader*> edges;
-  for (int i = 0; i < TVertex::Valency(vertex); ++i) {
-    TObjectHeader* e = TVertex::EdgeAt(vertex, i).Object();
-    if (e != nullptr && std::find(edges.begin(), edges.end(), e) == edges.end()) edges.push_back(e);
-  }
-  return edges;
-}
-
 // Union-find over the corners.
 int Root(std::vector<int>& parent, int i) {
   while (parent[static_cast<std::size_t>(i)] != i) {
@@ -56,6 +48,16 @@ int Root(std::vector<int>& parent, int i) {
   }
   return i;
 }
+
+// The working lists of AnalyseVertexLink, kept between calls.
+struct TVertexLinkScratch {
+  std::vector<TObjectHeader*> edges;
+  std::vector<const TObjectHeader*> cells;
+  std::vector<TVertexLinkCorner> corners;
+  std::vector<int> parent;
+  std::vector<int> firstAtEnd;
+  std::vector<int> label;
+};
 
 }  // namespace
 
@@ -94,12 +96,29 @@ int CountFreeArcs(const TObjectHeader* cell, int* arcStart, int* arcEnd) {
 
 int AnalyseVertexLink(const TObjectHeader* cell, const TObjectHeader* vertex, std::vector<TObjectHeader*>* edgeList,
                       TVertexLinkRecord* record) {
-  std::vector<TObjectHeader*> edges = DistinctEdgesAt(vertex);
+  // Every corner of every cell of a collapsing is analysed, several times
+  // over while the cell is split: the scratch lives on per thread, and the
+  // words and incidences are read in place, without a counted handle per
+  // passage.
+  thread_local TVertexLinkScratch scratch;
+  std::vector<TObjectHeader*>& edges = scratch.edges;
+  std::vector<const TObjectHeader*>& cells = scratch.cells;
+  std::vector<TVertexLinkCorner>& corners = scratch.corners;
+  edges.clear();
+  cells.clear();
+  corners.clear();
+  if (const TVertex* v = TVertex::Of(vertex)) {
+    for (int i = 0; i < v->edgeList.Count(); ++i) {
+      TObjectHeader* e = v->edgeList.At(i);
+      if (e != nullptr && std::find(edges.begin(), edges.end(), e) == edges.end()) edges.push_back(e);
+    }
+  }
   if (edgeList != nullptr) *edgeList = edges;
-  std::vector<TObjectHeader*> cells;
   for (TObjectHeader* e : edges) {
-    for (int k = 0; k < TEdge::Valency(e); ++k) {
-      TObjectHeader* c = TEdge::CellAt(e, k).Object();
+    const TEdge* data = TEdge::Of(e);
+    if (data == nullptr) continue;
+    for (int k = 0; k < data->cellList.Count(); ++k) {
+      const TObjectHeader* c = data->cellList.At(k);
       if (c != cell && std::find(cells.begin(), cells.end(), c) == cells.end()) cells.push_back(c);
     }
   }
@@ -108,38 +127,52 @@ int AnalyseVertexLink(const TObjectHeader* cell, const TObjectHeader* vertex, st
     auto it = std::find(edges.begin(), edges.end(), e);
     return it == edges.end() ? -1 : static_cast<int>(it - edges.begin());
   };
-  std::vector<TVertexLinkCorner> corners;
-  for (TObjectHeader* c : cells) {
-    int length = TCell::BoundaryLength(c);
+  for (const TObjectHeader* c : cells) {
+    const int length = TCell::BoundaryLength(c);
+    if (length == 0) continue;
+    const TCell* word = TCell::Of(c);
     for (int step = 0; step < length; ++step) {
       int k = (length - 1 + step) % length;
       int next = (k + 1) % length;
-      int d1 = 1;
-      int d2 = 1;
-      THandle e1 = TCell::PassageAt(c, k, &d1);
-      THandle e2 = TCell::PassageAt(c, next, &d2);
+      TObjectHeader* e1 = word->boundaryEdges.At(k);
+      TObjectHeader* e2 = word->boundaryEdges.At(next);
       int i1 = indexOf(e1);
       int i2 = indexOf(e2);
-      if (i1 < 0 || i2 < 0 || TEdge::End(e1, 2, d1).Object() != vertex) continue;
+      if (i1 < 0 || i2 < 0) continue;
+      const int d1 = static_cast<int>(word->directions.ValueAt(k));
+      const int d2 = static_cast<int>(word->directions.ValueAt(next));
+      // End 2 of the first passage under its direction (2 exchanges the ends).
+      const TEdge* first = TEdge::Of(e1);
+      if (first == nullptr || (d1 == 2 ? first->end1.Object() : first->end2.Object()) != vertex) continue;
       corners.push_back({i1, d1 == 1 ? 2 : 1, i2, d2 == 1 ? 1 : 2, 0});
     }
   }
-  // Two corners meet when they share an edge end: label the ends' classes.
-  std::vector<int> parent(corners.size());
+  // Two corners meet when they share an edge end: each end (edge index and
+  // end number) joins the corners through it to the first one through it.
+  std::vector<int>& parent = scratch.parent;
+  std::vector<int>& firstAtEnd = scratch.firstAtEnd;
+  parent.resize(corners.size());
   std::iota(parent.begin(), parent.end(), 0);
-  for (std::size_t a = 0; a < corners.size(); ++a) {
-    for (std::size_t b = a + 1; b < corners.size(); ++b) {
-      const TVertexLinkCorner& x = corners[a];
-      const TVertexLinkCorner& y = corners[b];
-      bool meet = (x.firstEdge == y.firstEdge && x.firstEnd == y.firstEnd) ||
-                  (x.firstEdge == y.secondEdge && x.firstEnd == y.secondEnd) ||
-                  (x.secondEdge == y.firstEdge && x.secondEnd == y.firstEnd) ||
-                  (x.secondEdge == y.secondEdge && x.secondEnd == y.secondEnd);
-      if (meet) parent[static_cast<std::size_t>(Root(parent, static_cast<int>(a)))] = Root(parent, static_cast<int>(b));
+  firstAtEnd.assign(2 * edges.size() + 2, -1);
+  auto join = [&](int a, int edge, int end) {
+    // Ends are 1 or 2 by construction.
+    int& first = firstAtEnd[static_cast<std::size_t>(2 * edge + end - 1)];
+    if (first < 0) {
+      first = a;
+      return;
     }
+    const int ra = Root(parent, a);
+    const int rb = Root(parent, first);
+    if (ra != rb) parent[static_cast<std::size_t>(ra)] = rb;
+  };
+  for (std::size_t a = 0; a < corners.size(); ++a) {
+    join(static_cast<int>(a), corners[a].firstEdge, corners[a].firstEnd);
+    join(static_cast<int>(a), corners[a].secondEdge, corners[a].secondEnd);
   }
+  // The components are numbered in the order of their first corners.
   int components = 0;
-  std::vector<int> label(corners.size(), 0);
+  std::vector<int>& label = scratch.label;
+  label.assign(corners.size(), 0);
   for (std::size_t a = 0; a < corners.size(); ++a) {
     int root = Root(parent, static_cast<int>(a));
     if (label[static_cast<std::size_t>(root)] == 0) label[static_cast<std::size_t>(root)] = ++components;
@@ -407,15 +440,23 @@ int CollapseBySplitting(TSpine& spine, TObjectHeader* thickCell, TString* report
       break;
     }
   }
-  // Corners at vertices whose link falls apart without this cell.
+  // Corners at vertices whose link falls apart without this cell. Until a
+  // cut nothing changes, so a vertex the cell passes several times is
+  // analysed once per pass.
+  std::vector<std::pair<const TObjectHeader*, int>> analysed;
   for (bool changed = true; changed;) {
     changed = false;
+    analysed.clear();
     THandle cell = TThickCell::Part(thick, 1);
     int length = TCell::BoundaryLength(cell);
     for (int i = 0; i < length; ++i) {
       int direction = 1;
       THandle edge = TCell::PassageAt(cell, i, &direction);
-      if (AnalyseVertexLink(cell, TEdge::End(edge, 2, direction)) != 1) continue;
+      const TObjectHeader* vertex = TEdge::End(edge, 2, direction).Object();
+      auto known = std::find_if(analysed.begin(), analysed.end(), [&](const auto& seen) { return seen.first == vertex; });
+      const int broken = known != analysed.end() ? known->second : AnalyseVertexLink(cell, vertex);
+      if (known == analysed.end()) analysed.emplace_back(vertex, broken);
+      if (broken != 1) continue;
       if (--cutsLeft < 0) return 0;
       if (!CutOffStretch(spine, thick, i, (i + 1) % length, pieces)) return 0;
       changed = true;

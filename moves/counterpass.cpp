@@ -2,9 +2,9 @@
 #include "moves/counterpass.h"
 
 #include <string>
-#include <unordered_map>
 #include <vector>
 
+#include "foundation/flat_pointer_map.h"
 #include "foundation/heap_string.h"
 #include "foundation/stop_poll.h"
 #include "model/cell.h"
@@ -54,22 +54,26 @@ bool SpecialVertex(const THandle& vertex) { return TVertex::HasSpecialNeighbourh
 
 // How often the cell passes each of its edges: in all, and along minus
 // against. Counted once per cell, so that the walk over the positions stays
-// linear in the cell's length.
+// linear in the cell's length. Every cell is counted at every step of the
+// finder: a flat table, read from the word in place.
 struct TPassageCounts {
   int n = 0;
   int a = 0;
 };
-using TCellPassages = std::unordered_map<const TObjectHeader*, TPassageCounts>;
+using TCellPassages = TFlatPointerMap<TPassageCounts>;
 
 TCellPassages CountPassages(const THandle& cell) {
   TCellPassages counts;
   const int length = TCell::BoundaryLength(cell);
+  if (length == 0) return counts;
+  counts.Reserve(static_cast<std::size_t>(length));
+  const TCell* word = TCell::Of(cell);
   for (int i = 0; i < length; ++i) {
-    int d = 1;
-    THandle e = TCell::PassageAt(cell, i, &d);
-    TPassageCounts& c = counts[e.Object()];
+    const TObjectHeader* e = word->boundaryEdges.At(i);
+    if (e == nullptr) continue;
+    TPassageCounts& c = counts[e];
     ++c.n;
-    c.a += d == 1 ? 1 : -1;
+    c.a += word->directions.ValueAt(i) == 1 ? 1 : -1;
   }
   return counts;
 }
@@ -79,9 +83,10 @@ int PositionKind(const TCellPassages& counts, const THandle& cell, const THandle
                  int i, int plusClass, int minusClass, bool orientable, int& side) {
   const int length = TCell::BoundaryLength(cell);
   THandle e = TCell::EdgeAt(cell, i);
-  const TPassageCounts& c = counts.at(e.Object());
-  const int n = c.n;
-  const int a = c.a;
+  const TPassageCounts* c = counts.Find(e.Object());
+  if (c == nullptr) return 0;
+  const int n = c->n;
+  const int a = c->a;
   if (n == 3 && plusClass != 0) {
     if (!orientable) return 0;
     side = 0;
@@ -434,8 +439,11 @@ int ClassifyCounterpass(TSpine& spine, int cellPosition, int* side, int* positio
   if (!thick.IsValid()) return 0;
   THandle plus = TThickCell::Part(thick, 2);
   THandle minus = TThickCell::Part(thick, 3);
-  const int plusClass = spine.BoundarySurfaceClass(spine.BoundarySurfaceOf(plus));
-  const int minusClass = spine.BoundarySurfaceClass(spine.BoundarySurfaceOf(minus));
+  const TComplex* plusSurface = spine.BoundarySurfaceOf(plus);
+  const TComplex* minusSurface = spine.BoundarySurfaceOf(minus);
+  const int plusClass = spine.BoundarySurfaceClass(plusSurface);
+  // Both copies on one surface: it is classified once.
+  const int minusClass = minusSurface == plusSurface ? plusClass : spine.BoundarySurfaceClass(minusSurface);
   const bool orientable = spine.Orientability(1) != 0;
   const int length = TCell::BoundaryLength(cell);
   if (TCell::BoundaryLength(plus) != length || TCell::BoundaryLength(minus) != length) return 0;

@@ -25,18 +25,6 @@ constexpr int kSuperfluousVertexMove = 2;
 constexpr int kSuperfluousEdgeMove = 3;
 constexpr int kNeedleMove = 4;
 
-// The distinct edges at the vertex.
-std::vector<TObjectHeader*> EdgesAt(const TObjectHeader* vertex) {
-  std::vector<TObjectHeader*> edges;
-  for (int i = 0; i < TVertex::Valency(vertex); ++i) {
-    TObjectHeader* e = TVertex::EdgeAt(vertex, i).Object();
-    bool seen = false;
-    for (TObjectHeader* f : edges) seen |= f == e;
-    if (e != nullptr && !seen) edges.push_back(e);
-  }
-  return edges;
-}
-
 void AttachToNewVertex(TComplex& complex, TObjectHeader* cell) {
   if (TCell::Type(cell) != 0) return;
   THandle vertex(complex.Objects().CreateObject(kVertexKind));
@@ -162,12 +150,21 @@ int UniteAcrossThickEdge(TSpine& spine, TObjectHeader* a, TObjectHeader* b, TObj
 }  // namespace
 
 int CellPassageKindAtVertex(const TObjectHeader* cell, const TObjectHeader* vertex) {
-  std::vector<TObjectHeader*> edges;
-  for (TObjectHeader* e : EdgesAt(vertex)) {
-    if (EdgeBoundsCell(cell, e)) edges.push_back(e);
+  // The distinct edges at the vertex that bound the cell: two at most
+  // matter, a third settles the answer. Read in place, without a list per
+  // call, as this runs for every vertex the reductions look at.
+  TObjectHeader* edges[2] = {nullptr, nullptr};
+  int count = 0;
+  if (const TVertex* ends = TVertex::Of(vertex)) {
+    for (int i = 0; i < ends->edgeList.Count(); ++i) {
+      TObjectHeader* e = ends->edgeList.At(i);
+      if (e == nullptr || e == edges[0] || e == edges[1] || !EdgeBoundsCell(cell, e)) continue;
+      if (count == 2) return 3;
+      edges[count++] = e;
+    }
   }
   int length = TCell::BoundaryLength(cell);
-  if (edges.size() == 2) {
+  if (count == 2) {
     // Read in place: this runs for every candidate vertex along every cell
     // through it, and on long cells handle copies per passage dominated the
     // reductions of a large diagram's spine.
@@ -185,7 +182,7 @@ int CellPassageKindAtVertex(const TObjectHeader* cell, const TObjectHeader* vert
     }
     return 1;
   }
-  if (edges.size() == 1) {
+  if (count == 1) {
     TObjectHeader* e = edges[0];
     if (!TEdge::IsLoop(e) && EdgePassageCount(cell, e) == 2 && CellAlgebraicPassages(cell, e) == 0) return 2;
   }

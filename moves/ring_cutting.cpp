@@ -109,101 +109,130 @@ TCurveStep PassageStep(const THandle& copy, int k) {
 
 THandle PassageStart(const THandle& copy, int k) { return TEdge::End(TCell::EdgeAt(copy, k), 1, TCell::DirectionAt(copy, k)); }
 
-// Breadth-first path in the surface's 1-skeleton from one vertex to another
-// that avoids the given edges; false when there is none. An empty path when
-// the two vertices are one. Each ring cut asks for several such paths on its
-// tori, so the graph is held flat: vertices numbered in an open-addressed
-// table, the arcs of each vertex in one array (in the order of the edges).
-bool FindPathAvoiding(TComplex& surface, const TObjectHeader* from, const TObjectHeader* to,
-                      const std::vector<const TObjectHeader*>& avoided, TCurve& path) {
-  path.clear();
-  if (from == to) return true;
-  // No edge ends at a null vertex.
-  if (from == nullptr || to == nullptr) return false;
-  TObjectManager& objects = surface.Objects();
-  const auto vertices = static_cast<std::size_t>(objects.CountOfKind(kVertexKind));
-  TFlatPointerMap<int> index;
-  index.Reserve(vertices + 1);
-  int indexed = 0;
-  auto indexOf = [&](const TObjectHeader* v) {
-    if (const int* found = index.Find(v)) return *found;
-    const int n = indexed++;
-    index[v] = n;
-    return n;
-  };
+// Breadth-first paths in the surface's 1-skeleton that avoid the given
+// edges. Each ring cut asks for several such paths on one torus with the
+// same edges avoided, so the graph is read once (on the first search) and
+// held flat: vertices numbered in an open-addressed table, the arcs of each
+// vertex in one array (in the order of the edges). The surface must not
+// change while the graph is in use.
+class TAvoidingGraph {
+ public:
+  TAvoidingGraph(TComplex& surface, const std::vector<const TObjectHeader*>& avoided)
+      : surface_(surface), avoided_(avoided) {}
+
+  // The path from one vertex to another; false when there is none. An empty
+  // path when the two vertices are one.
+  bool Path(const TObjectHeader* from, const TObjectHeader* to, TCurve& path) {
+    path.clear();
+    if (from == to) return true;
+    // No edge ends at a null vertex.
+    if (from == nullptr || to == nullptr) return false;
+    if (!read_) Read();
+    // A vertex that no arc reaches stands alone.
+    const int* startFound = index_.Find(from);
+    const int* targetFound = index_.Find(to);
+    if (startFound == nullptr || targetFound == nullptr) return false;
+    const int start = *startFound;
+    const int target = *targetFound;
+    TStopPoll poll;
+    const auto n = first_.size() - 1;
+    // The arc by which each vertex was reached; the start's is none.
+    constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    std::vector<std::size_t> reachedBy(n, kNone);
+    std::vector<char> reached(n, 0);
+    std::vector<int> frontier{start};
+    reached[static_cast<std::size_t>(start)] = 1;
+    for (std::size_t at = 0; at < frontier.size(); ++at) {
+      poll.Step();
+      const auto v = static_cast<std::size_t>(frontier[at]);
+      for (std::size_t k = first_[v]; k < first_[v + 1]; ++k) {
+        const TArc& arc = arcs_[byTail_[k]];
+        const auto w = static_cast<std::size_t>(arc.head);
+        if (reached[w] != 0) continue;
+        reached[w] = 1;
+        reachedBy[w] = byTail_[k];
+        if (arc.head == target) {
+          for (std::size_t u = w; u != static_cast<std::size_t>(start);) {
+            const TArc& back = arcs_[reachedBy[u]];
+            path.push_back(TCurveStep{THandle(back.edge), back.sign});
+            u = static_cast<std::size_t>(back.tail);
+          }
+          std::reverse(path.begin(), path.end());
+          return true;
+        }
+        frontier.push_back(arc.head);
+      }
+    }
+    return false;
+  }
+
+  bool Reaches(const TObjectHeader* from, const TObjectHeader* to) {
+    TCurve path;
+    return Path(from, to, path);
+  }
+
+ private:
   struct TArc {
     int tail;
     int head;
     TObjectHeader* edge;
     int sign;
   };
-  std::vector<TArc> arcs;
-  arcs.reserve(2 * static_cast<std::size_t>(objects.CountOfKind(kEdgeKind)));
-  TStopPoll poll;
-  for (TObjectHeader* e = objects.First(kEdgeKind); e != nullptr; e = objects.Next(e)) {
-    poll.Step();
-    if (TEdge::IsLoop(e) || std::find(avoided.begin(), avoided.end(), e) != avoided.end()) continue;
-    const TObjectHeader* a = TEdge::End(e, 1).Object();
-    const TObjectHeader* b = TEdge::End(e, 2).Object();
-    if (a == nullptr || b == nullptr) continue;
-    const int ia = indexOf(a);
-    const int ib = indexOf(b);
-    arcs.push_back(TArc{ia, ib, e, 1});
-    arcs.push_back(TArc{ib, ia, e, -1});
-  }
-  const int start = indexOf(from);
-  const int target = indexOf(to);
-  const auto n = static_cast<std::size_t>(indexed);
-  // The arcs by tail, each vertex's in the order they were met.
-  std::vector<std::size_t> first(n + 1, 0);
-  for (const TArc& arc : arcs) ++first[static_cast<std::size_t>(arc.tail) + 1];
-  for (std::size_t v = 0; v < n; ++v) first[v + 1] += first[v];
-  std::vector<std::size_t> byTail(arcs.size());
-  {
-    std::vector<std::size_t> fill(first.begin(), first.end() - 1);
-    for (std::size_t k = 0; k < arcs.size(); ++k) byTail[fill[static_cast<std::size_t>(arcs[k].tail)]++] = k;
-  }
-  // The arc by which each vertex was reached; the start's is none.
-  constexpr std::size_t kNone = static_cast<std::size_t>(-1);
-  std::vector<std::size_t> reachedBy(n, kNone);
-  std::vector<char> reached(n, 0);
-  std::vector<int> frontier{start};
-  reached[static_cast<std::size_t>(start)] = 1;
-  for (std::size_t at = 0; at < frontier.size(); ++at) {
-    poll.Step();
-    const auto v = static_cast<std::size_t>(frontier[at]);
-    for (std::size_t k = first[v]; k < first[v + 1]; ++k) {
-      const TArc& arc = arcs[byTail[k]];
-      const auto w = static_cast<std::size_t>(arc.head);
-      if (reached[w] != 0) continue;
-      reached[w] = 1;
-      reachedBy[w] = byTail[k];
-      if (arc.head == target) {
-        for (std::size_t u = w; u != static_cast<std::size_t>(start);) {
-          const TArc& back = arcs[reachedBy[u]];
-          path.push_back(TCurveStep{THandle(back.edge), back.sign});
-          u = static_cast<std::size_t>(back.tail);
-        }
-        std::reverse(path.begin(), path.end());
-        return true;
-      }
-      frontier.push_back(arc.head);
+
+  void Read() {
+    read_ = true;
+    TObjectManager& objects = surface_.Objects();
+    index_.Reserve(static_cast<std::size_t>(objects.CountOfKind(kVertexKind)) + 1);
+    int indexed = 0;
+    auto indexOf = [&](const TObjectHeader* v) {
+      if (const int* found = index_.Find(v)) return *found;
+      const int n = indexed++;
+      index_[v] = n;
+      return n;
+    };
+    arcs_.reserve(2 * static_cast<std::size_t>(objects.CountOfKind(kEdgeKind)));
+    TStopPoll poll;
+    for (TObjectHeader* e = objects.First(kEdgeKind); e != nullptr; e = objects.Next(e)) {
+      poll.Step();
+      if (TEdge::IsLoop(e) || std::find(avoided_.begin(), avoided_.end(), e) != avoided_.end()) continue;
+      const TObjectHeader* a = TEdge::End(e, 1).Object();
+      const TObjectHeader* b = TEdge::End(e, 2).Object();
+      if (a == nullptr || b == nullptr) continue;
+      const int ia = indexOf(a);
+      const int ib = indexOf(b);
+      arcs_.push_back(TArc{ia, ib, e, 1});
+      arcs_.push_back(TArc{ib, ia, e, -1});
     }
+    const auto n = static_cast<std::size_t>(indexed);
+    // The arcs by tail, each vertex's in the order they were met.
+    first_.assign(n + 1, 0);
+    for (const TArc& arc : arcs_) ++first_[static_cast<std::size_t>(arc.tail) + 1];
+    for (std::size_t v = 0; v < n; ++v) first_[v + 1] += first_[v];
+    byTail_.resize(arcs_.size());
+    std::vector<std::size_t> fill(first_.begin(), first_.end() - 1);
+    for (std::size_t k = 0; k < arcs_.size(); ++k) byTail_[fill[static_cast<std::size_t>(arcs_[k].tail)]++] = k;
   }
-  return false;
-}
 
-bool Reaches(TComplex& surface, const TObjectHeader* from, const TObjectHeader* to,
-             const std::vector<const TObjectHeader*>& avoided) {
-  TCurve path;
-  return FindPathAvoiding(surface, from, to, avoided, path);
-}
+  TComplex& surface_;
+  const std::vector<const TObjectHeader*>& avoided_;
+  bool read_ = false;
+  TFlatPointerMap<int> index_;
+  std::vector<TArc> arcs_;
+  std::vector<std::size_t> first_;
+  std::vector<std::size_t> byTail_;
+};
 
-// Labels 0 and 1 of the torus form a basis of its first homology.
-bool HasCoordinateBasis(const TComplex* torus) {
+// Labels 0 and 1 of the torus form a basis of its first homology. The
+// frame read for the test is left in frame.
+bool HasCoordinateBasis(const TComplex* torus, TTorusFrame& frame) {
   if (torus == nullptr || torus->AllEdgeLabelsZero()) return false;
   int m[4] = {0, 0, 0, 0};
-  return SpineBoundaryGluingMatrix(*torus, m) == 1;
+  return frame.Read(*torus) && frame.GluingMatrix(m) == 1;
+}
+
+bool HasCoordinateBasis(const TComplex* torus) {
+  TTorusFrame frame;
+  return HasCoordinateBasis(torus, frame);
 }
 
 // A torus whose molecule edge leads to a solid torus atom: its labels may be
@@ -246,23 +275,23 @@ bool ReadStripCopy(const THandle& copy, int c1, TStripCopy& out) {
          TEdge::End(out.sigma, out.across.sign == 1 ? 2 : 1).Object() == out.oVertex;
 }
 
-// Writes the new basis (section in slot 0, fibre in slot 1) of the torus,
-// keeping its old basis in slots 2 and 3 to read the change of basis from
-// the old labels to the new ones into m; the old labels are dropped. False
-// when the new curves are no basis.
-bool Rebase(TComplex& torus, const TCurve& section, const TCurve& fibre, TIntQuad& m) {
-  torus.ResetEdgeLabels(2);
-  torus.ResetEdgeLabels(3);
-  torus.CopyEdgeLabel(2, 0);
-  torus.CopyEdgeLabel(3, 1);
-  torus.ResetEdgeLabels(0);
-  torus.ResetEdgeLabels(1);
+// Writes the new basis (section in slot 0, fibre in slot 1) of the torus in
+// place of its labels (slots 2 and 3 are cleared) and the change of basis
+// from the old labels 0, 1 to the new ones into m. The frame is the torus's,
+// read before: only labels change here, so one frame reads both bases.
+// False when the new curves are no basis.
+bool Rebase(TComplex& torus, const TTorusFrame& frame, const TCurve& section, const TCurve& fibre, TIntQuad& m) {
+  long long old[2][2];
+  frame.Coordinates(0, old[0]);
+  frame.Coordinates(1, old[1]);
+  torus.ResetEdgeLabels(-1);
   AddCurve(section, 0, 1);
   AddCurve(fibre, 1, 1);
+  long long now[2][2];
+  frame.Coordinates(0, now[0]);
+  frame.Coordinates(1, now[1]);
   int out[4] = {0, 0, 0, 0};
-  bool ok = SpineBoundaryGluingMatrix(torus, out) == 1;
-  torus.ResetEdgeLabels(2);
-  torus.ResetEdgeLabels(3);
+  bool ok = frame.IsValid() && TorusGluingMatrix(now[0], now[1], old[0], old[1], out) == 1;
   m = TIntQuad{out[0], out[1], out[2], out[3]};
   return ok && std::llabs(static_cast<long long>(out[0]) * out[3] - static_cast<long long>(out[1]) * out[2]) == 1;
 }
@@ -296,18 +325,16 @@ void ReverseFibre(TComplex& torus, TIntQuad& m) {
 // Writes the section and fibre on T and the change of basis into m, then
 // turns the section's part in B round so that R receives A - B; 3, or 0 when
 // the annuli are not there or the curves are no basis.
-int SetTwistedRingCoordinates(TComplex& torus, const TStripCopy& p, const TStripCopy& q, const TCurve& fibre,
-                              const std::vector<const TObjectHeader*>& avoided, TIntQuad& m) {
+int SetTwistedRingCoordinates(TComplex& torus, const TTorusFrame& frame, const TStripCopy& p, const TStripCopy& q,
+                              const TCurve& fibre, TAvoidingGraph& graph, TIntQuad& m) {
   TCurve throughA;
   TCurve throughB;
-  if (!FindPathAvoiding(torus, q.oVertex, p.sVertex, avoided, throughA) ||
-      !FindPathAvoiding(torus, p.oVertex, q.sVertex, avoided, throughB))
-    return 0;
+  if (!graph.Path(q.oVertex, p.sVertex, throughA) || !graph.Path(p.oVertex, q.sVertex, throughB)) return 0;
   TCurve section{p.across};
   section.insert(section.end(), throughB.begin(), throughB.end());
   section.push_back(q.across);
   section.insert(section.end(), throughA.begin(), throughA.end());
-  if (!Rebase(torus, section, fibre, m)) return 0;
+  if (!Rebase(torus, frame, section, fibre, m)) return 0;
   if (Determinant(m) == -1) ReverseFibre(torus, m);
   AddCurve(throughB, 0, -2);
   return 3;
@@ -341,7 +368,12 @@ int SetRingCuttingCoordinates(TSpine& spine, TObjectHeader* stripObject, TIntQua
   if (!sThick.IsValid() || !oThick.IsValid()) return 0;
   TComplex* t1 = spine.BoundarySurfaceOf(plus);
   TComplex* t2 = spine.BoundarySurfaceOf(minus);
-  if (t1 == nullptr || t2 == nullptr || !HasCoordinateBasis(t1) || !HasCoordinateBasis(t2)) return 0;
+  // Both copies on one torus: it is read once.
+  TTorusFrame frame1;
+  TTorusFrame frame2;
+  if (t1 == nullptr || t2 == nullptr || !HasCoordinateBasis(t1, frame1) ||
+      (t2 != t1 && !HasCoordinateBasis(t2, frame2)))
+    return 0;
   // The fibre runs along s+ in the word's direction; on o+ the word runs the
   // other way round the strip.
   const TCurve fibreS{PassageStep(plus, c1 % 4)};
@@ -355,8 +387,8 @@ int SetRingCuttingCoordinates(TSpine& spine, TObjectHeader* stripObject, TIntQua
   if (t1 != t2) {
     TCurve a1;
     TCurve a2;
-    if (!FindPathAvoiding(*t1, p.oVertex, p.sVertex, avoided, a1) ||
-        !FindPathAvoiding(*t2, q.sVertex, q.oVertex, avoided, a2))
+    if (!TAvoidingGraph(*t1, avoided).Path(p.oVertex, p.sVertex, a1) ||
+        !TAvoidingGraph(*t2, avoided).Path(q.sVertex, q.oVertex, a2))
       return 0;
     TCurve s1{p.across};
     s1.insert(s1.end(), a1.begin(), a1.end());
@@ -366,7 +398,7 @@ int SetRingCuttingCoordinates(TSpine& spine, TObjectHeader* stripObject, TIntQua
     const TCurve fibre2{TCurveStep{q.s, fibreS[0].sign}};
     const bool t1Free = IsFreelyOriented(spine, t1);
     const bool t2Free = IsFreelyOriented(spine, t2);
-    if (!Rebase(*t1, s1, fibreS, plan.m1) || !Rebase(*t2, s2, fibre2, plan.m2)) return 0;
+    if (!Rebase(*t1, frame1, s1, fibreS, plan.m1) || !Rebase(*t2, frame2, s2, fibre2, plan.m2)) return 0;
     // Two tori whose labels mean something are oriented alike by the
     // thickening, and so must their new bases be; otherwise the shape is
     // not what we think.
@@ -383,17 +415,18 @@ int SetRingCuttingCoordinates(TSpine& spine, TObjectHeader* stripObject, TIntQua
   // o- (the band is glued with a twist and one torus remains).
   TCurve toS;
   TCurve toO;
-  bool sToS = FindPathAvoiding(*t1, q.sVertex, p.sVertex, avoided, toS);
-  bool oToO = FindPathAvoiding(*t1, p.oVertex, q.oVertex, avoided, toO);
-  if (!sToS && !oToO) return SetTwistedRingCoordinates(*t1, p, q, fibreS, avoided, plan.m1);
-  if (!sToS || !oToO || Reaches(*t1, p.sVertex, q.oVertex, avoided)) return 0;
+  TAvoidingGraph graph(*t1, avoided);
+  bool sToS = graph.Path(q.sVertex, p.sVertex, toS);
+  bool oToO = graph.Path(p.oVertex, q.oVertex, toO);
+  if (!sToS && !oToO) return SetTwistedRingCoordinates(*t1, frame1, p, q, fibreS, graph, plan.m1);
+  if (!sToS || !oToO || graph.Reaches(p.sVertex, q.oVertex)) return 0;
   // Section: sigma+ (s+ to o+), through the o-annulus to o-, sigma- back to
   // s-, through the s-annulus to s+.
   TCurve section{p.across};
   section.insert(section.end(), toO.begin(), toO.end());
   section.push_back(backQ);
   section.insert(section.end(), toS.begin(), toS.end());
-  if (!Rebase(*t1, section, fibreS, plan.m1)) return 0;
+  if (!Rebase(*t1, frame1, section, fibreS, plan.m1)) return 0;
   if (Determinant(plan.m1) == -1) ReverseFibre(*t1, plan.m1);
   // O's fibre: o+ parallel to s+ (o- and s- carry none, so that each merged
   // chord carries the fibre once).
@@ -434,7 +467,7 @@ int CutRing(TSpine& spine, int cellPosition, TString* text) {
   // The twisted band leaves one torus, and the Mobius atom takes the place
   // of the piece on the old torus's edge, so that torus must still be R.
   if ((kind != 1) != (rSurface == oSurface) || (kind == 3 && rSurface != uPlus) ||
-      !HasCoordinateBasis(rSurface) || !HasCoordinateBasis(oSurface))
+      !HasCoordinateBasis(rSurface) || (oSurface != rSurface && !HasCoordinateBasis(oSurface)))
     return 0;
   spine.SplitIntoComponents();
   TObjectTable* table = spine.MoleculeTable();
@@ -500,7 +533,8 @@ int TestRingCutting(TSpine& spine, int cellPosition, int* first, int* second) {
   THandle minus = TThickCell::Part(thick, 3);
   TComplex* a = spine.BoundarySurfaceOf(plus);
   TComplex* b = spine.BoundarySurfaceOf(minus);
-  if (a == nullptr || b == nullptr || spine.BoundarySurfaceClass(a) != 2 || spine.BoundarySurfaceClass(b) != 2)
+  // Both copies on one torus: it is classified once.
+  if (a == nullptr || b == nullptr || spine.BoundarySurfaceClass(a) != 2 || (b != a && spine.BoundarySurfaceClass(b) != 2))
     return 0;
   const int length = TCell::BoundaryLength(cell);
   TStopPoll poll;
@@ -556,7 +590,10 @@ int FindRingCell(TSpine& spine) {
 int CutOutRing(TSpine& spine, int cellPosition, TString* text) {
   if (TestRingCutting(spine, cellPosition) == 0) return 0;
   TSpine* head = spine.Head();
-  if (head != &spine) {
+  // Inside an optimistic scope the caller holds a copy of the whole chain
+  // and puts it back when a move refuses half-way (move_rollback.h), so a
+  // cut there needs no rehearsal.
+  if (head != &spine && !TOptimisticMoves::Active()) {
     // A component further down a chain has no rollback (a copy of it cannot
     // be put back in place of one member), and the cut can still refuse
     // after it has begun (the plan's torus count, the new bases). So the cut

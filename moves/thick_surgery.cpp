@@ -46,16 +46,26 @@ void SetParts(TObjectHeader* thickCell, TObjectHeader* cell, TObjectHeader* plus
 
 }  // namespace
 
-int CanSubdivideThickEdgeAtPosition(TSpine& spine, TObjectHeader* thickCell, int i, const int* p, const int* q) {
-  if (!HoldsThickCell(spine, thickCell)) return 0;
+namespace {
+
+// The test of CanSubdivideThickEdgeAtPosition; the thick edge to subdivide
+// when it passes, else null.
+THandle ThickEdgeToSubdivide(TSpine& spine, TObjectHeader* thickCell, int i, const int* p, const int* q) {
+  if (!HoldsThickCell(spine, thickCell)) return THandle();
   for (int part = 1; part <= 3; ++part) {
     TObjectHeader* cell = TThickCell::Part(thickCell, part).Object();
     TComplex* complex = ComplexOfPart(spine, thickCell, part);
-    if (complex == nullptr || TCell::Type(cell) != 1) return 0;
+    if (complex == nullptr || TCell::Type(cell) != 1) return THandle();
     int length = TCell::BoundaryLength(cell);
-    if (i < 0 || i >= length || !Below(p, length) || !Below(q, length)) return 0;
+    if (i < 0 || i >= length || !Below(p, length) || !Below(q, length)) return THandle();
   }
-  return ThickEdgeOfObject(spine, TCell::EdgeAt(TThickCell::Part(thickCell, 1), i)).IsValid() ? 1 : 0;
+  return ThickEdgeOfObject(spine, TCell::EdgeAt(TThickCell::Part(thickCell, 1), i));
+}
+
+}  // namespace
+
+int CanSubdivideThickEdgeAtPosition(TSpine& spine, TObjectHeader* thickCell, int i, const int* p, const int* q) {
+  return ThickEdgeToSubdivide(spine, thickCell, i, p, q).IsValid() ? 1 : 0;
 }
 
 namespace {
@@ -64,11 +74,10 @@ namespace {
 // the spine along it): every side in its surface, then the spine edge with
 // the trackers p, q (RemoveCellEdge). The halves
 // make two new thick edges, the one at the old edge's end 1 first; the old
-// thick edge is released.
-void SubdivideThickEdgeThrough(TSpine& spine, const THandle& cell, int i, int* p, int* q, TObjectHeader** firstOut,
-                               TObjectHeader** secondOut) {
+// thick edge (the edge's, found by the caller) is released.
+void SubdivideThickEdgeThrough(TSpine& spine, const THandle& cell, int i, int* p, int* q, const THandle& oldThick,
+                               TObjectHeader** firstOut, TObjectHeader** secondOut) {
   THandle edge = TCell::EdgeAt(cell, i);
-  THandle oldThick = ThickEdgeOfObject(spine, edge);
   // Every side is subdivided in its surface, in all the copies along it.
   THandle sideHalves[3][2];
   for (int k = 0; k < 3; ++k) {
@@ -116,14 +125,15 @@ int SubdivideThickEdge(TSpine& spine, TObjectHeader* thickEdge, TObjectHeader** 
   if (!cell.IsValid()) return 0;
   const int i = TCell::FindPassage(cell, edge, -1, 0);
   if (i < 0 || CanSubdivideEdgeAtPosition(spine, cell, i) == 0) return 0;
-  SubdivideThickEdgeThrough(spine, cell, i, nullptr, nullptr, first, second);
+  SubdivideThickEdgeThrough(spine, cell, i, nullptr, nullptr, ThickEdgeOfObject(spine, edge), first, second);
   return 1;
 }
 
 int SubdivideThickEdgeAtPosition(TSpine& spine, TObjectHeader* thickCell, int i, int* p, int* q) {
-  if (CanSubdivideThickEdgeAtPosition(spine, thickCell, i, p, q) == 0) return 0;
+  THandle oldThick = ThickEdgeToSubdivide(spine, thickCell, i, p, q);
+  if (!oldThick.IsValid()) return 0;
   THandle keep(thickCell);
-  SubdivideThickEdgeThrough(spine, TThickCell::Part(thickCell, 1), i, p, q, nullptr, nullptr);
+  SubdivideThickEdgeThrough(spine, TThickCell::Part(thickCell, 1), i, p, q, oldThick, nullptr, nullptr);
   return 1;
 }
 

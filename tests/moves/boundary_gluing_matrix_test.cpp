@@ -58,4 +58,46 @@ TEST(BoundaryGluingMatrixTest, MatricesOfLabelledTori) {
   }
 }
 
+// A frame depends on the cells alone: read once, it follows the labels as
+// they change, and gives what a fresh reading gives.
+TEST(BoundaryGluingMatrixTest, AFrameReadOnceFollowsChangedLabels) {
+  TScopedModelHeap heap;
+  TComplex surface;
+  TBuiltComplex built = BuildComplexFromWords(surface, {{1, 2, 3, -1, -2, -3}});
+  const std::array<int, 4> first[] = {{1, 0, 1, 0}, {0, 1, 0, 1}, {-1, -1, -1, -1}};
+  // Curves 2 and 3 twisted along curve 0: (1, 1; 0, 1) from the basis (0, 1).
+  const std::array<int, 4> second[] = {{1, 0, 1, 1}, {0, 1, 0, 1}, {-1, -1, -1, -2}};
+  for (std::size_t k = 0; k < 3; ++k) TEdge::SetLabels(built.edges[k], first[k].data(), 1);
+  TTorusFrame frame;
+  ASSERT_TRUE(frame.Read(surface));
+  int m[4] = {7, 7, 7, 7};
+  ASSERT_EQ(frame.GluingMatrix(m), 1);
+  EXPECT_EQ((std::array<int, 4>{m[0], m[1], m[2], m[3]}), (std::array<int, 4>{1, 0, 0, 1}));
+  for (std::size_t k = 0; k < 3; ++k) TEdge::SetLabels(built.edges[k], second[k].data(), 1);
+  int fresh[4] = {7, 7, 7, 7};
+  ASSERT_EQ(SpineBoundaryGluingMatrix(surface, fresh), 1);
+  ASSERT_EQ(frame.GluingMatrix(m), 1);
+  EXPECT_EQ((std::array<int, 4>{m[0], m[1], m[2], m[3]}), (std::array<int, 4>{1, 1, 0, 1}));
+  EXPECT_EQ((std::array<int, 4>{m[0], m[1], m[2], m[3]}), (std::array<int, 4>{fresh[0], fresh[1], fresh[2], fresh[3]}));
+  // Coordinates of a curve in the frame: curve 0 and curve 1 are a basis.
+  long long a[2];
+  long long b[2];
+  frame.Coordinates(0, a);
+  frame.Coordinates(1, b);
+  const long long det = a[0] * b[1] - a[1] * b[0];
+  EXPECT_TRUE(det == 1 || det == -1);
+}
+
+TEST(BoundaryGluingMatrixTest, NoFrameOnASphere) {
+  TScopedModelHeap heap;
+  TComplex surface;
+  BuildComplexFromWords(surface, {{1, -1}});
+  TTorusFrame frame;
+  EXPECT_FALSE(frame.Read(surface));
+  EXPECT_FALSE(frame.IsValid());
+  int m[4] = {7, 7, 7, 7};
+  EXPECT_EQ(frame.GluingMatrix(m), 0);
+  EXPECT_EQ((std::array<int, 4>{m[0], m[1], m[2], m[3]}), (std::array<int, 4>{7, 7, 7, 7}));
+}
+
 }  // namespace

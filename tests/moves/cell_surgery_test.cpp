@@ -9,6 +9,7 @@
 #include "model/complex.h"
 #include "model/edge.h"
 #include "model/object_header.h"
+#include "model/objman.h"
 #include "support/complex_builder.h"
 #include "support/model_heap.h"
 
@@ -57,6 +58,40 @@ TEST(CellSurgeryTest, SplittingACellAlongANewEdge) {
   EXPECT_EQ(SignedWord(second), (std::vector<int>{-n, 3}));
   EXPECT_EQ(TEdge::Valency(f), 2);
   EXPECT_EQ(SplitCellByEdge(complex, first, 0, 9), 0);
+}
+
+// A word a builder is still making may leave a corner open (two passages
+// meeting at different vertices): the split joins the corners of the new
+// cells, as adding any cell to the complex does, while a closed word's split
+// makes no vertex and joins nothing.
+TEST(CellSurgeryTest, SplittingAWordWithAnOpenCornerJoinsIt) {
+  TScopedModelHeap heap;
+  TComplex complex;
+  TObjectManager& objects = complex.Objects();
+  THandle v[4];
+  for (THandle& vertex : v) vertex = THandle(objects.CreateObject(kVertexKind));
+  // e1 from v0 to v1, e2 from v2 to v3, e3 from v3 to v0: the corner of e1
+  // and e2 is open.
+  const int ends[3][2] = {{0, 1}, {2, 3}, {3, 0}};
+  THandle e[3];
+  THandle cell(objects.CreateObject(kCellKind));
+  for (int k = 0; k < 3; ++k) {
+    e[k] = THandle(objects.CreateObject(kEdgeKind));
+    TEdge::SetEndVertex(e[k], v[ends[k][0]], 1);
+    TEdge::SetEndVertex(e[k], v[ends[k][1]], 2);
+    TCell::AppendPassage(cell, e[k], 1);
+  }
+  ASSERT_EQ(objects.CountOfKind(kVertexKind), 4);
+  TObjectHeader* first = nullptr;
+  TObjectHeader* second = nullptr;
+  ASSERT_EQ(SplitCellByEdge(complex, cell, 0, 2, &first, &second), 1);
+  EXPECT_EQ(objects.CountOfKind(kVertexKind), 3);
+  EXPECT_EQ(TEdge::End(e[0], 2).Object(), TEdge::End(e[1], 1).Object());
+  // A closed word: the next split changes no vertex.
+  ASSERT_EQ(TCell::BoundaryLength(first), 3);
+  ASSERT_EQ(SplitCellByEdge(complex, first, 0, 2), 1);
+  EXPECT_EQ(objects.CountOfKind(kVertexKind), 3);
+  EXPECT_EQ(objects.CountOfKind(kCellKind), 3);
 }
 
 // The tests say what the actions will accept: a cell with a boundary word of

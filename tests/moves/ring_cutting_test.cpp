@@ -17,6 +17,7 @@
 #include "model/object_table.h"
 #include "model/spine.h"
 #include "moves/move_families.h"
+#include "moves/move_rollback.h"
 #include "moves/move_types.h"
 #include "moves/step_loop.h"
 #include "shell/document_spine.h"
@@ -137,6 +138,13 @@ TEST(RingCuttingTest, NoRingWithoutToriAndARefusalChangesNothing) {
   EXPECT_EQ(FindRingCell(empty), -1);
 }
 
+// The document's spine read from the text and thickened.
+TSpine& ThickenedDocumentSpine(TDocumentSpine& document, const char* text) {
+  EXPECT_EQ(document.ParseDocumentText(text, TOptionValues{}), 1);
+  document.EnsureThickened();
+  return document.Spine();
+}
+
 std::string MoleculeText(TSpine& spine) {
   TOutput output;
   PrintLabeledMolecule(output, spine, 1);
@@ -169,9 +177,7 @@ TEST(RingCuttingTest, RingsCutByHandKeepInvertibleGluingsAndTheManifold) {
   InitMoveOrderTable();
   TDocumentSpine document;
   TDocumentSpine::TScope scope(document);
-  ASSERT_EQ(document.ParseDocumentText("eLAkbccddemken", TOptionValues{}), 1);
-  document.EnsureThickened();
-  TSpine& spine = document.Spine();
+  TSpine& spine = ThickenedDocumentSpine(document, "eLAkbccddemken");
   TSpineChecker checker(spine);
   int cuts = 0;
   for (int step = 0; step < 50; ++step) {
@@ -206,6 +212,59 @@ TEST(RingCuttingTest, RingsCutByHandKeepInvertibleGluingsAndTheManifold) {
   ASSERT_EQ(name.rfind("Seifert manifold (S^2,", 0), 0u) << name << MoleculeText(spine);
   EXPECT_EQ(SeifertKeyUpToOrientation(FibrePairs(name)), SeifertKeyUpToOrientation({{2, 1}, {2, 1}, {2, 1}}))
       << name;
+}
+
+// The cells of each component of the chain, in order.
+std::string ComponentCells(TSpine& spine) {
+  std::string cells;
+  for (TSpine* component = &spine; component != nullptr; component = component->Next())
+    cells += std::to_string(component->Objects().CountOfKind(kCellKind)) + " ";
+  return cells;
+}
+
+// A search that holds its own copy of the chain runs the moves in an
+// optimistic scope (move_rollback.h); a ring on a component further down the
+// chain is then cut without a rehearsal on a copy of the whole chain, and
+// leaves the chain, its molecule and its log as the rehearsed cut does. The
+// steps of this closed census manifold (9 tetrahedra) leave a ring on a
+// later component.
+TEST(RingCuttingTest, ARingOnALaterComponentIsCutAlikeWithoutARehearsal) {
+  InitMoveOrderTable();
+  TDocumentSpine document;
+  TDocumentSpine::TScope scope(document);
+  TSpine& spine = ThickenedDocumentSpine(document, "iLALzQcbcbefhgghhxjnxnnrr");
+  bool compared = false;
+  for (int step = 0; step < 50 && !compared; ++step) {
+    int index = 1;
+    for (TSpine* component = spine.Next(); component != nullptr && !compared; component = component->Next(), ++index) {
+      const int cell = FindRingCell(*component);
+      if (cell == -1) continue;
+      TSpine copy;
+      spine.CopyTo(copy);
+      TSpine* same = copy.ComponentAt(index);
+      ASSERT_NE(same, nullptr);
+      ASSERT_EQ(CutOutRing(*component, cell, nullptr), 1);
+      {
+        TOptimisticMoves optimistic;
+        ASSERT_EQ(CutOutRing(*same, cell, nullptr), 1);
+      }
+      EXPECT_EQ(MoleculeText(copy), MoleculeText(spine));
+      EXPECT_EQ(ComponentCells(copy), ComponentCells(spine));
+      EXPECT_EQ(copy.LogCount(), spine.LogCount());
+      compared = true;
+    }
+    if (compared) break;
+    TString report;
+    if (MakeSimplificationStep(1, spine, &report, TMoveChoice{}, nullptr, nullptr) == 0) {
+      // The head is stable: the later components take their steps.
+      bool moved = false;
+      for (TSpine* component = spine.Next(); component != nullptr && !moved; component = component->Next())
+        moved = FindRingCell(*component) != -1 ||
+                MakeSimplificationStep(1, *component, &report, TMoveChoice{}, nullptr, nullptr) != 0;
+      if (!moved) break;
+    }
+  }
+  EXPECT_TRUE(compared);
 }
 
 }  // namespace
