@@ -168,7 +168,8 @@ THandle TVertex::CommonEdge(const TObjectHeader* first, const TObjectHeader* sec
   return THandle();
 }
 
-bool TVertex::HasSpecialNeighbourhood(const TObjectHeader* vertex, int* out) {
+bool TVertex::HasSpecialNeighbourhood(const TObjectHeader* vertex, int* out,
+                                      const TObjectHeader** cells) {
   const TVertex* v = Of(vertex);
   if (v == nullptr || v->edgeList.Count() != 4) return false;
   TObjectHeader* edges[4];
@@ -196,7 +197,7 @@ bool TVertex::HasSpecialNeighbourhood(const TObjectHeader* vertex, int* out) {
     leaving[k] = end == 1 ? 1 : 2;
   }
   static constexpr int kPairs[6][2] = {{0, 1}, {0, 2}, {0, 3}, {1, 2}, {1, 3}, {2, 3}};
-  int joiningCell[6];
+  const TObjectHeader* joiningCell[6];
   for (int pair = 0; pair < 6; ++pair) {
     int i = kPairs[pair][0];
     int j = kPairs[pair][1];
@@ -218,16 +219,17 @@ bool TVertex::HasSpecialNeighbourhood(const TObjectHeader* vertex, int* out) {
           joined = x->boundaryEdges.At(q) == edges[j] &&
                    static_cast<int>(x->directions.ValueAt(q)) == arriving[j];
         }
-        if (joined) joiningCell[pair] = cell->number;
+        if (joined) joiningCell[pair] = cell;
       }
     }
     if (!joined) return false;
   }
-  if (out != nullptr) {
-    // Pairs (0,1), (0,2), (0,3), (2,3), (1,3), (1,2).
-    static constexpr int kOrder[6] = {0, 1, 2, 5, 4, 3};
-    for (int k = 0; k < 6; ++k) out[k] = joiningCell[kOrder[k]];
-  }
+  // Pairs (0,1), (0,2), (0,3), (2,3), (1,3), (1,2).
+  static constexpr int kOrder[6] = {0, 1, 2, 5, 4, 3};
+  if (out != nullptr)
+    for (int k = 0; k < 6; ++k) out[k] = joiningCell[kOrder[k]]->number;
+  if (cells != nullptr)
+    for (int k = 0; k < 6; ++k) cells[k] = joiningCell[kOrder[k]];
   return true;
 }
 
