@@ -163,8 +163,8 @@ int TThickCell::Build(TObjectHeader* thickCell, TObjectHeader* cell, const TComp
   for (int i = 0; i < n; ++i) {
     THandle edge = TCell::EdgeAt(cell, i);
     if (index != nullptr) {
-      auto found = index->find(edge.Object());
-      t->thickEdges.Append(found == index->end() ? THandle() : THandle(found->second));
+      TObjectHeader* const* found = index->Find(edge.Object());
+      t->thickEdges.Append(found == nullptr ? THandle() : THandle(*found));
     } else {
       t->thickEdges.Append(ThickEdgeOfObject(spine, edge));
     }
