@@ -124,7 +124,8 @@ class TObjectList {
   // Clear() for a list whose owner is being released: a counted, untagged
   // body that no other list holds is given back instead of being shrunk to
   // one slot (a reallocation the owner's destructor would only undo). Other
-  // lists are cleared as Clear() does.
+  // lists keep their body: a small one (at most 16 slots) keeps its block,
+  // a larger one shrinks to one slot as in Clear().
   void Discard();
 
   // Clears the target and copies this list into it: the tag and the mode, then
