@@ -145,3 +145,10 @@ class TObjectList {
   // rather than through a THandle because growth moves it.
   TObjectListBody* body_ = nullptr;
 };
+
+// Room for n elements in a list a copy is about to fill: a list that holds
+// them already keeps its block (a fresh list has three slots; shrinking it
+// to fewer would move it for nothing).
+inline void ReserveForCopy(TObjectList& list, int n) {
+  if (n > list.Capacity()) list.Reserve(n);
+}

@@ -139,9 +139,16 @@ void TVertex::MergeVertex(TObjectHeader* vertex, TObjectHeader* other, TObjectMa
   if (u == nullptr || w == nullptr || u == w) return;
   THandle keepU(vertex);
   THandle keepW(other);
-  // The edge list of w shrinks as its ends move; work from a snapshot.
+  // Work from a snapshot of w's edges (it holds them while w's lists go).
   std::vector<THandle> edges;
   for (int i = 0; i < w->edgeList.Count(); ++i) edges.emplace_back(w->edgeList.At(i));
+  // w is released below: its lists are given up at once, instead of being
+  // searched and shrunk entry by entry as each edge end moves to u (moving
+  // an end then finds nothing of w's to take out).
+  if (SuspendVertexBookkeeping == 0) {
+    w->edgeList.Discard();
+    w->cellList.Discard();
+  }
   for (const THandle& edge : edges) {
     if (TEdge::End(edge, 1).Object() == other) TEdge::SetEndVertex(edge, vertex, 1);
     if (TEdge::End(edge, 2).Object() == other) TEdge::SetEndVertex(edge, vertex, 2);
@@ -240,10 +247,10 @@ void TVertex::CopyFrom(TObjectHeader* target, const TObjectHeader* source,
   if (to == nullptr || from == nullptr) return;
   to->edgeList.Clear();
   to->cellList.Clear();
-  to->edgeList.Reserve(from->edgeList.Count());
+  ReserveForCopy(to->edgeList, from->edgeList.Count());
   for (int i = 0; i < from->edgeList.Count(); ++i) to->edgeList.Append(map(from->edgeList.At(i)));
   to->attachedCell.AssignObject(map(from->attachedCell.Object()));
-  to->cellList.Reserve(from->cellList.Count());
+  ReserveForCopy(to->cellList, from->cellList.Count());
   for (int i = 0; i < from->cellList.Count(); ++i) to->cellList.Append(map(from->cellList.At(i)));
 }
 
