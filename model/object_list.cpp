@@ -44,10 +44,11 @@ TObjectListBody* NewBody(std::uint32_t slots) {
 TObjectHeader* AsObject(TListSlot slot) { return reinterpret_cast<TObjectHeader*>(slot); }
 TListSlot AsSlot(const TObjectHeader* object) { return reinterpret_cast<TListSlot>(object); }
 
-// Lets go of a reference a list held: the last one runs the release first.
+// Lets go of a reference a list held: the last one runs the release first
+// (an empty body has nothing to release; its destroy drops its name).
 void LetGoOfBody(TObjectListBody* body) {
   if (body == nullptr) return;
-  if (body->refCount == 1) ObjectReleaseByKind(body);
+  if (body->refCount == 1 && body->count != 0) ObjectReleaseByKind(body);
   ObjectDropRef(body);
 }
 
