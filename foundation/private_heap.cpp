@@ -359,8 +359,9 @@ void SetCurrentHeap(THeapHandle heap) { Contexts().installed.objectHeap = heap; 
 THeapHandle CurrentHeap() { return Contexts().installed.objectHeap; }
 
 void* PrivateHeapAlloc(std::size_t bytes, unsigned flags) {
-  if (CurrentHeap() == nullptr) CreateModelHeap();
-  return AllocateIn(CurrentHeap(), bytes, flags);
+  THeapHandle heap = CurrentHeap();
+  if (heap == nullptr) heap = CreateModelHeap();
+  return AllocateIn(heap, bytes, flags);
 }
 
 void* PrivateHeapReAlloc(void* block, std::size_t bytes) { return ReallocateBlock(block, bytes); }

@@ -1,7 +1,6 @@
 #include "invariants/spine_cell_table.h"
 
-#include <unordered_map>
-
+#include "foundation/flat_pointer_map.h"
 #include "model/cell.h"
 #include "model/object_header.h"
 #include "model/spine.h"
@@ -9,11 +8,13 @@
 int TSpineCellTable::Load(const TSpine& spine) {
   records_.clear();
   const TObjectManager& objects = spine.Objects();
-  std::unordered_map<const TObjectHeader*, int> edgeNumbers;
+  TFlatPointerMap<int> edgeNumbers;
+  edgeNumbers.Reserve(static_cast<std::size_t>(objects.CountOfKind(kEdgeKind)));
+  int edgeCount = 0;
   for (int i = 0; i < objects.Count(); ++i) {
     const TObjectHeader* object = objects.At(i);
-    if (object != nullptr && ObjectKind(object) == kEdgeKind) {
-      edgeNumbers.emplace(object, static_cast<int>(edgeNumbers.size()) + 1);
+    if (object != nullptr && ObjectKind(object) == kEdgeKind && edgeNumbers.Find(object) == nullptr) {
+      edgeNumbers[object] = ++edgeCount;
     }
   }
   for (int i = 0; i < objects.Count(); ++i) {
@@ -25,13 +26,13 @@ int TSpineCellTable::Load(const TSpine& spine) {
     for (int p = 0; p < length; ++p) {
       int direction = 0;
       const THandle edge = TCell::PassageAt(cell, p, &direction);
-      auto found = edgeNumbers.find(edge.Object());
-      const int number = found == edgeNumbers.end() ? 0 : found->second;
+      const int* found = edgeNumbers.Find(edge.Object());
+      const int number = found == nullptr ? 0 : *found;
       record.edges.push_back(direction == 1 ? number : -number);
     }
     records_.push_back(std::move(record));
   }
-  return static_cast<int>(edgeNumbers.size());
+  return edgeCount;
 }
 
 int TSpineCellTable::IndexOf(const TSpineCellRecord* record) const {

@@ -326,11 +326,16 @@ TSurfaceSearchResult SearchSpineSurfaces(TSpine& spine, bool classify) {
   if (spine.IsSpecial(2) == 0) throw std::invalid_argument("the spine is not special");
   result.expected = ExpectedSurfaceCount(spine);
   if (result.expected == 0) return result;
+  // Only the classification looks at the renumbered copy; the plain search
+  // reads the tables and the boundary off the spine itself.
   TSurfaceSpineSnapshot snapshot;
-  snapshot.Load(spine);
+  if (classify)
+    snapshot.Load(spine);
+  else
+    snapshot.LoadTables(spine);
   const int n = snapshot.CellCount();
   if (n <= 1) return result;
-  result.boundaryCount = BoundaryShapeOf(snapshot.Copy()).count;
+  result.boundaryCount = BoundaryShapeOf(classify ? snapshot.Copy() : spine).count;
   const bool severalBoundaries = classify && result.boundaryCount > 1;
   const std::vector<TMultiplicityRow> rows =
       severalBoundaries ? BuildCellMultiplicityRows(snapshot) : std::vector<TMultiplicityRow>{};

@@ -1,5 +1,7 @@
 #include "invariants/surface_spine_snapshot.h"
 
+#include <stdexcept>
+
 #include "model/objman.h"
 #include "model/spine.h"
 
@@ -8,20 +10,40 @@ TSurfaceSpineSnapshot::TSurfaceSpineSnapshot() : copy_(std::make_unique<TSpine>(
 TSurfaceSpineSnapshot::~TSurfaceSpineSnapshot() = default;
 
 void TSurfaceSpineSnapshot::Load(const TSpine& spine) {
+  ClearTables();
+  copy_->Clear();
+  copied_ = false;
+  spine.CopyTo(*copy_);
+  copy_->Objects().Renumber();
+  copied_ = true;
+  BuildTables(*copy_);
+}
+
+void TSurfaceSpineSnapshot::LoadTables(const TSpine& spine) {
+  ClearTables();
+  copy_->Clear();
+  copied_ = false;
+  BuildTables(spine);
+}
+
+TSpine& TSurfaceSpineSnapshot::Copy() {
+  if (!copied_) throw std::logic_error("the surface tables were loaded without a copy of the spine");
+  return *copy_;
+}
+
+void TSurfaceSpineSnapshot::ClearTables() {
   cells_.Clear();
   edges_ = {};
   vertices_ = {};
-  copy_->Clear();
-  spine.CopyTo(*copy_);
-  copy_->Objects().Renumber();
+}
+
+void TSurfaceSpineSnapshot::BuildTables(const TSpine& spine) {
   try {
-    cells_.Load(*copy_);
-    edges_.Build(*copy_);
-    vertices_.Build(*copy_);
+    cells_.Load(spine);
+    edges_.Build(spine);
+    vertices_.Build(spine);
   } catch (...) {
-    cells_.Clear();
-    edges_ = {};
-    vertices_ = {};
+    ClearTables();
     throw;
   }
 }

@@ -4,7 +4,9 @@
 // the wing tables of its edges and vertices.
 //
 // The caller's spine is never changed; the copy is owned here and may be
-// thickened by the caller (the surface report asks for its boundary).
+// thickened by the caller (the surface report asks for its boundary). The
+// tables name cells, edges and vertices by their positions in list order,
+// which the copy keeps, so they do not depend on the copy.
 #pragma once
 
 #include <memory>
@@ -25,8 +27,13 @@ class TSurfaceSpineSnapshot {
   // builds the tables. Throws std::invalid_argument when the spine is not
   // special (see TVertexWingTable::Build); the snapshot is then empty.
   void Load(const TSpine& spine);
+  // The tables alone, read off the spine itself: the same tables as Load
+  // gives, for a search that never looks at the copy (a copy of a thickened
+  // spine and its teardown cost more than the tables). Copy() then throws
+  // std::logic_error.
+  void LoadTables(const TSpine& spine);
 
-  TSpine& Copy() { return *copy_; }
+  TSpine& Copy();
   const TSpineCellTable& Cells() const { return cells_; }
   const TEdgeWingTable& Edges() const { return edges_; }
   const TVertexWingTable& Vertices() const { return vertices_; }
@@ -36,7 +43,11 @@ class TSurfaceSpineSnapshot {
   int VertexCount() const { return vertices_.Count(); }
 
  private:
+  void ClearTables();
+  void BuildTables(const TSpine& spine);
+
   std::unique_ptr<TSpine> copy_;
+  bool copied_ = false;
   TSpineCellTable cells_;
   TEdgeWingTable edges_;
   TVertexWingTable vertices_;

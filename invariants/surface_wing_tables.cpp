@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <stdexcept>
-#include <unordered_map>
 #include <utility>
 
+#include "foundation/flat_pointer_map.h"
 #include "model/edge.h"
 #include "model/object_header.h"
 #include "model/spine.h"
@@ -12,13 +12,16 @@
 
 namespace {
 
-std::unordered_map<const TObjectHeader*, std::int32_t> CellPositions(const TSpine& spine) {
-  std::unordered_map<const TObjectHeader*, std::int32_t> positions;
+// Each 2-cell's position among the spine's 2-cells in list order.
+TFlatPointerMap<std::int32_t> CellPositions(const TSpine& spine) {
+  TFlatPointerMap<std::int32_t> positions;
   const TObjectManager& objects = spine.Objects();
+  positions.Reserve(static_cast<std::size_t>(objects.CountOfKind(kCellKind)));
+  std::int32_t next = 0;
   for (int i = 0; i < objects.Count(); ++i) {
     const TObjectHeader* object = objects.At(i);
-    if (object != nullptr && ObjectKind(object) == kCellKind) {
-      positions.emplace(object, static_cast<std::int32_t>(positions.size()));
+    if (object != nullptr && ObjectKind(object) == kCellKind && positions.Find(object) == nullptr) {
+      positions[object] = next++;
     }
   }
   return positions;
@@ -37,9 +40,9 @@ void TEdgeWingTable::Build(const TSpine& spine) {
     if (valency > 3) throw std::invalid_argument("an edge of valency above 3");
     TEdgeWingRecord record;
     for (int w = 0; w < valency; ++w) {
-      auto found = positions.find(TEdge::CellAt(edge, w).Object());
-      if (found == positions.end()) throw std::invalid_argument("a wing outside the spine");
-      record.cells[static_cast<std::size_t>(w)] = found->second;
+      const std::int32_t* found = positions.Find(TEdge::CellAt(edge, w).Object());
+      if (found == nullptr) throw std::invalid_argument("a wing outside the spine");
+      record.cells[static_cast<std::size_t>(w)] = *found;
     }
     std::sort(record.cells.begin(), record.cells.end(), std::greater<>());
     records.push_back(record);
@@ -81,28 +84,22 @@ TVertexWingRecord TVertexWingTable::Arrange(const std::array<std::int32_t, 6>& w
 }
 
 void TVertexWingTable::Build(const TSpine& spine) {
+  const auto positions = CellPositions(spine);
   const TObjectManager& objects = spine.Objects();
-  // The neighbourhood test names wing cells by number; the numbers must be
-  // the positions plus one for the records to hold positions.
-  std::int32_t position = 0;
-  for (int i = 0; i < objects.Count(); ++i) {
-    const TObjectHeader* object = objects.At(i);
-    if (object == nullptr || ObjectKind(object) != kCellKind) continue;
-    if (ObjectNumber(object) != position + 1) {
-      throw std::invalid_argument("the 2-cells are not numbered 1..n in list order");
-    }
-    ++position;
-  }
   std::vector<TVertexWingRecord> records;
   for (int i = 0; i < objects.Count(); ++i) {
     const TObjectHeader* vertex = objects.At(i);
     if (vertex == nullptr || ObjectKind(vertex) != kVertexKind) continue;
-    int numbers[6];
-    if (!TVertex::HasSpecialNeighbourhood(vertex, numbers)) {
+    const TObjectHeader* cells[6];
+    if (!TVertex::HasSpecialNeighbourhood(vertex, nullptr, cells)) {
       throw std::invalid_argument("a vertex that is not special");
     }
     std::array<std::int32_t, 6> wings{};
-    for (std::size_t k = 0; k < 6; ++k) wings[k] = numbers[k] - 1;
+    for (std::size_t k = 0; k < 6; ++k) {
+      const std::int32_t* found = positions.Find(cells[k]);
+      if (found == nullptr) throw std::invalid_argument("a wing outside the spine");
+      wings[k] = *found;
+    }
     records.push_back(Arrange(wings));
   }
   records_ = std::move(records);

@@ -534,8 +534,8 @@ void TCell::CopyFrom(TObjectHeader* target, const TObjectHeader* source,
   to->boundaryEdges.Clear();
   to->directions.Clear();
   int length = from->boundaryEdges.Count();
-  to->boundaryEdges.Reserve(length);
-  to->directions.Reserve(length);
+  ReserveForCopy(to->boundaryEdges, length);
+  ReserveForCopy(to->directions, length);
   for (int i = 0; i < length; ++i) {
     to->boundaryEdges.Append(map(EdgeOf(from, i)));
     to->directions.AppendValue(DirectionOf(from, i));

@@ -32,9 +32,9 @@
 // both marks proves the triangulation non-orientable.
 #include <algorithm>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
+#include "foundation/flat_pointer_map.h"
 #include "foundation/heap_string.h"
 #include "foundation/status_reporter.h"
 #include "foundation/stop_poll.h"
@@ -170,18 +170,53 @@ int TDetailsDescription::BuildSpine(TSpine& spine, int mode) {
 
 namespace {
 
-using TObjectPositions = std::unordered_map<const TObjectHeader*, int>;
-using TDetailOfVertex = std::unordered_map<const TObjectHeader*, TObjectHeader*>;
+// The list position of each object (its last occurrence), in a flat table:
+// the pass looks a position up for every passage of every cell.
+using TObjectPositions = TFlatPointerMap<int>;
+
+// The detail of each vertex (the first one made for it); a null vertex (a
+// detail without one) has its entry beside the table.
+class TDetailOfVertex {
+ public:
+  void TryEmplace(const TObjectHeader* vertex, TObjectHeader* detail) {
+    if (vertex == nullptr) {
+      if (!hasNull_) nullDetail_ = detail;
+      hasNull_ = true;
+    } else if (details_.Find(vertex) == nullptr) {
+      details_[vertex] = detail;
+    }
+  }
+  TObjectHeader* Find(const TObjectHeader* vertex) const {
+    if (vertex == nullptr) return hasNull_ ? nullDetail_ : nullptr;
+    TObjectHeader* const* found = details_.Find(vertex);
+    return found == nullptr ? nullptr : *found;
+  }
+
+ private:
+  TFlatPointerMap<TObjectHeader*> details_;
+  TObjectHeader* nullDetail_ = nullptr;
+  bool hasNull_ = false;
+};
+
+TObjectPositions PositionsInList(const TObjectManager& objects) {
+  TObjectPositions positions;
+  positions.Reserve(static_cast<std::size_t>(objects.Count()));
+  // Later occurrences overwrite earlier ones: the last one counts. A null
+  // entry is never looked up.
+  for (int i = 0; i < objects.Count(); ++i)
+    if (const TObjectHeader* object = objects.At(i)) positions[object] = i;
+  return positions;
+}
 
 int PositionIn(const TObjectPositions& positions, const TObjectHeader* object) {
   if (object == nullptr) return -1;
-  auto found = positions.find(object);
-  return found == positions.end() ? -1 : found->second;
+  const int* found = positions.Find(object);
+  return found == nullptr ? -1 : *found;
 }
 
 THandle DetailAt(const TDetailOfVertex& detailOf, const THandle& vertex) {
-  auto found = detailOf.find(vertex.Object());
-  return found == detailOf.end() ? THandle() : THandle(found->second);
+  TObjectHeader* found = detailOf.Find(vertex.Object());
+  return found == nullptr ? THandle() : THandle(found);
 }
 
 // One edge end at a vertex, as a face of the vertex's detail.
@@ -281,9 +316,9 @@ int TDetailsDescription::FromSpine(const TComplex& spine) {
   // The spine does not change during the pass: its list positions and the
   // detail of each vertex are looked up in maps made once, not by walks over
   // the lists (which made the pass quadratic in the size of the spine).
-  const TObjectPositions positions = PositionsOfObjects(objects);
+  const TObjectPositions positions = PositionsInList(objects);
   TDetailOfVertex detailOf;
-  for (TObjectHeader* earlier : DetailsOf(objects_)) detailOf.try_emplace(TDetail::Vertex(earlier).Object(), earlier);
+  for (TObjectHeader* earlier : DetailsOf(objects_)) detailOf.TryEmplace(TDetail::Vertex(earlier).Object(), earlier);
   TStopPoll poll;
   for (int k = 0; k < objects.Count(); ++k) {
     poll.Step();
@@ -295,7 +330,7 @@ int TDetailsDescription::FromSpine(const TComplex& spine) {
       return 0;
     }
     // The first detail of a vertex counts, as a walk over the details finds it.
-    detailOf.try_emplace(vertex, detail);
+    detailOf.TryEmplace(vertex, detail);
   }
   int result = 1;
   for (int k = 0; k < objects.Count(); ++k) {

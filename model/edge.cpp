@@ -190,7 +190,7 @@ void TEdge::CopyFrom(TObjectHeader* target, const TObjectHeader* source,
   to->end1.AssignObject(map(from->end1.Object()));
   to->end2.AssignObject(map(from->end2.Object()));
   to->cellList.Clear();
-  to->cellList.Reserve(from->cellList.Count());
+  ReserveForCopy(to->cellList, from->cellList.Count());
   for (int i = 0; i < from->cellList.Count(); ++i) to->cellList.Append(map(from->cellList.At(i)));
 }
 

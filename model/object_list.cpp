@@ -11,6 +11,8 @@
 namespace {
 
 constexpr std::uint32_t kGrowthStep = 3;  // the least growth, and an empty list's capacity
+// A discarded plain body of at most this many slots keeps its block.
+constexpr std::uint32_t kDiscardKeepsSlots = 16;
 constexpr std::uint32_t kMaxSlots =
     static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max() / 2);
 
@@ -28,7 +30,9 @@ std::uint32_t CapacityOfBlock(const void* block) {
 TObjectListBody* NewBody(std::uint32_t slots) {
   if (slots == 0) slots = 1;
   if (slots > kMaxSlots) throw std::bad_alloc();
-  void* block = PrivateHeapAlloc(BodyBytes(slots), kHeapGenerateExceptions | kHeapZeroMemory);
+  // No zeroing by the heap: the header is initialised and the slots are
+  // filled below.
+  void* block = PrivateHeapAlloc(BodyBytes(slots), kHeapGenerateExceptions);
   auto* body = new (block) TObjectListBody();
   ObjectHeaderInit(body, kObjectListKind);
   body->capacity = CapacityOfBlock(block);
@@ -40,10 +44,11 @@ TObjectListBody* NewBody(std::uint32_t slots) {
 TObjectHeader* AsObject(TListSlot slot) { return reinterpret_cast<TObjectHeader*>(slot); }
 TListSlot AsSlot(const TObjectHeader* object) { return reinterpret_cast<TListSlot>(object); }
 
-// Lets go of a reference a list held: the last one runs the release first.
+// Lets go of a reference a list held: the last one runs the release first
+// (an empty body has nothing to release; its destroy drops its name).
 void LetGoOfBody(TObjectListBody* body) {
   if (body == nullptr) return;
-  if (body->refCount == 1) ObjectReleaseByKind(body);
+  if (body->refCount == 1 && body->count != 0) ObjectReleaseByKind(body);
   ObjectDropRef(body);
 }
 
@@ -266,7 +271,10 @@ void TObjectList::Discard() {
   if (body_ == nullptr) return;
   ObjectListReleaseAll(body_);
   if (body_->refCount != 1 || body_->mode != 0 || body_->tag != 0) {
-    Reserve(1);
+    // The body stays (a plain list keeps its mode for the owner's later
+    // use). A small one keeps its block too: its owner is going, and the
+    // move to a one-slot block would only be undone by the destroy.
+    if (body_->capacity > kDiscardKeepsSlots) Reserve(1);
     return;
   }
   TObjectListBody* old = body_;

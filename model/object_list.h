@@ -124,7 +124,8 @@ class TObjectList {
   // Clear() for a list whose owner is being released: a counted, untagged
   // body that no other list holds is given back instead of being shrunk to
   // one slot (a reallocation the owner's destructor would only undo). Other
-  // lists are cleared as Clear() does.
+  // lists keep their body: a small one (at most 16 slots) keeps its block,
+  // a larger one shrinks to one slot as in Clear().
   void Discard();
 
   // Clears the target and copies this list into it: the tag and the mode, then
@@ -144,3 +145,10 @@ class TObjectList {
   // rather than through a THandle because growth moves it.
   TObjectListBody* body_ = nullptr;
 };
+
+// Room for n elements in a list a copy is about to fill: a list that holds
+// them already keeps its block (a fresh list has three slots; shrinking it
+// to fewer would move it for nothing).
+inline void ReserveForCopy(TObjectList& list, int n) {
+  if (n > list.Capacity()) list.Reserve(n);
+}

@@ -3,6 +3,7 @@
 #include "model/objman.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <new>
 #include <utility>
@@ -93,6 +94,17 @@ void TObjectManager::ResetCursors() {
     cursorPositions_[k] = -1;
     cursorObjects_[k] = nullptr;
   }
+  cursorsInUse_ = 0;
+}
+
+void TObjectManager::SetCursor(int kind, int position, const TObjectHeader* object) {
+  cursorPositions_[kind] = position;
+  cursorObjects_[kind] = object;
+  const std::uint32_t bit = std::uint32_t{1} << kind;
+  if (position != -1 || object != nullptr)
+    cursorsInUse_ |= bit;
+  else
+    cursorsInUse_ &= ~bit;
 }
 
 void TObjectManager::Reset() {
@@ -168,7 +180,10 @@ int TObjectManager::UnregisterAt(int index) {
   TObjectHeader* object = objects_.At(index);
   // Keep every cursor at its place: a cursor on the removed object steps back
   // one, so that the scan resumes with the entry that moves into its position.
-  for (int k = 0; k < kObjectKindCount; ++k) {
+  // A reset cursor (position -1, no object) matches neither test and is skipped.
+  static_assert(kObjectKindCount <= 32);
+  for (std::uint32_t inUse = cursorsInUse_; inUse != 0; inUse &= inUse - 1) {
+    const int k = std::countr_zero(inUse);
     if ((object != nullptr && cursorObjects_[k] == object) || cursorPositions_[k] == index)
       cursorPositions_[k] = index - 1;
     else if (cursorPositions_[k] > index)
@@ -192,8 +207,7 @@ void TObjectManager::SetHighestNumber(int kind, int n) {
 
 TObjectHeader* TObjectManager::First(int kind) {
   if (!IsKindIndex(kind)) return nullptr;
-  cursorPositions_[kind] = -1;
-  cursorObjects_[kind] = nullptr;
+  SetCursor(kind, -1, nullptr);
   return Advance(kind);
 }
 
@@ -201,16 +215,15 @@ TObjectHeader* TObjectManager::Next(const TObjectHeader* object) {
   if (object == nullptr) return nullptr;
   // The cursor objects are compared before the object is looked at: the
   // current object of a loop may have been unregistered and destroyed.
-  for (int k = 0; k < kObjectKindCount; ++k)
-    if (cursorObjects_[k] == object) return Advance(k);
+  for (std::uint32_t inUse = cursorsInUse_; inUse != 0; inUse &= inUse - 1)
+    if (const int k = std::countr_zero(inUse); cursorObjects_[k] == object) return Advance(k);
   int kind = object->kind;
   int index = IndexOf(object);
   if (!IsKindIndex(kind) || index < 0) {
     ReportInternalError(kObjmanSource, kLineLostCursor);
     return nullptr;
   }
-  cursorPositions_[kind] = index;
-  cursorObjects_[kind] = object;
+  SetCursor(kind, index, object);
   return Advance(kind);
 }
 
@@ -220,21 +233,26 @@ TObjectHeader* TObjectManager::Advance(int kind) {
   for (int i = cursorPositions_[kind] + 1; i < count; ++i) {
     TObjectHeader* object = objects_.At(i);
     if (object != nullptr && object->kind == kind) {
-      cursorPositions_[kind] = i;
-      cursorObjects_[kind] = object;
+      SetCursor(kind, i, object);
       return object;
     }
   }
-  cursorPositions_[kind] = -1;
-  cursorObjects_[kind] = nullptr;
+  SetCursor(kind, -1, nullptr);
   return nullptr;
 }
 
 TObjectHeader* TObjectManager::NthOfKind(int kind, int n) {
-  if (n < 0) return nullptr;
-  TObjectHeader* object = First(kind);
-  while (object != nullptr && n-- > 0) object = Advance(kind);
-  return object;
+  if (n < 0 || !IsKindIndex(kind)) return nullptr;
+  // One pass; the cursor ends where First and n Advances would leave it.
+  const int count = objects_.Count();
+  for (int i = 0; i < count; ++i) {
+    TObjectHeader* object = objects_.At(i);
+    if (object == nullptr || object->kind != kind || n-- > 0) continue;
+    SetCursor(kind, i, object);
+    return object;
+  }
+  SetCursor(kind, -1, nullptr);
+  return nullptr;
 }
 
 // ---- Lookup and numbering ----------------------------------------------------------
@@ -309,7 +327,8 @@ void TObjectManager::Renumber() {
 
 void TObjectManager::SwapAt(int i, int j) {
   if (objects_.Swap(i, j) == 0 || i == j) return;
-  for (int k = 0; k < kObjectKindCount; ++k) {
+  for (std::uint32_t inUse = cursorsInUse_; inUse != 0; inUse &= inUse - 1) {
+    const int k = std::countr_zero(inUse);
     if (cursorPositions_[k] == i)
       cursorPositions_[k] = j;
     else if (cursorPositions_[k] == j)

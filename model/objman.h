@@ -163,6 +163,7 @@ class TObjectManager {
 
  private:
   void ResetCursors();
+  void SetCursor(int kind, int position, const TObjectHeader* object);
   void NoteAdded(const TObjectHeader* object);
   void NoteRemoved(const TObjectHeader* object);
 
@@ -174,6 +175,10 @@ class TObjectManager {
   std::int32_t highest_[kObjectKindCount] = {};
   std::int32_t cursorPositions_[kObjectKindCount] = {};
   const TObjectHeader* cursorObjects_[kObjectKindCount] = {};
+  // Bit k set while kind k's cursor is not the reset one (position -1, no
+  // object): an unregister, run for every object a move takes out, then
+  // looks at the few cursors in use instead of all of them.
+  std::uint32_t cursorsInUse_ = 0;
   std::int32_t creationTag_ = 0;
   void* registry_ = nullptr;  // the registry this manager was entered in
 };

@@ -26,10 +26,10 @@
 // was.
 #include <algorithm>
 #include <string>
-#include <unordered_map>
-#include <unordered_set>
+#include <utility>
 #include <vector>
 
+#include "foundation/flat_pointer_map.h"
 #include "foundation/heap_string.h"
 #include "foundation/status_reporter.h"
 #include "foundation/stop_poll.h"
@@ -49,25 +49,46 @@ constexpr int kMessageVertexValency = 443;
 constexpr int kMessageThickenable = 444;
 constexpr int kMessageEmptySpine = 449;
 
+// A set of pointers in one flat table (TFlatPointerMap); null is a member
+// like any other (a missing wing).
+class TPointerSet {
+ public:
+  explicit TPointerSet(std::size_t expected = 0) { members_.Reserve(expected); }
+  // True when the pointer was not yet a member.
+  bool Insert(const void* pointer) {
+    if (pointer == nullptr) return !std::exchange(hasNull_, true);
+    const std::size_t before = members_.Size();
+    members_[pointer] = true;
+    return members_.Size() != before;
+  }
+  bool Contains(const void* pointer) const {
+    return pointer == nullptr ? hasNull_ : members_.Find(pointer) != nullptr;
+  }
+
+ private:
+  TFlatPointerMap<bool> members_;
+  bool hasNull_ = false;
+};
+
 // Classes of the cells of a complex that meet along edges, each listed
 // breadth-first from its first cell, the classes in the order of their first
 // cells in the complex.
 std::vector<std::vector<TObjectHeader*>> CellGroups(const TComplex& complex, TStopPoll& poll) {
   std::vector<std::vector<TObjectHeader*>> groups;
-  std::unordered_set<const TObjectHeader*> seen;
   const TObjectManager& objects = complex.Objects();
+  TPointerSet seen(static_cast<std::size_t>(objects.CountOfKind(kCellKind)));
   for (int k = 0; k < objects.Count(); ++k) {
     TObjectHeader* start = objects.At(k);
-    if (ObjectKind(start) != kCellKind || seen.count(start) != 0) continue;
+    if (ObjectKind(start) != kCellKind || seen.Contains(start)) continue;
     std::vector<TObjectHeader*> group{start};
-    seen.insert(start);
+    seen.Insert(start);
     for (std::size_t i = 0; i < group.size(); ++i) {
       poll.Steps(static_cast<unsigned>(TCell::BoundaryLength(group[i])) + 1);
       for (int p = 0; p < TCell::BoundaryLength(group[i]); ++p) {
         THandle edge = TCell::EdgeAt(group[i], p);
         for (int w = 0; w < TEdge::Valency(edge); ++w) {
           TObjectHeader* neighbour = TEdge::CellAt(edge, w);
-          if (seen.insert(neighbour).second) group.push_back(neighbour);
+          if (seen.Insert(neighbour)) group.push_back(neighbour);
         }
       }
     }
@@ -95,21 +116,20 @@ void AddLabelsOf(TObjectHeader* target, const TObjectHeader* source) {
 // instead of searched for in its list, which made collecting a surface
 // quadratic in its size: the cell, the edges of its passages and their ends
 // join the surface, each once.
-void AddCellToSurface(TComplex& surface, TObjectHeader* cell,
-                      std::unordered_set<const TObjectHeader*>& members) {
+void AddCellToSurface(TComplex& surface, TObjectHeader* cell, TPointerSet& members) {
   if (TCell::Of(cell) == nullptr) return;
   THandle keep(cell);
   TCell::JoinCorners(cell);
   TObjectManager& objects = surface.Objects();
-  if (members.insert(cell).second) objects.Register(cell);
+  if (members.Insert(cell)) objects.Register(cell);
   int length = TCell::BoundaryLength(cell);
   for (int i = 0; i < length; ++i) {
     THandle edge = TCell::EdgeAt(cell, i);
     if (!edge.IsValid()) continue;
-    if (members.insert(edge.Object()).second) objects.Register(edge);
+    if (members.Insert(edge.Object())) objects.Register(edge);
     for (int n = 1; n <= 2; ++n) {
       THandle vertex = TEdge::End(edge, n);
-      if (vertex.IsValid() && members.insert(vertex.Object()).second) objects.Register(vertex);
+      if (vertex.IsValid() && members.Insert(vertex.Object())) objects.Register(vertex);
     }
   }
 }
@@ -152,12 +172,12 @@ int TSpine::CheckVerticesForThickening(TComplex& scratch, const TWingPassages* w
   scratch.Objects().Reserve(scratch.Objects().Count() +
                             static_cast<int>(5 * edges.size() + 2 * cells.size()));
   TThickEdgeIndex thickEdgeOf;
-  thickEdgeOf.reserve(edges.size());
+  thickEdgeOf.Reserve(edges.size());
   for (TObjectHeader* edge : edges) {
     poll.Step();
     TObjectHeader* thickEdge = Objects().CreateObject(kThickEdgeKind);
     if (TThickEdge::Build(thickEdge, edge, scratch, wings) == 0) return 0;
-    thickEdgeOf.emplace(edge, thickEdge);
+    if (edge != nullptr && thickEdgeOf.Find(edge) == nullptr) thickEdgeOf[edge] = thickEdge;
   }
   for (TObjectHeader* cell : cells) {
     poll.Steps(static_cast<unsigned>(TCell::BoundaryLength(cell)) + 1);
@@ -170,9 +190,23 @@ int TSpine::CheckVerticesForThickening(TComplex& scratch, const TWingPassages* w
 void TSpine::CollectBoundarySurfaces(TComplex& scratch) {
   TStopPoll poll;
   std::vector<std::vector<TObjectHeader*>> groups = CellGroups(scratch, poll);
-  std::unordered_map<const TObjectHeader*, std::size_t> groupOf;
-  for (std::size_t g = 0; g < groups.size(); ++g)
-    for (const TObjectHeader* cell : groups[g]) groupOf.emplace(cell, g);
+  // The group of each cell, the first one that holds it; a null member (a
+  // missing wing) belongs to a group too, kept beside the table.
+  TFlatPointerMap<std::size_t> groupOf;
+  const std::size_t* nullGroup = nullptr;
+  std::size_t nullGroupValue = 0;
+  for (std::size_t g = 0; g < groups.size(); ++g) {
+    for (const TObjectHeader* cell : groups[g]) {
+      if (cell == nullptr) {
+        if (nullGroup == nullptr) {
+          nullGroupValue = g;
+          nullGroup = &nullGroupValue;
+        }
+      } else if (groupOf.Find(cell) == nullptr) {
+        groupOf[cell] = g;
+      }
+    }
+  }
 
   // Edges that lie on a group's cells but on none of their passages (none in
   // a thickening) join the surface of each group they touch, in the order of
@@ -183,10 +217,11 @@ void TSpine::CollectBoundarySurfaces(TComplex& scratch) {
     std::size_t touched[2];
     int count = 0;
     for (int w = 0; w < 2; ++w) {
-      auto found = groupOf.find(TEdge::CellAt(edge, w).Object());
-      if (found == groupOf.end()) continue;
-      if (count == 1 && touched[0] == found->second) continue;
-      touched[count++] = found->second;
+      const TObjectHeader* wing = TEdge::CellAt(edge, w).Object();
+      const std::size_t* found = wing == nullptr ? nullGroup : groupOf.Find(wing);
+      if (found == nullptr) continue;
+      if (count == 1 && touched[0] == *found) continue;
+      touched[count++] = *found;
     }
     for (int k = 0; k < count; ++k) loose[touched[k]].push_back(edge);
   }
@@ -198,15 +233,14 @@ void TSpine::CollectBoundarySurfaces(TComplex& scratch) {
     ObjectSetNumber(surface->Component(), ++lastBoundaryNumber_);
     // Sized ahead for a cell, its edges and their ends: the set is filled
     // once per surface and would otherwise rehash several times.
-    std::unordered_set<const TObjectHeader*> members;
-    members.reserve(4 * groups[g].size() + 3 * loose[g].size());
+    TPointerSet members(4 * groups[g].size() + 3 * loose[g].size());
     for (TObjectHeader* cell : groups[g]) AddCellToSurface(*surface, cell, members);
     for (TObjectHeader* edge : loose[g]) {
-      if (!members.insert(edge).second) continue;
+      if (!members.Insert(edge)) continue;
       surface->Objects().Register(edge);
       for (int n = 1; n <= 2; ++n) {
         THandle end = TEdge::End(edge, n);
-        if (end.IsValid() && members.insert(end.Object()).second) surface->Objects().Register(end);
+        if (end.IsValid() && members.Insert(end.Object())) surface->Objects().Register(end);
       }
     }
   }
@@ -531,9 +565,9 @@ int TSpine::SplitBoundarySurface(TComplex* surface) {
   for (std::size_t g = 1; g < groups.size(); ++g) {
     TComplex* part = NewBoundarySurface();
     ObjectSetNumber(part->Component(), ++lastBoundaryNumber_);
-    std::unordered_set<const TObjectHeader*> moved;
+    TPointerSet moved;
     auto move = [&](TObjectHeader* object) {
-      if (object == nullptr || !moved.insert(object).second) return;
+      if (object == nullptr || !moved.Insert(object)) return;
       THandle keep(object);
       part->Objects().Register(object);
       surface->Objects().Unregister(object);

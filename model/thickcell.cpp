@@ -163,8 +163,8 @@ int TThickCell::Build(TObjectHeader* thickCell, TObjectHeader* cell, const TComp
   for (int i = 0; i < n; ++i) {
     THandle edge = TCell::EdgeAt(cell, i);
     if (index != nullptr) {
-      auto found = index->find(edge.Object());
-      t->thickEdges.Append(found == index->end() ? THandle() : THandle(found->second));
+      TObjectHeader* const* found = index->Find(edge.Object());
+      t->thickEdges.Append(found == nullptr ? THandle() : THandle(*found));
     } else {
       t->thickEdges.Append(ThickEdgeOfObject(spine, edge));
     }
@@ -218,8 +218,11 @@ int TThickCell::PassagePosition(const TObjectHeader* thickCell, int i) {
 
 int CheckEdgeNeighbours(const TObjectHeader* e1, int d1, const TObjectHeader* e2, int d2,
                         const TWingPassages* wings) {
-  std::vector<int> found;
-  std::vector<const TObjectHeader*> cells;
+  // Only whether one wing, several or none qualify matters, and the first
+  // two cells for the message: no lists are needed.
+  int foundCount = 0;
+  int first = -1;
+  const TObjectHeader* cells[2] = {nullptr, nullptr};
   int v1 = TEdge::Valency(e1);
   int v2 = TEdge::Valency(e2);
   for (int a = 0; a < v1; ++a) {
@@ -237,14 +240,15 @@ int CheckEdgeNeighbours(const TObjectHeader* e1, int d1, const TObjectHeader* e2
       bool forward = next == jb && dirA == Opposite(d1) && dirB == d2;
       bool backward = previous == jb && dirA == d1 && dirB == Opposite(d2);
       if (forward || backward) {
-        found.push_back(a);
-        cells.push_back(y.Object());
+        if (foundCount == 0) first = a;
+        if (foundCount < 2) cells[foundCount] = y.Object();
+        ++foundCount;
         break;
       }
     }
   }
-  if (found.size() == 1) return found.front();
-  if (found.size() > 1) {
+  if (foundCount == 1) return first;
+  if (foundCount > 1) {
     ReportCommonEdges(cells[0], cells[1], e1, e2);
     return -1;
   }

@@ -23,7 +23,6 @@
 // or another kind. Internal errors name the source "thickcell".
 #pragma once
 
-#include <unordered_map>
 
 #include "model/handle.h"
 #include "model/object_list.h"
@@ -34,7 +33,7 @@ class TObjectManager;
 class TObjectCorrespondence;
 
 // The thick edge of each edge of a spine.
-using TThickEdgeIndex = std::unordered_map<const TObjectHeader*, TObjectHeader*>;
+using TThickEdgeIndex = TFlatPointerMap<TObjectHeader*>;
 
 struct TThickCell : TObjectHeader {
   THandle minusCopy;       // part 3

@@ -7,7 +7,6 @@
 #include <functional>
 #include <cstring>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -328,10 +327,8 @@ TWingPassages IndexWingPassages(const TComplex& spine) {
       poll.Step();
       const TObjectHeader* edge = TCell::EdgeAt(cell, j).Object();
       if (edge == nullptr) continue;
-      auto [entry, added] = wings.try_emplace(edge);
-      if (!added) continue;
       int valency = TEdge::Valency(edge);
-      entry->second.assign(static_cast<std::size_t>(valency), -1);
+      if (!wings.Add(edge, valency)) continue;
       edges.push_back(edge);
       for (int k = 0; k < valency; ++k) {
         poll.Step();
@@ -376,14 +373,32 @@ TWingPassages IndexWingPassages(const TComplex& spine) {
       std::size_t next = g + taken[g];
       if (next >= start[c + 1] || bucketed[next].edge != edge) continue;
       ++taken[g];
-      wings[edge][static_cast<std::size_t>(bucketed[next].k)] = j;
+      wings.Set(edge, bucketed[next].k, j);
     }
   }
   return wings;
 }
 
 int IndexedWingPassage(const TWingPassages& wings, const TObjectHeader* edge, int k) {
-  auto found = wings.find(edge);
-  if (found == wings.end() || k < 0 || k >= static_cast<int>(found->second.size())) return -1;
-  return found->second[static_cast<std::size_t>(k)];
+  return wings.At(edge, k);
+}
+
+bool TWingPassages::Add(const TObjectHeader* edge, int valency) {
+  if (edge == nullptr || spans_.Find(edge) != nullptr) return false;
+  if (valency < 0) valency = 0;
+  spans_[edge] = TSpan{passages_.size(), valency};
+  passages_.resize(passages_.size() + static_cast<std::size_t>(valency), -1);
+  return true;
+}
+
+int TWingPassages::At(const TObjectHeader* edge, int k) const {
+  const TSpan* span = spans_.Find(edge);
+  if (span == nullptr || k < 0 || k >= span->count) return -1;
+  return passages_[span->first + static_cast<std::size_t>(k)];
+}
+
+void TWingPassages::Set(const TObjectHeader* edge, int k, int passage) {
+  const TSpan* span = spans_.Find(edge);
+  if (span == nullptr || k < 0 || k >= span->count) return;
+  passages_[span->first + static_cast<std::size_t>(k)] = passage;
 }

@@ -20,9 +20,10 @@
 // Internal errors name the source "thickedge".
 #pragma once
 
-#include <unordered_map>
+#include <cstddef>
 #include <vector>
 
+#include "foundation/flat_pointer_map.h"
 #include "model/handle.h"
 #include "model/object_list.h"
 
@@ -34,7 +35,28 @@ class TComplex;
 class TObjectManager;
 class TObjectCorrespondence;
 
-using TWingPassages = std::unordered_map<const TObjectHeader*, std::vector<int>>;
+// The passages of the wings of edges (see IndexWingPassages): each edge's
+// entries stand together in one flat array, found through a flat table, so
+// that indexing a spine allocates a few arrays instead of a node and a vector
+// per edge.
+class TWingPassages {
+ public:
+  // Adds the edge with `valency` entries of -1; false (and nothing changes)
+  // when the edge is there already.
+  bool Add(const TObjectHeader* edge, int valency);
+  // Entry k of the edge; -1 when the edge is absent or k out of range.
+  int At(const TObjectHeader* edge, int k) const;
+  // Sets entry k of an edge that was added; nothing otherwise.
+  void Set(const TObjectHeader* edge, int k, int passage);
+
+ private:
+  struct TSpan {
+    std::size_t first = 0;
+    int count = 0;
+  };
+  TFlatPointerMap<TSpan> spans_;
+  std::vector<int> passages_;
+};
 
 struct TThickEdge : TObjectHeader {
   THandle edge;               // the spine edge it thickens

@@ -139,9 +139,16 @@ void TVertex::MergeVertex(TObjectHeader* vertex, TObjectHeader* other, TObjectMa
   if (u == nullptr || w == nullptr || u == w) return;
   THandle keepU(vertex);
   THandle keepW(other);
-  // The edge list of w shrinks as its ends move; work from a snapshot.
+  // Work from a snapshot of w's edges (it holds them while w's lists go).
   std::vector<THandle> edges;
   for (int i = 0; i < w->edgeList.Count(); ++i) edges.emplace_back(w->edgeList.At(i));
+  // w is released below: its lists are given up at once, instead of being
+  // searched and shrunk entry by entry as each edge end moves to u (moving
+  // an end then finds nothing of w's to take out).
+  if (SuspendVertexBookkeeping == 0) {
+    w->edgeList.Discard();
+    w->cellList.Discard();
+  }
   for (const THandle& edge : edges) {
     if (TEdge::End(edge, 1).Object() == other) TEdge::SetEndVertex(edge, vertex, 1);
     if (TEdge::End(edge, 2).Object() == other) TEdge::SetEndVertex(edge, vertex, 2);
@@ -168,7 +175,8 @@ THandle TVertex::CommonEdge(const TObjectHeader* first, const TObjectHeader* sec
   return THandle();
 }
 
-bool TVertex::HasSpecialNeighbourhood(const TObjectHeader* vertex, int* out) {
+bool TVertex::HasSpecialNeighbourhood(const TObjectHeader* vertex, int* out,
+                                      const TObjectHeader** cells) {
   const TVertex* v = Of(vertex);
   if (v == nullptr || v->edgeList.Count() != 4) return false;
   TObjectHeader* edges[4];
@@ -196,7 +204,7 @@ bool TVertex::HasSpecialNeighbourhood(const TObjectHeader* vertex, int* out) {
     leaving[k] = end == 1 ? 1 : 2;
   }
   static constexpr int kPairs[6][2] = {{0, 1}, {0, 2}, {0, 3}, {1, 2}, {1, 3}, {2, 3}};
-  int joiningCell[6];
+  const TObjectHeader* joiningCell[6];
   for (int pair = 0; pair < 6; ++pair) {
     int i = kPairs[pair][0];
     int j = kPairs[pair][1];
@@ -218,16 +226,17 @@ bool TVertex::HasSpecialNeighbourhood(const TObjectHeader* vertex, int* out) {
           joined = x->boundaryEdges.At(q) == edges[j] &&
                    static_cast<int>(x->directions.ValueAt(q)) == arriving[j];
         }
-        if (joined) joiningCell[pair] = cell->number;
+        if (joined) joiningCell[pair] = cell;
       }
     }
     if (!joined) return false;
   }
-  if (out != nullptr) {
-    // Pairs (0,1), (0,2), (0,3), (2,3), (1,3), (1,2).
-    static constexpr int kOrder[6] = {0, 1, 2, 5, 4, 3};
-    for (int k = 0; k < 6; ++k) out[k] = joiningCell[kOrder[k]];
-  }
+  // Pairs (0,1), (0,2), (0,3), (2,3), (1,3), (1,2).
+  static constexpr int kOrder[6] = {0, 1, 2, 5, 4, 3};
+  if (out != nullptr)
+    for (int k = 0; k < 6; ++k) out[k] = joiningCell[kOrder[k]]->number;
+  if (cells != nullptr)
+    for (int k = 0; k < 6; ++k) cells[k] = joiningCell[kOrder[k]];
   return true;
 }
 
@@ -238,10 +247,10 @@ void TVertex::CopyFrom(TObjectHeader* target, const TObjectHeader* source,
   if (to == nullptr || from == nullptr) return;
   to->edgeList.Clear();
   to->cellList.Clear();
-  to->edgeList.Reserve(from->edgeList.Count());
+  ReserveForCopy(to->edgeList, from->edgeList.Count());
   for (int i = 0; i < from->edgeList.Count(); ++i) to->edgeList.Append(map(from->edgeList.At(i)));
   to->attachedCell.AssignObject(map(from->attachedCell.Object()));
-  to->cellList.Reserve(from->cellList.Count());
+  ReserveForCopy(to->cellList, from->cellList.Count());
   for (int i = 0; i < from->cellList.Count(); ++i) to->cellList.Append(map(from->cellList.At(i)));
 }
 

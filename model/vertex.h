@@ -72,8 +72,11 @@ struct TVertex : TObjectHeader {
   // edge of valency 3, and each of the six pairs of edge ends joined by a corner
   // of some cell. On success returns true and, when out is given, writes the
   // numbers of the cells that join the pairs (0,1), (0,2), (0,3), (2,3), (1,3),
-  // (1,2). On failure out is left untouched.
-  static bool HasSpecialNeighbourhood(const TObjectHeader* vertex, int* out = nullptr);
+  // (1,2). On failure out is left untouched. cells, when given, receives the
+  // joining cells themselves in the same order (for a caller that numbers
+  // the cells its own way).
+  static bool HasSpecialNeighbourhood(const TObjectHeader* vertex, int* out = nullptr,
+                                      const TObjectHeader** cells = nullptr);
 
   // Fills the target's lists and attached cell from the source's, each object
   // replaced by its counterpart under the correspondence.

@@ -63,6 +63,42 @@ TEST(SurfaceWingTables, EdgeRecordsAreDescendingAndCountRepeatedWings) {
   EXPECT_EQ(snapshot.VertexCount(), 1);
 }
 
+// The tables name cells by their place in list order: read off the spine
+// itself (whose cells here carry numbers in the opposite order) they equal
+// the tables of the renumbered copy, and the spine keeps its numbers.
+TEST(SurfaceWingTables, TablesReadOffTheSpineEqualThoseOfTheRenumberedCopy) {
+  TParsed parsed("cPcbbbahh");
+  TSpine& spine = parsed.Spine();
+  const TObjectManager& objects = spine.Objects();
+  const int cellCount = objects.CountOfKind(kCellKind);
+  ASSERT_GE(cellCount, 2);
+  std::vector<int> numbers;
+  int next = cellCount + 5;
+  for (int i = 0; i < objects.Count(); ++i) {
+    TObjectHeader* object = objects.At(i);
+    if (object == nullptr || ObjectKind(object) != kCellKind) continue;
+    ObjectSetNumber(object, next);
+    numbers.push_back(next--);
+  }
+  TSurfaceSpineSnapshot copied;
+  copied.Load(spine);
+  TSurfaceSpineSnapshot read;
+  read.LoadTables(spine);
+  EXPECT_EQ(read.Edges().Dump(), copied.Edges().Dump());
+  EXPECT_EQ(read.Vertices().Dump(), copied.Vertices().Dump());
+  ASSERT_EQ(read.CellCount(), copied.CellCount());
+  for (unsigned c = 0; c < static_cast<unsigned>(read.CellCount()); ++c)
+    EXPECT_EQ(read.Cells().Cell(c)->edges, copied.Cells().Cell(c)->edges) << c;
+  EXPECT_NO_THROW(copied.Copy());
+  EXPECT_THROW(read.Copy(), std::logic_error);
+  std::vector<int> after;
+  for (int i = 0; i < objects.Count(); ++i) {
+    const TObjectHeader* object = objects.At(i);
+    if (object != nullptr && ObjectKind(object) == kCellKind) after.push_back(ObjectNumber(object));
+  }
+  EXPECT_EQ(after, numbers);
+}
+
 TEST(SurfaceEquations, EdgeAndVertexEquationsWithSkip) {
   TEdgeWingTable empty;
   int skip = 5;

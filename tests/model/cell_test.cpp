@@ -331,6 +331,42 @@ TEST(Cell, MergingVerticesMovesEveryEdgeEnd) {
   EXPECT_EQ(TVertex::Valency(w), 0);  // released
 }
 
+// The merged vertex's lists follow its edge ends in order, every edge keeps
+// its count of references, and the vertex merged away holds nothing more.
+TEST(Cell, MergingVerticesKeepsListsAndCountsInStep) {
+  TScopedModelHeap heap;
+  TComplex complex;
+  BuildComplexFromWords(complex, {{1, 2, 3}, {-3, -2, -1}});
+  TObjectManager& objects = complex.Objects();
+  THandle u(objects.First(kVertexKind));
+  THandle w(objects.Next(u));
+  ASSERT_TRUE(w.IsValid());
+  // u keeps its lists and gains w's edge ends, each with its edge's cells.
+  std::vector<THandle> expectedEdges;
+  std::vector<THandle> expectedCells;
+  for (int i = 0; i < TVertex::Valency(u); ++i) expectedEdges.push_back(TVertex::EdgeAt(u, i));
+  for (int i = 0; TVertex::SecondListAt(u, i).IsValid(); ++i) expectedCells.push_back(TVertex::SecondListAt(u, i));
+  for (int i = 0; i < TVertex::Valency(w); ++i) {
+    THandle edge = TVertex::EdgeAt(w, i);
+    expectedEdges.push_back(edge);
+    for (int k = 0; k < TEdge::Valency(edge); ++k) expectedCells.push_back(TEdge::CellAt(edge, k));
+  }
+  std::vector<int> counts;
+  for (const THandle& edge : expectedEdges) counts.push_back(ObjectRefCount(edge));
+  TVertex::MergeVertex(u, w, &objects);
+  ASSERT_EQ(TVertex::Valency(u), static_cast<int>(expectedEdges.size()));
+  for (std::size_t i = 0; i < expectedEdges.size(); ++i) {
+    EXPECT_EQ(TVertex::EdgeAt(u, static_cast<int>(i)).Object(), expectedEdges[i].Object()) << i;
+    EXPECT_EQ(ObjectRefCount(expectedEdges[i]), counts[i]) << i;
+  }
+  for (std::size_t i = 0; i < expectedCells.size(); ++i)
+    EXPECT_EQ(TVertex::SecondListAt(u, static_cast<int>(i)).Object(), expectedCells[i].Object()) << i;
+  EXPECT_FALSE(TVertex::SecondListAt(u, static_cast<int>(expectedCells.size())).IsValid());
+  EXPECT_EQ(TVertex::Valency(w), 0);
+  EXPECT_FALSE(TVertex::SecondListAt(w, 0).IsValid());
+  EXPECT_FALSE(objects.Contains(w));
+}
+
 TEST(Cell, EdgeLabelsAreCheckedThirtyTwoBitValues) {
   TScopedModelHeap heap;
   TObjectManager objects;

@@ -148,6 +148,45 @@ TEST(ObjectManager, IterationStaysCorrectWhileObjectsAreRemoved) {
   }
 }
 
+// NthOfKind leaves the kind's cursor where First and n steps would, and the
+// cursors of two kinds walked at once both keep their places while objects
+// of either kind are taken out between them.
+TEST(ObjectManager, CursorsOfSeveralKindsKeepTheirPlaces) {
+  TScopedModelHeap heap;
+  TObjectManager objects;
+  std::vector<THandle> edges;
+  std::vector<THandle> cells;
+  for (int i = 0; i < 5; ++i) {
+    edges.emplace_back(objects.CreateObject(kEdgeKind));
+    cells.emplace_back(objects.CreateObject(kCellKind));
+  }
+  EXPECT_EQ(objects.NthOfKind(kEdgeKind, 1), edges[1].Object());
+  EXPECT_EQ(objects.Advance(kEdgeKind), edges[2].Object());
+  EXPECT_EQ(objects.NthOfKind(kEdgeKind, 7), nullptr);
+  EXPECT_EQ(objects.Advance(kEdgeKind), edges[0].Object());  // past the end: reset
+
+  std::vector<int> seenEdges;
+  std::vector<int> seenCells;
+  TObjectHeader* edge = objects.First(kEdgeKind);
+  TObjectHeader* cell = objects.First(kCellKind);
+  while (edge != nullptr || cell != nullptr) {
+    if (edge != nullptr) {
+      seenEdges.push_back(edge->number);
+      if (edge->number % 2 == 0) objects.Unregister(edge);
+      edge = objects.Next(edge);
+    }
+    if (cell != nullptr) {
+      seenCells.push_back(cell->number);
+      if (cell->number != 3) objects.Unregister(cell);
+      cell = objects.Next(cell);
+    }
+  }
+  EXPECT_EQ(seenEdges, (std::vector<int>{1, 2, 3, 4, 5}));
+  EXPECT_EQ(seenCells, (std::vector<int>{1, 2, 3, 4, 5}));
+  EXPECT_EQ(objects.CountOfKind(kEdgeKind), 3);
+  EXPECT_EQ(objects.CountOfKind(kCellKind), 1);
+}
+
 TEST(ObjectManager, IterationSurvivesReplacingTheCurrentObject) {
   TScopedModelHeap heap;
   TObjectManager objects;
