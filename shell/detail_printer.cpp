@@ -5,6 +5,7 @@
 #include <string>
 #include <unordered_set>
 
+#include "foundation/stop_poll.h"
 #include "model/detail.h"
 #include "model/details_description.h"
 #include "model/edge.h"
@@ -84,7 +85,11 @@ void PrintAllDetails(TOutput& output, const TDetailsDescription& details) {
   // (DetailAt(i) walks from the start each time).
   std::unordered_set<const TObjectHeader*> written;
   const TObjectManager& objects = details.Objects();
+  // Printing the details of a large spine takes a good part of the command's
+  // time: a stop that comes now is taken too, and nothing is printed.
+  TStopPoll poll(1024);
   for (int k = 0; k < objects.Count(); ++k) {
+    poll.Step();
     TObjectHeader* detail = objects.At(k);
     if (ObjectKind(detail) != kDetailKind) continue;
     output.NewLines(1);
