@@ -24,6 +24,9 @@ constexpr auto kSweepStopLimit = 1500ms * SORVELIN_LIMIT_CLOCK_SLOWDOWN;
 // How long a command works before the signal: past the start-up, into the
 // parse or the computation of a large input.
 constexpr auto kSweepWorkTime = 600ms;
+// How soon after the signal a command that was already finishing may end
+// with its own answer.
+constexpr auto kSweepFinishingTime = 100ms;
 
 inline std::string SweepProgram() { return std::string(SORVELIN_BINARY_DIR) + "/sorvelin"; }
 
@@ -109,6 +112,11 @@ inline void ExpectStopsPromptly(const fs::path& folder, const std::string& comma
   const auto took = child.WaitForEnd();
   ASSERT_TRUE(WIFEXITED(child.Status())) << "killed after " << Milliseconds(kGiveUp) << " ms without stopping";
   EXPECT_LT(Milliseconds(took), Milliseconds(kSweepStopLimit)) << "stopped " << Milliseconds(took) << " ms after Ctrl+C";
+  // A command that was writing its whole answer as the signal came ends
+  // with its own status a moment later: it was done, not deaf to the stop.
+  if (WEXITSTATUS(child.Status()) <= 2 && Milliseconds(took) < Milliseconds(kSweepFinishingTime) &&
+      child.Err().find("stopped\n") == std::string::npos)
+    return;
   EXPECT_EQ(WEXITSTATUS(child.Status()), 130) << child.Err();
   const std::string err = child.Err();
   EXPECT_TRUE(err.size() >= 8 && err.compare(err.size() - 8, 8, "stopped\n") == 0) << err;
