@@ -383,17 +383,58 @@ void TSpine::RemoveThickObjects() {
   ClearBoundaries();
 }
 
+namespace {
+
+// The thick edges that a removal has looked up: it asks for the thick edge of
+// every passage when it checks the cell and again when it takes the cell
+// apart, and each search walks the spine's objects. A found thick edge stays
+// the first one that holds its object until the removal takes it away or
+// detaches the object from it, and the removal forgets it then. The memo is
+// searched linearly, so it stops growing past a few entries: a long cell then
+// searches as before instead of making the removal quadratic in its length.
+class TThickEdgeMemo {
+ public:
+  explicit TThickEdgeMemo(const TComplex& spine) : spine_(spine) {}
+
+  THandle ThickEdge(const TObjectHeader* object) {
+    for (const TEntry& entry : entries_)
+      if (entry.object == object) return THandle(entry.thickEdge);
+    THandle found = ThickEdgeOfObject(spine_, object);
+    if (found.IsValid() && entries_.size() < kLimit) entries_.push_back({object, found.Object()});
+    return found;
+  }
+  // Before the thick edge loses the object (a side) or goes altogether.
+  void Forget(const TObjectHeader* object) {
+    std::erase_if(entries_, [object](const TEntry& entry) { return entry.object == object; });
+  }
+  void ForgetThickEdge(const TObjectHeader* thickEdge) {
+    std::erase_if(entries_, [thickEdge](const TEntry& entry) { return entry.thickEdge == thickEdge; });
+  }
+
+ private:
+  static constexpr std::size_t kLimit = 16;
+  struct TEntry {
+    const TObjectHeader* object;
+    TObjectHeader* thickEdge;
+  };
+  const TComplex& spine_;
+  std::vector<TEntry> entries_;
+};
+
+}  // namespace
+
 // Whether removing the thick cell can run to its end: every edge of the cell
 // has its thick edge, and the sides that the removal glues exist.
-static bool CanRemoveThickCell(const TSpine& spine, const TObjectHeader* thickCell,
-                               const TComplex* plusSurface, const TComplex* minusSurface) {
+static bool CanRemoveThickCell(const TSpine& spine, TThickEdgeMemo& lookup,
+                               const TObjectHeader* thickCell, const TComplex* plusSurface,
+                               const TComplex* minusSurface) {
   THandle cell = TThickCell::Part(thickCell, 1);
   THandle plus = TThickCell::Part(thickCell, 2);
   THandle minus = TThickCell::Part(thickCell, 3);
   if (plusSurface == nullptr || minusSurface == nullptr) return false;
   for (int i = 0; i < TCell::BoundaryLength(cell); ++i) {
     THandle edge = TCell::EdgeAt(cell, i);
-    THandle thickEdge = ThickEdgeOfObject(spine, edge);
+    THandle thickEdge = lookup.ThickEdge(edge);
     if (!thickEdge.IsValid()) return false;
     int valency = TEdge::Valency(edge);
     int passages = EdgePassageCount(cell, edge);
@@ -437,15 +478,17 @@ int TSpine::RemoveThickCell(TObjectHeader* thickCell) {
   THandle minus = TThickCell::Part(thickCell, 3);
   TComplex* plusSurface = BoundarySurfaceOf(plus);
   TComplex* minusSurface = BoundarySurfaceOf(minus);
-  if (!CanRemoveThickCell(*this, thickCell, plusSurface, minusSurface)) return 0;
+  TThickEdgeMemo lookup(*this);
+  if (!CanRemoveThickCell(*this, lookup, thickCell, plusSurface, minusSurface)) return 0;
 
   while (TCell::BoundaryLength(cell) > 0) {
     THandle edge = TCell::EdgeAt(cell, 0);
-    THandle thickEdge = ThickEdgeOfObject(*this, edge);
+    THandle thickEdge = lookup.ThickEdge(edge);
     int valency = TEdge::Valency(edge);
     int passages = EdgePassageCount(cell, edge);
     if (valency == passages) {
       // No other cell passes the edge: it goes with its thick edge.
+      lookup.ForgetThickEdge(thickEdge);
       RemoveThickEdge(*this, thickEdge, 0);
       Objects().Unregister(thickEdge);
     } else if (passages == 1) {
@@ -464,6 +507,7 @@ int TSpine::RemoveThickCell(TObjectHeader* thickCell) {
       TCell::ReplaceEdge(neighbour, h, g, 1);
       if (carry) TEdge::AddLabels(g, labels, 1);
       TCell::CutAtEdge(minus, g, 0);
+      lookup.Forget(h);
       TThickEdge::Detach(thickEdge, h);
       RemoveEdgeWhereHeld(h);
       TCell::CutAtEdge(cell, edge, 0);
@@ -486,10 +530,12 @@ int TSpine::RemoveThickCell(TObjectHeader* thickCell) {
       }
       TCell::ReplaceEdge(otherPlus, h, g, 1);
       AddLabelsOf(g, h);
+      lookup.Forget(h);
       TThickEdge::Detach(thickEdge, h);
       THandle beside = TThickEdge::Side(thickEdge, TThickEdge::SideIndex(thickEdge, g) == 0 ? 1 : 0);
       AddLabelsOf(g, beside);
       RemoveEdgeWhereHeld(h);
+      lookup.Forget(beside);
       TThickEdge::Detach(thickEdge, beside);
       RemoveEdgeWhereHeld(beside);
       TCell::CutAtEdge(cell, edge, 0);

@@ -429,11 +429,12 @@ int Counterpass(TSpine& spine, int cellPosition, TString* text) {
 
 }  // namespace
 
-int ClassifyCounterpass(TSpine& spine, int cellPosition, int* side, int* position) {
+namespace {
+
+int ClassifyCounterpassCell(TSpine& spine, const THandle& cell, int* side, int* position) {
   if (side != nullptr) *side = 0;
   if (position != nullptr) *position = -1;
   if (!spine.IsThickened()) return 0;
-  THandle cell = spine.NthCell(cellPosition);
   if (!cell.IsValid() || TCell::Type(cell) != 1) return 0;
   THandle thick = ThickCellOfCell(spine, cell);
   if (!thick.IsValid()) return 0;
@@ -461,21 +462,28 @@ int ClassifyCounterpass(TSpine& spine, int cellPosition, int* side, int* positio
   return 0;
 }
 
+}  // namespace
+
+int ClassifyCounterpass(TSpine& spine, int cellPosition, int* side, int* position) {
+  return ClassifyCounterpassCell(spine, spine.NthCell(cellPosition), side, position);
+}
+
 int TestCounterpass(TSpine& spine, int cellPosition) {
   return ClassifyCounterpass(spine, cellPosition, nullptr, nullptr);
 }
 
 int FindCounterpassCell(TSpine& spine) {
   if (spine.IsEmpty()) return -1;
-  // A step finds its cell and that cell's thickened cell by walks over the
-  // spine's objects, so it costs as much as the spine is large: the stop flag
-  // is read at every step, not every few thousand.
-  for (int i = 0;; ++i) {
+  // The cells are walked once in order; a step finds the cell's thickened
+  // cell by a walk over the spine's objects, so it costs as much as the spine
+  // is large: the stop flag is read at every step, not every few thousand.
+  TObjectManager& objects = spine.Objects();
+  int i = 0;
+  for (TObjectHeader* cell = objects.First(kCellKind); cell != nullptr; cell = objects.Next(cell), ++i) {
     ThrowIfStopRequested();
-    THandle cell = spine.NthCell(i);
-    if (!cell.IsValid()) return -1;
-    if (TestCounterpass(spine, i) != 0) return i;
+    if (ClassifyCounterpassCell(spine, THandle(cell), nullptr, nullptr) != 0) return i;
   }
+  return -1;
 }
 
 int PerformCounterpass(TSpine& spine, int cellPosition, TString* text) {

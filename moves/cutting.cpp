@@ -65,8 +65,9 @@ int Cut(TSpine& spine, int cellPosition, TString* text, bool ownMove);
 
 }  // namespace
 
-int IsCuttable(TSpine& spine, int cellPosition) {
-  THandle cell = spine.NthCell(cellPosition);
+namespace {
+
+int IsCuttableCell(TSpine& spine, const THandle& cell) {
   if (!cell.IsValid() || CountFreeArcs(cell, nullptr, nullptr) < 2) return 0;
   // The cut is made on the thick cell; without one there is nothing to cut.
   THandle thick = ThickCellOfCell(spine, cell);
@@ -78,13 +79,19 @@ int IsCuttable(TSpine& spine, int cellPosition) {
   return euler >= 0 ? 1 : 0;
 }
 
+}  // namespace
+
+int IsCuttable(TSpine& spine, int cellPosition) { return IsCuttableCell(spine, spine.NthCell(cellPosition)); }
+
 int FindCuttingCell(TSpine& spine) {
   if (spine.IsEmpty()) return -1;
-  // Each step walks the cell list twice (NthCell, here and in IsCuttable),
-  // so it costs as much as the spine is large: the flag is read at every step.
-  for (int i = 0; spine.NthCell(i).IsValid(); ++i) {
+  // The cells are walked once in order (finding each by its position walked
+  // the list from its start every time); the flag is read at every step.
+  TObjectManager& objects = spine.Objects();
+  int i = 0;
+  for (TObjectHeader* cell = objects.First(kCellKind); cell != nullptr; cell = objects.Next(cell), ++i) {
     ThrowIfStopRequested();
-    if (IsCuttable(spine, i) != 0) return i;
+    if (IsCuttableCell(spine, THandle(cell)) != 0) return i;
   }
   return -1;
 }

@@ -138,11 +138,12 @@ int FindPiercingCell(TSpine& spine, int piercingClass) {
   if (spine.IsEmpty()) return -1;
   int best = -1;
   int bestCount = 0;
-  // Each step walks the cell list (NthCell): the flag is read at every step.
-  for (int i = 0;; ++i) {
+  // The cells are walked once in order; the flag is read at every step.
+  TObjectManager& objects = spine.Objects();
+  int i = 0;
+  for (TObjectHeader* raw = objects.First(kCellKind); raw != nullptr; raw = objects.Next(raw), ++i) {
     ThrowIfStopRequested();
-    THandle cell = spine.NthCell(i);
-    if (!cell.IsValid()) break;
+    THandle cell(raw);
     if (ClassifyPiercing(spine, cell) != piercingClass) continue;
     int count = TCell::CornerVertexCount(cell);
     if (best == -1 || count > bestCount) {

@@ -524,8 +524,9 @@ int SplitAndReuniteAtDoubleEdge(TSpine& spine, THandle& thick, int a, int& p, in
   return p != -1 && q != -1 ? 1 : 0;
 }
 
-int TestRingCutting(TSpine& spine, int cellPosition, int* first, int* second) {
-  THandle cell = spine.NthCell(cellPosition);
+namespace {
+
+int TestRingCuttingCell(TSpine& spine, const THandle& cell, int* first, int* second) {
   if (!cell.IsValid() || TCell::Type(cell) != 1) return 0;
   THandle thick = ThickCellOfCell(spine, cell);
   if (!thick.IsValid()) return 0;
@@ -574,15 +575,23 @@ int TestRingCutting(TSpine& spine, int cellPosition, int* first, int* second) {
   return 0;
 }
 
+}  // namespace
+
+int TestRingCutting(TSpine& spine, int cellPosition, int* first, int* second) {
+  return TestRingCuttingCell(spine, spine.NthCell(cellPosition), first, second);
+}
+
 int TestRingCutting(TSpine& spine, int cellPosition) { return TestRingCutting(spine, cellPosition, nullptr, nullptr); }
 
 int FindRingCell(TSpine& spine) {
   if (spine.IsEmpty()) return -1;
-  // As in FindCounterpassCell: each step walks the spine's objects, so the
-  // stop flag is read at every step.
-  for (int i = 0; spine.NthCell(i).IsValid(); ++i) {
+  // As in FindCounterpassCell: the cells are walked once in order, and each
+  // step walks the spine's objects, so the stop flag is read at every step.
+  TObjectManager& objects = spine.Objects();
+  int i = 0;
+  for (TObjectHeader* cell = objects.First(kCellKind); cell != nullptr; cell = objects.Next(cell), ++i) {
     ThrowIfStopRequested();
-    if (TestRingCutting(spine, i) != 0) return i;
+    if (TestRingCuttingCell(spine, THandle(cell), nullptr, nullptr) != 0) return i;
   }
   return -1;
 }
