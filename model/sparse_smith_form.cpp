@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <functional>
 #include <limits>
+#include <numeric>
 #include <queue>
+#include <string>
 #include <utility>
 
 #include "foundation/checked_int64.h"
@@ -526,9 +528,92 @@ TSmithForm TSparseElimination<A>::Run() {
   return form;
 }
 
+// The Smith form of a small matrix (the relation matrices of small spines
+// and triangulations) by a dense diagonalisation in 64-bit integers, which
+// spares the sparse elimination its allocations; false when the matrix is
+// not small or an entry would leave the range, and the sparse elimination
+// answers instead.
+bool DenseSmallSmithForm(const std::vector<TSparseRow>& sparse, std::uint32_t columnCount, TSmithForm& form) {
+  constexpr std::size_t kMostDenseColumns = 64;
+  const std::size_t columns = columnCount;
+  const std::size_t rows = sparse.size();
+  if (columns > kMostDenseColumns || rows > 2 * kMostDenseColumns) return false;
+  std::vector<std::int64_t> m(rows * columns, 0);
+  auto at = [&](std::size_t i, std::size_t j) -> std::int64_t& { return m[i * columns + j]; };
+  for (std::size_t i = 0; i < rows; ++i)
+    for (const TSparseEntry& entry : sparse[i]) at(i, entry.column) = entry.value;
+  // target -= q source over `count` entries `stride` apart (a row's or a
+  // column's remainder); false on overflow.
+  auto subtract = [](std::int64_t* target, const std::int64_t* source, std::size_t stride, std::size_t count,
+                     std::int64_t q) {
+    for (std::size_t k = 0; k < count; ++k) {
+      std::int64_t product = 0;
+      if (__builtin_mul_overflow(q, source[k * stride], &product) ||
+          __builtin_sub_overflow(target[k * stride], product, &target[k * stride]))
+        return false;
+    }
+    return true;
+  };
+  auto magnitude = [](std::int64_t x) { return x < 0 ? -static_cast<std::uint64_t>(x) : static_cast<std::uint64_t>(x); };
+  constexpr std::int64_t kLeast = std::numeric_limits<std::int64_t>::min();
+  std::vector<std::uint64_t> diagonal;
+  const std::size_t limit = std::min(rows, columns);
+  for (std::size_t r = 0; r < limit; ++r) {
+    // The smallest entry left comes to the corner.
+    std::size_t pi = rows, pj = columns;
+    for (std::size_t i = r; i < rows; ++i)
+      for (std::size_t j = r; j < columns; ++j)
+        if (at(i, j) != 0 && (pi == rows || magnitude(at(i, j)) < magnitude(at(pi, pj)))) pi = i, pj = j;
+    if (pi == rows) break;
+    for (;;) {
+      if (pi != r)
+        for (std::size_t j = r; j < columns; ++j) std::swap(at(pi, j), at(r, j));
+      if (pj != r)
+        for (std::size_t i = r; i < rows; ++i) std::swap(at(i, pj), at(i, r));
+      // Euclid along the corner's row and column; a remainder left becomes
+      // the next, smaller corner.
+      bool clean = true;
+      for (std::size_t i = r + 1; i < rows; ++i) {
+        if (at(i, r) == 0) continue;
+        if (at(i, r) == kLeast || !subtract(&at(i, r), &at(r, r), 1, columns - r, at(i, r) / at(r, r))) return false;
+        clean = clean && at(i, r) == 0;
+      }
+      for (std::size_t j = r + 1; j < columns; ++j) {
+        if (at(r, j) == 0) continue;
+        if (at(r, j) == kLeast || !subtract(&at(r, j), &at(r, r), columns, rows - r, at(r, j) / at(r, r))) return false;
+        clean = clean && at(r, j) == 0;
+      }
+      if (clean) break;
+      pi = r, pj = r;
+      for (std::size_t i = r + 1; i < rows; ++i)
+        if (at(i, r) != 0 && magnitude(at(i, r)) < magnitude(at(pi, pj))) pi = i, pj = r;
+      for (std::size_t j = r + 1; j < columns; ++j)
+        if (at(r, j) != 0 && magnitude(at(r, j)) < magnitude(at(pi, pj))) pi = r, pj = j;
+    }
+    diagonal.push_back(magnitude(at(r, r)));
+  }
+  // The diagonal in divisibility order: gcd and lcm in place of each pair.
+  for (std::size_t i = 0; i < diagonal.size(); ++i) {
+    for (std::size_t j = i + 1; j < diagonal.size(); ++j) {
+      const std::uint64_t g = std::gcd(diagonal[i], diagonal[j]);
+      std::uint64_t l = 0;
+      if (__builtin_mul_overflow(diagonal[i] / g, diagonal[j], &l)) return false;
+      diagonal[i] = g;
+      diagonal[j] = l;
+    }
+  }
+  form = TSmithForm{};
+  form.rank = static_cast<std::uint32_t>(diagonal.size());
+  for (const std::uint64_t d : diagonal) {
+    if (d > 1) form.torsion.emplace_back(std::to_string(d));
+  }
+  return true;
+}
+
 }  // namespace
 
 TSmithForm SparseSmithForm(const std::vector<TSparseRow>& rows, std::uint32_t columns) {
+  if (TSmithForm form; DenseSmallSmithForm(rows, columns, form)) return form;
   try {
     return TSparseElimination<TInt64Arithmetic>(rows, columns).Run();
   } catch (const TWorkingRangeExceeded&) {

@@ -29,6 +29,11 @@
 // first on checked 64-bit integers and, only if an entry leaves that range,
 // again from the start on GMP's big integers, where nothing overflows.
 //
+// A small matrix (at most 64 columns and 128 rows, as the relation matrices
+// of small spines and triangulations are) is first diagonalised densely on
+// checked 64-bit integers, which spares the elimination its allocations;
+// the sparse elimination answers when it is larger or an entry overflows.
+//
 // Cost: each row operation costs the lengths of the two rows; on the sparse
 // matrices of spines the fill-in stays low and the whole run is close to
 // linear in the number of entries. Dense matrices cost O(R C min(R, C))

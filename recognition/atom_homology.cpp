@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <deque>
-#include <limits>
 #include <map>
-#include <numeric>
 #include <mutex>
 #include <set>
 #include <utility>
@@ -39,10 +37,6 @@ TTableHomologies& Homologies() {
   static TTableHomologies homologies;
   return homologies;
 }
-
-}  // namespace
-
-namespace {
 
 // The abelianised fundamental group of the complex dual to a closed
 // connected triangulation: the face pairs off a spanning tree of the
@@ -133,96 +127,7 @@ TFacePresentation FacePresentation(const TTetrahedronList& tetrahedra) {
   return presentation;
 }
 
-// The homology of a small presentation (the records' and most pieces') by a
-// dense diagonalisation in 64-bit integers, which spares the sparse form its
-// allocations; false when an entry would leave the range, or the matrix is
-// not small, and the exact sparse form must answer.
-bool SmallHomologyText(const TFacePresentation& presentation, std::string& text) {
-  constexpr std::size_t kMostDense = 64;
-  const std::size_t columns = presentation.generators;
-  const std::size_t rows = presentation.rows.size();
-  if (columns > kMostDense || rows > 2 * kMostDense) return false;
-  std::vector<std::int64_t> m(rows * columns, 0);
-  auto at = [&](std::size_t i, std::size_t j) -> std::int64_t& { return m[i * columns + j]; };
-  for (std::size_t i = 0; i < rows; ++i)
-    for (const TSparseEntry& entry : presentation.rows[i]) at(i, entry.column) = entry.value;
-  // row_i -= q row_r (or the same on columns), false on overflow.
-  auto subtractRow = [&](std::size_t i, std::size_t r, std::int64_t q, std::size_t from) {
-    for (std::size_t j = from; j < columns; ++j) {
-      std::int64_t product = 0;
-      if (__builtin_mul_overflow(q, at(r, j), &product) || __builtin_sub_overflow(at(i, j), product, &at(i, j)))
-        return false;
-    }
-    return true;
-  };
-  auto subtractColumn = [&](std::size_t j, std::size_t r, std::int64_t q, std::size_t from) {
-    for (std::size_t i = from; i < rows; ++i) {
-      std::int64_t product = 0;
-      if (__builtin_mul_overflow(q, at(i, r), &product) || __builtin_sub_overflow(at(i, j), product, &at(i, j)))
-        return false;
-    }
-    return true;
-  };
-  auto magnitude = [](std::int64_t x) { return x < 0 ? -static_cast<std::uint64_t>(x) : static_cast<std::uint64_t>(x); };
-  std::vector<std::uint64_t> diagonal;
-  const std::size_t limit = std::min(rows, columns);
-  for (std::size_t r = 0; r < limit; ++r) {
-    // The smallest entry left comes to the corner.
-    std::size_t pi = rows, pj = columns;
-    for (std::size_t i = r; i < rows; ++i)
-      for (std::size_t j = r; j < columns; ++j)
-        if (at(i, j) != 0 && (pi == rows || magnitude(at(i, j)) < magnitude(at(pi, pj)))) pi = i, pj = j;
-    if (pi == rows) break;
-    for (;;) {
-      if (pi != r)
-        for (std::size_t j = r; j < columns; ++j) std::swap(at(pi, j), at(r, j));
-      if (pj != r)
-        for (std::size_t i = r; i < rows; ++i) std::swap(at(i, pj), at(i, r));
-      // Euclid along the corner's row and column; a remainder left becomes
-      // the next, smaller corner.
-      bool clean = true;
-      constexpr std::int64_t kLeast = std::numeric_limits<std::int64_t>::min();
-      for (std::size_t i = r + 1; i < rows; ++i) {
-        if (at(i, r) == 0) continue;
-        if (at(i, r) == kLeast || !subtractRow(i, r, at(i, r) / at(r, r), r)) return false;
-        clean = clean && at(i, r) == 0;
-      }
-      for (std::size_t j = r + 1; j < columns; ++j) {
-        if (at(r, j) == 0) continue;
-        if (at(r, j) == kLeast || !subtractColumn(j, r, at(r, j) / at(r, r), r)) return false;
-        clean = clean && at(r, j) == 0;
-      }
-      if (clean) break;
-      pi = r, pj = r;
-      for (std::size_t i = r + 1; i < rows; ++i)
-        if (at(i, r) != 0 && magnitude(at(i, r)) < magnitude(at(pi, pj))) pi = i, pj = r;
-      for (std::size_t j = r + 1; j < columns; ++j)
-        if (at(r, j) != 0 && magnitude(at(r, j)) < magnitude(at(pi, pj))) pi = r, pj = j;
-    }
-    diagonal.push_back(magnitude(at(r, r)));
-  }
-  // The diagonal in divisibility order: gcd and lcm in place of each pair.
-  for (std::size_t i = 0; i < diagonal.size(); ++i) {
-    for (std::size_t j = i + 1; j < diagonal.size(); ++j) {
-      const std::uint64_t g = std::gcd(diagonal[i], diagonal[j]);
-      std::uint64_t l = 0;
-      if (__builtin_mul_overflow(diagonal[i] / g, diagonal[j], &l)) return false;
-      diagonal[i] = g;
-      diagonal[j] = l;
-    }
-  }
-  text = std::to_string(columns - diagonal.size()) + ":";
-  bool first = true;
-  for (const std::uint64_t d : diagonal) {
-    if (d == 1) continue;
-    text += (first ? "" : ",") + std::to_string(d);
-    first = false;
-  }
-  return true;
-}
-
 std::string HomologyTextOfPresentation(const TFacePresentation& presentation) {
-  if (std::string text; SmallHomologyText(presentation, text)) return text;
   const TSmithForm form = SparseSmithForm(presentation.rows, presentation.generators);
   std::string text = std::to_string(presentation.generators - form.rank) + ":";
   for (std::size_t i = 0; i < form.torsion.size(); ++i) text += (i == 0 ? "" : ",") + form.torsion[i].get_str();
