@@ -14,7 +14,9 @@
 #include "moves/move_families.h"
 #include "moves/move_rollback.h"
 #include "moves/move_types.h"
-#include "presentations/triangulations/iso_signature.h"
+#include "model/details_description.h"
+#include "model/work_heap_scope.h"
+#include "presentations/triangulations/triangulation_details.h"
 #include "recognition/atom_homology.h"
 #include "recognition/filling_homology.h"
 #include "recognition/manifold_description.h"
@@ -494,13 +496,15 @@ bool TRecognitionDriver::HasPartToSearchFor(const TManifoldDescription* head) {
     // The triangulation dual to the input, when it is one special spine of
     // a size whose invariants are cheap.
     wholeTetrahedra_.emplace();
-    if (whole_ != nullptr && whole_->Next() == nullptr &&
+    if (whole_ != nullptr && whole_->Next() == nullptr && whole_->IsSpecial(1) != 0 &&
         whole_->Objects().CountOfKind(kVertexKind) <= kMostCoveredTetrahedra) {
-      TIsoSignature signature;
-      const std::string& text = signature.Compute(*whole_, 1);
-      std::size_t position = 0;
-      if (text.empty() || DecodeIsoSignature(text, *wholeTetrahedra_, position) != TIsoSigError::kNone)
+      TWorkHeapScope heap;
+      TDetailsDescription details;
+      if (details.FromSpine(*whole_) == 0 || !TetrahedraFromDetails(details, *wholeTetrahedra_)) {
         wholeTetrahedra_->Clear();
+      }
+      // The details go with the scratch heap.
+      for (int t = 0; t < wholeTetrahedra_->Count(); ++t) wholeTetrahedra_->At(t).detail = nullptr;
     }
   }
   return !UnnamedPartIsBeyondAtomTable(*head, *wholeTetrahedra_);
