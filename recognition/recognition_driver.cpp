@@ -486,8 +486,9 @@ bool HasUnnamedPart(const TManifoldDescription* head) {
 }  // namespace
 
 // Whether the head presentation has a part that more search may still name.
-// A cusped piece that is the whole manifold, with a homology no record of
-// its number of tori has, is no table atom on any spine: the search may
+// A cusped piece that is the whole manifold, whose homology and cyclic
+// covers' homology no record of its number of tori has (MatchAtomTable), is
+// no table atom on any spine: the search may
 // still find it as a filling of a larger atom, but it is settled like a
 // name, at the quarter of the limit, instead of taking the whole limit.
 bool TRecognitionDriver::HasPartToSearchFor(const TManifoldDescription* head) {

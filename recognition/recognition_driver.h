@@ -115,7 +115,8 @@ class TRecognitionDriver {
   // what it has found, once it has run that long, or a quarter of that once
   // a presentation is found (the recognition time limit of the settings)
   // that names every part: one with a part nothing names ("contains
-  // unrecognized part") does not count for the quarter. The time is the
+  // unrecognized part") does not count for the quarter, unless that part is
+  // the whole cusped manifold and no table atom can be it. The time is the
   // processor time of the searching thread (foundation/limit_clock.h).
   // A Dehn filling of a table atom whose hyperbolic volume cannot be
   // computed does not count here, nor as a find in the series passes and
