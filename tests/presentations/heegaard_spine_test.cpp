@@ -160,10 +160,13 @@ TEST(HeegaardSpine, StarFormsPresentTheHandlebodyWithTheirCurve) {
               ASSERT_FALSE(star.IsEmpty()) << numbers;
               EXPECT_EQ(star.SourceKind(), kSourceHeegaardDiagram);
               ASSERT_EQ(star.IsSpecial(1), 1) << numbers;
+              // The curve reads zero in both handles.
               const TTwoGeneratorGroup fromCurve = GroupOfRelations(x.CurveRelations());
               EXPECT_EQ(fromCurve, (TTwoGeneratorGroup{{}, 2})) << numbers;
+              std::vector<std::int32_t> expected(fromCurve.torsion.begin(), fromCurve.torsion.end());
+              expected.insert(expected.end(), static_cast<std::size_t>(fromCurve.freeRank), 0);
               const std::vector<std::int32_t> h1 = SpineHomology(star);
-              EXPECT_EQ(HomologyGroupsEqual(h1, std::vector<std::int32_t>{0, 0}), 1) << numbers;
+              EXPECT_EQ(HomologyGroupsEqual(h1, expected), 1) << numbers;
               TSpine oneCurve;
               ASSERT_EQ(LoadHeegaardDiagramOfKind(oneCurve, ("heegaard " + numbers).c_str(), 3), 1) << numbers;
               EXPECT_EQ(HomologyGroupsEqual(h1, SpineHomology(oneCurve)), 1) << numbers;
