@@ -19,7 +19,9 @@
 THeegaardSearchFamily HeegaardFamilyOf(const THeegaardDiagram& first) { return HeegaardFamilyOf(first.Kind(), first.Shift1()); }
 
 THeegaardSearchFamily HeegaardFamilyOf(int kind, long long writtenShift) {
-  if (kind == 4) return {6, 4, 4};
+  // A star-form curve separates the surface: two tori, as in the kind-3
+  // families whose rules it refines.
+  if (kind == 4) return {6, 4, 2};
   switch (writtenShift) {
     case 0: return {2, 1, 0};
     case 1: return {3, 2, 1};

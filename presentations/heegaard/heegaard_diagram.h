@@ -240,14 +240,15 @@ class THeegaardDiagram {
   int IsSimple();
 
   // ---- Spine (heegaard_spine_builder.cpp) ----
-  // Fills the (empty) spine with a special spine of the manifold: the star
-  // form through BuildStarSpine, any other kind through the extended form.
-  // Returns 5 (spine untouched) for a diagram without arcs, 0 when the build
-  // failed, else 1, or 2 for a diagram without a and d arcs. The diagram is
-  // not changed.
+  // Fills the (empty) spine with a special spine of the manifold (the
+  // genus-2 handlebody with 2-handles along the curves) through the extended
+  // form; the star form is checked by BuildStarSpine first. Returns 5 (spine
+  // untouched) for a diagram without arcs, 0 when the build failed, else 1,
+  // or 2 for a diagram without a and d arcs. The diagram is not changed.
   int BuildSpine(TSpine& spine);
-  // The star road: 1 built; 0 refused (the diagram breaks the star form's
-  // conditions), spine and diagram unchanged.
+  // The star form: 0 refused (the diagram breaks the star form's
+  // conditions), spine and diagram unchanged; otherwise the curve built as a
+  // one-curve diagram of kind 3 (1).
   int BuildStarSpine(TSpine& spine);
 
   // ---- Reports (heegaard_report.cpp) ----

@@ -1,6 +1,5 @@
-// The cells of genus-2 spines on a complex: the ordinary road (homology of
-// lens spaces and of every small diagram) and the star road (complete
-// gluings, special vertices, the handles opened).
+// The cells of genus-2 spines on a complex (homology of lens spaces and of
+// every small diagram) and the rules of the star form.
 #include <gtest/gtest.h>
 
 #include <numeric>
@@ -9,8 +8,6 @@
 #include "heegaard_complex_support.h"
 #include "model/cell.h"
 #include "model/complex.h"
-#include "model/vertex.h"
-#include "model/details_description.h"
 #include "presentations/heegaard/ext_heegaard_complex.h"
 #include "presentations/heegaard/heegaard_complex.h"
 #include "presentations/heegaard/heegaard_extended_form.h"
@@ -102,40 +99,6 @@ TEST(HeegaardStar, FormConditions) {
   EXPECT_FALSE(StarFormAllowed(x));
   ASSERT_TRUE(x.SetFromSix(1, 1, 1, 0, 0, 1, 0, 0));  // inner arcs
   EXPECT_FALSE(StarFormAllowed(x));
-}
-
-TEST(HeegaardStar, DetailsGlueCompletelyAndTheHandlesOpen) {
-  TScopedModelHeap heap;
-  int built = 0;
-  for (int a = 1; a <= 3; a += 2)
-    for (int d = 1; d <= 3; d += 2)
-      for (int b1 = 0; b1 <= 4; b1 += 2)
-        for (int c1 = 0; c1 <= 2; c1 += 2)
-          for (int s1 = 0; s1 < a + b1 + d; s1 += 2)
-            for (int s2 = 0; s2 < a + c1 + d; s2 += 2) {
-              THeegaardDiagram x;
-              ASSERT_TRUE(x.SetFromSix(a, b1, 0, c1, 0, d, s1, s2));
-              if (!StarFormAllowed(x)) continue;
-              TDetailsDescription description;
-              THeegaardStarBuild build;
-              GlueHeegaardStarDetails(x, description, build);
-              // The ring, and two rows of a + b1 + d + 1 and a + c1 + d + 1 details.
-              ASSERT_EQ(description.DetailCount(), 2 * (a + d) + 2 * (2 * (a + d + 1) + b1 + c1));
-              TComplex complex;
-              ASSERT_EQ(description.BuildComplex(complex, 2), 1);
-              TObjectManager& objects = complex.Objects();
-              for (TObjectHeader* v = objects.First(kVertexKind); v != nullptr; v = objects.Next(v)) {
-                ASSERT_TRUE(TVertex::HasSpecialNeighbourhood(v));
-              }
-              FindStarReferenceCells(build);
-              ASSERT_TRUE(build.reference[0].IsValid());
-              ASSERT_TRUE(build.reference[1].IsValid());
-              const int cells = objects.CountOfKind(kCellKind);
-              RemoveStarHandleCells(complex, build);
-              EXPECT_EQ(objects.CountOfKind(kCellKind), cells - 4);
-              ++built;
-            }
-  EXPECT_GT(built, 10);
 }
 
 }  // namespace

@@ -149,10 +149,11 @@ TEST(HeegaardSeries, EnumerationRecognisesEachDiagramWithItsOwnHomology) {
       }
 }
 
-// One small complexity range of every family the first diagram's first
-// shift selects. The one-curve families (3: one torus boundary; 4 and 5: a
-// separating curve, two tori) have no text form of their own, and their
-// candidates must still be read with their kind and recorded.
+// One small complexity range of every family the first diagram selects (by
+// its first shift, or the star). The one-curve families 3 (one torus
+// boundary), 4 and 5 (a separating curve, two tori) have no text form of
+// their own, and their candidates must still be read with their kind and
+// recorded; the star form's family 6 is bounded by two tori as well.
 TEST(HeegaardSeries, EveryFamilyRecordsItsDiagramsWithTheirOwnHomology) {
   struct Case {
     int family;
@@ -168,6 +169,9 @@ TEST(HeegaardSeries, EveryFamilyRecordsItsDiagramsWithTheirOwnHomology) {
       {3, "heegaard 1 1 0 0 1 0\nheegaard 1 4 0 0 1 0\n", 4, "(D^2,(2,1),(3,1) )"},
       {4, "heegaard 3 1 0 1 4 0\nheegaard 3 1 1 1 4 0\n", 4, ""},
       {5, "heegaard 3 1 0 1 2 0\nheegaard 3 1 5 1 2 0\n", 7, ""},
+      // The star form: separating curves, two tori; * 3 2 2 1 2 2 is the
+      // curve that family 5 records as 3 2 2 1 2 2, m202.
+      {6, "heegaard * 1 0 0 1 0 0\nheegaard * 3 0 0 1 0 0\n", 16, "Q4^2_3 ('m202')"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("family " + std::to_string(c.family));
@@ -180,6 +184,8 @@ TEST(HeegaardSeries, EveryFamilyRecordsItsDiagramsWithTheirOwnHomology) {
     if (*c.known != '\0') {
       EXPECT_NE(run.report.find(c.known), std::string::npos) << run.report;
     }
+    // Different diagrams give different manifolds, not one for all.
+    EXPECT_GT(run.names.size(), 1u) << run.report;
   }
   // A one-curve diagram of kind 2 whose curve separates belongs to the
   // two-cusped families: it is left out of family 3, and said so.
