@@ -43,6 +43,7 @@
 #include "foundation/stop_flags.h"
 #include "shell/check_before_moves.h"
 #include "shell/computation_task.h"
+#include "shell/document_spine.h"
 #include "shell/move_commands.h"
 #include "model/spine.h"
 #include "shell/examples.h"
@@ -865,6 +866,10 @@ void TMainFrame::OpenSimplifyDialog(TTextViewWidget* view) {
   TSpineTextView& core = view->Core();
   if (core.ParseDocumentText(app_.Options()) == 0) return;
   TDocumentSpine& document = core.Document();
+  // The spine's managers are registered in the document's heap context: the
+  // checks and the moves find an object's manager only while it is
+  // installed, and it stays so for the dialog's whole modal loop.
+  TDocumentSpine::TScope scope(document);
   try {
     document.EnsureThickened();
   } catch (const std::exception& error) {
