@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -160,6 +161,13 @@ std::string ReplaceFileContents(const std::string& path, std::string_view bytes)
     return SystemError("cannot rename the new file into place", error);
   }
   return {};
+}
+
+bool IsOnReadOnlyFileSystem(const std::string& path) {
+  struct statvfs info {};
+  if (statvfs(path.c_str(), &info) != 0 && (errno != ENOENT || statvfs(FolderOf(path).c_str(), &info) != 0))
+    return false;
+  return (info.f_flag & ST_RDONLY) != 0;
 }
 
 int RemoveStaleScratchFiles(const std::string& path) {

@@ -103,9 +103,10 @@ TEST_F(FileReplacementTest, AWritableFileOnAReadOnlyFileSystemIsSaidAsSuch) {
     const std::string file = point + "/table.txt";
     std::ofstream(file) << "old";
     if (mount("none", point.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0) answer("", 2);
-    answer(CheckFileReplaceable(file) + "\n" + ReplaceFileContents(file, "new") + "\n" +
-               CheckFileReplaceable(point + "/fresh.txt"),
-           0);
+    const std::string fresh = point + "/fresh.txt";
+    if (!IsOnReadOnlyFileSystem(file) || !IsOnReadOnlyFileSystem(fresh) || IsOnReadOnlyFileSystem(folder_.string()))
+      answer("IsOnReadOnlyFileSystem is wrong", 1);
+    answer(CheckFileReplaceable(file) + "\n" + ReplaceFileContents(file, "new") + "\n" + CheckFileReplaceable(fresh), 0);
   }
   close(pipeEnds[1]);
   std::string reply;
@@ -116,7 +117,7 @@ TEST_F(FileReplacementTest, AWritableFileOnAReadOnlyFileSystemIsSaidAsSuch) {
   ASSERT_EQ(waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status));
   if (WEXITSTATUS(status) == 2) GTEST_SKIP() << "no mount namespace can be made here";
-  ASSERT_EQ(WEXITSTATUS(status), 0);
+  ASSERT_EQ(WEXITSTATUS(status), 0) << reply;
   const std::string onReadOnly = "the file is on a read-only file system";
   EXPECT_EQ(reply, onReadOnly + "\n" + onReadOnly + "\nthe folder '" + mountPoint.string() +
                        "' is on a read-only file system");
