@@ -958,7 +958,9 @@ void TMainFrame::FinishCommandJob(const TCommandJob& job, TTextViewWidget* view)
   if (view != nullptr) view->Core().FinishCommand(job);
   // A stop brings the document back without a report: the status bar says
   // why nothing came.
-  if (job.stopped || job.outcome == TCommandOutcome::kStopped) statusBar()->showMessage(GuiText(kCommandStoppedText));
+  if (job.stopped || job.outcome == TCommandOutcome::kStopped) {
+    statusBar()->showMessage(GuiText(kCommandStoppedText));
+  }
   if (job.failure) {
     ShowMessageBox(GuiFormat(kTaskFailedText, *job.failure).toStdString(), TMessageButtons::Ok,
                    TMessageIcon::Error);
