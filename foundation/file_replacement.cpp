@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -38,9 +39,12 @@ std::string TargetRefusal(const std::string& path, std::optional<mode_t>* mode =
   if (S_ISDIR(info.st_mode)) return "it is a folder";
   if (!S_ISREG(info.st_mode)) return "it is not a regular file (a device, pipe or socket)";
   // A file without any write permission is read-only by its owner's wish,
-  // also for a user (root) whom the system would let write it.
-  if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || access(path.c_str(), W_OK) != 0)
-    return "the file is read-only";
+  // also for a user (root) whom the system would let write it. A writable
+  // file on a file system mounted read-only is another matter: the user's
+  // remedy is another place, not the file's permissions.
+  if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return "the file is read-only";
+  if (access(path.c_str(), W_OK) != 0)
+    return errno == EROFS ? "the file is on a read-only file system" : "the file is read-only";
   if (mode != nullptr) *mode = info.st_mode & 07777;
   return {};
 }
@@ -63,10 +67,11 @@ bool WriteAll(int fd, std::string_view bytes, int& error) {
 constexpr std::string_view kScratchMark = ".tmp";
 
 // Why no file can be made beside `path`: a folder the user may not write
-// into (or one on a read-only disk) is said as such.
+// into, or one on a read-only file system, is said as such.
 std::string FolderRefusal(const std::string& path, int error) {
   const std::string folder = "the folder '" + FolderOf(path) + "'";
-  if (error == EROFS || error == EACCES || error == EPERM)
+  if (error == EROFS) return folder + " is on a read-only file system";
+  if (error == EACCES || error == EPERM)
     return folder + " is not writable (" + std::strerror(error) + ")";
   return SystemError(("cannot create a file in " + folder).c_str(), error);
 }
@@ -156,6 +161,13 @@ std::string ReplaceFileContents(const std::string& path, std::string_view bytes)
     return SystemError("cannot rename the new file into place", error);
   }
   return {};
+}
+
+bool IsOnReadOnlyFileSystem(const std::string& path) {
+  struct statvfs info {};
+  if (statvfs(path.c_str(), &info) != 0 && (errno != ENOENT || statvfs(FolderOf(path).c_str(), &info) != 0))
+    return false;
+  return (info.f_flag & ST_RDONLY) != 0;
 }
 
 int RemoveStaleScratchFiles(const std::string& path) {

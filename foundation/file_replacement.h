@@ -28,6 +28,11 @@ std::string ReplaceFileContents(const std::string& path, std::string_view bytes)
 // save it could never make before it begins its work.
 std::string CheckFileReplaceable(const std::string& path);
 
+// Whether the file system that holds `path` (the file, or its folder when
+// nothing is there) is mounted read-only. For the saves that write by other
+// means, to say why they failed in the same words as the ones above.
+bool IsOnReadOnlyFileSystem(const std::string& path);
+
 // Removes the scratch files that ReplaceFileContents left beside `path` when
 // its process died during a save (a kill, a second signal): the files
 // "<path>.tmp<pid>_<n>" whose process <pid> no longer runs. A scratch file of

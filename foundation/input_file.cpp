@@ -96,3 +96,8 @@ std::string ReadInputFile(const std::string& path, std::string& text, TInputFile
     }
   }
 }
+
+std::string TextDocumentRefusal(std::string_view bytes) {
+  if (bytes.find('\0') == std::string_view::npos) return {};
+  return "not a text document (it holds NUL bytes)";
+}

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 enum class TInputFiles {
   kRegularOnly,
@@ -28,3 +29,9 @@ enum class TInputFiles {
 // read throws TComputationStopped.
 std::string ReadInputFile(const std::string& path, std::string& text,
                           TInputFiles allowed = TInputFiles::kRegularOnly);
+
+// Why the bytes read are no text document, or an empty string: a NUL byte
+// means the file is something else (a binary table, an image), and the
+// readers would silently stop at it. Both programs refuse such a document
+// in these words: "not a text document (it holds NUL bytes)".
+std::string TextDocumentRefusal(std::string_view bytes);

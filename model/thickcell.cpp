@@ -30,6 +30,12 @@
 namespace {
 
 constexpr const char* kThickcellSource = "thickcell";
+// The internal errors of a passage's wing position have the system's own
+// texts ("thickcell 385": the cell is not at the edge at all; "thickcell
+// 392": no occurrence carries the passage's index), whatever lines these
+// checks sit on.
+constexpr unsigned kLineCellNotAtEdge = 385;
+constexpr unsigned kLineNoMatchingOccurrence = 392;
 constexpr int kMessageEmptyBoundary = 441;
 constexpr int kMessageCommonEdges = 445;
 constexpr int kMessageNoCornerCell = 446;
@@ -203,13 +209,13 @@ int TThickCell::PassagePosition(const TObjectHeader* thickCell, int i) {
   THandle thickEdge = ThickEdgeAtPassage(thickCell, i);
   int k = TThickEdge::FindCellPosition(thickEdge, t->cell);
   if (k < 0) {
-    ReportInternalError(kThickcellSource, __LINE__);
+    ReportInternalError(kThickcellSource, kLineCellNotAtEdge);
     return -1;
   }
   while (TThickEdge::PassageIndexAt(thickEdge, k) != i) {
     k = TThickEdge::FindCellPosition(thickEdge, t->cell, k);
     if (k < 0) {
-      ReportInternalError(kThickcellSource, __LINE__);
+      ReportInternalError(kThickcellSource, kLineNoMatchingOccurrence);
       return -1;
     }
   }

@@ -22,6 +22,9 @@
 namespace {
 
 constexpr const char* kThickedgeSource = "thickedge";
+// The internal error of an edge that no installed manager holds: its text is
+// the system's own ("thickedge 460"), whatever line this check sits on.
+constexpr unsigned kLineEdgeWithoutManager = 460;
 constexpr int kMessageEdgeValency = 442;
 
 // Names and numbers side k of a thick edge: the thick edge's display name
@@ -232,7 +235,7 @@ THandle ThickEdgeOfEdge(const TObjectHeader* edge) {
   if (edge == nullptr) return THandle();
   TObjectManager* manager = ManagerOfObject(edge);
   if (manager == nullptr) {
-    ReportInternalError(kThickedgeSource, __LINE__);
+    ReportInternalError(kThickedgeSource, kLineEdgeWithoutManager);
     return THandle();
   }
   for (int k = 0; k < manager->Count(); ++k) {

@@ -331,11 +331,8 @@ int RunProgram(int argc, char** argv) {
     }
   }
   if (InterruptRequested()) return PrintStoppedAndExitStatus();
-  // A document is text; a NUL byte means the file is something else, and the
-  // readers would silently stop at it.
-  if (document.find('\0') != std::string::npos) {
-    WriteStandardError("sorvelin: '" + QuotedText(fileName, kQuotedPathLimit) +
-                       "' is not a text document (it holds NUL bytes)\n");
+  if (const std::string refusal = TextDocumentRefusal(document); !refusal.empty()) {
+    WriteStandardError("sorvelin: '" + QuotedText(fileName, kQuotedPathLimit) + "' is " + refusal + "\n");
     return kExitUsage;
   }
 

@@ -20,6 +20,7 @@ QString GuiFormat(int id, const Args&... args) {
 }
 
 enum : int {
+  kReducedSetHintText = 9818,
   kSaveChangesText = 9820,
   kCaptionText = 9821,
   kUnableToOpenHelpText = 9822,
@@ -28,4 +29,5 @@ enum : int {
   kUnableToWriteText = 9825,
   kUntitledText = 9826,
   kApplicationTitleText = 9827,
+  kCommandStoppedText = 9829,
 };

@@ -34,6 +34,7 @@
 #include "app/gui/help_browser.h"
 #include "app/gui/lock_keys.h"
 #include "app/gui/simplify_dialog.h"
+#include "app/gui/stop_hint.h"
 #include "app/gui/spine_app.h"
 #include "app/gui/text_view_widget.h"
 #include "app/gui/time_limit_dialog.h"
@@ -43,6 +44,7 @@
 #include "foundation/stop_flags.h"
 #include "shell/check_before_moves.h"
 #include "shell/computation_task.h"
+#include "shell/document_spine.h"
 #include "shell/move_commands.h"
 #include "model/spine.h"
 #include "shell/examples.h"
@@ -120,6 +122,9 @@ TMainFrame::TMainFrame(TSpineApp& app)
   BuildStatusBar();
   InstallSinks();
   qApp->installEventFilter(this);
+  // The reduced set (the default without parameters) has only a few of the
+  // Options menu's items: the status bar says how to reach the time limits.
+  if (app_.CommandSet() == kReducedCommandSet) statusBar()->showMessage(GuiText(kReducedSetHintText));
 
   app_.Runner().SetFinishedHandler([this](TTaskEnd end) {
     QMetaObject::invokeMethod(
@@ -152,7 +157,7 @@ void TMainFrame::InstallSinks() {
   // frame outlives every call.
   TMainFrame* self = this;
   SetStatusBarSink([self](const char* text) {
-    const QString message = QString::fromUtf8(text);
+    const QString message = WithDesktopStopKeys(QString::fromUtf8(text));
     if (QThread::currentThread() == self->thread()) {
       self->statusBar()->showMessage(message);
     } else {
@@ -865,6 +870,10 @@ void TMainFrame::OpenSimplifyDialog(TTextViewWidget* view) {
   TSpineTextView& core = view->Core();
   if (core.ParseDocumentText(app_.Options()) == 0) return;
   TDocumentSpine& document = core.Document();
+  // The spine's managers are registered in the document's heap context: the
+  // checks and the moves find an object's manager only while it is
+  // installed, and it stays so for the dialog's whole modal loop.
+  TDocumentSpine::TScope scope(document);
   try {
     document.EnsureThickened();
   } catch (const std::exception& error) {
@@ -947,6 +956,11 @@ void TMainFrame::RunReportCommand(const TCommand& command, TTextViewWidget* view
 
 void TMainFrame::FinishCommandJob(const TCommandJob& job, TTextViewWidget* view) {
   if (view != nullptr) view->Core().FinishCommand(job);
+  // A stop brings the document back without a report: the status bar says
+  // why nothing came.
+  if (job.stopped || job.outcome == TCommandOutcome::kStopped) {
+    statusBar()->showMessage(GuiText(kCommandStoppedText));
+  }
   if (job.failure) {
     ShowMessageBox(GuiFormat(kTaskFailedText, *job.failure).toStdString(), TMessageButtons::Ok,
                    TMessageIcon::Error);
@@ -966,6 +980,10 @@ void TMainFrame::StopComputation() { app_.Runner().Stop(); }
 void TMainFrame::OnTaskFinished(const TTaskEnd& end) {
   // The worker has cleared (or is about to clear) the busy flag: join it.
   app_.Runner().Wait();
+  // A stop asked of the computation that ended must not stop the next work
+  // of this thread (opening a file polls the flag while it reads), and no
+  // other computation runs until this one is finished here.
+  StopFlags().stop.store(0);
   if (end.command) {
     QApplication::restoreOverrideCursor();
     const std::shared_ptr<TCommandJob> job = std::move(runningJob_);
@@ -982,6 +1000,7 @@ void TMainFrame::OnTaskFinished(const TTaskEnd& end) {
   // A computation that ended with a report has not changed the text either.
   if ((end.stopRequested || end.stopped) && !end.aborted && runningView_ != nullptr) {
     runningView_->document()->setModified(modifiedBeforeTask_);
+    statusBar()->showMessage(GuiText(kCommandStoppedText));
   } else if (!end.aborted && runningView_ != nullptr) {
     runningView_->RestoreModifiedAfterTask(modifiedBeforeTask_);
   }

@@ -15,6 +15,7 @@
 #include "foundation/text_format.h"
 #include "invariants/normal_torus_list_search.h"
 #include "model/spine.h"
+#include "shell/document_spine.h"
 #include "shell/move_commands.h"
 #include "shell/spine_text_view.h"
 #include "shell/task_runner.h"
@@ -75,6 +76,7 @@ TSimplifyDialog::~TSimplifyDialog() { StopSearch(); }
 
 void TSimplifyDialog::FillList() {
   TWaitCursor wait;
+  TDocumentSpine::TScope scope(view_.Document());
   ++searchGeneration_;
   moves_.Fill();
   // A finished component offers the next one; the offer goes forward only,
@@ -198,6 +200,7 @@ void TSimplifyDialog::ShowReport(const std::string& text) {
 void TSimplifyDialog::MakeMove(int k) {
   if (k < 0 || k >= static_cast<int>(moves_.Entries().size())) return;
   TWaitCursor wait;
+  TDocumentSpine::TScope scope(view_.Document());
   // A move the user asks for is new work: a stop asked of an earlier
   // computation does not apply to it.
   StopFlags().stop.store(0);
@@ -224,6 +227,7 @@ void TSimplifyDialog::MakeAll() {
   std::string text;
   {
     TWaitCursor wait;
+    TDocumentSpine::TScope scope(view_.Document());
     StopFlags().stop.store(0);
     TCommandRun run(view_.Document(), view_.CommandText(), options_);
     try {
@@ -243,6 +247,7 @@ void TSimplifyDialog::MakeAll() {
 void TSimplifyDialog::NextComponent() {
   if (!ConfirmStopSearch()) return;
   if (!moves_.HasNextComponent()) return;
+  TDocumentSpine::TScope scope(view_.Document());
   moves_.NextComponent();
   FillList();
 }

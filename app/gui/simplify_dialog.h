@@ -28,7 +28,10 @@ class TTaskRunner;
 class TSimplifyDialog : public QDialog {
  public:
   // The view's spine must be parsed, thickened and checked for moves. The
-  // search runs on the runner's worker.
+  // search runs on the runner's worker. Every action that reads or changes
+  // the spine installs the document's heap context first: the spine's object
+  // managers are registered there, and the moves find an object's manager
+  // (a thick edge's, say) only through it.
   TSimplifyDialog(TSpineTextView& view, const TOptionValues& options, TTaskRunner& runner,
                   QWidget* parent = nullptr);
   ~TSimplifyDialog() override;

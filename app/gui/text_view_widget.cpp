@@ -16,6 +16,7 @@
 
 #include "app/gui/gui_texts.h"
 #include "app/gui/main_frame.h"
+#include "foundation/file_replacement.h"
 #include "foundation/input_file.h"
 #include "foundation/message_box.h"
 #include "foundation/stop_poll.h"
@@ -37,6 +38,18 @@ QList<QUrl> LocalFileUrls(const QMimeData* source) {
     if (url.isLocalFile()) files.append(url);
   }
   return files;
+}
+
+// Qt says "Existing file ... is not writable" also when the file is writable
+// but its file system is mounted read-only: the user's remedy is then
+// another place, not the file's permissions.
+QString SaveErrorText(const QString& path, const QSaveFile& file) {
+  const std::string name = QFile::encodeName(path).toStdString();
+  if (IsOnReadOnlyFileSystem(name)) {
+    return QFileInfo::exists(path) ? QStringLiteral("the file is on a read-only file system")
+                                   : QStringLiteral("the folder is on a read-only file system");
+  }
+  return file.errorString();
 }
 
 }  // namespace
@@ -100,6 +113,7 @@ bool TTextViewWidget::LoadFile(const QString& path, QString* error) {
   } catch (const TComputationStopped&) {
     reason = "stopped";
   }
+  if (reason.empty()) reason = TextDocumentRefusal(data);
   if (!reason.empty()) {
     if (error != nullptr) *error = QString::fromStdString(reason);
     return false;
@@ -118,13 +132,13 @@ bool TTextViewWidget::LoadFile(const QString& path, QString* error) {
 bool TTextViewWidget::SaveToFile(const QString& path, QString* error) {
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) {
-    if (error != nullptr) *error = file.errorString();
+    if (error != nullptr) *error = SaveErrorText(path, file);
     return false;
   }
   const std::string text = core_.DocumentTextToSave();
   file.write(text.data(), static_cast<qint64>(text.size()));
   if (!file.commit()) {
-    if (error != nullptr) *error = file.errorString();
+    if (error != nullptr) *error = SaveErrorText(path, file);
     return false;
   }
   document()->setModified(false);

@@ -142,6 +142,8 @@ class LongCommandTest : public ::testing::Test {
     EXPECT_TRUE(frame_->ToolbarAction(kRecognizeCommand)->isEnabled());
     EXPECT_FALSE(frame_->ToolbarAction(kStopCommand)->isEnabled());
     EXPECT_TRUE(messages_.empty()) << messages_.front();
+    // Nothing shows in the view: the status bar says why.
+    EXPECT_EQ(frame_->statusBar()->currentMessage(), QStringLiteral("The command was stopped"));
   }
 
   QTemporaryDir profileDir_;
@@ -163,6 +165,23 @@ TEST_F(LongCommandTest, ALongReportRunsOnTheWorkerAndEscReturnsToTheDocument) {
   EXPECT_TRUE(view->Core().InformationMode());
   EXPECT_TRUE(view->toPlainText().contains(QStringLiteral("H_1")))
       << view->toPlainText().toStdString();
+}
+
+// The stop asked of a command ends with it: a file opened afterwards (its
+// read polls the stop flag) is read, not refused as "stopped".
+TEST_F(LongCommandTest, AFileOpensAfterAStoppedCommand) {
+  TTextViewWidget* view = NewDocumentWith(kSpineText);
+  StartAndCheckResponsive(kShortInformation, view);
+  ASSERT_TRUE(WaitUntil([] { return endlessStarted.load(); }));
+  ASSERT_TRUE(EscReturnsToTheDocument(view, 1000));
+  const QString path = profileDir_.filePath(QStringLiteral("spine.txt"));
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(kSpineText);
+  file.close();
+  TTextViewWidget* opened = frame_->OpenDocument(path);
+  ASSERT_NE(opened, nullptr) << (messages_.empty() ? std::string() : messages_.front());
+  EXPECT_EQ(opened->toPlainText(), QString::fromUtf8(kSpineText));
 }
 
 TEST_F(LongCommandTest, TheStopButtonAndCtrlBreakStopAsEscDoes) {

@@ -83,7 +83,12 @@ TCommandOutcome FakeHomology(TCommandRun& run) {
 
 class MainFrameTest : public ::testing::Test {
  protected:
-  void SetUp() override { Build(2); }
+  void SetUp() override {
+    // An earlier test's tear-down asked every computation to stop, running
+    // or not; a fresh program starts without that request.
+    StopFlags().stop.store(0);
+    Build(2);
+  }
 
   void Build(int menuMode) {
     frame_.reset();
@@ -170,7 +175,9 @@ TEST_F(MainFrameTest, ALongTaskSwitchesTheMenusAndStopsWithEsc) {
   EXPECT_FALSE(frame_->ToolbarAction(kRecognizeCommand)->isEnabled());
   EXPECT_FALSE(frame_->ToolbarAction(kInitialStateCommand)->isEnabled());
   EXPECT_TRUE(frame_->ToolbarAction(kStopCommand)->isEnabled());
-  EXPECT_TRUE(WaitUntil([&] { return StatusLine() == QStringLiteral("Stage 1\tTo stop press Ctrl+Break"); }));
+  // The hint names Esc, which every keyboard has, before the Break key.
+  EXPECT_TRUE(WaitUntil([&] { return StatusLine() == QStringLiteral("Stage 1\tTo stop press Esc or Ctrl+Break"); }))
+      << StatusLine().toStdString();
   // The commands given meanwhile do nothing.
   frame_->RunCommand(23);
   EXPECT_FALSE(view->Core().InformationMode());
@@ -178,6 +185,7 @@ TEST_F(MainFrameTest, ALongTaskSwitchesTheMenusAndStopsWithEsc) {
   QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
   QCoreApplication::sendEvent(view, &escape);
   ASSERT_TRUE(WaitUntil([&] { return !frame_->IsComputing(); }));
+  EXPECT_EQ(StatusLine(), QStringLiteral("The command was stopped"));
 
   // The settings the engine changed are back; the user's text is kept.
   EXPECT_EQ(app_->Options().ReportType, 3);
@@ -309,14 +317,34 @@ TEST_F(MainFrameTest, TheCommandSetChoosesTheMenus) {
                                   "&Options", "&Window", "&Help"}));
   EXPECT_EQ(frame_->MenuAction(38)->text(), QStringLiteral("&Last Information"));
   EXPECT_EQ(frame_->MenuAction(85), nullptr) << "no Report submenu in the reduced set";
+  // The time limits are out of reach in the reduced set: the status bar says
+  // how to start the program to reach them.
+  EXPECT_TRUE(StatusLine().contains(QStringLiteral("reduce=1"))) << StatusLine().toStdString();
   Build(1);
   EXPECT_EQ(MenuTitles(), (QStringList{"&File", "&Edit", "&View", "&Information", "&Sorvelin",
                                        "&Series", "&Options", "&Window", "&Help"}));
+  EXPECT_EQ(StatusLine(), QString());
   Build(0);
   EXPECT_TRUE(MenuTitles().contains(QStringLiteral("Internal &Tables")));
   EXPECT_TRUE(MenuTitles().contains(QStringLiteral("&Debug")));
   EXPECT_EQ(frame_->MenuAction(75)->shortcut(), QKeySequence(QStringLiteral("Ctrl+F6")));
   EXPECT_EQ(frame_->MenuAction(38)->text(), QStringLiteral("Last I&nformation"));
+}
+
+// A file that holds NUL bytes is no document: it is refused as the command
+// line refuses it, and no window opens with its bytes as text.
+TEST_F(MainFrameTest, ABinaryFileIsRefusedAsNoTextDocument) {
+  const QString path = profileDir_.filePath(QStringLiteral("table.bin"));
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(QByteArray("bkaajn\0\x01\x02", 9));
+  file.close();
+  questions_.clear();
+  answers_ = {TMessageResult::Ok};
+  EXPECT_EQ(frame_->OpenDocument(path), nullptr);
+  EXPECT_TRUE(frame_->Views().isEmpty());
+  EXPECT_EQ(questions_, std::vector<std::string>{"Unable to read the file '" + path.toStdString() +
+                                                 "': not a text document (it holds NUL bytes)"});
 }
 
 TEST_F(MainFrameTest, TheToolbarHasTwelveSlotsAndTheStatusBarThreePanes) {

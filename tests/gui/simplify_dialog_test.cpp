@@ -133,6 +133,7 @@ TEST_F(SimplifyDialogTest, TheTorusSearchAddsEntriesThatCut) {
       return n;
     };
     ShowStatusText("before the search");
+    const unsigned long internalErrors = InternalErrorCount();
     dialog->ToggleSearch();
     ASSERT_TRUE(dialog->Searching());
     EXPECT_EQ(dialog->SearchButton()->text(), QStringLiteral("Stop Searching For Normal Surfaces"));
@@ -174,6 +175,8 @@ TEST_F(SimplifyDialogTest, TheTorusSearchAddsEntriesThatCut) {
     EXPECT_NE(shown.find("Cutting along separating normal torus"), std::string::npos) << shown;
     // The list is the list of the cut spine: its tori are gone.
     EXPECT_EQ(tori(), 0);
+    // The search on the worker and the cutting found every object's manager.
+    EXPECT_EQ(InternalErrorCount(), internalErrors);
     checked = true;
     dialog->reject();
   });

@@ -402,6 +402,30 @@ TEST(ThickEdge, CellPassingAnEdgeTwiceHasTwoPassageIndices) {
   EXPECT_EQ(TThickEdge::PassageIndexAt(thickEdge, 3), -1);
 }
 
+// The finders' internal errors carry fixed texts: a thick edge asked for an
+// edge outside the installed context's managers, a passage that is not at
+// its edge, and a passage whose wings record other indices (the cell's word
+// turned without its thick edges).
+TEST(ThickEdge, InternalErrorsOfTheFindersHaveTheirFixedTexts) {
+  TScopedModelHeap heap;
+  TSpine spine;
+  TBuiltComplex built = BuildComplexFromWords(spine, kTwicePuncturedSphereCells);
+  ASSERT_EQ(spine.Thicken(1), 1);
+  {
+    TScopedModelHeap elsewhere;
+    EXPECT_FALSE(ThickEdgeOfEdge(built.edges[0]).IsValid());
+    EXPECT_EQ(LastStatus(), "Internal error : thickedge 460");
+  }
+  THandle thickCell = ThickCellOfCell(spine, built.cells[2]);
+  ASSERT_TRUE(thickCell.IsValid());
+  EXPECT_GE(TThickCell::PassagePosition(thickCell, 0), 0);
+  EXPECT_EQ(TThickCell::PassagePosition(thickCell, 4), -1);
+  EXPECT_EQ(LastStatus(), "Internal error : thickcell 385");
+  ASSERT_EQ(TCell::RotateBoundary(built.cells[2], 1, 0), 1);
+  EXPECT_EQ(TThickCell::PassagePosition(thickCell, 0), -1);
+  EXPECT_EQ(LastStatus(), "Internal error : thickcell 392");
+}
+
 }  // namespace
 
 namespace {
