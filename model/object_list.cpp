@@ -237,10 +237,10 @@ void TObjectList::RemoveSlots(const int* positions, int n) {
   if (body_ == nullptr || n <= 0) return;
   TListSlot* slots = body_->Slots();
   const std::uint32_t count = body_->count;
-  // The removed elements are moved behind the kept ones first and released
-  // after the list is consistent again (a release may change the list).
+  // The removed elements are released after the list is consistent again (a
+  // release may change the list). Null slots need no release, so closing
+  // gaps of nulls allocates nothing (it runs in destructors).
   std::vector<TListSlot> removed;
-  if (body_->mode == 0) removed.reserve(static_cast<std::size_t>(n));
   std::uint32_t write = static_cast<std::uint32_t>(positions[0]);
   int next = 0;
   for (std::uint32_t read = write; read < count; ++read) {
