@@ -121,6 +121,15 @@ bool ExpectDriverFollowsDefinition(TSpine& original, const std::string& name) {
   return checkedThick;
 }
 
+// Lists the vertices in the opposite order (numbered afresh from the last),
+// so that a removal's surviving end lies behind the scan as often as ahead.
+void ReverseVertexOrder(TSpine& spine) {
+  TObjectManager& objects = spine.Objects();
+  int number = objects.CountOfKind(kVertexKind);
+  for (TObjectHeader* v = objects.First(kVertexKind); v != nullptr; v = objects.Next(v)) v->number = number--;
+  objects.SortKindByNumber(kVertexKind);
+}
+
 // A word of `length` passages over edges 1..edges, at random.
 std::vector<int> RandomWord(std::mt19937& rng, int length, int edges) {
   std::vector<int> word;
@@ -159,36 +168,73 @@ TEST(ReductionOrderTest, HeegaardComplexesBeforeTheirReductions) {
   EXPECT_GT(built, 20);
 }
 
-TEST(ReductionOrderTest, ComplexesFromWords) {
-  struct TCase {
-    const char* name;
-    std::vector<std::vector<int>> words;
-  };
-  std::vector<TCase> cases = {
-      {"one cell of many edges", {}},
-      {"one cell, edges in both directions", {}},
+struct TWordsCase {
+  std::string name;
+  std::vector<std::vector<int>> words;
+};
+
+std::vector<TWordsCase> WordsCases() {
+  std::vector<TWordsCase> cases = {
+      {"one cell of many edges", {{}}},
+      {"one cell, edges in both directions", {{}}},
       {"a needle on a chain of arcs", {{1, 2, 3, 4, -4, -3, 5, 6}}},
+      // Hairs: contracting the tip makes the next vertex in a needle, found
+      // wherever it stands in object order.
+      {"a hair of three edges", {{1, 2, 3, -3, -2, -1, 4, 5}}},
+      {"two hairs on a disc", {{4, 1, 2, -2, -1, 5, 3, -3, 6}}},
+      {"a branching hair", {{1, 2, -2, 3, -3, -1, 4}, {-4, 5}}},
       {"two cells across a chain of edges", {{1, 2, 3, 4}, {-4, -3, -2, -1}}},
       {"a torus of two squares", {{1, 2, -3, -4}, {3, 4, -1, -2}}},
   };
-  cases[0].words.resize(1);
-  cases[1].words.resize(1);
   for (int i = 1; i <= 60; ++i) {
     cases[0].words[0].push_back(i);
     cases[1].words[0].push_back(i % 3 == 0 ? -i : i);
   }
   std::mt19937 rng(7);
   for (int n = 0; n < 24; ++n) {
-    TCase random{"random words", {}};
+    TWordsCase random{"random words " + std::to_string(n), {}};
     const int cells = 1 + n % 4;
     for (int c = 0; c < cells; ++c) random.words.push_back(RandomWord(rng, 2 + static_cast<int>(rng() % 9), 3 + n % 7));
     cases.push_back(random);
   }
-  for (const TCase& c : cases) {
-    TScopedModelHeap heap;
-    TSpine spine;
-    BuildComplexFromWords(spine, c.words);
-    ExpectDriverFollowsDefinition(spine, c.name);
+  return cases;
+}
+
+TEST(ReductionOrderTest, ComplexesFromWords) {
+  for (const TWordsCase& c : WordsCases()) {
+    for (const bool reversed : {false, true}) {
+      TScopedModelHeap heap;
+      TSpine spine;
+      BuildComplexFromWords(spine, c.words);
+      if (reversed) ReverseVertexOrder(spine);
+      ExpectDriverFollowsDefinition(spine, c.name + (reversed ? ", vertices reversed" : ""));
+    }
+  }
+}
+
+// Step by step: a resumed scan removes what a scan from the first vertex
+// removes, also when the surviving end of a removal lies behind the scan.
+TEST(ReductionOrderTest, ResumedScansRemoveWhatAFreshScanRemoves) {
+  for (const TWordsCase& c : WordsCases()) {
+    for (const bool reversed : {false, true}) {
+      for (const bool needles : {false, true}) {
+        SCOPED_TRACE(c.name + (reversed ? ", vertices reversed" : "") + (needles ? ", needles" : ", vertices"));
+        TScopedModelHeap heap;
+        TSpine resumed;
+        BuildComplexFromWords(resumed, c.words);
+        if (reversed) ReverseVertexOrder(resumed);
+        TSpine fresh;
+        resumed.CopyTo(fresh);
+        TVertexReductionScan scan;
+        for (int step = 1;; ++step) {
+          const int a = needles ? RemoveNeedle(resumed, scan) : RemoveSuperfluousVertex(resumed, scan);
+          const int b = needles ? RemoveNeedle(fresh) : RemoveSuperfluousVertex(fresh);
+          ASSERT_EQ(a, b) << "step " << step;
+          if (a == 0) break;
+          ASSERT_EQ(Snapshot(resumed), Snapshot(fresh)) << "step " << step;
+        }
+      }
+    }
   }
 }
 
