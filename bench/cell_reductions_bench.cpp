@@ -19,7 +19,7 @@
 
 namespace {
 
-// `heegaard 0 n 1 0 2 0`: the lens space L(n, 1), whose complex has about 6n
+// `heegaard 0 n 1 0 2 0`: a lens space with H_1 = Z_n, whose complex has about 6n
 // objects before the reductions and n cells after them, some of them long
 // (n odd, else the arcs do not close into two curves).
 std::string HeegaardText(int n) { return "heegaard 0 " + std::to_string(n) + " 1 0 2 0"; }
