@@ -5,6 +5,7 @@
 #include <limits>
 #include <new>
 #include <stdexcept>
+#include <vector>
 
 #include "foundation/private_heap.h"
 
@@ -230,6 +231,29 @@ int TObjectList::RemoveAt(int position) {
   slots[--body_->count] = 0;
   if (body_->mode == 0) ObjectDropRef(removed);
   return 1;
+}
+
+void TObjectList::RemoveSlots(const int* positions, int n) {
+  if (body_ == nullptr || n <= 0) return;
+  TListSlot* slots = body_->Slots();
+  const std::uint32_t count = body_->count;
+  // The removed elements are released after the list is consistent again (a
+  // release may change the list). Null slots need no release, so closing
+  // gaps of nulls allocates nothing (it runs in destructors).
+  std::vector<TListSlot> removed;
+  std::uint32_t write = static_cast<std::uint32_t>(positions[0]);
+  int next = 0;
+  for (std::uint32_t read = write; read < count; ++read) {
+    if (next < n && static_cast<std::uint32_t>(positions[next]) == read) {
+      ++next;
+      if (body_->mode == 0 && slots[read] != 0) removed.push_back(slots[read]);
+      continue;
+    }
+    slots[write++] = slots[read];
+  }
+  for (std::uint32_t i = write; i < count; ++i) slots[i] = 0;
+  body_->count = write;
+  for (TListSlot slot : removed) ObjectDropRef(AsObject(slot));
 }
 
 int TObjectList::Remove(const TObjectHeader* element) {

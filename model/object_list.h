@@ -109,6 +109,10 @@ class TObjectList {
   // 0 without body or when the position is not below the count; otherwise the
   // later elements move down and the removed one loses its reference.
   int RemoveAt(int position);
+  // Removes the slots at the given positions (strictly increasing, each below
+  // the count) in one pass: the remaining elements close up in order and the
+  // removed ones lose their references. Linear in the count.
+  void RemoveSlots(const int* positions, int n);
   // RemoveAt(IndexOf(element)); 1 when removed, 0 for null or absent.
   int Remove(const TObjectHeader* element);
   int RemoveValue(TListSlot value);

@@ -110,6 +110,8 @@ void TObjectManager::SetCursor(int kind, int position, const TObjectHeader* obje
 void TObjectManager::Reset() {
   if (objects_.Count() > 0) objects_.Clear();
   occurrences_.Clear();
+  positions_.Clear();
+  gaps_.clear();
   for (int k = 0; k < kObjectKindCount; ++k) {
     counts_[k] = 0;
     highest_[k] = 0;
@@ -151,7 +153,43 @@ bool TObjectManager::Contains(const TObjectHeader* object) const {
 int TObjectManager::IndexOf(const TObjectHeader* object) const {
   // A null entry (left by CopyObjectsTo) is not counted: look for it in the list.
   if (object != nullptr && !Contains(object)) return -1;
+  if (deferDepth_ > 0 && object != nullptr)
+    if (const int* position = positions_.Find(object)) return *position;
   return objects_.IndexOf(object);
+}
+
+void TObjectManager::BeginDeferredRemoval() {
+  if (deferDepth_++ > 0) return;
+  positions_.Clear();
+  positions_.Reserve(static_cast<std::size_t>(occurrences_.Size()));
+  gaps_.clear();
+  // Later occurrences overwrite earlier ones: the last one counts, as in IndexOf.
+  for (int i = 0; i < objects_.Count(); ++i)
+    if (const TObjectHeader* object = objects_.At(i)) positions_[object] = i;
+}
+
+void TObjectManager::EndDeferredRemoval() {
+  if (deferDepth_ == 0 || --deferDepth_ > 0) return;
+  CloseGaps();
+  positions_ = TFlatPointerMap<int>();
+  gaps_ = std::vector<int>();
+}
+
+void TObjectManager::CloseGaps() {
+  if (gaps_.empty()) return;
+  std::sort(gaps_.begin(), gaps_.end());
+  // A cursor on a gap steps back one, as UnregisterAt moves it; every cursor
+  // moves down by the gaps before it.
+  for (std::uint32_t inUse = cursorsInUse_; inUse != 0; inUse &= inUse - 1) {
+    const int k = std::countr_zero(inUse);
+    const int p = cursorPositions_[k];
+    if (p < 0) continue;
+    const auto at = std::lower_bound(gaps_.begin(), gaps_.end(), p);
+    const int before = static_cast<int>(at - gaps_.begin());
+    cursorPositions_[k] = p - before - (at != gaps_.end() && *at == p ? 1 : 0);
+  }
+  objects_.RemoveSlots(gaps_.data(), static_cast<int>(gaps_.size()));
+  gaps_.clear();
 }
 
 void TObjectManager::Reserve(int n) {
@@ -164,6 +202,7 @@ void TObjectManager::Register(TObjectHeader* object) {
   if (object == nullptr) return;
   objects_.Append(object);
   NoteAdded(object);
+  if (deferDepth_ > 0) positions_[object] = objects_.Count() - 1;
   if (IsKindIndex(object->kind)) {
     ++counts_[object->kind];
     if (object->number > highest_[object->kind]) highest_[object->kind] = object->number;
@@ -178,6 +217,29 @@ int TObjectManager::Unregister(TObjectHeader* object) {
 int TObjectManager::UnregisterAt(int index) {
   if (index < 0 || index >= objects_.Count()) return 0;
   TObjectHeader* object = objects_.At(index);
+  if (deferDepth_ > 0) {
+    if (object != nullptr) {
+      // The entry stays, null, until the gaps are closed; the cursors keep
+      // their positions, which stay right while nothing moves.
+      if (IsKindIndex(object->kind)) --counts_[object->kind];
+      NoteRemoved(object);
+      // An earlier occurrence left behind is found by a walk.
+      positions_.Erase(object);
+      gaps_.push_back(index);
+      objects_.SetAt(index, nullptr);  // may destroy the object
+      return 1;
+    }
+    // A null entry of the caller's: close the gaps first and find where the
+    // entry went; a gap of our own is gone with them.
+    const bool ours = std::find(gaps_.begin(), gaps_.end(), index) != gaps_.end();
+    const int before = static_cast<int>(std::count_if(gaps_.begin(), gaps_.end(), [index](int g) { return g < index; }));
+    CloseGaps();
+    positions_.Clear();
+    for (int i = 0; i < objects_.Count(); ++i)
+      if (const TObjectHeader* at = objects_.At(i)) positions_[at] = i;
+    if (ours) return 1;
+    index -= before;
+  }
   // Keep every cursor at its place: a cursor on the removed object steps back
   // one, so that the scan resumes with the entry that moves into its position.
   // A reset cursor (position -1, no object) matches neither test and is skipped.
@@ -327,6 +389,16 @@ void TObjectManager::Renumber() {
 
 void TObjectManager::SwapAt(int i, int j) {
   if (objects_.Swap(i, j) == 0 || i == j) return;
+  if (deferDepth_ > 0) {
+    // Objects and gaps alike follow the swap.
+    for (const auto& [to, from] : {std::pair{i, j}, std::pair{j, i}}) {
+      if (const TObjectHeader* object = objects_.At(to)) {
+        positions_[object] = to;
+      } else if (auto gap = std::find(gaps_.begin(), gaps_.end(), from); gap != gaps_.end()) {
+        *gap = to;
+      }
+    }
+  }
   for (std::uint32_t inUse = cursorsInUse_; inUse != 0; inUse &= inUse - 1) {
     const int k = std::countr_zero(inUse);
     if (cursorPositions_[k] == i)

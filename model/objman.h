@@ -80,6 +80,20 @@ class TObjectManager {
   // same cursor and count bookkeeping; 1, or 0 out of range.
   int UnregisterAt(int i);
 
+  // Deferred removal, for work that unregisters many objects of a long list
+  // one at a time (the cell reductions): from BeginDeferredRemoval to the
+  // matching EndDeferredRemoval an unregistered object leaves a null entry at
+  // its position instead of closing the gap, and IndexOf reads a table of
+  // positions, so that a removal costs constant time instead of a walk to
+  // the object and a move of every entry behind it. EndDeferredRemoval closes
+  // the gaps in one pass, the cursors keeping their places as if each removal
+  // had closed its own. Calls nest (the outermost pair counts). Object order,
+  // counts, membership and iteration are as without deferral; only Count()
+  // and At() see the null entries until the end. Begin costs one pass over
+  // the list; the manager must not be copied (CopyObjectsTo) in between.
+  void BeginDeferredRemoval();
+  void EndDeferredRemoval();
+
   // Room for n objects in all, in the list and in the membership counts, for
   // a builder that knows how many it will register. Never shrinks.
   void Reserve(int n);
@@ -170,6 +184,12 @@ class TObjectManager {
   TObjectList objects_;
   // The number of occurrences of each object in objects_.
   TPointerCountMap occurrences_;
+  // Deferred removal: its nesting depth, the position of each object (its
+  // last occurrence; absent when unknown), and the gaps left so far.
+  void CloseGaps();
+  int deferDepth_ = 0;
+  TFlatPointerMap<int> positions_;
+  std::vector<int> gaps_;
   TComplex* owner_ = nullptr;
   std::int32_t counts_[kObjectKindCount] = {};
   std::int32_t highest_[kObjectKindCount] = {};
@@ -181,6 +201,19 @@ class TObjectManager {
   std::uint32_t cursorsInUse_ = 0;
   std::int32_t creationTag_ = 0;
   void* registry_ = nullptr;  // the registry this manager was entered in
+};
+
+// Deferred removal (BeginDeferredRemoval) for a scope; the gaps are closed on
+// every exit.
+class TDeferredRemovalScope {
+ public:
+  explicit TDeferredRemovalScope(TObjectManager& objects) : objects_(objects) { objects_.BeginDeferredRemoval(); }
+  ~TDeferredRemovalScope() { objects_.EndDeferredRemoval(); }
+  TDeferredRemovalScope(const TDeferredRemovalScope&) = delete;
+  TDeferredRemovalScope& operator=(const TDeferredRemovalScope&) = delete;
+
+ private:
+  TObjectManager& objects_;
 };
 
 // The i-th manager of the installed context's registry; null past the end.

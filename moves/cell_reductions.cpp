@@ -7,6 +7,7 @@
 #include "foundation/heap_string.h"
 #include "foundation/output.h"
 #include "foundation/stop_poll.h"
+#include "model/objman.h"
 #include "model/spine.h"
 #include "moves/reduction.h"
 
@@ -33,6 +34,8 @@ class TRunningScope {
 // two of them leaves the spine reduced part of the way.
 template <typename Remove>
 int Repeat(TSpine& spine, Remove remove, int moveType) {
+  // Each removal unregisters objects anywhere in the spine's long list.
+  TDeferredRemovalScope deferred(spine.Objects());
   int count = 0;
   for (;;) {
     ThrowIfStopRequested();
@@ -46,9 +49,9 @@ int Repeat(TSpine& spine, Remove remove, int moveType) {
 }  // namespace
 
 int ReduceSuperfluousVertices(TSpine& spine) {
-  // One scan resumed from removal to removal (TSuperfluousVertexScan): the
+  // One scan resumed from removal to removal (TVertexReductionScan): the
   // same removals in the same order, without rescanning a long spine.
-  TSuperfluousVertexScan scan;
+  TVertexReductionScan scan;
   return Repeat(spine, [&scan](TSpine& s) { return RemoveSuperfluousVertex(s, scan); }, 2);
 }
 
@@ -58,12 +61,14 @@ int ReduceSuperfluousEdges(TSpine& spine) {
 }
 
 int ReduceNeedles(TSpine& spine) {
-  return Repeat(spine, [](TSpine& s) { return RemoveNeedle(s); }, 4);
+  TVertexReductionScan scan;
+  return Repeat(spine, [&scan](TSpine& s) { return RemoveNeedle(s, scan); }, 4);
 }
 
 int RunCellReductions(TSpine& spine, TOutput* report) {
   if (std::find(tRunning.begin(), tRunning.end(), &spine) != tRunning.end()) return 0;
   TRunningScope running(spine);
+  TDeferredRemovalScope deferred(spine.Objects());
   int total = 0;
   for (;;) {
     int pass = 0;

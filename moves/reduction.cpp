@@ -1,6 +1,8 @@
 // The cell reductions on a complex that is not thickened. See reduction.h.
 #include "moves/reduction.h"
 
+#include <algorithm>
+#include <array>
 #include <utility>
 #include <vector>
 
@@ -169,16 +171,27 @@ int CellPassageKindAtVertex(const TObjectHeader* cell, const TObjectHeader* vert
     // through it, and on long cells handle copies per passage dominated the
     // reductions of a large diagram's spine.
     const TCell* data = TCell::Of(cell);
-    for (int k = 0; k < length; ++k) {
+    // Only the passages of the two edges matter, and the edges' cell lists
+    // (one entry per passage) say how many there are. They are looked for
+    // from both ends of the word at once and the reading stops when all are
+    // seen: a long cell is read only as far as they lie from its ends (a
+    // cell with a removal just made starts right behind it), where reading
+    // it whole for every vertex on it made the reductions quadratic.
+    int unseen = EdgePassageCount(cell, edges[0]) + EdgePassageCount(cell, edges[1]);
+    auto straightAt = [&](int k) {
       TObjectHeader* e = data->boundaryEdges.At(k);
-      if (e != edges[0] && e != edges[1]) continue;
+      if (e != edges[0] && e != edges[1]) return true;
+      --unseen;
       const TEdge* edge = TEdge::Of(e);
       // End 2 under the passage's direction (direction 2 exchanges the ends).
       const int direction = static_cast<int>(data->directions.ValueAt(k));
-      if ((direction == 2 ? edge->end1.Object() : edge->end2.Object()) != vertex) continue;
+      if ((direction == 2 ? edge->end1.Object() : edge->end2.Object()) != vertex) return true;
       TObjectHeader* next = data->boundaryEdges.At((k + 1) % length);
-      TObjectHeader* other = e == edges[0] ? edges[1] : edges[0];
-      if (next != other) return 3;
+      return next == (e == edges[0] ? edges[1] : edges[0]);
+    };
+    for (int low = 0, high = length - 1; unseen > 0 && low <= high; ++low, --high) {
+      if (!straightAt(low)) return 3;
+      if (high != low && !straightAt(high)) return 3;
     }
     return 1;
   }
@@ -265,56 +278,92 @@ bool IsSuperfluousVertex(TObjectHeader* v, THandle& e0, THandle& e1) {
   e0 = TVertex::EdgeAt(v, 0);
   e1 = TVertex::EdgeAt(v, 1);
   if (!e0.IsValid() || !e1.IsValid() || e0.Object() == e1.Object()) return false;
-  if ((TEdge::Valency(e0) > 0) != (TEdge::Valency(e1) > 0)) return false;
-  return EdgePassageKindAtVertex(e0, v) == 1 && EdgePassageKindAtVertex(e1, v) == 1;
+  // EdgePassageKindAtVertex is 1 for both exactly when both have cells and
+  // every cell around either passes straight through v. A cell around both
+  // (every one, when v is superfluous) is read once, not once per passage of
+  // each edge: on a long cell that reading is the cost of the test.
+  if (TEdge::Valency(e0) == 0 || TEdge::Valency(e1) == 0) return false;
+  std::array<const TObjectHeader*, 8> read{};
+  std::size_t readCount = 0;
+  for (const THandle* edge : {&e0, &e1}) {
+    const TObjectList& cells = TEdge::Of(edge->Object())->cellList;
+    for (int i = 0; i < cells.Count(); ++i) {
+      const TObjectHeader* cell = cells.At(i);
+      if (std::find(read.begin(), read.begin() + readCount, cell) != read.begin() + readCount) continue;
+      if (CellPassageKindAtVertex(cell, v) != 1) return false;
+      if (readCount < read.size()) read[readCount++] = cell;
+    }
+  }
+  return true;
 }
 
-// Contracts the superfluous vertex into the other end of its first edge and
-// returns that end.
-TObjectHeader* ContractSuperfluousVertex(TComplex& complex, TSpine* thick, TObjectHeader* v, const THandle& e0) {
-  const int end = TEdge::EndNumber(e0, v);
-  TObjectHeader* survivor = end != 0 ? TEdge::End(e0, end == 1 ? 2 : 1).Object() : nullptr;
-  complex.Objects().SetCreationTag(kSuperfluousVertexMove);
-  ContractEdgeIn(complex, thick, e0, v);
+// Whether the vertex is a needle; its edge when it is.
+bool IsNeedle(TObjectHeader* v, THandle& e) {
+  if (TVertex::Valency(v) != 1 || TVertex::HasAttachedCell(v)) return false;
+  e = TVertex::EdgeAt(v, 0);
+  const int valency = TEdge::Valency(e);
+  return valency == 0 || valency == 2;
+}
+
+// Contracts the edge at v into its other end and returns that end (the
+// survivor, which may have been released with the edge).
+TObjectHeader* ContractIntoOtherEnd(TComplex& complex, TSpine* thick, TObjectHeader* v, const THandle& e, int move) {
+  const int end = TEdge::EndNumber(e, v);
+  TObjectHeader* survivor = end != 0 ? TEdge::End(e, end == 1 ? 2 : 1).Object() : nullptr;
+  complex.Objects().SetCreationTag(move);
+  ContractEdgeIn(complex, thick, e, v);
   return survivor;
 }
 
-int RemoveSuperfluousVertexIn(TComplex& complex, TSpine* thick, TSuperfluousVertexScan* scan = nullptr) {
+// The first vertex in object order that `removable` accepts (with the edge to
+// contract) is contracted into the edge's other end: a superfluous vertex or
+// a needle. With a scan, resumed from the last call (TVertexReductionScan).
+template <typename Removable>
+int RemoveAtFirstVertexIn(TComplex& complex, TSpine* thick, TVertexReductionScan* scan, int move,
+                          Removable removable) {
   TObjectManager& objects = complex.Objects();
   TStopPoll poll;  // as in RemoveSuperfluousEdgeIn
-  THandle e0;
-  THandle e1;
-  TObjectHeader* v = objects.First(kVertexKind);
+  THandle e;
+  TObjectHeader* v = nullptr;
   if (scan != nullptr && scan->started) {
     // Only the survivor of the last contraction can have changed among the
     // vertices already scanned; the first removable one is it, or lies ahead.
     TObjectHeader* w = scan->recheck;
     scan->recheck = nullptr;
-    if (w != nullptr && scan->scanned.count(w) != 0 && objects.Contains(w) && IsSuperfluousVertex(w, e0, e1)) {
+    if (w != nullptr && scan->scanned.count(w) != 0 && objects.Contains(w) && removable(w, e)) {
       scan->scanned.erase(w);
-      scan->recheck = ContractSuperfluousVertex(complex, thick, w, e0);
+      scan->recheck = ContractIntoOtherEnd(complex, thick, w, e, move);
       return 1;
     }
     // The resume point is held, so it cannot have been freed; gone from the
-    // list, the scan starts again from the first vertex.
-    v = scan->resume.IsValid() && objects.Contains(scan->resume.Object()) ? scan->resume.Object()
-        : scan->resume.IsValid()                                        ? objects.First(kVertexKind)
-                                                                        : nullptr;
+    // list, the scan starts again from the first vertex. (No First call
+    // otherwise: the first vertex may lie far behind the resume point.)
+    if (!scan->resume.IsValid()) return 0;
+    v = objects.Contains(scan->resume.Object()) ? scan->resume.Object() : objects.First(kVertexKind);
+  } else {
+    v = objects.First(kVertexKind);
   }
   if (scan != nullptr) scan->started = true;
   for (; v != nullptr; v = objects.Next(v)) {
     poll.Step();
-    if (!IsSuperfluousVertex(v, e0, e1)) {
+    if (!removable(v, e)) {
       if (scan != nullptr) scan->scanned.insert(v);
       continue;
     }
     if (scan != nullptr) scan->resume = THandle(objects.Next(v));
-    TObjectHeader* survivor = ContractSuperfluousVertex(complex, thick, v, e0);
+    TObjectHeader* survivor = ContractIntoOtherEnd(complex, thick, v, e, move);
     if (scan != nullptr) scan->recheck = survivor;
     return 1;
   }
   if (scan != nullptr) scan->resume = THandle();
   return 0;
+}
+
+int RemoveSuperfluousVertexIn(TComplex& complex, TSpine* thick, TVertexReductionScan* scan = nullptr) {
+  return RemoveAtFirstVertexIn(complex, thick, scan, kSuperfluousVertexMove, [](TObjectHeader* v, THandle& e0) {
+    THandle e1;
+    return IsSuperfluousVertex(v, e0, e1);
+  });
 }
 
 int RemoveSuperfluousEdgeIn(TComplex& complex, TSpine* thick, TSuperfluousEdgeScan* scan = nullptr) {
@@ -325,11 +374,13 @@ int RemoveSuperfluousEdgeIn(TComplex& complex, TSpine* thick, TSuperfluousEdgeSc
   // alone would be too seldom).
   TStopPoll poll;
   if (thick != nullptr) scan = nullptr;
-  TObjectHeader* e = objects.First(kEdgeKind);
+  TObjectHeader* e = nullptr;
   if (scan != nullptr && scan->started) {
-    e = scan->resume.IsValid() && objects.Contains(scan->resume.Object()) ? scan->resume.Object()
-        : scan->resume.IsValid()                                        ? objects.First(kEdgeKind)
-                                                                        : nullptr;
+    // No First call unless needed: the first edge may lie far behind.
+    if (!scan->resume.IsValid()) return 0;
+    e = objects.Contains(scan->resume.Object()) ? scan->resume.Object() : objects.First(kEdgeKind);
+  } else {
+    e = objects.First(kEdgeKind);
   }
   if (scan != nullptr) scan->started = true;
   for (; e != nullptr; e = objects.Next(e)) {
@@ -355,20 +406,8 @@ int RemoveSuperfluousEdgeIn(TComplex& complex, TSpine* thick, TSuperfluousEdgeSc
   return 0;
 }
 
-int RemoveNeedleIn(TComplex& complex, TSpine* thick) {
-  TObjectManager& objects = complex.Objects();
-  TStopPoll poll;  // as in RemoveSuperfluousEdgeIn
-  for (TObjectHeader* v = objects.First(kVertexKind); v != nullptr; v = objects.Next(v)) {
-    poll.Step();
-    if (TVertex::Valency(v) != 1 || TVertex::HasAttachedCell(v)) continue;
-    THandle e = TVertex::EdgeAt(v, 0);
-    int valency = TEdge::Valency(e);
-    if (valency != 0 && valency != 2) continue;
-    objects.SetCreationTag(kNeedleMove);
-    ContractEdgeIn(complex, thick, e, v);
-    return 1;
-  }
-  return 0;
+int RemoveNeedleIn(TComplex& complex, TSpine* thick, TVertexReductionScan* scan = nullptr) {
+  return RemoveAtFirstVertexIn(complex, thick, scan, kNeedleMove, IsNeedle);
 }
 
 TSpine* ThickOrNull(TSpine& spine) { return spine.IsThickened() ? &spine : nullptr; }
@@ -380,7 +419,7 @@ int RemoveSuperfluousEdge(TComplex& complex) { return RemoveSuperfluousEdgeIn(co
 int RemoveNeedle(TComplex& complex) { return RemoveNeedleIn(complex, nullptr); }
 
 int RemoveSuperfluousVertex(TSpine& spine) { return RemoveSuperfluousVertexIn(spine, ThickOrNull(spine)); }
-int RemoveSuperfluousVertex(TSpine& spine, TSuperfluousVertexScan& scan) {
+int RemoveSuperfluousVertex(TSpine& spine, TVertexReductionScan& scan) {
   return RemoveSuperfluousVertexIn(spine, ThickOrNull(spine), &scan);
 }
 int RemoveSuperfluousEdge(TSpine& spine) { return RemoveSuperfluousEdgeIn(spine, ThickOrNull(spine)); }
@@ -388,6 +427,7 @@ int RemoveSuperfluousEdge(TSpine& spine, TSuperfluousEdgeScan& scan) {
   return RemoveSuperfluousEdgeIn(spine, ThickOrNull(spine), &scan);
 }
 int RemoveNeedle(TSpine& spine) { return RemoveNeedleIn(spine, ThickOrNull(spine)); }
+int RemoveNeedle(TSpine& spine, TVertexReductionScan& scan) { return RemoveNeedleIn(spine, ThickOrNull(spine), &scan); }
 
 int UniteThickCells(TSpine& spine, TObjectHeader* a, TObjectHeader* b, int position, TObjectHeader** united) {
   if (!spine.IsThickened() || TThickCell::Of(a) == nullptr || TThickCell::Of(b) == nullptr || a == b) return 0;

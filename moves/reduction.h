@@ -73,22 +73,26 @@ int RemoveSuperfluousVertex(TSpine& spine);
 int RemoveSuperfluousEdge(TSpine& spine);
 int RemoveNeedle(TSpine& spine);
 
-// The state of repeated RemoveSuperfluousVertex calls on one spine that
-// nothing else changes in between. A plain call scans from the first vertex,
-// so n removals on a long spine rescan the same vertices n times. A removal
-// only changes whether the surviving end of the contracted edge can go; the
-// vertices scanned before stay as they were. So the scan resumes after the
-// removed vertex, looking first at that surviving end when the scan had
-// passed it: the removals come in exactly the order of the plain calls.
-struct TSuperfluousVertexScan {
+// The state of repeated RemoveSuperfluousVertex (or RemoveNeedle) calls on
+// one spine that nothing else changes in between. A plain call scans from the
+// first vertex, so n removals on a long spine rescan the same vertices n
+// times. A removal contracts an edge at the vertex into its other end, and
+// only changes whether that surviving end can go (its edges and their cell
+// passages; for a needle, its valency); the vertices scanned before stay as
+// they were. So the scan resumes after the removed vertex, looking first at
+// that surviving end when the scan had passed it: the removals come in
+// exactly the order of the plain calls, and a pass costs time in proportion
+// to the spine, not to the spine times the removals.
+struct TVertexReductionScan {
   bool started = false;
   THandle resume;                     // the first vertex not yet scanned; null at the end
   TObjectHeader* recheck = nullptr;   // the surviving end of the last contraction
   std::unordered_set<const TObjectHeader*> scanned;
 };
-// RemoveSuperfluousVertex, resumed from the scan's state (a fresh state
-// scans from the first vertex).
-int RemoveSuperfluousVertex(TSpine& spine, TSuperfluousVertexScan& scan);
+// RemoveSuperfluousVertex and RemoveNeedle, resumed from the scan's state (a
+// fresh state scans from the first vertex). One state serves one kind.
+int RemoveSuperfluousVertex(TSpine& spine, TVertexReductionScan& scan);
+int RemoveNeedle(TSpine& spine, TVertexReductionScan& scan);
 
 // The same for superfluous edges of a spine without a thickening. Uniting
 // two cells across an edge never lets an edge scanned before go (its

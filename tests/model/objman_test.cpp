@@ -363,3 +363,89 @@ TEST(ObjectManager, MembershipFollowsEveryChangeOfTheList) {
   EXPECT_FALSE(target.Contains(e));
   EXPECT_EQ(ManagerOfObject(e), nullptr);
 }
+
+namespace {
+
+// Each list position as kind and number ("-" for a null entry).
+std::vector<std::string> Listing(const TObjectManager& objects) {
+  std::vector<std::string> listing;
+  for (int i = 0; i < objects.Count(); ++i) {
+    const TObjectHeader* o = objects.At(i);
+    listing.push_back(o == nullptr ? "-" : std::to_string(o->kind) + ":" + std::to_string(o->number));
+  }
+  return listing;
+}
+
+std::string Describe(const TObjectHeader* o) {
+  return o == nullptr ? "end" : std::to_string(o->kind) + ":" + std::to_string(o->number);
+}
+
+}  // namespace
+
+// Deferred removal must end exactly where removing at once does: the same
+// list, counts and membership, and a walk that was under way goes on from
+// the same place, whatever removals (of the walk's current object and of
+// others), additions and swaps came in between.
+TEST(ObjectManager, DeferredRemovalEndsWhereImmediateRemovalDoes) {
+  const int kinds[] = {kVertexKind, kEdgeKind, kCellKind};
+  for (unsigned seed = 1; seed <= 12; ++seed) {
+    SCOPED_TRACE(seed);
+    TScopedModelHeap heap;
+    TObjectManager plain;
+    TObjectManager deferred;
+    std::mt19937 rng(seed);
+    auto createInBoth = [&] {
+      const int kind = kinds[rng() % 3];
+      plain.CreateObject(kind);
+      deferred.CreateObject(kind);
+    };
+    // The object of the deferred manager that stands for one of the plain's.
+    auto twin = [&](const TObjectHeader* o) { return deferred.FindByNumber(o->kind, o->number); };
+    for (int i = 0; i < 40; ++i) createInBoth();
+    deferred.BeginDeferredRemoval();
+    deferred.BeginDeferredRemoval();  // nested: only the outer end closes the gaps
+    TObjectHeader* a = plain.First(kVertexKind);
+    TObjectHeader* b = deferred.First(kVertexKind);
+    for (int step = 0; step < 12 && a != nullptr; ++step) {
+      ASSERT_EQ(Describe(a), Describe(b));
+      switch (rng() % 4) {
+        case 0:  // the walk's own object
+          plain.Unregister(a);
+          deferred.Unregister(b);
+          break;
+        case 1: {  // any other object, before or after the walk
+          TObjectHeader* o = plain.At(static_cast<int>(rng() % static_cast<unsigned>(plain.Count())));
+          if (o == a) break;
+          deferred.Unregister(twin(o));
+          plain.Unregister(o);
+          break;
+        }
+        case 2:
+          createInBoth();
+          break;
+        default: {
+          TObjectHeader* x = plain.At(static_cast<int>(rng() % static_cast<unsigned>(plain.Count())));
+          TObjectHeader* y = plain.At(static_cast<int>(rng() % static_cast<unsigned>(plain.Count())));
+          deferred.SwapObjects(twin(x), twin(y));
+          plain.SwapObjects(x, y);
+          break;
+        }
+      }
+      for (const int kind : kinds) ASSERT_EQ(plain.CountOfKind(kind), deferred.CountOfKind(kind));
+      a = plain.Next(a);
+      b = deferred.Next(b);
+    }
+    ASSERT_EQ(Describe(a), Describe(b));
+    deferred.EndDeferredRemoval();
+    EXPECT_GE(deferred.Count(), plain.Count());  // still deferred
+    deferred.EndDeferredRemoval();
+    EXPECT_EQ(Listing(deferred), Listing(plain));
+    for (int i = 0; i < plain.Count(); ++i) EXPECT_EQ(deferred.IndexOf(deferred.At(i)), i);
+    // The walk goes on from the same place.
+    while (a != nullptr) {
+      a = plain.Next(a);
+      b = deferred.Next(b);
+      ASSERT_EQ(Describe(a), Describe(b));
+    }
+  }
+}
