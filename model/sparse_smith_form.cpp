@@ -597,9 +597,10 @@ bool DenseSmallSmithForm(const std::vector<TSparseRow>& sparse, std::uint32_t co
     }
     diagonal.push_back(magnitude(at(r, r)));
   }
-  // The diagonal in divisibility order: gcd and lcm in place of each pair.
+  // The diagonal in divisibility order: gcd and lcm in place of each pair
+  // (a 1 changes no pair it is in).
   for (std::size_t i = 0; i < diagonal.size(); ++i) {
-    for (std::size_t j = i + 1; j < diagonal.size(); ++j) {
+    for (std::size_t j = i + 1; j < diagonal.size() && diagonal[i] != 1; ++j) {
       const std::uint64_t g = std::gcd(diagonal[i], diagonal[j]);
       std::uint64_t l = 0;
       if (__builtin_mul_overflow(diagonal[i] / g, diagonal[j], &l)) return false;
