@@ -10,6 +10,9 @@
 
 #include "foundation/private_heap.h"
 #include "model/spine.h"
+#include "presentations/triangulations/iso_signature_code.h"
+#include "presentations/triangulations/tetrahedra.h"
+#include "recognition/atom_homology.h"
 #include "recognition/atom_table.h"
 #include "recognition/atom_table_lookup.h"
 
@@ -90,3 +93,27 @@ static void BM_LookupRandomRecords(benchmark::State& state) {
   PopHeapContext(context);
 }
 BENCHMARK(BM_LookupRandomRecords)->Arg(2)->Arg(4)->Arg(8)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// The first homology of the first n records from their signatures, as the
+// table's homology index reads them once per process, the first time a piece
+// is not found by its own signature: linear in the records (the whole table
+// is a series' longest single step after the load).
+static void BM_RecordHomologies(benchmark::State& state) {
+  const TAtomTable& table = LoadAtomTable();
+  const int records = std::min(static_cast<int>(state.range(0)), table.Count());
+  int read = 0;
+  for (auto _ : state) {
+    read = 0;
+    for (int i = 0; i < records; ++i) {
+      TTetrahedronList tetrahedra;
+      std::size_t position = 0;
+      if (DecodeIsoSignature(table.Record(i)->Signature(), tetrahedra, position) != TIsoSigError::kNone) continue;
+      read += TriangulationHomologyText(tetrahedra).empty() ? 0 : 1;
+    }
+    benchmark::DoNotOptimize(read);
+  }
+  state.counters["records"] = read;
+  state.counters["us_per_record"] = benchmark::Counter(static_cast<double>(records) * static_cast<double>(state.iterations()),
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_RecordHomologies)->Arg(2200)->Arg(4400)->Arg(8800)->Arg(17661)->Unit(benchmark::kMillisecond);

@@ -559,11 +559,16 @@ bool DenseSmallSmithForm(const std::vector<TSparseRow>& sparse, std::uint32_t co
   std::vector<std::uint64_t> diagonal;
   const std::size_t limit = std::min(rows, columns);
   for (std::size_t r = 0; r < limit; ++r) {
-    // The smallest entry left comes to the corner.
+    // The smallest entry left comes to the corner; the first unit met is
+    // one (most relation matrices are nearly all units), so the scan ends
+    // there.
     std::size_t pi = rows, pj = columns;
-    for (std::size_t i = r; i < rows; ++i)
+    for (std::size_t i = r; i < rows && (pi == rows || magnitude(at(pi, pj)) != 1); ++i)
       for (std::size_t j = r; j < columns; ++j)
-        if (at(i, j) != 0 && (pi == rows || magnitude(at(i, j)) < magnitude(at(pi, pj)))) pi = i, pj = j;
+        if (at(i, j) != 0 && (pi == rows || magnitude(at(i, j)) < magnitude(at(pi, pj)))) {
+          pi = i, pj = j;
+          if (magnitude(at(pi, pj)) == 1) break;
+        }
     if (pi == rows) break;
     for (;;) {
       if (pi != r)
@@ -592,9 +597,10 @@ bool DenseSmallSmithForm(const std::vector<TSparseRow>& sparse, std::uint32_t co
     }
     diagonal.push_back(magnitude(at(r, r)));
   }
-  // The diagonal in divisibility order: gcd and lcm in place of each pair.
+  // The diagonal in divisibility order: gcd and lcm in place of each pair
+  // (a 1 changes no pair it is in).
   for (std::size_t i = 0; i < diagonal.size(); ++i) {
-    for (std::size_t j = i + 1; j < diagonal.size(); ++j) {
+    for (std::size_t j = i + 1; j < diagonal.size() && diagonal[i] != 1; ++j) {
       const std::uint64_t g = std::gcd(diagonal[i], diagonal[j]);
       std::uint64_t l = 0;
       if (__builtin_mul_overflow(diagonal[i] / g, diagonal[j], &l)) return false;

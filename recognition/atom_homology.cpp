@@ -51,39 +51,48 @@ struct TFacePresentation {
   std::vector<TSparseRow> rows;
 };
 
-TFacePresentation FacePresentation(const TTetrahedronList& tetrahedra) {
+// TetrahedronEdgeIndex as a table, for the walks around edges.
+constexpr std::int8_t kWalkEdgeOfCorners[4][4] = {{-1, 0, 1, 2}, {0, -1, 3, 4}, {1, 3, -1, 5}, {2, 4, 5, -1}};
+
+// The presentation, or false when the triangulation is not connected (the
+// tree does not reach every tetrahedron). Every face must be glued. Runs
+// once per record of the atom table when the table's homologies are first
+// asked for, so it keeps to flat arrays and one allocation per row.
+bool FacePresentation(const TTetrahedronList& tetrahedra, TFacePresentation& presentation) {
   const int n = tetrahedra.Count();
-  TFacePresentation presentation;
-  // A spanning tree of the adjacency of tetrahedra: its face pairs are
-  // contracted, so they take no generator.
-  std::vector<bool> inTree(static_cast<std::size_t>(4 * n), false);
-  std::vector<bool> reached(static_cast<std::size_t>(n), false);
-  std::deque<int> waiting{0};
-  reached[0] = true;
-  while (!waiting.empty()) {
-    const int t = waiting.front();
-    waiting.pop_front();
+  const std::size_t sides = static_cast<std::size_t>(4 * n);
+  // A spanning tree of the adjacency of tetrahedra, breadth first: its face
+  // pairs are contracted, so they take no generator.
+  std::vector<char> inTree(sides, 0);
+  std::vector<char> reached(static_cast<std::size_t>(n), 0);
+  std::vector<int> waiting;
+  waiting.reserve(static_cast<std::size_t>(n));
+  waiting.push_back(0);
+  reached[0] = 1;
+  for (std::size_t head = 0; head < waiting.size(); ++head) {
+    const int t = waiting[head];
+    const TTetrahedron& tet = tetrahedra.At(t);
     for (int f = 0; f < 4; ++f) {
-      const TTetrahedron& tet = tetrahedra.At(t);
       const int next = tet.neighbour[f];
-      if (reached[static_cast<std::size_t>(next)]) continue;
-      reached[static_cast<std::size_t>(next)] = true;
+      if (reached[static_cast<std::size_t>(next)] != 0) continue;
+      reached[static_cast<std::size_t>(next)] = 1;
       waiting.push_back(next);
-      inTree[static_cast<std::size_t>(4 * t + f)] = true;
-      inTree[static_cast<std::size_t>(4 * next + tet.gluing[f][static_cast<std::size_t>(f)])] = true;
+      inTree[static_cast<std::size_t>(4 * t + f)] = 1;
+      inTree[static_cast<std::size_t>(4 * next + tet.gluing[f][static_cast<std::size_t>(f)])] = 1;
     }
   }
+  if (waiting.size() != static_cast<std::size_t>(n)) return false;
   // One generator per other glued pair of faces, leading from the side met
   // first (in the order of tetrahedra and faces) to its partner.
   std::vector<std::int64_t>& generator = presentation.generator;
   std::vector<int>& sign = presentation.sign;
-  generator.assign(static_cast<std::size_t>(4 * n), -1);
-  sign.assign(static_cast<std::size_t>(4 * n), 0);
+  generator.assign(sides, -1);
+  sign.assign(sides, 0);
   for (int t = 0; t < n; ++t) {
+    const TTetrahedron& tet = tetrahedra.At(t);
     for (int f = 0; f < 4; ++f) {
       const std::size_t side = static_cast<std::size_t>(4 * t + f);
-      if (generator[side] >= 0 || inTree[side]) continue;
-      const TTetrahedron& tet = tetrahedra.At(t);
+      if (generator[side] >= 0 || inTree[side] != 0) continue;
       const std::size_t other = static_cast<std::size_t>(4 * tet.neighbour[f] + tet.gluing[f][static_cast<std::size_t>(f)]);
       generator[side] = generator[other] = presentation.generators++;
       sign[side] = 1;
@@ -95,22 +104,24 @@ TFacePresentation FacePresentation(const TTetrahedronList& tetrahedra) {
   // and out through its other face holding the edge, until the first
   // tetrahedron edge comes round again.
   TStopPoll poll(256);
-  std::vector<bool> walked(static_cast<std::size_t>(6 * n), false);
+  std::vector<char> walked(static_cast<std::size_t>(6 * n), 0);
+  presentation.rows.reserve(static_cast<std::size_t>(n) + 1);
+  TSparseRow row;
   for (int t0 = 0; t0 < n; ++t0) {
     for (int e0 = 0; e0 < 6; ++e0) {
-      if (walked[static_cast<std::size_t>(6 * t0 + e0)]) continue;
+      if (walked[static_cast<std::size_t>(6 * t0 + e0)] != 0) continue;
       int t = t0;
       int a = kTetrahedronEdgeCorners[e0][0];
       int b = kTetrahedronEdgeCorners[e0][1];
       // Out first through the face opposite the least corner off the edge.
       int out = 0;
       while (out == a || out == b) ++out;
-      TSparseRow row;
+      row.clear();
       for (int steps = 0; steps <= 6 * n; ++steps) {
         poll.Step();
-        walked[static_cast<std::size_t>(6 * t + TetrahedronEdgeIndex(a, b))] = true;
+        walked[static_cast<std::size_t>(6 * t + kWalkEdgeOfCorners[a][b])] = 1;
         const std::size_t side = static_cast<std::size_t>(4 * t + out);
-        if (!inTree[side]) row.push_back({static_cast<std::uint32_t>(generator[side]), sign[side]});
+        if (inTree[side] == 0) row.push_back({static_cast<std::uint32_t>(generator[side]), sign[side]});
         const TTetrahedron& tet = tetrahedra.At(t);
         const TVertexMap& map = tet.gluing[out];
         const int in = map[static_cast<std::size_t>(out)];
@@ -118,13 +129,13 @@ TFacePresentation FacePresentation(const TTetrahedronList& tetrahedra) {
         a = map[static_cast<std::size_t>(a)];
         b = map[static_cast<std::size_t>(b)];
         out = 6 - a - b - in;
-        if (walked[static_cast<std::size_t>(6 * t + TetrahedronEdgeIndex(a, b))]) break;
+        if (walked[static_cast<std::size_t>(6 * t + kWalkEdgeOfCorners[a][b])] != 0) break;
       }
       SortSparseRow(row);
-      if (!row.empty()) presentation.rows.push_back(std::move(row));
+      if (!row.empty()) presentation.rows.push_back(row);
     }
   }
-  return presentation;
+  return true;
 }
 
 std::string HomologyTextOfPresentation(const TFacePresentation& presentation) {
@@ -208,14 +219,16 @@ constexpr int kMostCoverBasis = 3;
 }  // namespace
 
 std::string TriangulationHomologyText(const TTetrahedronList& tetrahedra) {
-  if (tetrahedra.Count() < 1 || !tetrahedra.IsClosed() || !tetrahedra.IsConnected()) return {};
-  return HomologyTextOfPresentation(FacePresentation(tetrahedra));
+  TFacePresentation presentation;
+  if (tetrahedra.Count() < 1 || !tetrahedra.IsClosed() || !FacePresentation(tetrahedra, presentation)) return {};
+  return HomologyTextOfPresentation(presentation);
 }
 
 std::string CyclicCoverHomologyText(const TTetrahedronList& tetrahedra) {
   const int n = tetrahedra.Count();
-  if (n < 1 || n > kMostCoveredTetrahedra || !tetrahedra.IsClosed() || !tetrahedra.IsConnected()) return {};
-  const TFacePresentation presentation = FacePresentation(tetrahedra);
+  TFacePresentation presentation;
+  if (n < 1 || n > kMostCoveredTetrahedra || !tetrahedra.IsClosed() || !FacePresentation(tetrahedra, presentation))
+    return {};
   std::string text;
   for (const int p : {2, 3}) {
     const std::vector<std::vector<int>> basis = HomomorphismsModPrime(presentation, p);

@@ -51,6 +51,18 @@ TEST(AtomHomology, CensusValuesAndOtherTriangulations) {
     }
   }
   EXPECT_EQ(TriangulationHomologyText(TTetrahedronList{}), "");
+  // Two disjoint copies of a closed triangulation: not connected, no text.
+  const TTetrahedronList one = TetrahedraOfSignature("cPcbbbdxm");
+  const int n = one.Count();
+  TTetrahedronList two;
+  two.Reset(2 * n);
+  for (int t = 0; t < 2 * n; ++t) {
+    two.At(t) = one.At(t % n);
+    for (int f = 0; f < 4; ++f) two.At(t).neighbour[f] += (t / n) * n;
+  }
+  ASSERT_TRUE(two.IsClosed());
+  EXPECT_EQ(TriangulationHomologyText(two), "");
+  EXPECT_EQ(CyclicCoverHomologyText(two), "");
 }
 
 // Every manifold of the cusped census, against its census homology
