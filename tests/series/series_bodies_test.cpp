@@ -61,6 +61,20 @@ TEST(LineSeries, EveryLineIsAnItemAndBadOnesAreSaid) {
         "2 isomorphism signature(s) handled"},
        2,
        1},
+      // A census table's "signature<TAB>name" lines: each is refused with
+      // its line of the text (blank and comment lines counted) and what a
+      // line of a series may hold; a comment after a code is no name.
+      {"% census\ncPcbbbdxm\tm003\n\ncPcbbbiht m004\ncPcbbbiht % m004\n",
+       {"1:\tcPcbbbdxm\tm003\tError : line 2: unexpected 'm003' after the isomorphism signature (a line of a "
+        "series holds one code and nothing after it;",
+        "2:\tcPcbbbiht m004\tError : line 4: unexpected 'm004'", "3:\tcPcbbbiht % m004\t\tC(K4_1)"},
+       1,
+       2},
+      {"baaaabn\tL(5,2)\n",
+       {"1:\tbaaaabn\tL(5,2)\tError : line 1: unexpected 'L(5,2)' after the dehydrated description (a line of a "
+        "series"},
+       0,
+       1},
       // Crystallizations: S^3, RP^3 (their spines have two balls removed); a
       // line that is no code and a code that is no manifold are counted as
       // incorrect, each with its line.
