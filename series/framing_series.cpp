@@ -23,9 +23,11 @@
 // run visits (W range) x (tuples); each tuple of the right total costs one
 // recognition.
 #include <algorithm>
+#include <cctype>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -86,13 +88,40 @@ bool FindFramingKey(const std::string& text, const char* key, long long& value, 
 // Every "Framing<k>=const" names a component of the link, and after the
 // link's "end" stand only keys and comments. The refusal, or nothing.
 std::optional<std::string> CheckFramingKeys(const std::string& text, int components) {
-  for (std::size_t at = text.find("Framing"); at != std::string::npos; at = text.find("Framing", at + 1)) {
+  // Any "framing<digits>" followed by '=' or ':' is meant as a key. Only
+  // "Framing<k>=const" as written here fixes a component (the search is for
+  // that text), so another spelling, such as "Framing02=const", would leave
+  // the component free unseen: it is refused, and so is a key given twice.
+  std::string lower = text;
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  std::map<long long, std::size_t> seen;  // component -> where its key stands
+  for (std::size_t at = lower.find("framing"); at != std::string::npos; at = lower.find("framing", at + 1)) {
+    if (at > 0 && std::isalnum(static_cast<unsigned char>(text[at - 1])) != 0) continue;
+    std::size_t p = at + 7;
+    const std::size_t digits = p;
+    while (p < text.size() && std::isdigit(static_cast<unsigned char>(text[p])) != 0) ++p;
+    if (p == digits) continue;
+    std::size_t sign = p;
+    while (sign < text.size() && (text[sign] == ' ' || text[sign] == '\t')) ++sign;
+    if (sign >= text.size() || (text[sign] != '=' && text[sign] != ':')) continue;
+    const std::string line = "Error : line " + std::to_string(LineOfPosition(text, at)) + ": ";
     long long k = 0;
-    if (FixedFramingKeyAt(text, at, &k) == 0) continue;
+    const std::size_t length = FixedFramingKeyAt(text, at, &k);
+    const bool wordEnds = at + length >= text.size() || std::isalnum(static_cast<unsigned char>(text[at + length])) == 0;
+    if (length == 0 || text[digits] == '0' || !wordEnds) {
+      std::size_t end = text.size();
+      SeriesKeyValueAt(text, p, &end);
+      return line + "'" + text.substr(at, end - at) +
+             "' is no key of the framing series (a component k is fixed by Framing<k>=const, as written, k from 1 "
+             "without leading zeros)";
+    }
     if (k < 1 || k > components) {
-      return "Error : line " + std::to_string(LineOfPosition(text, at)) + ": Framing" + std::to_string(k) +
-             "=const names no component of the link (it has " + std::to_string(components) +
-             (components == 1 ? " component)" : " components)");
+      return line + "Framing" + std::to_string(k) + "=const names no component of the link (it has " +
+             std::to_string(components) + (components == 1 ? " component)" : " components)");
+    }
+    if (const auto [first, added] = seen.emplace(k, at); !added) {
+      return line + "Framing" + std::to_string(k) + "=const is given a second time (first on line " +
+             std::to_string(LineOfPosition(text, first->second)) + ")";
     }
   }
   std::size_t from = LinkBlockEndInText(text.c_str());

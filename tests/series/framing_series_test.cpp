@@ -165,7 +165,18 @@ TEST(FramingSeries, BadKeysAreRefusedWithTheirValues) {
                         // A key given twice: which value counts is not guessed.
                         Case{"% MaxSumOfTails=1\n% MaxSumOfTails=3\n" + unknot,
                              "line 2: MaxSumOfTails is given a second time (first on line 1)"},
-                        Case{unknot + "TimeLimit=3\nTimeLimit=3\n", "line 3: TimeLimit is given a second time"}}) {
+                        Case{unknot + "TimeLimit=3\nTimeLimit=3\n", "line 3: TimeLimit is given a second time"},
+                        // So is a component's key, and a key spelt otherwise
+                        // than the search for "Framing1=const" finds (it would
+                        // leave the component free unseen).
+                        Case{"% Framing1=const\n" + unknot + "Framing1=const\n",
+                             "line 3: Framing1=const is given a second time (first on line 1)"},
+                        Case{unknot + "Framing01=const\n",
+                             "line 2: 'Framing01=const' is no key of the framing series (a component k is fixed by "
+                             "Framing<k>=const"},
+                        Case{"% framing1=const\n" + unknot, "line 1: 'framing1=const' is no key"},
+                        Case{unknot + "Framing1 = const\n", "line 2: 'Framing1 = const' is no key"},
+                        Case{unknot + "Framing1=constant\n", "line 2: 'Framing1=constant' is no key"}}) {
     TOptionValues options = DefaultOptions();
     TOutput output;
     TSeriesRunner runner(options, output);
