@@ -40,7 +40,7 @@ constexpr std::size_t kLoopWord = 4;
 constexpr std::size_t kRestartWord = 8;
 constexpr std::size_t kSingleCopyWord = 12;
 constexpr std::size_t kGraphCountWord = 16;
-constexpr std::size_t kTriples = 20;
+constexpr std::size_t kTripleBlock = 20;
 constexpr std::size_t kTripleRecords = 35;
 constexpr std::size_t kLevelTables = 160;
 constexpr std::size_t kTableRow = 300;
@@ -56,7 +56,7 @@ constexpr std::uint32_t kMaxNameLength = 255;
 void PutWord(std::string& out, std::size_t at, std::uint32_t value) {
   for (std::size_t b = 0; b < 4; ++b) out[at + b] = static_cast<char>((value >> (8 * b)) & 0xFF);
 }
-std::uint32_t WordAt(std::string_view bytes, std::size_t at) {
+std::uint32_t CheckpointWordAt(std::string_view bytes, std::size_t at) {
   std::uint32_t value = 0;
   for (std::size_t b = 0; b < 4; ++b) value |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + b])) << (8 * b);
   return value;
@@ -130,7 +130,7 @@ std::string SerializeGraphEnumerationState(const TGraphEnumerationState& state) 
   // the reader then refuses.
   const std::size_t cells = static_cast<std::size_t>(n) * n;
   if (state.current && state.current->multiplicity.size() == cells && cells <= kTableRow) {
-    out.replace(kTriples, kTripleRecords * 4, TripleBytes(*state.current));
+    out.replace(kTripleBlock, kTripleRecords * 4, TripleBytes(*state.current));
     for (std::size_t cell = 0; cell < cells; ++cell)
       out[kFurtherTables + cell] = static_cast<char>(state.current->multiplicity[cell]);
   }
@@ -156,34 +156,34 @@ std::optional<TGraphEnumerationState> ParseGraphEnumerationState(std::string_vie
                              std::to_string(kStateFileSize) + " of its layout (cut short, or no checkpoint)");
   }
   TGraphEnumerationState state;
-  const std::uint32_t vertices = WordAt(bytes, 0);
+  const std::uint32_t vertices = CheckpointWordAt(bytes, 0);
   if (vertices < 1 || vertices > kMaxFourValentGraphVertices)
     return Refuse(error, "the checkpoint's number of vertices " + std::to_string(vertices) + " is out of range 1..14");
   state.vertices = static_cast<int>(vertices);
-  if (WordAt(bytes, kRunBlock) != vertices)
+  if (CheckpointWordAt(bytes, kRunBlock) != vertices)
     return Refuse(error, "the checkpoint's two numbers of vertices differ");
-  const std::uint32_t firstLoop = WordAt(bytes, kRunBlock + 4);
-  const std::uint32_t lastLoop = WordAt(bytes, kRunBlock + 8);
-  const std::uint32_t loopCount = WordAt(bytes, kLoopWord);
+  const std::uint32_t firstLoop = CheckpointWordAt(bytes, kRunBlock + 4);
+  const std::uint32_t lastLoop = CheckpointWordAt(bytes, kRunBlock + 8);
+  const std::uint32_t loopCount = CheckpointWordAt(bytes, kLoopWord);
   if (firstLoop > lastLoop || lastLoop > 2 * vertices || loopCount < firstLoop || loopCount > lastLoop + 1)
     return Refuse(error, "the checkpoint's loop counts are inconsistent");
   state.firstLoop = static_cast<int>(firstLoop);
   state.lastLoop = static_cast<int>(lastLoop);
   state.loopCount = static_cast<int>(loopCount);
-  const std::uint32_t restart = WordAt(bytes, kRestartWord);
+  const std::uint32_t restart = CheckpointWordAt(bytes, kRestartWord);
   if (restart != 0 && restart != 0xFFFFFFFFU)
     return Refuse(error, "the checkpoint's restart word is " + std::to_string(restart) + ", neither -1 nor 0");
   for (const std::size_t flag : {kSingleCopyWord, kOutsideFlagWord})
-    if (const std::uint32_t value = WordAt(bytes, flag); value > 1)
+    if (const std::uint32_t value = CheckpointWordAt(bytes, flag); value > 1)
       return Refuse(error, "the checkpoint's flag at byte " + std::to_string(flag) + " is " + std::to_string(value));
   for (std::size_t at = kLevelFlags; at < kLevelFlags + kBlockWords * kFlagsPerLevel; ++at)
     if (static_cast<unsigned char>(bytes[at]) > 1)
       return Refuse(error, "the checkpoint's level flag at byte " + std::to_string(at) + " is neither 0 nor 1");
-  state.graphCount = WordAt(bytes, kGraphCountWord);
+  state.graphCount = CheckpointWordAt(bytes, kGraphCountWord);
   state.graphsByLoops.assign(2 * vertices + 1, 0);
   std::uint64_t sum = 0;
   for (std::size_t k = 0; k < kBlockWords; ++k) {
-    const std::uint32_t count = WordAt(bytes, kCountsBlock + 4 * k);
+    const std::uint32_t count = CheckpointWordAt(bytes, kCountsBlock + 4 * k);
     if (k < state.graphsByLoops.size())
       state.graphsByLoops[k] = count;
     else if (count != 0)
@@ -191,8 +191,8 @@ std::optional<TGraphEnumerationState> ParseGraphEnumerationState(std::string_vie
     sum += count;
   }
   if (sum != state.graphCount) return Refuse(error, "the checkpoint's graph counts do not add up");
-  state.graphFileLength = WordAt(bytes, kRunBlock + 12) | (static_cast<std::uint64_t>(WordAt(bytes, kRunBlock + 16)) << 32);
-  const std::uint32_t nameLength = WordAt(bytes, kRunBlock + 20);
+  state.graphFileLength = CheckpointWordAt(bytes, kRunBlock + 12) | (static_cast<std::uint64_t>(CheckpointWordAt(bytes, kRunBlock + 16)) << 32);
+  const std::uint32_t nameLength = CheckpointWordAt(bytes, kRunBlock + 20);
   if (nameLength > kMaxNameLength)
     return Refuse(error, "the checkpoint's graph file name is " + std::to_string(nameLength) + " bytes long");
   state.graphFileName = std::string(bytes.substr(kLevelTables, nameLength));
@@ -207,7 +207,7 @@ std::optional<TGraphEnumerationState> ParseGraphEnumerationState(std::string_vie
       if (m > 4) return Refuse(error, "the checkpoint's current graph is not a graph of this enumeration");
     if (graph.Loops() != state.loopCount || !IsCanonicalFourValentGraph(graph))
       return Refuse(error, "the checkpoint's current graph is not a graph of this enumeration");
-    if (bytes.substr(kTriples, kTripleRecords * 4) != TripleBytes(graph))
+    if (bytes.substr(kTripleBlock, kTripleRecords * 4) != TripleBytes(graph))
       return Refuse(error, "the checkpoint's code triples are not those of its current graph");
     state.current = std::move(graph);
   }

@@ -310,6 +310,13 @@ int TSeriesRunner::Recognise(const std::string& text, int position, std::string*
     driver.SetSeriesSchedule(schedule);
     // The spine was parsed for this item alone.
     const TRecognitionOutcome outcome = driver.RecognizeOwnSpine(*spine);
+    // An item that ran to the end of its time without meeting a single
+    // presentation is said, not left out of the report unseen.
+    if (outcome.entryIndex < 0 && outcome.outOfTime != 0) {
+      itemError_ = "Error : nothing found within the time limit (MaxAllVariantsTime=" +
+                   std::to_string(timeLimit_.count() / 1000) +
+                   " s of processor time, five times that for an item that has found nothing)";
+    }
     // The entry made by this item gets the item as its text (SetEntryText
     // keeps a text the entry has).
     if (outcome.entryIndex >= 0) table_->SetEntryText(outcome.entryIndex, text);
@@ -864,7 +871,7 @@ void TSeriesRunner::RunLineSeries(int kind, std::string_view text) {
     const int entry = Recognise(line, static_cast<int>(i), &report, inspect);
     table_->SetSourceComplexity(-1);
     if (stopped_) break;
-    if (!parsed) {
+    if (!parsed || (entry < 0 && !itemError_.empty())) {
       BadItemLine(i, line, itemError_);
       ListItemDone(i);
       continue;

@@ -88,19 +88,19 @@ TEST(TableGroups, GroupsAreHeadedByComplexityAndOverTheWholeTable) {
 // type, or the latter alone) and the total after them.
 using TCountBlock = std::map<std::string, unsigned>;
 
-struct TCounts {
+struct TReportCounts {
   std::vector<TCountBlock> blocks;
   unsigned total = 0;
 };
 
-unsigned Sum(const TCountBlock& block) {
+unsigned SumOfCounts(const TCountBlock& block) {
   unsigned sum = 0;
   for (const auto& [name, n] : block) sum += n;
   return sum;
 }
 
-TCounts CountsAfter(const std::string& report, const std::string& from) {
-  TCounts counts;
+TReportCounts CountsAfter(const std::string& report, const std::string& from) {
+  TReportCounts counts;
   const std::size_t at = report.find(from);
   if (at == std::string::npos) return counts;
   const std::size_t total = report.find("Total  ", at);
@@ -139,10 +139,10 @@ TEST(TableGroups, EveryEntryIsCountedInOneTypeAndOneGeometry) {
   const TCountBlock types = {{"Lens", 1},         {"Seifert", 1},   {"Stallings with fiber a torus", 0},
                              {"Compound", 2},     {"Dehn fillings", 4}, {"Reducible", 0},
                              {"Unrecognized", 0}};
-  const TCounts whole = CountsAfter(report, "Manifolds\t8\r\n");
+  const TReportCounts whole = CountsAfter(report, "Manifolds\t8\r\n");
   ASSERT_EQ(whole.blocks.size(), 2U) << report;
   EXPECT_EQ(whole.total, 8U) << report;
-  EXPECT_EQ(Sum(whole.blocks[0]), 8U) << report;
+  EXPECT_EQ(SumOfCounts(whole.blocks[0]), 8U) << report;
   EXPECT_EQ(whole.blocks[1], types) << report;
   // m003, m004, the Weeks manifold and the filling are hyperbolic; the
   // trefoil's exterior has no geometry computed.
@@ -151,15 +151,15 @@ TEST(TableGroups, EveryEntryIsCountedInOneTypeAndOneGeometry) {
   EXPECT_EQ(whole.blocks[0].at("Nongeometric"), 1U) << report;
 
   // Complexity 2: the Seifert manifold, the trefoil's exterior, m004, m003.
-  const TCounts two = CountsAfter(report, "=\r\n\r\nComplexity 2\r\n\r\n");
+  const TReportCounts two = CountsAfter(report, "=\r\n\r\nComplexity 2\r\n\r\n");
   ASSERT_EQ(two.blocks.size(), 2U) << report;
   EXPECT_EQ(two.total, 4U) << report;
-  EXPECT_EQ(Sum(two.blocks[0]), 4U) << report;
-  EXPECT_EQ(Sum(two.blocks[1]), 4U) << report;
+  EXPECT_EQ(SumOfCounts(two.blocks[0]), 4U) << report;
+  EXPECT_EQ(SumOfCounts(two.blocks[1]), 4U) << report;
   EXPECT_EQ(two.blocks[1].at("Dehn fillings"), 2U) << report;
   EXPECT_EQ(two.blocks[0].at("Hyperbolic"), 2U) << report;
 
-  const TCounts ordered = CountsAfter(report, "Table ordered only by parameters of manifolds:\r\n\r\n");
+  const TReportCounts ordered = CountsAfter(report, "Table ordered only by parameters of manifolds:\r\n\r\n");
   ASSERT_EQ(ordered.blocks.size(), 1U) << report;
   EXPECT_EQ(ordered.blocks[0], types) << report;
 
