@@ -18,7 +18,7 @@ class TStopDeadlineScope {
   TStopDeadlineScope& operator=(const TStopDeadlineScope&) = delete;
 
   // Moves the deadline of this scope (a limit that depends on what the work
-  // has found so far).
+  // has found so far); only while it is the innermost scope of its thread.
   void MoveTo(std::chrono::steady_clock::time_point deadline);
 
  private:

@@ -212,11 +212,12 @@ TRecognitionOutcome TRecognitionDriver::RecognizeOwnSpine(TSpine& base) {
     ~TLookUpHomologyScope() { table.SetLookUpHomology(nullptr); }
   } lookUpHomologyScope{table_};
   // A series item's time counts from here, the simplification that may
-  // come first included. The checks between moves and leaves end the search
-  // at the limit; a single step that runs past it (on a spine of tens of
+  // come first included. The checks at the leaves end the search at the
+  // limit; work that runs past it between two leaves (on a spine of tens of
   // thousands of vertices one step of the moves takes minutes) is ended by
   // the polls of the stop flag at five times the limit, the most any item
-  // may take, and the item then keeps what it found, as at the limit.
+  // may take (at the limit once it has a presentation to settle for), and
+  // the item then keeps what it found, as at the limit.
   if (inSeries_) start_ = clock_();
   std::optional<TStopDeadlineScope> deadline;
   if (inSeries_ && series_.timeLimit.count() > 0) {
@@ -568,10 +569,14 @@ bool TRecognitionDriver::FoundFinalPresentation() {
   if (state == 0) {
     const auto before = clock_();
     const auto realBefore = LimitClockNow();
-    table_.CompleteVolume(outcome_.entryIndex, *whole_);
+    {
+      // The volume's time does not count against the item, for its deadline
+      // either: the volume runs without one, and the deadline moves on.
+      std::optional<TStopDeadlineScope> noDeadline;
+      if (deadline_ != nullptr) noDeadline.emplace(std::chrono::steady_clock::time_point::max());
+      table_.CompleteVolume(outcome_.entryIndex, *whole_);
+    }
     start_ += clock_() - before;
-    // The volume's time does not count against the item, for its deadline
-    // either.
     if (deadline_ != nullptr) {
       deadlineAt_ += LimitClockNow() - realBefore;
       deadline_->MoveTo(deadlineAt_);
