@@ -85,7 +85,7 @@ static void BM_DetailGluingSearch(benchmark::State& state) {
 BENCHMARK(BM_DetailGluingSearch)->DenseRange(3, 5)->Unit(benchmark::kMillisecond);
 
 // The piece sweep with two pairs, stepped and estimated without lookups:
-// every fibre (a, b) with a up to 1597, 775,897 states.
+// every fibre (a, b) with a up to 243, 18,055 states.
 static void BM_PieceSweepTwoPairs(benchmark::State& state) {
   TBenchHeap heap;
   for (auto _ : state) {

@@ -1,5 +1,7 @@
 #include "foundation/stop_flags.h"
 
+#include "foundation/limit_clock.h"
+#include "foundation/stop_deadline.h"
 #include "foundation/stop_grace.h"
 
 namespace {
@@ -12,16 +14,59 @@ thread_local constinit const std::atomic<int>* tCallerStop = nullptr;
 thread_local constinit bool tGraceActive = false;
 thread_local std::chrono::steady_clock::time_point tGraceEnd{};
 
+// The deadline of the innermost TStopDeadlineScope of this thread, on the
+// clock of the search limits (the thread's processor time). The polls read
+// that clock every kDeadlineEvery-th time only, as some poll at every step;
+// once passed, the deadline stays seen until it moves.
+thread_local constinit bool tDeadlineActive = false;
+thread_local constinit bool tDeadlineSeen = false;
+thread_local constinit unsigned tDeadlinePolls = 0;
+thread_local std::chrono::steady_clock::time_point tDeadline{};
+constexpr unsigned kDeadlineEvery = 64;
+
+bool DeadlineSeenByPoll() {
+  if (!tDeadlineActive) return false;
+  if (!tDeadlineSeen && ++tDeadlinePolls >= kDeadlineEvery) {
+    tDeadlinePolls = 0;
+    tDeadlineSeen = LimitClockNow() >= tDeadline;
+  }
+  return tDeadlineSeen;
+}
+
 bool InGrace() { return tGraceActive && std::chrono::steady_clock::now() < tGraceEnd; }
 }  // namespace
 
 TStopFlags& StopFlags() { return gStopFlags; }
 
+bool IsStopFlagSet() {
+  return StopFlags().stop.load(std::memory_order_acquire) != 0 ||
+         (tCallerStop != nullptr && tCallerStop->load(std::memory_order_acquire) != 0);
+}
+
+bool StopDeadlinePassed() { return tDeadlineActive && (tDeadlineSeen || LimitClockNow() >= tDeadline); }
+
 bool IsStopRequested() {
-  const bool requested = StopFlags().stop.load(std::memory_order_acquire) != 0 ||
-                         (tCallerStop != nullptr && tCallerStop->load(std::memory_order_acquire) != 0);
+  const bool requested = IsStopFlagSet() || DeadlineSeenByPoll();
   // The clock is read only when a stop is seen inside a grace scope.
   return requested && !InGrace();
+}
+
+TStopDeadlineScope::TStopDeadlineScope(std::chrono::steady_clock::time_point deadline)
+    : previous_(tDeadline), previousActive_(tDeadlineActive) {
+  tDeadline = deadline;
+  tDeadlineActive = true;
+  tDeadlineSeen = false;
+}
+
+TStopDeadlineScope::~TStopDeadlineScope() {
+  tDeadline = previous_;
+  tDeadlineActive = previousActive_;
+  tDeadlineSeen = false;
+}
+
+void TStopDeadlineScope::MoveTo(std::chrono::steady_clock::time_point deadline) {
+  tDeadline = deadline;
+  tDeadlineSeen = false;
 }
 
 TStopFlagScope::TStopFlagScope(const std::atomic<int>* flag) : previous_(tCallerStop) {

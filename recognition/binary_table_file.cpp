@@ -979,6 +979,8 @@ int TManifoldTable::LoadBinaryBytes(std::string_view bytes, const std::string& o
   std::swap(context_, fresh.context_);
   statistics_ = fresh.statistics_;
   sourceNames_.swap(fresh.sourceNames_);
+  sourceIndex_.clear();
+  sourceIndexed_ = 0;
   lastItem_ = fresh.lastItem_;
   lastSeries_ = fresh.lastSeries_;
   // The key index pointed into the entries just dropped.

@@ -4,6 +4,7 @@
 
 #include "foundation/output.h"
 #include "foundation/status_reporter.h"
+#include "foundation/stop_deadline.h"
 #include "foundation/stop_flags.h"
 #include "foundation/stop_grace.h"
 #include "foundation/stop_poll.h"
@@ -210,9 +211,27 @@ TRecognitionOutcome TRecognitionDriver::RecognizeOwnSpine(TSpine& base) {
     TManifoldTable& table;
     ~TLookUpHomologyScope() { table.SetLookUpHomology(nullptr); }
   } lookUpHomologyScope{table_};
+  // A series item's time counts from here, the simplification that may
+  // come first included. The checks at the leaves end the search at the
+  // limit; work that runs past it between two leaves (on a spine of tens of
+  // thousands of vertices one step of the moves takes minutes) is ended by
+  // the polls of the stop flag at five times the limit, the most any item
+  // may take (at the limit once it has a presentation to settle for), and
+  // the item then keeps what it found, as at the limit.
+  if (inSeries_) start_ = clock_();
+  std::optional<TStopDeadlineScope> deadline;
+  if (inSeries_ && series_.timeLimit.count() > 0) {
+    deadlineAt_ = LimitClockNow() + 5 * series_.timeLimit;
+    deadlineTightened_ = false;
+    deadline.emplace(deadlineAt_);
+    deadline_ = &*deadline;
+  }
+  struct TDeadlineSlot {
+    TStopDeadlineScope*& slot;
+    ~TDeadlineSlot() { slot = nullptr; }
+  } deadlineSlot{deadline_};
   try {
     if (inSeries_ && (mode_ == kModeSimplifyOnly || mode_ == kModeCompareOnly)) {
-      start_ = clock_();
       if (simplifyFirst_ != 0 || mode_ == kModeSimplifyOnly) {
         SimplifySpineForTable(base, outcome_.entryIndex);
       } else {
@@ -241,11 +260,20 @@ TRecognitionOutcome TRecognitionDriver::RecognizeOwnSpine(TSpine& base) {
         RunStages(*start);
     }
   } catch (const TComputationStopped&) {
+    CompareOnlyFlag = 0;
+    // The item's deadline, not the user: the search ends with what it found.
+    const bool timedOut =
+        deadline_ != nullptr && StopDeadlinePassed() && !IsStopFlagSet() && (stop_ == nullptr || stop_->load() == 0);
+    if (timedOut) {
+      outcome_.outOfTime = 1;
+      deadline_ = nullptr;
+      deadline.reset();
+      return FinishOutcome(base);
+    }
     // A stopped run still completes the entry it has made, for a short
     // while: the stop has been taken, and what the completion does not
     // finish in that time (the volume) is left out. A series undoes the item
     // it stopped, so its entry is not completed.
-    CompareOnlyFlag = 0;
     outcome_.stopped = 1;
     if (outcome_.entryIndex != -1 && !inSeries_) {
       TStopGraceScope grace(kStoppedMergeGrace);
@@ -256,6 +284,13 @@ TRecognitionOutcome TRecognitionDriver::RecognizeOwnSpine(TSpine& base) {
     }
     throw;
   }
+  deadline_ = nullptr;
+  deadline.reset();
+  return FinishOutcome(base);
+}
+
+// The entry made is completed (its volume, its surfaces) outside any limit.
+TRecognitionOutcome TRecognitionDriver::FinishOutcome(TSpine& base) {
   if (outcome_.entryIndex != -1) {
     // The surface search reads the homology of the spine; a series that
     // searches computes it even for a spine too big for the table's own.
@@ -318,7 +353,6 @@ void TRecognitionDriver::RunStages(const TSpine& start) {
 }
 
 void TRecognitionDriver::RunSeriesPasses(const TSpine& base) {
-  start_ = clock_();
   auto run = [&](const TStagePreset& preset, int nested, int piercingsOnly) {
     ThrowIfStopped();
     TWorkSpine currentSpine;
@@ -534,8 +568,19 @@ bool TRecognitionDriver::FoundFinalPresentation() {
   int state = table_.FillingVolumeState(outcome_.entryIndex);
   if (state == 0) {
     const auto before = clock_();
-    table_.CompleteVolume(outcome_.entryIndex, *whole_);
+    const auto realBefore = LimitClockNow();
+    {
+      // The volume's time does not count against the item, for its deadline
+      // either: the volume runs without one, and the deadline moves on.
+      std::optional<TStopDeadlineScope> noDeadline;
+      if (deadline_ != nullptr) noDeadline.emplace(std::chrono::steady_clock::time_point::max());
+      table_.CompleteVolume(outcome_.entryIndex, *whole_);
+    }
     start_ += clock_() - before;
+    if (deadline_ != nullptr) {
+      deadlineAt_ += LimitClockNow() - realBefore;
+      deadline_->MoveTo(deadlineAt_);
+    }
     state = table_.FillingVolumeState(outcome_.entryIndex);
   }
   return state != 2;
@@ -566,6 +611,27 @@ int TRecognitionDriver::OutOfTime() {
   if (elapsed <= series_.timeLimit) return 0;
   if (SimplifyOnlyRun == 0 && elapsed <= 5 * series_.timeLimit && !FoundFinalPresentation()) return 0;
   return 1;
+}
+
+// Once the item holds a presentation to settle for, its deadline is the
+// limit itself, as for the checks at the leaves; the volume of a filling not
+// computed yet leaves it at five times (it is computed at the limit, and a
+// failed one lets the item search on).
+void TRecognitionDriver::TightenDeadline() {
+  if (deadline_ == nullptr || deadlineTightened_ || outcome_.presentations + presentationsAside_ == 0) return;
+  if (whole_ != nullptr && SimplifyOnlyRun == 0 && outcome_.entryIndex != -1) {
+    const int state = table_.FillingVolumeState(outcome_.entryIndex);
+    if (state == 0 || state == 2) return;
+  }
+  deadlineTightened_ = true;
+  deadlineAt_ -= 4 * series_.timeLimit;
+  deadline_->MoveTo(deadlineAt_);
+}
+
+bool TRecognitionDriver::ItemOutOfTime() {
+  if (!inSeries_ || OutOfTime() == 0) return false;
+  outcome_.outOfTime = 1;
+  return true;
 }
 
 int TRecognitionDriver::Leaf(TSpine& current, int depth, const TPass& pass) {
@@ -629,7 +695,8 @@ int TRecognitionDriver::Leaf(TSpine& current, int depth, const TPass& pass) {
                     (code == kLookupRecognised || code == kLookupTrivialRejected ||
                      code == kLookupReducibleRejected || code == kLookupNewTyped || code == kLookupPresentationAdded));
   if (hit) ReportHit(current);
-  if (OutOfTime() != 0) return 1;
+  TightenDeadline();
+  if (inSeries_ ? ItemOutOfTime() : OutOfTime() != 0) return 1;
   return EndsSearch(pass, code);
 }
 

@@ -51,6 +51,7 @@ struct TRecognitionOutcome {
   int endedEarly = 0;     // a repeated stage changed nothing
   int keptVertices = -1;  // vertices of the kept simplest spine (-1: none kept)
   int stopped = 0;        // a stop request ended the search
+  int outOfTime = 0;      // a series item's time ran out before its search ended
 };
 
 // How long the completion of a stopped search (the homology and volume of
@@ -67,6 +68,8 @@ inline constexpr std::chrono::milliseconds kStoppedMergeGrace{200};
 // that has met only such a filling adds one pass of level 3 (every move,
 // the polygon moves and the nested pass) when its own passes stopped short
 // of it.
+class TStopDeadlineScope;
+
 struct TSeriesSchedule {
   int step = 2;
   int useOnlyFirst = 0;
@@ -186,6 +189,10 @@ class TRecognitionDriver {
   void ReportProgress();
   void ReportHit(TSpine& leaf);
   int OutOfTime();
+  TRecognitionOutcome FinishOutcome(TSpine& base);
+  void TightenDeadline();
+  // OutOfTime for a series item; false outside a series.
+  bool ItemOutOfTime();
   bool FoundFinalPresentation();
   bool HasPartToSearchFor(const TManifoldDescription* head);
   bool SettledWithoutMain();
@@ -208,6 +215,11 @@ class TRecognitionDriver {
   TSeriesSchedule series_;
   TClock clock_ = [] { return LimitClockNow(); };
   std::chrono::steady_clock::time_point start_{};
+  // A series item's deadline (five times its limit, on the limit clock),
+  // while the item runs; null otherwise.
+  TStopDeadlineScope* deadline_ = nullptr;
+  std::chrono::steady_clock::time_point deadlineAt_{};
+  bool deadlineTightened_ = false;  // brought to the limit itself
   // The input spine while Recognize runs: the volume of the entry is that
   // of the whole manifold, not of a leaf (whose pieces were cut off).
   TSpine* whole_ = nullptr;

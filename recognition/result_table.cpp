@@ -201,12 +201,17 @@ int TManifoldTable::GetReportKind() const {
 }
 
 void TManifoldTable::SetCurrentSourceName(const std::string& name) {
-  auto it = std::find(sourceNames_.begin(), sourceNames_.end(), name);
-  if (it == sourceNames_.end()) {
+  // A load swaps the list whole; the index then starts again.
+  if (sourceIndexed_ > sourceNames_.size()) sourceIndexed_ = 0;
+  if (sourceIndexed_ == 0) sourceIndex_.clear();
+  for (; sourceIndexed_ < sourceNames_.size(); ++sourceIndexed_)
+    sourceIndex_.emplace(sourceNames_[sourceIndexed_], static_cast<int>(sourceIndexed_));
+  auto [it, added] = sourceIndex_.emplace(name, static_cast<int>(sourceNames_.size()));
+  if (added) {
     sourceNames_.push_back(name);
-    it = sourceNames_.end() - 1;
+    sourceIndexed_ = sourceNames_.size();
   }
-  currentSource_ = static_cast<int>(it - sourceNames_.begin());
+  currentSource_ = it->second;
 }
 
 void TManifoldTable::SetSourcePosition(int position, int subposition) {

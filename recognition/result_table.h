@@ -440,6 +440,11 @@ class TManifoldTable {
   int mode_ = kModeTillMain;
   std::vector<TEntry> entries_;
   std::vector<std::string> sourceNames_;
+  // Name -> its index in sourceNames_, for the first sourceIndexed_ names: a
+  // list of signatures names every item, so a scan per item would be
+  // quadratic.
+  std::unordered_map<std::string, int> sourceIndex_;
+  std::size_t sourceIndexed_ = 0;
   int currentSource_ = -1;
   int lastItem_ = 0;
   std::uint32_t lastSeries_ = 0;

@@ -48,8 +48,8 @@ constexpr int kGroupTableHeadingId = 9677;
 constexpr int kSourceListHeadingId = 9679;
 constexpr int kNoneId = 3028;
 
-constexpr int kS3Geometry = 0;  // index only; S^3 is counted by type
 constexpr int kTableElliptic = 5;
+constexpr int kHyperbolicGeometry = 9;
 
 void Append(TReportText& output, const std::string& text) { output.AppendText(text); }
 
@@ -58,16 +58,71 @@ bool InComplexity(TManifoldTable& table, int i, int complexity) {
   return complexity == -1 || table.GetEntry(i)->GetComplexity() == complexity;
 }
 
-// The type an entry is counted under: 0 when it is reducible or has
-// S^2xS^1 summands or solid tori (those are counted apart).
-int CountedType(TManifoldDescription& d, bool& reducible) {
-  reducible = d.IsReducible() != 0;
+// ---- Classes ----
+// Every entry is counted in one line of the counts by type, put in one group
+// of the listing and counted in one geometry, all three read from the same
+// class, whatever presentation heads the entry: a knot exterior "C(K4_1)",
+// an open census atom "Q2_1" and a surgery on a link are table atoms like
+// the Dehn fillings, and a graph manifold with open tori is a compound.
+enum : int {
+  kClassNone = 0,
+  kClassSphere,
+  kClassLens,
+  kClassSeifert,
+  kClassStallings,
+  kClassCompound,
+  kClassTableAtom,
+  kClassReducible,
+  kClassUnrecognised,
+};
+
+int ClassOfTypeCode(int type) {
+  if (IsCompoundTypeCode(type)) return kClassCompound;
+  switch (type) {
+    case kTrivialCode: return kClassSphere;
+    case kLensCode: return kClassLens;
+    case kSeifertCode: return kClassSeifert;
+    case kBundleCode: return kClassStallings;
+    case kFilledAtomCode:
+    case kMultiFilledAtomCode:
+    case kTableAtomCode:
+    case 15:  // an atom with every one of its tori open
+    case kFreeMultiFilledAtomCode:
+    case 17:  // an atom with some tori filled and several open
+      return kClassTableAtom;
+    case kSpineRecordCode:
+    case kUnrecognizedCode: return kClassUnrecognised;
+    default: return kClassNone;
+  }
+}
+
+int EntryClass(TManifoldTable& table, int i) {
+  TManifoldDescription& head = *table.GetEntry(i);
+  if (head.IsReducible() == 1) return kClassReducible;
   int balls = 0;
   int s2xs1 = 0;
   int solidTori = 0;
-  d.GetBoundaryCounts(balls, s2xs1, solidTori);
-  if (reducible || s2xs1 > 0 || solidTori > 0) return 0;
-  return d.GetTypeCode();
+  head.GetBoundaryCounts(balls, s2xs1, solidTori);
+  // The one irreducible manifold with a solid torus cut off is the solid
+  // torus itself, Seifert fibred over the disc without exceptional fibres.
+  if (solidTori > 0 && head.GetTypeCode() == kTrivialCode) return kClassSeifert;
+  for (int p = 0; p < table.CountEntryPresentations(i); ++p)
+    if (const int c = ClassOfTypeCode(table.GetEntry(i, p)->GetTypeCode()); c != kClassNone) return c;
+  return kClassNone;
+}
+
+// The geometry an entry is counted in (0 unknown). A presentation as an atom
+// of the table with all its tori open makes it hyperbolic: the table holds
+// cusped hyperbolic manifolds only. Fillings stay hyperbolic only by their
+// computed volume, as exceptional fillings exist.
+int EntryGeometry(TManifoldTable& table, int i) {
+  const int g = table.GetEntry(i)->GetGeometry();
+  if (g >= 1 && g <= 9) return g;
+  for (int p = 0; p < table.CountEntryPresentations(i); ++p) {
+    const int type = table.GetEntry(i, p)->GetTypeCode();
+    if (type == kTableAtomCode || type == 15) return kHyperbolicGeometry;
+  }
+  return 0;
 }
 
 void PrintGeometryCounts(TReportText& output, TManifoldTable& table, int complexity) {
@@ -78,14 +133,11 @@ void PrintGeometryCounts(TReportText& output, TManifoldTable& table, int complex
   unsigned reducible = 0;
   for (int i = 0; i < table.CountEntries(); ++i) {
     if (!InComplexity(table, i, complexity)) continue;
-    TManifoldDescription& d = *table.GetEntry(i);
-    bool isReducible = false;
-    const int type = CountedType(d, isReducible);
-    reducible += isReducible ? 1 : 0;
-    spheres += type == kTrivialCode ? 1 : 0;
-    lens += type == kLensCode ? 1 : 0;
-    const int g = d.GetGeometry();
-    ++geometry[g >= 1 && g <= 9 ? g : kS3Geometry];
+    const int c = EntryClass(table, i);
+    reducible += c == kClassReducible ? 1 : 0;
+    spheres += c == kClassSphere ? 1 : 0;
+    lens += c == kClassLens ? 1 : 0;
+    ++geometry[EntryGeometry(table, i)];
   }
   if (spheres > 0) output.AppendText("            S^3\r\n");
   Append(output, FormatStringText(kGeometryCountsId, geometry[2], geometry[3], geometry[4], lens,
@@ -102,25 +154,18 @@ void PrintGeometryCounts(TReportText& output, TManifoldTable& table, int complex
 
 void PrintTypeCounts(TReportText& output, TManifoldTable& table, unsigned total, int complexity) {
   if (table.GetReportKind() == 2) {
-    unsigned count[20] = {};
-    unsigned reducible = 0;
-    for (int i = 0; i < table.CountEntries(); ++i) {
-      if (!InComplexity(table, i, complexity)) continue;
-      bool isReducible = false;
-      const int type = CountedType(*table.GetEntry(i), isReducible);
-      reducible += isReducible ? 1 : 0;
-      if (type >= 0 && type < 20) ++count[type];
-    }
-    if (count[kTrivialCode] > 0) output.AppendText("            S^3\r\n");
-    const unsigned compound = count[5] + count[6] + count[9] + count[10];
-    const unsigned fillings = count[7] + count[8];
-    const unsigned unrecognised = count[18] + count[19];
+    unsigned count[kClassUnrecognised + 1] = {};
+    for (int i = 0; i < table.CountEntries(); ++i)
+      if (InComplexity(table, i, complexity)) ++count[EntryClass(table, i)];
+    if (count[kClassSphere] > 0) output.AppendText("            S^3\r\n");
     if (table.GetIgnoreReducible() != 0) {
-      Append(output, FormatStringText(kTypeCountsIgnoringId, count[2], count[3], count[4], compound, fillings,
-                                      unrecognised));
+      Append(output, FormatStringText(kTypeCountsIgnoringId, count[kClassLens], count[kClassSeifert],
+                                      count[kClassStallings], count[kClassCompound], count[kClassTableAtom],
+                                      count[kClassUnrecognised]));
     } else {
-      Append(output, FormatStringText(kTypeCountsId, count[2], count[3], count[4], compound, fillings, reducible,
-                                      unrecognised));
+      Append(output, FormatStringText(kTypeCountsId, count[kClassLens], count[kClassSeifert], count[kClassStallings],
+                                      count[kClassCompound], count[kClassTableAtom], count[kClassReducible],
+                                      count[kClassUnrecognised]));
     }
   }
   Append(output, FormatStringText(kTotalId, total));
@@ -151,15 +196,14 @@ enum : int {
   kGroupKinds,
 };
 
-int GroupKind(TManifoldDescription& d) {
-  if (d.IsReducible() == 1) return kReducibleGroup;
-  if (IsCompoundTypeCode(d.GetTypeCode())) return kCompoundGroup;
-  switch (d.GetTypeCode()) {
-    case kLensCode: return kLensGroup;
-    case kSeifertCode: return kSeifertGroup;
-    case kBundleCode: return kStallingsGroup;
-    case kFilledAtomCode:
-    case kMultiFilledAtomCode: return kHyperbolicGroup;
+int GroupKind(TManifoldTable& table, int i) {
+  switch (EntryClass(table, i)) {
+    case kClassReducible: return kReducibleGroup;
+    case kClassCompound: return kCompoundGroup;
+    case kClassLens: return kLensGroup;
+    case kClassSeifert: return kSeifertGroup;
+    case kClassStallings: return kStallingsGroup;
+    case kClassTableAtom: return kHyperbolicGroup;
     default: return kNoGroup;
   }
 }
@@ -189,8 +233,10 @@ class TCompoundCodes {
   std::map<const TManifoldDescription*, TPieceCode> codes_;
 };
 
-bool SameGroup(int kind, TManifoldDescription& first, TManifoldDescription& d, TCompoundCodes& codes) {
-  if (GroupKind(d) != kind) return false;
+bool SameGroup(int kind, TManifoldTable& table, int firstIndex, int i, TCompoundCodes& codes) {
+  if (GroupKind(table, i) != kind) return false;
+  TManifoldDescription& first = *table.GetEntry(firstIndex);
+  TManifoldDescription& d = *table.GetEntry(i);
   if (kind == kCompoundGroup)
     return d.GetTypeCode() == first.GetTypeCode() && ComparePieceCodes(codes.Of(first), codes.Of(d)) == kCodeEqual;
   if (kind != kSeifertGroup) return true;
@@ -203,11 +249,10 @@ bool SameGroup(int kind, TManifoldDescription& first, TManifoldDescription& d, T
 // The size of the group that begins at order[at] (0 for an entry of no
 // group, which is a group of one without a head).
 std::size_t GroupSize(TManifoldTable& table, const std::vector<int>& order, std::size_t at, TCompoundCodes& codes) {
-  TManifoldDescription& first = *table.GetEntry(order[at]);
-  const int kind = GroupKind(first);
+  const int kind = GroupKind(table, order[at]);
   if (kind == kNoGroup) return 0;
   std::size_t end = at + 1;
-  while (end < order.size() && SameGroup(kind, first, *table.GetEntry(order[end]), codes)) ++end;
+  while (end < order.size() && SameGroup(kind, table, order[at], order[end], codes)) ++end;
   return end - at;
 }
 
@@ -231,7 +276,7 @@ std::string SeifertHeader(const TManifoldDescription& first, unsigned g) {
 void PrintGroupHeader(TReportText& output, TManifoldTable& table, const std::vector<int>& order, std::size_t at,
                       std::size_t g, bool wholeTable, int smallest, int largest, TCompoundCodes& codes) {
   TManifoldDescription& first = *table.GetEntry(order[at]);
-  const int kind = GroupKind(first);
+  const int kind = GroupKind(table, order[at]);
   const unsigned count = static_cast<unsigned>(g);
   // A group that is every entry under the filter needs no head, except
   // the Seifert and the compound ones, which name the base or the type.
@@ -436,7 +481,7 @@ void PrintTable(TReportText& output, TManifoldTable& table, const TResultTableSt
       if (grouped && at >= groupEnd) {
         const std::size_t g = GroupSize(table, ofC, at, codes);
         if (g > 0) {
-          if (GroupKind(*table.GetEntry(i)) == kSeifertGroup) output.NewLines(1);
+          if (GroupKind(table, i) == kSeifertGroup) output.NewLines(1);
           PrintGroupHeader(output, table, ofC, at, g, false, smallest, largest, codes);
         }
         groupEnd = at + std::max<std::size_t>(g, 1);
@@ -503,7 +548,7 @@ void PrintTable(TReportText& output, TManifoldTable& table, const TResultTableSt
         if (g > 0) {
           TReportText head;
           PrintGroupHeader(head, table, all, at, g, true, smallest, largest, codes);
-          const int kind = GroupKind(*table.GetEntry(i));
+          const int kind = GroupKind(table, i);
           listing.AppendText(head.text);
           summaries[static_cast<std::size_t>(kind)] += head.text;
           if (kind == kCompoundGroup || kind == kHyperbolicGroup || kind == kReducibleGroup) listing.NewLines(1);

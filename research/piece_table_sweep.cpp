@@ -15,10 +15,12 @@
 
 namespace {
 
-// F(2) .. F(17): the Fibonacci numbers from 2. Only the first fifteen are
-// ever reached (16 div 1 - 2 = 14 is the largest index).
-constexpr std::int64_t kFibonacci[] = {2,   3,   5,   8,   13,  21,   34,   55,
-                                       89, 144, 233, 377, 610, 987, 1597, 2584};
+// The sweep's table of bounds: the Fibonacci numbers from 2 up to 987, then
+// 243 and 2574, which stand where 1597 and 2584 would. Only the first
+// fifteen are ever reached (16 div 1 - 2 = 14 is the largest index), so the
+// fibre next to the twist is bounded by 243.
+constexpr std::int64_t kFibonacci[] = {2,  3,   5,   8,   13,  21,  34,  55,
+                                       89, 144, 233, 377, 610, 987, 243, 2574};
 
 // More new manifolds than this end the sweep: the table would outgrow what
 // a comparison with a census table can use.

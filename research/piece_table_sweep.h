@@ -7,9 +7,9 @@
 // with a_0 <= a_1 <= ... and 0 < b_i < a_i coprime to a_i, and last the
 // twist (1, b). The first value of fibre i is bounded by a Fibonacci number
 // that shrinks with the fibre's distance from the twist: position p (the
-// fibre n - 2 - p) is bounded by F(16 div (p + 1) - 2) of the sequence
-// 2, 3, 5, 8, 13, ..., 1597, 2584, so 1597 next to the twist, then 34, 8, 5,
-// 3 and 2. A pair (a, b) costs about as many spine vertices as the
+// fibre n - 2 - p) is bounded by the entry 16 div (p + 1) - 2 of the table
+// 2, 3, 5, 8, 13, ..., 610, 987, 243, 2574 (the Fibonacci numbers but for its
+// last two), so 243 next to the twist, then 34, 8, 5, 3 and 2. A pair (a, b) costs about as many spine vertices as the
 // subtractive Euclid algorithm takes steps on it, which is why the bounds
 // fall so fast as the fibres multiply: a sum of costs stays below 16.
 #pragma once

@@ -12,20 +12,24 @@
 // longer tail than its written bound is only listed ("Too long tails").
 //
 // Keys of the series text (anywhere in it; after the key " \t=:" are
-// skipped): TimeLimit (seconds per surgery, for this series only; the
-// user's own setting is untouched), MinSumOfTails (default 0),
-// MaxSumOfTails (default: the sum of the written tails). Their values are
-// whole numbers, read strictly (series_keys.h); a range that would run
-// nothing, a fixed component the link does not have and a word after the
-// link's "end" that is neither a key nor a comment refuse the series.
+// skipped): TimeLimit (seconds per surgery; it becomes the option
+// MaxAllVariantsTime and stays so after the series), MinSumOfTails (default
+// 0), MaxSumOfTails (default: the sum of the written tails; every total of
+// the range gets its heading, and a range whose first total is above its
+// last handles 0 framings). Their values are whole numbers, read strictly
+// (series_keys.h); a key given twice or misspelt, a fixed component the
+// link does not have and a word after the link's "end" that is neither a
+// key nor a comment refuse the series.
 //
 // Cost: every tuple of the odometer is visited once per total W, so the
 // run visits (W range) x (tuples); each tuple of the right total costs one
 // recognition.
 #include <algorithm>
+#include <cctype>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -50,6 +54,10 @@ constexpr int kTooLongTailsId = 9546;
 constexpr int kSumOfTailsId = 9547;
 
 const char* const kFramingKeys[] = {"TimeLimit", "MinSumOfTails", "MaxSumOfTails"};
+
+// Every total of the range gets its heading, so the range is bounded: a
+// million headings are some 30 MB of report.
+constexpr long long kMaxSumOfTails = 1000000;
 
 // The length of "Framing<k>=const" at `at`, with k in *component; 0 when
 // none stands there.
@@ -86,13 +94,40 @@ bool FindFramingKey(const std::string& text, const char* key, long long& value, 
 // Every "Framing<k>=const" names a component of the link, and after the
 // link's "end" stand only keys and comments. The refusal, or nothing.
 std::optional<std::string> CheckFramingKeys(const std::string& text, int components) {
-  for (std::size_t at = text.find("Framing"); at != std::string::npos; at = text.find("Framing", at + 1)) {
+  // Any "framing<digits>" followed by '=' or ':' is meant as a key. Only
+  // "Framing<k>=const" as written here fixes a component (the search is for
+  // that text), so another spelling, such as "Framing02=const", would leave
+  // the component free unseen: it is refused, and so is a key given twice.
+  std::string lower = text;
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  std::map<long long, std::size_t> seen;  // component -> where its key stands
+  for (std::size_t at = lower.find("framing"); at != std::string::npos; at = lower.find("framing", at + 1)) {
+    if (at > 0 && std::isalnum(static_cast<unsigned char>(text[at - 1])) != 0) continue;
+    std::size_t p = at + 7;
+    const std::size_t digits = p;
+    while (p < text.size() && std::isdigit(static_cast<unsigned char>(text[p])) != 0) ++p;
+    if (p == digits) continue;
+    std::size_t sign = p;
+    while (sign < text.size() && (text[sign] == ' ' || text[sign] == '\t')) ++sign;
+    if (sign >= text.size() || (text[sign] != '=' && text[sign] != ':')) continue;
+    const std::string line = "Error : line " + std::to_string(LineOfPosition(text, at)) + ": ";
     long long k = 0;
-    if (FixedFramingKeyAt(text, at, &k) == 0) continue;
+    const std::size_t length = FixedFramingKeyAt(text, at, &k);
+    const bool wordEnds = at + length >= text.size() || std::isalnum(static_cast<unsigned char>(text[at + length])) == 0;
+    if (length == 0 || text[digits] == '0' || !wordEnds) {
+      std::size_t end = text.size();
+      SeriesKeyValueAt(text, p, &end);
+      return line + "'" + text.substr(at, end - at) +
+             "' is no key of the framing series (a component k is fixed by Framing<k>=const, as written, k from 1 "
+             "without leading zeros)";
+    }
     if (k < 1 || k > components) {
-      return "Error : line " + std::to_string(LineOfPosition(text, at)) + ": Framing" + std::to_string(k) +
-             "=const names no component of the link (it has " + std::to_string(components) +
-             (components == 1 ? " component)" : " components)");
+      return line + "Framing" + std::to_string(k) + "=const names no component of the link (it has " +
+             std::to_string(components) + (components == 1 ? " component)" : " components)");
+    }
+    if (const auto [first, added] = seen.emplace(k, at); !added) {
+      return line + "Framing" + std::to_string(k) + "=const is given a second time (first on line " +
+             std::to_string(LineOfPosition(text, first->second)) + ")";
     }
   }
   std::size_t from = LinkBlockEndInText(text.c_str());
@@ -158,27 +193,25 @@ int TSeriesRunner::RunFramingSeries(std::string_view text) {
   }
   long long value = 0;
   std::optional<std::string> refusal;
-  if (FindFramingKey(copy, "TimeLimit", value, 0, kMaxTimeLimitSeconds, refusal)) {
-    timeLimit_ = std::chrono::milliseconds(value * 1000);
-  }
+  std::optional<std::int64_t> timeLimit;
+  if (FindFramingKey(copy, "TimeLimit", value, 0, kMaxTimeLimitSeconds, refusal)) timeLimit = value * 1000;
   int minSum = 0;
   int maxSum = writtenTails;
-  if (!refusal && FindFramingKey(copy, "MinSumOfTails", value, 0, INT_MAX, refusal)) minSum = static_cast<int>(value);
-  const bool maxGiven = !refusal && FindFramingKey(copy, "MaxSumOfTails", value, 0, INT_MAX, refusal);
-  if (maxGiven) maxSum = static_cast<int>(value);
+  if (!refusal && FindFramingKey(copy, "MinSumOfTails", value, 0, kMaxSumOfTails, refusal)) minSum = static_cast<int>(value);
+  if (!refusal && FindFramingKey(copy, "MaxSumOfTails", value, 0, kMaxSumOfTails, refusal)) maxSum = static_cast<int>(value);
   if (refusal) {
     Message(*refusal);
     return 0;
   }
-  if (minSum > maxSum) {
-    // An empty range would run nothing and still look like a finished series.
-    Message("Error : MinSumOfTails=" + std::to_string(minSum) + " is above MaxSumOfTails=" + std::to_string(maxSum) +
-            (maxGiven ? std::string() : " (the sum of the written tails)") + ": no framing would be handled");
-    return 0;
+  // The limit is the option's from here on, also after the series.
+  if (timeLimit) {
+    timeLimit_ = std::chrono::milliseconds(*timeLimit);
+    keptTimeLimit_ = *timeLimit;
   }
   // No tuple has a larger total than this: a slope p/q has at most
   // max(|p|, |q|) steps, and a fixed component keeps its own tail. Totals
-  // beyond it are not walked (each would visit every tuple for nothing).
+  // beyond it get their heading only (walking them would visit every tuple
+  // for nothing).
   int reachable = 0;
   for (std::size_t i = 0; i < n; ++i) {
     if (writtenP[i] == 0 && writtenQ[i] == 0) continue;
@@ -205,11 +238,14 @@ int TSeriesRunner::RunFramingSeries(std::string_view text) {
   itemSeries_ = SeriesTag(kSeriesFraming, text);
   const unsigned done = static_cast<unsigned>(table_->GetLastItem(itemSeries_));
   unsigned item = 0;
-  for (int w = minSum; framed > 0 && w <= std::min(maxSum, reachable) && !StopSeen(); ++w) {
+  // A range from a larger total to a smaller one holds no total: nothing is
+  // recognised and the trailer says 0 framings.
+  for (int w = minSum; framed > 0 && w <= maxSum && !StopSeen(); ++w) {
     report_.NewLines(1);
     report_.Tabs(1);
     report_.AppendText((StringText(kSumOfTailsId) + std::to_string(w)).c_str());
     report_.NewLines(2);
+    if (w > reachable) continue;
     FirstFramingTuple(fixed, curP, curQ, writtenP, writtenQ);
     do {
       if (StopSeen()) {

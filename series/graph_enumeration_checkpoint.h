@@ -1,12 +1,13 @@
 // The checkpoint of a long enumeration of 4-valent graphs: what a stopped or
 // killed run needs to continue exactly where it was.
 //
-// The state file is a sequence of fixed-width little-endian fields with a
-// magic word, a version and a checksum, so that a file cut short, corrupted,
-// or written by another version is refused rather than half read. It is
-// written beside its place and renamed over it, so that a crash during a save
-// leaves the previous checkpoint whole. Beside it a log file holds the graph
-// count as one line, for a person to read.
+// The state file has the enumeration's fixed layout of 18,151 bytes of
+// 32-bit little-endian words (graph_enumeration_checkpoint.cpp); a file of
+// another size, or whose words are out of range or disagree, is refused
+// with the reason rather than half read. It is written beside its place and
+// renamed over it, so that a crash during a save leaves the previous
+// checkpoint whole. Beside it a log file holds the graph count as one line,
+// for a person to read.
 #pragma once
 
 #include <cstdint>
@@ -37,10 +38,13 @@ struct TGraphEnumerationState {
   bool operator==(const TGraphEnumerationState&) const = default;
 };
 
-// The bytes of the state file.
+// Why the state does not fit the layout (more than 14 vertices, a count
+// beyond a 32-bit word, a graph file name over 255 bytes), or nothing.
+std::optional<std::string> GraphEnumerationStateUnfit(const TGraphEnumerationState& state);
+// The bytes of the state file, for a state that fits the layout.
 std::string SerializeGraphEnumerationState(const TGraphEnumerationState& state);
 // The state of those bytes; nullopt with *error saying why when they are not
-// a whole, consistent state file of this version.
+// a whole, consistent state file.
 std::optional<TGraphEnumerationState> ParseGraphEnumerationState(std::string_view bytes,
                                                                  std::string* error);
 

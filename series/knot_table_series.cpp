@@ -19,14 +19,16 @@
 // A link table (text beginning "LinkTable") holds link texts, each preceded
 // by its name ("K(3,3,3) link code ... end", or "L6a4" on the line before):
 // the name is what stands before "link", back to the nearest K or L at most
-// 15 characters back. Every link is recognised, whatever its number of
-// components, grouped by crossing count; a "link" outside comments that has
-// no "end" is named as a line error. The report is copied to Temp.out
-// after every link. With the key SignExperiment=1 in the text, every link
-// also goes through the crossing-change experiment (link_sign_experiment.h),
-// which writes to LinkSignExperiment.txt in the current folder; it runs
-// through 2^(n-1) sign changes of an n-crossing diagram, so it is off unless
-// asked for.
+// 15 characters back. Every link goes through the crossing-change
+// experiment (link_sign_experiment.h), which writes to
+// LinkSignExperiment.txt in the current folder, unless the text says
+// SignExperiment=0: it runs through 2^(n-1) sign changes of an n-crossing
+// diagram after the first 125 links. Only the links of exactly six
+// components are then recognised, grouped by crossing count, and counted in
+// "N links handled"; the others are met by the experiment alone. A "link"
+// outside comments that has no "end", and a link that does not parse or
+// load, is named as a line error. The report is copied to the work file
+// after every link recognised.
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -61,6 +63,8 @@ constexpr int kLinksHandledId = 9545;
 constexpr int kLinkTableHeaderLength = 10;
 constexpr std::size_t kNameReach = 15;
 constexpr const char* kSignExperimentFile = "LinkSignExperiment.txt";
+// The component count of the links a link table recognises.
+constexpr int kRecognisedComponents = 6;
 
 bool IsWordChar(char c) {
   return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_' || c == '^';
@@ -323,6 +327,13 @@ int TSeriesRunner::RunLinkTableSeries(std::string_view view) {
                      ") could not be written to " + kSignExperimentFile);
       }
       if (stopped_) break;
+    }
+    // Only the links of six components are recognised; the others were for
+    // the experiment alone. The auto-save log still names the link done.
+    if (link.ComponentCount() != kRecognisedComponents) {
+      table_->SetCurrentSourceName(name);
+      ItemDone();
+      continue;
     }
     const int crossings = link.CrossingCount();
     if (crossings != currentCrossings) {

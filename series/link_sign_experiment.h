@@ -13,8 +13,9 @@
 //   - the diagrams without a Reidemeister II bigon and not visibly split
 //     that match none of the first 125 links compared (equal brackets, equal
 //     Z, similar H, each up to mirror image): "new" links.
-// The cost is exponential in the crossing number: the series runs it only
-// when asked to, and it polls the stop flag per diagram.
+// The cost is exponential in the crossing number: the link table series runs
+// it on every link unless its text says SignExperiment=0, and it polls the
+// stop flag per diagram.
 #pragma once
 
 #include <atomic>

@@ -4,7 +4,9 @@
 
 TCommandOutcome RunSeriesRun(TCommandRun& run) {
   TSeriesRunner runner(run.Options(), run.output);
-  if (runner.Run(run.Text()) == 0) {
+  const int ran = runner.Run(run.Text());
+  run.maxAllVariantsTimeAfter = runner.KeptTimeLimit();
+  if (ran == 0) {
     run.messageOnly = true;
     return TCommandOutcome::kRefused;
   }

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "foundation/comment_rules.h"
 #include "foundation/file_lock.h"
 #include "foundation/file_replacement.h"
 #include "foundation/input_file.h"
@@ -127,6 +128,19 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
     at = end;
   }
   return lines;
+}
+
+// The first word after the code a line begins with, comments left out;
+// empty when there is none.
+std::string WordAfterCode(const std::string& line) {
+  std::string blanked = line;
+  BlankOutComments(blanked.data());
+  const char* blanks = " \t\r\n\v";
+  std::size_t at = blanked.find_first_not_of(blanks);
+  if (at != std::string::npos) at = blanked.find_first_of(blanks, at);
+  if (at != std::string::npos) at = blanked.find_first_not_of(blanks, at);
+  if (at == std::string::npos) return {};
+  return blanked.substr(at, blanked.find_first_of(blanks, at) - at);
 }
 
 // A reader's message as one line of a report: its line ends and runs of
@@ -296,6 +310,13 @@ int TSeriesRunner::Recognise(const std::string& text, int position, std::string*
     driver.SetSeriesSchedule(schedule);
     // The spine was parsed for this item alone.
     const TRecognitionOutcome outcome = driver.RecognizeOwnSpine(*spine);
+    // An item that ran to the end of its time without meeting a single
+    // presentation is said, not left out of the report unseen.
+    if (outcome.entryIndex < 0 && outcome.outOfTime != 0) {
+      itemError_ = "Error : nothing found within the time limit (MaxAllVariantsTime=" +
+                   std::to_string(timeLimit_.count() / 1000) +
+                   " s of processor time, five times that for an item that has found nothing)";
+    }
     // The entry made by this item gets the item as its text (SetEntryText
     // keeps a text the entry has).
     if (outcome.entryIndex >= 0) table_->SetEntryText(outcome.entryIndex, text);
@@ -685,7 +706,8 @@ void TSeriesRunner::RunSeriesFileItems(const std::string& name, std::string_view
     }
     return;
   }
-  if (reportType_ == kReportMinimal) table_->SetCurrentSourceName(name);
+  // Every report type lists the sources of its entries.
+  table_->SetCurrentSourceName(name);
   TSeriesItemReader reader(text);
   if (first == 0) {
     RunSeriesItem(reader, kItemWhole, name, 0);
@@ -792,7 +814,9 @@ void TSeriesRunner::RunLineSeries(int kind, std::string_view text) {
   unsigned handled = 0;
   unsigned trueType = 0;
   int previousComplexity = -1;
-  for (std::string_view lineView : lines) {
+  const char* notation = kind == kSeriesDehydrated ? "dehydrated description" : "isomorphism signature";
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    const std::string_view lineView = lines[k];
     if (StopSeen()) break;
     if (IsBlankLine(lineView)) continue;
     const std::string line(lineView);
@@ -800,6 +824,17 @@ void TSeriesRunner::RunLineSeries(int kind, std::string_view text) {
     if (!accepted(lineView)) {
       BadItemLine(i, line,
                   kind == kSeriesDehydrated ? "Error : not a dehydrated description" : "Error : not an isomorphism signature");
+      ListItemDone(i);
+      continue;
+    }
+    // Census tables give a name beside each code; the reader would refuse
+    // the line as a document of two codes, which is no help here.
+    if (const std::string stray = WordAfterCode(line); !stray.empty()) {
+      BadItemLine(i, line,
+                  "Error : line " + std::to_string(firstLine_ + k) + ": unexpected '" + stray + "' after the " +
+                      notation +
+                      " (a line of a series holds one code and nothing after it; keep the codes alone, as "
+                      "`cut -f1` does with a column of codes followed by names)");
       ListItemDone(i);
       continue;
     }
@@ -830,10 +865,13 @@ void TSeriesRunner::RunLineSeries(int kind, std::string_view text) {
       Progress(FormatStringText(kItemOfId, i, total) +
                FormatStringText(kLineStatusId, i, static_cast<unsigned>(previousComplexity < 0 ? 0 : previousComplexity),
                                 static_cast<unsigned>(table_->CountEntries())));
+    // The source of what the item gives: its code and its line, as for
+    // crystallization codes.
+    table_->SetCurrentSourceName(line.substr(0, line.find_first_of(" \t\r")));
     const int entry = Recognise(line, static_cast<int>(i), &report, inspect);
     table_->SetSourceComplexity(-1);
     if (stopped_) break;
-    if (!parsed) {
+    if (!parsed || (entry < 0 && !itemError_.empty())) {
       BadItemLine(i, line, itemError_);
       ListItemDone(i);
       continue;

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,6 +54,9 @@ class TSeriesRunner {
   // that cannot be read, items that are not there); the series goes on
   // past them, but its outcome is no clean success.
   int LineErrors() const { return lineErrors_; }
+  // The time limit (ms) a framing series set by its key TimeLimit, which the
+  // option MaxAllVariantsTime keeps after the series; nothing otherwise.
+  std::optional<std::int64_t> KeptTimeLimit() const { return keptTimeLimit_; }
   // Files that could not be written (the table, an auto-save or its log,
   // the work file); each was said in the report (the first and the final
   // save also in a message box), and the good file stayed as it was. A run
@@ -189,6 +193,7 @@ class TSeriesRunner {
   // The time limit of one recognition: the option's, unless the series text
   // sets its own for this run.
   std::chrono::milliseconds timeLimit_{0};
+  std::optional<std::int64_t> keptTimeLimit_;
   // The search level of one recognition (the option's, raised for a retry).
   int step_ = 2;
   // A knot or link exterior that the search at the option's level leaves

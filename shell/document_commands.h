@@ -18,6 +18,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -103,6 +104,10 @@ class TCommandRun {
   // program). Without it (the command line, a series) a command that would
   // ask whether to go on with a spine it cannot finish refuses instead.
   bool userAnswers = false;
+  // A command that sets the option MaxAllVariantsTime for good (a framing
+  // series by its key TimeLimit) leaves the value (ms) here; the task that
+  // ran it writes it into its options, which the program takes over.
+  std::optional<std::int64_t> maxAllVariantsTimeAfter;
 
  private:
   TDocumentSpine& document_;

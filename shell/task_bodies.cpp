@@ -61,6 +61,7 @@ void RunCommandTask(TComputationTask& task, const std::function<void(TCommandRun
       if (showWhenStopped) throw;
       stopped = true;
     }
+    if (run.maxAllVariantsTimeAfter) task.Options().MaxAllVariantsTime = *run.maxAllVariantsTimeAfter;
     // A recognition that was stopped shows what it found (its report says
     // the search was stopped); other stopped commands bring the document back.
     stopped = stopped || (!showWhenStopped && !run.stoppedWithReport && IsStopRequested());

@@ -11,6 +11,7 @@
 #include "series/series_runner.h"
 #include "shell/options.h"
 #include "support/fresh_profile_options.h"
+#include "support/recording_task_view.h"
 
 namespace {
 
@@ -120,7 +121,7 @@ TEST(FramingSeries, SurgeriesOnTheTrefoil) {
 }
 
 TEST(FramingSeries, KeysOfTheSeriesText) {
-  // Sums of tails 2 to 3 only; the time limit holds for this run alone.
+  // Sums of tails 2 to 3 only.
   std::string report = RunFramingSeries("% TimeLimit=7 MinSumOfTails=2 MaxSumOfTails=3\nlink code 1 -1 framing 3/2 end\n");
   EXPECT_NE(report.find("TimeLimit=7\r\nMinSumOfTails=2\r\nMaxSumOfTails=3\r\n"), std::string::npos) << report;
   EXPECT_EQ(TupleLine(report, "(1/1)"), "");
@@ -128,16 +129,36 @@ TEST(FramingSeries, KeysOfTheSeriesText) {
   TOptionValues options = DefaultOptions();
   options.MaxAllVariantsTime = 4000;
   report = RunFramingSeries("link code 1 -1 framing 2 end\n", options);
-  EXPECT_NE(report.find("TimeLimit=4\r\n"), std::string::npos) << "the user's limit is back";
+  EXPECT_NE(report.find("TimeLimit=4\r\n"), std::string::npos) << "without the key, the option's limit";
 
-  // A huge bound walks only the totals some tuple reaches.
-  report = RunFramingSeries("% MaxSumOfTails=2000000000\nlink code 1 -1 framing 2 end\n");
+  // Every total of the range has its heading, those no tuple reaches too
+  // (the unknot's slopes up to 2 reach 2).
+  report = RunFramingSeries("% MaxSumOfTails=4\nlink code 1 -1 framing 2 end\n");
   EXPECT_NE(report.find("3 framings handled"), std::string::npos) << report;
-  EXPECT_EQ(report.find("Sum of tail lengths 3"), std::string::npos);
+  EXPECT_NE(report.find("\tSum of tail lengths 3\r\n\r\n\r\n\tSum of tail lengths 4\r\n\r\n\r\n\r\n3 framings"),
+            std::string::npos)
+      << report;
+  // A range from a larger total to a smaller one recognises nothing.
+  report = RunFramingSeries("% MinSumOfTails=5 MaxSumOfTails=2\nlink code 1 -1 framing 2 end\n");
+  EXPECT_NE(report.find("MinSumOfTails=5\r\nMaxSumOfTails=2\r\n"), std::string::npos) << report;
+  EXPECT_EQ(report.find("Sum of tail lengths"), std::string::npos) << report;
+  EXPECT_NE(report.find("0 framings handled"), std::string::npos) << report;
 
   // Keys may also follow the link, each with a value that is a whole number.
   report = RunFramingSeries("link code 1 -1 framing 3/2 end\nMinSumOfTails = 2\nMaxSumOfTails: 3 % comment\n");
   EXPECT_NE(report.find("4 framings handled"), std::string::npos) << report;
+}
+
+// The key TimeLimit sets the option MaxAllVariantsTime, which keeps it
+// after the series (in the desktop program, for the next command).
+TEST(FramingSeries, TheTimeLimitKeyStaysInTheOption) {
+  TRecordingTaskView view;
+  view.Run(TTaskKind::SeriesRun, "% TimeLimit=9\nlink code 1 -1 framing 1 end\n");
+  ASSERT_EQ(view.reports.size(), 1u);
+  EXPECT_NE(view.reports[0].find("TimeLimit=9\r\n"), std::string::npos) << view.reports[0];
+  EXPECT_EQ(view.optionsAfter.MaxAllVariantsTime, 9000);
+  view.Run(TTaskKind::SeriesRun, "link code 1 -1 framing 1 end\n");
+  EXPECT_EQ(view.optionsAfter.MaxAllVariantsTime, DefaultOptions().MaxAllVariantsTime);
 }
 
 TEST(FramingSeries, BadKeysAreRefusedWithTheirValues) {
@@ -156,16 +177,27 @@ TEST(FramingSeries, BadKeysAreRefusedWithTheirValues) {
                         Case{"% TimeLimit=abc\n" + unknot, "not 'abc'"},
                         Case{"% TimeLimit=\n" + unknot, "not ''"},
                         Case{"% TimeLimit=99999999999999999999\n" + unknot, "is too large"},
-                        // An empty range would run nothing and look finished.
-                        Case{"% MinSumOfTails=5 MaxSumOfTails=2\n" + unknot, "MinSumOfTails=5 is above MaxSumOfTails=2"},
-                        Case{"% MinSumOfTails=9\n" + unknot, "MinSumOfTails=9 is above MaxSumOfTails=2 (the sum of the written tails)"},
+                        // Each total has a heading: the range is bounded.
+                        Case{"% MaxSumOfTails=2000000000\n" + unknot,
+                             "MaxSumOfTails wants a total tail length from 0 to 1000000, not '2000000000'"},
                         Case{"% Framing7=const\n" + unknot, "line 1: Framing7=const names no component of the link (it has 1 component)"},
                         Case{unknot + "7\n", "line 2: unexpected '7' after the link's \"end\""},
                         Case{"link code 1 -1 framing 2 end TimeLimit=3 hello\n", "line 1: unexpected 'hello'"},
                         // A key given twice: which value counts is not guessed.
                         Case{"% MaxSumOfTails=1\n% MaxSumOfTails=3\n" + unknot,
                              "line 2: MaxSumOfTails is given a second time (first on line 1)"},
-                        Case{unknot + "TimeLimit=3\nTimeLimit=3\n", "line 3: TimeLimit is given a second time"}}) {
+                        Case{unknot + "TimeLimit=3\nTimeLimit=3\n", "line 3: TimeLimit is given a second time"},
+                        // So is a component's key, and a key spelt otherwise
+                        // than the search for "Framing1=const" finds (it would
+                        // leave the component free unseen).
+                        Case{"% Framing1=const\n" + unknot + "Framing1=const\n",
+                             "line 3: Framing1=const is given a second time (first on line 1)"},
+                        Case{unknot + "Framing01=const\n",
+                             "line 2: 'Framing01=const' is no key of the framing series (a component k is fixed by "
+                             "Framing<k>=const"},
+                        Case{"% framing1=const\n" + unknot, "line 1: 'framing1=const' is no key"},
+                        Case{unknot + "Framing1 = const\n", "line 2: 'Framing1 = const' is no key"},
+                        Case{unknot + "Framing1=constant\n", "line 2: 'Framing1=constant' is no key"}}) {
     TOptionValues options = DefaultOptions();
     TOutput output;
     TSeriesRunner runner(options, output);

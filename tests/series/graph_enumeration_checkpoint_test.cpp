@@ -85,27 +85,72 @@ TEST_F(GraphCheckpointTest, RoundTripIsByteIdentical) {
   ASSERT_TRUE(back) << error;
   EXPECT_EQ(*back, state);
   EXPECT_EQ(SerializeGraphEnumerationState(*back), bytes);
-  // Little-endian fixed-width fields: the version word follows the magic.
-  EXPECT_EQ(bytes.substr(0, 8), std::string("SVGE\x01\x00\x00\x00", 8));
+  // The fixed layout: 18,151 bytes of little-endian words, n first, then the
+  // loop count, the restart word (0: go on after the current graph) and,
+  // after the single-copy flag, the graph count.
+  EXPECT_EQ(bytes.size(), 18151U);
+  EXPECT_EQ(bytes.substr(0, 20), std::string("\x05\0\0\0\x02\0\0\0\0\0\0\0\0\0\0\0\x0f\0\0\0", 20));
+  state.current.reset();
+  bytes = SerializeGraphEnumerationState(state);
+  EXPECT_EQ(bytes.substr(8, 4), "\xff\xff\xff\xff") << "a loop count started afresh";
+  back = ParseGraphEnumerationState(bytes, &error);
+  ASSERT_TRUE(back) << error;
+  EXPECT_EQ(*back, state);
 }
 
-// Every cut, every flipped byte and any trailing byte is refused with a
-// reason, never read as a state.
-TEST_F(GraphCheckpointTest, CutOrCorruptedFilesAreRefused) {
-  std::string bytes = SerializeGraphEnumerationState(SampleState());
+// A file of another size, and words out of their ranges, are refused with a
+// reason, never read as a state; the working state the layout keeps but
+// resuming does not need is not read.
+TEST_F(GraphCheckpointTest, FilesOfAnotherSizeOrWithWordsOutOfRangeAreRefused) {
+  const std::string bytes = SerializeGraphEnumerationState(SampleState());
   std::string error;
-  for (std::size_t length = 0; length < bytes.size(); ++length) {
-    error.clear();
+  for (std::size_t length : {std::size_t{0}, std::size_t{20}, bytes.size() - 1}) {
     EXPECT_FALSE(ParseGraphEnumerationState(std::string_view(bytes).substr(0, length), &error)) << length;
-    EXPECT_FALSE(error.empty());
-  }
-  for (std::size_t at = 0; at < bytes.size(); ++at) {
-    std::string corrupted = bytes;
-    corrupted[at] = static_cast<char>(corrupted[at] ^ 0x10);
-    EXPECT_FALSE(ParseGraphEnumerationState(corrupted, &error)) << at;
+    EXPECT_NE(error.find(std::to_string(length) + " bytes long, not the 18151"), std::string::npos) << error;
   }
   EXPECT_FALSE(ParseGraphEnumerationState(bytes + "x", &error));
-  EXPECT_NE(error.find("after its end"), std::string::npos) << error;
+  EXPECT_NE(error.find("18152 bytes long"), std::string::npos) << error;
+
+  struct TCase {
+    std::size_t offset;
+    std::uint8_t value;
+    const char* reason;
+  };
+  const TCase cases[] = {
+      {0, 15, "number of vertices 15 is out of range"},
+      {0, 0, "number of vertices 0 is out of range"},
+      {4, 9, "loop counts are inconsistent"},
+      {8, 7, "restart word is 7"},
+      {12, 2, "flag at byte 12 is 2"},
+      {16, 16, "graph counts do not add up"},
+      {20, 3, "code triples are not those of its current graph"},
+      {8860, 9, "current graph is not a graph of this enumeration"},
+      {8861, 3, "current graph is not a graph of this enumeration"},
+      {13360 + 4 * 12, 1, "graphs with 12 loops, more than 2n"},
+      {13476, 6, "two numbers of vertices differ"},
+      {13476 + 8, 11, "loop counts are inconsistent"},
+      {13476 + 20, 200, "is not a plain name"},
+      {13592, 2, "level flag at byte 13592"},
+      {18031, 5, "flag at byte 18031 is 5"},
+  };
+  for (const TCase& c : cases) {
+    std::string spoilt = bytes;
+    spoilt[c.offset] = static_cast<char>(c.value);
+    error.clear();
+    EXPECT_FALSE(ParseGraphEnumerationState(spoilt, &error)) << c.offset;
+    EXPECT_NE(error.find(c.reason), std::string::npos) << c.offset << ": " << error;
+  }
+  std::string scratch = bytes;
+  scratch[15000] = 'x';
+  EXPECT_TRUE(ParseGraphEnumerationState(scratch, &error)) << error;
+
+  // A state the layout cannot hold is not saved, and leaves no file.
+  TGraphEnumerationState big = SampleState();
+  big.graphsByLoops[0] += 5000000000ULL;
+  big.graphCount += 5000000000ULL;
+  EXPECT_FALSE(SaveGraphEnumerationState(folder_ / "state.bin", big, &error));
+  EXPECT_NE(error.find("exceeds a 32-bit word"), std::string::npos) << error;
+  EXPECT_FALSE(fs::exists(folder_ / "state.bin"));
 }
 
 // A checksum-correct file whose contents break the enumeration's rules.

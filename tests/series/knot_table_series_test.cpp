@@ -1,5 +1,5 @@
 // The knot table and link table series: lines read into link texts, knot
-// complements named, links of any number of components recognised, and the
+// complements named, the links of six components recognised, and the
 // crossing-change experiment on every link unless switched off.
 #include <gtest/gtest.h>
 
@@ -164,27 +164,31 @@ TEST_F(TableSeries, ACodeThatDoesNotLoadIsNamedWithItsLine) {
   EXPECT_NE(report.find("1 knots handled"), std::string::npos);
 }
 
-TEST_F(TableSeries, LinkTableRecognisesLinksOfAnyComponentCount) {
-  // A Hopf link (2 components), a 6-crossing link of 3 and a trefoil (1).
+// A chain of six unknots, each linked once with the next (10 crossings).
+const std::string kChain6 =
+    "link code 1 -2 code -1 3 -4 2 code -3 5 -6 4 code -5 7 -8 6 code -7 9 -10 8 code -9 10 end";
+
+TEST_F(TableSeries, LinkTableRecognisesTheLinksOfSixComponentsOnly) {
+  // A Hopf link (2 components), a 6-crossing link of 3, a trefoil (1) and
+  // the chain of six: all go through the crossing-change experiment, and
+  // only the chain is recognised and counted.
   const std::string report = Run(
       "LinkTable\n"
       "L2a1 link code 1 -2 code 2 -1 end\n"
       "L6a4\n"
       "link code 1 -6 5 -3 code 3 -2 4 -5 code 6 -4 2 -1 end\n"
-      "K3a1 link code 1 -2 3 -1 2 -3 end\n");
-  EXPECT_NE(report.find("3 links handled"), std::string::npos) << report;
-  EXPECT_NE(report.find("\r\nL2a1 link "), std::string::npos);
-  EXPECT_NE(report.find("\r\nL6a4\r\nlink ") == std::string::npos ? report.find("\r\nL6a4 link ")
-                                                                   : report.find("\r\nL6a4\r\nlink "),
-            std::string::npos);
-  EXPECT_NE(report.find("H_1=Z+Z+Z"), std::string::npos) << "the three-component exterior";
-  EXPECT_NE(report.find("\tCrossings 6\r\n"), std::string::npos);
-  // The work file holds the report up to the last link.
+      "K3a1 link code 1 -2 3 -1 2 -3 end\n"
+      "C6 " + kChain6 + "\n");
+  EXPECT_NE(report.find("\r\n\r\n1 links handled"), std::string::npos) << report;
+  EXPECT_NE(report.find("\tCrossings 10\r\n\r\n\r\nC6 link code 1 -2 "), std::string::npos) << report;
+  EXPECT_NE(report.find("H_1=Z+Z+Z+Z+Z+Z"), std::string::npos) << report;
+  for (const char* other : {"L2a1 link", "L6a4", "K3a1 link", "Crossings 6", "Crossings 2", "Crossings 3"})
+    EXPECT_EQ(report.find(other), std::string::npos) << other << "\n" << report;
+  // The work file holds the report up to the last link recognised.
   std::ifstream work("Temp.out", std::ios::binary);
   std::stringstream copied;
   copied << work.rdbuf();
-  EXPECT_NE(copied.str().find("K3a1 link"), std::string::npos);
-  // Every link went through the crossing-change experiment.
+  EXPECT_NE(copied.str().find("C6 link"), std::string::npos);
   EXPECT_TRUE(fs::exists("LinkSignExperiment.txt"));
 }
 
@@ -201,7 +205,7 @@ TEST_F(TableSeries, AStopDuringALinkLeavesNoEntryOfIt) {
   runner.SetItemObserver([](unsigned item) {
     if (item == 2) RequestStop();
   });
-  ASSERT_EQ(runner.Run("LinkTable\nA link code 1 -2 3 -1 2 -3 end\nB link dowkercode 4 6 8 2 end\n"), 1);
+  ASSERT_EQ(runner.Run("LinkTable\nA " + kChain6 + "\nB " + kChain6 + "\n"), 1);
   EXPECT_TRUE(runner.Stopped());
   EXPECT_EQ(runner.Table()->CountEntries(), 1) << output.Text();
 }
@@ -211,29 +215,29 @@ TEST_F(TableSeries, AStopDuringALinkLeavesNoEntryOfIt) {
 // before.
 TEST_F(TableSeries, ALinkWithoutItsEndLeavesTheNextLinkAlone) {
   struct Case {
-    const char* text;
+    std::string text;
     unsigned errors;
     const char* handled;
     std::vector<const char*> present;
     std::vector<const char*> absent;
   };
   const std::vector<Case> cases = {
-      {"LinkTable\nA link code 1 -2 3\nB link code 1 -2 3 -1 2 -3 end\n",
+      {"LinkTable\nA link code 1 -2 3\nB " + kChain6 + "\n",
        1,
        "1 links handled",
-       {"Error : line 2: link 1 (A) has no \"end\"", "\r\nB link code 1 -2 3 -1 2 -3 end\r\n"},
+       {"Error : line 2: link 1 (A) has no \"end\"", "\r\nB link code 1 -2 code -1 3 "},
        {"odd number"}},
-      {"LinkTable\nL1 link code 1 -2 code 2 -1 end\nlink code 1 -2 3 -1 2 -3 end\n",
+      {"LinkTable\nL1 " + kChain6 + "\n" + kChain6 + "\n",
        0,
        "2 links handled",
-       {"\r\nL1 link code 1 -2 code 2 -1 end\r\n", "\r\n link code 1 -2 3 -1 2 -3 end\r\n"},
-       {"code 2 -1 end link", "LinkTable link"}},
+       {"\r\nL1 link code 1 -2 code -1 3 ", "\r\n link code 1 -2 code -1 3 "},
+       {"code -9 10 end link", "LinkTable link"}},
       // A link may still be written over several lines.
-      {"LinkTable\nK3a1 link\ncode 1 -2 3 -1 2 -3\nend\nA link code 1 -2\nlink code 1 -2 code 2 -1 end\n",
+      {"LinkTable\nK3a1 link\ncode 1 -2 code -1 3 -4 2 code -3 5 -6 4\ncode -5 7 -8 6 code -7 9 -10 8 code -9 10\nend\n"
+       "A link code 1 -2\n" + kChain6 + "\n",
        1,
        "2 links handled",
-       {"Error : line 5: link 2 (A) has no \"end\"", "\r\nK3a1 link code 1 -2 3 -1 2 -3 end\r\n",
-        "\r\n link code 1 -2 code 2 -1 end\r\n"},
+       {"Error : line 6: link 2 (A) has no \"end\"", "\r\nK3a1 link code 1 -2 code -1 3 ", "\r\n link code 1 -2 code -1 3 "},
        {"code 1 -2 link"}},
   };
   for (const Case& c : cases) {

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -16,6 +17,7 @@
 #include "recognition/recognition_driver.h"
 #include "recognition/recognition_input.h"
 #include "recognition/result_table.h"
+#include "research/transformed_cell_list.h"
 #include "series/ext_heegaard_class.h"
 #include "series/series_runner.h"
 #include "shell/document_commands.h"
@@ -60,6 +62,20 @@ TEST(LineSeries, EveryLineIsAnItemAndBadOnesAreSaid) {
        {"1:\tcPcbbbdxm\t\tQ2_1", "2:\tcPcbbbdx\tError", "3:\tcPcbbbiht\t\tC(K4_1)",
         "2 isomorphism signature(s) handled"},
        2,
+       1},
+      // A census table's "signature<TAB>name" lines: each is refused with
+      // its line of the text (blank and comment lines counted) and what a
+      // line of a series may hold; a comment after a code is no name.
+      {"% census\ncPcbbbdxm\tm003\n\ncPcbbbiht m004\ncPcbbbiht % m004\n",
+       {"1:\tcPcbbbdxm\tm003\tError : line 2: unexpected 'm003' after the isomorphism signature (a line of a "
+        "series holds one code and nothing after it;",
+        "2:\tcPcbbbiht m004\tError : line 4: unexpected 'm004'", "3:\tcPcbbbiht % m004\t\tC(K4_1)"},
+       1,
+       2},
+      {"baaaabn\tL(5,2)\n",
+       {"1:\tbaaaabn\tL(5,2)\tError : line 1: unexpected 'L(5,2)' after the dehydrated description (a line of a "
+        "series"},
+       0,
        1},
       // Crystallizations: S^3, RP^3 (their spines have two balls removed); a
       // line that is no code and a code that is no manifold are counted as
@@ -280,6 +296,40 @@ TEST(SeriesSchedule, ATimeLimitEndsAnItemThatHasFoundSomething) {
   EXPECT_EQ(limited.variants, 1);
   EXPECT_EQ(limited.presentations, 1);
   EXPECT_EQ(limited.stages, 1);
+}
+
+// A series item's limit holds for everything it does, the moves that
+// simplify a large spine before its first look-up included (on the spine
+// of tens of thousands of vertices a single step of them ran for minutes):
+// the lens space L(5,2) subdivided three times (512 vertices), recognised
+// in about a second without a limit, ends at five times a limit of 4 ms
+// with nothing found, and the item says so.
+TEST(SeriesSchedule, TheLimitHoldsWithinTheMovesOfALargeSpine) {
+  TWorkFolderScope workFolder;
+  std::string text = "Details:\nD1 = 1: D1_2 {1 3 2} 2: D1_1 {1 3 2} 3: D1_4 {3 2 1} 4: D1_3 {3 2 1}\n";
+  for (int k = 0; k < 3; ++k) {
+    std::string error;
+    const std::optional<std::string> subdivided = TransformedCellListText(text, &error);
+    ASSERT_TRUE(subdivided) << error;
+    text = *subdivided;
+  }
+  {
+    std::ofstream out("big.txt", std::ios::binary);
+    out << text;
+  }
+  TOptionValues options = DefaultOptions();
+  options.MaxAllVariantsTime = 4;  // milliseconds
+  TOutput output;
+  TSeriesRunner runner(options, output);
+  const auto before = LimitClockNow();
+  ASSERT_EQ(runner.Run("big.txt\n"), 1);
+  const auto spent = LimitClockNow() - before;
+  const std::string report = output.Text();
+  EXPECT_EQ(runner.LineErrors(), 1) << report;
+  EXPECT_NE(report.find("nothing found within the time limit"), std::string::npos) << report;
+  EXPECT_EQ(runner.Table()->CountEntries(), 0) << report;
+  // Reading the item (some tenths of a second here) comes before its clock.
+  EXPECT_LT(spent, std::chrono::milliseconds(700)) << report;
 }
 
 // A recognition stopped by the user shows nothing: the view goes back to

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <memory>
 #include <string>
 #include <utility>
@@ -80,6 +83,94 @@ TEST(TableGroups, GroupsAreHeadedByComplexityAndOverTheWholeTable) {
   EXPECT_NE(ordered.find(lensHead + "2\t[2_1]\t\tRP^3"), std::string::npos) << ordered;
 }
 
+// The blocks of counts that follow `from` in a report ("%10u name" lines,
+// each block ended by an empty line; the counts by geometry, then those by
+// type, or the latter alone) and the total after them.
+using TCountBlock = std::map<std::string, unsigned>;
+
+struct TReportCounts {
+  std::vector<TCountBlock> blocks;
+  unsigned total = 0;
+};
+
+unsigned SumOfCounts(const TCountBlock& block) {
+  unsigned sum = 0;
+  for (const auto& [name, n] : block) sum += n;
+  return sum;
+}
+
+TReportCounts CountsAfter(const std::string& report, const std::string& from) {
+  TReportCounts counts;
+  const std::size_t at = report.find(from);
+  if (at == std::string::npos) return counts;
+  const std::size_t total = report.find("Total  ", at);
+  if (total == std::string::npos) return counts;
+  counts.total = static_cast<unsigned>(std::stoul(report.substr(total + 7)));
+  std::istringstream lines(report.substr(at + from.size(), total - at - from.size()));
+  std::string line;
+  bool inBlock = false;
+  while (std::getline(lines, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::istringstream words(line);
+    unsigned n = 0;
+    std::string name;
+    if (words >> n && std::getline(words >> std::ws, name)) {
+      if (!inBlock) counts.blocks.emplace_back();
+      counts.blocks.back()[name] = n;
+      inBlock = true;
+    } else if (line.empty()) {
+      inBlock = false;
+    }
+  }
+  return counts;
+}
+
+// Every entry is counted in one type and one geometry whatever presentation
+// heads it: a knot exterior (m004 as C(K4_1)), an open census atom (m003),
+// a surgery on a link (the Weeks manifold), a lens space, a Seifert
+// manifold, a filling of a census atom, a closed graph manifold and a graph
+// manifold with a torus open (the trefoil's exterior). Knot exteriors once
+// were counted in no type, as geometry "Unknown", and listed under the head
+// of the group before them.
+TEST(TableGroups, EveryEntryIsCountedInOneTypeAndOneGeometry) {
+  const std::string report = RunSeries(
+      "cPcbbbiht\njLvAMPQadfgghhiiijaqgjqxims\nbkaajj\ncPcbbbqxh\n"
+      "pLLLLLAAQzQcdfgkhijkjmlnonotcegqondqarrqhws\niLLAMMcacddfgghhjkaitpwas\ncPcbbbdxm\ncPcbbbadh\n");
+  const TCountBlock types = {{"Lens", 1},         {"Seifert", 1},   {"Stallings with fiber a torus", 0},
+                             {"Compound", 2},     {"Dehn fillings", 4}, {"Reducible", 0},
+                             {"Unrecognized", 0}};
+  const TReportCounts whole = CountsAfter(report, "Manifolds\t8\r\n");
+  ASSERT_EQ(whole.blocks.size(), 2U) << report;
+  EXPECT_EQ(whole.total, 8U) << report;
+  EXPECT_EQ(SumOfCounts(whole.blocks[0]), 8U) << report;
+  EXPECT_EQ(whole.blocks[1], types) << report;
+  // m003, m004, the Weeks manifold and the filling are hyperbolic; the
+  // trefoil's exterior has no geometry computed.
+  EXPECT_EQ(whole.blocks[0].at("Hyperbolic"), 4U) << report;
+  EXPECT_EQ(whole.blocks[0].at("Unknown"), 1U) << report;
+  EXPECT_EQ(whole.blocks[0].at("Nongeometric"), 1U) << report;
+
+  // Complexity 2: the Seifert manifold, the trefoil's exterior, m004, m003.
+  const TReportCounts two = CountsAfter(report, "=\r\n\r\nComplexity 2\r\n\r\n");
+  ASSERT_EQ(two.blocks.size(), 2U) << report;
+  EXPECT_EQ(two.total, 4U) << report;
+  EXPECT_EQ(SumOfCounts(two.blocks[0]), 4U) << report;
+  EXPECT_EQ(SumOfCounts(two.blocks[1]), 4U) << report;
+  EXPECT_EQ(two.blocks[1].at("Dehn fillings"), 2U) << report;
+  EXPECT_EQ(two.blocks[0].at("Hyperbolic"), 2U) << report;
+
+  const TReportCounts ordered = CountsAfter(report, "Table ordered only by parameters of manifolds:\r\n\r\n");
+  ASSERT_EQ(ordered.blocks.size(), 1U) << report;
+  EXPECT_EQ(ordered.blocks[0], types) << report;
+
+  // The two open atoms are a group of their own, not members of the group
+  // listed before them.
+  EXPECT_NE(report.find("\t\t************\r\n\t\t2 Hyperbolic manifolds\r\n\r\n2_3 (4 presentations)\r\n"
+                        "\t2_3.1\t\tC(K4_1) ('m004')"),
+            std::string::npos)
+      << report;
+}
+
 TEST(TableGroups, AGroupThatIsTheWholeTableHasNoHead) {
   // L(4,1) and L(5,2): one complexity, one group.
   const std::string report = RunSeries("bkaajj\nbkaajn\n");
@@ -120,6 +211,39 @@ TEST(TableSources, EachEntryListsTheItemsItCameFrom) {
     }
   }
   std::filesystem::current_path(saved);
+  std::filesystem::remove_all(folder);
+}
+
+// A list of signatures names each presentation by the signature and the
+// items that gave it (L(4,1) comes twice), as a listed file does by its
+// file name whatever the report type; they once all read "None".
+TEST(TableSources, ListsOfCodesAndFilesNameTheirItems) {
+  const std::string report = RunSeries("bkaajj\ncPcbbbiht\n\nbkaajj\n");
+  EXPECT_NE(report.find("Source Spine information\r\n\r\n1_1 (2 presentations)\r\n\t1_1.1!\r\n\t\tbkaajj 1 3\r\n"
+                        "\t1_1.2\r\n\t\tbkaajj 1\r\n2_1 (4 presentations)\r\n\t2_1.1\r\n\t\tcPcbbbiht 2\r\n"),
+            std::string::npos)
+      << report;
+  EXPECT_EQ(report.find("None"), std::string::npos) << report;
+
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "sorvelin_series_file_sources";
+  std::filesystem::create_directories(folder);
+  const std::string file = (folder / "lens.txt").string();
+  {
+    std::ofstream out(file);
+    out << "1\n2\n1 2 -1 -2\n";  // S^3 with two balls removed
+  }
+  for (int reportType : {1, 3}) {
+    TOptionValues options;
+    TOptions::Preset(1, options).Apply(options);
+    options.SeriesReportType = reportType;
+    TOutput output;
+    TSeriesRunner runner(options, output);
+    runner.Run((file + " 1\n").c_str());
+    const std::string text = output.Text();
+    EXPECT_NE(text.find("Source Spine information\r\n\r\n1_1"), std::string::npos) << reportType << text;
+    EXPECT_NE(text.find("\t\t" + file + " 1\r\n"), std::string::npos) << reportType << text;
+    EXPECT_EQ(text.find("None"), std::string::npos) << reportType << text;
+  }
   std::filesystem::remove_all(folder);
 }
 

@@ -30,10 +30,12 @@ class TRecordingTaskView : public TTaskView {
     task.SetDocumentText(text);
     const TTaskBodies bodies = BuiltInTaskBodies();
     if (const TTaskBody* body = bodies.Find(kind)) (*body)(task);
+    optionsAfter = task.Options();
   }
   int begun = 0;
   int beeps = 0;
   int ended = 0;
   std::vector<std::string> reports;
   bool informationMode = false;  // as the last call left it
+  TOptionValues optionsAfter;     // the task's settings when its body ended
 };
