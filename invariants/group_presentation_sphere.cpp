@@ -49,7 +49,9 @@ TCorner FirstCorner(const TObjectHeader* cell) {
 
 TPresentationSphere::TPresentationSphere(const TSpine& spine) {
   if (!spine.IsThickened() || spine.BoundaryCount() == 0) return;
-  spine.CopyTo(copy_);
+  // The copy of a large spine takes seconds: it reads the stop flag as it goes.
+  TStopPoll poll(1024);
+  spine.CopyTo(copy_, &poll);
   active_ = true;
   const std::vector<TObjectHeader*> cells = CellsOf(*copy_.BoundarySurfaceAt(0));
   if (cells.empty()) return;

@@ -26,7 +26,8 @@ struct TObjectHeader;
 class TPresentationSphere {
  public:
   // Copies the spine. A spine that is not thickened gets no report
-  // (Active() is false).
+  // (Active() is false). Throws TComputationStopped when the stop flag is
+  // seen during the copy.
   explicit TPresentationSphere(const TSpine& spine);
 
   bool Active() const { return active_; }
