@@ -93,8 +93,8 @@ void TVertexWingTable::Build(const TSpine& spine) {
   TStopPoll poll(32);
   for (int i = 0; i < objects.Count(); ++i) {
     const TObjectHeader* vertex = objects.At(i);
-    poll.Step();
     if (vertex == nullptr || ObjectKind(vertex) != kVertexKind) continue;
+    poll.Step();
     const TObjectHeader* cells[6];
     if (!TVertex::HasSpecialNeighbourhood(vertex, nullptr, cells)) {
       throw std::invalid_argument("a vertex that is not special");

@@ -323,12 +323,13 @@ int TSpine::IsSpecial(int wholeChain) {
     if (objects.CountOfKind(kEdgeKind) != 2 * objects.CountOfKind(kVertexKind)) return 0;
     // A vertex's test walks the boundaries of its cells, which in a large
     // layered spine run through thousands of edges: the flag is read every
-    // few vertices, not every few thousand.
+    // few vertices, not every few thousand (never for a spine of a few
+    // vertices, whose callers keep their own stop handling).
     TStopPoll poll(32);
     for (int i = 0; i < objects.Count(); ++i) {
       const TObjectHeader* object = objects.At(i);
-      poll.Step();
       if (object == nullptr || object->kind != kVertexKind) continue;
+      poll.Step();
       if (TVertex::Valency(object) != 4 || !TVertex::HasSpecialNeighbourhood(object)) return 0;
     }
   }
