@@ -9,9 +9,10 @@
 // The layered triangulation of L(p,1), p >= 4, of p - 3 tetrahedra: the
 // one-tetrahedron layered solid torus LST(1,2,3), a tetrahedron layered on
 // the middle edge until the boundary edges weigh 1, p - 2 and p - 1, then
-// the boundary folded along the edge of weight p - 2 (which identifies the
-// edges of weights 1 and p - 1, so that the meridian becomes a curve of
-// p - 2 + ... in homology: the first homology is Z/p).
+// the boundary folded along the edge of weight p - 2, which identifies the
+// edges of weights 1 and p - 1 (a fold that identifies edges of weights a
+// and b closes the solid torus into a lens space L(a + b, .)). Orientable;
+// its first homology is Z/p.
 TTetrahedronList LayeredLensSpaceL(int p);
 
 // An isomorphism signature of that triangulation (the walk from the first
