@@ -53,7 +53,7 @@ TPresentationSphere::TPresentationSphere(const TSpine& spine) {
   TStopPoll poll(1024);
   spine.CopyTo(copy_, &poll);
   active_ = true;
-  const std::vector<TObjectHeader*> cells = CellsOf(*copy_.BoundarySurfaceAt(0));
+  const std::vector<TObjectHeader*> cells = CellsOf(*copy_->BoundarySurfaceAt(0));
   if (cells.empty()) return;
   const TCorner corner = FirstCorner(cells.front());
   if (corner.edge == nullptr) return;
@@ -63,7 +63,7 @@ TPresentationSphere::TPresentationSphere(const TSpine& spine) {
 std::string TPresentationSphere::Report(const TGroupPresentation& presentation) {
   std::string text = "\r\n\r\n";
   if (!active_) return text;
-  TComplex* sphere = copy_.BoundarySurfaceAt(0);
+  TComplex* sphere = copy_->BoundarySurfaceAt(0);
   if (sphere == nullptr || sphere->SurfaceClass() != 1) return text + "is not sphere\r\n\r\n";
   TObjectList list;
   HomologyGenerators(copy_, list, root_);

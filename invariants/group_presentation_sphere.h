@@ -19,6 +19,7 @@
 #include <string>
 
 #include "model/spine.h"
+#include "model/stopped_spine_bin.h"
 
 class TGroupPresentation;
 struct TObjectHeader;
@@ -42,7 +43,9 @@ class TPresentationSphere {
   std::string Report(const TGroupPresentation& presentation);
 
  private:
-  TSpine copy_;
+  // A work copy: a stop hands it to the document's bin instead of tearing
+  // it down while the user waits.
+  TWorkSpine copy_;
   bool active_ = false;
   const TObjectHeader* root_ = nullptr;
 };
