@@ -9,6 +9,7 @@
 #include "foundation/stop_poll.h"
 #include "shell/document_commands.h"
 #include "shell/options.h"
+#include "support/layered_lens_space.h"
 
 // How long a command runs on after the user asked it to stop: the time from
 // setting the stop flag to the command's return, on the inputs that once ran
@@ -144,6 +145,22 @@ BENCHMARK(BM_StopNormalSurfaceSearchOfALargeLensSpace)
     ->Arg(1000)
     ->Arg(3000)
     ->Arg(8000)
+    ->UseManualTime()
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond);
+
+// The layered triangulation of L(20000,1) (19,997 tetrahedra): read in a
+// moment, then the loops over its vertices walk cells tens of thousands of
+// edges long. The command (by id: 19 the singular triangulation, 22 the
+// boundary groups, 26 the DW invariants, 33 the surfaces in the spine, 34
+// the symmetries of the spine) is stopped after the given milliseconds.
+static void BM_StopLayeredLensSpace(benchmark::State& state) {
+  static const std::string lens = LayeredLensSpaceSignature(20000) + "\n";
+  MeasureStop(state, static_cast<int>(state.range(0)), lens, std::chrono::milliseconds(state.range(1)));
+}
+BENCHMARK(BM_StopLayeredLensSpace)
+    ->Args({19, 1500})  // done by 4 s
+    ->ArgsProduct({{22, 26, 33, 34}, {1500, 4000}})
     ->UseManualTime()
     ->Iterations(2)
     ->Unit(benchmark::kMillisecond);

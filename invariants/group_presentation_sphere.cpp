@@ -49,9 +49,11 @@ TCorner FirstCorner(const TObjectHeader* cell) {
 
 TPresentationSphere::TPresentationSphere(const TSpine& spine) {
   if (!spine.IsThickened() || spine.BoundaryCount() == 0) return;
-  spine.CopyTo(copy_);
+  // The copy of a large spine takes seconds: it reads the stop flag as it goes.
+  TStopPoll poll(1024);
+  spine.CopyTo(copy_, &poll);
   active_ = true;
-  const std::vector<TObjectHeader*> cells = CellsOf(*copy_.BoundarySurfaceAt(0));
+  const std::vector<TObjectHeader*> cells = CellsOf(*copy_->BoundarySurfaceAt(0));
   if (cells.empty()) return;
   const TCorner corner = FirstCorner(cells.front());
   if (corner.edge == nullptr) return;
@@ -61,7 +63,7 @@ TPresentationSphere::TPresentationSphere(const TSpine& spine) {
 std::string TPresentationSphere::Report(const TGroupPresentation& presentation) {
   std::string text = "\r\n\r\n";
   if (!active_) return text;
-  TComplex* sphere = copy_.BoundarySurfaceAt(0);
+  TComplex* sphere = copy_->BoundarySurfaceAt(0);
   if (sphere == nullptr || sphere->SurfaceClass() != 1) return text + "is not sphere\r\n\r\n";
   TObjectList list;
   HomologyGenerators(copy_, list, root_);

@@ -19,6 +19,7 @@
 #include <string>
 
 #include "model/spine.h"
+#include "model/stopped_spine_bin.h"
 
 class TGroupPresentation;
 struct TObjectHeader;
@@ -26,7 +27,8 @@ struct TObjectHeader;
 class TPresentationSphere {
  public:
   // Copies the spine. A spine that is not thickened gets no report
-  // (Active() is false).
+  // (Active() is false). Throws TComputationStopped when the stop flag is
+  // seen during the copy.
   explicit TPresentationSphere(const TSpine& spine);
 
   bool Active() const { return active_; }
@@ -41,7 +43,9 @@ class TPresentationSphere {
   std::string Report(const TGroupPresentation& presentation);
 
  private:
-  TSpine copy_;
+  // A work copy: a stop hands it to the document's bin instead of tearing
+  // it down while the user waits.
+  TWorkSpine copy_;
   bool active_ = false;
   const TObjectHeader* root_ = nullptr;
 };

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "foundation/flat_pointer_map.h"
+#include "foundation/stop_poll.h"
 #include "model/edge.h"
 #include "model/object_header.h"
 #include "model/spine.h"
@@ -87,9 +88,13 @@ void TVertexWingTable::Build(const TSpine& spine) {
   const auto positions = CellPositions(spine);
   const TObjectManager& objects = spine.Objects();
   std::vector<TVertexWingRecord> records;
+  // Each vertex's test walks the boundaries of its cells, thousands of edges
+  // long in a large layered spine: the flag is read every few vertices.
+  TStopPoll poll(32);
   for (int i = 0; i < objects.Count(); ++i) {
     const TObjectHeader* vertex = objects.At(i);
     if (vertex == nullptr || ObjectKind(vertex) != kVertexKind) continue;
+    poll.Step();
     const TObjectHeader* cells[6];
     if (!TVertex::HasSpecialNeighbourhood(vertex, nullptr, cells)) {
       throw std::invalid_argument("a vertex that is not special");

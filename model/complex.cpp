@@ -65,6 +65,13 @@ void TComplex::ReleaseAllObjects() {
     switch (object.Kind()) {
       case kEdgeKind:
       case kMoleculeEdgeKind:
+        // Its ends are only detached: a vertex it leaves without edges sits
+        // before every later object, and taking it out at once searched the
+        // list from its end past all of them (seconds on a large layered
+        // spine). The loop reaches the vertex in its turn.
+        if (TEdge::Of(object) != nullptr && !ObjectIsLocked(object)) {
+          for (int n = 1; n <= 2; ++n) TEdge::DetachEnd(object, n);
+        }
         ReleaseEdgeObject(&objects_, object);
         objects_.Unregister(object);
         break;

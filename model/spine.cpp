@@ -321,9 +321,15 @@ int TSpine::IsSpecial(int wholeChain) {
   for (TSpine* s = this; s != nullptr; s = wholeChain == 1 ? s->next_ : nullptr) {
     const TObjectManager& objects = s->Objects();
     if (objects.CountOfKind(kEdgeKind) != 2 * objects.CountOfKind(kVertexKind)) return 0;
+    // A vertex's test walks the boundaries of its cells, which in a large
+    // layered spine run through thousands of edges: the flag is read every
+    // few vertices, not every few thousand (never for a spine of a few
+    // vertices, whose callers keep their own stop handling).
+    TStopPoll poll(32);
     for (int i = 0; i < objects.Count(); ++i) {
       const TObjectHeader* object = objects.At(i);
       if (object == nullptr || object->kind != kVertexKind) continue;
+      poll.Step();
       if (TVertex::Valency(object) != 4 || !TVertex::HasSpecialNeighbourhood(object)) return 0;
     }
   }

@@ -19,6 +19,7 @@
 #include "foundation/checked_int64.h"
 #include "foundation/file_replacement.h"
 #include "foundation/input_file.h"
+#include "foundation/message_box.h"
 #include "foundation/stop_poll.h"
 #include "foundation/string_table.h"
 #include "model/edge.h"
@@ -32,6 +33,7 @@
 #include "recognition/seifert_geometry.h"
 #include "recognition/result_table.h"
 #include "recognition/table_checksum.h"
+#include "recognition/table_entry_fields.h"
 
 namespace {
 
@@ -527,6 +529,13 @@ void TBinaryFile::ReadBinaryTable(TBinaryCursor& in, TManifoldTable& fresh) {
       poll.Step();
       entry.duplicates.push_back(in.GetIn("a duplicate's entry index", 0, entries - 1));
     }
+    // What the codes determine must agree with the words that repeat it.
+    for (const auto& head : entry.presentations) {
+      for (const TManifoldDescription* p = head.get(); p != nullptr; p = p->GetNextPresentation()) {
+        poll.Step();
+        if (std::string fault = StoredFieldFault(*p, i + 1, true); !fault.empty()) in.Fail(fault);
+      }
+    }
     fresh.entries_.push_back(std::move(entry));
   }
   // References name entries by index; the head of that entry stands for it.
@@ -993,6 +1002,11 @@ int TManifoldTable::LoadBinaryBytes(std::string_view bytes, const std::string& o
   loaded_ = true;
   duplicatesComputed_ = false;
   loadError_.clear();
+  // Nothing guards such a file beyond what its words must satisfy.
+  if (bytes.size() >= kKeyBytes + 4 && static_cast<unsigned char>(bytes[kKeyBytes]) == kBinaryTableVersionUnchecked &&
+      bytes.substr(kKeyBytes + 1, 3) == std::string_view("\0\0\0", 3)) {
+    ShowMessageBox(Message(9222, origin), TMessageButtons::Ok, TMessageIcon::Warning);
+  }
   return 1;
 }
 

@@ -58,8 +58,9 @@
 //
 // The reader trusts nothing: every count and size is checked against the
 // bytes that remain, every index against what it indexes, every piece
-// code's text block against the code's length, and the buckets against
-// their arc sums; the whole table is built apart and replaces the current
+// code's text block against the code's length, the buckets against their
+// arc sums, and each entry's geometry, ball count, lens parameters and kind
+// against what its codes determine (table_entry_fields.h); the whole table is built apart and replaces the current
 // one only when the file has been read to its last byte without a fault.
 #pragma once
 

@@ -31,12 +31,23 @@ struct TSearchState {
   TStopPoll poll{256};
 };
 
-// Extends the map by one reading; false (map unchanged) at an inconsistency.
-bool MatchCellReading(TSymmetryMap& map, const std::vector<int>& s, const std::vector<int>& t) {
-  std::vector<int> assigned;
+// Passage k of reading j of a word of length L: reading r < L starts at
+// passage r; reading L + r is reading r backwards with every edge reversed.
+int SymmetryReadingAt(const std::vector<int>& word, std::size_t j, std::size_t k) {
+  const std::size_t length = word.size();
+  if (j < length) return word[(k + j) % length];
+  return -word[(length - 1 - k + (j - length)) % length];
+}
+
+// Extends the map by reading j of word w onto the word t; false (map
+// unchanged) at an inconsistency. `assigned` receives the edges it set.
+bool MatchCellReading(TSymmetryMap& map, const std::vector<int>& w, std::size_t j, const std::vector<int>& t,
+                      std::vector<int>& assigned) {
+  assigned.clear();
   for (std::size_t k = 0; k < t.size(); ++k) {
+    const int sk = SymmetryReadingAt(w, j, k);
     const int e = t[k] < 0 ? -t[k] : t[k];
-    const int f = (t[k] < 0) != (s[k] < 0) ? -(s[k] < 0 ? -s[k] : s[k]) : (s[k] < 0 ? -s[k] : s[k]);
+    const int f = (t[k] < 0) != (sk < 0) ? -(sk < 0 ? -sk : sk) : (sk < 0 ? -sk : sk);
     int& image = map.edgeImage[static_cast<std::size_t>(e - 1)];
     if (image == 0) {
       image = f;
@@ -58,24 +69,34 @@ int ExtendSymmetry(TSearchState& st, TSymmetryMap& map, int depth) {
     st.maps.push_back(map);
     return 1;
   }
-  const TSymmetryMap saved = map;
+  // What this level sets is taken back by hand when a branch fails: the
+  // deeper levels take back their own. (A copy of the whole map per level
+  // cost the number of cells times the size of the map: gigabytes on a
+  // large layered spine.)
   const int length = st.b.lengths[static_cast<std::size_t>(depth)];
-  const std::vector<int>& base = st.b.readings[static_cast<std::size_t>(depth)][0];
+  const std::vector<int>& base = st.b.words[static_cast<std::size_t>(depth)];
+  std::vector<int> assigned;
   int result = 0;
   for (int i = 0; i < st.a.cells; ++i) {
     if (map.cellUse[static_cast<std::size_t>(i)] != -1 || st.a.lengths[static_cast<std::size_t>(i)] != length)
       continue;
-    const auto& rows = st.a.readings[static_cast<std::size_t>(i)];
-    for (std::size_t j = 0; j < rows.size(); ++j) {
+    const std::vector<int>& word = st.a.words[static_cast<std::size_t>(i)];
+    const auto cell = static_cast<std::size_t>(i);
+    const auto ordinal = static_cast<std::size_t>(st.a.ordinal[cell]);
+    const int imageBefore = map.cellImage[ordinal];
+    const int readingBefore = map.cellReading[ordinal];
+    for (std::size_t j = 0; j < 2 * word.size(); ++j) {
       st.poll.Step();
-      if (!MatchCellReading(map, rows[j], base)) continue;
-      map.cellUse[static_cast<std::size_t>(i)] = depth;
-      map.cellImage[static_cast<std::size_t>(st.a.ordinal[static_cast<std::size_t>(i)])] =
-          st.b.ordinal[static_cast<std::size_t>(depth)];
-      map.cellReading[static_cast<std::size_t>(st.a.ordinal[static_cast<std::size_t>(i)])] = static_cast<int>(j);
+      if (!MatchCellReading(map, word, j, base, assigned)) continue;
+      map.cellUse[cell] = depth;
+      map.cellImage[ordinal] = st.b.ordinal[static_cast<std::size_t>(depth)];
+      map.cellReading[ordinal] = static_cast<int>(j);
       result = ExtendSymmetry(st, map, depth + 1);
       if (result == 0 || st.mode == 1 || st.mode == 2) {
-        map = saved;
+        for (int e : assigned) map.edgeImage[static_cast<std::size_t>(e)] = 0;
+        map.cellUse[cell] = -1;
+        map.cellImage[ordinal] = imageBefore;
+        map.cellReading[ordinal] = readingBefore;
         continue;
       }
       break;
@@ -233,19 +254,9 @@ TSymmetrySearch::TSymmetrySearch(TSpine& spine) {
       const int n = ObjectNumber(TCell::EdgeAt(cell, k));
       word[static_cast<std::size_t>(k)] = TCell::DirectionAt(cell, k) == 1 ? n : -n;
     }
-    std::vector<std::vector<int>> rows(static_cast<std::size_t>(2 * length));
-    for (int r = 0; r < length; ++r) {
-      auto& row = rows[static_cast<std::size_t>(r)];
-      auto& back = rows[static_cast<std::size_t>(length + r)];
-      row.resize(static_cast<std::size_t>(length));
-      back.resize(static_cast<std::size_t>(length));
-      for (int k = 0; k < length; ++k) row[static_cast<std::size_t>(k)] = word[static_cast<std::size_t>((k + r) % length)];
-      for (int k = 0; k < length; ++k)
-        back[static_cast<std::size_t>(k)] = -row[static_cast<std::size_t>(length - 1 - k)];
-    }
     lengths.push_back(length);
     ordinal.push_back(c);
-    readings.push_back(std::move(rows));
+    words.push_back(std::move(word));
   }
 }
 

@@ -10,8 +10,10 @@
 // tries every unused cell of A of that length in each of its 2L readings and
 // extends the edge map; a reading fails at its first inconsistent edge.
 //
-// Readings are precomputed per spine: 2L rows of L entries for a cell of
-// length L, 2 sum(L^2) ints in all. The search is exponential in the worst
+// Each cell's word is kept once and its readings are read off it (reading
+// r < L starts at passage r, reading L + r runs backwards from passage
+// r - 1 with every edge reversed): writing the 2L readings out took 2 L^2
+// ints, gigabytes for the long cells of a large layered spine. The search is exponential in the worst
 // case (many cells of one length), but each level is pruned by the edges the
 // earlier levels fixed; it polls the stop flag.
 #pragma once
@@ -32,8 +34,9 @@ struct TSymmetrySearch {
   int cells = 0;
   std::vector<int> lengths;  // by place of the search order
   std::vector<int> ordinal;  // the cell ordinal at each place
-  // readings[place][r] is reading r of that cell (2L of them).
-  std::vector<std::vector<std::vector<int>>> readings;
+  // words[place] is that cell's word: each passage as its signed edge
+  // number. Its 2L readings are read off it by the search.
+  std::vector<std::vector<int>> words;
 };
 
 // A map from spine A to spine B: edge e of B (entry e - 1) matches the signed

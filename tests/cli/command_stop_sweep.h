@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdio>
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <set>
 #include <sstream>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "cli/cli_child.h"
+#include "support/layered_lens_space.h"
 
 namespace command_stop_sweep {
 
@@ -24,6 +27,9 @@ constexpr auto kSweepStopLimit = 1500ms * SORVELIN_LIMIT_CLOCK_SLOWDOWN;
 // How long a command works before the signal: past the start-up, into the
 // parse or the computation of a large input.
 constexpr auto kSweepWorkTime = 600ms;
+// On the layered lens space the parse is over at once: the signal comes
+// later, in the loops between the details and the first move.
+constexpr auto kSweepLayeredWorkTime = 1500ms;
 // How soon after the signal a command that was already finishing may end
 // with its own answer.
 constexpr auto kSweepFinishingTime = 100ms;
@@ -66,6 +72,12 @@ inline std::string SubdividedSpineText(const fs::path& folder) {
 // A large lens space as a Heegaard diagram: L(2001,7).
 inline const char* LargeLensSpaceText() { return "heegaard 0 2001 1 0 7 0\n"; }
 
+// The layered triangulation of L(20000,1), 19,997 tetrahedra, as an
+// isomorphism signature: read in a moment, but its spine has cells whose
+// boundaries run through tens of thousands of edges, so every loop over the
+// vertices that walks their cells is quadratic in it.
+inline std::string LayeredLensSpaceText() { return LayeredLensSpaceSignature(20000) + "\n"; }
+
 // 150,000 cells, each on two edges of its own ("1 2 -1 -2", "3 4 -3 -4",
 // ...): a text of as many components, which the reader splits into a chain
 // of spines before anything else is done.
@@ -97,12 +109,13 @@ inline bool ReadsADocument(const std::string& command) { return command != "disp
 // Runs the command on the input, sends Ctrl+C after a while and checks that
 // it ends within the limit with the stop's status and message, or (ended
 // before the signal) with an ordinary status.
-inline void ExpectStopsPromptly(const fs::path& folder, const std::string& command, const std::string& input) {
-  SCOPED_TRACE(command + " on " + input.substr(0, input.find('\n')));
+inline void ExpectStopsPromptly(const fs::path& folder, const std::string& command, const std::string& input,
+                                std::chrono::milliseconds workTime = kSweepWorkTime) {
+  SCOPED_TRACE(command + " on " + input.substr(0, std::min<std::size_t>(60, input.find('\n'))));
   TChild child(folder, input, command.c_str());
   ASSERT_TRUE(child.Started());
   ASSERT_TRUE(child.WaitForHandler()) << child.Err();
-  if (!child.RunFor(kSweepWorkTime)) {
+  if (!child.RunFor(workTime)) {
     // Done before the signal: nothing to stop, but an answer of its own.
     ASSERT_TRUE(WIFEXITED(child.Status())) << "ended by signal " << WTERMSIG(child.Status());
     EXPECT_LE(WEXITSTATUS(child.Status()), 2) << child.Err();

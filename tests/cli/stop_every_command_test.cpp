@@ -42,4 +42,14 @@ TEST_F(StopSomeCommandsTest, OnALargeLensSpace) {
   }
 }
 
+// The loops between the details and the first move: the test for a
+// special spine, the wing table of the surface search, the copy and the
+// teardown of a spine.
+TEST_F(StopSomeCommandsTest, OnALargeLayeredLensSpace) {
+  const std::string lens = LayeredLensSpaceText();
+  for (const char* command : {"singular-triangulation", "search-for-surfaces-in-spine", "boundary-groups"}) {
+    ExpectStopsPromptly(*folder_, command, lens, kSweepLayeredWorkTime);
+  }
+}
+
 }  // namespace

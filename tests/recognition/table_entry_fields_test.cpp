@@ -1,0 +1,156 @@
+// A table file whose words disagree with what its codes determine is
+// refused with the entry and the field, in a file of the version without a
+// checksum and in a current file whose checksums were made again after the
+// change; a sound old file loads with a warning that nothing more could be
+// checked.
+#include "recognition/table_entry_fields.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "foundation/message_box.h"
+#include "foundation/output.h"
+#include "recognition/binary_table_file.h"
+#include "recognition/manifold_description.h"
+#include "recognition/piece_code.h"
+#include "recognition/result_table.h"
+#include "recognition/seifert_geometry.h"
+#include "series/series_runner.h"
+#include "support/fresh_profile_options.h"
+#include "support/model_heap.h"
+
+namespace {
+
+// L(7,2), the Poincare sphere and a Nil manifold, recognised by a series.
+const std::string& RecognisedTableBytes() {
+  static const std::string bytes = [] {
+    TOutput output;
+    TSeriesRunner runner(DefaultOptions(), output);
+    runner.Run("cMcabbjqw\nfvPQcdecedekrsnrs\nhvLPQkcedgffggnnkumeiw\n");
+    return runner.Table()->SaveBinaryBytes();
+  }();
+  return bytes;
+}
+
+void PutWordAt(std::string& bytes, std::size_t at, std::int32_t value) {
+  for (int i = 0; i < 4; ++i)
+    bytes[at + static_cast<std::size_t>(i)] = static_cast<char>((static_cast<std::uint32_t>(value) >> (8 * i)) & 0xff);
+}
+
+// The same table as the version before the checksum wrote it.
+std::string AsVersion5(std::string bytes) {
+  bytes.resize(bytes.size() - 8);
+  PutWordAt(bytes, 14, kBinaryTableVersionUnchecked);
+  return bytes;
+}
+
+// The place of the first entry whose head satisfies the test; -1 none.
+int FindEntry(TManifoldTable& table, const std::function<bool(const TPieceCode&)>& test) {
+  for (int i = 0; i < table.CountEntries(); ++i)
+    if (test(table.GetEntry(i)->GetPieceCode())) return i;
+  return -1;
+}
+
+class TableEntryFieldsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(table_.LoadBinaryBytes(RecognisedTableBytes(), "recognised.bin"), 1) << table_.LoadError();
+    lens_ = FindEntry(table_, [](const TPieceCode& c) { return c.Type() == kLensCode; });
+    poincare_ = FindEntry(table_, [](const TPieceCode& c) {
+      return c.Type() == kSeifertCode && c.Word(kCodeGeometry) == kGeometryElliptic;
+    });
+    nil_ = FindEntry(table_, [](const TPieceCode& c) { return c.Word(kCodeGeometry) == kGeometryNil; });
+    ASSERT_GE(lens_, 0);
+    ASSERT_GE(poincare_, 0);
+    ASSERT_GE(nil_, 0);
+  }
+  TScopedModelHeap heap_;
+  TManifoldTable table_;
+  int lens_ = -1;
+  int poincare_ = -1;
+  int nil_ = -1;
+};
+
+TEST_F(TableEntryFieldsTest, ADisagreeingFieldIsRefusedWithItsEntryInEitherVersion) {
+  struct TCase {
+    const char* what;
+    int* entry;
+    std::function<void(TPieceCode&)> change;
+    const char* message;
+  };
+  const TCase cases[] = {
+      // Outside every checksum of an old file: balls removed and the geometry.
+      {"balls", &poincare_, [](TPieceCode& c) { c.SetWord(kCodeBallCount, 2048); },
+       "its ball count 2048 disagrees with its molecule"},
+      {"geometry", &nil_, [](TPieceCode& c) { c.SetWord(kCodeGeometry, kGeometryFlat); },
+       "its geometry 3 (Flat) is not the geometry its code gives, 6 (Nil)"},
+      {"geometry of a lens space", &lens_, [](TPieceCode& c) { c.SetWord(kCodeGeometry, kGeometrySol); },
+       "its geometry 8 (Sol) is not the geometry its code gives, 5 (Elliptic)"},
+      // Inside the code, with the code's sum made again.
+      {"not coprime", &lens_,
+       [](TPieceCode& c) {
+         c.SetWord(16, 12);
+         c.SetWord(17, 0);
+       },
+       "the lens parameters L(12,0) are not coprime"},
+      {"out of range", &lens_,
+       [](TPieceCode& c) {
+         c.SetWord(16, 1);
+         c.SetWord(17, 5);
+       },
+       "the lens parameters L(1,5) are out of range (the normal form is L(1,0))"},
+      {"not normal", &lens_, [](TPieceCode& c) { c.SetWord(17, 5); },
+       "the lens parameters L(7,5) are out of range (the normal form is L(7,2))"},
+      {"another lens space", &lens_,
+       [](TPieceCode& c) {
+         c.SetWord(16, 11);
+         c.SetWord(17, 3);
+       },
+       "the lens parameters L(11,3) disagree with its molecule's fibre (2,7)"},
+      {"kind", &poincare_, [](TPieceCode& c) { c.SetWord(kCodeType, 77); },
+       "its kind (type code 77) is none of the piece codes"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    TManifoldTable damaged;
+    ASSERT_EQ(damaged.LoadBinaryBytes(RecognisedTableBytes(), "recognised.bin"), 1);
+    TManifoldDescription* head = damaged.GetEntry(*c.entry);
+    TPieceCode code = head->GetPieceCode();
+    c.change(code);
+    UpdateChecksum(code);
+    head->SetPieceCode(code);
+    // The writer's checksums hold: only the reader's own checks are left.
+    const std::string current = damaged.SaveBinaryBytes();
+    const std::string expected = "entry " + std::to_string(*c.entry + 1) + ": " + c.message;
+    for (const std::string& bytes : {current, AsVersion5(current)}) {
+      TManifoldTable target;
+      EXPECT_EQ(target.LoadBinaryBytes(bytes, "damaged.bin"), 0);
+      EXPECT_NE(target.LoadError().find(expected), std::string::npos) << target.LoadError();
+      EXPECT_EQ(target.CountEntries(), 0);
+    }
+  }
+}
+
+TEST_F(TableEntryFieldsTest, ASoundOldTableLoadsWithAWarning) {
+  ClearMessageBoxLog();
+  TManifoldTable current;
+  ASSERT_EQ(current.LoadBinaryBytes(RecognisedTableBytes(), "new.bin"), 1) << current.LoadError();
+  EXPECT_TRUE(MessageBoxLog().empty());
+  TManifoldTable old;
+  ASSERT_EQ(old.LoadBinaryBytes(AsVersion5(RecognisedTableBytes()), "old.bin"), 1) << old.LoadError();
+  EXPECT_EQ(old.CountEntries(), current.CountEntries());
+  ASSERT_EQ(MessageBoxLog().size(), 1u);
+  EXPECT_NE(MessageBoxLog()[0].find("'old.bin' is of version 5, which carries no checksum"), std::string::npos)
+      << MessageBoxLog()[0];
+  EXPECT_NE(MessageBoxLog()[0].find("damage beyond that cannot be found"), std::string::npos);
+  // A refused old file warns of nothing.
+  ClearMessageBoxLog();
+  TManifoldTable refused;
+  EXPECT_EQ(refused.LoadBinaryBytes(AsVersion5(RecognisedTableBytes()).substr(0, 300), "cut.bin"), 0);
+  EXPECT_TRUE(MessageBoxLog().empty());
+}
+
+}  // namespace
