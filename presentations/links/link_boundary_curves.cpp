@@ -135,10 +135,10 @@ void TLink::MarkBoundaryCurves(TSpine& spine, std::vector<TCrossing>& records, i
       continue;
     }
     int arc = base + pos;
-    // The meridian crosses the arc from edge 1 to edge 2, the way the
-    // framings' meridian discs run (p/q surgery fills p of these plus q
-    // longitudes); the longitude takes -w of the loop drawn the other way
-    // round, so its weights keep the opposite sign.
+    // The meridian's weights have the sign that makes it the meridian the
+    // framings fill (p/q surgery fills p of it plus q longitudes); the
+    // longitude is the blackboard one less w meridians, so its correction
+    // has the opposite sign.
     marker.AddToLabels(marker.MarkedSide(EdgeOf(spine, 2, arc, 0)), -1, w, i);
     marker.AddToLabels(marker.MarkedSide(EdgeOf(spine, 1, arc, 0)), 1, -w, i);
 
