@@ -53,7 +53,7 @@ TEST(LinkMeridianOrientation, CarriedCurvesGiveTheFillingOfTheFramedDiagram) {
     SCOPED_TRACE(code);
     const auto [record, b] = MeridianTestRecordOfExterior(code);
     ASSERT_FALSE(record.empty());
-    for (const auto& [p, q] : std::vector<std::pair<int, int>>{{5, 1}, {-5, 1}, {7, 2}}) {
+    for (const auto& [p, q] : std::vector<std::pair<int, int>>{{5, 1}, {-5, 1}, {-3, 1}}) {
       long long x = b.a * p + b.b * q, y = b.c * p + b.d * q;
       if (y < 0 || (y == 0 && x < 0)) x = -x, y = -y;
       const std::string text =
