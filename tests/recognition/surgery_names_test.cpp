@@ -13,9 +13,10 @@ using surgery_names::TSurgerySlope;
 // mirror image) reads "(Kc_n;(p,q) )" with the slope typed. Recognition may
 // reach a surgery through another record (7/2 on 8_1 is read as a surgery on
 // the Whitehead link), so the first of a few slopes that the knot names
-// counts; every name printed on the way must be right too. Each surgery
-// takes seconds to recognise, so the knots are split in two tests by their
-// crossing number, which run side by side.
+// counts (integral ones first, which recognition settles quickest); every
+// name printed on the way must be right too. Each surgery takes a second or
+// more to recognise, so the knots are split in two tests by their crossing
+// number, which run side by side.
 void ExpectKnotLinesNameTheirSurgeries(bool eightCrossings) {
   const auto lines = surgery_names::NextLines(kNextKnot);
   ASSERT_FALSE(lines.empty());
@@ -26,7 +27,8 @@ void ExpectKnotLinesNameTheirSurgeries(bool eightCrossings) {
     ASSERT_EQ(surgery_names::KnotCodes().count(line->NameText()), 1u);
     ++checked;
     int named = 0;
-    for (const TSurgerySlope& s : {TSurgerySlope{7, 2}, TSurgerySlope{-11, 3}, TSurgerySlope{-7, 2}}) {
+    for (const TSurgerySlope& s :
+         {TSurgerySlope{5, 1}, TSurgerySlope{-5, 1}, TSurgerySlope{7, 2}, TSurgerySlope{-7, 2}}) {
       named = surgery_names::ExpectNamedBySlopes(surgery_names::KnotSurgeryText(line->NameText(), s),
                                                  line->NameText(), {s});
       if (named != 0) break;
