@@ -168,8 +168,8 @@ inline std::string NamedSurgeryText(const std::string& name, const std::vector<T
 // report against the typed slopes. A name with other slopes (a coincidence
 // of surgeries, such as a filling of an amphichiral knot exterior with
 // either sign) is rebuilt from the diagram: it must have the volume of the
-// typed surgery and a filling of a record in common with it. Answers the
-// number of names found.
+// typed surgery (none when that has none) and a filling of a record in
+// common with it. Answers the number of names found.
 inline int ExpectNamedBySlopes(const std::string& text, const std::string& name, const std::vector<TSurgerySlope>& typed) {
   const TCommandResult r = RunCommandOnText(kRecognize, text, TOptionValues{});
   const std::set<std::vector<TSurgerySlope>> allowed = Equivalent(name, typed);
@@ -182,8 +182,9 @@ inline int ExpectNamedBySlopes(const std::string& text, const std::string& name,
     const std::set<std::string> typedFillings = RecordFillings(r.shown);
     bool shared = false;
     for (const std::string& f : RecordFillings(rebuilt.shown)) shared |= typedFillings.count(f) != 0;
-    const double v = ReportVolume(r.shown);
-    EXPECT_TRUE(shared && v > 0 && std::abs(ReportVolume(rebuilt.shown) - v) < 1e-8)
+    // A surgery that is not hyperbolic has no volume on either side.
+    const double v = ReportVolume(r.shown), w = ReportVolume(rebuilt.shown);
+    EXPECT_TRUE(shared && (v < 0 ? w < 0 : std::abs(w - v) < 1e-8))
         << "typed " << text << r.shown << "the name rebuilt:\n" << rebuilt.shown;
   }
   return static_cast<int>(names.size());
