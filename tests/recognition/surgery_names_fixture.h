@@ -151,6 +151,11 @@ inline double ReportVolume(const std::string& report) {
   return std::regex_search(report, m, std::regex(R"(Volume=([0-9.]+))")) ? std::stod(m[1]) : -1;
 }
 
+inline std::string ReportHomology(const std::string& report) {
+  std::smatch m;
+  return std::regex_search(report, m, std::regex(R"(H_1=[0-9Z_+]+)")) ? m.str() : "";
+}
+
 inline std::set<std::string> RecordFillings(const std::string& report) {
   std::set<std::string> found;
   const std::regex filling(R"(Dehn filling Q[0-9^_]+\(-?[0-9]+,-?[0-9]+\))");
@@ -168,8 +173,9 @@ inline std::string NamedSurgeryText(const std::string& name, const std::vector<T
 // report against the typed slopes. A name with other slopes (a coincidence
 // of surgeries, such as a filling of an amphichiral knot exterior with
 // either sign) is rebuilt from the diagram: it must have the volume of the
-// typed surgery (none when that has none) and a filling of a record in
-// common with it. Answers the number of names found.
+// typed surgery and a filling of a record in common with it (without a
+// volume: none either, and the same group). Answers the number of names
+// found.
 inline int ExpectNamedBySlopes(const std::string& text, const std::string& name, const std::vector<TSurgerySlope>& typed) {
   const TCommandResult r = RunCommandOnText(kRecognize, text, TOptionValues{});
   const std::set<std::vector<TSurgerySlope>> allowed = Equivalent(name, typed);
@@ -182,9 +188,14 @@ inline int ExpectNamedBySlopes(const std::string& text, const std::string& name,
     const std::set<std::string> typedFillings = RecordFillings(r.shown);
     bool shared = false;
     for (const std::string& f : RecordFillings(rebuilt.shown)) shared |= typedFillings.count(f) != 0;
-    // A surgery that is not hyperbolic has no volume on either side.
+    // A surgery that is not hyperbolic (an exceptional surgery on the
+    // figure eight, which is its own mirror image) has no volume and may be
+    // named without a record filling: then the rebuilt one must have no
+    // volume either and the same group.
     const double v = ReportVolume(r.shown), w = ReportVolume(rebuilt.shown);
-    EXPECT_TRUE(shared && (v < 0 ? w < 0 : std::abs(w - v) < 1e-8))
+    const bool same = v < 0 ? w < 0 && (shared || ReportHomology(r.shown) == ReportHomology(rebuilt.shown))
+                            : shared && std::abs(w - v) < 1e-8;
+    EXPECT_TRUE(same)
         << "typed " << text << r.shown << "the name rebuilt:\n" << rebuilt.shown;
   }
   return static_cast<int>(names.size());
