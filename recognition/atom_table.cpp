@@ -174,6 +174,25 @@ void TTableRecord::GetFirstTorusMatrix(std::int32_t out[4]) const {
   out[0] = boundary[5], out[1] = boundary[6], out[2] = boundary[3], out[3] = boundary[4];
 }
 
+int TTableRecord::GetTwoTorusMatrices(std::int32_t first[4], std::int32_t second[4]) const {
+  if (boundary.size() < 13) {
+    first[0] = second[0] = first[3] = second[3] = 1;
+    first[1] = second[1] = first[2] = second[2] = 0;
+    return 0;
+  }
+  // Per torus: number, step count, then c, d, a, b.
+  for (int t = 0; t < 2; ++t) {
+    std::int32_t* out = t == 0 ? first : second;
+    const std::size_t at = 1 + 6 * static_cast<std::size_t>(t);
+    out[0] = boundary[at + 4], out[1] = boundary[at + 5], out[2] = boundary[at + 2], out[3] = boundary[at + 3];
+  }
+  return 1;
+}
+
+int MatricesDiffer(const std::int32_t a[4], const std::int32_t b[4]) {
+  return a[0] != b[0] || a[1] != b[1] || a[2] != b[2] || a[3] != b[3] ? 1 : 0;
+}
+
 int TTableRecord::BuildSpine(TSpine& spine) const {
   if (!IsUsable()) return 0;
   std::string cells;

@@ -77,6 +77,10 @@ class TTableRecord {
   // The first torus matrix (a b; c d) of the boundary block, as (a, b, c, d);
   // the identity without one.
   void GetFirstTorusMatrix(std::int32_t out[4]) const;
+  // The matrices (a b c d) of the first two tori of the boundary block, in
+  // the order of the set; 1 when the block has two tori or more, else 0
+  // with both identities.
+  int GetTwoTorusMatrices(std::int32_t first[4], std::int32_t second[4]) const;
 
   // The whole record text (head line to end line) and its spine lines.
   std::string_view Text() const { return text; }
@@ -162,6 +166,9 @@ class TAtomTable {
   std::vector<std::vector<int>> last_;
   std::unordered_map<std::string, int> bySignature_;
 };
+
+// 1 when two 2x2 matrices (a b c d) differ in some entry.
+int MatricesDiffer(const std::int32_t a[4], const std::int32_t b[4]);
 
 // The process-wide table, loaded from the embedded resource on the first
 // call (thread-safe, once per process); later calls return at once. A

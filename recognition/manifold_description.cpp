@@ -518,6 +518,35 @@ int TManifoldDescription::IsReducible(int& summands, int& s2xs1, int& zeroPair) 
   return reducible ? 1 : 0;
 }
 
+int TManifoldDescription::IsReducibleAnyPresentation() {
+  for (TManifoldDescription* d = this; d != nullptr; d = d->nextPresentation_.get())
+    if (const int r = d->IsReducible(); r != 0) return r;
+  return 0;
+}
+
+int TManifoldDescription::HasBoundaryAtom() const {
+  return molecule_ != nullptr && molecule_->CountAtomsOfType(kExceptionalAtom) > 0 ? 1 : 0;
+}
+
+int TManifoldDescription::GetBundleMatrices(std::vector<std::int32_t>& monodromy, std::int32_t matrix[4]) const {
+  if (code_.Type() != kBundleCode) return 0;
+  // Words from 16: the monodromy word (entries non-zero), a zero word, then
+  // the matrix row by row.
+  int at = 16;
+  std::vector<std::int32_t> word;
+  while (at < code_.Size() && code_.Word(at) != 0) word.push_back(code_.Word(at++));
+  if (at + 4 >= code_.Size()) return 0;
+  for (int i = 0; i < 4; ++i) matrix[i] = code_.Word(at + 1 + i);
+  monodromy = std::move(word);
+  return 1;
+}
+
+int TManifoldDescription::GetSpineComplexity() const {
+  if (code_.Type() == kSpineRecordCode) return code_.Word(18);
+  if (code_.Type() == kUnrecognizedCode) return code_.Word(16);
+  return -1;
+}
+
 void TManifoldDescription::SetReducibilityAlongSummands(int value) {
   for (TManifoldDescription* d = this; d != nullptr; d = d->nextSummand_.get())
     d->code_.SetWord(kCodeReducibleCache, value);

@@ -170,6 +170,13 @@ class TManifoldDescription {
   void SetLensCode(std::int64_t p, std::int64_t q);
   // 1 and (p, q) for a lens code; 0 otherwise.
   int GetLensParameters(int& p, int& q) const;
+  // For a torus bundle (type 4): 1 with its monodromy word (empty for the
+  // matrix form) and its gluing matrix (a b c d, row by row); 0 otherwise,
+  // the outputs untouched.
+  int GetBundleMatrices(std::vector<std::int32_t>& monodromy, std::int32_t matrix[4]) const;
+  // The complexity word of a spine record (type 18) or of an unrecognised
+  // piece (type 19); -1 for other types.
+  int GetSpineComplexity() const;
 
   // Ball count, S^2xS^1 summands and solid-torus parts; setting them drops
   // and recomputes the reducibility.
@@ -184,6 +191,12 @@ class TManifoldDescription {
   // solid torus beside anything but S^3. Cached in word 11 of the code.
   int IsReducible();
   int IsReducible(int& summands, int& s2xs1, int& zeroPair);
+  // The first non-zero IsReducible along the presentation chain; 0 when
+  // every presentation is prime and irreducible.
+  int IsReducibleAnyPresentation();
+  // 1 when the molecule has an exceptional atom (a table atom or a spine
+  // kept as it is); 0 otherwise or without a molecule.
+  int HasBoundaryAtom() const;
   void SetReducibilityAlongSummands(int value);
   int IsRecognized() const;
   // 1 when no summand has solid-torus parts, a free boundary torus (a

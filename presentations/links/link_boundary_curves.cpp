@@ -13,6 +13,10 @@
 // comes up from under a crossing: there the meridian crosses the arc's two
 // edges and the crossing's edge, and the longitude is corrected by w.
 //
+// The meridian is oriented as the framings of link_framing.cpp take it: the
+// curve the label-0 weights give, filled p times with q longitudes, is the
+// manifold that `framing p/q` builds (and not its mirror slope -p/q).
+//
 // Each curve is written on the side, among the three sides of the thick edge,
 // that lies on a torus other than the two spheres above and below the
 // diagram (the boundary surfaces of the outer region's two copies).
@@ -131,8 +135,12 @@ void TLink::MarkBoundaryCurves(TSpine& spine, std::vector<TCrossing>& records, i
       continue;
     }
     int arc = base + pos;
-    marker.AddToLabels(marker.MarkedSide(EdgeOf(spine, 2, arc, 0)), 1, w, i);
-    marker.AddToLabels(marker.MarkedSide(EdgeOf(spine, 1, arc, 0)), -1, -w, i);
+    // The meridian's weights have the sign that makes it the meridian the
+    // framings fill (p/q surgery fills p of it plus q longitudes); the
+    // longitude is the blackboard one less w meridians, so its correction
+    // has the opposite sign.
+    marker.AddToLabels(marker.MarkedSide(EdgeOf(spine, 2, arc, 0)), -1, w, i);
+    marker.AddToLabels(marker.MarkedSide(EdgeOf(spine, 1, arc, 0)), 1, -w, i);
 
     int x = -entries[static_cast<std::size_t>(begin + pos)].number;
     THandle cell = records[static_cast<std::size_t>(x - 1)].Cell();
@@ -141,7 +149,7 @@ void TLink::MarkBoundaryCurves(TSpine& spine, std::vector<TCrossing>& records, i
       if (!side.IsValid()) return;
       int labels[4];
       TEdge::LabelsAreZero(side, labels);
-      labels[0] = positive ? -1 : 1;
+      labels[0] = positive ? 1 : -1;
       labels[1] = positive ? -w : w;
       TEdge::SetLabels(side, labels, 1);
     };

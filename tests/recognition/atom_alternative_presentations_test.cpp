@@ -19,21 +19,23 @@ namespace {
 // torus coordinates are those of the record sheared by (1 1; 0 1), and a
 // second spine of the atom in the record's own coordinates. The
 // presentations are described again through the process-wide table, which
-// reads the atom's key there: the record is the sixth, as Q3_4 is there, a
-// record without alternatives of its own, and so is the seventh.
+// reads the atom's key there: the record is the seventh, as Q3_5 is there, a
+// record without alternatives of its own, and so is the ninth (Q3_7).
 const std::string kTableText =
     "%*** Q2_1 sigA\r\n1 2\r\n%*** End of Q2_1\r\n"
     "%*** Q2_2 sigB\r\n1 2\r\n%*** End of Q2_2\r\n"
     "%*** Q3_1 sigC\r\n1 2\r\n%*** End of Q3_1\r\n"
     "%*** Q3_2 sigD\r\n1 2\r\n%*** End of Q3_2\r\n"
     "%*** Q3_3 sigE\r\n1 2\r\n%*** End of Q3_3\r\n"
-    "%*** Q3_4 sigF\r\n%Name=\"m004\"\r\n"
+    "%*** Q3_4 sigF\r\n1 2\r\n%*** End of Q3_4\r\n"
+    "%*** Q3_5 sigG\r\n%Name=\"m004\"\r\n"
     "%Next={Type3| K4_1: Free (1 1) (0 1)}\r\n"
     "%Next={Type1| {1 -3 2 -1 3 -4} {1 -4 2 -3 4 -2} 1: Free (1 0) (0 1)}\r\n"
-    "1 2\r\n%*** End of Q3_4\r\n"
-    "%*** Q3_5 sigG\r\n%Name=\"m003\"\r\n1 2\r\n%*** End of Q3_5\r\n";
-constexpr int kRecordWithAlternatives = 6;
-constexpr int kRecordWithout = 7;
+    "1 2\r\n%*** End of Q3_5\r\n"
+    "%*** Q3_6 sigH\r\n1 2\r\n%*** End of Q3_6\r\n"
+    "%*** Q3_7 sigI\r\n%Name=\"m003\"\r\n1 2\r\n%*** End of Q3_7\r\n";
+constexpr int kRecordWithAlternatives = 7;
+constexpr int kRecordWithout = 9;
 
 // A table atom of the record with the index, filled along (p, q): the atom
 // is end 2 of the filling's edge, whose gluing is the identity.

@@ -259,6 +259,16 @@ TEST(AtomTableText, NextDescriptionsResolveAndCarryTheirBoundary) {
   ASSERT_NE(link, nullptr);
   EXPECT_EQ(link->GetKey(), (TWordQuintuple{1, 3, 2, 6, 1}));
   EXPECT_EQ(table.FormatAtomName({1, 0, 0, 0, 0}), "Q2_1");
+  // The two torus matrices of the block, a filled torus as (p 0; q 0).
+  std::int32_t first[4], second[4];
+  ASSERT_EQ(type2->GetTwoTorusMatrices(first, second), 1);
+  const std::int32_t identity[4] = {1, 0, 0, 1}, filled[4] = {3, 0, 1, 0};
+  EXPECT_EQ(MatricesDiffer(first, identity), 0);
+  EXPECT_EQ(MatricesDiffer(second, filled), 0);
+  EXPECT_EQ(MatricesDiffer(first, second), 1);
+  // A one-torus block has no second torus.
+  EXPECT_EQ(knot->GetTwoTorusMatrices(first, second), 0);
+  EXPECT_EQ(MatricesDiffer(first, identity), 0);
 }
 
 TEST(AtomTableText, MalformedNextDescriptionsAreDroppedWithTheRest) {

@@ -486,3 +486,64 @@ TEST(ManifoldDescription, CodeListsHoldEachCodeOnceAndMerge) {
   copy.SetCodeList(empty.GetCodeList());
   EXPECT_EQ(copy.GetCodeList()->Count(), 3);
 }
+
+// The readers of a code's parts answer for their own type only: a torus
+// bundle's word and matrix, a spine record's or an unrecognised piece's
+// complexity; an exceptional atom is seen in the molecule.
+TEST(ManifoldDescription, BundleMatricesSpineComplexityAndBoundaryAtoms) {
+  TScopedModelHeap heap;
+  const std::int32_t sol[4] = {2, 1, 1, 1};
+  TManifoldDescription bundle;
+  bundle.SetPieceCode(BuildBundleCode({3, -2, 5}, sol));
+  std::vector<std::int32_t> word;
+  std::int32_t m[4] = {0, 0, 0, 0};
+  ASSERT_EQ(bundle.GetBundleMatrices(word, m), 1);
+  EXPECT_EQ(word, (std::vector<std::int32_t>{3, -2, 5}));
+  EXPECT_EQ(std::vector<std::int32_t>(m, m + 4), std::vector<std::int32_t>(sol, sol + 4));
+  TManifoldDescription matrixForm;
+  matrixForm.SetPieceCode(BuildBundleMatrixCode(sol));
+  ASSERT_EQ(matrixForm.GetBundleMatrices(word, m), 1);
+  EXPECT_TRUE(word.empty());
+  EXPECT_EQ(m[0], 2);
+  EXPECT_EQ(bundle.GetSpineComplexity(), -1);
+
+  TManifoldDescription lens;
+  lens.SetLensCode(5, 2);
+  word = {7};
+  EXPECT_EQ(lens.GetBundleMatrices(word, m), 0);
+  EXPECT_EQ(word, std::vector<std::int32_t>{7});
+  EXPECT_EQ(lens.GetSpineComplexity(), -1);
+  EXPECT_EQ(lens.HasBoundaryAtom(), 0);
+
+  TManifoldDescription record;
+  TSpineRecordCounts counts;
+  counts.complexity = 6;
+  record.SetPieceCode(BuildSpineRecordCode(counts));
+  EXPECT_EQ(record.GetSpineComplexity(), 6);
+  TManifoldDescription unrecognised;
+  unrecognised.SetPieceCode(BuildUnrecognizedCode(2, 9));
+  EXPECT_EQ(unrecognised.GetSpineComplexity(), 9);
+
+  record.SetMolecule(new TObjectTable);
+  record.GetMolecule()->NewAtom(kVirtualAtom);
+  EXPECT_EQ(record.HasBoundaryAtom(), 0);
+  record.GetMolecule()->NewAtom(kExceptionalAtom);
+  EXPECT_EQ(record.HasBoundaryAtom(), 1);
+}
+
+// A presentation chain is reducible when any presentation says so: the
+// first non-zero answer along it.
+TEST(ManifoldDescription, ReducibleAnyPresentationWalksTheChain) {
+  TScopedModelHeap heap;
+  TManifoldDescription head;
+  head.SetLensCode(5, 2);
+  EXPECT_EQ(head.IsReducibleAnyPresentation(), 0);
+  auto second = std::make_unique<TManifoldDescription>();
+  second->SetLensCode(7, 2);
+  auto third = std::make_unique<TManifoldDescription>();
+  third->SetLensCode(0, 1);
+  second->SetNextPresentation(std::move(third));
+  head.SetNextPresentation(std::move(second));
+  EXPECT_EQ(head.IsReducible(), 0);
+  EXPECT_EQ(head.IsReducibleAnyPresentation(), 1);
+}

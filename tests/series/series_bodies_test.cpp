@@ -188,12 +188,13 @@ TEST(LineSeries, TwoFillingsOfOneAtomAreTwoEntries) {
   const std::string report = output.Text();
   EXPECT_NE(report.find("Manifolds\t2"), std::string::npos) << report;
   // Both are also surgeries on the Whitehead link, which head them: the
-  // Weeks manifold Q2_1(2,1) is (-5,1) (5,2), the other one Q2_1(-1,3) or
-  // 5-surgery on the figure eight, (1,1) (5,1).
-  EXPECT_NE(report.find("L5^2_1 1: Dehn filling (-5,1) 2: Dehn filling (5,2)\tH_1=Z_5+Z_5\tVolume=0.942707362777"),
+  // Weeks manifold Q2_1(2,1) is (-5,1) (-5,2), the other one Q2_1(-1,3) or
+  // 5-surgery on the figure eight (+1 on one Whitehead component), (1,1)
+  // (-5,1) (the figure eight is amphichiral: -5 is +5).
+  EXPECT_NE(report.find("L5^2_1 1: Dehn filling (-5,1) 2: Dehn filling (-5,2)\tH_1=Z_5+Z_5\tVolume=0.942707362777"),
             std::string::npos)
       << report;
-  EXPECT_NE(report.find("L5^2_1 1: Dehn filling (1,1) 2: Dehn filling (5,1)\tH_1=Z_5\tVolume=0.981368828892"),
+  EXPECT_NE(report.find("L5^2_1 1: Dehn filling (1,1) 2: Dehn filling (-5,1)\tH_1=Z_5\tVolume=0.981368828892"),
             std::string::npos)
       << report;
 }
