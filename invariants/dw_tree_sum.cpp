@@ -206,7 +206,7 @@ TDWTreeSum::TDWTreeSum(TDWSumShape shape) : shape_(std::move(shape)) {
 }
 
 std::optional<std::int64_t> TDWTreeSum::Sum(const TPoll& poll) const {
-  if (!Feasible()) throw std::logic_error("the spine is too wide for the DW tree sum");
+  if (!Feasible()) throw std::length_error("the spine is too wide for the DW state sum");
   std::vector<std::unique_ptr<TDWFactor>> live;
   // A factor whose cells are all held at 0 is 1 (an even edge, a vertex
   // not all 1), and so is a vertex with one of them held at 0.
@@ -242,7 +242,9 @@ std::optional<std::int64_t> TDWTreeSum::Sum(const TPoll& poll) const {
         continue;
       }
       TDWBucketSum step(x, bucket, colour, tick);
-      if (static_cast<int>(step.Others().size()) >= kMaxBag) throw std::logic_error("bag above the key's width");
+      if (static_cast<int>(step.Others().size()) >= kMaxBag) {
+        throw std::length_error("the spine is too wide for the DW state sum");
+      }
       auto made = std::make_unique<TDWFactor>();
       made->scope = step.Others();
       std::int64_t constant = 0;

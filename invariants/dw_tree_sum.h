@@ -9,11 +9,13 @@
 // in an order planned by least fill-in (elimination_order.h): the factors
 // that hold the cell are multiplied and summed over its colour into one new
 // factor on the other cells of its bag. The new factors keep only their
-// non-zero entries, and the edge factors cut every odd colouring off as soon
-// as its last cell is coloured, so a step costs about the number of cocycle
-// restrictions to its bag rather than 2^(bag size); the whole about the
-// spine's size times 2^(width - constraints), where the colouring sum visited
-// every cocycle, 2^(b-1) |H^1(M; Z/2)| of them for b vertex classes.
+// non-zero entries; a step whose bucket holds such a table runs through that
+// table's entries rather than through the colourings of its cells, and the
+// edge factors cut every odd colouring off as soon as its last cell is
+// coloured. A step therefore costs about the number of colourings of its bag
+// that satisfy its edges, which the caller keeps small by holding the cells
+// of a gauge at 0 (dw_calculator.h); without that, every coboundary would
+// multiply the tables.
 //
 // The arithmetic is exact: checked 64-bit integers (Out_of_Range on an
 // overflow, which no census spine comes near: every entry is at most the
@@ -59,8 +61,9 @@ class TDWTreeSum {
   // return false to give up.
   using TPoll = std::function<bool()>;
 
-  // The state sum; empty when the poll gave up. Requires Feasible(). Throws
-  // Out_of_Range on an overflow, std::bad_alloc when the tables do not fit.
+  // The state sum; empty when the poll gave up. Throws std::length_error
+  // when not Feasible(), Out_of_Range on an overflow, std::bad_alloc when
+  // the tables do not fit.
   std::optional<std::int64_t> Sum(const TPoll& poll) const;
 
  private:
