@@ -39,7 +39,7 @@ std::int64_t SumOverAllColourings(const TDWSumShape& shape) {
     }
     sum += weight;
   }
-  return sum << shape.gaugeFactorLog2;
+  return sum * (std::int64_t{1} << shape.gaugeFactorLog2);
 }
 
 TEST(DWTreeSum, EqualsTheSumOverAllColouringsOnGeneratedProblems) {
