@@ -3,16 +3,36 @@
 // routes. The linear algebra subdivides one-vertex triangulations (24
 // tetrahedra each), so its work is the Z/2 elimination over the subdivision's
 // edges plus 2^(dim H^1) weight sums; at census sizes parsing and subdividing
-// dominate and the time about doubles with the size. The colouring sum splits
-// the loop edges (about one vertex more per tetrahedron) and visits every
-// cocycle, 2^(b-1) |H^1(M; Z/2)| of them with b vertices: it grows
-// exponentially with the size.
+// dominate and the time about doubles with the size. The state sum splits
+// the loop edges (about one vertex more per tetrahedron) and sums over a tree
+// decomposition with the gauge fixed (BM_DWStateSum), so it grows with the
+// width of the plan, not with the 2^(b-1) |H^1(M; Z/2)| cocycles.
+//
+// The command as a user runs it (the spine reduced by T-moves, the loop
+// edges split, the sum over a tree decomposition with the gauge fixed):
+//  - BM_DWCommandCensusSample/t: every closed census triangulation of t
+//    tetrahedra in the test sample (t = 1, 2, 4, 8; 0 for the whole sample,
+//    1 to 10 tetrahedra); "s_per_manifold" and the slowest, "s_max".
+//  - BM_DWCommandClosedFillings/a/b: the closed hyperbolic fillings of
+//    tests/data/census/closed-hyperbolic-fillings.tsv (triangulations of 12
+//    to 30 tetrahedra) of a to b tetrahedra, up to 16, 20, 25 and 30 (x2 to
+//    x4 of the largest census size above): "s_per_manifold" and the
+//    slowest, "s_max".
+//  - BM_DWCommandNamed/i: two closed manifolds of 23 and 25 tetrahedra on
+//    which the colouring walk the tree sum replaced gave nothing within
+//    300 s (it took 1.7 s at 15 tetrahedra and 36 s at 19).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "foundation/status_reporter.h"
-#include <memory>
+#include "shell/document_commands.h"
 
 #include "invariants/dw_calculator.h"
 #include "invariants/dw_cohomology_sum.h"
@@ -75,8 +95,8 @@ static void BM_DWInvariant(benchmark::State& state) {
 }
 BENCHMARK(BM_DWInvariant)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond);
 
-// The pre-reductions and the colouring state sum, as the command runs them.
-static void BM_DWColouringSum(benchmark::State& state) {
+// The pre-reductions and the state sum on the census spine as given.
+static void BM_DWStateSum(benchmark::State& state) {
   const int tetrahedra = static_cast<int>(state.range(0));
   SuppressStatus();
   double vertices = 0;
@@ -95,4 +115,84 @@ static void BM_DWColouringSum(benchmark::State& state) {
   state.counters["tetrahedra"] = tetrahedra;
   state.counters["mean b"] = vertices / 3;
 }
-BENCHMARK(BM_DWColouringSum)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DWStateSum)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond);
+
+namespace {
+
+// The signatures of one column of a census table whose number of tetrahedra
+// (another column) lies in [least, most]; empty when the file is missing.
+std::vector<std::string> SignaturesOfSize(const std::string& file, std::size_t sizeColumn,
+                                          std::size_t signatureColumn, int least, int most) {
+  std::vector<std::string> signatures;
+  std::ifstream in(std::string(SORVELIN_TEST_DATA_DIR) + "/census/" + file);
+  std::string line;
+  std::getline(in, line);  // the header
+  while (std::getline(in, line)) {
+    std::vector<std::string> fields;
+    std::stringstream row(line);
+    for (std::string field; std::getline(row, field, '\t');) fields.push_back(field);
+    if (fields.size() <= std::max(sizeColumn, signatureColumn)) continue;
+    const int tetrahedra = std::stoi(fields[sizeColumn]);
+    if (tetrahedra >= least && tetrahedra <= most) signatures.push_back(fields[signatureColumn]);
+  }
+  return signatures;
+}
+
+// Runs the DW command on every signature; the CPU time per manifold and the
+// slowest one's wall time.
+void RunDWCommand(benchmark::State& state, const std::vector<std::string>& signatures) {
+  if (signatures.empty()) {
+    state.SkipWithError("no manifolds of that size in the census file");
+    return;
+  }
+  constexpr int kDWInvariants = 26;
+  SuppressStatus();
+  double slowest = 0;
+  for (auto _ : state) {
+    for (const std::string& signature : signatures) {
+      const auto start = std::chrono::steady_clock::now();
+      const TCommandResult result = RunCommandOnText(kDWInvariants, signature, TOptionValues{});
+      slowest = std::max(slowest, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+      if (result.outcome != TCommandOutcome::kDone) state.SkipWithError("the command did not give a value");
+      benchmark::DoNotOptimize(result.shown);
+    }
+  }
+  UnsuppressStatus();
+  state.counters["manifolds"] = static_cast<double>(signatures.size());
+  state.counters["s_per_manifold"] = benchmark::Counter(
+      static_cast<double>(signatures.size()), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["s_max"] = slowest;
+}
+
+}  // namespace
+
+static void BM_DWCommandCensusSample(benchmark::State& state) {
+  const int tetrahedra = static_cast<int>(state.range(0));
+  if (tetrahedra == 0) {
+    RunDWCommand(state, SignaturesOfSize("closed-census-sample.tsv", 0, 2, 1, 100));
+  } else {
+    RunDWCommand(state, SignaturesOfSize("closed-census-sample.tsv", 0, 2, tetrahedra, tetrahedra));
+  }
+}
+BENCHMARK(BM_DWCommandCensusSample)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Arg(0)->Unit(benchmark::kMillisecond);
+
+static void BM_DWCommandClosedFillings(benchmark::State& state) {
+  const auto least = static_cast<int>(state.range(0));
+  const auto most = static_cast<int>(state.range(1));
+  RunDWCommand(state, SignaturesOfSize("closed-hyperbolic-fillings.tsv", 3, 4, least, most));
+}
+BENCHMARK(BM_DWCommandClosedFillings)
+    ->Args({12, 16})
+    ->Args({17, 20})
+    ->Args({21, 25})
+    ->Args({26, 30})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+static void BM_DWCommandNamed(benchmark::State& state) {
+  static const char* const kNamed[] = {
+      "xLALvAvLAvLQQMPQcbcbehgomkppsouturtwwtvvwhxjnsrqqvhxqrdemnkqxouqn",
+      "zLALvLvAwAMMPLPAQkbcbehklnnomssruuwustvyxwyyxhnsbpalcboupmxxbbkowtikcj"};
+  RunDWCommand(state, {kNamed[static_cast<std::size_t>(state.range(0))]});
+}
+BENCHMARK(BM_DWCommandNamed)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

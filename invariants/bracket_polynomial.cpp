@@ -352,9 +352,9 @@ void TBracketPolynomial::Print(TOutput& output) const {
   for (std::size_t i = 0; i < terms_.size(); ++i) {
     if (printed[i] || terms_[i].IsZero()) continue;
     std::vector<std::size_t> group{i};
-    // Terms without rows are written one by one, not as a group.
-    for (std::size_t j = i + 1; terms_[i].ExponentRows() > 0 && j < terms_.size(); ++j) {
-      if (!printed[j] && terms_[j].SameRows(terms_[i])) group.push_back(j);
+    // Terms without rows are alike too: two or more of them form a group.
+    for (std::size_t j = i + 1; j < terms_.size(); ++j) {
+      if (!printed[j] && !terms_[j].IsZero() && terms_[j].SameRows(terms_[i])) group.push_back(j);
     }
     if (group.size() == 1) {
       if (any && terms_[i].GetCoefficient() > 0) output.AppendText("+");

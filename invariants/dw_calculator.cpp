@@ -8,67 +8,16 @@
 
 #include "foundation/stop_flags.h"
 #include "foundation/stop_poll.h"
-#include "invariants/colouring_odometer.h"
 #include "invariants/dw_detail_classes.h"
+#include "invariants/dw_pre_reductions.h"
+#include "invariants/dw_tree_sum.h"
+#include "invariants/dw_union_find.h"
 #include "model/detail.h"
 #include "model/details_description.h"
 #include "model/object_header.h"
 #include "model/spine.h"
 
 namespace {
-
-// The cells in an order that completes edges early: each next cell is the
-// one that is the last uncoloured cell of the most edges, then the one that
-// meets the most edges already begun, then the first in the spine's order.
-// Cost: quadratic in the number of cells.
-std::vector<int> EdgeClosingOrder(const TSpineCellTable& table, int edgeCount) {
-  const int n = table.Count();
-  std::vector<std::vector<int>> cellsOfEdge(static_cast<std::size_t>(edgeCount) + 1);
-  std::vector<std::vector<int>> edgesOfCell(static_cast<std::size_t>(n));
-  for (int c = 0; c < n; ++c) {
-    for (std::int32_t signedEdge : table.Cell(static_cast<unsigned>(c))->edges) {
-      const auto e = static_cast<std::size_t>(std::abs(signedEdge));
-      if (e == 0 || e > static_cast<std::size_t>(edgeCount)) continue;
-      auto& cells = cellsOfEdge[e];
-      if (std::find(cells.begin(), cells.end(), c) == cells.end()) cells.push_back(c);
-      auto& edges = edgesOfCell[static_cast<std::size_t>(c)];
-      if (std::find(edges.begin(), edges.end(), static_cast<int>(e)) == edges.end()) {
-        edges.push_back(static_cast<int>(e));
-      }
-    }
-  }
-  std::vector<int> open(cellsOfEdge.size());
-  for (std::size_t e = 0; e < cellsOfEdge.size(); ++e) open[e] = static_cast<int>(cellsOfEdge[e].size());
-  std::vector<bool> placed(static_cast<std::size_t>(n), false);
-  std::vector<int> order;
-  order.reserve(static_cast<std::size_t>(n));
-  TStopPoll poll(64);
-  for (int k = 0; k < n; ++k) {
-    poll.Step();
-    int best = -1;
-    int bestCloses = -1;
-    int bestTouches = -1;
-    for (int c = 0; c < n; ++c) {
-      if (placed[static_cast<std::size_t>(c)]) continue;
-      int closes = 0;
-      int touches = 0;
-      for (int e : edgesOfCell[static_cast<std::size_t>(c)]) {
-        const int left = open[static_cast<std::size_t>(e)];
-        if (left == 1) ++closes;
-        if (left < static_cast<int>(cellsOfEdge[static_cast<std::size_t>(e)].size())) ++touches;
-      }
-      if (closes > bestCloses || (closes == bestCloses && touches > bestTouches)) {
-        best = c;
-        bestCloses = closes;
-        bestTouches = touches;
-      }
-    }
-    placed[static_cast<std::size_t>(best)] = true;
-    for (int e : edgesOfCell[static_cast<std::size_t>(best)]) --open[static_cast<std::size_t>(e)];
-    order.push_back(best);
-  }
-  return order;
-}
 
 // The four faces of a detail sorted by their corner numbers, equal numbers
 // keeping their face order (a stable insertion sort).
@@ -106,49 +55,31 @@ void TDWCalculator::Setup(TSpine& spine) {
   cornerClasses_ = classes.CornerClassCount();
   sphereClasses_ = classes.SphereCornerClassCount();
 
-  TSpineCellTable spineOrder;
-  const int edgeCount = spineOrder.Load(dual);
-  const std::vector<int> order = EdgeClosingOrder(spineOrder, edgeCount);
-  std::vector<int> positionOf(order.size());
   cells_.Clear();
-  for (std::size_t k = 0; k < order.size(); ++k) {
-    positionOf[static_cast<std::size_t>(order[k])] = static_cast<int>(k);
-    TSpineCellRecord record = *spineOrder.Cell(static_cast<unsigned>(order[k]));
-    record.number = static_cast<std::int32_t>(k) + 1;
-    cells_.Append(std::move(record));
-  }
-
-  // Three records per edge, from the boundary words in table order; the
-  // edges then sorted by their last cell, so that the first failing edge is
-  // the one whose skip reaches furthest.
-  std::vector<std::vector<const TSpineCellRecord*>> rows(static_cast<std::size_t>(edgeCount) + 1);
+  const int edgeCount = cells_.Load(dual);
+  // The three passages of every edge, from the boundary words in table order.
+  std::vector<std::vector<int>> rows(static_cast<std::size_t>(edgeCount) + 1);
   for (int c = 0; c < cells_.Count(); ++c) {
-    const TSpineCellRecord* record = cells_.Cell(static_cast<unsigned>(c));
-    for (std::int32_t signedEdge : record->edges) {
+    for (std::int32_t signedEdge : cells_.Cell(static_cast<unsigned>(c))->edges) {
       const auto e = static_cast<std::size_t>(std::abs(signedEdge));
-      if (e >= 1 && e < rows.size()) rows[e].push_back(record);
+      if (e >= 1 && e < rows.size()) rows[e].push_back(c);
     }
   }
-  std::vector<std::size_t> edgeOrder;
+  TDWSumShape shape;
+  shape.cellCount = cells_.Count();
   for (std::size_t e = 1; e < rows.size(); ++e) {
     if (rows[e].size() != 3) throw std::invalid_argument("the spine is not special");
-    edgeOrder.push_back(e);
+    shape.edges.push_back({rows[e][0], rows[e][1], rows[e][2]});
   }
-  auto lastCell = [&](std::size_t e) {
-    int last = 0;
-    for (const TSpineCellRecord* record : rows[e]) last = std::max(last, record->number);
-    return last;
-  };
-  std::stable_sort(edgeOrder.begin(), edgeOrder.end(),
-                   [&](std::size_t a, std::size_t b) { return lastCell(a) < lastCell(b); });
-  edgeRows_.clear();
-  for (std::size_t e : edgeOrder) edgeRows_.insert(edgeRows_.end(), rows[e].begin(), rows[e].end());
+  edgeCount_ = edgeCount;
 
   // Corner numbers and the ordered triples, detail by detail.
   std::unordered_map<int, int> cellOrdinal;  // object-list place -> cell position in spine order
   for (int i = 0, ordinal = 0; i < dual.Objects().Count(); ++i) {
     if (ObjectKind(dual.Objects().At(i)) == kCellKind) cellOrdinal.emplace(i, ordinal++);
   }
+  TUnionFind joined(static_cast<std::size_t>(std::max(cornerClasses_, 1)));
+  shape.fixedZero.assign(static_cast<std::size_t>(cells_.Count()), 0);
   corners_.assign(static_cast<std::size_t>(classes.DetailCount()), {});
   triples_.assign(static_cast<std::size_t>(classes.DetailCount()), {});
   for (int v = 0; v < classes.DetailCount(); ++v) {
@@ -166,88 +97,58 @@ void TDWCalculator::Setup(TSpine& spine) {
       const int value = TDetail::EdgeValue(classes.Detail(v), a, SharedEdgePosition(a, b));
       auto found = cellOrdinal.find(value);
       if (found == cellOrdinal.end()) throw std::invalid_argument("a detail edge has no cell");
-      return positionOf[static_cast<std::size_t>(found->second)];
+      return found->second;
     };
     // Faces s2, s3 share the edge from the first corner to the second,
     // s0, s3 the one from the second to the third, s0, s1 the last.
     triples_[static_cast<std::size_t>(v)] = {cellOn(s[2], s[3]), cellOn(s[0], s[3]),
                                              cellOn(s[0], s[1])};
+    // A spanning forest of the vertex classes, cell by cell (the cell on the
+    // edge that faces a and b share joins the corners of the other two).
+    for (int a = 0; a < 4; ++a) {
+      for (int b = a + 1; b < 4; ++b) {
+        const std::array<int, 2> ends = ComplementaryFacePair(a, b);
+        const int from = joined.Find(corner[static_cast<std::size_t>(ends[0])]);
+        const int to = joined.Find(corner[static_cast<std::size_t>(ends[1])]);
+        if (from == to) continue;
+        joined.Join(from, to);
+        shape.fixedZero[static_cast<std::size_t>(cellOn(a, b))] = 1;
+      }
+    }
   }
+  // Gauge: on a closed manifold a coboundary changes no weight, and every
+  // class of cocycles modulo coboundaries holds exactly one cocycle that is 0
+  // on the forest's cells, so those cells can be held at 0 and the sum
+  // multiplied by the 2^(b-1) coboundaries. With boundary all cells run.
+  if (IsClosed() && cornerClasses_ > 0) {
+    shape.gaugeFactorLog2 = cornerClasses_ - 1;
+  } else {
+    shape.fixedZero.assign(static_cast<std::size_t>(cells_.Count()), 0);
+  }
+  shape.triples = triples_;
+  treeSum_ = std::make_shared<const TDWTreeSum>(std::move(shape));
 }
 
 TDWCalculator::TStatus TDWCalculator::Compute(int timeLimitMs) {
   const auto start = std::chrono::steady_clock::now();
-  const auto n = static_cast<unsigned>(cells_.Count());
-  TColouringOdometer odometer;
-  odometer.Init(3, n, 3);
-  const std::vector<std::int32_t>& digit = odometer.Digits();
-  const std::size_t edges = edgeRows_.size() / 3;
-  // The edges are sorted by their last cell: after a step that changed only
-  // the digits from position k on, the edges that end before cell k + 1
-  // still hold as they did, and the test starts at the first that does not.
-  std::vector<std::size_t> firstEdgeReaching(n + 1, edges);
-  for (std::size_t e = edges; e-- > 0;) {
-    int last = 0;
-    for (std::size_t j = 0; j < 3; ++j) last = std::max(last, edgeRows_[3 * e + j]->number);
-    for (int k = last - 1; k >= 0 && firstEdgeReaching[static_cast<std::size_t>(k)] > e; --k) {
-      firstEdgeReaching[static_cast<std::size_t>(k)] = e;
-    }
-  }
-  // The digit the next advance increments: the last one below `border`
-  // that is not at its maximum; none (n) when the odometer runs out.
-  auto incremented = [&](std::size_t border) {
-    for (std::size_t i = border; i-- > 0;) {
-      if (digit[i] != odometer.MaxDigit()) return i;
-    }
-    return static_cast<std::size_t>(n);
-  };
   sum_ = 0;
-  visited_ = 0;
-  std::size_t from = 0;  // the first edge to test
-  for (;;) {
-    // Polled every few thousand colourings, accepted or not: a run of
-    // rejections can be long too.
-    if ((++visited_ & 4095U) == 0) {
-      if (IsStopRequested()) return kStopped;
-      if (timeLimitMs > 0 && std::chrono::steady_clock::now() - start >
-                                 std::chrono::milliseconds(timeLimitMs)) {
-        timeLimitWord_ = timeLimitMs;
-        return kTimedOut;
-      }
+  TStatus status = kDone;
+  // Polled every few thousand steps of the sum.
+  const TDWTreeSum::TPoll poll = [&] {
+    if (IsStopRequested()) {
+      status = kStopped;
+      return false;
     }
-    int failed = 0;
-    for (std::size_t e = from; e < edges; ++e) {
-      const int total = digit[static_cast<std::size_t>(edgeRows_[3 * e]->number - 1)] +
-                        digit[static_cast<std::size_t>(edgeRows_[3 * e + 1]->number - 1)] +
-                        digit[static_cast<std::size_t>(edgeRows_[3 * e + 2]->number - 1)];
-      if (total % 2 != 0) {
-        failed = static_cast<int>(e) + 1;
-        break;
-      }
+    if (timeLimitMs > 0 &&
+        std::chrono::steady_clock::now() - start > std::chrono::milliseconds(timeLimitMs)) {
+      timeLimitWord_ = timeLimitMs;
+      status = kTimedOut;
+      return false;
     }
-    if (failed != 0) {
-      if (odometer.IsLast()) return kDone;
-      int border = 0;
-      for (std::size_t j = 0; j < 3; ++j) {
-        border = std::max(border, edgeRows_[3 * static_cast<std::size_t>(failed - 1) + j]->number);
-      }
-      from = firstEdgeReaching[incremented(static_cast<std::size_t>(border))];
-      if (from == edges) from = 0;  // ran out: the last colouring is tested in full
-      odometer.Advance(edgeRows_.data(), failed);
-      continue;
-    }
-    int weight = 1;
-    for (const std::array<int, 3>& triple : triples_) {
-      if (digit[static_cast<std::size_t>(triple[0])] != 0 &&
-          digit[static_cast<std::size_t>(triple[1])] != 0 &&
-          digit[static_cast<std::size_t>(triple[2])] != 0) {
-        weight = -weight;
-      }
-    }
-    sum_ += weight;
-    if (odometer.IsLast()) return kDone;
-    from = firstEdgeReaching[incremented(n)];
-    if (from == edges) from = 0;
-    odometer.Advance(nullptr, 0);
-  }
+    return true;
+  };
+  const std::optional<std::int64_t> sum = treeSum_->Sum(poll);
+  if (!sum) return status;
+  sum_ = *sum;
+  return kDone;
 }

@@ -17,23 +17,24 @@
 // DW(M) = sum over H^1(M; Z/2) of (-1)^<x^3, [M]> (b the number of vertices,
 // each with a sphere for its link): S^3 1, RP^3 0, L(4,1) 2.
 //
-// The colourings are run through by the colouring odometer (digit i the
-// colour of cell i + 1), skipping, after a colouring that fails at an edge,
-// every colouring that agrees with it up to the last cell at that edge. How
-// much the skip spares depends on how soon the cells of each edge are all
-// coloured: the cells are therefore numbered for the odometer in an order
-// that closes edges early (each next cell the one that completes the most
-// edges), and the edges are tested in the order in which their last cell
-// comes, so that the failing edge reported is the one with the earliest last
-// cell and the skip the longest. The cost is about the number of cocycles
-// (2^(b-1) |H^1(M; Z/2)|) times the size of the spine, plus the partial
-// colourings the skips pass through.
+// The sum is taken over a tree decomposition of the spine (dw_tree_sum.h),
+// one cell at a time in a planned order, as the Turaev-Viro sums are; that
+// only reorders the sum over the colourings. On a closed manifold it also
+// fixes the gauge: the 2^(b-1) coboundaries move every cocycle, without
+// changing its weight, to exactly one that vanishes on the cells of a
+// spanning forest of the b vertices, so those cells are held at 0 and the
+// sum of the rest is multiplied by 2^(b-1) - the same number, found without
+// running through the cocycles that differ by a coboundary. The cost then
+// grows like the width of the plan and 2^(dim H^1(M; Z/2)), not like the
+// number of cocycles.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+#include "invariants/dw_tree_sum.h"
 #include "invariants/spine_cell_table.h"
 
 class TSpine;
@@ -50,15 +51,17 @@ class TDWCalculator {
 
   // Runs the state sum. A time limit in milliseconds (0 or less: none).
   // kDone with the sum available; kStopped when the stop flag was set;
-  // kTimedOut when the limit ran out (then TimeLimitWord holds the limit).
-  // Either way out early leaves a partial sum that means nothing.
+  // kTimedOut when the limit ran out (then TimeLimitWord holds the limit);
+  // either way out early leaves the sum 0, which means nothing. Polls the
+  // stop flag every few thousand steps. Throws Out_of_Range on an overflow
+  // of the exact sum and std::bad_alloc when its tables do not fit.
   TStatus Compute(int timeLimitMs = 0);
 
   // The raw state sum (exact: at most one term per colouring).
   std::int64_t Sum() const { return sum_; }
   int TimeLimitWord() const { return timeLimitWord_; }
   int VertexCount() const { return static_cast<int>(corners_.size()); }
-  int EdgeCount() const { return static_cast<int>(edgeRows_.size() / 3); }
+  int EdgeCount() const { return edgeCount_; }
   int CellCount() const { return cells_.Count(); }
   // Number of corner classes (boundary surfaces), and whether each has a
   // sphere for its link (the manifold is closed).
@@ -66,19 +69,19 @@ class TDWCalculator {
   bool IsClosed() const { return sphereClasses_ == cornerClasses_; }
   // The four corner numbers of vertex v, face by face of its detail.
   const std::array<int, 4>& CornerNumbers(int v) const { return corners_[static_cast<std::size_t>(v)]; }
-  // Positions in the odometer's cell order of the cells A, B, C of vertex v.
+  // Positions in the spine's 2-cell order of the cells A, B, C of vertex v.
   const std::array<int, 3>& OrderedTriple(int v) const { return triples_[static_cast<std::size_t>(v)]; }
-  // Colourings looked at by the last Compute (accepted or not).
-  std::uint64_t ColouringsVisited() const { return visited_; }
+  // The most cells coloured together at one step of the planned sum.
+  int Width() const { return treeSum_ ? treeSum_->Width() : 0; }
 
  private:
-  TSpineCellTable cells_;  // in the odometer's order, numbered 1..n
-  std::vector<const TSpineCellRecord*> edgeRows_;  // three per edge, in test order
+  TSpineCellTable cells_;  // in the spine's 2-cell order
+  int edgeCount_ = 0;
+  std::shared_ptr<const TDWTreeSum> treeSum_;  // planned by Setup
   std::vector<std::array<int, 4>> corners_;
   std::vector<std::array<int, 3>> triples_;
   int cornerClasses_ = 0;
   int sphereClasses_ = 0;
   std::int64_t sum_ = 0;
   int timeLimitWord_ = -1;
-  std::uint64_t visited_ = 0;
 };

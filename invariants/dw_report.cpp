@@ -37,9 +37,14 @@ void AppendLine(TOutput& output, const std::string& text) {
   output.NewLines(1);
 }
 
-void RefuseSpine(TOutput& output) {
-  AppendLine(output, "Given polyhedron is not a connected special polyhedron");
-  AppendLine(output, "(the program computes DW-Invariants for connected special polyhedra only)");
+void RefuseDisconnectedSpine(TOutput& output) {
+  AppendLine(output, "Given spine is not connected");
+  AppendLine(output, "(the program computes DW-Invariants only for connected spines)");
+}
+
+void RefuseNonSpecialSpine(TOutput& output) {
+  AppendLine(output, "Given spine is not special");
+  AppendLine(output, "(the program computes DW-Invariants only for special spines)");
 }
 
 TCommandOutcome DWInvariants(TCommandRun& run) {
@@ -50,9 +55,12 @@ TCommandOutcome DWInvariants(TCommandRun& run) {
     return TCommandOutcome::kRefused;
   }
   TSpine& spine = run.Spine();
-  if (spine.Next() != nullptr || spine.IsSpecial(0) == 0) {
-    RefuseSpine(run.output);
-    run.messageOnly = true;
+  if (spine.Next() != nullptr) {
+    RefuseDisconnectedSpine(run.output);
+    return TCommandOutcome::kRefused;
+  }
+  if (spine.IsSpecial(0) == 0) {
+    RefuseNonSpecialSpine(run.output);
     return TCommandOutcome::kRefused;
   }
   // A polyhedron without a thickening is no spine of a 3-manifold: the
@@ -75,7 +83,9 @@ TCommandOutcome DWInvariants(TCommandRun& run) {
         calculator.Setup(ReduceForDW(spine, built));
       }
     } catch (const std::invalid_argument&) {
-      RefuseSpine(run.output);
+      // Connected (tested above): what the setup refuses is a spine whose
+      // details are not those of a special spine.
+      RefuseNonSpecialSpine(run.output);
       return TCommandOutcome::kRefused;
     } catch (const std::runtime_error& error) {
       AppendLine(run.output, std::string("The pre-reductions failed: ") + error.what());

@@ -33,7 +33,58 @@ TEpsilonNumber SignedPower(int exponent, bool negate) {
   return weight;
 }
 
+TSubsetCounts WholePolyhedronCounts(int cells, int edges, int vertices) {
+  TSubsetCounts whole;
+  whole.discs = cells;
+  whole.edges = edges;
+  whole.v[6] = vertices;
+  return whole;
+}
+
+// One line of the listing: the counts, the weight, the non-thickenable discs
+// (extended mode) and, for a proper subpolyhedron, its 2-cells.
+std::string EpsilonListingLine(const std::string& head, const TSubsetCounts& c, bool whole,
+                               const TEpsilonNumber& weight, const std::string& discVector,
+                               const std::vector<std::uint8_t>& subset) {
+  std::string text = head;
+  text += "chi=" + std::to_string(c.Euler()) + ", discs=" + std::to_string(c.discs) +
+          ", edges=" + std::to_string(c.edges) + ", vertices=" + std::to_string(c.Vertices());
+  if (!whole) {
+    text += " (v3=" + std::to_string(c.v[3]) + ", v4=" + std::to_string(c.v[4]) +
+            ", v5=" + std::to_string(c.v[5]) + ", v6=" + std::to_string(c.v[6]) + ")";
+  }
+  text += ", Weight=" + weight.ToText() + discVector;
+  if (!whole) {
+    text += "\r\n\tDiscs: {";
+    for (std::size_t j = 0; j < subset.size(); ++j) {
+      if (subset[j] != 0) text += std::to_string(j + 1) + " ";
+    }
+    text += "}\r\n";
+  }
+  return text + kCRLF;
+}
+
 }  // namespace
+
+std::string TEpsilonCalculator::DiscVectorText(const std::vector<std::uint8_t>& subset) const {
+  if (mode_ != kEpsilonExtended || discVector_.empty()) return {};
+  std::string text = "{ ";
+  for (std::size_t j = 0; j < subset.size(); ++j) {
+    if (subset[j] != 0 && discVector_[j] != 0) text += std::to_string(discVector_[j]) + " ";
+  }
+  return text + "}";
+}
+
+void TEpsilonCalculator::AppendWholePolyhedronLine(TOutput& output) const {
+  if (snapshot_ == nullptr) throw std::logic_error("no spine loaded");
+  const int n = snapshot_->CellCount();
+  const int E = snapshot_->Edges().Count();
+  const int V = snapshot_->Vertices().Count();
+  const std::vector<std::uint8_t> subset(static_cast<std::size_t>(n), 1);
+  output.AppendText(EpsilonListingLine("Given polyhedron:", WholePolyhedronCounts(n, E, V), true,
+                                       SignedPower(n - E, V % 2 != 0), DiscVectorText(subset), subset)
+                        .c_str());
+}
 
 TThickenabilityReading ReadThickenability(int thickened, const TThickeningReport& report, int cells) {
   TThickenabilityReading reading;
@@ -169,30 +220,7 @@ void TEpsilonCalculator::Compute(TOutput* output) {
 
   auto listing = [&](const std::string& head, const TSubsetCounts& c, bool whole,
                      const TEpsilonNumber& weight) {
-    std::string text = head;
-    text += "chi=" + std::to_string(c.Euler()) + ", discs=" + std::to_string(c.discs) +
-            ", edges=" + std::to_string(c.edges) + ", vertices=" + std::to_string(c.Vertices());
-    if (!whole) {
-      text += " (v3=" + std::to_string(c.v[3]) + ", v4=" + std::to_string(c.v[4]) +
-              ", v5=" + std::to_string(c.v[5]) + ", v6=" + std::to_string(c.v[6]) + ")";
-    }
-    text += ", Weight=" + weight.ToText();
-    if (mode_ == kEpsilonExtended && !discVector_.empty()) {
-      text += "{ ";
-      for (std::size_t j = 0; j < subset.size(); ++j) {
-        if (subset[j] != 0 && discVector_[j] != 0) text += std::to_string(discVector_[j]) + " ";
-      }
-      text += "}";
-    }
-    if (!whole) {
-      text += "\r\n\tDiscs: {";
-      for (std::size_t j = 0; j < subset.size(); ++j) {
-        if (subset[j] != 0) text += std::to_string(j + 1) + " ";
-      }
-      text += "}\r\n";
-    }
-    text += kCRLF;
-    output->AppendText(text.c_str());
+    output->AppendText(EpsilonListingLine(head, c, whole, weight, DiscVectorText(subset), subset).c_str());
   };
 
   if (n > 1) {
@@ -241,10 +269,7 @@ void TEpsilonCalculator::Compute(TOutput* output) {
   }
   // The whole polyhedron: every vertex takes six wings.
   std::fill(subset.begin(), subset.end(), 1);
-  TSubsetCounts whole;
-  whole.discs = n;
-  whole.edges = E;
-  whole.v[6] = V;
+  const TSubsetCounts whole = WholePolyhedronCounts(n, E, V);
   const TEpsilonNumber weight = SignedPower(n - E, V % 2 != 0);
   Book(weight, subset);
   if (output != nullptr) listing("Given polyhedron:", whole, true, weight);

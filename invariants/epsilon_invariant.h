@@ -59,6 +59,11 @@ class TEpsilonCalculator {
   // Throws TComputationStopped (the result is then unset) and Out_of_Range
   // when a coefficient leaves 64 bits.
   void Compute(TOutput* output);
+  // The listing line of the whole loaded polyhedron ("Given polyhedron:"),
+  // without the sum: for a report whose value was summed on another spine
+  // of the same manifold. Requires a loaded spine not yet computed in plain
+  // mode (which releases it).
+  void AppendWholePolyhedronLine(TOutput& output) const;
 
   // Type 1 (command): "Epsilon-invariant = " value, CR LF CR LF, and in mode 2
   // the extended line. Type 2 (table text): mode 1 the value and CR LF CR LF;
@@ -97,6 +102,8 @@ class TEpsilonCalculator {
     TEpsilonNumber weight;
   };
   std::string KeyOf(const std::vector<std::uint8_t>& subset) const;
+  // Extended mode: "{ d1 d2 }", the non-thickenable discs of the subset; else "".
+  std::string DiscVectorText(const std::vector<std::uint8_t>& subset) const;
   void Book(const TEpsilonNumber& weight, const std::vector<std::uint8_t>& subset);
   void SetUpThickenability(TOutput* output);
 

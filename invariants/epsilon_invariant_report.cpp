@@ -1,12 +1,13 @@
 // The "&Epsilon-Invariant" command: the invariant, the line that says which
-// spine was summed, then that spine's 2-cells and, for small polyhedra, one
-// line per simple subpolyhedron. A stop (the enumeration visits up to 2^n
+// spine was summed, then the given spine's 2-cells and, for small polyhedra,
+// one line per simple subpolyhedron. A stop (the enumeration visits up to 2^n
 // subsets) shows nothing half-done.
 //
-// The sum runs on the spine reduced by T-moves and their inverses
-// (state_sum_spine.h): the invariant is unchanged by them (it is the order-5
-// homologically trivial Turaev-Viro part), and so is the number of boundary
-// spheres, while the enumeration halves with every cell saved.
+// A spine of more cells than are listed is summed on the spine reduced by
+// T-moves and their inverses (state_sum_spine.h): the invariant is unchanged
+// by them (it is the order-5 homologically trivial Turaev-Viro part), and so
+// is the number of boundary spheres, while the enumeration halves with every
+// cell saved. The listing stays that of the given spine.
 //
 // A spine of a closed manifold M with b > 1 balls removed (the dual spine of
 // a triangulation with b vertices) has the invariant of M times (eps+2)^(b-1),
@@ -21,7 +22,9 @@
 #include "foundation/string_table.h"
 #include "invariants/epsilon_invariant.h"
 #include "invariants/state_sum_spine.h"
+#include "model/object_header.h"
 #include "model/spine.h"
+#include "shell/object_printers.h"
 #include "shell/spine_reports.h"
 #include "shell/surface_commands.h"
 #include "model/quiet_scope.h"
@@ -73,14 +76,28 @@ TCommandOutcome RunEpsilonInvariant(TCommandRun& run) {
   }
   TEpsilonCalculator calculator;
   try {
-    // Only a special spine is reduced; any other is refused below as it is.
+    // The listing is of the given spine: its 2-cells, its subpolyhedra when
+    // it has few cells (then the sum over them is cheap, and is the value),
+    // and the line of the whole polyhedron. Only a larger special spine is
+    // summed on a spine reduced by T-moves; a spine that is not special is
+    // refused below as it is.
+    TSpine& given = run.Spine();
     TStateSumSpine reduction;
-    if (run.Spine().IsSpecial(2) != 0) reduction = ReduceSpineForStateSum(run.Spine());
-    TSpine& summed = reduction.reduced ? *reduction.reduced : run.Spine();
+    const bool listed = given.Objects().CountOfKind(kCellKind) <= kEpsilonListedCells;
+    if (!listed && given.IsSpecial(2) != 0) reduction = ReduceSpineForStateSum(given);
+    TSpine& summed = reduction.reduced ? *reduction.reduced : given;
     TOutput report;
-    if (!ComputeEpsilonInvariant(calculator, summed, &report)) {
+    if (!ComputeEpsilonInvariant(calculator, summed, reduction.reduced ? nullptr : &report)) {
       run.output.AppendText(report.Text());
       return TCommandOutcome::kRefused;
+    }
+    if (reduction.reduced) {
+      calculator.AppendResult(report);
+      PrintCellList(report, &given, 2);
+      report.NewLines(1);
+      TEpsilonCalculator whole;
+      whole.LoadSpine(given);
+      whole.AppendWholePolyhedronLine(report);
     }
     std::string text = report.Text();
     const int spheres = BoundarySpheres(summed);

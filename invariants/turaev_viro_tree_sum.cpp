@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "foundation/stop_poll.h"
+#include "invariants/elimination_order.h"
 #include "invariants/turaev_viro_order_tables.h"
 
 namespace {
@@ -210,104 +211,18 @@ class TBucketSum {
   double share_[2] = {0, 0};
 };
 
-// The order in which the cells of a bag are coloured: the eliminated cell
-// first, then always the cell that completes the most factors (so that
-// inadmissible colourings are cut off early), ties broken by the number of
-// factors that hold it.
-std::vector<int> BagOrder(int x, const std::vector<std::unique_ptr<TFactor>>& bucket) {
-  std::vector<int> rest;
-  for (const auto& f : bucket) {
-    for (int cell : f->scope) {
-      if (cell != x && std::find(rest.begin(), rest.end(), cell) == rest.end()) rest.push_back(cell);
-    }
-  }
-  std::sort(rest.begin(), rest.end());
-  std::vector<int> bag{x};
-  std::vector<int> missing;
-  for (const auto& f : bucket) {
-    missing.push_back(static_cast<int>(f->scope.size()) - 1);  // x is in every scope
-  }
-  while (!rest.empty()) {
-    std::size_t best = 0;
-    int bestCompleted = -1;
-    int bestUses = -1;
-    for (std::size_t i = 0; i < rest.size(); ++i) {
-      int completed = 0;
-      int uses = 0;
-      for (std::size_t k = 0; k < bucket.size(); ++k) {
-        const std::vector<int>& s = bucket[k]->scope;
-        if (std::find(s.begin(), s.end(), rest[i]) == s.end()) continue;
-        ++uses;
-        if (missing[k] == 1) ++completed;
-      }
-      if (completed > bestCompleted || (completed == bestCompleted && uses > bestUses)) {
-        best = i;
-        bestCompleted = completed;
-        bestUses = uses;
-      }
-    }
-    const int cell = rest[best];
-    for (std::size_t k = 0; k < bucket.size(); ++k) {
-      const std::vector<int>& s = bucket[k]->scope;
-      if (std::find(s.begin(), s.end(), cell) != s.end()) --missing[k];
-    }
-    bag.push_back(cell);
-    rest.erase(rest.begin() + static_cast<std::ptrdiff_t>(best));
-  }
-  return bag;
-}
-
 // A thrown marker: the caller's poll gave up.
 struct TTreeSumGaveUp {};
 
 }  // namespace
 
 TTuraevViroTreeSum::TTuraevViroTreeSum(TStateSumShape shape) : shape_(std::move(shape)) {
-  const int n = shape_.cellCount;
-  std::vector<std::set<int>> adjacent(static_cast<std::size_t>(n));
-  auto join = [&](const int* cells, int count) {
-    for (int i = 0; i < count; ++i) {
-      for (int j = 0; j < count; ++j) {
-        if (cells[i] != cells[j]) adjacent[static_cast<std::size_t>(cells[i])].insert(cells[j]);
-      }
-    }
-  };
-  for (const auto& e : shape_.edges) join(e.data(), 3);
-  for (const auto& v : shape_.vertices) join(v.data(), 6);
-  std::vector<char> done(static_cast<std::size_t>(n), 0);
-  TStopPoll poll(64);
-  for (int step = 0; step < n; ++step) {
-    int best = -1;
-    long bestFill = 0;
-    std::size_t bestDegree = 0;
-    for (int v = 0; v < n; ++v) {
-      if (done[static_cast<std::size_t>(v)] != 0) continue;
-      poll.Step();
-      const std::set<int>& around = adjacent[static_cast<std::size_t>(v)];
-      long fill = 0;
-      for (auto a = around.begin(); a != around.end(); ++a) {
-        for (auto b = std::next(a); b != around.end(); ++b) {
-          if (adjacent[static_cast<std::size_t>(*a)].count(*b) == 0) ++fill;
-        }
-      }
-      if (best < 0 || fill < bestFill || (fill == bestFill && around.size() < bestDegree)) {
-        best = v;
-        bestFill = fill;
-        bestDegree = around.size();
-      }
-    }
-    const std::set<int> around = adjacent[static_cast<std::size_t>(best)];
-    width_ = std::max(width_, static_cast<int>(around.size()) + 1);
-    for (int a : around) {
-      std::set<int>& of = adjacent[static_cast<std::size_t>(a)];
-      of.erase(best);
-      for (int b : around) {
-        if (a != b) of.insert(b);
-      }
-    }
-    done[static_cast<std::size_t>(best)] = 1;
-    order_.push_back(best);
-  }
+  std::vector<std::vector<int>> scopes;
+  for (const auto& e : shape_.edges) scopes.emplace_back(e.begin(), e.end());
+  for (const auto& v : shape_.vertices) scopes.emplace_back(v.begin(), v.end());
+  TEliminationOrder plan = PlanEliminationOrder(shape_.cellCount, scopes);
+  order_ = std::move(plan.order);
+  width_ = plan.width;
 }
 
 std::optional<TCyclotomicNumber> TTuraevViroTreeSum::Sum(TTuraevViroOrderTables& tables,
@@ -385,7 +300,9 @@ std::optional<TCyclotomicNumber> TTuraevViroTreeSum::Sum(TTuraevViroOrderTables&
         before += weight[stepIndex];
         continue;
       }
-      const std::vector<int> bag = BagOrder(x, bucket);
+      std::vector<const std::vector<int>*> scopes;
+      for (const auto& f : bucket) scopes.push_back(&f->scope);
+      const std::vector<int> bag = BagColouringOrder({x}, scopes);
       if (static_cast<int>(bag.size()) > kMaxBag) throw std::logic_error("bag above the planned width");
 
       auto made = std::make_unique<TFactor>();

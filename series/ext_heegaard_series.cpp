@@ -22,7 +22,7 @@
 #include "shell/string_text.h"
 
 namespace {
-constexpr int kDiagramsHandledId = 9661;
+constexpr int kExtDiagramsHandledId = 9661;
 constexpr int kExtHeegaardStatusId = 9662;
 }  // namespace
 
@@ -105,7 +105,7 @@ int TSeriesRunner::RunExtHeegaardSeries(std::string_view text) {
     list.Clear();
   }
   report_.NewLines(1);
-  report_.AppendText(FormatStringText(kDiagramsHandledId, handled).c_str());
+  report_.AppendText(FormatStringText(kExtDiagramsHandledId, handled).c_str());
   report_.NewLines(2);
   return 1;
 }

@@ -85,9 +85,9 @@ TEST(BracketPolynomialTest, ResizeKeepsOrAppendsTerms) {
   const Case cases[] = {
       {0, 0, 0, "0"},                        // all dropped
       {0, 1, 1, "3"},                        // the first term in term order
-      {0, 3, 3, "3-t^4-t^{-2}z(1,1)^2"},     // the last term dropped
-      {0, 4, 4, "3-t^4+(-t^{-2}+t^2)z(1,1)^2"},
-      {1, 6, 4, "3-t^4+(-t^{-2}+t^2)z^2"},  // two zero terms appended
+      {0, 3, 3, "(3-t^4)-t^{-2}z(1,1)^2"},     // the last term dropped
+      {0, 4, 4, "(3-t^4)+(-t^{-2}+t^2)z(1,1)^2"},
+      {1, 6, 4, "(3-t^4)+(-t^{-2}+t^2)z^2"},  // two zero terms appended, not printed
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.size);
@@ -114,7 +114,7 @@ TEST(BracketPolynomialTest, ResizeKeepsOrAppendsTerms) {
   EXPECT_EQ(grown.TermAt(1).ClassLength(), 2);
   grown.AddMonomial(Term(1, 5, 1));
   grown.AddMonomial(Term(1, 2, 0));
-  EXPECT_EQ(Text(grown), "2+5t");
+  EXPECT_EQ(Text(grown), "(2+5t)");  // terms without rows are one group
   EXPECT_THROW(grown.Resize(-1), std::invalid_argument);
 }
 
@@ -140,7 +140,13 @@ TEST(BracketPolynomialTest, PrintsTermsWithTheSameRowsAsOneGroup) {
   p.AddMonomial(Term(0, -1, -2, 2, 1, 1));
   p.AddMonomial(Term(0, 3, 0));
   p.AddMonomial(Term(0, -1, 4));
-  EXPECT_EQ(Text(p), "3-t^4+(-t^{-2}+t^2)z(1,1)^2");
+  // The terms without rows are alike too, and form a group of their own.
+  EXPECT_EQ(Text(p), "(3-t^4)+(-t^{-2}+t^2)z(1,1)^2");
+  // A term alone with its rows, or alone without rows, stands bare.
+  TBracketPolynomial single(2);
+  single.AddMonomial(Term(0, 3, 0));
+  single.AddMonomial(Term(0, -1, 2, 2, 1, 1));
+  EXPECT_EQ(Text(single), "3-t^2z(1,1)^2");
 }
 
 TEST(BracketPolynomialTest, MultipliesAndRaisesToPowers) {
@@ -151,7 +157,7 @@ TEST(BracketPolynomialTest, MultipliesAndRaisesToPowers) {
   BracketPower(p, d, 0);
   EXPECT_EQ(Text(p), "1");
   BracketPower(p, d, 2);
-  EXPECT_EQ(Text(p), "t^{-4}+2+t^4");
+  EXPECT_EQ(Text(p), "(t^{-4}+2+t^4)");
   p.MultiplyByMonomial(Term(0, 2, 1, 1, 0, -1));
   EXPECT_EQ(Text(p), "(2t^{-3}+4t+2t^5)z(0,1)");
   TBracketPolynomial zero(2);

@@ -42,13 +42,12 @@ TEST(DWCensus, EqualsTheOrderThreeTuraevViroSumOnEverySpine) {
   }
 }
 
-TEST(DWCensus, TheColouringSumEqualsTheLinearAlgebraUpToEightTetrahedra) {
-  // Beyond eight tetrahedra the reduced spines have up to 24 vertices and the
-  // colouring sum takes seconds per manifold.
+TEST(DWCensus, TheStateSumEqualsTheLinearAlgebraOnTheWholeSample) {
+  // The state sum on the split spine, taken over its tree decomposition with
+  // the gauge fixed, against the sum over H^1 found by linear algebra.
   const std::vector<TClosedCensusEntry> census = ReadClosedCensusSample();
   if (census.empty()) GTEST_SKIP() << "cannot read tests/data/census/closed-census-sample.tsv";
   for (const TClosedCensusEntry& entry : census) {
-    if (entry.tetrahedra > 8) continue;
     TDocumentSpine document;
     TDocumentSpine::TScope scope(document);
     ASSERT_NE(document.ParseDocumentText(entry.signature.c_str(), TOptionValues{}), 0)

@@ -235,7 +235,9 @@ TEST(DWStateSum, AgreesWithTheCohomologyRouteOnTheCensusOfUpToFourTetrahedra) {
 }
 
 TEST(DWStateSum, StopsWhenAsked) {
-  TScopedDocument parsed("dLQbcbchhjs");
+  // A closed hyperbolic manifold of 15 tetrahedra: its sum takes far more
+  // steps than lie between two polls.
+  TScopedDocument parsed("pLLLLLAAQzQcdfgkhijkjmlnonotcegqondqarrqhws");
   ASSERT_TRUE(parsed.Ok());
   std::unique_ptr<TSpine> built;
   TSpine& reduced = ReduceForDW(parsed.Spine(), built);
@@ -244,8 +246,11 @@ TEST(DWStateSum, StopsWhenAsked) {
   RequestStop();
   const TDWCalculator::TStatus status = calculator.Compute();
   StopFlags().stop.store(0);
-  // A sum too short to reach the first poll may finish first.
-  EXPECT_TRUE(status == TDWCalculator::kStopped || calculator.ColouringsVisited() < 4096);
+  EXPECT_EQ(status, TDWCalculator::kStopped);
+  EXPECT_EQ(calculator.Sum(), 0) << "a stopped sum leaves nothing half-done";
+  // The same calculator sums in full once the flag is down.
+  ASSERT_EQ(calculator.Compute(), TDWCalculator::kDone);
+  EXPECT_EQ(calculator.Sum(), std::int64_t{1} << (calculator.CornerClassCount() - 1));
 }
 
 // The report of the DW command: its value line and the line after it, which

@@ -14,6 +14,7 @@
 #include "foundation/stop_flags.h"
 #include "foundation/stop_poll.h"
 #include "invariants/turaev_viro_calculator.h"
+#include "model/object_header.h"
 #include "model/objman.h"
 #include "model/spine.h"
 #include "model/thickening_report.h"
@@ -99,32 +100,50 @@ TEST(EpsilonInvariant, AgreesWithTheTrivialPartOfOrderFive) {
   }
 }
 
-// The command sums on the spine reduced by T-moves: a census manifold given
-// by a triangulation grown by 2-3 moves gets the census value, the closed
-// manifold's line included, and the note names the spine summed.
+// The command sums a spine of more cells than it lists on the spine reduced
+// by T-moves: a census manifold given by a triangulation grown by 2-3 moves
+// gets the census value, the closed manifold's line included, and the note
+// names the spine summed; the cells listed and the whole polyhedron's line
+// are still the given spine's.
 TEST(EpsilonInvariant, GrownTriangulationsAreReducedFirst) {
   struct Row {
     const char* signature;
     int extra;
     const char* value;
   };
-  const Row rows[] = {{"cPcbbbqxh", 5, "eps+3"}, {"cPcbbbahh", 4, "4eps+3"},
-                      {"cMcabbjqs", 6, "eps+1"}};
+  const Row rows[] = {{"cPcbbbqxh", 10, "eps+3"}, {"cPcbbbahh", 9, "4eps+3"},
+                      {"cMcabbjqs", 11, "eps+1"}};
   unsigned seed = 11;
   for (const Row& row : rows) {
     SCOPED_TRACE(row.signature);
     std::string grown;
+    int vertices = 0;
+    int edges = 0;
+    int cells = 0;
     {
       TScopedModelHeap heap;
       TSpine spine;
       ASSERT_TRUE(LoadScrambledSpine(spine, row.signature, row.extra, seed++));
       grown = SpineSignature(spine);
+      vertices = spine.Objects().CountOfKind(kVertexKind);
+      edges = spine.Objects().CountOfKind(kEdgeKind);
+      cells = spine.Objects().CountOfKind(kCellKind);
     }
+    ASSERT_GT(cells, kEpsilonListedCells);
     const std::string census = CommandText(kEpsilonCommand, row.signature);
     const std::string shown = CommandText(kEpsilonCommand, grown);
     EXPECT_EQ(shown.rfind(std::string("Epsilon-invariant = ") + row.value + "\r\n\r\n", 0), 0u)
         << shown;
-    EXPECT_NE(shown.find("reduced from the given spine of "), std::string::npos) << shown;
+    EXPECT_NE(shown.find("reduced from the given spine of " + std::to_string(vertices) + " vertices"),
+              std::string::npos)
+        << shown;
+    EXPECT_NE(shown.find("\r\n" + std::to_string(cells) + ": "), std::string::npos) << "cells listed: " << shown;
+    EXPECT_NE(shown.find("Given polyhedron:chi=" + std::to_string(vertices + cells - edges) +
+                         ", discs=" + std::to_string(cells) + ", edges=" + std::to_string(edges) +
+                         ", vertices=" + std::to_string(vertices) + ", Weight="),
+              std::string::npos)
+        << shown;
+    EXPECT_EQ(shown.find("Subpolyhedron 1:"), std::string::npos) << shown;
     // The closed manifold's line, when there is one, is the census one.
     const std::size_t line = census.find("filled) = ");
     if (line != std::string::npos) {
@@ -159,6 +178,19 @@ TEST(EpsilonInvariant, ListingOfSmallPolyhedra) {
   EXPECT_NE(shown.find("Given polyhedron:chi=1, discs=2, edges=2, vertices=1, Weight=-1"),
             std::string::npos);
   EXPECT_EQ(shown.find("Subpolyhedron 2"), std::string::npos);
+
+  // A spine that T-moves would reduce (three vertices to two) is listed as
+  // given: its own four cells and three subpolyhedra of them.
+  const std::string three = CommandText(kEpsilonCommand, "dLQbcccdugn");
+  EXPECT_EQ(three.rfind("Epsilon-invariant = eps+3\r\n\r\n"
+                        "Summed on the given spine: 3 vertices, 6 edges, 4 2-cells\r\n\r\n1: ",
+                        0),
+            0u)
+      << three;
+  EXPECT_NE(three.find("\r\n4: "), std::string::npos) << three;
+  EXPECT_NE(three.find("Subpolyhedron 4: chi=0, discs=3, edges=6, vertices=3"), std::string::npos) << three;
+  EXPECT_NE(three.find("Given polyhedron:chi=1, discs=4, edges=6, vertices=3, Weight=eps-2"), std::string::npos)
+      << three;
 }
 
 TEST(EpsilonInvariant, RefusesWhatIsNotASpecialPolyhedron) {

@@ -106,7 +106,8 @@ TEST(KauffmanBracketTest, ADiscOnTheTorusGivesNoRowsAndOneMoreFactorD) {
     b.SetHomologyMode(mode);
     ComputeBracketPolynomial(b, link);
     for (int i = 0; i < b.TermCount(); ++i) EXPECT_EQ(b.TermAt(i).ExponentRows(), 0);
-    EXPECT_EQ(Text(b), Text(expected));
+    // Several terms without rows print as one group.
+    EXPECT_EQ(Text(b), "(" + Text(expected) + ")");
   }
 }
 

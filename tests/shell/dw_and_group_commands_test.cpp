@@ -60,6 +60,26 @@ TEST(DWAndGroupCommandsTest, RefuseWhatIsNoSpecialSpine) {
   EXPECT_TRUE(Contains(cusped.shown, "closed manifolds only")) << cusped.shown;
 }
 
+// Each refusal says what the spine lacks: connectedness (two components,
+// L(5,2) and L(4,1)) or being special (one cell on a loop edge).
+TEST(DWAndGroupCommandsTest, DWRefusalsNameWhatTheSpineLacks) {
+  const struct {
+    const char* text;
+    const char* shown;
+  } cases[] = {
+      {"{1 1 2}\n{1 -2 -2}\n{3 3 4 4}\n{3 -4}\n",
+       "Given spine is not connected\r\n(the program computes DW-Invariants only for connected spines)\r\n"},
+      {"1 -1\n1\n",
+       "Given spine is not special\r\n(the program computes DW-Invariants only for special spines)\r\n"},
+  };
+  for (const auto& c : cases) {
+    const TCommandResult r = RunCommandOnText(kDWInvariants, c.text, TOptionValues{});
+    EXPECT_EQ(r.outcome, TCommandOutcome::kRefused) << c.text;
+    EXPECT_TRUE(r.message) << c.text;
+    EXPECT_EQ(r.shown, c.shown) << c.text;
+  }
+}
+
 TEST(DWAndGroupCommandsTest, TheSearchLimitIsAnOption) {
   TOptionValues options;
   ASSERT_FALSE(SetOptionFromText(options, "GroupPresentationSearchLimit", "3").has_value());
