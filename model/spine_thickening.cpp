@@ -299,7 +299,17 @@ int TSpine::ThickenSteps(int mode, TThickeningReport* report) {
   }
   if (result == 1) {
     CollectBoundarySurfaces(scratch);
-    if (next_ != nullptr && next_->Thicken(1) == 0) {
+    // A later component that fails fails the chain; its cells are counted
+    // with this one's, or a chain whose head thickens would report none.
+    TThickeningReport rest;
+    if (next_ != nullptr && next_->Thicken(1, report != nullptr ? &rest : nullptr) == 0) {
+      if (report != nullptr) {
+        report->failedCount = rest.failedCount < 0 ? -1 : report->failedCount + rest.failedCount;
+        for (TThickeningCellEntry entry : rest.cells) {
+          ++entry.component;
+          report->cells.push_back(entry);
+        }
+      }
       RemoveThickObjects();
       return 0;
     }

@@ -70,7 +70,9 @@ bool ThickenForReport(TSpine& head, int mode, int* failed, std::vector<std::stri
   if (names != nullptr) {
     for (const TThickeningCellEntry& entry : report.cells) {
       if (entry.failed == 0) continue;
-      THandle cell(head.Objects().FindByNumber(kCellKind, entry.cellNumber));
+      TSpine* component = &head;
+      for (int k = 0; k < entry.component && component->Next() != nullptr; ++k) component = component->Next();
+      THandle cell(component->Objects().FindByNumber(kCellKind, entry.cellNumber));
       names->push_back(cell.IsValid() ? cell.DisplayName() : std::to_string(entry.cellNumber));
     }
   }
