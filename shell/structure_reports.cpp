@@ -24,19 +24,6 @@ namespace {
 
 constexpr int kMessageNotThickenable = 447;
 
-// The homology of one spine (mode 2) or of the chain from it (mode 1), or
-// "OVERFLOW". Returns the number of summands printed.
-int PrintComputedHomology(TSpine& spine, int mode, TOutput& output) {
-  THomologyList list;
-  try {
-    list.Compute(spine, mode);
-  } catch (const Out_of_Range&) {
-    output.AppendText("OVERFLOW");
-    return 0;
-  }
-  return PrintHomologyGroup(output, &list);
-}
-
 void AppendLine(TOutput& output, const std::string& text, int lineEnds = 1) {
   output.AppendText(text.c_str());
   output.NewLines(lineEnds);
