@@ -275,6 +275,21 @@ TEST(Thickening, TheFailedCellsOfALaterComponentAreCounted) {
   EXPECT_EQ(report.failedCount, 2);
   EXPECT_EQ(failed, 2);
 
+  // Both components fail: the cells of both count, and the second is left
+  // as unthickened as the first.
+  TSpine both;
+  BuildFromDetails(both, kOneSidedDetails);
+  TSpine* alsoOneSided = new TSpine();
+  BuildFromDetails(*alsoOneSided, kOneSidedDetails);
+  both.SetNext(alsoOneSided);
+  EXPECT_EQ(both.Thicken(1, &report), 0);
+  EXPECT_EQ(report.failedCount, 4);
+  ASSERT_EQ(report.cells.size(), 4u);
+  EXPECT_EQ(report.cells[3].component, 1);
+  EXPECT_FALSE(both.IsThickened());
+  EXPECT_EQ(alsoOneSided->BoundaryCount(), 0);
+  EXPECT_EQ(CountKind(*alsoOneSided, kThickCellKind), 0);
+
   TSpine other;
   BuildFromDetails(other, kLens52Details);
   TSpine* valencyTwo = new TSpine();

@@ -207,6 +207,11 @@ TEST(StructureReports, ACellOfALaterComponentThatDoesNotThickenIsCounted) {
   EXPECT_TRUE(Contains(information, "Spine is not thickenable, 2 non-thickenable cells: Cell #3 Cell #4 \r\n"))
       << information;
   EXPECT_FALSE(Contains(information, "Manifold is")) << information;
+  // Both components fail: all four cells count.
+  const std::string bothFail = std::string(kOneSidedDetails) +
+                               "E1 = 1: E1_2 {1 2 3} 2: E1_1 {1 2 3} 3: E1_4 {2 3 1} 4: E1_3 {3 1 2}\n";
+  const std::string both = StructureReport(bothFail.c_str(), kBoundary);
+  EXPECT_EQ(both.rfind("\r\nSpine is not thickenable, 4 non-thickenable cells\r\n", 0), 0u) << both;
 }
 
 }  // namespace
