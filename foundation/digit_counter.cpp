@@ -3,7 +3,7 @@
 #include <algorithm>
 
 std::optional<TDigitCounter> TDigitCounter::Create(int radix, int length, std::uint64_t* total) {
-  if (radix < 1 || radix > 255 || length < 0) return std::nullopt;
+  if (radix < 1 || radix > 255 || length < 1) return std::nullopt;
   if (total != nullptr) {
     std::uint64_t states = 1;
     for (int i = 0; i < length; ++i) {

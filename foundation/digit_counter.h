@@ -16,9 +16,10 @@
 class TDigitCounter {
  public:
   // A counter of `length` zero digits; nothing for a radix outside 1..255 or
-  // a negative length. `total` receives radix^length, saturated at the
-  // largest 64-bit value. A counter of no digits has exactly one state (the
-  // empty colouring of nothing), so Next never advances it and total is 1.
+  // a length below 1 (a counter of no digits would have one state, the
+  // empty colouring, which no enumeration wants: callers treat "nothing"
+  // as nothing to enumerate). `total` receives radix^length, saturated at
+  // the largest 64-bit value; it is left alone when nothing is made.
   static std::optional<TDigitCounter> Create(int radix, int length,
                                              std::uint64_t* total = nullptr);
 

@@ -8,6 +8,7 @@
 // task, every better presentation is shown in the view while the search runs.
 #include <string>
 
+#include "foundation/message_box.h"
 #include "foundation/stop_poll.h"
 #include "invariants/group_presentation_progress.h"
 #include "invariants/group_presentation_search.h"
@@ -25,6 +26,15 @@ namespace {
 TCommandOutcome BoundaryGroups(TCommandRun& run, TTaskView* view) {
   const TCommandOutcome boundary = RunBoundary(run);
   if (!run.HasSpine()) return boundary;
+  // The presentation is that of the first component alone; a user who gave
+  // several must not take it for the group of the whole.
+  int components = 0;
+  for (const TSpine* component = &run.Spine(); component != nullptr; component = component->Next()) ++components;
+  if (components > 1) {
+    ShowMessageBox("Only the first of " + std::to_string(components) +
+                       " components was used for the group presentation",
+                   TMessageButtons::Ok, TMessageIcon::Warning);
+  }
   if (view != nullptr) view->SetInformationMode(true, std::string(run.output.Text()));
   TGroupPresentation presentation;
   TGroupPresentation best;

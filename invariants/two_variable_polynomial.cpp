@@ -189,17 +189,23 @@ bool TTwoVariablePolynomial::Equals(const TTwoVariablePolynomial& p) const {
   return true;
 }
 
-void TTwoVariablePolynomial::Print(TOutput& output) const {
+void TTwoVariablePolynomial::Print(TOutput& output) const { PrintWithLetters(output, letters_[0], letters_[1]); }
+
+void TTwoVariablePolynomial::PrintWithLetters(TOutput& output, char first, char second) const {
   if (IsZero()) {
     output.AppendText("0");
     return;
   }
-  bool first = true;
+  bool leading = true;
   for (const TTwoVariableTerm& u : terms_) {
-    if (!first && u.coefficient > 0) output.AppendText("+");
-    u.Print(output, letters_[0], letters_[1]);
-    first = false;
+    if (!leading && u.coefficient > 0) output.AppendText("+");
+    u.Print(output, first, second);
+    leading = false;
   }
+}
+
+void PrintXYPolynomial(TOutput& output, const TTwoVariablePolynomial& polynomial) {
+  polynomial.PrintWithLetters(output, 'x', 'y');
 }
 
 void TwoVariablePower(TTwoVariablePolynomial& result, const TTwoVariablePolynomial& base, int n) {

@@ -71,6 +71,8 @@ class TTwoVariablePolynomial {
   // each written by TTwoVariableTerm::Print with the polynomial's letters;
   // "0" for the zero polynomial. Example: u^{-1}-1+u.
   void Print(TOutput& output) const;
+  // The same with other letters for the two variables.
+  void PrintWithLetters(TOutput& output, char first, char second) const;
 
  private:
   void DropZeroTerms();
@@ -78,6 +80,10 @@ class TTwoVariablePolynomial {
   char letters_[2] = {'u', 'v'};
   std::vector<TTwoVariableTerm> terms_;
 };
+
+// The polynomial as its Print writes it, but with the letters 'x' and 'y'
+// whatever its own letters are (they are not changed). Example: x^{-1}y-1+x.
+void PrintXYPolynomial(TOutput& output, const TTwoVariablePolynomial& polynomial);
 
 // result := base^n for n >= 0 (base^0 = 1); a negative n gives 1 as well.
 void TwoVariablePower(TTwoVariablePolynomial& result, const TTwoVariablePolynomial& base, int n);

@@ -193,6 +193,10 @@ class TSpine : public TComplex {
   void CollectBoundarySurfaces(TComplex& scratch);
   // Thicken's steps; Thicken rolls them back when the stop flag interrupts.
   int ThickenSteps(int mode, TThickeningReport* report);
+  // After this spine failed: adds the failed cells of every later component
+  // of the chain to the report (each component examined alone and left
+  // unthickened); -1 as soon as one fails its vertex or edge check.
+  void CountLaterThickeningFailures(TThickeningReport& report);
   // Removes the thick objects and destroys the boundary surfaces.
   void RemoveThickObjects();
   // Removes a cell of a thickened spine with its thick cell, keeping the

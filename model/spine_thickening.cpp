@@ -299,7 +299,17 @@ int TSpine::ThickenSteps(int mode, TThickeningReport* report) {
   }
   if (result == 1) {
     CollectBoundarySurfaces(scratch);
-    if (next_ != nullptr && next_->Thicken(1) == 0) {
+    // A later component that fails fails the chain; its cells are counted
+    // with this one's, or a chain whose head thickens would report none.
+    TThickeningReport rest;
+    if (next_ != nullptr && next_->Thicken(1, report != nullptr ? &rest : nullptr) == 0) {
+      if (report != nullptr) {
+        report->failedCount = rest.failedCount < 0 ? -1 : report->failedCount + rest.failedCount;
+        for (TThickeningCellEntry entry : rest.cells) {
+          ++entry.component;
+          report->cells.push_back(entry);
+        }
+      }
       RemoveThickObjects();
       return 0;
     }
@@ -325,7 +335,41 @@ int TSpine::ThickenSteps(int mode, TThickeningReport* report) {
   } else {
     RemoveThickObjects();
   }
+  if (result == 0 && report != nullptr && report->failedCount >= 0) CountLaterThickeningFailures(*report);
   return result;
+}
+
+void TSpine::CountLaterThickeningFailures(TThickeningReport& report) {
+  // Each later component is thickened on its own, cut from the rest of the
+  // chain for the time, and left as unthickened as the chain is.
+  int component = 0;
+  for (TSpine* spine = next_; spine != nullptr && report.failedCount >= 0; spine = spine->next_) {
+    ++component;
+    TSpine* const rest = spine->next_;
+    spine->next_ = nullptr;
+    TThickeningReport alone;
+    int thickened = 0;
+    try {
+      thickened = spine->Thicken(1, &alone);
+    } catch (...) {
+      spine->next_ = rest;
+      throw;
+    }
+    spine->next_ = rest;
+    if (thickened == 1) {
+      spine->RemoveThickObjects();
+      continue;
+    }
+    if (alone.failedCount < 0) {
+      report.failedCount = -1;
+      break;
+    }
+    report.failedCount += alone.failedCount;
+    for (TThickeningCellEntry entry : alone.cells) {
+      entry.component = component;
+      report.cells.push_back(entry);
+    }
+  }
 }
 
 bool TSpine::IsThickened() const {

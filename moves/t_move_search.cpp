@@ -37,10 +37,32 @@ bool Ready(TPolyhedronCloud& cloud, const TSpine& spine, std::int64_t capacity) 
   return cloud.Build(spine, static_cast<std::size_t>(std::clamp<std::int64_t>(capacity, 16, 1 << 20)));
 }
 
-bool Meet(const TPolyhedronCloud& a, const TPolyhedronCloud& b) {
-  for (int i = 0; i < a.Count(); ++i)
-    if (b.Contains(a.At(i)->signature)) return true;
-  return false;
+// The number of moves from the cloud's source to the polyhedron: the length
+// of its chain of parents.
+int TMoveChainLength(const TPolyhedronCloud& cloud, int index) {
+  int length = 0;
+  for (const TPolyhedronCloud::TPolyhedron* p = cloud.At(index); p != nullptr && p->parent >= 0;
+       p = cloud.At(p->parent))
+    ++length;
+  return length;
+}
+
+// The moves of the path through a polyhedron of the first cloud that the
+// second holds too: its chain in the first plus its chain in the second.
+int TMovePathThrough(const TPolyhedronCloud& a, int index, const TPolyhedronCloud& b) {
+  return TMoveChainLength(a, index) + TMoveChainLength(b, b.IndexOf(a.At(index)->signature));
+}
+
+// The shortest path through the polyhedra the two clouds share; -1 when they
+// share none.
+int TMoveShortestMeeting(const TPolyhedronCloud& a, const TPolyhedronCloud& b) {
+  int shortest = -1;
+  for (int i = 0; i < a.Count(); ++i) {
+    if (!b.Contains(a.At(i)->signature)) continue;
+    const int length = TMovePathThrough(a, i, b);
+    if (shortest < 0 || length < shortest) shortest = length;
+  }
+  return shortest;
 }
 
 }  // namespace
@@ -58,8 +80,11 @@ int ComparePolyhedraByTMoves(const TSpine& first, const TSpine& second, int kind
   TPolyhedronCloud& a = CloudOrOwn(firstCloud, ownA);
   TPolyhedronCloud& b = CloudOrOwn(secondCloud, ownB);
   int result = kTMoveNotFound;
+  // The moves of the path found, once the clouds meet.
+  int pathLength = -1;
   const bool built = Ready(a, first, countLimit) && Ready(b, second, countLimit);
-  if (built && Meet(a, b)) result = kTMoveEquivalent;
+  if (built) pathLength = TMoveShortestMeeting(a, b);
+  if (pathLength >= 0) result = kTMoveEquivalent;
   auto mayGrow = [&](const TPolyhedronCloud& cloud) {
     if (cloud.IsComplete()) return false;
     if (kind == 3) return true;
@@ -73,6 +98,7 @@ int ComparePolyhedraByTMoves(const TSpine& first, const TSpine& second, int kind
     if (index < 0) return false;
     if (other.Contains(side.At(index)->signature)) {
       result = kTMoveEquivalent;
+      pathLength = TMovePathThrough(side, index, other);
     } else if (stopOnSimpler && complexity < side.StartComplexity()) {
       result = simpler;
     }
@@ -96,9 +122,12 @@ int ComparePolyhedraByTMoves(const TSpine& first, const TSpine& second, int kind
   if (output != nullptr) {
     const int s = a.Radius() + b.Radius();
     if (result == kTMoveEquivalent) {
-      *output += s == 0 ? std::string("Given polyhedra are homeomorphic\r\n")
-                        : FormatText("Given polyhedra are equivalent\r\nvia not more than %u moves.\r\n",
-                                     U(s - 1));
+      // The path found, counted move by move: the radii of the two clouds
+      // say only which layers were being expanded, not where they met.
+      *output += pathLength == 0
+                     ? std::string("Given polyhedra are homeomorphic\r\n")
+                     : FormatText("Given polyhedra are equivalent\r\nvia not more than %u moves.\r\n",
+                                  U(pathLength));
     } else {
       const int n = s <= 1 ? 0 : s - 2;
       *output += FormatText(

@@ -160,6 +160,9 @@ class TPropagatingColouringCount {
 }  // namespace
 
 std::uint64_t CountLinkColouringsByEnumeration(const TColouringDiagram& diagram, const TCrossingTable& table) {
+  // No arcs have one colouring, the empty one, which the odometer (at least
+  // one digit) does not enumerate.
+  if (diagram.arcs == 0) return 1;
   std::optional<TDigitCounter> counter = TDigitCounter::Create(table.n, diagram.arcs);
   if (!counter) return 0;
   std::vector<TColouringRelation> relations;

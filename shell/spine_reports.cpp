@@ -27,19 +27,6 @@ int PrintExactHomology(TSpine& spine, int mode, TOutput& output) {
   return text.empty() ? 0 : 1;
 }
 
-// The homology of one spine (mode 2: that spine alone; 1: with the rest of
-// its chain), or "OVERFLOW" when an invariant factor is beyond the list's
-// range. Returns the number of summands printed.
-int PrintComputedHomology(TSpine& spine, int mode, TOutput& output) {
-  THomologyList list;
-  try {
-    list.Compute(spine, mode);
-  } catch (const Out_of_Range&) {
-    return PrintExactHomology(spine, mode, output);
-  }
-  return PrintHomologyGroup(output, &list);
-}
-
 std::string EdgeLine(const TObjectHeader* edge) {
   std::string line = "\t";
   line += PresentationName(edge);
@@ -52,6 +39,16 @@ std::string EdgeLine(const TObjectHeader* edge) {
 }
 
 }  // namespace
+
+int PrintComputedHomology(TSpine& spine, int mode, TOutput& output) {
+  THomologyList list;
+  try {
+    list.Compute(spine, mode);
+  } catch (const Out_of_Range&) {
+    return PrintExactHomology(spine, mode, output);
+  }
+  return PrintHomologyGroup(output, &list);
+}
 
 int PrintSpineHomology(TDocumentSpine& document, TOutput& output) {
   TSpine& spine = document.Spine();
@@ -81,22 +78,35 @@ void ShowEmptySpineReport(TOutput& output) {
   output.AppendText(kRestoreHint);
 }
 
-int PrintConnectedness(TSpine& spine, TOutput& output, int always, int commented) {
+namespace {
+
+unsigned ConnectedComponentCount(TSpine& spine) {
   unsigned count = 0;
   for (TSpine* s = spine.Head(); s != nullptr; s = s->Next()) {
     count += static_cast<unsigned>(s->ComponentCount());
   }
+  return count;
+}
+
+bool IsConnectedChain(TSpine& spine) { return ConnectedComponentCount(spine) == 1; }
+
+// "Spine is connected", or "Spine is not connected : n connected components".
+std::string ConnectednessText(TSpine& spine) {
+  const unsigned count = ConnectedComponentCount(spine);
+  if (count < 2) return "Spine is connected";
+  return "Spine is not connected : " + std::to_string(count) + " connected components";
+}
+
+}  // namespace
+
+int PrintConnectedness(TSpine& spine, TOutput& output, int always, int commented) {
+  const unsigned count = ConnectedComponentCount(spine);
   if (count > 1 || always == 1) {
     if (commented == 1) {
       output.CommentMarker(0);
       output.Tabs(1);
     }
-    if (count < 2) {
-      output.AppendText("Spine is connected");
-    } else {
-      output.AppendText(("Spine is not connected : " + std::to_string(count) +
-                         " connected components").c_str());
-    }
+    output.AppendText(ConnectednessText(spine).c_str());
     output.NewLines(always == 1 ? 1 : 2);
   }
   return count == 1 ? 1 : 0;
@@ -241,9 +251,16 @@ int PrintHomologyGroupReport(TDocumentSpine& document, TOutput& output, int with
   }
   int printed = PrintSpineHomology(document, output);
   if (withConnectedness == 1) {
-    output.NewLines(2);
-    PrintConnectedness(spine, output, 2, 1);
+    // The report ends with its last line, as every other report does: the
+    // group's line, or the commented count of components after a blank line.
     output.NewLines(1);
+    if (!IsConnectedChain(spine)) {
+      output.NewLines(1);
+      output.CommentMarker(0);
+      output.Tabs(1);
+      output.AppendText(ConnectednessText(spine).c_str());
+      output.NewLines(1);
+    }
   }
   return printed;
 }

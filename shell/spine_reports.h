@@ -40,10 +40,17 @@ void PrintBoundaryCurvesReport(TComplex& spine, TOutput& output, int kind, int c
 void PrintBoundaryCurves(TDocumentSpine& document, TOutput& output);
 
 // The homology group of the document's spine and the rest of its chain,
-// computed when first asked and kept on the spine for later reports;
-// "OVERFLOW" when an invariant factor is beyond the list's range. Returns the
-// number of summands printed.
+// computed when first asked and kept on the spine for later reports; a
+// torsion coefficient beyond the list's 32 bits is printed exactly (and not
+// kept), "OVERFLOW" only when even that fails. Returns the number of
+// summands printed.
 int PrintSpineHomology(TDocumentSpine& document, TOutput& output);
+
+// The homology of one spine (mode 2: that spine alone; 1: with the rest of
+// its chain), computed anew; a torsion coefficient beyond the list's 32 bits
+// is printed exactly, and "OVERFLOW" only when even that fails. Returns the
+// number of summands printed (1 for an exact text).
+int PrintComputedHomology(TSpine& spine, int mode, TOutput& output);
 
 // The "Homology Group" report: the group of the whole spine and, with
 // withConnectedness 1, the connectedness line. Returns the number of summands

@@ -24,19 +24,6 @@ namespace {
 
 constexpr int kMessageNotThickenable = 447;
 
-// The homology of one spine (mode 2) or of the chain from it (mode 1), or
-// "OVERFLOW". Returns the number of summands printed.
-int PrintComputedHomology(TSpine& spine, int mode, TOutput& output) {
-  THomologyList list;
-  try {
-    list.Compute(spine, mode);
-  } catch (const Out_of_Range&) {
-    output.AppendText("OVERFLOW");
-    return 0;
-  }
-  return PrintHomologyGroup(output, &list);
-}
-
 void AppendLine(TOutput& output, const std::string& text, int lineEnds = 1) {
   output.AppendText(text.c_str());
   output.NewLines(lineEnds);
@@ -70,7 +57,9 @@ bool ThickenForReport(TSpine& head, int mode, int* failed, std::vector<std::stri
   if (names != nullptr) {
     for (const TThickeningCellEntry& entry : report.cells) {
       if (entry.failed == 0) continue;
-      THandle cell(head.Objects().FindByNumber(kCellKind, entry.cellNumber));
+      TSpine* component = &head;
+      for (int k = 0; k < entry.component && component->Next() != nullptr; ++k) component = component->Next();
+      THandle cell(component->Objects().FindByNumber(kCellKind, entry.cellNumber));
       names->push_back(cell.IsValid() ? cell.DisplayName() : std::to_string(entry.cellNumber));
     }
   }

@@ -42,6 +42,25 @@ void PrintRational(TOutput& output, const TRational& value) {
   }
 }
 
+void PrintTPolynomialTerm(TOutput& output, std::int64_t coefficient, std::int32_t exponent) {
+  if (coefficient == 0 || exponent == 0) {
+    AppendInt64(output, coefficient);
+    return;
+  }
+  if (coefficient == -1) {
+    output.AppendText("-");
+  } else if (coefficient != 1) {
+    AppendInt64(output, coefficient);
+  }
+  if (exponent == 1) {
+    output.AppendText("t");
+  } else if (exponent > 1) {
+    AppendFormatted(output, "t^%d", exponent);
+  } else {
+    AppendFormatted(output, "t^{%d}", exponent);
+  }
+}
+
 void PrintLaurentPolynomial(TOutput& output, int lowest, int highest,
                             std::span<const std::int64_t> coefficients, char letter) {
   if (highest < lowest) {

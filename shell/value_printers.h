@@ -43,6 +43,13 @@ void PrintRational(TOutput& output, const TRational& value);
 void PrintLaurentPolynomial(TOutput& output, int lowest, int highest,
                             std::span<const std::int64_t> coefficients, char letter);
 
+// One term c t^e of a polynomial in t, as the Laurent polynomial printer
+// writes its terms: the coefficient, left out when it is 1 and written "-"
+// when it is -1 (both only for e not 0), then "t" for e = 1, "t^e" from 2 and
+// "t^{e}" below 0; for e = 0 the coefficient alone. A zero coefficient
+// prints "0". Examples: t, -t^{-2}, 3t^2, -1.
+void PrintTPolynomialTerm(TOutput& output, std::int64_t coefficient, std::int32_t exponent);
+
 // A combination of the classes s_d with rational coefficients c_0 ... c_(n-1),
 // written from the highest index down: zero coefficients skipped, "-" before a
 // negative one and "+" before a positive one after the first term, the

@@ -1,5 +1,9 @@
 #include "presentations/triangulations/tetrahedra.h"
 
+#include <utility>
+
+#include "foundation/permutation.h"
+
 int TTetrahedronList::Add() {
   TTetrahedron tetrahedron;
   tetrahedron.number = Count() + 1;
@@ -76,4 +80,66 @@ bool TTetrahedronList::IsConsistent() const {
     }
   }
   return true;
+}
+
+int TTetrahedronList::IndexOf(const TTetrahedron* record) const {
+  for (int i = 0; i < Count(); ++i)
+    if (&At(i) == record) return i;
+  return -1;
+}
+
+bool TTetrahedronList::Swap(int a, int b) {
+  if (a < 0 || a >= Count() || b < 0 || b >= Count()) return false;
+  if (a == b) return true;
+  std::swap(At(a), At(b));
+  std::swap(At(a).number, At(b).number);
+  for (TTetrahedron& t : tetrahedra_) {
+    for (std::int32_t& n : t.neighbour) {
+      if (n == a) {
+        n = b;
+      } else if (n == b) {
+        n = a;
+      }
+    }
+  }
+  return true;
+}
+
+bool TTetrahedron::Relabel(const TVertexMap& s, TTetrahedronList& list) {
+  const int self = list.IndexOf(this);
+  if (self < 0 || !IsVertexMap(s)) return false;
+  if (IsIdentityVertexMap(s)) return true;
+  const TVertexMap inverse = InverseVertexMap(s);
+  // The old gluings are read from copies: the new faces overwrite them.
+  std::int32_t oldNeighbour[4];
+  TVertexMap oldGluing[4];
+  for (int f = 0; f < 4; ++f) {
+    oldNeighbour[f] = neighbour[f];
+    oldGluing[f] = gluing[f];
+  }
+  for (int f = 0; f < 4; ++f) {
+    const int face = s[static_cast<std::size_t>(f)];
+    const int n = oldNeighbour[f];
+    const TVertexMap& g = oldGluing[f];
+    neighbour[face] = n;
+    if (n < 0) {
+      gluing[face] = kIdentityVertexMap;
+    } else if (n == self) {
+      gluing[face] = ComposeVertexMaps(s, ComposeVertexMaps(g, inverse));
+    } else {
+      gluing[face] = ComposeVertexMaps(g, inverse);
+      list.At(n).gluing[g[static_cast<std::size_t>(f)]] = ComposeVertexMaps(s, InverseVertexMap(g));
+    }
+  }
+  return true;
+}
+
+bool TTetrahedron::Relabel(const TPermutation& s, TTetrahedronList& list) {
+  if (s.Count() != 4) return false;
+  TVertexMap map{};
+  for (std::uint32_t v = 0; v < 4; ++v) {
+    if (s.At(v) > 3) return false;
+    map[v] = static_cast<std::uint8_t>(s.At(v));
+  }
+  return Relabel(map, list);
 }

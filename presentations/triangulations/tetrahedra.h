@@ -18,6 +18,8 @@
 
 #include "presentations/triangulations/vertex_map.h"
 
+class TPermutation;
+class TTetrahedronList;
 struct TObjectHeader;
 
 // The corners spanning the six edges of a tetrahedron, edge e from
@@ -41,6 +43,17 @@ struct TTetrahedron {
   std::int32_t neighbour[4] = {-1, -1, -1, -1};  // place of the neighbour; -1 unglued
   TVertexMap gluing[4] = {kIdentityVertexMap, kIdentityVertexMap, kIdentityVertexMap,
                           kIdentityVertexMap};
+
+  // Renames the vertices of this tetrahedron of the list: old vertex v is
+  // called s(v) from now on, so the triangulation stays the same up to
+  // isomorphism. The old face f becomes face s(f); its gluing g becomes
+  // s o g o s^-1 when it glues this tetrahedron to itself, else g o s^-1,
+  // and the neighbour's face g(f) is glued back by s o g^-1. Nothing changes
+  // for the identity. False, and nothing changed, when s is not a
+  // permutation of 0..3 or this record is not in the list.
+  bool Relabel(const TVertexMap& s, TTetrahedronList& list);
+  // The same with s given as a permutation of four values.
+  bool Relabel(const TPermutation& s, TTetrahedronList& list);
 };
 
 class TTetrahedronList {
@@ -54,6 +67,12 @@ class TTetrahedronList {
   // n unglued tetrahedra numbered 1..n.
   void Reset(int n);
   void Clear() { tetrahedra_.clear(); }
+  // The place of the record in the list; -1 for a record of no place.
+  int IndexOf(const TTetrahedron* record) const;
+  // Exchanges the places of the tetrahedra at a and b; each place keeps its
+  // display number, and every gluing follows its tetrahedron. False, and
+  // nothing changed, for a place out of range.
+  bool Swap(int a, int b);
 
   // True for a valid place and face whose face is glued.
   bool IsGlued(int tetrahedron, int face) const;

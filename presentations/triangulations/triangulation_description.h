@@ -18,6 +18,7 @@
 // isomorphism signatures work on, and writes it back as text.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,11 +26,18 @@
 #include "presentations/triangulations/tetrahedra.h"
 
 class TComplex;
+class TDetailsDescription;
 class TSpine;
 class TOutput;
+struct TObjectHeader;
 
 class TTriangulationDescription {
  public:
+  TTriangulationDescription();
+  ~TTriangulationDescription();
+  TTriangulationDescription(TTriangulationDescription&&) noexcept;
+  TTriangulationDescription& operator=(TTriangulationDescription&&) noexcept;
+
   // The reader's status: 0 good, else what failed. Each failure but 1 and 13
   // is reported as a status message (the facets reader reports its own).
   enum TStatus {
@@ -69,8 +77,40 @@ class TTriangulationDescription {
   // first appearance on the left of a gluing, then by first appearance on
   // the right; or the facets list's order.
   const TTetrahedronList& Tetrahedra() const { return tetrahedra_; }
-  TTetrahedronList& Tetrahedra() { return tetrahedra_; }
+  // A caller may change the tetrahedra through this one: the details held
+  // (Details) are dropped first.
+  TTetrahedronList& Tetrahedra();
   int TetrahedronCount() const { return tetrahedra_.Count(); }
+  // The place of a record of the list; -1 for any other record.
+  int IndexOfTetrahedron(const TTetrahedron* record) const { return tetrahedra_.IndexOf(record); }
+  // The tetrahedron that stands for the detail (its detail pointer, set while
+  // details are held); null when none does.
+  const TTetrahedron* FindTetrahedronOfDetail(const TObjectHeader* detail) const;
+  // Exchanges the places (and so the order of writing) of the tetrahedra at
+  // a and b, their names with them; each place keeps its number. False, and
+  // nothing changed, for a place out of range.
+  bool SwapTetrahedra(int a, int b);
+
+  // ---- Details ----
+  // The details of the tetrahedra: one detail per tetrahedron, numbered and
+  // named as it is, glued as the tetrahedra are (a face not glued stays
+  // free); each tetrahedron's detail pointer is set to its own. Made from
+  // the tetrahedra when first asked and held until the tetrahedra change
+  // through this description (Parse, FromSpine, SetTetrahedra, Tetrahedra,
+  // SetDetails) or DetachDetails takes them. Null when there are no
+  // tetrahedra. Like every details description they live in the private
+  // heap current when they are made: the description goes, or gives them
+  // up, while that heap lives.
+  TDetailsDescription* Details();
+  // Takes the details, and the tetrahedra are made from them (one per
+  // detail, in their order, named by their names). False, with the
+  // description unchanged and the details left with the caller, when some
+  // face of theirs is not glued completely or there are none.
+  bool SetDetails(std::unique_ptr<TDetailsDescription>&& details);
+  // Hands the details (made first when none are held) to the caller; the
+  // tetrahedra stay, their detail pointers cleared. Null when there are no
+  // tetrahedra.
+  std::unique_ptr<TDetailsDescription> DetachDetails();
   // The name read for a tetrahedron; "" for tetrahedra of a facets list.
   const std::string& TetrahedronName(int i) const { return names_[static_cast<std::size_t>(i)]; }
   // Replaces the tetrahedra (names cleared) and sets the status to good.
@@ -97,9 +137,13 @@ class TTriangulationDescription {
   void Write(TOutput& output) const;
 
  private:
+  // Lets go of the details held, clearing the tetrahedra's pointers to them.
+  void DropDetails();
+
   int status_ = kGood;
   TTetrahedronList tetrahedra_;
   std::vector<std::string> names_;
+  std::unique_ptr<TDetailsDescription> details_;
 };
 
 // A text longer than 43 characters whose prepared, lower-cased copy begins

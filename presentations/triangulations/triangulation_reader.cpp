@@ -338,6 +338,7 @@ bool IsTriangulationText(std::string_view text) {
 }
 
 int TTriangulationDescription::FromComplex(const TComplex& complex) {
+  DropDetails();
   status_ = kGood;
   tetrahedra_.Clear();
   names_.clear();
@@ -361,12 +362,14 @@ int TTriangulationDescription::FromComplex(const TComplex& complex) {
 }
 
 void TTriangulationDescription::SetTetrahedra(const TTetrahedronList& tetrahedra) {
+  DropDetails();
   tetrahedra_ = tetrahedra;
   names_.assign(static_cast<std::size_t>(tetrahedra.Count()), std::string());
   status_ = kGood;
 }
 
 int TTriangulationDescription::Parse(std::string_view text) {
+  DropDetails();
   status_ = kGood;
   tetrahedra_.Clear();
   names_.clear();

@@ -109,9 +109,11 @@ int TTriangulationDescription::FromSpine(TSpine& spine) {
 
 int TTriangulationDescription::BuildSpine(TSpine& spine) {
   if (status_ != kGood || tetrahedra_.Count() == 0) return 0;
+  // The details of the build are its own: a copy of the tetrahedra points at
+  // them, so the details held (Details) keep theirs.
+  TTetrahedronList tetrahedra = tetrahedra_;
   TDetailsDescription details;
-  if (!DetailsFromTetrahedra(tetrahedra_, details, &names_)) return 0;
-  for (int t = 0; t < tetrahedra_.Count(); ++t) tetrahedra_.At(t).detail = nullptr;
+  if (!DetailsFromTetrahedra(tetrahedra, details, &names_)) return 0;
   TSuppressObjectNamesScope unnamed(1);
   return BuildFromDetails(details, spine, kSourceDetails);
 }

@@ -73,25 +73,14 @@ TEST(TDigitCounter, NextFromAPositionSkipsThePrefix) {
   EXPECT_FALSE(c->Next(-1, &changed));
 }
 
-TEST(TDigitCounter, NoDigitsIsOneState) {
-  // Nothing to colour has exactly one colouring: the counter exists, holds
-  // one state and never advances.
-  std::uint64_t total = 0;
-  std::optional<TDigitCounter> c = TDigitCounter::Create(3, 0, &total);
-  ASSERT_TRUE(c);
-  EXPECT_EQ(total, 1u);
-  EXPECT_EQ(c->Length(), 0);
-  EXPECT_EQ(c->MaxDigit(), 0);
-  EXPECT_EQ(c->CountNonZero(), 0);
-  int changed = 5;
-  EXPECT_FALSE(c->Next(c->Length() - 1, &changed));
-  EXPECT_EQ(changed, -1);
-}
-
 TEST(TDigitCounter, CreateAndAccessors) {
   EXPECT_FALSE(TDigitCounter::Create(256, 2));
   EXPECT_FALSE(TDigitCounter::Create(0, 2));
   EXPECT_FALSE(TDigitCounter::Create(3, -1));
+  // No digits, no counter, and the total is not touched.
+  std::uint64_t untouched = 7;
+  EXPECT_FALSE(TDigitCounter::Create(3, 0, &untouched));
+  EXPECT_EQ(untouched, 7u);
   std::uint64_t total = 0;
   ASSERT_TRUE(TDigitCounter::Create(255, 9, &total));
   EXPECT_EQ(total, UINT64_MAX) << "255^9 does not fit and is saturated";

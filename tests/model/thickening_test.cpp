@@ -251,6 +251,54 @@ TEST(Thickening, ChainWithUnthickenableSecondSpineStaysUnthickened) {
   EXPECT_EQ(CountKind(spine, kThickEdgeKind), 0);
 }
 
+// A later component that fails fails the chain, and its failed cells are
+// counted with the head's (none) and listed after them with their component;
+// a later component that fails its vertex or edge check leaves no count.
+TEST(Thickening, TheFailedCellsOfALaterComponentAreCounted) {
+  TScopedModelHeap heap;
+  TSpine spine;
+  BuildFromDetails(spine, kLens52Details);
+  TSpine* second = new TSpine();
+  BuildFromDetails(*second, kOneSidedDetails);
+  spine.SetNext(second);
+  TThickeningReport report;
+  EXPECT_EQ(spine.Thicken(1, &report), 0);
+  EXPECT_FALSE(spine.IsThickened());
+  EXPECT_EQ(spine.BoundaryCount(), 0);
+  const int headCells = CountKind(spine, kCellKind);
+  ASSERT_EQ(report.cells.size(), static_cast<std::size_t>(headCells + CountKind(*second, kCellKind)));
+  int failed = 0;
+  for (std::size_t i = 0; i < report.cells.size(); ++i) {
+    EXPECT_EQ(report.cells[i].component, i < static_cast<std::size_t>(headCells) ? 0 : 1) << i;
+    failed += report.cells[i].failed;
+  }
+  EXPECT_EQ(report.failedCount, 2);
+  EXPECT_EQ(failed, 2);
+
+  // Both components fail: the cells of both count, and the second is left
+  // as unthickened as the first.
+  TSpine both;
+  BuildFromDetails(both, kOneSidedDetails);
+  TSpine* alsoOneSided = new TSpine();
+  BuildFromDetails(*alsoOneSided, kOneSidedDetails);
+  both.SetNext(alsoOneSided);
+  EXPECT_EQ(both.Thicken(1, &report), 0);
+  EXPECT_EQ(report.failedCount, 4);
+  ASSERT_EQ(report.cells.size(), 4u);
+  EXPECT_EQ(report.cells[3].component, 1);
+  EXPECT_FALSE(both.IsThickened());
+  EXPECT_EQ(alsoOneSided->BoundaryCount(), 0);
+  EXPECT_EQ(CountKind(*alsoOneSided, kThickCellKind), 0);
+
+  TSpine other;
+  BuildFromDetails(other, kLens52Details);
+  TSpine* valencyTwo = new TSpine();
+  BuildComplexFromWords(*valencyTwo, {{1, 2}, {1, -2}});
+  other.SetNext(valencyTwo);
+  EXPECT_EQ(other.Thicken(1, &report), 0);
+  EXPECT_EQ(report.failedCount, -1);
+}
+
 // In the twice-punctured 3-sphere (a torus T with a meridian disc, cell 1,
 // inside and a longitude disc, cell 2, outside), both sides of a disc face
 // the same ball, while the two sides of T face the two balls.

@@ -135,6 +135,48 @@ TEST(TMoveSearchTest, SpinesOfOneManifoldCompareAsEquivalent) {
   EXPECT_EQ(Vertices(large), 4);
 }
 
+// The number reported is that of the path found. A spine made k T-moves
+// larger has k more vertices, and a T-move changes the number of vertices by
+// one, so the two are exactly k moves apart, whichever is given first.
+TEST(TMoveSearchTest, TheReportCountsTheMovesOfThePathFound) {
+  struct TDistanceCase {
+    const char* signature;
+    int moves;
+  };
+  const TDistanceCase cases[] = {
+      {"cMcabbjqw", 1}, {"cMcabbjqw", 2}, {"dLQbcbchhjs", 2}, {"cMcabbjxr", 3},
+  };
+  for (const TDistanceCase& c : cases) {
+    for (const bool largerFirst : {false, true}) {
+      SCOPED_TRACE(std::string(c.signature) + " + " + std::to_string(c.moves) +
+                   (largerFirst ? ", larger first" : ", smaller first"));
+      TScopedModelHeap heap;
+      TSpine small;
+      TSpine large;
+      ASSERT_TRUE(LoadMarked(small, c.signature));
+      ASSERT_TRUE(LoadMarked(large, c.signature));
+      ASSERT_EQ(large.Thicken(2), 1);
+      TPolyhedronCloud().MarkTMoveCandidates(large, false);
+      const TSpineChecker checker(large);
+      for (int m = 0; m < c.moves; ++m) {
+        ASSERT_TRUE(Enlarge(large, 1));
+        ASSERT_TRUE(checker.Check(large));
+      }
+      ASSERT_EQ(Vertices(large), Vertices(small) + c.moves);
+      std::string report;
+      const TSpine& first = largerFirst ? large : small;
+      const TSpine& second = largerFirst ? small : large;
+      EXPECT_EQ(ComparePolyhedraByTMoves(first, second, 3, false, TTMoveLimits{0, 4}, &report),
+                kTMoveEquivalent);
+      EXPECT_EQ(report.rfind("Given polyhedra are equivalent\r\nvia not more than " +
+                                 std::to_string(c.moves) + " moves.\r\n",
+                             0),
+                0u)
+          << report;
+    }
+  }
+}
+
 TEST(TMoveSearchTest, DifferentManifoldsAreNotFoundEquivalentAndTheSearchEnds) {
   TScopedModelHeap heap;
   TSpine first;

@@ -113,14 +113,10 @@ TEST(LinkSignExperiment, RewritingTheSignsOfCrossings) {
   counter->SetDigit(1, 1);  // crossing 2
   EXPECT_EQ(RewriteLinkSigns("link crossings 3 signs 1 1 1 code 1 -2 3 -1 +2 -3 framing 2 end", *counter),
             "link crossings 3 signs 1 -1 1 code 1 2 3 -1 -2 -3 framing 2 end");
-  // Nothing changes with all digits 0, and a diagram without crossings has
-  // its one state.
+  // Nothing changes with all digits 0.
   counter->Fill(0);
   EXPECT_EQ(RewriteLinkSigns("link signs 1 1 1 code 1 -2 3 -1 2 -3 end", *counter),
             "link signs 1 1 1 code 1 -2 3 -1 2 -3 end");
-  std::optional<TDigitCounter> none = TDigitCounter::Create(2, 0);
-  ASSERT_TRUE(none);
-  EXPECT_EQ(RewriteLinkSigns("link code end", *none), "link code end");
 }
 
 TEST(LinkSignExperiment, BigonsAndSplitDiagrams) {

@@ -96,9 +96,10 @@ TEST(ObjectPrinters, CellsAndCellLists) {
 }
 
 TEST(SpineReports, HomologyGroupReport) {
-  EXPECT_EQ(Report("1\n2\n1 2 -1 -2\n", 23), "H_1=0\r\n\r\n\r\n");
+  // The report ends with one line end after its last line.
+  EXPECT_EQ(Report("1\n2\n1 2 -1 -2\n", 23), "H_1=0\r\n");
   EXPECT_EQ(Report("a a\nb b b\n", 23),
-            "H_1=Z_2+Z_3\r\n\r\n%\tSpine is not connected : 2 connected components\r\n\r\n\r\n");
+            "H_1=Z_2+Z_3\r\n\r\n%\tSpine is not connected : 2 connected components\r\n");
 }
 
 TEST(SpineReports, BoundaryCurvesReport) {

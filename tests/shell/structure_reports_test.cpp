@@ -193,4 +193,25 @@ TEST(StructureReports, BoundaryOfASpineThatDoesNotThickenLeavesItUnthickened) {
   }
 }
 
+// A chain whose first component thickens and whose second does not: the
+// failed cells of the second are counted (not "0 non-thickenable cells") and
+// named from their own component, and each report line ends.
+TEST(StructureReports, ACellOfALaterComponentThatDoesNotThickenIsCounted) {
+  const std::string twoComponents = std::string(kLens52Details) +
+                                    "E1 = 1: E1_2 {1 2 3} 2: E1_1 {1 2 3} 3: E1_4 {2 3 1} 4: E1_3 {3 1 2}\n";
+  const std::string boundary = StructureReport(twoComponents.c_str(), kBoundary);
+  EXPECT_EQ(boundary.rfind("\r\nSpine is not thickenable, 2 non-thickenable cells\r\nVirtual Boundary: ", 0), 0u)
+      << boundary;
+  EXPECT_EQ(boundary.substr(boundary.size() - 2), "\r\n") << boundary;
+  const std::string information = StructureReport(twoComponents.c_str(), kShortInformation);
+  EXPECT_TRUE(Contains(information, "Spine is not thickenable, 2 non-thickenable cells: Cell #3 Cell #4 \r\n"))
+      << information;
+  EXPECT_FALSE(Contains(information, "Manifold is")) << information;
+  // Both components fail: all four cells count.
+  const std::string bothFail = std::string(kOneSidedDetails) +
+                               "E1 = 1: E1_2 {1 2 3} 2: E1_1 {1 2 3} 3: E1_4 {2 3 1} 4: E1_3 {3 1 2}\n";
+  const std::string both = StructureReport(bothFail.c_str(), kBoundary);
+  EXPECT_EQ(both.rfind("\r\nSpine is not thickenable, 4 non-thickenable cells\r\n", 0), 0u) << both;
+}
+
 }  // namespace

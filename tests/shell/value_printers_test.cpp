@@ -70,6 +70,24 @@ TEST(ValuePrinters, LaurentPolynomials) {
   }
 }
 
+TEST(ValuePrinters, TermsOfAPolynomialInT) {
+  struct TCase {
+    std::int64_t coefficient;
+    std::int32_t exponent;
+    const char* text;
+  };
+  const TCase cases[] = {
+      {1, 1, "t"},      {-1, 1, "-t"},       {3, 2, "3t^2"},  {1, 5, "t^5"},
+      {-1, -2, "-t^{-2}"}, {7, -1, "7t^{-1}"}, {1, 0, "1"},    {-1, 0, "-1"},
+      {-4, 0, "-4"},    {0, 3, "0"},
+      {std::numeric_limits<std::int64_t>::min(), 2, "-9223372036854775808t^2"},
+  };
+  for (const TCase& c : cases) {
+    EXPECT_EQ(Printed([&](TOutput& o) { PrintTPolynomialTerm(o, c.coefficient, c.exponent); }), c.text)
+        << c.coefficient << " " << c.exponent;
+  }
+}
+
 TEST(ValuePrinters, SigmaCombinations) {
   auto r = [](int p, int q) { return TRational(TInt64::FromInt(p), TInt64::FromInt(q)); };
   const std::vector<TRational> combination = {r(1, 1), r(0, 1), r(-1, 2), r(1, 1)};
