@@ -43,7 +43,7 @@ std::int64_t Abs64(std::int64_t v) { return v < 0 ? -v : v; }
 
 // The least y in [1, q) with p y = 1 mod q, by the extended Euclid algorithm;
 // 0 when p and q are not coprime.
-std::int64_t InverseModulo(std::int64_t p, std::int64_t q) {
+std::int64_t LeastInverseModulo(std::int64_t p, std::int64_t q) {
   std::int64_t r0 = q, r1 = p % q, s0 = 0, s1 = 1;
   while (r1 != 0) {
     const std::int64_t t = r0 / r1;
@@ -110,7 +110,7 @@ int SolveUnimodular(std::int64_t& x, std::int64_t& y, std::int64_t p, std::int64
   } else if (bigP < 2 || bigQ < 2) {
     return 0;
   } else {
-    const std::int64_t i = InverseModulo(bigP % bigQ, bigQ);
+    const std::int64_t i = LeastInverseModulo(bigP % bigQ, bigQ);
     if (i == 0) return 0;
     y = i;
     x = static_cast<std::int64_t>(static_cast<TWide>(bigP) * i / bigQ);
