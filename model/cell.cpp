@@ -225,7 +225,10 @@ int TCell::CutAtPassage(TObjectHeader* cell, int i, int reverse) {
   c->directions.RemoveAt(i);
   int rest = length - 1;
   if (rest > 0) {
-    // The word now continues from the passage that followed i.
+    // The word now continues from the passage that followed i. At the first
+    // or the last passage nothing moves (a long list loses its first slot in
+    // place, and the rotation is by 0): taking a long cell apart from either
+    // end is linear.
     c->boundaryEdges.RotateLeft(i % rest);
     c->directions.RotateLeft(i % rest);
     if (reverse == 1) {

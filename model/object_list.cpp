@@ -14,6 +14,9 @@ namespace {
 constexpr std::uint32_t kGrowthStep = 3;  // the least growth, and an empty list's capacity
 // A discarded plain body of at most this many slots keeps its block.
 constexpr std::uint32_t kDiscardKeepsSlots = 16;
+// Lists longer than this lose their first element by starting one slot later
+// instead of moving the others: the small incidence lists keep their slots.
+constexpr std::uint32_t kFrontRemovalFromCount = 16;
 constexpr std::uint32_t kMaxSlots =
     static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max() / 2);
 
@@ -60,6 +63,9 @@ void ObjectListReleaseAll(TObjectListBody* body) {
   if (body->mode != 0) {
     std::fill(body->Slots(), body->Slots() + body->count, TListSlot{0});
     body->count = 0;
+    // Every slot is 0 now: the empty list starts at the block's start again.
+    body->capacity += body->front;
+    body->front = 0;
     return;
   }
   // One element at a time from the end, each taken out before its reference
@@ -70,6 +76,11 @@ void ObjectListReleaseAll(TObjectListBody* body) {
     slot = 0;
     --body->count;
     ObjectDropRef(element);
+  }
+  // A drop may have refilled the list; only an empty one starts over.
+  if (body->count == 0) {
+    body->capacity += body->front;
+    body->front = 0;
   }
 }
 
@@ -121,6 +132,8 @@ void TObjectList::Reserve(int n) {
     body_ = NewBody(wanted);
     return;
   }
+  // The reallocation below copies the block from its start.
+  CloseFront();
   if (wanted == body_->capacity) return;
   // A shrink drops the elements beyond the new size first, one at a time.
   while (body_->count > wanted) {
@@ -149,11 +162,11 @@ void TObjectList::Reserve(int n) {
 }
 
 void TObjectList::SetTag(int tag) {
-  if (body_ != nullptr) body_->tag = tag;
+  if (body_ != nullptr) body_->tag = static_cast<std::int16_t>(tag);
 }
 
 void TObjectList::SetWeak(int mode) {
-  if (body_ != nullptr) body_->mode = mode;
+  if (body_ != nullptr) body_->mode = static_cast<std::int16_t>(mode);
 }
 
 int TObjectList::IndexOf(const TObjectHeader* element) const { return IndexOfValue(AsSlot(element)); }
@@ -169,6 +182,13 @@ void TObjectList::GrowForOneMore() {
   if (body_ == nullptr) {
     Reserve(static_cast<int>(kGrowthStep));
   } else if (body_->count >= body_->capacity) {
+    // Many free slots before the first element are room enough: a list
+    // that loses elements at the front and gains them at the back (a cell's
+    // word as it is cut and joined) moves each element O(1) times.
+    if (body_->front >= std::max(kGrowthStep, body_->count / 2)) {
+      CloseFront();
+      return;
+    }
     // Geometric growth: appending n elements moves the body O(log n) times.
     std::uint32_t step = std::max(kGrowthStep, body_->count / 2);
     std::uint32_t wanted = body_->count + std::min(step, kMaxSlots - std::min(body_->count, kMaxSlots));
@@ -222,11 +242,30 @@ int TObjectList::SetValueAt(int position, TListSlot value) {
   return SetAt(position, AsObject(value));
 }
 
+void TObjectList::CloseFront() {
+  if (body_ == nullptr || body_->front == 0) return;
+  const std::uint32_t front = body_->front;
+  TListSlot* base = body_->Slots() - front;
+  std::copy(base + front, base + front + body_->count, base);
+  // The slots the elements left keep the rule: beyond the count, all 0.
+  std::fill(base + body_->count, base + body_->count + front, TListSlot{0});
+  body_->front = 0;
+  body_->capacity += front;
+}
+
 int TObjectList::RemoveAt(int position) {
   if (body_ == nullptr || position < 0 || static_cast<std::uint32_t>(position) >= body_->count)
     return 0;
   TListSlot* slots = body_->Slots();
   TObjectHeader* removed = AsObject(slots[position]);
+  if (position == 0 && body_->count > kFrontRemovalFromCount) {
+    slots[0] = 0;
+    ++body_->front;
+    --body_->capacity;
+    --body_->count;
+    if (body_->mode == 0) ObjectDropRef(removed);
+    return 1;
+  }
   std::copy(slots + position + 1, slots + body_->count, slots + position);
   slots[--body_->count] = 0;
   if (body_->mode == 0) ObjectDropRef(removed);

@@ -8,10 +8,10 @@
 // list (tag 1: a list of lists).
 //
 // The body is one block of the current private heap: header, tag, mode, count,
-// capacity, then the slots. An empty list starts with three slots and a full
-// one grows by half its size (at least three slots): the many small incidence
-// lists (four edges at a vertex, three cells at an edge) stay tight, and a
-// long list is reallocated only O(log n) times, so n appends cost O(n) in all.
+// capacity, front, then the slots (the first element front slots in). An
+// empty list has three slots and a full one grows by half (at least three
+// slots): the small incidence lists (a vertex's edges, an edge's cells)
+// stay tight, a long one moves O(log n) times, n appends cost O(n) in all.
 // Growth may move the body, so a body held by two lists at once
 // (an element of a list of lists, seen through OfBody) never moves: shrinking
 // it keeps its block and growing it throws std::logic_error.
@@ -28,13 +28,17 @@
 using TListSlot = std::intptr_t;
 
 struct TObjectListBody : TObjectHeader {
-  std::int32_t tag = 0;   // 0 flat; 1 a list of lists
-  std::int32_t mode = 0;  // 0 counted references; non-zero plain values
+  std::int16_t tag = 0;   // 0 flat; 1 a list of lists
+  std::int16_t mode = 0;  // 0 counted references; non-zero plain values
   std::uint32_t count = 0;
-  std::uint32_t capacity = 0;
+  std::uint32_t capacity = 0;  // slots from the first element on
+  // Slots of the block before the first element, left by removals at the
+  // front of a long list (RemoveAt); always 0 (null) and given back when the
+  // list next grows or is emptied.
+  std::uint32_t front = 0;
 
-  TListSlot* Slots() { return reinterpret_cast<TListSlot*>(this + 1); }
-  const TListSlot* Slots() const { return reinterpret_cast<const TListSlot*>(this + 1); }
+  TListSlot* Slots() { return reinterpret_cast<TListSlot*>(this + 1) + front; }
+  const TListSlot* Slots() const { return reinterpret_cast<const TListSlot*>(this + 1) + front; }
 };
 static_assert(sizeof(TObjectListBody) % alignof(TListSlot) == 0);
 
@@ -107,7 +111,9 @@ class TObjectList {
   int SetAt(int position, TObjectHeader* element);
   int SetValueAt(int position, TListSlot value);
   // 0 without body or when the position is not below the count; otherwise the
-  // later elements move down and the removed one loses its reference.
+  // later elements move down and the removed one loses its reference. On a
+  // long list position 0 moves nothing: the list starts one slot later in its
+  // block, so taking a long list apart from the front is linear.
   int RemoveAt(int position);
   // Removes the slots at the given positions (strictly increasing, each below
   // the count) in one pass: the remaining elements close up in order and the
@@ -141,9 +147,12 @@ class TObjectList {
  private:
   struct TNoBody {};
   explicit TObjectList(TNoBody) noexcept {}
-  // Makes room for one more element: three slots without body, else
-  // count + max(3, count / 2) when full.
+  // Makes room for one more element: three slots without body, else, when
+  // full, the slots before the first element when they are many, or
+  // count + max(3, count / 2).
   void GrowForOneMore();
+  // Moves the elements to the start of the block (front 0), in place.
+  void CloseFront();
 
   // The list holds one counted reference to its body. The body is managed here
   // rather than through a THandle because growth moves it.

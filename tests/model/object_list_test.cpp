@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "model/objman.h"
 #include "support/model_heap.h"
@@ -206,4 +210,102 @@ TEST(ObjectList, DiscardEmptiesTheListAndKeepsWhatOthersRelyOn) {
   EXPECT_EQ(shared.Body(), body);
   EXPECT_EQ(shared.Count(), 0);
   EXPECT_EQ(ObjectRefCount(a), 2);
+}
+
+namespace {
+
+std::vector<TListSlot> ValuesOf(const TObjectList& list) {
+  std::vector<TListSlot> values;
+  for (int i = 0; i < list.Count(); ++i) values.push_back(list.ValueAt(i));
+  return values;
+}
+
+}  // namespace
+
+// A long list that has lost elements at its front starts later in its block;
+// every operation afterwards must see the same elements as on a list that
+// moved them, and the slots beyond the count must still read as null.
+TEST(ObjectList, ALongListCutAtTheFrontWorksOnLikeAnyOther) {
+  struct TCase {
+    std::string name;
+    std::function<void(TObjectList&)> apply;
+    std::function<void(std::vector<TListSlot>&)> model;
+  };
+  const std::vector<TCase> cases = {
+      {"appends past the capacity",
+       [](TObjectList& l) { for (int v = 1000; v < 1100; ++v) l.AppendValue(v); },
+       [](std::vector<TListSlot>& m) { for (int v = 1000; v < 1100; ++v) m.push_back(v); }},
+      {"insert at the front", [](TObjectList& l) { l.InsertAt(0, reinterpret_cast<TObjectHeader*>(7)); },
+       [](std::vector<TListSlot>& m) { m.insert(m.begin(), 7); }},
+      {"set beyond the count", [](TObjectList& l) { l.SetValueAt(l.Count() + 40, 9); },
+       [](std::vector<TListSlot>& m) { m.resize(m.size() + 40, 0); m.push_back(9); }},
+      {"reserve more", [](TObjectList& l) { l.Reserve(500); }, [](std::vector<TListSlot>&) {}},
+      {"reserve fewer", [](TObjectList& l) { l.Reserve(10); }, [](std::vector<TListSlot>& m) { m.resize(10); }},
+      {"rotate and reverse", [](TObjectList& l) { l.RotateLeft(5); l.Reverse(); },
+       [](std::vector<TListSlot>& m) { std::rotate(m.begin(), m.begin() + 5, m.end()); std::reverse(m.begin(), m.end()); }},
+      {"remove in the middle and at the end", [](TObjectList& l) { l.RemoveAt(3); l.RemoveAt(l.Count() - 1); },
+       [](std::vector<TListSlot>& m) { m.erase(m.begin() + 3); m.pop_back(); }},
+      {"remove slots", [](TObjectList& l) { const int at[] = {0, 2, 4}; l.RemoveSlots(at, 3); },
+       [](std::vector<TListSlot>& m) { for (int i : {4, 2, 0}) m.erase(m.begin() + i); }},
+      {"clear and refill", [](TObjectList& l) { l.Clear(); for (int v = 1; v <= 30; ++v) l.AppendValue(v); },
+       [](std::vector<TListSlot>& m) { m.clear(); for (int v = 1; v <= 30; ++v) m.push_back(v); }},
+      {"copy", [](TObjectList& l) { TObjectList copy; l.CopyTo(copy); l.Clear(); copy.CopyTo(l); },
+       [](std::vector<TListSlot>&) {}},
+      {"emptied from the front", [](TObjectList& l) { while (l.Count() > 0) l.RemoveAt(0); l.AppendValue(5); },
+       [](std::vector<TListSlot>& m) { m.assign(1, 5); }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TScopedModelHeap heap;
+    TObjectList list;
+    list.SetWeak(2);
+    std::vector<TListSlot> model;
+    for (int v = 1; v <= 60; ++v) {
+      list.AppendValue(v);
+      model.push_back(v);
+    }
+    for (int k = 0; k < 25; ++k) {
+      ASSERT_EQ(list.RemoveAt(0), 1);
+      model.erase(model.begin());
+    }
+    c.apply(list);
+    c.model(model);
+    EXPECT_EQ(ValuesOf(list), model);
+    // Within the capacity, setting beyond the count leaves the slots between
+    // as they are: they must be null.
+    const int count = list.Count();
+    list.SetValueAt(count + 5, 3);
+    for (int i = count; i < count + 5; ++i) EXPECT_EQ(list.ValueAt(i), 0) << "gap " << i;
+  }
+}
+
+// Removing at the front and appending at the back, as a cell's word is cut
+// and joined, reuses the freed slots instead of growing the block, and the
+// elements removed at the front lose their references.
+TEST(ObjectList, FrontRemovalsAndAppendsReuseTheBlock) {
+  TScopedModelHeap heap;
+  TObjectManager objects;
+  TObjectHeader* a = objects.CreateObject(kVertexKind);
+  TObjectHeader* b = objects.CreateObject(kVertexKind);
+  TObjectList list;
+  for (int i = 0; i < 100; ++i) list.Append(i % 2 == 0 ? a : b);
+  const TObjectListBody* body = list.Body();
+  int moves = 0;
+  for (int step = 0; step < 100000; ++step) {
+    ASSERT_EQ(list.RemoveAt(0), 1);
+    list.Append(step % 2 == 0 ? a : b);
+    if (list.Body() != body) {
+      ++moves;
+      body = list.Body();
+    }
+  }
+  EXPECT_LT(moves, 3);
+  EXPECT_EQ(list.Count(), 100);
+  EXPECT_EQ(list.At(0), a);
+  EXPECT_EQ(list.At(99), b);
+  EXPECT_EQ(ObjectRefCount(a), 51);
+  EXPECT_EQ(ObjectRefCount(b), 51);
+  while (list.Count() > 0) list.RemoveAt(0);
+  EXPECT_EQ(ObjectRefCount(a), 1);
+  EXPECT_EQ(ObjectRefCount(b), 1);
 }
