@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/gui/main_frame.h"
+#include "main_frame_fixture.h"
 #include "app/gui/simplify_dialog.h"
 #include "app/gui/spine_app.h"
 #include "app/gui/text_view_widget.h"
@@ -63,29 +64,7 @@ TPrintedMoveList ParsePrintedMoveList(const std::string& shown) {
   return list;
 }
 
-class SimplifyDialogExamplesTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(profileDir_.isValid());
-    app_ = std::make_unique<TSpineApp>(0, BuiltInTaskBodies(), BuiltInDocumentCommands());
-    app_->SetProfilePath(profileDir_.filePath(QStringLiteral("Sorvelin.ini")));
-    frame_ = std::make_unique<TMainFrame>(*app_);
-    frame_->show();
-    // "Proceed to the next component?" is answered as the command line does.
-    SetMessageBoxHandler([](std::string_view, TMessageButtons, TMessageIcon) { return TMessageResult::Ok; });
-    // A stop asked in an earlier test would stop the command line's run.
-    StopFlags().stop.store(0);
-  }
-  void TearDown() override {
-    for (TTextViewWidget* view : frame_->Views()) view->document()->setModified(false);
-    frame_.reset();
-    app_.reset();
-  }
-
-  QTemporaryDir profileDir_;
-  std::unique_ptr<TSpineApp> app_;
-  std::unique_ptr<TMainFrame> frame_;
-};
+class SimplifyDialogExamplesTest : public TMainFrameFixture {};
 
 TEST_F(SimplifyDialogExamplesTest, EveryExampleListsWhatTheCommandLineListsAndMovesSoundly) {
   int opened = 0;
