@@ -221,16 +221,14 @@ int TCell::CutAtPassage(TObjectHeader* cell, int i, int reverse) {
   TCell* c = Of(cell);
   THandle keepCell(cell);
   THandle edge(EdgeOf(c, i));
-  c->boundaryEdges.RemoveAt(i);
-  c->directions.RemoveAt(i);
+  // The word now continues from the passage that followed i. A long word
+  // moves only its shorter side (at the first or the last passage nothing
+  // at all): cuts in the middle of a long cell, as its superfluous vertices
+  // go one by one, would otherwise rewrite the whole word twice each.
+  c->boundaryEdges.RemoveAndContinue(i);
+  c->directions.RemoveAndContinue(i);
   int rest = length - 1;
   if (rest > 0) {
-    // The word now continues from the passage that followed i. At the first
-    // or the last passage nothing moves (a long list loses its first slot in
-    // place, and the rotation is by 0): taking a long cell apart from either
-    // end is linear.
-    c->boundaryEdges.RotateLeft(i % rest);
-    c->directions.RotateLeft(i % rest);
     if (reverse == 1) {
       c->boundaryEdges.Reverse();
       c->directions.Reverse();

@@ -272,6 +272,43 @@ int TObjectList::RemoveAt(int position) {
   return 1;
 }
 
+int TObjectList::RemoveAndContinue(int position) {
+  if (body_ == nullptr || position < 0 || static_cast<std::uint32_t>(position) >= body_->count)
+    return 0;
+  const std::uint32_t n = body_->count;
+  const auto i = static_cast<std::uint32_t>(position);
+  const std::uint32_t head = i;          // elements before the removed one
+  const std::uint32_t tail = n - 1 - i;  // elements after it
+  TListSlot* slots = body_->Slots();
+  TObjectHeader* removed = AsObject(slots[i]);
+  const bool longList = n > kFrontRemovalFromCount;
+  const bool headFits = longList && body_->capacity - n >= head;
+  const bool tailFits = longList && body_->front >= tail;
+  if (headFits && (head <= tail || !tailFits)) {
+    // The head follows the tail: the list starts at the element after i.
+    std::copy(slots, slots + head, slots + n);
+    std::fill(slots, slots + i + 1, TListSlot{0});
+    body_->front += i + 1;
+    body_->capacity -= i + 1;
+  } else if (tailFits) {
+    // The tail goes before the head, into the free slots at the front.
+    std::copy(slots + i + 1, slots + n, slots - tail);
+    std::fill(slots + i, slots + n, TListSlot{0});
+    body_->front -= tail;
+    body_->capacity += tail;
+  } else {
+    std::copy(slots + i + 1, slots + n, slots + i);
+    slots[n - 1] = 0;
+    body_->count = n - 1;
+    if (n > 1) std::rotate(slots, slots + i % (n - 1), slots + (n - 1));
+    if (body_->mode == 0) ObjectDropRef(removed);
+    return 1;
+  }
+  body_->count = n - 1;
+  if (body_->mode == 0) ObjectDropRef(removed);
+  return 1;
+}
+
 void TObjectList::RemoveSlots(const int* positions, int n) {
   if (body_ == nullptr || n <= 0) return;
   TListSlot* slots = body_->Slots();

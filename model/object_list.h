@@ -115,6 +115,12 @@ class TObjectList {
   // long list position 0 moves nothing: the list starts one slot later in its
   // block, so taking a long list apart from the front is linear.
   int RemoveAt(int position);
+  // RemoveAt(position) followed by RotateLeft(position): the list then runs
+  // from the element after the removed one round to the one before it (a
+  // cell's word cut at a passage). On a long list the shorter of the two
+  // stretches moves into the free slots at the other end of the block when
+  // they are enough, instead of the whole list being rotated.
+  int RemoveAndContinue(int position);
   // Removes the slots at the given positions (strictly increasing, each below
   // the count) in one pass: the remaining elements close up in order and the
   // removed ones lose their references. Linear in the count.

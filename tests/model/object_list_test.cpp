@@ -309,3 +309,50 @@ TEST(ObjectList, FrontRemovalsAndAppendsReuseTheBlock) {
   EXPECT_EQ(ObjectRefCount(a), 1);
   EXPECT_EQ(ObjectRefCount(b), 1);
 }
+
+// A cut that continues after the removed element must leave the same list as
+// a removal followed by a rotation, whichever side it moves and however full
+// the block is at either end; the removed element loses its reference and the
+// slots beyond the count stay null.
+TEST(ObjectList, RemoveAndContinueIsARemovalThenARotation) {
+  TScopedModelHeap heap;
+  TObjectManager objects;
+  std::vector<TObjectHeader*> elements;
+  for (int k = 0; k < 7; ++k) elements.push_back(objects.CreateObject(kVertexKind));
+  std::uint32_t seed = 12345;
+  auto next = [&seed](std::uint32_t bound) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 8) % bound;
+  };
+  for (int length : {1, 2, 5, 16, 17, 18, 40, 97, 300}) {
+    SCOPED_TRACE(length);
+    TObjectList list;
+    TObjectList expected;
+    for (int k = 0; k < length; ++k) {
+      TObjectHeader* e = elements[next(7)];
+      list.Append(e);
+      expected.Append(e);
+    }
+    while (list.Count() > 0) {
+      const int at = static_cast<int>(next(static_cast<std::uint32_t>(list.Count())));
+      ASSERT_EQ(list.RemoveAndContinue(at), 1);
+      ASSERT_EQ(expected.RemoveAt(at), 1);
+      expected.RotateLeft(at);
+      // Now and then the word grows again at its end, as when cells unite.
+      if (next(4) == 0) {
+        TObjectHeader* e = elements[next(7)];
+        list.Append(e);
+        expected.Append(e);
+      }
+      ASSERT_EQ(ValuesOf(list), ValuesOf(expected));
+      const int count = list.Count();
+      for (int i = count; i < list.Capacity(); ++i) ASSERT_EQ(list.Body()->Slots()[i], 0) << "slot " << i;
+      const TListSlot* block = reinterpret_cast<const TListSlot*>(list.Body() + 1);
+      for (std::uint32_t i = 0; i < list.Body()->front; ++i) ASSERT_EQ(block[i], 0) << "front slot " << i;
+    }
+    EXPECT_EQ(list.RemoveAndContinue(0), 0);
+    EXPECT_EQ(list.RemoveAndContinue(-1), 0);
+    expected.Clear();
+    for (TObjectHeader* e : elements) EXPECT_EQ(ObjectRefCount(e), 1);
+  }
+}
