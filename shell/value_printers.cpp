@@ -42,23 +42,32 @@ void PrintRational(TOutput& output, const TRational& value) {
   }
 }
 
-void PrintTPolynomialTerm(TOutput& output, std::int64_t coefficient, std::int32_t exponent) {
-  if (coefficient == 0 || exponent == 0) {
-    AppendInt64(output, coefficient);
-    return;
-  }
+namespace {
+
+// One term c x^d in the printers' notation: the coefficient alone at degree 0
+// (and for a zero coefficient), a unit coefficient as its sign only, and a
+// negative exponent in braces.
+std::string PolynomialTermText(std::int64_t coefficient, long long degree, char letter) {
+  if (coefficient == 0 || degree == 0) return std::to_string(coefficient);
+  std::string text;
   if (coefficient == -1) {
-    output.AppendText("-");
+    text += '-';
   } else if (coefficient != 1) {
-    AppendInt64(output, coefficient);
+    text += std::to_string(coefficient);
   }
-  if (exponent == 1) {
-    output.AppendText("t");
-  } else if (exponent > 1) {
-    AppendFormatted(output, "t^%d", exponent);
-  } else {
-    AppendFormatted(output, "t^{%d}", exponent);
+  text += letter;
+  if (degree < 0) {
+    text += "^{" + std::to_string(degree) + "}";
+  } else if (degree >= 2) {
+    text += "^" + std::to_string(degree);
   }
+  return text;
+}
+
+}  // namespace
+
+void PrintTPolynomialTerm(TOutput& output, std::int64_t coefficient, std::int32_t exponent) {
+  output.AppendText(PolynomialTermText(coefficient, exponent, 't').c_str());
 }
 
 void PrintLaurentPolynomial(TOutput& output, int lowest, int highest,
@@ -74,19 +83,7 @@ void PrintLaurentPolynomial(TOutput& output, int lowest, int highest,
     const std::int64_t c = index < coefficients.size() ? coefficients[index] : 0;
     if (c == 0) continue;
     if (c > 0 && written) text += '+';
-    if (degree != 0 && c == 1) {
-    } else if (degree != 0 && c == -1) {
-      text += '-';
-    } else {
-      text += std::to_string(c);
-    }
-    if (degree == 1) {
-      text += letter;
-    } else if (degree < 0) {
-      text += std::string(1, letter) + "^{" + std::to_string(degree) + "}";
-    } else if (degree >= 2) {
-      text += std::string(1, letter) + "^" + std::to_string(degree);
-    }
+    text += PolynomialTermText(c, degree, letter);
     written = true;
   }
   output.AppendText(written ? text.c_str() : "0");
