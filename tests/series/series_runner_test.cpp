@@ -3,10 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <sys/wait.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -436,13 +437,14 @@ namespace {
 TEST_F(SeriesFiles, ScratchFilesOfDeadRunsAreClearedWhenTheLockIsTaken) {
   const fs::path previous = fs::current_path();
   fs::current_path(folder_);
-  // A process id that no process has: a child that has ended and been waited for.
-  const pid_t child = fork();
-  if (child == 0) _exit(0);
-  ASSERT_GT(child, 0);
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  const std::string dead = std::to_string(child);
+  // A process id that no process can have: Linux never hands out ids at or
+  // above 2^22 (its largest pid_max). The id of a child that has ended would
+  // do only until the kernel hands it to another process, which a loaded
+  // machine with a small pid_max does within the test.
+  constexpr pid_t kNoProcess = pid_t{1} << 22;
+  ASSERT_NE(kill(kNoProcess, 0), 0);
+  ASSERT_EQ(errno, ESRCH);
+  const std::string dead = std::to_string(kNoProcess);
   const std::string table = (folder_ / "t.bin").string();
   const std::vector<std::string> stale = {"t.bin.tmp" + dead + "_0", "t.autosave1.bin.tmp" + dead + "_3",
                                           "t.autosave.log.tmp" + dead + "_1", "TableAutoSave0.bin.tmp" + dead + "_2"};
