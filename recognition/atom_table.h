@@ -164,7 +164,8 @@ class TAtomTable {
   // first_[k][c] for k = 1..5; derived from the text.
   std::vector<std::vector<int>> first_;
   std::vector<std::vector<int>> last_;
-  std::unordered_map<std::string, int> bySignature_;
+  // Keyed by the signatures' places in the table's text.
+  std::unordered_map<std::string_view, int> bySignature_;
 };
 
 // 1 when two 2x2 matrices (a b c d) differ in some entry.
