@@ -27,6 +27,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "foundation/huge_page_allocator.h"
 #include "recognition/word_quintuple.h"
 
 class TSpine;
@@ -160,7 +161,9 @@ class TAtomTable {
   std::string FormatFilledAtomName(const TWordQuintuple& key, int p, int q) const;
 
  private:
-  std::vector<TTableRecord> records_;
+  // Written once at the load, some 5 MB: on huge pages where the system
+  // offers them (foundation/huge_page_allocator.h).
+  std::vector<TTableRecord, THugePageAllocator<TTableRecord>> records_;
   // first_[k][c] for k = 1..5; derived from the text.
   std::vector<std::vector<int>> first_;
   std::vector<std::vector<int>> last_;
