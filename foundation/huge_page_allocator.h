@@ -4,17 +4,20 @@
 // few large pages instead of one fault per 4 KB page. Each such fault costs
 // microseconds under a hypervisor; the table's records alone took some 1,200
 // of them, a fifth of a short command's time. Smaller blocks, and systems
-// without madvise, take the ordinary allocation. The memory is the same
+// without the advice, take the ordinary allocation. The memory is the same
 // either way; only the number of page faults differs.
 #pragma once
 
 #include <cstddef>
-#include <cstdlib>
 #include <new>
 
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
+// A block of at least `bytes` bytes, aligned to 2 MB and advised for huge
+// pages; throws std::bad_alloc. Freed by FreeHugePageBlock.
+void* AllocateHugePageBlock(std::size_t bytes);
+void FreeHugePageBlock(void* block);
+
+// The size from which a block goes to huge pages.
+inline constexpr std::size_t kHugePageBytes = std::size_t{2} << 20;
 
 template <typename T>
 class THugePageAllocator {
@@ -28,21 +31,15 @@ class THugePageAllocator {
   T* allocate(std::size_t n) {
     if (n > static_cast<std::size_t>(-1) / sizeof(T)) throw std::bad_array_new_length();
     const std::size_t bytes = n * sizeof(T);
-    if (!IsLarge(bytes)) return static_cast<T*>(::operator new(bytes));
-    void* block = std::aligned_alloc(kHugePage, RoundedUp(bytes));
-    if (block == nullptr) throw std::bad_alloc();
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-    // Only advice: a kernel without huge pages leaves the block as it is.
-    madvise(block, RoundedUp(bytes), MADV_HUGEPAGE);
-#endif
-    return static_cast<T*>(block);
+    if (bytes < kHugePageBytes) return static_cast<T*>(::operator new(bytes));
+    return static_cast<T*>(AllocateHugePageBlock(bytes));
   }
 
   void deallocate(T* block, std::size_t n) {
-    if (IsLarge(n * sizeof(T))) {
-      std::free(block);
-    } else {
+    if (n * sizeof(T) < kHugePageBytes) {
       ::operator delete(block);
+    } else {
+      FreeHugePageBlock(block);
     }
   }
 
@@ -50,9 +47,4 @@ class THugePageAllocator {
   bool operator==(const THugePageAllocator<U>&) const {
     return true;
   }
-
- private:
-  static constexpr std::size_t kHugePage = std::size_t{2} << 20;
-  static bool IsLarge(std::size_t bytes) { return bytes >= kHugePage; }
-  static std::size_t RoundedUp(std::size_t bytes) { return (bytes + kHugePage - 1) / kHugePage * kHugePage; }
 };
