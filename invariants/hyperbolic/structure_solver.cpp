@@ -302,16 +302,26 @@ bool THyperbolicStructureSolver::LengthNewtonStage() {
     TDenseMatrix j(edges);
     AssembleAngleDerivatives(x, j);
     // Normal equations of the least-squares step.
+    // Read by columns from a transposed copy, and each product of two
+    // columns once for both halves: the sums are the same, term by term.
+    TDenseMatrix jt(edges);
+    for (int k = 0; k < edges; ++k) {
+      for (int a = 0; a < edges; ++a) jt(a, k) = j(k, a);
+    }
     TDenseMatrix jtj(edges);
     std::vector<double> g(static_cast<std::size_t>(edges), 0.0);
     double largest = 0;
     for (int a = 0; a < edges; ++a) {
-      for (int b = 0; b < edges; ++b) {
+      const double* column = &jt.a[static_cast<std::size_t>(a) * static_cast<std::size_t>(edges)];
+      for (int b = a; b < edges; ++b) {
+        const double* other = &jt.a[static_cast<std::size_t>(b) * static_cast<std::size_t>(edges)];
         double s = 0;
-        for (int k = 0; k < edges; ++k) s += j(k, a) * j(k, b);
+        for (int k = 0; k < edges; ++k) s += column[k] * other[k];
         jtj(a, b) = s;
+        jtj(b, a) = s;
       }
-      for (int k = 0; k < edges; ++k) g[static_cast<std::size_t>(a)] += j(k, a) * defects[static_cast<std::size_t>(k)];
+      double& ga = g[static_cast<std::size_t>(a)];
+      for (int k = 0; k < edges; ++k) ga += column[k] * defects[static_cast<std::size_t>(k)];
       largest = std::max(largest, jtj(a, a));
     }
     if (mu < 0) mu = 1e-3 * largest;
