@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 #include "foundation/stop_poll.h"
@@ -326,6 +327,7 @@ bool THyperbolicStructureSolver::LengthNewtonStage() {
     }
     if (mu < 0) mu = 1e-3 * largest;
     bool accepted = false;
+    std::vector<double> refusedLength;  // of this iteration's last refused trial
     for (int attempt = 0; attempt < 40 && !accepted; ++attempt) {
       TDenseMatrix a = jtj;
       for (int e = 0; e < edges; ++e) a(e, e) += mu;
@@ -335,8 +337,16 @@ bool THyperbolicStructureSolver::LengthNewtonStage() {
         continue;
       }
       std::vector<double> trialLength(length.size()), trial(x.size()), trialDefects;
+      for (std::size_t e = 0; e < x.size(); ++e) trialLength[e] = length[e] - step[e];
+      // Where the damping has made the step too short to change any length
+      // in its last bit, the trial is the one just refused, bit for bit, and
+      // is refused again without its angles.
+      if (!refusedLength.empty() &&
+          std::memcmp(trialLength.data(), refusedLength.data(), trialLength.size() * sizeof(double)) == 0) {
+        mu *= 4;
+        continue;
+      }
       for (std::size_t e = 0; e < x.size(); ++e) {
-        trialLength[e] = length[e] - step[e];
         const double h = std::sinh(trialLength[e] / 2);
         trial[e] = 2 * h * h;  // cosh l - 1, exact for short edges too
       }
@@ -353,6 +363,7 @@ bool THyperbolicStructureSolver::LengthNewtonStage() {
         accepted = true;
       } else {
         mu *= 4;
+        refusedLength = std::move(trialLength);
       }
     }
     if (messages_.Verbose()) {
