@@ -14,6 +14,7 @@
 #include "model/sparse_smith_form.h"
 #include "presentations/triangulations/iso_signature_code.h"
 #include "presentations/triangulations/tetrahedra.h"
+#include "recognition/atom_homology_index.h"
 #include "recognition/atom_table.h"
 #include "recognition/manifold_description.h"
 #include "recognition/molecule_tools.h"
@@ -270,18 +271,16 @@ TTableHomologies& ReadTableHomologies() {
   TTableHomologies& homologies = Homologies();
   std::call_once(homologies.once, [&homologies] {
     const TAtomTable& table = LoadAtomTable();
+    // The shipped index spares computing every record's homology; one that
+    // does not fit the table is not used.
+    std::vector<std::string> texts = AtomTableHomologies(table, EmbeddedAtomHomologyIndex());
     for (int i = 0; i < table.Count(); ++i) {
-      const TTableRecord* record = table.Record(i);
-      TTetrahedronList tetrahedra;
-      std::size_t position = 0;
-      std::string text;
-      if (!record->Signature().empty() &&
-          DecodeIsoSignature(record->Signature(), tetrahedra, position) == TIsoSigError::kNone)
-        text = TriangulationHomologyText(tetrahedra);
+      std::string& text = texts[static_cast<std::size_t>(i)];
+      const int tori = table.Record(i)->GetTorusCount();
       if (text.empty()) {
-        homologies.unread.insert(record->GetTorusCount());
+        homologies.unread.insert(tori);
       } else {
-        homologies.known[{record->GetTorusCount(), std::move(text)}].push_back(i);
+        homologies.known[{tori, std::move(text)}].push_back(i);
       }
     }
   });

@@ -29,8 +29,10 @@ std::string TriangulationHomologyText(const TTetrahedronList& tetrahedra);
 
 // Whether some record of the atom table with this number of tori has the
 // homology given as TriangulationHomologyText writes it. The homology of
-// every record is computed once per process, on the first call, from the
-// signatures of the table (thread-safe; the table is loaded when needed). A
+// every record is read once per process, on the first call, from the index
+// beside the table, or computed from the signatures when the index does not
+// fit the table (recognition/atom_homology_index.h; thread-safe; the table
+// is loaded when needed). A
 // record whose signature does not decode counts as having every homology,
 // so the answer is false only when no record can be the piece's.
 bool AtomTableHasHomology(int torusCount, const std::string& homology);

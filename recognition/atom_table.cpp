@@ -227,6 +227,10 @@ TAtomTable TAtomTable::FromText(std::string_view text, std::string& error) {
   for (std::size_t h = text.find(kHead); h != std::string_view::npos; h = text.find(kHead, h + 1))
     if (h > 0 && text[h - 1] == '\n') ++heads;
   table.records_.reserve(heads);
+  // The signatures as they stand in the text, which outlives the table: the
+  // index keys on them without copies.
+  std::vector<std::string_view> signatures;
+  signatures.reserve(heads);
   while (at < text.size()) {
     std::size_t end = text.find('\n', at);
     if (end == std::string_view::npos) end = text.size();
@@ -234,8 +238,10 @@ TAtomTable TAtomTable::FromText(std::string_view text, std::string& error) {
     const std::size_t rowStart = at;
     at = end + 1;
     ++line;
-    if (!row.empty() && row.back() == '\r') row.remove_suffix(1);
-    if (row.rfind(kEnd, 0) == 0) {
+    // The cells' lines, most of the text, are no business of the load.
+    if (row.empty() || row[0] != '%') continue;
+    if (row.back() == '\r') row.remove_suffix(1);
+    if (row.starts_with(kEnd)) {
       if (open == nullptr) {
         refuse(line, row.substr(kEnd.size()), "an end line without its record");
         return table;
@@ -244,8 +250,8 @@ TAtomTable TAtomTable::FromText(std::string_view text, std::string& error) {
       open = nullptr;
       continue;
     }
-    if (row.rfind(kHead, 0) != 0) {
-      if (open != nullptr && row.rfind("%Name=\"", 0) == 0 && open->censusName.empty()) {
+    if (!row.starts_with(kHead)) {
+      if (open != nullptr && row.starts_with("%Name=\"") && open->censusName.empty()) {
         std::string_view quoted = row.substr(7);
         open->censusName = std::string(quoted.substr(0, quoted.find('"')));
       }
@@ -278,16 +284,18 @@ TAtomTable TAtomTable::FromText(std::string_view text, std::string& error) {
     }
     section = k;
     complexity = c;
-    TTableRecord record;
-    record.index = table.Count() + 1;
+    // Made in place: a record is large, and moving it in doubled the
+    // memory the load writes.
+    TTableRecord& record = table.records_.emplace_back();
+    record.index = table.Count();
     record.complexity = c;
     record.torusCount = k;
     record.headLine = line;
     std::string_view signature = rest.size() > name.size() ? rest.substr(name.size() + 1) : std::string_view();
     signature = signature.substr(0, signature.find(' '));
     record.signature = std::string(signature);
-    table.records_.push_back(std::move(record));
-    open = &table.records_.back();
+    signatures.push_back(signature);
+    open = &record;
     openStart = rowStart;
     openName = std::string(name);
   }
@@ -300,9 +308,11 @@ TAtomTable TAtomTable::FromText(std::string_view text, std::string& error) {
   for (const TTableRecord& record : table.records_) {
     table.last_[record.torusCount][record.complexity] = record.index - 1;
   }
+  table.bySignature_.reserve(table.records_.size());
   for (TTableRecord& record : table.records_) {
     ReadNextDescriptions(record);
-    if (!record.signature.empty()) table.bySignature_.emplace(record.signature, record.index - 1);
+    const std::string_view signature = signatures[static_cast<std::size_t>(record.index - 1)];
+    if (!signature.empty()) table.bySignature_.emplace(signature, record.index - 1);
   }
   // Type2 descriptions that name a two-torus record point at its index.
   std::unordered_map<std::string, TWordQuintuple> linkKeys;
@@ -356,7 +366,7 @@ int TAtomTable::TableRangeForComplexity(int c, int k, int& first, int& last) con
 }
 
 const TTableRecord* TAtomTable::FindBySignature(std::string_view signature) const {
-  auto it = bySignature_.find(std::string(signature));
+  auto it = bySignature_.find(signature);
   return it == bySignature_.end() ? nullptr : &records_[it->second];
 }
 

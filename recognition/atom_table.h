@@ -27,6 +27,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "foundation/huge_page_allocator.h"
 #include "recognition/word_quintuple.h"
 
 class TSpine;
@@ -160,11 +161,14 @@ class TAtomTable {
   std::string FormatFilledAtomName(const TWordQuintuple& key, int p, int q) const;
 
  private:
-  std::vector<TTableRecord> records_;
+  // Written once at the load, some 5 MB: on huge pages where the system
+  // offers them (foundation/huge_page_allocator.h).
+  std::vector<TTableRecord, THugePageAllocator<TTableRecord>> records_;
   // first_[k][c] for k = 1..5; derived from the text.
   std::vector<std::vector<int>> first_;
   std::vector<std::vector<int>> last_;
-  std::unordered_map<std::string, int> bySignature_;
+  // Keyed by the signatures' places in the table's text.
+  std::unordered_map<std::string_view, int> bySignature_;
 };
 
 // 1 when two 2x2 matrices (a b c d) differ in some entry.

@@ -1,6 +1,7 @@
 #include "recognition/filling_homology.h"
 
 #include <climits>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -82,8 +83,38 @@ int SpineFillingHomology(TSpine& own, int x, int y, std::vector<std::int32_t>& l
   return SpineHomologyWithSlopes(own, [&](int) { return std::pair<int, int>{x, y}; }, list);
 }
 
-int FillingHomologyOfTori(const TTableRecord& record, const std::vector<std::pair<int, int>>& slopes,
-                          std::vector<std::int32_t>& list) {
+namespace {
+
+// The fillings computed so far. A record and its slopes give the same group
+// each time, and a search asks for the same few at leaf after leaf (every
+// presentation of a filling is checked against the input's group), each
+// time building and thickening the record's spine. The key is the record's
+// own text, which decides its spine, with the slopes: a record of another
+// table (a table read from a text) never meets an answer not its own.
+struct TFillingHomologyMemo {
+  std::mutex lock;
+  std::unordered_map<std::string, std::pair<int, std::vector<std::int32_t>>> answers;
+};
+
+TFillingHomologyMemo& FillingHomologyMemo() {
+  static TFillingHomologyMemo memo;
+  return memo;
+}
+
+// Past this many the memo starts afresh, so that a long run keeps it small.
+constexpr std::size_t kMostRememberedFillings = 4096;
+
+std::string FillingMemoKey(const TTableRecord& record, const std::vector<std::pair<int, int>>& slopes) {
+  // The kind of entry and its tori too: a description may share its
+  // record's text.
+  std::string key = std::to_string(record.GetNextType()) + " " + std::to_string(record.GetTorusCount()) + " ";
+  key += record.Text();
+  for (const auto& [x, y] : slopes) key += "|" + std::to_string(x) + "," + std::to_string(y);
+  return key;
+}
+
+int ComputeFillingHomologyOfTori(const TTableRecord& record, const std::vector<std::pair<int, int>>& slopes,
+                                 std::vector<std::int32_t>& list) {
   list.clear();
   if (!record.IsUsable() || record.GetNextType() != kNextNone ||
       record.GetTorusCount() != static_cast<int>(slopes.size()))
@@ -104,6 +135,28 @@ int FillingHomologyOfTori(const TTableRecord& record, const std::vector<std::pai
   }
   if (torus != slopes.size()) return 0;
   return SpineHomologyWithSlopes(own, [&](int s) { return bySurface[static_cast<std::size_t>(s)]; }, list);
+}
+
+}  // namespace
+
+int FillingHomologyOfTori(const TTableRecord& record, const std::vector<std::pair<int, int>>& slopes,
+                          std::vector<std::int32_t>& list) {
+  list.clear();
+  TFillingHomologyMemo& memo = FillingHomologyMemo();
+  const std::string key = FillingMemoKey(record, slopes);
+  {
+    std::lock_guard<std::mutex> guard(memo.lock);
+    if (auto it = memo.answers.find(key); it != memo.answers.end()) {
+      list = it->second.second;
+      return it->second.first;
+    }
+  }
+  // A stop ends the computation with an exception: nothing is kept then.
+  const int result = ComputeFillingHomologyOfTori(record, slopes, list);
+  std::lock_guard<std::mutex> guard(memo.lock);
+  if (memo.answers.size() >= kMostRememberedFillings) memo.answers.clear();
+  memo.answers.emplace(key, std::make_pair(result, list));
+  return result;
 }
 
 int FillingHomology(const TTableRecord& record, int x, int y, std::vector<std::int32_t>& list) {

@@ -10,15 +10,51 @@
 // (link names and fillings, written by tools/link_lines_generator.py).
 // The output is written only when every entry passed its checks; the
 // entries that failed are listed on standard error and the status is 1.
+//
+//   sorvelin_atom_table_generator --homology-index TABLE.txt OUTPUT.txt
+//
+// writes the homology index of a table (recognition/atom_homology_index.h),
+// resources/atoms/homologies.txt for resources/atoms/atoms.txt: regenerate
+// it whenever the table changes.
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <string>
 
+#include "recognition/atom_homology_index.h"
+#include "recognition/atom_table.h"
 #include "recognition/atom_table_generation.h"
 
+namespace {
+
+int WriteHomologyIndex(const std::string& tablePath, const std::string& output) {
+  std::ifstream in(tablePath, std::ios::binary);
+  if (!in) {
+    std::cerr << "sorvelin_atom_table_generator: cannot read '" << tablePath << "'\n";
+    return 2;
+  }
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string error;
+  const TAtomTable table = TAtomTable::FromText(text, error);
+  if (!error.empty()) {
+    std::cerr << "sorvelin_atom_table_generator: " << tablePath << ": " << error << "\n";
+    return 1;
+  }
+  std::ofstream out(output, std::ios::binary);
+  out << AtomHomologyIndexText(table);
+  if (!out) {
+    std::cerr << "sorvelin_atom_table_generator: cannot write '" << output << "'\n";
+    return 1;
+  }
+  std::cerr << table.Count() << " record homologies written to " << output << "\n";
+  return 0;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  if (argc == 4 && std::string(argv[1]) == "--homology-index") return WriteHomologyIndex(argv[2], argv[3]);
   TAtomTableGenerationOptions options;
   std::string census, output, knots, nextLines;
   for (int i = 1; i < argc; ++i) {

@@ -66,6 +66,31 @@ void THyperbolicVolumeEngine::Retriangulate(std::mt19937& random, int round) {
   }
 }
 
+THyperbolicOutcome THyperbolicVolumeEngine::SolveOrRecall(THyperbolicStructureSolver& solver, bool turning) {
+  std::vector<int> key = store_.WriteDartCycles();
+  for (int p = 0; p < store_.TetrahedronCount(); ++p) key.push_back(store_.TetrahedronDart(p));
+  key.push_back(turning ? 1 : 0);
+  if (const auto found = failedSolves_.find(key); found != failedSolves_.end()) {
+    const TFailedSolve& failed = found->second;
+    for (int e = 0; e < store_.EdgeCount(); ++e) store_.Edge(e).parameter = failed.parameters[static_cast<std::size_t>(e)];
+    store_.ResetOrientations();
+    if (!failed.messages.empty()) messages_.Message("%s", failed.messages.c_str());
+    return failed.outcome;
+  }
+  const std::size_t said = messages_.Text().size();
+  const THyperbolicOutcome outcome = solver.Solve();
+  // Only a solve that gave up leaves nothing but its parameters behind (the
+  // orientations back at positive).
+  if (outcome == kSolverGaveUp) {
+    TFailedSolve& failed = failedSolves_[std::move(key)];
+    failed.outcome = outcome;
+    failed.parameters.resize(static_cast<std::size_t>(store_.EdgeCount()));
+    for (int e = 0; e < store_.EdgeCount(); ++e) failed.parameters[static_cast<std::size_t>(e)] = store_.Edge(e).parameter;
+    failed.messages = messages_.Text().size() >= said ? messages_.Text().substr(said) : std::string();
+  }
+  return outcome;
+}
+
 bool THyperbolicVolumeEngine::Descend(std::mt19937& random) {
   bool lowered = false;
   const int trials = 20 * store_.TetrahedronCount();
@@ -102,6 +127,7 @@ bool THyperbolicVolumeEngine::HyperbolicVolume(const char* text, double& volume)
 bool THyperbolicVolumeEngine::HyperbolicVolume(const char* text, double& volume,
                                                std::span<const THyperbolicAttempt> attempts) {
   attemptsMade_ = 0;
+  failedSolves_.clear();
   for (const THyperbolicAttempt& attempt : attempts) {
     ++attemptsMade_;
     bool retriable = false;
@@ -151,7 +177,7 @@ bool THyperbolicVolumeEngine::Attempt(const char* text, double& volume, const TH
     // Turning tetrahedra is costly where no structure exists; the first
     // triangulation gets it, the retries find other triangulations instead.
     solver.AllowTurnedTetrahedra(round == 0);
-    outcome_ = solver.Solve();
+    outcome_ = SolveOrRecall(solver, round == 0);
     if (outcome_ == kHyperbolicStructureFound) break;
   }
   // A connected sum with a lens space has no hyperbolic structure; the

@@ -8,6 +8,7 @@
 // engine's state is then unspecified but the caller's objects are untouched).
 #pragma once
 
+#include <map>
 #include <random>
 #include <span>
 #include <string>
@@ -69,6 +70,19 @@ class THyperbolicVolumeEngine {
   const TTriangulationStore& Store() const { return store_; }
 
  private:
+  // A solve that gave up, kept under the triangulation it ran on (its gluing
+  // in list order, the tetrahedra's ids, whether turning was allowed): the
+  // solver reads nothing else, so it would give up there again, and the
+  // rounds of an attempt often swing between two triangulations.
+  struct TFailedSolve {
+    THyperbolicOutcome outcome = kSolverGaveUp;
+    std::vector<double> parameters;  // what it left in the store, per edge
+    std::string messages;            // what it said
+  };
+  // The solver's outcome on the current triangulation, from the failed solves
+  // of this computation when it is one of them (the store and the messages
+  // then end as the solve would have left them).
+  THyperbolicOutcome SolveOrRecall(THyperbolicStructureSolver& solver, bool turning);
   void Retriangulate(std::mt19937& random, int round);
   // Random 2-3 and 4-4 moves, each batch followed by the simplification and
   // kept when it leaves no more edges of order 1 or 2 and no more
@@ -79,4 +93,5 @@ class THyperbolicVolumeEngine {
   TTriangulationStore store_;
   THyperbolicOutcome outcome_ = kSolverGaveUp;
   int attemptsMade_ = 0;
+  std::map<std::vector<int>, TFailedSolve> failedSolves_;
 };

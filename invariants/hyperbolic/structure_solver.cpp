@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 #include "foundation/stop_poll.h"
@@ -302,20 +303,31 @@ bool THyperbolicStructureSolver::LengthNewtonStage() {
     TDenseMatrix j(edges);
     AssembleAngleDerivatives(x, j);
     // Normal equations of the least-squares step.
+    // Read by columns from a transposed copy, and each product of two
+    // columns once for both halves: the sums are the same, term by term.
+    TDenseMatrix jt(edges);
+    for (int k = 0; k < edges; ++k) {
+      for (int a = 0; a < edges; ++a) jt(a, k) = j(k, a);
+    }
     TDenseMatrix jtj(edges);
     std::vector<double> g(static_cast<std::size_t>(edges), 0.0);
     double largest = 0;
     for (int a = 0; a < edges; ++a) {
-      for (int b = 0; b < edges; ++b) {
+      const double* column = &jt.a[static_cast<std::size_t>(a) * static_cast<std::size_t>(edges)];
+      for (int b = a; b < edges; ++b) {
+        const double* other = &jt.a[static_cast<std::size_t>(b) * static_cast<std::size_t>(edges)];
         double s = 0;
-        for (int k = 0; k < edges; ++k) s += j(k, a) * j(k, b);
+        for (int k = 0; k < edges; ++k) s += column[k] * other[k];
         jtj(a, b) = s;
+        jtj(b, a) = s;
       }
-      for (int k = 0; k < edges; ++k) g[static_cast<std::size_t>(a)] += j(k, a) * defects[static_cast<std::size_t>(k)];
+      double& ga = g[static_cast<std::size_t>(a)];
+      for (int k = 0; k < edges; ++k) ga += column[k] * defects[static_cast<std::size_t>(k)];
       largest = std::max(largest, jtj(a, a));
     }
     if (mu < 0) mu = 1e-3 * largest;
     bool accepted = false;
+    std::vector<double> refusedLength;  // of this iteration's last refused trial
     for (int attempt = 0; attempt < 40 && !accepted; ++attempt) {
       TDenseMatrix a = jtj;
       for (int e = 0; e < edges; ++e) a(e, e) += mu;
@@ -325,8 +337,16 @@ bool THyperbolicStructureSolver::LengthNewtonStage() {
         continue;
       }
       std::vector<double> trialLength(length.size()), trial(x.size()), trialDefects;
+      for (std::size_t e = 0; e < x.size(); ++e) trialLength[e] = length[e] - step[e];
+      // Where the damping has made the step too short to change any length
+      // in its last bit, the trial is the one just refused, bit for bit, and
+      // is refused again without its angles.
+      if (!refusedLength.empty() &&
+          std::memcmp(trialLength.data(), refusedLength.data(), trialLength.size() * sizeof(double)) == 0) {
+        mu *= 4;
+        continue;
+      }
       for (std::size_t e = 0; e < x.size(); ++e) {
-        trialLength[e] = length[e] - step[e];
         const double h = std::sinh(trialLength[e] / 2);
         trial[e] = 2 * h * h;  // cosh l - 1, exact for short edges too
       }
@@ -343,6 +363,7 @@ bool THyperbolicStructureSolver::LengthNewtonStage() {
         accepted = true;
       } else {
         mu *= 4;
+        refusedLength = std::move(trialLength);
       }
     }
     if (messages_.Verbose()) {

@@ -798,3 +798,43 @@ TEST(HyperbolicVolumeCommandTest, TheCellLimitHoldsAfterTheSimplification) {
 }
 
 }  // namespace
+
+// A graph manifold (two Seifert pieces) on whose triangulations the solver
+// finds nothing: the rounds of an attempt come back to triangulations they
+// have met, and a solve recalled there says what it said the first time.
+TEST(HyperbolicVolumeTest, RoundsOnATriangulationMetBeforeSayTheSame) {
+  const std::string text = CurvesTextOf("mLLLAvAQQcddegkjijlkllhsgpgpewkdwih");
+  ASSERT_FALSE(text.empty());
+  THyperbolicVolumeEngine engine;
+  engine.Messages().SetVerbose(true);
+  double volume = -7;
+  bool retriable = false;
+  EXPECT_FALSE(engine.Attempt(text.c_str(), volume, THyperbolicAttempt{0, 10}, retriable));
+  EXPECT_TRUE(retriable);
+  EXPECT_EQ(volume, -7);
+  // One block per round, each opened by the size of its triangulation.
+  std::vector<std::string> rounds;
+  std::size_t at = 0;
+  const std::string& lines = engine.Messages().Text();
+  while (at < lines.size()) {
+    const std::size_t end = std::min(lines.find('\n', at), lines.size() - 1) + 1;
+    const std::string line = lines.substr(at, end - at);
+    if (line.find(" tetrahedr") != std::string::npos && std::isdigit(static_cast<unsigned char>(line[0])))
+      rounds.emplace_back();
+    if (!rounds.empty()) rounds.back() += line;
+    at = end;
+  }
+  ASSERT_EQ(rounds.size(), 11u) << lines;
+  int repeated = 0;
+  for (std::size_t r = 0; r < rounds.size(); ++r) {
+    EXPECT_NE(rounds[r].find("K < 0\t  ["), std::string::npos) << "round " << r << "\n" << rounds[r];
+    if (std::find(rounds.begin(), rounds.begin() + static_cast<std::ptrdiff_t>(r), rounds[r]) !=
+        rounds.begin() + static_cast<std::ptrdiff_t>(r))
+      ++repeated;
+  }
+  EXPECT_GT(repeated, 0);
+  // The whole computation gives up as well, its three attempts made.
+  THyperbolicVolumeEngine whole;
+  EXPECT_FALSE(whole.HyperbolicVolume(text.c_str(), volume));
+  EXPECT_EQ(whole.AttemptsMade(), 3);
+}

@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "model/homology_normal_form.h"
+#include "model/spine.h"
+#include "moves/torus_coordinates.h"
+#include "recognition/atom_table.h"
 #include "recognition/filling_homology.h"
 #include "shell/document_commands.h"
 #include "shell/options.h"
@@ -36,6 +39,44 @@ TEST(NamedHomology, FillingsOfTheFirstAtom) {
     std::vector<std::int32_t> group;
     ASSERT_EQ(FillingHomology(*record, c.p, c.q, group), 1) << c.p << "," << c.q;
     EXPECT_EQ(HomologyGroupsEqual(group, c.group), 1) << c.p << "," << c.q;
+  }
+}
+
+// A filling's group is kept once computed, under the record's own text: a
+// table read from another text, whose first record is another atom under
+// the same name at the same place, gets the group of its own spine, however
+// often the first table's record was asked for before.
+TEST(NamedHomology, FillingsOfAnotherTablesRecordAreItsOwn) {
+  const std::string m003 = "%*** Q2_1 cPcbbbdxm\r\n1: { 1 -4 2 -3 2 -4 }\r\n2: { 1 -2 1 -3 4 -3 }\r\n%*** End of Q2_1\r\n";
+  const std::string m004 = "%*** Q2_1 cPcbbbiht\r\n1: { 1 -3 2 -1 3 -4 }\r\n2: { 1 -4 2 -3 4 -2 }\r\n%*** End of Q2_1\r\n";
+  // The group of the record's spine itself, past any kept answer.
+  auto spineGroup = [](const TTableRecord& record, int p, int q) {
+    TSpine own;
+    EXPECT_EQ(record.BuildSpine(own), 1);
+    own.SplitIntoComponents();
+    EXPECT_EQ(own.Thicken(1), 1);
+    SetBoundaryCoordinates(own);
+    std::vector<std::int32_t> group;
+    EXPECT_EQ(SpineFillingHomology(own, p, q, group), 1);
+    return group;
+  };
+  std::vector<std::int32_t> first;
+  for (const std::string& text : {m003, m004, m003}) {
+    std::string error;
+    const TAtomTable table = TAtomTable::FromText(text, error);
+    ASSERT_EQ(error, "");
+    ASSERT_EQ(table.Count(), 1);
+    for (int round = 0; round < 2; ++round) {
+      std::vector<std::int32_t> group;
+      ASSERT_EQ(FillingHomology(*table.Record(0), 1, 0, group), 1);
+      EXPECT_EQ(group, spineGroup(*table.Record(0), 1, 0)) << text;
+      if (text == m003) {
+        EXPECT_EQ(HomologyGroupsEqual(group, std::vector<std::int32_t>{10}), 1);  // as the shipped Q2_1
+      } else {
+        EXPECT_NE(group, first);
+      }
+      if (first.empty()) first = group;
+    }
   }
 }
 
