@@ -61,6 +61,12 @@ void LetGoOfBody(TObjectListBody* body) {
 
 TListSlot* BlockOf(TObjectListBody* body) { return reinterpret_cast<TListSlot*>(body + 1); }
 
+// ListBodyJoin for a body that lies in two stretches; inline, as every
+// append passes here.
+inline void JoinIfSplit(TObjectListBody* body) {
+  if (body != nullptr && body->split != 0) ListBodyJoin(body);
+}
+
 // A stretch of a list lying in its block read as a ring of slots.
 struct TRingStretch {
   std::uint32_t start;
@@ -182,7 +188,7 @@ void ListBodyJoin(TObjectListBody* body) {
 
 void ObjectListReleaseAll(TObjectListBody* body) {
   if (body == nullptr) return;
-  ListBodyJoin(body);
+  JoinIfSplit(body);
   if (body->mode != 0) {
     std::fill(body->Slots(), body->Slots() + body->count, TListSlot{0});
     body->count = 0;
@@ -194,7 +200,7 @@ void ObjectListReleaseAll(TObjectListBody* body) {
   // One element at a time from the end, each taken out before its reference
   // goes: the destroy that a drop sets off may change this list again.
   while (body->count > 0) {
-    ListBodyJoin(body);  // a drop may have cut the list again
+    JoinIfSplit(body);  // a drop may have cut the list again
     TListSlot& slot = body->Slots()[body->count - 1];
     TObjectHeader* element = AsObject(slot);
     slot = 0;
@@ -257,7 +263,7 @@ void TObjectList::Reserve(int n) {
     return;
   }
   // The reallocation below copies the block from its start.
-  ListBodyJoin(body_);
+  JoinIfSplit(body_);
   CloseFront();
   if (wanted == body_->capacity) return;
   // A shrink drops the elements beyond the new size first, one at a time.
@@ -304,7 +310,7 @@ int TObjectList::IndexOfValue(TListSlot value) const {
 }
 
 void TObjectList::GrowForOneMore() {
-  ListBodyJoin(body_);
+  JoinIfSplit(body_);
   if (body_ == nullptr) {
     Reserve(static_cast<int>(kGrowthStep));
   } else if (body_->count >= body_->capacity) {
@@ -350,7 +356,7 @@ int TObjectList::InsertAt(int position, TObjectHeader* element) {
 
 int TObjectList::SetAt(int position, TObjectHeader* element) {
   if (body_ == nullptr || position < 0) return 0;
-  ListBodyJoin(body_);
+  JoinIfSplit(body_);
   if (static_cast<std::uint32_t>(position) >= body_->count) {
     std::uint32_t needed = static_cast<std::uint32_t>(position) + 1;
     if (needed > body_->capacity) Reserve(static_cast<int>(needed));
@@ -370,7 +376,7 @@ int TObjectList::SetValueAt(int position, TListSlot value) {
 }
 
 void TObjectList::CloseFront() {
-  ListBodyJoin(body_);
+  JoinIfSplit(body_);
   if (body_ == nullptr || body_->front == 0) return;
   const std::uint32_t front = body_->front;
   TListSlot* base = body_->Slots() - front;
@@ -384,7 +390,7 @@ void TObjectList::CloseFront() {
 int TObjectList::RemoveAt(int position) {
   if (body_ == nullptr || position < 0 || static_cast<std::uint32_t>(position) >= body_->count)
     return 0;
-  ListBodyJoin(body_);
+  JoinIfSplit(body_);
   TListSlot* slots = body_->Slots();
   TObjectHeader* removed = AsObject(slots[position]);
   if (position == 0 && body_->count > kFrontRemovalFromCount) {
@@ -415,7 +421,7 @@ int TObjectList::RemoveAndContinue(int position) {
     if (body_->mode == 0) ObjectDropRef(removed);
     return 1;
   }
-  ListBodyJoin(body_);  // a list cut down to a few elements
+  JoinIfSplit(body_);  // a list cut down to a few elements
   TListSlot* slots = body_->Slots();
   TObjectHeader* removed = AsObject(slots[i]);
   const bool headFits = longList && body_->capacity - n >= head;
@@ -453,7 +459,7 @@ int TObjectList::RemoveAndContinue(int position) {
 
 void TObjectList::RemoveSlots(const int* positions, int n) {
   if (body_ == nullptr || n <= 0) return;
-  ListBodyJoin(body_);
+  JoinIfSplit(body_);
   TListSlot* slots = body_->Slots();
   const std::uint32_t count = body_->count;
   // The removed elements are released after the list is consistent again (a
@@ -485,7 +491,7 @@ int TObjectList::RemoveValue(TListSlot value) { return RemoveAt(IndexOfValue(val
 int TObjectList::Swap(int i, int j) {
   int count = Count();
   if (i < 0 || j < 0 || i >= count || j >= count) return 0;
-  ListBodyJoin(body_);
+  JoinIfSplit(body_);
   std::swap(body_->Slots()[i], body_->Slots()[j]);
   return 1;
 }
@@ -495,13 +501,13 @@ void TObjectList::RotateLeft(int k) {
   if (count < 2) return;
   k %= count;
   if (k < 0) k += count;
-  ListBodyJoin(body_);
+  JoinIfSplit(body_);
   std::rotate(body_->Slots(), body_->Slots() + k, body_->Slots() + count);
 }
 
 void TObjectList::Reverse() {
   if (Count() < 2) return;
-  ListBodyJoin(body_);
+  JoinIfSplit(body_);
   std::reverse(body_->Slots(), body_->Slots() + body_->count);
 }
 
