@@ -176,7 +176,13 @@ int TCell::PassagePositions(const TObjectHeader* cell, const TObjectHeader* edge
 }
 
 int TCell::FirstPassageOf(const TObjectHeader* cell, const TObjectHeader* edge) {
-  if (BoundaryLength(cell) >= kIndexedWordLength) {
+  const int length = BoundaryLength(cell);
+  if (length >= kIndexedWordLength) {
+    // A passage among the first few is the first: a word cut one passage
+    // after another from its start has the next edge there.
+    const TCell* c = Of(cell);
+    for (int p = 0; p < kNearEndReach; ++p)
+      if (EdgeOf(c, p) == edge) return p;
     int positions[8];
     const int found = PassagePositions(cell, edge, positions, 8);
     if (found >= 0) return found == 0 ? -1 : positions[0];

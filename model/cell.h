@@ -37,6 +37,9 @@ struct TCell : TObjectHeader {
   mutable std::int32_t unindexedLookups = 0;  // look-ups since it was dropped
   // Words at least this long are indexed; shorter ones are read.
   static constexpr int kIndexedWordLength = 64;
+  // How far from an end of a long word a look-up reads before it asks the
+  // index: the passages a cut has just brought to the ends are found there.
+  static constexpr int kNearEndReach = 16;
 
   TCell();
   ~TCell();

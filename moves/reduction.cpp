@@ -182,25 +182,10 @@ int CellPassageKindAtVertex(const TObjectHeader* cell, const TObjectHeader* vert
       TObjectHeader* next = data->boundaryEdges.At((k + 1) % length);
       return next == (e == edges[0] ? edges[1] : edges[0]);
     };
-    // Only the passages of the two edges matter. A long word gives their
-    // positions from its passage index: reading it for every vertex on it
-    // made the reductions of a large diagram's spine quadratic.
-    if (length >= TCell::kIndexedWordLength) {
-      int first[8];
-      int second[8];
-      const int n0 = TCell::PassagePositions(cell, edges[0], first, 8);
-      const int n1 = TCell::PassagePositions(cell, edges[1], second, 8);
-      if (n0 >= 0 && n1 >= 0) {
-        for (int k = 0; k < n0; ++k)
-          if (!passesStraight(first[k])) return 3;
-        for (int k = 0; k < n1; ++k)
-          if (!passesStraight(second[k])) return 3;
-        return 1;
-      }
-    }
-    // A short word, or edges of many passages: the edges' cell lists (one
-    // entry per passage) say how many there are; they are looked for from
-    // both ends of the word at once and the reading stops when all are seen.
+    // Only the passages of the two edges matter, and the edges' cell lists
+    // (one entry per passage) say how many there are. They are looked for
+    // from both ends of the word at once and the reading stops when all are
+    // seen (a cell with a removal just made starts right behind it).
     int unseen = EdgePassageCount(cell, edges[0]) + EdgePassageCount(cell, edges[1]);
     auto straightAt = [&](int k) {
       TObjectHeader* e = data->boundaryEdges.At(k);
@@ -208,7 +193,29 @@ int CellPassageKindAtVertex(const TObjectHeader* cell, const TObjectHeader* vert
       --unseen;
       return passesStraight(k);
     };
-    for (int low = 0, high = length - 1; unseen > 0 && low <= high; ++low, --high) {
+    // A long word is read only near its ends; passages further in come from
+    // its passage index: reading it for every vertex on it made the
+    // reductions of a large diagram's spine quadratic.
+    const int reach = length >= TCell::kIndexedWordLength ? TCell::kNearEndReach : length;
+    int low = 0;
+    for (int high = length - 1; unseen > 0 && low <= high && low < reach; ++low, --high) {
+      if (!straightAt(low)) return 3;
+      if (high != low && !straightAt(high)) return 3;
+    }
+    if (unseen == 0) return 1;
+    int first[8];
+    int second[8];
+    const int n0 = TCell::PassagePositions(cell, edges[0], first, 8);
+    const int n1 = TCell::PassagePositions(cell, edges[1], second, 8);
+    if (n0 >= 0 && n1 >= 0) {
+      for (int k = 0; k < n0; ++k)
+        if (!passesStraight(first[k])) return 3;
+      for (int k = 0; k < n1; ++k)
+        if (!passesStraight(second[k])) return 3;
+      return 1;
+    }
+    // Edges of many passages: the rest of the word is read.
+    for (int high = length - 1 - low; unseen > 0 && low <= high; ++low, --high) {
       if (!straightAt(low)) return 3;
       if (high != low && !straightAt(high)) return 3;
     }
