@@ -118,7 +118,7 @@ void SetStretches(TObjectListBody* body, std::uint32_t ring, TRingStretch first,
 // one in its stretch and X is the other stretch: B and X, or X and A, are
 // joined into one stretch by moving the shortest piece across the free slots
 // between them (nothing when none lie between).
-void CutRing(TObjectListBody* body, std::uint32_t i) {
+void CutListRing(TObjectListBody* body, std::uint32_t i) {
   TListSlot* block = BlockOf(body);
   const std::uint32_t ring = body->front + body->capacity;
   const std::uint32_t n = body->count;
@@ -417,7 +417,7 @@ int TObjectList::RemoveAndContinue(int position) {
   const bool longList = n > kFrontRemovalFromCount;
   if (longList && (body_->split != 0 || std::min(head, tail) > kSmallCutMove)) {
     TObjectHeader* removed = AsObject(body_->At(i));
-    CutRing(body_, i);
+    CutListRing(body_, i);
     if (body_->mode == 0) ObjectDropRef(removed);
     return 1;
   }
@@ -441,7 +441,7 @@ int TObjectList::RemoveAndContinue(int position) {
   } else if (longList) {
     // No room at either end for the short side: the list lies in two
     // stretches instead.
-    CutRing(body_, i);
+    CutListRing(body_, i);
     if (body_->mode == 0) ObjectDropRef(removed);
     return 1;
   } else {
