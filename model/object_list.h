@@ -8,7 +8,9 @@
 // list (tag 1: a list of lists).
 //
 // The body is one block of the current private heap: header, tag, mode, count,
-// capacity, front, then the slots (the first element front slots in). An
+// capacity, front, split, second, then the slots (the first element front
+// slots in; a long list cut in the middle may lie in two stretches, see
+// TObjectListBody::split, until its next other change). An
 // empty list has three slots and a full one grows by half (at least three
 // slots): the small incidence lists (a vertex's edges, an edge's cells)
 // stay tight, a long one moves O(log n) times, n appends cost O(n) in all.
