@@ -26,13 +26,13 @@ constexpr const char* kCellSource = "cell";
 constexpr unsigned kLineDetachedWithoutVertex = 498;
 
 int Opposite(int direction) { return direction == 2 ? 1 : 2; }
+int NormalDirection(int direction) { return direction == 2 ? 2 : 1; }
 
 // Any change of the word other than a cut leaves the passage index behind.
 void DropCellPassageIndex(const TCell* cell) {
   cell->passageIndex.reset();
   cell->unindexedLookups = 0;
 }
-int NormalDirection(int direction) { return direction == 2 ? 2 : 1; }
 
 TObjectHeader* EdgeOf(const TCell* cell, int i) { return cell->boundaryEdges.At(i); }
 int DirectionOf(const TCell* cell, int i) { return static_cast<int>(cell->directions.ValueAt(i)); }
@@ -280,9 +280,9 @@ int TCell::CutAtPassage(TObjectHeader* cell, int i, int reverse) {
   if (c->passageIndex != nullptr && (reverse == 1 || !c->passageIndex->NoteCut(i, length)))
     DropCellPassageIndex(c);
   // The word now continues from the passage that followed i. A long word
-  // moves only its shorter side (at the first or the last passage nothing
-  // at all): cuts in the middle of a long cell, as its superfluous vertices
-  // go one by one, would otherwise rewrite the whole word twice each.
+  // moves few of its slots (TObjectList::RemoveAndContinue): cuts in the
+  // middle of a long cell, as its superfluous vertices go one by one, would
+  // otherwise rewrite the whole word each.
   c->boundaryEdges.RemoveAndContinue(i);
   c->directions.RemoveAndContinue(i);
   int rest = length - 1;
