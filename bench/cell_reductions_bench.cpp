@@ -15,7 +15,8 @@
 // The cell reductions on the two kinds of large spine that used to make them
 // quadratic: the spine a Heegaard diagram of many arcs builds (the builder
 // runs the reductions on it), and one cell with many edges. Sizes x1, x2, x4
-// and x8, with the fitted growth (BigO): the goal is near-linear growth.
+// and x8, with the fitted growth (BigO): the goal is near-linear growth. The
+// largest diagram, `heegaard 0 65535 1 0 2 0`, is the one users reported.
 
 namespace {
 
@@ -50,7 +51,7 @@ static void BM_HeegaardSpineBuilder(benchmark::State& state) {
   state.SetComplexityN(n);
 }
 BENCHMARK(BM_HeegaardSpineBuilder)
-    ->Arg(2001)->Arg(4001)->Arg(8001)->Arg(16001)
+    ->Arg(8191)->Arg(16383)->Arg(32767)->Arg(65535)
     ->Iterations(1)->Unit(benchmark::kMillisecond)->Complexity();
 
 // The thickening of the built spine, which short-information adds.
@@ -70,7 +71,7 @@ static void BM_HeegaardSpineThickening(benchmark::State& state) {
   state.SetComplexityN(n);
 }
 BENCHMARK(BM_HeegaardSpineThickening)
-    ->Arg(2001)->Arg(4001)->Arg(8001)->Arg(16001)
+    ->Arg(8191)->Arg(16383)->Arg(32767)->Arg(65535)
     ->Iterations(1)->Unit(benchmark::kMillisecond)->Complexity();
 
 // RunCellReductions on one cell of n edges: n - 1 superfluous vertices go.

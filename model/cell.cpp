@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "foundation/status_reporter.h"
+#include "model/cell_passage_index.h"
 #include "model/edge.h"
 #include "model/objman.h"
 #include "model/vertex.h"
@@ -26,6 +27,12 @@ constexpr unsigned kLineDetachedWithoutVertex = 498;
 
 int Opposite(int direction) { return direction == 2 ? 1 : 2; }
 int NormalDirection(int direction) { return direction == 2 ? 2 : 1; }
+
+// Any change of the word other than a cut leaves the passage index behind.
+void DropCellPassageIndex(const TCell* cell) {
+  cell->passageIndex.reset();
+  cell->unindexedLookups = 0;
+}
 
 TObjectHeader* EdgeOf(const TCell* cell, int i) { return cell->boundaryEdges.At(i); }
 int DirectionOf(const TCell* cell, int i) { return static_cast<int>(cell->directions.ValueAt(i)); }
@@ -70,6 +77,8 @@ void VisitStretch(const TCell* cell, int i, int j, Visit visit) {
 }  // namespace
 
 TCell::TCell() { directions.SetWeak(2); }
+
+TCell::~TCell() = default;
 
 TCell* TCell::Of(const TObjectHeader* object) {
   if (object == nullptr || object->kind != kCellKind) return nullptr;
@@ -137,10 +146,55 @@ int TCell::FindPassageNearAnEnd(const TObjectHeader* cell, const TObjectHeader* 
   return -1;
 }
 
+int TCell::PassagePositions(const TObjectHeader* cell, const TObjectHeader* edge, int* positions,
+                            int max) {
+  const int length = BoundaryLength(cell);
+  if (length == 0) return 0;
+  const int expected = EdgePassageCount(cell, edge);
+  if (expected == 0) return 0;
+  if (expected > max) return -1;
+  const TCell* c = Of(cell);
+  if (length >= kIndexedWordLength) {
+    // One look-up is answered by reading; a second one on the same word
+    // pays for the index.
+    if (c->passageIndex == nullptr && ++c->unindexedLookups >= 2)
+      c->passageIndex = std::make_unique<TCellPassageIndex>(*c);
+    if (c->passageIndex != nullptr) {
+      int found = c->passageIndex->Find(*c, edge, expected, positions, max);
+      if (found < 0) {
+        // Left behind by a change the index did not follow: built afresh.
+        c->passageIndex = std::make_unique<TCellPassageIndex>(*c);
+        found = c->passageIndex->Find(*c, edge, expected, positions, max);
+      }
+      if (found >= 0) return found;
+    }
+  }
+  int found = 0;
+  for (int p = 0; p < length && found < expected; ++p)
+    if (EdgeOf(c, p) == edge) positions[found++] = p;
+  return found;
+}
+
+int TCell::FirstPassageOf(const TObjectHeader* cell, const TObjectHeader* edge) {
+  const int length = BoundaryLength(cell);
+  if (length >= kIndexedWordLength) {
+    // A passage among the first few is the first: a word cut one passage
+    // after another from its start has the next edge there.
+    const TCell* c = Of(cell);
+    for (int p = 0; p < kNearEndReach; ++p)
+      if (EdgeOf(c, p) == edge) return p;
+    int positions[8];
+    const int found = PassagePositions(cell, edge, positions, 8);
+    if (found >= 0) return found == 0 ? -1 : positions[0];
+  }
+  return FindPassage(cell, edge, -1, 0);
+}
+
 void TCell::AppendPassage(TObjectHeader* cell, TObjectHeader* edge, int direction) {
   TCell* c = Of(cell);
   if (c == nullptr || TEdge::Of(edge) == nullptr) return;
   THandle keep(cell);
+  DropCellPassageIndex(c);
   direction = NormalDirection(direction);
   if (c->type == 2) {
     THandle vertex = c->vertex;
@@ -201,6 +255,7 @@ int TCell::RotateBoundary(TObjectHeader* cell, int i, int reverse) {
   int length = BoundaryLength(cell);
   if (i < 0 || i >= length) return 0;
   TCell* c = Of(cell);
+  DropCellPassageIndex(c);
   if (reverse == 1) {
     // i, i - 1, ..., 0, length - 1, ..., i + 1, each passage turned round.
     c->boundaryEdges.RotateLeft(i + 1);
@@ -221,10 +276,13 @@ int TCell::CutAtPassage(TObjectHeader* cell, int i, int reverse) {
   TCell* c = Of(cell);
   THandle keepCell(cell);
   THandle edge(EdgeOf(c, i));
+  // The index follows a cut; a reversal reorders the whole word.
+  if (c->passageIndex != nullptr && (reverse == 1 || !c->passageIndex->NoteCut(i, length)))
+    DropCellPassageIndex(c);
   // The word now continues from the passage that followed i. A long word
-  // moves only its shorter side (at the first or the last passage nothing
-  // at all): cuts in the middle of a long cell, as its superfluous vertices
-  // go one by one, would otherwise rewrite the whole word twice each.
+  // moves few of its slots (TObjectList::RemoveAndContinue): cuts in the
+  // middle of a long cell, as its superfluous vertices go one by one, would
+  // otherwise rewrite the whole word each.
   c->boundaryEdges.RemoveAndContinue(i);
   c->directions.RemoveAndContinue(i);
   int rest = length - 1;
@@ -246,6 +304,7 @@ void TCell::ReleaseWordForTeardown(TObjectHeader* cell) {
   TCell* c = Of(cell);
   if (c == nullptr || c->type != 1) return;
   THandle keepCell(cell);
+  DropCellPassageIndex(c);
   for (int last = c->boundaryEdges.Count() - 1; last >= 0; --last) {
     THandle edge(EdgeOf(c, last));
     c->boundaryEdges.RemoveAt(last);
@@ -272,6 +331,7 @@ int TCell::ReplacePassage(TObjectHeader* cell, int i, TObjectHeader* newEdge, in
   THandle keepCell(cell);
   THandle oldEdge(EdgeOf(c, i));
   THandle keepNew(newEdge);
+  DropCellPassageIndex(c);
   c->boundaryEdges.SetAt(i, newEdge);
   c->directions.SetValueAt(i, NormalDirection(newDirection));
   TEdge::RemoveCell(oldEdge, cell);
@@ -288,6 +348,7 @@ int TCell::ReplaceEdge(TObjectHeader* cell, TObjectHeader* oldEdge, TObjectHeade
   THandle keepCell(cell);
   THandle keepOld(oldEdge);
   THandle keepNew(newEdge);
+  DropCellPassageIndex(c);
   int length = c->boundaryEdges.Count();
   int first = -1;
   int replaced = 0;
@@ -326,6 +387,7 @@ int SplitPassages(TObjectHeader* cell, int p, const std::vector<int>& places, TO
   THandle keepCell(cell);
   THandle keepF1(f1);
   THandle keepF2(f2);
+  DropCellPassageIndex(c);
   const int replaced = static_cast<int>(places.size());
   auto passagesBefore = [&places](int q) {
     return static_cast<int>(std::lower_bound(places.begin(), places.end(), q) - places.begin());
@@ -531,6 +593,7 @@ void TCell::CopyFrom(TObjectHeader* target, const TObjectHeader* source,
   TCell* to = Of(target);
   const TCell* from = Of(source);
   if (to == nullptr || from == nullptr) return;
+  DropCellPassageIndex(to);
   to->type = from->type;
   to->boundaryEdges.Clear();
   to->directions.Clear();
@@ -547,6 +610,7 @@ void TCell::CopyFrom(TObjectHeader* target, const TObjectHeader* source,
 void TCellRelease(TObjectHeader* cell) {
   TCell* c = TCell::Of(cell);
   if (c == nullptr || !BeginObjectRelease(cell)) return;
+  DropCellPassageIndex(c);
   for (int i = 0; i < c->boundaryEdges.Count(); ++i) TEdge::RemoveCell(EdgeOf(c, i), cell);
   c->boundaryEdges.Discard();
   c->directions.Discard();

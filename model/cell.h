@@ -16,19 +16,35 @@
 // a null handle and changing nothing. Positions are indices into the word.
 #pragma once
 
+#include <memory>
+
 #include "model/handle.h"
 #include "model/object_list.h"
 
 class TObjectManager;
 class TObjectCorrespondence;
+class TCellPassageIndex;
 
 struct TCell : TObjectHeader {
   std::int32_t type = 0;       // 0 unset, 1 boundary word, 2 attached at a vertex
   TObjectList boundaryEdges;   // counted; the edge of each passage
   TObjectList directions;      // plain; 1 along, 2 against, per passage
   THandle vertex;              // the vertex of a type-2 cell
+  // Where each edge passes along a long word (cell_passage_index.h): a cache
+  // that the operations here keep through cuts and drop at other changes.
+  // Not copied with the cell.
+  mutable std::unique_ptr<TCellPassageIndex> passageIndex;
+  mutable std::int32_t unindexedLookups = 0;  // look-ups since it was dropped
+  // Words at least this long are indexed; shorter ones are read.
+  static constexpr int kIndexedWordLength = 64;
+  // How far from an end of a long word a look-up reads before it asks the
+  // index: the passages a cut has just brought to the ends are found there.
+  static constexpr int kNearEndReach = 16;
 
   TCell();
+  ~TCell();
+  TCell(const TCell&) = delete;
+  TCell& operator=(const TCell&) = delete;
 
   // The cell data of a kind-5 object; null otherwise.
   static TCell* Of(const TObjectHeader* object);
@@ -50,6 +66,16 @@ struct TCell : TObjectHeader {
   // from start in that direction, start itself excluded. -1 when none.
   static int FindPassage(const TObjectHeader* cell, const TObjectHeader* edge, int start,
                          int backward);
+  // The positions of all passages of the edge, ascending, into positions
+  // (room for max); their number, or -1 when there are more than max. A long
+  // word answers from its passage index (built at its second look-up), a
+  // short one is read. The word and the edge's cell list must agree, as they
+  // do between two operations.
+  static int PassagePositions(const TObjectHeader* cell, const TObjectHeader* edge, int* positions,
+                              int max);
+  // FindPassage(cell, edge, -1, 0) under the same condition: the first
+  // passage of the edge, through the index on a long word.
+  static int FirstPassageOf(const TObjectHeader* cell, const TObjectHeader* edge);
   // Some passage of the edge, searched from both ends of the word at once
   // (the passage nearest an end; at equal distance the one nearer the
   // start): the edges a builder has just worked on stand near an end of a

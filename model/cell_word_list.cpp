@@ -40,7 +40,7 @@ TObjectHeader* TCellWordList::CellName(int i) const { return names_.At(i); }
 TListSlot TCellWordList::EntryAt(int i, int j) const {
   auto* word = static_cast<TObjectListBody*>(WordAt(i));
   if (word == nullptr || j < 0 || static_cast<std::uint32_t>(j) >= word->count) return 0;
-  return word->Slots()[j];
+  return word->At(static_cast<std::uint32_t>(j));
 }
 
 TObjectHeader* TCellWordList::ObjectAt(int i, int j) const {

@@ -17,6 +17,9 @@ constexpr std::uint32_t kDiscardKeepsSlots = 16;
 // Lists longer than this lose their first element by starting one slot later
 // instead of moving the others: the small incidence lists keep their slots.
 constexpr std::uint32_t kFrontRemovalFromCount = 16;
+// A cut this near an end of a long list in one stretch moves the near side,
+// which keeps the list in one stretch, rather than splitting it.
+constexpr std::uint32_t kSmallCutMove = 64;
 constexpr std::uint32_t kMaxSlots =
     static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max() / 2);
 
@@ -56,10 +59,136 @@ void LetGoOfBody(TObjectListBody* body) {
   ObjectDropRef(body);
 }
 
+TListSlot* BlockOf(TObjectListBody* body) { return reinterpret_cast<TListSlot*>(body + 1); }
+
+// ListBodyJoin for a body that lies in two stretches; inline, as every
+// append passes here.
+inline void JoinIfSplit(TObjectListBody* body) {
+  if (body != nullptr && body->split != 0) ListBodyJoin(body);
+}
+
+// A stretch of a list lying in its block read as a ring of slots.
+struct TRingStretch {
+  std::uint32_t start;
+  std::uint32_t length;
+};
+
+// Moves the stretch by `shift` slots round the ring (forward when forward is
+// true), the slots it leaves set to 0; the stretch at its new place.
+TRingStretch ShiftStretch(TListSlot* block, std::uint32_t ring, TRingStretch stretch, std::uint32_t shift,
+                          bool forward) {
+  const std::uint32_t target = forward ? (stretch.start + shift) % ring : (stretch.start + ring - shift) % ring;
+  auto at = [&](std::uint32_t base, std::uint32_t j) -> TListSlot& { return block[(base + j) % ring]; };
+  // Copied in the order that never overwrites an element not yet moved.
+  if (forward) {
+    for (std::uint32_t j = stretch.length; j > 0; --j) at(target, j - 1) = at(stretch.start, j - 1);
+  } else {
+    for (std::uint32_t j = 0; j < stretch.length; ++j) at(target, j) = at(stretch.start, j);
+  }
+  const std::uint32_t vacated = std::min(shift, stretch.length);
+  const std::uint32_t from = forward ? stretch.start : (stretch.start + stretch.length - vacated) % ring;
+  for (std::uint32_t j = 0; j < vacated; ++j) at(from, j) = 0;
+  return TRingStretch{target, stretch.length};
+}
+
+// Ring distance from slot a forward to slot b.
+std::uint32_t RingGap(std::uint32_t a, std::uint32_t b, std::uint32_t ring) { return (b + ring - a) % ring; }
+
+// Lays the body out as the stretches `first` then `next` (either may be
+// empty); one stretch that does not run past the block's end is the plain
+// layout.
+void SetStretches(TObjectListBody* body, std::uint32_t ring, TRingStretch first, TRingStretch next) {
+  if (first.length == 0) std::swap(first, next);
+  body->front = first.start;
+  body->capacity = ring - first.start;
+  body->split = 0;
+  body->second = 0;
+  if (next.length == 0 && first.start + first.length <= ring) return;
+  if (next.length == 0) {
+    // One stretch round the block's end: two in the block.
+    next = TRingStretch{0, first.start + first.length - ring};
+    first.length -= next.length;
+  }
+  body->split = first.length;
+  body->second = next.start;
+}
+
+// RemoveAndContinue on a long list, in the ring layout. The word after the
+// cut is B X A, where A and B are the elements before and after the removed
+// one in its stretch and X is the other stretch: B and X, or X and A, are
+// joined into one stretch by moving the shortest piece across the free slots
+// between them (nothing when none lie between).
+void CutListRing(TObjectListBody* body, std::uint32_t i) {
+  TListSlot* block = BlockOf(body);
+  const std::uint32_t ring = body->front + body->capacity;
+  const std::uint32_t n = body->count;
+  const std::uint32_t firstLength = body->split == 0 ? n : body->split;
+  TRingStretch stretches[2] = {{body->front, firstLength}, {body->second, n - firstLength}};
+  const int k = i < firstLength ? 0 : 1;
+  const TRingStretch cut = stretches[k];
+  const TRingStretch other = stretches[1 - k];
+  const std::uint32_t offset = k == 0 ? i : i - firstLength;
+  const std::uint32_t removedSlot = (cut.start + offset) % ring;
+  block[removedSlot] = 0;
+  const TRingStretch a{cut.start, offset};
+  const TRingStretch b{(removedSlot + 1) % ring, cut.length - offset - 1};
+  body->count = n - 1;
+  if (other.length == 0) {
+    SetStretches(body, ring, b, a);
+    return;
+  }
+  const std::uint32_t gapAfter = RingGap((cut.start + cut.length) % ring, other.start, ring);
+  const std::uint32_t gapBefore = RingGap((other.start + other.length) % ring, cut.start, ring);
+  const std::uint32_t joinAfter = b.length == 0 || gapAfter == 0 ? 0 : std::min(b.length, other.length);
+  const std::uint32_t joinBefore = a.length == 0 || gapBefore == 0 ? 0 : std::min(a.length, other.length);
+  if (b.length == 0) {
+    SetStretches(body, ring, other, a);
+  } else if (a.length == 0) {
+    SetStretches(body, ring, b, other);
+  } else if (joinAfter <= joinBefore) {
+    // B X in one stretch, then A.
+    TRingStretch joined{b.start, b.length + other.length};
+    if (gapAfter != 0 && b.length <= other.length) {
+      joined.start = ShiftStretch(block, ring, b, gapAfter, true).start;
+    } else if (gapAfter != 0) {
+      ShiftStretch(block, ring, other, gapAfter, false);
+    }
+    SetStretches(body, ring, joined, a);
+  } else {
+    // B, then X A in one stretch.
+    TRingStretch joined{other.start, other.length + a.length};
+    if (a.length <= other.length) {
+      ShiftStretch(block, ring, a, gapBefore, false);
+    } else {
+      joined.start = ShiftStretch(block, ring, other, gapBefore, true).start;
+    }
+    SetStretches(body, ring, b, joined);
+  }
+}
+
 }  // namespace
+
+void ListBodyJoin(TObjectListBody* body) {
+  if (body == nullptr || body->split == 0) return;
+  TListSlot* block = BlockOf(body);
+  const std::uint32_t ring = body->front + body->capacity;
+  const std::uint32_t first = body->split;
+  const std::uint32_t rest = body->count - first;
+  // With the ring turned so that the first stretch starts at slot 0, the
+  // second lies after it without running past the end.
+  const std::uint32_t second = RingGap(body->front, body->second, ring);
+  std::rotate(block, block + body->front, block + ring);
+  std::copy(block + second, block + second + rest, block + first);
+  std::fill(block + body->count, block + ring, TListSlot{0});
+  body->front = 0;
+  body->capacity = ring;
+  body->split = 0;
+  body->second = 0;
+}
 
 void ObjectListReleaseAll(TObjectListBody* body) {
   if (body == nullptr) return;
+  JoinIfSplit(body);
   if (body->mode != 0) {
     std::fill(body->Slots(), body->Slots() + body->count, TListSlot{0});
     body->count = 0;
@@ -71,6 +200,7 @@ void ObjectListReleaseAll(TObjectListBody* body) {
   // One element at a time from the end, each taken out before its reference
   // goes: the destroy that a drop sets off may change this list again.
   while (body->count > 0) {
+    JoinIfSplit(body);  // a drop may have cut the list again
     TListSlot& slot = body->Slots()[body->count - 1];
     TObjectHeader* element = AsObject(slot);
     slot = 0;
@@ -133,6 +263,7 @@ void TObjectList::Reserve(int n) {
     return;
   }
   // The reallocation below copies the block from its start.
+  JoinIfSplit(body_);
   CloseFront();
   if (wanted == body_->capacity) return;
   // A shrink drops the elements beyond the new size first, one at a time.
@@ -174,11 +305,12 @@ int TObjectList::IndexOf(const TObjectHeader* element) const { return IndexOfVal
 int TObjectList::IndexOfValue(TListSlot value) const {
   if (body_ == nullptr) return -1;
   for (std::uint32_t i = body_->count; i > 0; --i)
-    if (body_->Slots()[i - 1] == value) return static_cast<int>(i - 1);
+    if (body_->At(i - 1) == value) return static_cast<int>(i - 1);
   return -1;
 }
 
 void TObjectList::GrowForOneMore() {
+  JoinIfSplit(body_);
   if (body_ == nullptr) {
     Reserve(static_cast<int>(kGrowthStep));
   } else if (body_->count >= body_->capacity) {
@@ -224,6 +356,7 @@ int TObjectList::InsertAt(int position, TObjectHeader* element) {
 
 int TObjectList::SetAt(int position, TObjectHeader* element) {
   if (body_ == nullptr || position < 0) return 0;
+  JoinIfSplit(body_);
   if (static_cast<std::uint32_t>(position) >= body_->count) {
     std::uint32_t needed = static_cast<std::uint32_t>(position) + 1;
     if (needed > body_->capacity) Reserve(static_cast<int>(needed));
@@ -243,6 +376,7 @@ int TObjectList::SetValueAt(int position, TListSlot value) {
 }
 
 void TObjectList::CloseFront() {
+  JoinIfSplit(body_);
   if (body_ == nullptr || body_->front == 0) return;
   const std::uint32_t front = body_->front;
   TListSlot* base = body_->Slots() - front;
@@ -256,6 +390,7 @@ void TObjectList::CloseFront() {
 int TObjectList::RemoveAt(int position) {
   if (body_ == nullptr || position < 0 || static_cast<std::uint32_t>(position) >= body_->count)
     return 0;
+  JoinIfSplit(body_);
   TListSlot* slots = body_->Slots();
   TObjectHeader* removed = AsObject(slots[position]);
   if (position == 0 && body_->count > kFrontRemovalFromCount) {
@@ -279,9 +414,16 @@ int TObjectList::RemoveAndContinue(int position) {
   const auto i = static_cast<std::uint32_t>(position);
   const std::uint32_t head = i;          // elements before the removed one
   const std::uint32_t tail = n - 1 - i;  // elements after it
+  const bool longList = n > kFrontRemovalFromCount;
+  if (longList && (body_->split != 0 || std::min(head, tail) > kSmallCutMove)) {
+    TObjectHeader* removed = AsObject(body_->At(i));
+    CutListRing(body_, i);
+    if (body_->mode == 0) ObjectDropRef(removed);
+    return 1;
+  }
+  JoinIfSplit(body_);  // a list cut down to a few elements
   TListSlot* slots = body_->Slots();
   TObjectHeader* removed = AsObject(slots[i]);
-  const bool longList = n > kFrontRemovalFromCount;
   const bool headFits = longList && body_->capacity - n >= head;
   const bool tailFits = longList && body_->front >= tail;
   if (headFits && (head <= tail || !tailFits)) {
@@ -296,6 +438,12 @@ int TObjectList::RemoveAndContinue(int position) {
     std::fill(slots + i, slots + n, TListSlot{0});
     body_->front -= tail;
     body_->capacity += tail;
+  } else if (longList) {
+    // No room at either end for the short side: the list lies in two
+    // stretches instead.
+    CutListRing(body_, i);
+    if (body_->mode == 0) ObjectDropRef(removed);
+    return 1;
   } else {
     std::copy(slots + i + 1, slots + n, slots + i);
     slots[n - 1] = 0;
@@ -311,6 +459,7 @@ int TObjectList::RemoveAndContinue(int position) {
 
 void TObjectList::RemoveSlots(const int* positions, int n) {
   if (body_ == nullptr || n <= 0) return;
+  JoinIfSplit(body_);
   TListSlot* slots = body_->Slots();
   const std::uint32_t count = body_->count;
   // The removed elements are released after the list is consistent again (a
@@ -342,6 +491,7 @@ int TObjectList::RemoveValue(TListSlot value) { return RemoveAt(IndexOfValue(val
 int TObjectList::Swap(int i, int j) {
   int count = Count();
   if (i < 0 || j < 0 || i >= count || j >= count) return 0;
+  JoinIfSplit(body_);
   std::swap(body_->Slots()[i], body_->Slots()[j]);
   return 1;
 }
@@ -351,11 +501,13 @@ void TObjectList::RotateLeft(int k) {
   if (count < 2) return;
   k %= count;
   if (k < 0) k += count;
+  JoinIfSplit(body_);
   std::rotate(body_->Slots(), body_->Slots() + k, body_->Slots() + count);
 }
 
 void TObjectList::Reverse() {
   if (Count() < 2) return;
+  JoinIfSplit(body_);
   std::reverse(body_->Slots(), body_->Slots() + body_->count);
 }
 
@@ -392,7 +544,7 @@ void TObjectList::CopyTo(TObjectList& target) const {
   if (body_->count == 0) return;
   if (body_->count > target.body_->capacity) target.Reserve(static_cast<int>(body_->count));
   for (std::uint32_t i = 0; i < body_->count; ++i) {
-    TListSlot slot = body_->Slots()[i];
+    TListSlot slot = body_->At(i);
     if (body_->tag == 0) {
       target.Append(AsObject(slot));  // a reference in counted mode, the value otherwise
     } else if (body_->tag == 1) {

@@ -8,7 +8,9 @@
 // list (tag 1: a list of lists).
 //
 // The body is one block of the current private heap: header, tag, mode, count,
-// capacity, front, then the slots (the first element front slots in). An
+// capacity, front, split, second, then the slots (the first element front
+// slots in; a long list cut in the middle may lie in two stretches, see
+// TObjectListBody::split, until its next other change). An
 // empty list has three slots and a full one grows by half (at least three
 // slots): the small incidence lists (a vertex's edges, an edge's cells)
 // stay tight, a long one moves O(log n) times, n appends cost O(n) in all.
@@ -36,15 +38,33 @@ struct TObjectListBody : TObjectHeader {
   // front of a long list (RemoveAt); always 0 (null) and given back when the
   // list next grows or is emptied.
   std::uint32_t front = 0;
+  // A long list cut in the middle (RemoveAndContinue) may lie in two
+  // stretches of its block, read as a ring of front + capacity slots: the
+  // first `split` elements from slot `front` on, the others from slot
+  // `second` on. 0 when the list lies in one stretch (Slots()). Every other
+  // change first joins the stretches again (ListBodyJoin).
+  std::uint32_t split = 0;
+  std::uint32_t second = 0;
 
+  // The elements in one stretch; only while split is 0.
   TListSlot* Slots() { return reinterpret_cast<TListSlot*>(this + 1) + front; }
   const TListSlot* Slots() const { return reinterpret_cast<const TListSlot*>(this + 1) + front; }
+  // Element i (below count) in either layout.
+  TListSlot At(std::uint32_t i) const {
+    if (split == 0) return Slots()[i];
+    std::uint32_t slot = i < split ? front + i : second + (i - split);
+    if (slot >= front + capacity) slot -= front + capacity;
+    return reinterpret_cast<const TListSlot*>(this + 1)[slot];
+  }
 };
 static_assert(sizeof(TObjectListBody) % alignof(TListSlot) == 0);
 
 // The kind-2 release and destroy routine: in counted mode every non-null
 // element loses its reference; all slots 0; count 0.
 void ObjectListReleaseAll(TObjectListBody* body);
+// Puts a list that lies in two stretches back into one, in place, in the
+// order of its elements (linear in the block's size; allocates nothing).
+void ListBodyJoin(TObjectListBody* body);
 
 class TObjectList {
  public:
@@ -91,7 +111,7 @@ class TObjectList {
   // The plain value at index; 0 out of range.
   TListSlot ValueAt(int index) const {
     if (body_ == nullptr || index < 0 || static_cast<std::uint32_t>(index) >= body_->count) return 0;
-    return body_->Slots()[index];
+    return body_->At(static_cast<std::uint32_t>(index));
   }
   // Position of the last occurrence (searched from the end); -1 when absent.
   int IndexOf(const TObjectHeader* element) const;
@@ -117,9 +137,12 @@ class TObjectList {
   int RemoveAt(int position);
   // RemoveAt(position) followed by RotateLeft(position): the list then runs
   // from the element after the removed one round to the one before it (a
-  // cell's word cut at a passage). On a long list the shorter of the two
-  // stretches moves into the free slots at the other end of the block when
-  // they are enough, instead of the whole list being rotated.
+  // cell's word cut at a passage). On a long list nothing moves when the
+  // cut is at an end or when the list may lie in two stretches of its block
+  // (see TObjectListBody::split); a list already in two stretches moves the
+  // shortest piece that puts it in two again. So a long word cut again and
+  // again near two places (a cell losing the vertices on two sides of it)
+  // moves O(1) elements per cut instead of half the word.
   int RemoveAndContinue(int position);
   // Removes the slots at the given positions (strictly increasing, each below
   // the count) in one pass: the remaining elements close up in order and the

@@ -214,7 +214,14 @@ bool TVertex::HasSpecialNeighbourhood(const TObjectHeader* vertex, int* out,
       if (!EdgeBoundsCell(cell, edges[j])) continue;
       const TCell* x = TCell::Of(cell);
       int length = TCell::BoundaryLength(cell);
-      for (int p = 0; p < length && !joined; ++p) {
+      // A long word gives the passages of edges[i] from its index; a short
+      // one, or an edge with many passages, is read whole.
+      int places[8];
+      int placeCount = -1;
+      if (length >= TCell::kIndexedWordLength) placeCount = TCell::PassagePositions(cell, edges[i], places, 8);
+      const int steps = placeCount >= 0 ? placeCount : length;
+      for (int step = 0; step < steps && !joined; ++step) {
+        const int p = placeCount >= 0 ? places[step] : step;
         if (x->boundaryEdges.At(p) != edges[i]) continue;
         int direction = static_cast<int>(x->directions.ValueAt(p));
         if (direction == arriving[i]) {

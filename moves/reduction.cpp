@@ -99,7 +99,7 @@ void ContractEdgeIn(TComplex& complex, TSpine* thick, TObjectHeader* edge, TObje
   }
   while (TEdge::Valency(edge) > 0) {
     THandle cell = TEdge::CellAt(edge, 0);
-    int p = TCell::FindPassage(cell, edge, -1, 0);
+    int p = TCell::FirstPassageOf(cell, edge);
     if (p < 0) break;
     CutPassageEverywhere(complex, thick, cell, p);
   }
@@ -171,17 +171,10 @@ int CellPassageKindAtVertex(const TObjectHeader* cell, const TObjectHeader* vert
     // through it, and on long cells handle copies per passage dominated the
     // reductions of a large diagram's spine.
     const TCell* data = TCell::Of(cell);
-    // Only the passages of the two edges matter, and the edges' cell lists
-    // (one entry per passage) say how many there are. They are looked for
-    // from both ends of the word at once and the reading stops when all are
-    // seen: a long cell is read only as far as they lie from its ends (a
-    // cell with a removal just made starts right behind it), where reading
-    // it whole for every vertex on it made the reductions quadratic.
-    int unseen = EdgePassageCount(cell, edges[0]) + EdgePassageCount(cell, edges[1]);
-    auto straightAt = [&](int k) {
+    // Whether passage k, one of the two edges', turns straight into the
+    // other edge when it ends at the vertex.
+    auto passesStraight = [&](int k) {
       TObjectHeader* e = data->boundaryEdges.At(k);
-      if (e != edges[0] && e != edges[1]) return true;
-      --unseen;
       const TEdge* edge = TEdge::Of(e);
       // End 2 under the passage's direction (direction 2 exchanges the ends).
       const int direction = static_cast<int>(data->directions.ValueAt(k));
@@ -189,7 +182,40 @@ int CellPassageKindAtVertex(const TObjectHeader* cell, const TObjectHeader* vert
       TObjectHeader* next = data->boundaryEdges.At((k + 1) % length);
       return next == (e == edges[0] ? edges[1] : edges[0]);
     };
-    for (int low = 0, high = length - 1; unseen > 0 && low <= high; ++low, --high) {
+    // Only the passages of the two edges matter, and the edges' cell lists
+    // (one entry per passage) say how many there are. They are looked for
+    // from both ends of the word at once and the reading stops when all are
+    // seen (a cell with a removal just made starts right behind it).
+    int unseen = EdgePassageCount(cell, edges[0]) + EdgePassageCount(cell, edges[1]);
+    auto straightAt = [&](int k) {
+      TObjectHeader* e = data->boundaryEdges.At(k);
+      if (e != edges[0] && e != edges[1]) return true;
+      --unseen;
+      return passesStraight(k);
+    };
+    // A long word is read only near its ends; passages further in come from
+    // its passage index: reading it for every vertex on it made the
+    // reductions of a large diagram's spine quadratic.
+    const int reach = length >= TCell::kIndexedWordLength ? TCell::kNearEndReach : length;
+    int low = 0;
+    for (int high = length - 1; unseen > 0 && low <= high && low < reach; ++low, --high) {
+      if (!straightAt(low)) return 3;
+      if (high != low && !straightAt(high)) return 3;
+    }
+    if (unseen == 0) return 1;
+    int first[8];
+    int second[8];
+    const int n0 = TCell::PassagePositions(cell, edges[0], first, 8);
+    const int n1 = TCell::PassagePositions(cell, edges[1], second, 8);
+    if (n0 >= 0 && n1 >= 0) {
+      for (int k = 0; k < n0; ++k)
+        if (!passesStraight(first[k])) return 3;
+      for (int k = 0; k < n1; ++k)
+        if (!passesStraight(second[k])) return 3;
+      return 1;
+    }
+    // Edges of many passages: the rest of the word is read.
+    for (int high = length - 1 - low; unseen > 0 && low <= high; ++low, --high) {
       if (!straightAt(low)) return 3;
       if (high != low && !straightAt(high)) return 3;
     }
@@ -227,8 +253,8 @@ int UniteCellsAlongEdge(TComplex& complex, TObjectHeader* a, TObjectHeader* b, T
   THandle keepA(a);
   THandle keepB(b);
   THandle keepEdge(edge);
-  int pa = TCell::FindPassage(a, edge, -1, 0);
-  int pb = TCell::FindPassage(b, edge, -1, 0);
+  int pa = TCell::FirstPassageOf(a, edge);
+  int pb = TCell::FirstPassageOf(b, edge);
   if (pa < 0 || pb < 0) return 0;
   // The curves leave the edge across a: the sign of each pushed label
   // depends on the direction of a's passage along the edge as well as on

@@ -7,14 +7,14 @@
 #include "foundation/text_scanners.h"
 
 namespace {
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsKnotLineBlank(char c) { return c == ' ' || c == '\t'; }
 
 // The entries of a code: its words between blanks, tabs and commas.
 std::size_t CountEntries(const std::string& code) {
   std::size_t count = 0;
   bool inWord = false;
   for (char c : code) {
-    const bool separator = IsBlank(c) || c == ',';
+    const bool separator = IsKnotLineBlank(c) || c == ',';
     if (!separator && !inWord) ++count;
     inWord = !separator;
   }
@@ -50,15 +50,15 @@ bool ReadKnotTableLine(std::string_view line, TKnotTableLine& knot, std::string*
   if (gauss) {
     if (*at != '_') return refuse("no '_' after the crossing number" + std::string(forms));
     ++at;
-  } else if (!IsBlank(*at)) {
+  } else if (!IsKnotLineBlank(*at)) {
     return refuse("no crossing number at '" + FirstWord(copy) + "'" + forms);
   }
   if (ParseInteger(m, end, at) == 0) return refuse("no number of the knot after its crossing number" + std::string(forms));
   at = end;
-  if (!IsBlank(*at)) return refuse("no code after the knot's numbers" + std::string(forms));
-  while (IsBlank(*at)) ++at;
+  if (!IsKnotLineBlank(*at)) return refuse("no code after the knot's numbers" + std::string(forms));
+  while (IsKnotLineBlank(*at)) ++at;
   std::string code(at);
-  while (!code.empty() && IsBlank(code.back())) code.pop_back();
+  while (!code.empty() && IsKnotLineBlank(code.back())) code.pop_back();
   if (code.empty()) return refuse("no code after the knot's numbers" + std::string(forms));
   const std::size_t entries = CountEntries(code);
   const std::size_t wanted = static_cast<std::size_t>(n) * (gauss ? 2 : 1);

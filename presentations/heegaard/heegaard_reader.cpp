@@ -25,8 +25,8 @@
 
 namespace {
 
-constexpr const char kKeyword[] = "heegaard";
-constexpr std::size_t kKeywordLength = sizeof(kKeyword) - 1;
+constexpr const char kHeegaardKeyword[] = "heegaard";
+constexpr std::size_t kKeywordLength = sizeof(kHeegaardKeyword) - 1;
 
 // One integer of the text: 1 read, 0 failed (error filled).
 int ReadNumber(long long& value, const char*& at, const char* copy, const char* original,
@@ -70,7 +70,7 @@ int ReadPair(long long* members, const char** starts, const char*& at, const cha
 }  // namespace
 
 int IsHeegaardText(const char* text) {
-  return TextBeginsWithKeyword(text, kKeyword);
+  return TextBeginsWithKeyword(text, kHeegaardKeyword);
 }
 
 int THeegaardDiagram::ParseText(const char* text, const char*& end, THeegaardReadError* error) {

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <functional>
+#include <random>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/objman.h"
@@ -314,6 +316,26 @@ TEST(ObjectList, FrontRemovalsAndAppendsReuseTheBlock) {
 // a removal followed by a rotation, whichever side it moves and however full
 // the block is at either end; the removed element loses its reference and the
 // slots beyond the count stay null.
+namespace {
+
+// Every slot of the block that holds no element of the list is 0, in the
+// list's one stretch or two (read as a ring of front + capacity slots).
+::testing::AssertionResult FreeSlotsAreZero(const TObjectList& list) {
+  const TObjectListBody* body = list.Body();
+  const std::uint32_t ring = body->front + body->capacity;
+  std::vector<bool> held(ring, false);
+  const std::uint32_t first = body->split == 0 ? body->count : body->split;
+  for (std::uint32_t i = 0; i < first; ++i) held[(body->front + i) % ring] = true;
+  for (std::uint32_t i = first; i < body->count; ++i) held[(body->second + i - first) % ring] = true;
+  const TListSlot* block = reinterpret_cast<const TListSlot*>(body + 1);
+  for (std::uint32_t slot = 0; slot < ring; ++slot) {
+    if (!held[slot] && block[slot] != 0) return ::testing::AssertionFailure() << "free slot " << slot << " not 0";
+  }
+  return ::testing::AssertionSuccess();
+}
+
+}  // namespace
+
 TEST(ObjectList, RemoveAndContinueIsARemovalThenARotation) {
   TScopedModelHeap heap;
   TObjectManager objects;
@@ -345,14 +367,108 @@ TEST(ObjectList, RemoveAndContinueIsARemovalThenARotation) {
         expected.Append(e);
       }
       ASSERT_EQ(ValuesOf(list), ValuesOf(expected));
-      const int count = list.Count();
-      for (int i = count; i < list.Capacity(); ++i) ASSERT_EQ(list.Body()->Slots()[i], 0) << "slot " << i;
-      const TListSlot* block = reinterpret_cast<const TListSlot*>(list.Body() + 1);
-      for (std::uint32_t i = 0; i < list.Body()->front; ++i) ASSERT_EQ(block[i], 0) << "front slot " << i;
+      ASSERT_TRUE(FreeSlotsAreZero(list));
     }
     EXPECT_EQ(list.RemoveAndContinue(0), 0);
     EXPECT_EQ(list.RemoveAndContinue(-1), 0);
     expected.Clear();
+    for (TObjectHeader* e : elements) EXPECT_EQ(ObjectRefCount(e), 1);
+  }
+}
+
+// A long list cut near two places in turn (a cell losing the vertices on two
+// sides of it) comes to lie in two stretches of its block; every operation
+// reads and changes it as the list it stands for, and the free slots stay 0.
+TEST(ObjectList, ListsInTwoStretchesBehaveAsOne) {
+  TScopedModelHeap heap;
+  TObjectManager objects;
+  std::vector<TObjectHeader*> elements;
+  for (int k = 0; k < 9; ++k) elements.push_back(objects.CreateObject(kVertexKind));
+  std::mt19937 rng(5);
+  auto pick = [&rng](int bound) { return static_cast<int>(rng() % static_cast<unsigned>(bound)); };
+  using TChange = std::function<void(TObjectList&, std::vector<TObjectHeader*>&)>;
+  const std::vector<std::pair<std::string, TChange>> changes = {
+      {"append", [&](TObjectList& l, std::vector<TObjectHeader*>& v) {
+         TObjectHeader* e = elements[static_cast<std::size_t>(pick(9))];
+         l.Append(e);
+         v.push_back(e);
+       }},
+      {"insert", [&](TObjectList& l, std::vector<TObjectHeader*>& v) {
+         const int at = pick(static_cast<int>(v.size()) + 1);
+         l.InsertAt(at, elements[0]);
+         v.insert(v.begin() + at, elements[0]);
+       }},
+      {"set", [&](TObjectList& l, std::vector<TObjectHeader*>& v) {
+         const int at = pick(static_cast<int>(v.size()));
+         l.SetAt(at, elements[1]);
+         v[static_cast<std::size_t>(at)] = elements[1];
+       }},
+      {"remove", [&](TObjectList& l, std::vector<TObjectHeader*>& v) {
+         const int at = pick(static_cast<int>(v.size()));
+         l.RemoveAt(at);
+         v.erase(v.begin() + at);
+       }},
+      {"swap", [&](TObjectList& l, std::vector<TObjectHeader*>& v) {
+         const int i = pick(static_cast<int>(v.size()));
+         const int j = pick(static_cast<int>(v.size()));
+         l.Swap(i, j);
+         std::swap(v[static_cast<std::size_t>(i)], v[static_cast<std::size_t>(j)]);
+       }},
+      {"rotate", [&](TObjectList& l, std::vector<TObjectHeader*>& v) {
+         const int k = pick(static_cast<int>(v.size()));
+         l.RotateLeft(k);
+         std::rotate(v.begin(), v.begin() + k, v.end());
+       }},
+      {"reverse", [](TObjectList& l, std::vector<TObjectHeader*>& v) {
+         l.Reverse();
+         std::reverse(v.begin(), v.end());
+       }},
+      {"reserve", [](TObjectList& l, std::vector<TObjectHeader*>& v) {
+         l.Reserve(static_cast<int>(v.size()) * 2);
+       }},
+      {"copy", [](TObjectList& l, std::vector<TObjectHeader*>&) {
+         TObjectList copy;
+         l.CopyTo(copy);
+         l = std::move(copy);
+       }},
+      {"search", [&](TObjectList& l, std::vector<TObjectHeader*>& v) {
+         TObjectHeader* e = elements[static_cast<std::size_t>(pick(9))];
+         const auto last = std::find(v.rbegin(), v.rend(), e);
+         const int expected = last == v.rend() ? -1 : static_cast<int>(v.rend() - last) - 1;
+         ASSERT_EQ(l.IndexOf(e), expected);
+       }},
+      {"clear", [](TObjectList& l, std::vector<TObjectHeader*>& v) {
+         l.Clear();
+         v.clear();
+       }},
+  };
+  for (const auto& [name, change] : changes) {
+    SCOPED_TRACE(name);
+    TObjectList list;
+    std::vector<TObjectHeader*> expected;
+    for (int k = 0; k < 400; ++k) {
+      TObjectHeader* e = elements[static_cast<std::size_t>(pick(9))];
+      list.Append(e);
+      expected.push_back(e);
+    }
+    bool split = false;
+    for (int step = 0; step < 120 && expected.size() > 20; ++step) {
+      // Cuts near two places half the word apart, in turn, and now and then
+      // anywhere; after some of them, the change under test.
+      const int count = static_cast<int>(expected.size());
+      const int at = step % 5 == 4 ? pick(count) : std::min(count - 1, count / 2 + pick(3));
+      ASSERT_EQ(list.RemoveAndContinue(at), 1);
+      expected.erase(expected.begin() + at);
+      std::rotate(expected.begin(), expected.begin() + at % std::max<int>(1, count - 1), expected.end());
+      split = split || list.Body()->split != 0;
+      if (step % 7 == 6) change(list, expected);
+      ASSERT_EQ(list.Count(), static_cast<int>(expected.size())) << "step " << step;
+      for (int i = 0; i < list.Count(); ++i) ASSERT_EQ(list.At(i), expected[static_cast<std::size_t>(i)]) << "step " << step;
+      ASSERT_TRUE(FreeSlotsAreZero(list)) << "step " << step;
+    }
+    EXPECT_TRUE(split);
+    list.Clear();
+    expected.clear();
     for (TObjectHeader* e : elements) EXPECT_EQ(ObjectRefCount(e), 1);
   }
 }
