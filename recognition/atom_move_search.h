@@ -10,7 +10,11 @@
 // smaller and comes back down, so a breadth-first search over such paths,
 // bounded in height and in the number of triangulations it visits, meets a
 // triangulation whose signature is that of a record, mostly after a few dozen
-// signatures, at worst after a few thousand (about half a second).
+// signatures, nearly always within a few thousand (about half a second). A
+// few other minimal triangulations lie in a set that the moves within a rise
+// of three never leave and that holds no record; 4-4 moves at the third and
+// fourth rise leave it, after tens of thousands (seconds), which only the
+// search for a cusped piece spends.
 //
 // The search remembers how each triangulation was reached, so that the path
 // of moves to the record can be made again with the piece's boundary curves
@@ -51,7 +55,7 @@ inline constexpr int kAtomMoveSearchWideBudget = 16000;
 // manifolds lie in a set closed within a rise of three that holds no record,
 // and leave it only through 4-4 moves at the third or fourth rise (after
 // 20,000 to 60,000 triangulations, one to three seconds). A search that
-// fails so is not made again from any triangulation it met (see Search).
+// fails so is not made again from any triangulation it met.
 inline constexpr int kAtomMoveSearchFreeRise = 4;
 inline constexpr int kAtomMoveSearchFreeBudget = 64000;
 // The most tetrahedra above the table's largest record (of the same number
