@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <unordered_map>
 #include <unordered_set>
@@ -202,6 +203,46 @@ TAnswerMemo& Memo() {
   return memo;
 }
 
+// The triangulations met by the last few widest searches that failed. A
+// recognition meets one cusped piece on many spines, each a triangulation
+// the first failed search has met already; a search from any of them would
+// walk the same set again and fail again, at the widest search's full cost.
+// Only the last few sets are kept, so that a series of unnamed pieces does
+// not hoard them, and each as hashes of the signatures: a collision can
+// only skip a search, never name a piece.
+class TFailedSets {
+ public:
+  bool Holds(int torusCount, const std::string& signature) {
+    const std::size_t hash = std::hash<std::string>{}(signature);
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (const TSet& set : sets_)
+      if (set.torusCount == torusCount && set.hashes.count(hash) != 0) return true;
+    return false;
+  }
+  void Keep(int torusCount, const std::unordered_set<std::string>& signatures) {
+    TSet set{torusCount, {}};
+    set.hashes.reserve(signatures.size());
+    for (const std::string& signature : signatures) set.hashes.insert(std::hash<std::string>{}(signature));
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (sets_.size() >= kKept) sets_.pop_front();
+    sets_.push_back(std::move(set));
+  }
+
+ private:
+  static constexpr std::size_t kKept = 3;
+  struct TSet {
+    int torusCount = 0;
+    std::unordered_set<std::size_t> hashes;
+  };
+  std::mutex mutex_;
+  std::deque<TSet> sets_;
+};
+
+TFailedSets& FailedFreeSearches() {
+  static TFailedSets sets;
+  return sets;
+}
+
 const TTableRecord* RecordWithSignature(const TAtomTable& table, const std::string& signature, int torusCount) {
   const TTableRecord* record = table.FindBySignature(signature);
   return record != nullptr && record->GetTorusCount() == torusCount ? record : nullptr;
@@ -229,11 +270,13 @@ TSearchAnswer Search(const TTetGluing& start, const std::string& startSignature,
   };
   std::vector<TNode> nodes(1);
   // A triangulation waiting for its moves; grownOnly when its 3-2 moves were
-  // made already (it waited at the top of a smaller rise).
+  // made already (it waited at the top of a smaller rise), fourFourMade when
+  // its 4-4 moves were too.
   struct TWaiting {
     TTetGluing gluing;
     int node = 0;
     bool grownOnly = false;
+    bool fourFourMade = false;
   };
   // One queue per size: the smallest triangulations are taken first, and
   // in each size the first found first.
@@ -266,7 +309,9 @@ TSearchAnswer Search(const TTetGluing& start, const std::string& startSignature,
     queues[static_cast<std::size_t>(moved.Count())].push_back({std::move(moved), static_cast<int>(nodes.size()) - 1, false});
   };
   TWaiting current;
-  const int budget = lastRise > kAtomMoveSearchRise ? kAtomMoveSearchWideBudget : kAtomMoveSearchBudget;
+  const int budget = lastRise >= kAtomMoveSearchFreeRise ? kAtomMoveSearchFreeBudget
+                     : lastRise > kAtomMoveSearchRise   ? kAtomMoveSearchWideBudget
+                                                        : kAtomMoveSearchBudget;
   while (answer.record == nullptr && static_cast<int>(seen.size()) < budget) {
     if (!pop(current)) {
       // Every triangulation within the rise was met without a record: the
@@ -284,13 +329,14 @@ TSearchAnswer Search(const TTetGluing& start, const std::string& startSignature,
     }
     const int node = current.node;
     TTetGluing next = current.gluing;
-    // At the last rise of a wide search, 4-4 moves too: each passes one
-    // tetrahedron above the rise, which reaches what a search one higher
-    // would for a small part of its cost (other minimal triangulations of
-    // v0178 and v2890 are joined to the census ones so, after some 9,000
-    // triangulations, and within a rise of 3 by 2-3 and 3-2 moves alone not
-    // at all).
-    const bool fourFour = lastRise > kAtomMoveSearchRise && rise == lastRise;
+    // From the third rise of a wide search on, 4-4 moves too: each passes
+    // one tetrahedron above the rise, which reaches what a search one
+    // higher would for a small part of its cost (other minimal
+    // triangulations of v0178 and v2890 are joined to the census ones so,
+    // after some 9,000 triangulations, and within a rise of 3 by 2-3 and 3-2
+    // moves alone not at all).
+    const bool fourFour = rise > kAtomMoveSearchRise && !current.fourFourMade;
+    current.fourFourMade = current.fourFourMade || fourFour;
     const std::vector<int> edges =
         current.grownOnly && !fourFour ? std::vector<int>{} : EdgeClasses(current.gluing);
     // One 3-2 move per edge of the triangulation, made from its first
@@ -337,6 +383,7 @@ TSearchAnswer Search(const TTetGluing& start, const std::string& startSignature,
       }
     }
   }
+  if (answer.record == nullptr && lastRise >= kAtomMoveSearchFreeRise) FailedFreeSearches().Keep(torusCount, seen);
   if (answer.record != nullptr) {
     answer.start = start;
     for (int k = foundNode; k > 0; k = nodes[static_cast<std::size_t>(k)].parent)
@@ -374,6 +421,8 @@ TSearchAnswer SearchFrom(const TTetGluing& start, int torusCount, int lastRise, 
   answer.record = RecordWithSignature(LoadAtomTable(), signature, torusCount);
   if (answer.record != nullptr) {
     answer.start = start;
+  } else if (lastRise >= kAtomMoveSearchFreeRise && FailedFreeSearches().Holds(torusCount, signature)) {
+    // Met by a search that failed: this one would fail too.
   } else if (const TAtomTableMatch match = MatchAtomTable(torusCount, TetrahedraOf(start));
              match != TAtomTableMatch::kNone) {
     // A piece whose homology, or whose cyclic covers' homology, no record
@@ -433,7 +482,7 @@ const TTableRecord* FindAtomRecordByMoves(TSpine& spine, int torusCount) {
     TDetailsDescription details;
     if (details.FromSpine(spine) == 0 || !start.FromDetails(details)) return nullptr;
   }
-  return SearchFrom(start, torusCount, kAtomMoveSearchLastRise).record;
+  return SearchFrom(start, torusCount, kAtomMoveSearchFreeRise).record;
 }
 
 const TTableRecord* FindAtomRecordAndTorusImagesByMoves(TSpine& spine, int torusCount,
@@ -461,5 +510,5 @@ const TTableRecord* FindAtomRecordByMovesFromSignature(const std::string& signat
     TDetailsDescription details;
     if (!DetailsFromTetrahedra(tetrahedra, details) || !start.FromDetails(details)) return nullptr;
   }
-  return SearchFrom(start, torusCount, kAtomMoveSearchLastRise).record;
+  return SearchFrom(start, torusCount, kAtomMoveSearchFreeRise).record;
 }

@@ -10,7 +10,11 @@
 // smaller and comes back down, so a breadth-first search over such paths,
 // bounded in height and in the number of triangulations it visits, meets a
 // triangulation whose signature is that of a record, mostly after a few dozen
-// signatures, at worst after a few thousand (about half a second).
+// signatures, nearly always within a few thousand (about half a second). A
+// few other minimal triangulations lie in a set that the moves within a rise
+// of three never leave and that holds no record; 4-4 moves at the third and
+// fourth rise leave it, after tens of thousands (seconds), which only the
+// search for a cusped piece spends.
 //
 // The search remembers how each triangulation was reached, so that the path
 // of moves to the record can be made again with the piece's boundary curves
@@ -34,30 +38,40 @@ class TTableRecord;
 // The rise above the smallest size met that the search allows, and the
 // number of distinct triangulations it may visit before it gives up.
 inline constexpr int kAtomMoveSearchRise = 2;
-// The largest rise of a search for a piece whose tori are all free (a
-// cusped manifold given by another triangulation): one that has met every
+// The largest rise of a widened search: one that has met every
 // triangulation within its rise before it spent its budget rises by one
-// more, up to this, and at this last rise makes 4-4 moves as well (which
-// pass one tetrahedron above it), with the larger budget. A piece with a
-// filled or glued torus (one of the many candidates a closed manifold's
-// recognition tries, most of them no atom) keeps the first rise, so that an
-// unnamed one costs no more than before.
+// more, up to this, and at this rise makes 4-4 moves as well (which pass one
+// tetrahedron above it), with the larger budget. A piece with a filled or
+// glued torus (one of the many candidates a closed manifold's recognition
+// tries, most of them no atom) keeps the first rise, so that an unnamed one
+// costs no more than before, unless its invariants point at a record: then
+// it rises to this.
 inline constexpr int kAtomMoveSearchLastRise = 3;
 inline constexpr int kAtomMoveSearchBudget = 4000;
 inline constexpr int kAtomMoveSearchWideBudget = 16000;
+// A piece whose tori are all free (the whole of a cusped input) rises once
+// more, to four, with 4-4 moves from the third rise on, and may visit this
+// many triangulations: some other minimal triangulations of census
+// manifolds lie in a set closed within a rise of three that holds no record,
+// and leave it only through 4-4 moves at the third or fourth rise (after
+// 20,000 to 60,000 triangulations, one to three seconds). A search that
+// fails so is not made again from any triangulation it met.
+inline constexpr int kAtomMoveSearchFreeRise = 4;
+inline constexpr int kAtomMoveSearchFreeBudget = 64000;
 // The most tetrahedra above the table's largest record (of the same number
 // of tori) that a triangulation may have for the search to start.
 inline constexpr int kAtomMoveSearchReach = 4;
 
 // The record (not a Next description) of the atom whose spine the given
 // connected special spine is, with torusCount boundary tori, found through
-// 2-3 and 3-2 moves; null when the search meets none within its bounds (the
-// spine's own signature is looked up first), and at once for a spine with
-// more than kAtomMoveSearchReach vertices above the table's largest record
-// of its number of tori. Answers are remembered per signature for the life
-// of the process. Polls the stop flag
-// (TComputationStopped). The spine is not changed; the work is done in a
-// scratch heap.
+// 2-3, 3-2 and 4-4 moves up to kAtomMoveSearchFreeRise; null when the search
+// meets none within its bounds (the spine's own signature is looked up
+// first), and at once for a spine with more than kAtomMoveSearchReach
+// vertices above the table's largest record of its number of tori, or one
+// whose triangulation a recent failed search met. Costs up to a few seconds
+// when it fails. Answers are remembered per signature for the life of the
+// process. Polls the stop flag (TComputationStopped). The spine is not
+// changed; the work is done in a scratch heap.
 const TTableRecord* FindAtomRecordByMoves(TSpine& spine, int torusCount);
 
 // The same search for a thickened piece whose tori carry coordinates (labels

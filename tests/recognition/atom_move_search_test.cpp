@@ -5,10 +5,13 @@
 // profile.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "recognition/atom_move_search.h"
+#include "presentations/triangulations/iso_signature_code.h"
+#include "presentations/triangulations/tetrahedra.h"
 #include "recognition/atom_table.h"
 #include "shell/document_commands.h"
 #include "shell/options.h"
@@ -91,6 +94,47 @@ TEST(AtomMoveSearch, OtherMinimalTriangulationsAreNamed) {
     ASSERT_EQ(r.outcome, TCommandOutcome::kDone) << r.shown;
     EXPECT_NE(r.shown.find(std::string("Manifold is\r\n\t") + c.name), std::string::npos) << r.shown;
     EXPECT_EQ(r.shown.find("Calculation of hyperbolic volume failed"), std::string::npos) << r.shown;
+  }
+}
+
+// The canonical signature of a signature's triangulation; "" when it does
+// not decode.
+std::string CanonicalOf(const std::string& signature) {
+  TTetrahedronList tetrahedra;
+  std::size_t position = 0;
+  if (DecodeIsoSignature(signature, tetrahedra, position) != TIsoSigError::kNone) return {};
+  return CanonicalIsoSignature(tetrahedra);
+}
+
+// Other minimal triangulations whose moves within a rise of three tetrahedra
+// close up in a set of 1,600 (v0181) and 18,000 (t00342) triangulations
+// without the census one: the 4-4 moves at the fourth rise (v0181) and at
+// the third (t00342) leave it. The record found is the census manifold's
+// own triangulation, and "Recognize" names it so.
+TEST(AtomMoveSearch, TriangulationsBeyondAClosedSetOfSmallerOnesAreNamed) {
+  const struct {
+    const char* signature;
+    const char* census;
+    const char* name;
+  } cases[] = {
+      {"hLAwMkbcbdffggxxjqwrhk", "v0181", "Manifold is\r\n\tQ7_182 ('v0181')\tH_1=Z\r\n"},
+      {"iLALLQcbcbegghhhhxwnannbn", "t00342", "Manifold is\r\n\tQ8_343 ('t00342')\tH_1=Z_3+Z\r\n"},
+  };
+  const std::vector<TCuspedCensusEntry> census = ReadCuspedCensus();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.signature);
+    const TTableRecord* record = FindAtomRecordByMovesFromSignature(c.signature, 1);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->CensusName(), c.census);
+    // The name stands for the census triangulation: the record's own is it.
+    const auto entry = std::find_if(census.begin(), census.end(),
+                                    [&](const TCuspedCensusEntry& m) { return m.name == c.census; });
+    ASSERT_NE(entry, census.end());
+    EXPECT_EQ(CanonicalOf(record->Signature()), CanonicalOf(entry->signature));
+    const TCommandResult r = RunCommandOnText(kRecognize, std::string(c.signature) + "\n", TOptionValues{});
+    ASSERT_EQ(r.outcome, TCommandOutcome::kDone) << r.shown;
+    EXPECT_NE(r.shown.find(c.name), std::string::npos) << r.shown;
+    EXPECT_EQ(r.shown.find("unrecognized"), std::string::npos) << r.shown;
   }
 }
 

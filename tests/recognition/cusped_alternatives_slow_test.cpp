@@ -1,7 +1,8 @@
 // Other minimal triangulations of cusped census manifolds: those joined to
-// the census triangulation only through triangulations four tetrahedra
-// larger by 2-3 and 3-2 moves (v0178, one cusp; v2890, two cusps), which the
-// move search reaches through 4-4 moves at its last rise, and a hundred
+// the census triangulation only through triangulations four or five
+// tetrahedra larger by 2-3 and 3-2 moves (v0178, one cusp; v2890, t09717,
+// t12697, two cusps), which the move search reaches through 4-4 moves at its
+// third or fourth rise, and a hundred
 // chosen at random; "Recognize" with the settings of a fresh profile names
 // every one by its record.
 #include <gtest/gtest.h>
@@ -27,6 +28,11 @@ TEST(CuspedAlternativesSlow, TriangulationsFarFromTheirRecordsAreNamed) {
   } cases[] = {
       {"hLAwAkbcbdffgghxwqwcaw", 1, "v0178", "Q7_179 ('v0178')\tH_1=Z\r\n"},
       {"hLLzQkcdceegggqsjawvjr", 2, "v2890", "Q7^2_83 ('v2890')"},
+      // Closed within a rise of three in 21,500 and 2,900 triangulations
+      // without the census one; found through 4-4 moves at the third rise
+      // (t09717, after 36,000) and at the fourth (t12697, after 50,000).
+      {"iLLPPPcacefefhhhjkqgvkjnb", 2, "t09717", "Q8^2_290 ('t09717')"},
+      {"iLLwMQcbeefefhhhhhqhqsnfw", 2, "t12697", "Q8^2_552 ('t12697')"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.signature);
