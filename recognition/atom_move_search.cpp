@@ -207,7 +207,10 @@ TAnswerMemo& Memo() {
 // recognition meets one cusped piece on many spines, each a triangulation
 // the first failed search has met already; a search from any of them would
 // walk the same set again and fail again, at the widest search's full cost.
-// Only the last few sets are kept, so that a series of unnamed pieces does
+// (Where the first search spent its budget before the set closed, another
+// start could reach a little further; a name missed that way is a piece
+// left unnamed, and repeating the whole search on every spine is not worth
+// it.) Only the last few sets are kept, so that a series of unnamed pieces does
 // not hoard them, and each as hashes of the signatures: a collision can
 // only skip a search, never name a piece.
 class TFailedSets {
