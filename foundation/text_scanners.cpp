@@ -101,3 +101,9 @@ int FindNamedInteger(int& result, const char* name, const char* text, int wholeT
   const char* end = at;
   return ParseInteger(result, end, at);
 }
+
+std::string_view TrimBlanks(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  return text;
+}

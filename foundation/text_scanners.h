@@ -6,9 +6,14 @@
 // (callers report the token); ParseIntegerChecked tells the two failures apart.
 #pragma once
 
+#include <string_view>
+
 // '0' to '9' only, whatever the locale (std::isdigit depends on it and takes
 // no plain char).
 inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The text without its leading and trailing spaces and tabs.
+std::string_view TrimBlanks(std::string_view text);
 
 // The text past its leading characters that are among the given ones.
 const char* SkipAny(const char* text, const char* characters);

@@ -35,21 +35,13 @@ std::string_view LineAt(std::string_view text, std::size_t at, std::size_t& next
   return text.substr(at, end - at);
 }
 
-std::string TrimBlanks(std::string_view s) {
-  std::size_t a = 0;
-  std::size_t b = s.size();
-  while (a < b && IsBlank(s[a])) ++a;
-  while (b > a && IsBlank(s[b - 1])) --b;
-  return std::string(s.substr(a, b - a));
-}
-
 // A header line "Keyword[=]value"; false when the keyword is not at `at`.
 bool ReadHeaderValue(std::string_view text, std::size_t& at, std::string_view keyword, std::string& value) {
   if (!StartsWith(text, at, keyword)) return false;
   std::size_t p = at + keyword.size();
   if (p < text.size() && text[p] == '=') ++p;
   std::size_t next = p;
-  value = TrimBlanks(LineAt(text, p, next));
+  value = std::string(TrimBlanks(LineAt(text, p, next)));
   at = next;
   return true;
 }
@@ -139,7 +131,7 @@ TSeriesHeader ReadTableHeader(std::string_view text) {
     } else if (StartsWith(text, at, "BinaryTable")) {
       // A misspelt header would otherwise be read as a file of the list.
       std::size_t next = at;
-      const std::string line = TrimBlanks(LineAt(text, at, next));
+      const std::string line(TrimBlanks(LineAt(text, at, next)));
       fail("Error : unknown header line '" + line.substr(0, line.find('=')) +
            "' (the header lines are BinaryTableLoad, BinaryTableSave and BinaryTableAutoSave)");
       at = next;

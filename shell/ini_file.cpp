@@ -1,5 +1,6 @@
 #include "shell/ini_file.h"
 
+#include "foundation/text_scanners.h"
 #include "shell/quoted_text.h"
 #include "shell/string_text.h"
 
@@ -7,12 +8,6 @@ namespace {
 
 constexpr int kMalformedLineText = 9130;
 constexpr int kStrayBracketText = 9142;
-
-std::string_view TrimBlanks(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return text;
-}
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <limits>
 
+#include "foundation/text_scanners.h"
 #include "shell/quoted_text.h"
 #include "shell/string_text.h"
 
@@ -88,12 +89,6 @@ constexpr std::array<TOptionKey, 30> kKeys = {{
     Wide("TMoveSearchPolyhedraLimit", &V::TMoveSearchPolyhedraLimit, kFull, 1,
          std::int64_t{1} << 62),
 }};
-
-std::string_view TrimBlanks(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return text;
-}
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <limits>
 
+#include "foundation/text_scanners.h"
 #include "shell/string_text.h"
 
 namespace {
@@ -22,12 +23,6 @@ std::int32_t Saturate(std::int64_t value) {
   if (value < kInt32Min) return static_cast<std::int32_t>(kInt32Min);
   if (value > kInt32Max) return static_cast<std::int32_t>(kInt32Max);
   return static_cast<std::int32_t>(value);
-}
-
-std::string_view TrimBlanks(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return text;
 }
 
 }  // namespace
