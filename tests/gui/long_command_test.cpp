@@ -449,11 +449,14 @@ TEST_F(RecognitionWindowTest, ProgressShowsInTheStatusBarAndEscKeepsWhatWasFound
   QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
   QCoreApplication::sendEvent(view, &escape);
   ASSERT_TRUE(WaitUntil([&] { return !frame_->IsComputing(); }, 5000));
-  QCoreApplication::processEvents();
+  // The final report reaches the view through the event queue, which on a
+  // loaded machine may take more than one turn after the command has ended:
+  // the table shown so far stays until then.
+  EXPECT_TRUE(WaitUntil([&] { return view->toPlainText().contains(QStringLiteral("Search stopped")); }, 5000))
+      << view->toPlainText().toStdString();
   // A stopped recognition keeps what it found: the answer, then the line
   // that says the search was stopped; the document itself is unchanged.
   EXPECT_TRUE(view->toPlainText().contains(QStringLiteral("Dehn filling"))) << view->toPlainText().toStdString();
-  EXPECT_TRUE(view->toPlainText().contains(QStringLiteral("Search stopped"))) << view->toPlainText().toStdString();
   EXPECT_FALSE(view->toPlainText().contains(QStringLiteral("To stop recognition"))) << view->toPlainText().toStdString();
   EXPECT_TRUE(view->Core().InformationMode());
   EXPECT_FALSE(view->document()->isModified()) << "the title gains no '*'";
