@@ -304,8 +304,17 @@ int TObjectList::IndexOf(const TObjectHeader* element) const { return IndexOfVal
 
 int TObjectList::IndexOfValue(TListSlot value) const {
   if (body_ == nullptr) return -1;
-  for (std::uint32_t i = body_->count; i > 0; --i)
-    if (body_->At(i - 1) == value) return static_cast<int>(i - 1);
+  const TObjectListBody* body = body_;
+  if (body->split == 0) {
+    // One stretch (nearly every list): a plain scan of the slots, with the
+    // layout looked at once rather than for every element.
+    const TListSlot* slots = body->Slots();
+    for (std::uint32_t i = body->count; i > 0; --i)
+      if (slots[i - 1] == value) return static_cast<int>(i - 1);
+    return -1;
+  }
+  for (std::uint32_t i = body->count; i > 0; --i)
+    if (body->At(i - 1) == value) return static_cast<int>(i - 1);
   return -1;
 }
 
@@ -330,7 +339,9 @@ void TObjectList::GrowForOneMore() {
 }
 
 int TObjectList::Append(TObjectHeader* element) {
-  GrowForOneMore();
+  // A body in one stretch with a free slot needs nothing from the growth
+  // path; most appends are of this kind.
+  if (body_ == nullptr || body_->split != 0 || body_->count >= body_->capacity) GrowForOneMore();
   body_->Slots()[body_->count++] = AsSlot(element);
   if (body_->mode == 0) ObjectAddRef(element);
   return 1;
@@ -338,7 +349,7 @@ int TObjectList::Append(TObjectHeader* element) {
 
 int TObjectList::AppendValue(TListSlot value) {
   if (body_ == nullptr || body_->mode == 0) return 0;  // plain lists are made weak first
-  GrowForOneMore();
+  if (body_->split != 0 || body_->count >= body_->capacity) GrowForOneMore();
   body_->Slots()[body_->count++] = value;
   return 1;
 }
