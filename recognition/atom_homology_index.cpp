@@ -8,6 +8,7 @@
 #include "presentations/triangulations/tetrahedra.h"
 #include "recognition/atom_homology.h"
 #include "recognition/atom_table.h"
+#include "recognition/table_checksum.h"
 
 namespace {
 
@@ -34,18 +35,15 @@ std::string_view NextIndexLine(std::string_view text, std::size_t& at) {
 }  // namespace
 
 std::uint64_t AtomTableSignatureHash(const TAtomTable& table) {
-  std::uint64_t hash = 14695981039346656037ULL;
-  auto mix = [&hash](unsigned char byte) {
-    hash ^= byte;
-    hash *= 1099511628211ULL;
-  };
+  // Each record as its number of tori (one byte), its signature and a line end.
+  std::string bytes;
   for (int i = 0; i < table.Count(); ++i) {
     const TTableRecord* record = table.Record(i);
-    mix(static_cast<unsigned char>(record->GetTorusCount()));
-    for (const char c : record->Signature()) mix(static_cast<unsigned char>(c));
-    mix('\n');
+    bytes += static_cast<char>(static_cast<unsigned char>(record->GetTorusCount()));
+    bytes += record->Signature();
+    bytes += '\n';
   }
-  return hash;
+  return Fnv1a64(bytes);
 }
 
 std::vector<std::string> ComputeAtomTableHomologies(const TAtomTable& table) {
