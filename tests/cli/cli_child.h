@@ -125,6 +125,13 @@ class TChild {
 
   int Status() const { return *status_; }
   std::string Out() const { return ReadFile(out_); }
+  // Whether the child has begun to write its standard output (the command
+  // line writes a report only once its command is done).
+  bool HasWrittenOutput() const {
+    std::error_code error;
+    const auto size = fs::file_size(out_, error);
+    return !error && size > 0;
+  }
   std::string Err() const { return ReadFile(err_); }
 
  private:

@@ -121,13 +121,17 @@ inline void ExpectStopsPromptly(const fs::path& folder, const std::string& comma
     EXPECT_LE(WEXITSTATUS(child.Status()), 2) << child.Err();
     return;
   }
+  // A report already on its way was finished before the signal came (a
+  // large one takes a while to write, and longer under the sanitizers).
+  const bool answering = child.HasWrittenOutput();
   child.Interrupt();
   const auto took = child.WaitForEnd();
   ASSERT_TRUE(WIFEXITED(child.Status())) << "killed after " << Milliseconds(kGiveUp) << " ms without stopping";
   EXPECT_LT(Milliseconds(took), Milliseconds(kSweepStopLimit)) << "stopped " << Milliseconds(took) << " ms after Ctrl+C";
   // A command that was writing its whole answer as the signal came ends
   // with its own status a moment later: it was done, not deaf to the stop.
-  if (WEXITSTATUS(child.Status()) <= 2 && Milliseconds(took) < Milliseconds(kSweepFinishingTime) &&
+  if (WEXITSTATUS(child.Status()) <= 2 &&
+      (answering || Milliseconds(took) < Milliseconds(kSweepFinishingTime)) &&
       child.Err().find("stopped\n") == std::string::npos)
     return;
   EXPECT_EQ(WEXITSTATUS(child.Status()), 130) << child.Err();
