@@ -33,7 +33,6 @@
 #include "app/gui/text_view_widget.h"
 #include "foundation/message_box.h"
 #include "foundation/stop_poll.h"
-#include "recognition/result_table.h"
 #include "shell/document_commands.h"
 #include "shell/task_bodies.h"
 
@@ -388,6 +387,7 @@ namespace {
 // without a time limit.
 const char kLongRecognitionText[] = "uLLPvwwLMAPPMQcccffhknopmoqrqrsptsttajmajacjasfaiuxmpcnbr\n";
 constexpr int kDisplayHyperbolicAtoms = 69;
+constexpr int kTryToFindAllPresentations = 50;
 constexpr int kMakeCellReductions = 53;
 
 class RecognitionWindowTest : public ::testing::Test {
@@ -420,16 +420,16 @@ TEST_F(RecognitionWindowTest, ProgressShowsInTheStatusBarAndEscKeepsWhatWasFound
   Build(2);
   // The search must still run when its first presentation shows, to be
   // stopped: with a time limit it may end first on a loaded machine, and a
-  // search for the main presentation settles for the filling it finds.
+  // search for the main presentation (F5, whatever the series' recognition
+  // mode) settles for the filling it finds once its volume is known.
   app_->Options().MaxAllVariantsTime = 0;
-  app_->Options().EnumerationOfManifoldsRecognitionMode = kModeAllPresentations;
   TTextViewWidget* view = frame_->NewDocument();
   view->setPlainText(QString::fromUtf8(kLongRecognitionText));
   view->document()->setModified(false);
   QStringList messages;
   QObject::connect(frame_->statusBar(), &QStatusBar::messageChanged,
                    [&messages](const QString& text) { messages << text; });
-  frame_->MenuAction(kRecognizeCommand)->trigger();
+  frame_->MenuAction(kTryToFindAllPresentations)->trigger();
   ASSERT_TRUE(frame_->IsComputing());
   // The search reports its presentations, variants and levels as it goes; a
   // presentation found shows the table so far without taking the status
@@ -440,7 +440,8 @@ TEST_F(RecognitionWindowTest, ProgressShowsInTheStatusBarAndEscKeepsWhatWasFound
       },
       60000))
       << messages.join(QStringLiteral(" | ")).toStdString();
-  ASSERT_TRUE(frame_->IsComputing()) << "the recognition should run until stopped";
+  ASSERT_TRUE(frame_->IsComputing()) << "the recognition should run until stopped\n"
+                                     << view->toPlainText().toStdString();
   // The first presentation can be found before the first progress line is
   // posted (progress is throttled), so the line may come a moment later.
   EXPECT_TRUE(WaitUntil(
