@@ -300,6 +300,24 @@ int TCell::CutAtPassage(TObjectHeader* cell, int i, int reverse) {
   return 1;
 }
 
+void TCell::CutWholeWord(TObjectHeader* cell) {
+  TCell* c = Of(cell);
+  if (c == nullptr || c->type != 1) return;
+  THandle keepCell(cell);
+  // The index would only follow cuts of a word that is going altogether.
+  DropCellPassageIndex(c);
+  // A cut at the last passage moves nothing else of the word, so the word
+  // after each step is the one CutAtPassage leaves.
+  for (int last = c->boundaryEdges.Count() - 1; last >= 0; --last) {
+    THandle edge(EdgeOf(c, last));
+    c->boundaryEdges.RemoveAt(last);
+    c->directions.RemoveAt(last);
+    if (last == 0) c->type = 0;
+    TEdge::RemoveCell(edge, cell);
+    DropEdgeIfUnused(edge);
+  }
+}
+
 void TCell::ReleaseWordForTeardown(TObjectHeader* cell) {
   TCell* c = Of(cell);
   if (c == nullptr || c->type != 1) return;

@@ -104,6 +104,12 @@ struct TCell : TObjectHeader {
   // (reverse 1). The edge of passage i loses the cell and, left without cells,
   // leaves the complex. An emptied cell becomes type 0. 1, or 0 out of range.
   static int CutAtPassage(TObjectHeader* cell, int i, int reverse);
+  // CutAtPassage at the last passage (reverse 0) until the word is empty, in
+  // one call: the same passages leave in the same order, each edge left
+  // without cells leaving the complex as it goes, without the bookkeeping a
+  // single cut needs to keep the rest of the word usable. The cell becomes
+  // type 0. Linear in the length; nothing for a cell of another type.
+  static void CutWholeWord(TObjectHeader* cell);
   // Empties the word of a cell that is about to go with its whole complex:
   // passages leave from the end and the edges stay registered (the teardown
   // releases them next), so a long word goes in linear time.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "foundation/checked_int64.h"
@@ -442,5 +443,71 @@ TEST(Vertex, VerticesThatAreNotSpecialFailAndLeaveTheOutputAlone) {
     int out[6] = {7, 7, 7, 7, 7, 7};
     EXPECT_FALSE(TVertex::HasSpecialNeighbourhood(v, out)) << c.name;
     EXPECT_TRUE(std::all_of(out, out + 6, [](int x) { return x == 7; })) << c.name;
+  }
+}
+
+namespace {
+
+// The complex as text: every object in its manager's order with its name,
+// an edge with its ends and its cells in list order, a vertex with its edge
+// ends in order, a cell with its type and word.
+std::string IncidenceText(TComplex& complex) {
+  std::string text;
+  const TObjectManager& objects = complex.Objects();
+  for (int i = 0; i < objects.Count(); ++i) {
+    const TObjectHeader* object = objects.At(i);
+    text += std::string(ObjectDisplayName(object)) + ":";
+    if (const TEdge* e = TEdge::Of(object)) {
+      text += std::string(" ") + ObjectDisplayName(e->end1.Object()) + " " + ObjectDisplayName(e->end2.Object()) + " |";
+      for (int k = 0; k < e->cellList.Count(); ++k) text += std::string(" ") + ObjectDisplayName(e->cellList.At(k));
+    } else if (const TVertex* v = TVertex::Of(object)) {
+      for (int k = 0; k < v->edgeList.Count(); ++k) text += std::string(" ") + ObjectDisplayName(v->edgeList.At(k));
+    } else if (TCell::Of(object) != nullptr) {
+      text += " type " + std::to_string(TCell::Type(object)) + " |";
+      for (int x : SignedWord(object)) text += " " + std::to_string(x);
+    }
+    text += "\n";
+  }
+  return text;
+}
+
+}  // namespace
+
+// Cutting a whole word at once leaves every list as the cuts at its last
+// passage, one by one, leave it: the same edges go (those only this cell
+// passed, and the vertices they orphan), the others lose exactly this
+// cell's entries, in the same order.
+TEST(Cell, CuttingTheWholeWordAtOnceEqualsCuttingItsLastPassageAgainAndAgain) {
+  std::vector<int> longWord;
+  for (int k = 0; k < 80; ++k) longWord.push_back(k % 2 == 0 ? 1 : 2);  // indexed (64 or more)
+  const struct {
+    const char* name;
+    std::vector<std::vector<int>> words;
+    int cut;  // the cell cut
+  } cases[] = {
+      {"the sphere spine's long cell", kSphereSpine, 1},
+      {"a cell whose edges all go", {{1, 2, 3}, {4}}, 0},
+      {"a cell sharing edges with cells before and after it", {{1, 2}, {2, -1, 3, 3, -2}, {3, 1}}, 1},
+      {"a long word of two edges, one also elsewhere", {longWord, {2, 2, 2}}, 0},
+  };
+  for (const auto& c : cases) {
+    TScopedModelHeap heap;
+    TComplex oneByOne;
+    TComplex atOnce;
+    TBuiltComplex a = BuildComplexFromWords(oneByOne, c.words);
+    TBuiltComplex b = BuildComplexFromWords(atOnce, c.words);
+    ASSERT_EQ(IncidenceText(oneByOne), IncidenceText(atOnce)) << c.name;
+    const THandle& first = a.cells[static_cast<std::size_t>(c.cut)];
+    const THandle& second = b.cells[static_cast<std::size_t>(c.cut)];
+    // A look-up builds the long word's passage index, which the cuts must not trip over.
+    EXPECT_GE(TCell::FindPassage(first, a.edges[0], -1, 0), 0) << c.name;
+    EXPECT_GE(TCell::FindPassage(second, b.edges[0], -1, 0), 0) << c.name;
+    while (TCell::BoundaryLength(first) > 0) ASSERT_EQ(TCell::CutAtPassage(first, TCell::BoundaryLength(first) - 1, 0), 1);
+    TCell::CutWholeWord(second);
+    EXPECT_EQ(TCell::Type(second), 0) << c.name;
+    EXPECT_EQ(IncidenceText(oneByOne), IncidenceText(atOnce)) << c.name;
+    EXPECT_EQ(oneByOne.RemoveCell(first), 1) << c.name;
+    EXPECT_EQ(atOnce.RemoveCell(second), 1) << c.name;
+    EXPECT_EQ(IncidenceText(oneByOne), IncidenceText(atOnce)) << c.name;
   }
 }
