@@ -73,9 +73,11 @@ int TVertex::DetachEdge(TObjectHeader* vertex, TObjectHeader* edge) {
   TVertex* v = Of(vertex);
   const TEdge* e = TEdge::Of(edge);
   if (SuspendVertexBookkeeping != 0 || v == nullptr || e == nullptr) return 0;
-  if (!v->edgeList.Contains(edge)) return 0;
+  // One search: the last occurrence is both the test and the one removed.
+  const int position = v->edgeList.IndexOf(edge);
+  if (position < 0) return 0;
   THandle keep(edge);
-  v->edgeList.Remove(edge);
+  v->edgeList.RemoveAt(position);
   for (int i = 0; i < e->cellList.Count(); ++i) v->cellList.Remove(e->cellList.At(i));
   return 1;
 }

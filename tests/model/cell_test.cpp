@@ -450,7 +450,7 @@ namespace {
 
 // The complex as text: every object in its manager's order with its name,
 // an edge with its ends and its cells in list order, a vertex with its edge
-// ends in order, a cell with its type and word.
+// ends and the cells around it in order, a cell with its type and word.
 std::string IncidenceText(TComplex& complex) {
   std::string text;
   const TObjectManager& objects = complex.Objects();
@@ -462,6 +462,8 @@ std::string IncidenceText(TComplex& complex) {
       for (int k = 0; k < e->cellList.Count(); ++k) text += std::string(" ") + ObjectDisplayName(e->cellList.At(k));
     } else if (const TVertex* v = TVertex::Of(object)) {
       for (int k = 0; k < v->edgeList.Count(); ++k) text += std::string(" ") + ObjectDisplayName(v->edgeList.At(k));
+      text += " |";
+      for (int k = 0; k < v->cellList.Count(); ++k) text += std::string(" ") + ObjectDisplayName(v->cellList.At(k));
     } else if (TCell::Of(object) != nullptr) {
       text += " type " + std::to_string(TCell::Type(object)) + " |";
       for (int x : SignedWord(object)) text += " " + std::to_string(x);
