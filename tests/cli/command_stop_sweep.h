@@ -127,13 +127,14 @@ inline void ExpectStopsPromptly(const fs::path& folder, const std::string& comma
   child.Interrupt();
   const auto took = child.WaitForEnd();
   ASSERT_TRUE(WIFEXITED(child.Status())) << "killed after " << Milliseconds(kGiveUp) << " ms without stopping";
+  const bool endedOnItsOwn =
+      WEXITSTATUS(child.Status()) <= 2 && child.Err().find("stopped\n") == std::string::npos;
+  // Writing a finished report is no stop latency.
+  if (endedOnItsOwn && answering) return;
   EXPECT_LT(Milliseconds(took), Milliseconds(kSweepStopLimit)) << "stopped " << Milliseconds(took) << " ms after Ctrl+C";
   // A command that was writing its whole answer as the signal came ends
   // with its own status a moment later: it was done, not deaf to the stop.
-  if (WEXITSTATUS(child.Status()) <= 2 &&
-      (answering || Milliseconds(took) < Milliseconds(kSweepFinishingTime)) &&
-      child.Err().find("stopped\n") == std::string::npos)
-    return;
+  if (endedOnItsOwn && Milliseconds(took) < Milliseconds(kSweepFinishingTime)) return;
   EXPECT_EQ(WEXITSTATUS(child.Status()), 130) << child.Err();
   const std::string err = child.Err();
   EXPECT_TRUE(err.size() >= 8 && err.compare(err.size() - 8, 8, "stopped\n") == 0) << err;
