@@ -9,8 +9,6 @@
 #include "presentations/triangulations/iso_sig_alphabet.h"
 #include "presentations/triangulations/iso_signature_code.h"
 
-namespace {
-
 // The 24 vertex maps as their lexicographic indices, with composition,
 // inverse and images tabulated, so that a walk step is a few lookups; and
 // the first kinds character of every face pattern of a start tetrahedron.
@@ -24,7 +22,7 @@ namespace {
 // is glued to a face of t with a smaller label. When t is not the whole
 // triangulation at most one pair of its faces is glued together, so its
 // faces make at least three steps: the first kinds character.
-struct TCanoniserTables {
+struct TIsoSignatureCanoniser::TTables {
   std::uint8_t compose[kVertexMapCount][kVertexMapCount]{};  // index of a o b
   std::uint8_t inverse[kVertexMapCount]{};
   std::uint8_t image[kVertexMapCount][4]{};
@@ -33,7 +31,7 @@ struct TCanoniserTables {
   std::uint8_t leastFirst[4096]{};     // pattern -> least first kinds character
   std::uint32_t leastLabellings[4096]{};  // pattern -> labellings that give it
 
-  TCanoniserTables() {
+  TTables() {
     for (int a = 0; a < kVertexMapCount; ++a) {
       const TVertexMap ma = VertexMapFromIndex(a);
       inverse[a] = static_cast<std::uint8_t>(VertexMapIndex(InverseVertexMap(ma)));
@@ -90,12 +88,12 @@ struct TCanoniserTables {
   }
 };
 
-const TCanoniserTables& CanoniserTables() {
-  static const TCanoniserTables tables;
+const TIsoSignatureCanoniser::TTables& TIsoSignatureCanoniser::Tables() {
+  static const TTables tables;
   return tables;
 }
 
-}  // namespace
+TIsoSignatureCanoniser::TIsoSignatureCanoniser() : tables_(&Tables()) {}
 
 void TIsoSignatureCanoniser::Reset(int n) {
   n_ = n < 0 ? 0 : n;
@@ -132,7 +130,7 @@ void TIsoSignatureCanoniser::SetFace(int t, int f, int neighbour, const TVertexM
   neighbour_[at] = neighbour < 0 ? -1 : neighbour;
   map_[at] = gluing;
   const bool small = gluing[0] < 4 && gluing[1] < 4 && gluing[2] < 4 && gluing[3] < 4;
-  gluing_[at] = small ? CanoniserTables().indexOfImages[(gluing[0] << 6) | (gluing[1] << 4) | (gluing[2] << 2) | gluing[3]]
+  gluing_[at] = small ? tables_->indexOfImages[(gluing[0] << 6) | (gluing[1] << 4) | (gluing[2] << 2) | gluing[3]]
                       : std::int8_t{-1};
 }
 
@@ -145,7 +143,7 @@ void TIsoSignatureCanoniser::Load(const TTetrahedronList& tetrahedra) {
 }
 
 bool TIsoSignatureCanoniser::IsConsistent() const {
-  const TCanoniserTables& tables = CanoniserTables();
+  const TTables& tables = *tables_;
   for (int t = 0; t < n_; ++t) {
     for (int f = 0; f < 4; ++f) {
       const std::size_t at = 4 * static_cast<std::size_t>(t) + static_cast<std::size_t>(f);
@@ -176,101 +174,167 @@ TTetrahedronList TIsoSignatureCanoniser::AsList() const {
 }
 
 bool TIsoSignatureCanoniser::Walk(int start, int labelling, std::string& best) {
-  const TCanoniserTables& tables = CanoniserTables();
   if (++epoch_ == 0) {
     std::fill(stamp_.begin(), stamp_.end(), 0U);
     epoch_ = 1;
   }
+  // Everything the loop reads is held in locals: the characters it writes
+  // could otherwise alias any member, and every member would be read again
+  // after each one.
+  const TTables& tables = *tables_;
   const std::uint32_t epoch = epoch_;
   std::uint32_t* const stamp = stamp_.data();
   std::int32_t* const number = number_.data();
   std::uint8_t* const label = label_.data();
   std::int32_t* const order = order_.data();
+  std::int32_t* const destinations = destinations_.data();
+  std::uint8_t* const maps = maps_.data();
+  const std::int32_t* const neighbour = neighbour_.data();
+  const std::int8_t* const gluing = gluing_.data();
+  char* const out = text_.data();
+  const unsigned char* const least = reinterpret_cast<const unsigned char*>(best.data());
+  const std::size_t leastSize = best.size();
   stamp[start] = epoch;
   number[start] = 0;
   label[start] = static_cast<std::uint8_t>(labelling);
   order[0] = start;
   int reachedCount = 1;
   int reachedSteps = 0;
-  // Against best: 0 tied so far, -1 already less.
-  int state = best.empty() ? -1 : 0;
-  char* const out = text_.data();
+  // Against best: true while tied so far, false once less (or no best).
+  bool tied = leastSize != 0;
   std::size_t position = headerSize_;
   int packed = 0;
   int slot = 0;
 
-  // Writes one kinds character; false when the text is now greater.
-  auto emit = [&](char c) {
-    out[position] = c;
-    if (state == 0) {
-      if (position >= best.size()) return false;  // best is a proper prefix
-      const char b = best[position];
-      if (static_cast<unsigned char>(c) > static_cast<unsigned char>(b)) return false;
-      if (c != b) state = -1;
-    }
-    ++position;
-    return true;
-  };
-
   for (int k = 0; k < reachedCount; ++k) {
     const int place = order[k];
     const std::uint8_t own = label[place];
-    const std::uint8_t unlabel = tables.inverse[own];
-    const std::int32_t* const neighbours = neighbour_.data() + 4 * static_cast<std::size_t>(place);
-    const std::int8_t* const gluings = gluing_.data() + 4 * static_cast<std::size_t>(place);
+    const std::uint8_t* const faces = tables.image[tables.inverse[own]];
+    const std::uint8_t back = tables.inverse[own];
+    const std::int32_t* const neighbours = neighbour + 4 * place;
+    const std::int8_t* const gluings = gluing + 4 * place;
     for (int l = 0; l < 4; ++l) {
-      const int face = tables.image[unlabel][l];
+      const int face = faces[l];
       const int other = neighbours[face];
       int kind = 0;
       if (other >= 0) {
-        const std::uint8_t gluing = static_cast<std::uint8_t>(gluings[face]);
+        const std::uint8_t map = static_cast<std::uint8_t>(gluings[face]);
         if (stamp[other] != epoch) {
           // The new tetrahedron is labelled so that the gluing reads as the
           // identity.
           stamp[other] = epoch;
           number[other] = reachedCount;
           order[reachedCount++] = other;
-          label[other] = tables.compose[own][tables.inverse[gluing]];
+          label[other] = tables.compose[own][tables.inverse[map]];
           kind = 1;
         } else {
           const int m = number[other];
           if (m < k) continue;  // met from the other side
-          const std::uint8_t q = tables.compose[tables.compose[label[other]][gluing]][unlabel];
+          const std::uint8_t q = tables.compose[tables.compose[label[other]][map]][back];
           if (m == k && tables.image[q][l] < l) continue;
-          destinations_[static_cast<std::size_t>(reachedSteps)] = m;
-          maps_[static_cast<std::size_t>(reachedSteps)] = q;
+          destinations[reachedSteps] = m;
+          maps[reachedSteps] = q;
           ++reachedSteps;
           kind = 2;
         }
       }
       packed |= kind << (2 * slot);
       if (++slot == 3) {
-        if (!emit(tables.digit[packed])) return false;
+        const unsigned char c = static_cast<unsigned char>(tables.digit[packed]);
+        out[position] = static_cast<char>(c);
+        if (tied) {
+          if (position >= leastSize || c > least[position]) return false;
+          tied = c == least[position];
+        }
+        ++position;
         packed = 0;
         slot = 0;
       }
     }
   }
-  if (slot > 0 && !emit(tables.digit[packed])) return false;
+  if (slot > 0) {
+    const unsigned char c = static_cast<unsigned char>(tables.digit[packed]);
+    out[position] = static_cast<char>(c);
+    if (tied) {
+      if (position >= leastSize || c > least[position]) return false;
+      tied = c == least[position];
+    }
+    ++position;
+  }
   if (reachedCount != n_) {
     reachedAll_ = false;
     return false;
   }
   const std::size_t kindsEnd = position;
   for (int r = 0; r < reachedSteps; ++r) {
-    std::uint32_t value = static_cast<std::uint32_t>(destinations_[static_cast<std::size_t>(r)]);
+    std::uint32_t value = static_cast<std::uint32_t>(destinations[r]);
     for (int d = 0; d < digits_; ++d) {
       out[position++] = tables.digit[value & 63U];
       value >>= 6;
     }
   }
-  for (int r = 0; r < reachedSteps; ++r) out[position++] = tables.digit[maps_[static_cast<std::size_t>(r)]];
+  for (int r = 0; r < reachedSteps; ++r) out[position++] = tables.digit[maps[r]];
   const std::string_view text(out, position);
-  if (state == 0 && text.substr(kindsEnd).compare(std::string_view(best).substr(std::min(kindsEnd, best.size()))) >= 0) {
+  if (tied && text.substr(kindsEnd).compare(std::string_view(best).substr(std::min(kindsEnd, leastSize))) >= 0) {
     return false;
   }
   best.assign(text);
   return true;
+}
+
+// The second kinds character of a start whose tetrahedron t is glued to
+// itself nowhere: the kind of t's fourth face, then the first two steps of
+// tetrahedron 1, the neighbour across t's face labelled 0 (its own face 0,
+// glued back to t, and any other face glued to t were met from t's side).
+// -1 when tetrahedron 1 makes fewer than two steps, or t is glued to
+// itself.
+int TIsoSignatureCanoniser::SecondCharacter(std::uint32_t start) const {
+  const TTables& tables = *tables_;
+  const int t = static_cast<int>(start / 32U);
+  const int labelling = static_cast<int>(start % 32U);
+  const std::int32_t* const around = neighbour_.data() + 4 * t;
+  if (around[0] == t || around[1] == t || around[2] == t || around[3] == t) return -1;
+  const std::uint8_t* const faces = tables.image[tables.inverse[labelling]];
+  const int last = around[faces[3]];
+  int packed = last == around[faces[0]] || last == around[faces[1]] || last == around[faces[2]] ? 2 : 1;
+  const int u = around[faces[0]];
+  const std::uint8_t own = tables.compose[labelling][tables.inverse[gluing_[4 * static_cast<std::size_t>(t) + faces[0]]]];
+  const std::uint8_t* const uFaces = tables.image[tables.inverse[own]];
+  const std::int32_t* const uAround = neighbour_.data() + 4 * u;
+  const std::int8_t* const uGluings = gluing_.data() + 4 * u;
+  int made = 0;
+  int fresh = -1;  // a tetrahedron first met from u
+  for (int l = 0; l < 4 && made < 2; ++l) {
+    const int face = uFaces[l];
+    const int v = uAround[face];
+    if (v == t) continue;
+    int kind = 2;
+    if (v == u) {
+      if (tables.image[own][tables.image[static_cast<std::uint8_t>(uGluings[face])][face]] < l) continue;
+    } else if (v != around[0] && v != around[1] && v != around[2] && v != around[3] && v != fresh) {
+      kind = 1;
+      fresh = v;
+    }
+    packed |= kind << (2 * ++made);
+  }
+  if (made < 2) return -1;
+  return static_cast<unsigned char>(tables.digit[packed]);
+}
+
+void TIsoSignatureCanoniser::KeepLeastSecondCharacter() {
+  // A start whose second character is larger than another's cannot give
+  // the least text; one whose character is not read here is kept.
+  int least = 256;
+  seconds_.resize(starts_.size());
+  for (std::size_t i = 0; i < starts_.size(); ++i) {
+    seconds_[i] = static_cast<std::int16_t>(SecondCharacter(starts_[i]));
+    if (seconds_[i] >= 0) least = std::min<int>(least, seconds_[i]);
+  }
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < starts_.size(); ++i) {
+    if (seconds_[i] < 0 || seconds_[i] == least) starts_[kept++] = starts_[i];
+  }
+  starts_.resize(kept);
 }
 
 bool TIsoSignatureCanoniser::Compute(std::string& signature) {
@@ -282,7 +346,7 @@ bool TIsoSignatureCanoniser::Compute(std::string& signature) {
     signature = CanonicalIsoSignatureByFullWalks(AsList());
     return !signature.empty();
   }
-  const TCanoniserTables& tables = CanoniserTables();
+  const TTables& tables = *tables_;
   // The candidate starts: every one, or on a closed triangulation of more
   // than one tetrahedron those whose first kinds character is the least.
   starts_.clear();
@@ -325,6 +389,7 @@ bool TIsoSignatureCanoniser::Compute(std::string& signature) {
       }
     }
   }
+  if (closed && n_ >= 3 && starts_.size() > 1) KeepLeastSecondCharacter();
   reachedAll_ = true;
   // As in the full walks, the stop flag is read once a million tetrahedra
   // could have been walked (each walk counted whole, though most stop early).

@@ -31,6 +31,7 @@
 
 class TIsoSignatureCanoniser {
  public:
+  TIsoSignatureCanoniser();
   // Prepares n tetrahedra (n >= 0) with every face unglued.
   void Reset(int n);
   // Records that face f of tetrahedron t is glued to the tetrahedron at
@@ -58,11 +59,18 @@ class TIsoSignatureCanoniser {
   bool IsConsistent() const;
 
  private:
+  struct TTables;
+  static const TTables& Tables();
   // Walks from (start, labelling) and replaces best by the walk's text when
   // that is less (or best is empty); true when replaced.
   bool Walk(int start, int labelling, std::string& best);
   TTetrahedronList AsList() const;
+  int SecondCharacter(std::uint32_t start) const;
+  // Keeps of the candidate starts those whose second kinds character is
+  // least, when every one's can be read off its first two tetrahedra.
+  void KeepLeastSecondCharacter();
 
+  const TTables* tables_;
   int n_ = 0;
   int digits_ = 1;
   std::size_t headerSize_ = 0;
@@ -82,5 +90,6 @@ class TIsoSignatureCanoniser {
   std::vector<std::int32_t> destinations_;
   std::vector<std::uint8_t> maps_;
   std::vector<std::uint32_t> starts_;  // candidate starts, 32 place + labelling
+  std::vector<std::int16_t> seconds_;  // their second kinds characters; -1 unread
   std::string text_;
 };

@@ -6,6 +6,7 @@
 #include <numeric>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "presentations/triangulations/iso_sig_alphabet.h"
@@ -112,6 +113,57 @@ TTetrahedronList RandomlyRenumbered(const TTetrahedronList& tetrahedra, std::mt1
   return result;
 }
 
+// A random vertex map taking face `from` to face `to`.
+TVertexMap RandomMapTaking(int from, int to, std::mt19937& random) {
+  std::vector<TVertexMap> maps;
+  for (int index = 0; index < kVertexMapCount; ++index) {
+    const TVertexMap map = VertexMapFromIndex(index);
+    if (map[static_cast<std::size_t>(from)] == to) maps.push_back(map);
+  }
+  return maps[random() % maps.size()];
+}
+
+// Whether no tetrahedron has two faces glued to one other tetrahedron.
+bool NeighboursAreDistinct(const TTetrahedronList& tetrahedra) {
+  for (int t = 0; t < tetrahedra.Count(); ++t) {
+    const TTetrahedron& here = tetrahedra.At(t);
+    for (int f = 0; f < 4; ++f) {
+      for (int g = 0; g < f; ++g) {
+        if (here.neighbour[f] != t && here.neighbour[f] == here.neighbour[g]) return false;
+      }
+    }
+  }
+  return true;
+}
+
+// A closed connected triangulation in which about half the tetrahedra have
+// two faces glued together (as at the core of a layered solid torus), the
+// rest paired at random: starts next to such a tetrahedron meet it early.
+// With distinct, no tetrahedron is glued twice to one other (drawn again
+// until so), which leaves the folded ones the least first steps.
+TTetrahedronList FoldedTriangulation(int n, bool distinct, std::mt19937& random) {
+  for (;;) {
+    TTetrahedronList tetrahedra;
+    tetrahedra.Reset(n);
+    for (int t = 0; t < n; ++t) {
+      if (random() % 2 == 0) tetrahedra.Glue(t, 2, t, RandomMapTaking(2, 3, random));
+    }
+    for (int t = 1; t < n; ++t) tetrahedra.Glue(t - 1, 0, t, RandomMapTaking(0, 1, random));
+    std::vector<std::pair<int, int>> free;
+    for (int t = 0; t < n; ++t) {
+      for (int f = 0; f < 4; ++f) {
+        if (!tetrahedra.IsGlued(t, f)) free.emplace_back(t, f);
+      }
+    }
+    std::shuffle(free.begin(), free.end(), random);
+    for (std::size_t i = 0; i + 1 < free.size(); i += 2) {
+      tetrahedra.Glue(free[i].first, free[i].second, free[i + 1].first,
+                      RandomMapTaking(free[i].second, free[i + 1].second, random));
+    }
+    if (!distinct || NeighboursAreDistinct(tetrahedra)) return tetrahedra;
+  }
+}
+
 TTetrahedronList DecodedWord(const std::string& word) {
   TTetrahedronList tetrahedra;
   std::size_t position = 0;
@@ -161,9 +213,10 @@ TEST(IsoSignatureCanoniser, RenumberedCensusTriangulationsGiveTheirPublishedSign
 }
 
 // Triangulations grown from census ones by random 2-3 and 3-2 moves (to
-// sizes past 62, where the size takes more characters), random gluings, and
-// random gluings with faces left open or in two pieces: the canonical
-// signature is the plain one.
+// sizes past 62, where the size takes more characters), random gluings,
+// random gluings with many tetrahedra folded onto themselves, and random
+// gluings with faces left open or in two pieces: the canonical signature is
+// the plain one.
 TEST(IsoSignatureCanoniser, AgreesWithThePlainDefinition) {
   std::mt19937 random(7);
   TIsoSignatureCanoniser reused;
@@ -190,7 +243,14 @@ TEST(IsoSignatureCanoniser, AgreesWithThePlainDefinition) {
       cases.push_back(opened);
     }
   }
+  for (int n : {2, 3, 4, 6, 9, 12}) {
+    for (int round = 0; round < 12; ++round) cases.push_back(FoldedTriangulation(n, false, random));
+  }
+  for (int n : {6, 8, 10}) {
+    for (int round = 0; round < 12; ++round) cases.push_back(FoldedTriangulation(n, true, random));
+  }
   for (const TTetrahedronList& tetrahedra : cases) {
+    ASSERT_TRUE(tetrahedra.IsConsistent());
     SCOPED_TRACE(testing::Message() << tetrahedra.Count() << " tetrahedra");
     const std::string plain = PlainLeastSignature(tetrahedra);
     EXPECT_EQ(CanonicalIsoSignature(tetrahedra), plain);
