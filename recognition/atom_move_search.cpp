@@ -366,11 +366,20 @@ TSearchAnswer Search(const TTetGluing& start, const std::string& startSignature,
     current.fourFourMade = current.fourFourMade || fourFour;
     const std::vector<int> edges =
         current.grownOnly && !fourFour ? std::vector<int>{} : EdgeClasses(current.gluing);
+    // The move that undoes the one this triangulation was reached by gives
+    // back the one it came from, met already: not worth its signature. A
+    // 2-3 move made its last three tetrahedra, around their edge (0, 1); a
+    // 3-2 move its last two, glued along their faces 3.
+    const int count = current.gluing.Count();
+    const TMoveKind madeBy = nodes[static_cast<std::size_t>(node)].step.kind;
+    const bool fromTwoThree = node > 0 && madeBy == TMoveKind::kTwoThree && count >= 3;
+    const bool fromThreeTwo = node > 0 && madeBy == TMoveKind::kThreeTwo && count >= 2;
     // One 3-2 move per edge of the triangulation, made from its first
     // tetrahedron edge.
     for (int t = 0; t < current.gluing.Count() && answer.record == nullptr && !current.grownOnly; ++t) {
       for (int e = 0; e < 6 && answer.record == nullptr; ++e) {
         if (edges[static_cast<std::size_t>(6 * t + e)] != 6 * t + e) continue;
+        if (fromTwoThree && t == count - 3 && e == 0) continue;
         // A refused move leaves the copy as it was; only a made one needs a
         // fresh copy.
         const TMoveStep step{TMoveKind::kThreeTwo, t, kTetrahedronEdgeCorners[e][0], kTetrahedronEdgeCorners[e][1]};
@@ -403,6 +412,7 @@ TSearchAnswer Search(const TTetGluing& start, const std::string& startSignature,
         // Each face is shared by two tetrahedra: the move is made from the
         // one with the lower index.
         if (current.gluing.At(t).partner[static_cast<std::size_t>(f)] < t) continue;
+        if (fromThreeTwo && t == count - 2 && f == 3) continue;
         const TMoveStep step{TMoveKind::kTwoThree, t, f};
         if (!MakeStep(next, step)) continue;
         visit(next, node, step);
