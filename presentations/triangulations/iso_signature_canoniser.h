@@ -4,22 +4,30 @@
 // The signature (iso_signature_code.h) is the least, in byte order, of the
 // texts of the 24n walks from every start tetrahedron and labelling. All the
 // texts open with the same size, so they first differ in the step kinds,
-// which a walk writes in the order it makes its steps. Two things keep the
-// work small:
+// which a walk writes in the order it makes its steps, three to a
+// character. Three things keep the work small on a closed triangulation:
 //   - the first kinds character of a walk is made by the start
 //     tetrahedron's own faces, and depends only on which of its faces are
 //     glued to itself (and to which face) or to one neighbour, and on the
 //     labelling: a table of these patterns gives, for each tetrahedron, its
 //     least first character and the labellings that reach it, so only the
-//     starts that reach the least of all are walked (often a tenth);
+//     starts that reach the least of all are candidates (a quarter or
+//     fewer on census triangulations);
+//   - the second character of a candidate whose start is glued to itself
+//     nowhere is read off the start and the neighbour across its face
+//     labelled 0, and only the candidates whose second character is least
+//     (with those where it cannot be read so) are walked: about a third of
+//     the rest;
 //   - a walk is compared with the least text so far as it goes, and given
 //     up at the first kinds character that is larger.
 // The answer is the least text over all 24n walks either way: a start
-// passed over has a larger first character, so its text is larger.
+// passed over has a larger first or second character, so a larger text.
+// Other triangulations (with unglued faces, or of one tetrahedron) walk
+// every start.
 //
 // Cost: O(n) per walked start, most given up after a few steps; a
-// triangulation of census size (up to a dozen tetrahedra) takes about a
-// microsecond once the storage is warm.
+// triangulation of census size (up to a dozen tetrahedra) takes a few
+// microseconds once the storage is warm (bench/iso_signature_bench.cpp).
 #pragma once
 
 #include <cstdint>
