@@ -15,6 +15,7 @@
 #include "model/work_heap_scope.h"
 #include "moves/tet_gluing.h"
 #include "moves/torus_coordinates.h"
+#include "presentations/triangulations/iso_signature_canoniser.h"
 #include "presentations/triangulations/iso_signature_code.h"
 #include "presentations/triangulations/tetrahedra.h"
 #include "presentations/triangulations/triangulation_details.h"
@@ -108,7 +109,28 @@ bool HasTorusEnds(const TTetGluing& gluing, int torusCount) {
   return vertices == torusCount && CountClasses(EdgeClasses(gluing)) == gluing.Count();
 }
 
-std::string SignatureOf(const TTetGluing& gluing) { return CanonicalIsoSignature(TetrahedraOf(gluing)); }
+// The canonical signature, through a canoniser that keeps its storage from
+// one triangulation to the next (a search takes hundreds of thousands).
+void SignatureOf(const TTetGluing& gluing, TIsoSignatureCanoniser& canoniser, std::string& signature) {
+  canoniser.Reset(gluing.Count());
+  for (int t = 0; t < gluing.Count(); ++t) {
+    const TTetGluing::TTet& tet = gluing.At(t);
+    for (int f = 0; f < 4; ++f) {
+      const TCornerMap& map = tet.map[static_cast<std::size_t>(f)];
+      canoniser.SetFace(t, f, tet.partner[static_cast<std::size_t>(f)],
+                        {static_cast<std::uint8_t>(map[0]), static_cast<std::uint8_t>(map[1]),
+                         static_cast<std::uint8_t>(map[2]), static_cast<std::uint8_t>(map[3])});
+    }
+  }
+  canoniser.Compute(signature);
+}
+
+std::string SignatureOf(const TTetGluing& gluing) {
+  TIsoSignatureCanoniser canoniser;
+  std::string signature;
+  SignatureOf(gluing, canoniser, signature);
+  return signature;
+}
 
 // One move of a path: a 3-2 move on the edge (a, b) of tetrahedron t, a 2-3
 // move across face a of tetrahedron t, or a 4-4 move made as the 2-3 move
@@ -300,10 +322,12 @@ TSearchAnswer Search(const TTetGluing& start, const std::string& startSignature,
   TStopPoll poll(32);
   TSearchAnswer answer;
   int foundNode = -1;
+  TIsoSignatureCanoniser canoniser;
+  std::string signature;
   // Looks a moved triangulation up; a new one joins the queue.
   auto visit = [&](TTetGluing& moved, int parent, const TMoveStep& step) {
     poll.Step();
-    std::string signature = SignatureOf(moved);
+    SignatureOf(moved, canoniser, signature);
     if (signature.empty() || !seen.insert(signature).second) return;
     nodes.push_back({parent, step});
     answer.record = RecordWithSignature(table, signature, torusCount);
@@ -342,11 +366,20 @@ TSearchAnswer Search(const TTetGluing& start, const std::string& startSignature,
     current.fourFourMade = current.fourFourMade || fourFour;
     const std::vector<int> edges =
         current.grownOnly && !fourFour ? std::vector<int>{} : EdgeClasses(current.gluing);
+    // The move that undoes the one this triangulation was reached by gives
+    // back the one it came from, met already: not worth its signature. A
+    // 2-3 move made its last three tetrahedra, around their edge (0, 1); a
+    // 3-2 move its last two, glued along their faces 3.
+    const int count = current.gluing.Count();
+    const TMoveKind madeBy = nodes[static_cast<std::size_t>(node)].step.kind;
+    const bool fromTwoThree = node > 0 && madeBy == TMoveKind::kTwoThree && count >= 3;
+    const bool fromThreeTwo = node > 0 && madeBy == TMoveKind::kThreeTwo && count >= 2;
     // One 3-2 move per edge of the triangulation, made from its first
     // tetrahedron edge.
     for (int t = 0; t < current.gluing.Count() && answer.record == nullptr && !current.grownOnly; ++t) {
       for (int e = 0; e < 6 && answer.record == nullptr; ++e) {
         if (edges[static_cast<std::size_t>(6 * t + e)] != 6 * t + e) continue;
+        if (fromTwoThree && t == count - 3 && e == 0) continue;
         // A refused move leaves the copy as it was; only a made one needs a
         // fresh copy.
         const TMoveStep step{TMoveKind::kThreeTwo, t, kTetrahedronEdgeCorners[e][0], kTetrahedronEdgeCorners[e][1]};
@@ -379,6 +412,7 @@ TSearchAnswer Search(const TTetGluing& start, const std::string& startSignature,
         // Each face is shared by two tetrahedra: the move is made from the
         // one with the lower index.
         if (current.gluing.At(t).partner[static_cast<std::size_t>(f)] < t) continue;
+        if (fromThreeTwo && t == count - 2 && f == 3) continue;
         const TMoveStep step{TMoveKind::kTwoThree, t, f};
         if (!MakeStep(next, step)) continue;
         visit(next, node, step);

@@ -24,7 +24,7 @@
 // the map of a gluing as an isomorphism of spines would.
 //
 // The search works on plain face gluings (moves/tet_gluing.h), not on spines:
-// a move costs microseconds there, a canonical signature some tens.
+// a move costs microseconds there, a canonical signature a few more.
 #pragma once
 
 #include <string>
@@ -54,10 +54,14 @@ inline constexpr int kAtomMoveSearchWideBudget = 16000;
 // many triangulations: some other minimal triangulations of census
 // manifolds lie in a set closed within a rise of three that holds no record,
 // and leave it only through 4-4 moves at the third or fourth rise (after
-// 20,000 to 60,000 triangulations, one to three seconds). A search that
-// fails so is not made again from any triangulation it met.
+// 20,000 to 60,000 triangulations, under a second to two). A search that
+// fails spends the budget, about two seconds, and is not made again from
+// any triangulation it met. (One other minimal triangulation of t00370 is
+// reached only after 171,000, when the search has long been taking
+// triangulations at the top of its rise whose moves are nearly all met
+// already: some six seconds, too dear for every unnamed piece.)
 inline constexpr int kAtomMoveSearchFreeRise = 4;
-inline constexpr int kAtomMoveSearchFreeBudget = 64000;
+inline constexpr int kAtomMoveSearchFreeBudget = 120000;
 // The most tetrahedra above the table's largest record (of the same number
 // of tori) that a triangulation may have for the search to start.
 inline constexpr int kAtomMoveSearchReach = 4;

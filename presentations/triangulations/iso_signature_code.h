@@ -64,8 +64,11 @@ std::string IsoSignatureOfLabelling(const TTetrahedronList& tetrahedra, int star
 
 // The least signature over all starts and labellings; "" for an empty or
 // disconnected triangulation. canonical, when given, receives the triangulation
-// numbered and labelled as in the least signature. Cost: 24n walks of O(n)
-// at most; most walks stop after a few steps. Throws TComputationStopped when
+// numbered and labelled as in the least signature. Cost: at most 24n walks
+// of O(n), on a closed triangulation only those of the starts whose first
+// step kinds are least, most stopped after a few steps (see
+// iso_signature_canoniser.h, which also keeps its storage for many calls).
+// Throws TComputationStopped when
 // the stop flag is seen (read between walks, once a million tetrahedra have
 // been walked: never for small ones, whose callers keep their own stop
 // handling).
