@@ -281,7 +281,9 @@ const TTableRecord* RecordWithSignature(const TAtomTable& table, const std::stri
 // start: on the cusped census (every 59th manifold, 897 other triangulations
 // of the same size and one or two tetrahedra larger) every one is found,
 // after at most a few thousand triangulations. When every triangulation
-// within the rise is met and the budget is not spent, the rise grows.
+// within the rise is met and the budget is not spent, the rise grows; at
+// the last rise of a free piece's search the order is depth first along
+// the top (see pop below).
 TSearchAnswer Search(const TTetGluing& start, const std::string& startSignature, int torusCount, int lastRise) {
   const TAtomTable& table = LoadAtomTable();
   const int ceiling = start.Count() + lastRise;
@@ -310,7 +312,25 @@ TSearchAnswer Search(const TTetGluing& start, const std::string& startSignature,
   // The triangulations at the top of the rise, whose 2-3 moves wait for a
   // larger one.
   std::vector<TWaiting> atTop;
+  // At the last rise of a search for a free piece, depth first along the
+  // top: the newest triangulation first in each size, and the top size
+  // before the smaller ones. Taken smallest and oldest first, the
+  // triangulations just below the top would first make every one of their
+  // 2-3 moves (over a hundred thousand triangulations for some minimal ones
+  // of t00370) before a single one at the top makes its 4-4 moves, which
+  // are what leads out of a set closed within the lower rises; depth first,
+  // the 4-4 moves at the top lead on at once.
+  const bool freeSearch = lastRise >= kAtomMoveSearchFreeRise;
+  auto depthFirst = [&] { return freeSearch && rise == lastRise; };
   auto pop = [&](TWaiting& out) {
+    if (depthFirst()) {
+      std::deque<TWaiting>& top = queues[static_cast<std::size_t>(lowest + rise)];
+      if (!top.empty()) {
+        out = std::move(top.front());
+        top.pop_front();
+        return true;
+      }
+    }
     for (auto& q : queues) {
       if (q.empty()) continue;
       out = std::move(q.front());
@@ -324,22 +344,31 @@ TSearchAnswer Search(const TTetGluing& start, const std::string& startSignature,
   int foundNode = -1;
   TIsoSignatureCanoniser canoniser;
   std::string signature;
+  // Signatures computed, met already or not: what a search's time goes on.
+  long signatures = 0;
   // Looks a moved triangulation up; a new one joins the queue.
   auto visit = [&](TTetGluing& moved, int parent, const TMoveStep& step) {
     poll.Step();
+    ++signatures;
     SignatureOf(moved, canoniser, signature);
     if (signature.empty() || !seen.insert(signature).second) return;
     nodes.push_back({parent, step});
     answer.record = RecordWithSignature(table, signature, torusCount);
     if (answer.record != nullptr) foundNode = static_cast<int>(nodes.size()) - 1;
     if (moved.Count() < lowest) lowest = moved.Count();
-    queues[static_cast<std::size_t>(moved.Count())].push_back({std::move(moved), static_cast<int>(nodes.size()) - 1, false});
+    std::deque<TWaiting>& queue = queues[static_cast<std::size_t>(moved.Count())];
+    TWaiting waiting{std::move(moved), static_cast<int>(nodes.size()) - 1, false};
+    if (depthFirst())
+      queue.push_front(std::move(waiting));
+    else
+      queue.push_back(std::move(waiting));
   };
   TWaiting current;
   const int budget = lastRise >= kAtomMoveSearchFreeRise ? kAtomMoveSearchFreeBudget
                      : lastRise > kAtomMoveSearchRise   ? kAtomMoveSearchWideBudget
                                                         : kAtomMoveSearchBudget;
-  while (answer.record == nullptr && static_cast<int>(seen.size()) < budget) {
+  while (answer.record == nullptr && static_cast<int>(seen.size()) < budget &&
+         (!freeSearch || signatures < kAtomMoveSearchFreeSignatures)) {
     if (!pop(current)) {
       // Every triangulation within the rise was met without a record: the
       // rise grows by one while the budget lasts (some other minimal

@@ -54,14 +54,18 @@ inline constexpr int kAtomMoveSearchWideBudget = 16000;
 // many triangulations: some other minimal triangulations of census
 // manifolds lie in a set closed within a rise of three that holds no record,
 // and leave it only through 4-4 moves at the third or fourth rise (after
-// 20,000 to 60,000 triangulations, under a second to two). A search that
-// fails spends the budget, about two seconds, and is not made again from
-// any triangulation it met. (One other minimal triangulation of t00370 is
-// reached only after 171,000, when the search has long been taking
-// triangulations at the top of its rise whose moves are nearly all met
-// already: some six seconds, too dear for every unnamed piece.)
+// 20,000 to 60,000 triangulations, under a second to two). At the fourth
+// rise the search goes depth first along the top, whose 4-4 moves lead out
+// of such a set (one other minimal triangulation of t00370 so after some
+// 40,000; breadth first, 171,000). A search that fails spends the budget,
+// about two seconds, and is not made again from any triangulation it met.
 inline constexpr int kAtomMoveSearchFreeRise = 4;
 inline constexpr int kAtomMoveSearchFreeBudget = 120000;
+// A free piece's search also stops after computing this many signatures
+// (of triangulations met before or not): depth first, the moves at the top
+// meet many a triangulation twice, and a search that fails must cost no
+// more than breadth first (some two seconds).
+inline constexpr long kAtomMoveSearchFreeSignatures = 360000;
 // The most tetrahedra above the table's largest record (of the same number
 // of tori) that a triangulation may have for the search to start.
 inline constexpr int kAtomMoveSearchReach = 4;

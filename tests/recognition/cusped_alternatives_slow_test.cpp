@@ -1,23 +1,36 @@
 // Other minimal triangulations of cusped census manifolds: those joined to
 // the census triangulation only through triangulations four or five
-// tetrahedra larger by 2-3 and 3-2 moves (v0178, one cusp; v2890, t09717,
-// t12697, two cusps), which the move search reaches through 4-4 moves at its
-// third or fourth rise, and a hundred
+// tetrahedra larger by 2-3 and 3-2 moves (v0178, t00370, one cusp; v2890,
+// t09717, t12697, two cusps), which the move search reaches through 4-4
+// moves at its third or fourth rise, and a hundred
 // chosen at random; "Recognize" with the settings of a fresh profile names
 // every one by its record.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "presentations/triangulations/iso_signature_code.h"
+#include "presentations/triangulations/tetrahedra.h"
 #include "recognition/atom_move_search.h"
 #include "recognition/atom_table.h"
 #include "shell/document_commands.h"
 #include "shell/options.h"
 #include "support/census_rows.h"
+#include "support/cusped_census.h"
 #include "support/shared_test_constants.h"
 
 namespace {
+
+// The canonical signature of a signature's triangulation; "" when it does
+// not decode.
+std::string CanonicalOfSignature(const std::string& signature) {
+  TTetrahedronList tetrahedra;
+  std::size_t position = 0;
+  if (DecodeIsoSignature(signature, tetrahedra, position) != TIsoSigError::kNone) return {};
+  return CanonicalIsoSignature(tetrahedra);
+}
 
 TEST(CuspedAlternativesSlow, TriangulationsFarFromTheirRecordsAreNamed) {
   const struct {
@@ -33,12 +46,22 @@ TEST(CuspedAlternativesSlow, TriangulationsFarFromTheirRecordsAreNamed) {
       // (t09717, after 36,000) and at the fourth (t12697, after 50,000).
       {"iLLPPPcacefefhhhjkqgvkjnb", 2, "t09717", "Q8^2_290 ('t09717')"},
       {"iLLwMQcbeefefhhhhhqhqsnfw", 2, "t12697", "Q8^2_552 ('t12697')"},
+      // Its moves within a rise of three close up in 12,000 triangulations;
+      // the way out is a 2-3 move to the top of the fourth rise and two 4-4
+      // moves there, then down by 3-2 and 4-4 moves to the census one.
+      {"iLAwLQcbcbdfhgghhxjxwaark", 1, "t00370", "Q8_371 ('t00370')\tH_1=Z\r\n"},
   };
+  const std::vector<TCuspedCensusEntry> census = ReadCuspedCensus();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.signature);
     const TTableRecord* record = FindAtomRecordByMovesFromSignature(c.signature, c.cusps);
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(record->CensusName(), c.census);
+    // The name stands for the census triangulation: the record's own is it.
+    const auto entry = std::find_if(census.begin(), census.end(),
+                                    [&](const TCuspedCensusEntry& m) { return m.name == c.census; });
+    ASSERT_NE(entry, census.end());
+    EXPECT_EQ(CanonicalOfSignature(record->Signature()), CanonicalOfSignature(entry->signature));
     const TCommandResult r = RunCommandOnText(kRecognize, std::string(c.signature) + "\n", TOptionValues{});
     ASSERT_EQ(r.outcome, TCommandOutcome::kDone) << r.shown;
     EXPECT_NE(r.shown.find(c.name), std::string::npos) << r.shown;
