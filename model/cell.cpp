@@ -60,6 +60,25 @@ void DropEdgeIfUnused(TObjectHeader* edge) {
   if (manager != nullptr) manager->Unregister(edge);
 }
 
+// Empties a type-1 cell's word from its last passage. A cut there moves
+// nothing else of the word, so each step leaves the word CutAtPassage
+// leaves, and a long word goes in linear time. With dropUnusedEdges an edge
+// left without cells leaves the complex as it goes (a teardown releases the
+// edges itself next).
+void CutWordFromItsEnd(TCell* c, TObjectHeader* cell, bool dropUnusedEdges) {
+  THandle keepCell(cell);
+  // The index would only follow cuts of a word that is going altogether.
+  DropCellPassageIndex(c);
+  for (int last = c->boundaryEdges.Count() - 1; last >= 0; --last) {
+    THandle edge(EdgeOf(c, last));
+    c->boundaryEdges.RemoveAt(last);
+    c->directions.RemoveAt(last);
+    if (last == 0) c->type = 0;
+    TEdge::RemoveCell(edge, cell);
+    if (dropUnusedEdges) DropEdgeIfUnused(edge);
+  }
+}
+
 // The stretch of passages from i to j (see CountSpecialVertices), visited in
 // order until visit returns true.
 template <typename Visit>
@@ -303,32 +322,13 @@ int TCell::CutAtPassage(TObjectHeader* cell, int i, int reverse) {
 void TCell::CutWholeWord(TObjectHeader* cell) {
   TCell* c = Of(cell);
   if (c == nullptr || c->type != 1) return;
-  THandle keepCell(cell);
-  // The index would only follow cuts of a word that is going altogether.
-  DropCellPassageIndex(c);
-  // A cut at the last passage moves nothing else of the word, so the word
-  // after each step is the one CutAtPassage leaves.
-  for (int last = c->boundaryEdges.Count() - 1; last >= 0; --last) {
-    THandle edge(EdgeOf(c, last));
-    c->boundaryEdges.RemoveAt(last);
-    c->directions.RemoveAt(last);
-    if (last == 0) c->type = 0;
-    TEdge::RemoveCell(edge, cell);
-    DropEdgeIfUnused(edge);
-  }
+  CutWordFromItsEnd(c, cell, true);
 }
 
 void TCell::ReleaseWordForTeardown(TObjectHeader* cell) {
   TCell* c = Of(cell);
   if (c == nullptr || c->type != 1) return;
-  THandle keepCell(cell);
-  DropCellPassageIndex(c);
-  for (int last = c->boundaryEdges.Count() - 1; last >= 0; --last) {
-    THandle edge(EdgeOf(c, last));
-    c->boundaryEdges.RemoveAt(last);
-    c->directions.RemoveAt(last);
-    TEdge::RemoveCell(edge, cell);
-  }
+  CutWordFromItsEnd(c, cell, false);
   c->type = 0;
 }
 

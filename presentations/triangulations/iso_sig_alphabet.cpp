@@ -43,6 +43,18 @@ void WriteIsoSigNumber(std::string& text, std::uint64_t value, int d) {
   }
 }
 
+int WriteIsoSigSize(std::string& text, int n) {
+  if (n <= 62) {
+    WriteIsoSigChar(text, n);
+    return 1;
+  }
+  const int b = Base64DigitCount(static_cast<std::uint64_t>(n));
+  WriteIsoSigChar(text, 63);
+  WriteIsoSigChar(text, b);
+  WriteIsoSigNumber(text, static_cast<std::uint64_t>(n), b);
+  return b;
+}
+
 int ReadIsoSigNumber(std::uint64_t& value, const char* text, int d) {
   if (text == nullptr || d < 1 || d > kMaxIsoSigDigits) return 0;
   std::uint64_t result = 0;

@@ -30,6 +30,10 @@ int Base64DigitCount(std::uint64_t v);
 // Appends value in d characters, least significant first (higher bits of
 // value beyond 6d are dropped).
 void WriteIsoSigNumber(std::string& text, std::uint64_t value, int d);
+// Appends the size of a signature of n tetrahedra: one character for n up
+// to 62, else 63, the digit count b of n and n in b characters. Returns the
+// digit count of the destinations that follow (1 up to 62 tetrahedra, else b).
+int WriteIsoSigSize(std::string& text, int n);
 // Reads a number of d characters from text. 1 and the value on success; 0
 // (value untouched) when a character is outside the alphabet or the text ends
 // first, or when d is not 1..kMaxIsoSigDigits.

@@ -110,17 +110,10 @@ void TIsoSignatureCanoniser::Reset(int n) {
   order_.resize(static_cast<std::size_t>(n_));
   destinations_.resize(faces);
   maps_.resize(faces);
-  digits_ = n_ <= 62 ? 1 : Base64DigitCount(static_cast<std::uint64_t>(n_));
   // The longest text: the size, a kinds character per three of at most 4n
   // steps, and a destination and a map per step.
   text_.clear();
-  if (n_ <= 62) {
-    WriteIsoSigChar(text_, n_);
-  } else {
-    WriteIsoSigChar(text_, 63);
-    WriteIsoSigChar(text_, digits_);
-    WriteIsoSigNumber(text_, static_cast<std::uint64_t>(n_), digits_);
-  }
+  digits_ = WriteIsoSigSize(text_, n_);
   headerSize_ = text_.size();
   text_.resize(headerSize_ + (faces + 2) / 3 + faces * (static_cast<std::size_t>(digits_) + 1));
 }
@@ -205,6 +198,18 @@ bool TIsoSignatureCanoniser::Walk(int start, int labelling, std::string& best) {
   std::size_t position = headerSize_;
   int packed = 0;
   int slot = 0;
+  // Writes the kinds character of the steps packed so far; false once the
+  // text is larger than best.
+  auto writeKinds = [&]() {
+    const unsigned char c = static_cast<unsigned char>(tables.digit[packed]);
+    out[position] = static_cast<char>(c);
+    if (tied) {
+      if (position >= leastSize || c > least[position]) return false;
+      tied = c == least[position];
+    }
+    ++position;
+    return true;
+  };
 
   for (int k = 0; k < reachedCount; ++k) {
     const int place = order[k];
@@ -240,27 +245,13 @@ bool TIsoSignatureCanoniser::Walk(int start, int labelling, std::string& best) {
       }
       packed |= kind << (2 * slot);
       if (++slot == 3) {
-        const unsigned char c = static_cast<unsigned char>(tables.digit[packed]);
-        out[position] = static_cast<char>(c);
-        if (tied) {
-          if (position >= leastSize || c > least[position]) return false;
-          tied = c == least[position];
-        }
-        ++position;
+        if (!writeKinds()) return false;
         packed = 0;
         slot = 0;
       }
     }
   }
-  if (slot > 0) {
-    const unsigned char c = static_cast<unsigned char>(tables.digit[packed]);
-    out[position] = static_cast<char>(c);
-    if (tied) {
-      if (position >= leastSize || c > least[position]) return false;
-      tied = c == least[position];
-    }
-    ++position;
-  }
+  if (slot > 0 && !writeKinds()) return false;
   if (reachedCount != n_) {
     reachedAll_ = false;
     return false;

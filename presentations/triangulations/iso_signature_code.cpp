@@ -14,14 +14,7 @@ bool IsWordBreak(char c) { return c == ' ' || c == '\r' || c == '\n' || c == '\t
 // The text of one walk of a triangulation of n tetrahedra.
 void EncodeSignatureWalk(const TCanonicalWalk& walk, int n, std::string& text) {
   text.clear();
-  const int b = n <= 62 ? 1 : Base64DigitCount(static_cast<std::uint64_t>(n));
-  if (n <= 62) {
-    WriteIsoSigChar(text, n);
-  } else {
-    WriteIsoSigChar(text, 63);
-    WriteIsoSigChar(text, b);
-    WriteIsoSigNumber(text, static_cast<std::uint64_t>(n), b);
-  }
+  const int b = WriteIsoSigSize(text, n);
   const std::size_t count = walk.steps.size();
   for (std::size_t i = 0; i < count; i += 3) {
     int packed = 0;

@@ -149,17 +149,7 @@ TTetrahedronList FoldedTriangulation(int n, bool distinct, std::mt19937& random)
       if (random() % 2 == 0) tetrahedra.Glue(t, 2, t, RandomMapTaking(2, 3, random));
     }
     for (int t = 1; t < n; ++t) tetrahedra.Glue(t - 1, 0, t, RandomMapTaking(0, 1, random));
-    std::vector<std::pair<int, int>> free;
-    for (int t = 0; t < n; ++t) {
-      for (int f = 0; f < 4; ++f) {
-        if (!tetrahedra.IsGlued(t, f)) free.emplace_back(t, f);
-      }
-    }
-    std::shuffle(free.begin(), free.end(), random);
-    for (std::size_t i = 0; i + 1 < free.size(); i += 2) {
-      tetrahedra.Glue(free[i].first, free[i].second, free[i + 1].first,
-                      RandomMapTaking(free[i].second, free[i + 1].second, random));
-    }
+    PairFreeFacesAtRandom(tetrahedra, random);
     if (!distinct || NeighboursAreDistinct(tetrahedra)) return tetrahedra;
   }
 }

@@ -97,15 +97,6 @@ TEST(AtomMoveSearch, OtherMinimalTriangulationsAreNamed) {
   }
 }
 
-// The canonical signature of a signature's triangulation; "" when it does
-// not decode.
-std::string CanonicalOf(const std::string& signature) {
-  TTetrahedronList tetrahedra;
-  std::size_t position = 0;
-  if (DecodeIsoSignature(signature, tetrahedra, position) != TIsoSigError::kNone) return {};
-  return CanonicalIsoSignature(tetrahedra);
-}
-
 // Other minimal triangulations whose moves within a rise of three tetrahedra
 // close up in a set of 1,600 (v0181) and 18,000 (t00342) triangulations
 // without the census one: the 4-4 moves at the fourth rise (v0181) and at
@@ -130,7 +121,7 @@ TEST(AtomMoveSearch, TriangulationsBeyondAClosedSetOfSmallerOnesAreNamed) {
     const auto entry = std::find_if(census.begin(), census.end(),
                                     [&](const TCuspedCensusEntry& m) { return m.name == c.census; });
     ASSERT_NE(entry, census.end());
-    EXPECT_EQ(CanonicalOf(record->Signature()), CanonicalOf(entry->signature));
+    EXPECT_EQ(CanonicalSignatureOfWord(record->Signature()), CanonicalSignatureOfWord(entry->signature));
     const TCommandResult r = RunCommandOnText(kRecognize, std::string(c.signature) + "\n", TOptionValues{});
     ASSERT_EQ(r.outcome, TCommandOutcome::kDone) << r.shown;
     EXPECT_NE(r.shown.find(c.name), std::string::npos) << r.shown;

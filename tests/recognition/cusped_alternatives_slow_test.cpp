@@ -23,15 +23,6 @@
 
 namespace {
 
-// The canonical signature of a signature's triangulation; "" when it does
-// not decode.
-std::string CanonicalOfSignature(const std::string& signature) {
-  TTetrahedronList tetrahedra;
-  std::size_t position = 0;
-  if (DecodeIsoSignature(signature, tetrahedra, position) != TIsoSigError::kNone) return {};
-  return CanonicalIsoSignature(tetrahedra);
-}
-
 TEST(CuspedAlternativesSlow, TriangulationsFarFromTheirRecordsAreNamed) {
   const struct {
     const char* signature;
@@ -61,7 +52,7 @@ TEST(CuspedAlternativesSlow, TriangulationsFarFromTheirRecordsAreNamed) {
     const auto entry = std::find_if(census.begin(), census.end(),
                                     [&](const TCuspedCensusEntry& m) { return m.name == c.census; });
     ASSERT_NE(entry, census.end());
-    EXPECT_EQ(CanonicalOfSignature(record->Signature()), CanonicalOfSignature(entry->signature));
+    EXPECT_EQ(CanonicalSignatureOfWord(record->Signature()), CanonicalSignatureOfWord(entry->signature));
     const TCommandResult r = RunCommandOnText(kRecognize, std::string(c.signature) + "\n", TOptionValues{});
     ASSERT_EQ(r.outcome, TCommandOutcome::kDone) << r.shown;
     EXPECT_NE(r.shown.find(c.name), std::string::npos) << r.shown;

@@ -27,13 +27,9 @@ void GlueTetrahedraAtRandom(TDetailsDescription& details, int n, unsigned seed) 
   }
 }
 
-TTetrahedronList RandomTriangulation(int n, unsigned seed) {
-  std::mt19937 random(seed);
-  TTetrahedronList tetrahedra;
-  tetrahedra.Reset(n);
-  for (int t = 0; t + 1 < n; ++t) tetrahedra.Glue(t, 3, t + 1, {0, 1, 3, 2});
+void PairFreeFacesAtRandom(TTetrahedronList& tetrahedra, std::mt19937& random) {
   std::vector<std::pair<int, int>> free;
-  for (int t = 0; t < n; ++t) {
+  for (int t = 0; t < tetrahedra.Count(); ++t) {
     for (int f = 0; f < 4; ++f) {
       if (!tetrahedra.IsGlued(t, f)) free.emplace_back(t, f);
     }
@@ -51,5 +47,13 @@ TTetrahedronList RandomTriangulation(int n, unsigned seed) {
       }
     }
   }
+}
+
+TTetrahedronList RandomTriangulation(int n, unsigned seed) {
+  std::mt19937 random(seed);
+  TTetrahedronList tetrahedra;
+  tetrahedra.Reset(n);
+  for (int t = 0; t + 1 < n; ++t) tetrahedra.Glue(t, 3, t + 1, {0, 1, 3, 2});
+  PairFreeFacesAtRandom(tetrahedra, random);
   return tetrahedra;
 }
