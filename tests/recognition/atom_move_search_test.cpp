@@ -16,6 +16,7 @@
 #include "shell/document_commands.h"
 #include "shell/options.h"
 #include "support/cusped_census.h"
+#include "support/move_search_naming.h"
 #include "support/scrambled_triangulation.h"
 #include "support/shared_test_constants.h"
 
@@ -111,22 +112,7 @@ TEST(AtomMoveSearch, TriangulationsBeyondAClosedSetOfSmallerOnesAreNamed) {
       {"hLAwMkbcbdffggxxjqwrhk", "v0181", "Manifold is\r\n\tQ7_182 ('v0181')\tH_1=Z\r\n"},
       {"iLALLQcbcbegghhhhxwnannbn", "t00342", "Manifold is\r\n\tQ8_343 ('t00342')\tH_1=Z_3+Z\r\n"},
   };
-  const std::vector<TCuspedCensusEntry> census = ReadCuspedCensus();
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.signature);
-    const TTableRecord* record = FindAtomRecordByMovesFromSignature(c.signature, 1);
-    ASSERT_NE(record, nullptr);
-    EXPECT_EQ(record->CensusName(), c.census);
-    // The name stands for the census triangulation: the record's own is it.
-    const auto entry = std::find_if(census.begin(), census.end(),
-                                    [&](const TCuspedCensusEntry& m) { return m.name == c.census; });
-    ASSERT_NE(entry, census.end());
-    EXPECT_EQ(CanonicalSignatureOfWord(record->Signature()), CanonicalSignatureOfWord(entry->signature));
-    const TCommandResult r = RunCommandOnText(kRecognize, std::string(c.signature) + "\n", TOptionValues{});
-    ASSERT_EQ(r.outcome, TCommandOutcome::kDone) << r.shown;
-    EXPECT_NE(r.shown.find(c.name), std::string::npos) << r.shown;
-    EXPECT_EQ(r.shown.find("unrecognized"), std::string::npos) << r.shown;
-  }
+  for (const auto& c : cases) ExpectNamedThroughMoveSearch(c.signature, 1, c.census, c.name);
 }
 
 // A signature that does not decode, and a triangulation of a manifold that

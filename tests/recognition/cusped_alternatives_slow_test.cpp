@@ -19,6 +19,7 @@
 #include "shell/options.h"
 #include "support/census_rows.h"
 #include "support/cusped_census.h"
+#include "support/move_search_naming.h"
 #include "support/shared_test_constants.h"
 
 namespace {
@@ -42,22 +43,7 @@ TEST(CuspedAlternativesSlow, TriangulationsFarFromTheirRecordsAreNamed) {
       // moves there, then down by 3-2 and 4-4 moves to the census one.
       {"iLAwLQcbcbdfhgghhxjxwaark", 1, "t00370", "Q8_371 ('t00370')\tH_1=Z\r\n"},
   };
-  const std::vector<TCuspedCensusEntry> census = ReadCuspedCensus();
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.signature);
-    const TTableRecord* record = FindAtomRecordByMovesFromSignature(c.signature, c.cusps);
-    ASSERT_NE(record, nullptr);
-    EXPECT_EQ(record->CensusName(), c.census);
-    // The name stands for the census triangulation: the record's own is it.
-    const auto entry = std::find_if(census.begin(), census.end(),
-                                    [&](const TCuspedCensusEntry& m) { return m.name == c.census; });
-    ASSERT_NE(entry, census.end());
-    EXPECT_EQ(CanonicalSignatureOfWord(record->Signature()), CanonicalSignatureOfWord(entry->signature));
-    const TCommandResult r = RunCommandOnText(kRecognize, std::string(c.signature) + "\n", TOptionValues{});
-    ASSERT_EQ(r.outcome, TCommandOutcome::kDone) << r.shown;
-    EXPECT_NE(r.shown.find(c.name), std::string::npos) << r.shown;
-    EXPECT_EQ(r.shown.find("unrecognized"), std::string::npos) << r.shown;
-  }
+  for (const auto& c : cases) ExpectNamedThroughMoveSearch(c.signature, c.cusps, c.census, c.name);
 }
 
 // tests/data/census/cusped-alternatives.tsv: each is named by its census

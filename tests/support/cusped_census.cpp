@@ -4,9 +4,6 @@
 #include <sstream>
 #include <utility>
 
-#include "presentations/triangulations/iso_signature_code.h"
-#include "presentations/triangulations/tetrahedra.h"
-
 std::vector<TCuspedCensusEntry> ReadCuspedCensus() {
   std::vector<TCuspedCensusEntry> entries;
   std::ifstream in(std::string(SORVELIN_TEST_DATA_DIR) + "/census/cusped-census-8.tsv");
@@ -24,11 +21,4 @@ std::vector<TCuspedCensusEntry> ReadCuspedCensus() {
     entries.push_back(std::move(m));
   }
   return entries;
-}
-
-std::string CanonicalSignatureOfWord(const std::string& signature) {
-  TTetrahedronList tetrahedra;
-  std::size_t position = 0;
-  if (DecodeIsoSignature(signature, tetrahedra, position) != TIsoSigError::kNone) return {};
-  return CanonicalIsoSignature(tetrahedra);
 }

@@ -14,8 +14,3 @@ struct TCuspedCensusEntry {
 
 // Every line of the file, in its order; empty when it cannot be read.
 std::vector<TCuspedCensusEntry> ReadCuspedCensus();
-
-// The canonical signature of a signature word's triangulation, to compare a
-// record's triangulation with the census one; "" when the word does not
-// decode.
-std::string CanonicalSignatureOfWord(const std::string& signature);
