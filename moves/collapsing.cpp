@@ -31,7 +31,6 @@ namespace {
 constexpr int kSimpleCollapsingText = 273;
 constexpr int kCollapsingWithCuttingsText = 274;
 
-bool IsFree(const TObjectHeader* cell, int i) { return TEdge::Valency(TCell::EdgeAt(cell, i)) == 1; }
 
 // The vertex at which passage i starts.
 THandle StartOf(const TObjectHeader* cell, int i) {
@@ -67,10 +66,14 @@ int CountFreeArcs(const TObjectHeader* cell, int* arcStart, int* arcEnd) {
   int count = 0;
   if (TCell::Type(cell) == 1) {
     int length = TCell::BoundaryLength(cell);
-    std::vector<bool> free(static_cast<std::size_t>(length));
+    // Every free edge of every candidate cell is classified here, each time
+    // the finder runs: the flags live on per thread.
+    thread_local std::vector<char> free;
+    free.assign(static_cast<std::size_t>(length), 0);
     int freeCount = 0;
+    const TCell* word = TCell::Of(cell);
     for (int i = 0; i < length; ++i) {
-      free[static_cast<std::size_t>(i)] = IsFree(cell, i);
+      free[static_cast<std::size_t>(i)] = TEdge::Valency(word->boundaryEdges.At(i)) == 1 ? 1 : 0;
       freeCount += free[static_cast<std::size_t>(i)] ? 1 : 0;
     }
     if (freeCount == length && length > 0) {
@@ -131,13 +134,15 @@ int AnalyseVertexLink(const TObjectHeader* cell, const TObjectHeader* vertex, st
     const int length = TCell::BoundaryLength(c);
     if (length == 0) continue;
     const TCell* word = TCell::Of(c);
+    // Each passage is the second of one corner and the first of the next:
+    // its edge is looked up once and carried over.
+    int i2 = indexOf(word->boundaryEdges.At(length - 1));
     for (int step = 0; step < length; ++step) {
       int k = (length - 1 + step) % length;
       int next = (k + 1) % length;
       TObjectHeader* e1 = word->boundaryEdges.At(k);
-      TObjectHeader* e2 = word->boundaryEdges.At(next);
-      int i1 = indexOf(e1);
-      int i2 = indexOf(e2);
+      const int i1 = i2;
+      i2 = indexOf(word->boundaryEdges.At(next));
       if (i1 < 0 || i2 < 0) continue;
       const int d1 = static_cast<int>(word->directions.ValueAt(k));
       const int d2 = static_cast<int>(word->directions.ValueAt(next));
