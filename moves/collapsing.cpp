@@ -31,7 +31,6 @@ namespace {
 constexpr int kSimpleCollapsingText = 273;
 constexpr int kCollapsingWithCuttingsText = 274;
 
-
 // The vertex at which passage i starts.
 THandle StartOf(const TObjectHeader* cell, int i) {
   int direction = 1;
