@@ -144,52 +144,63 @@ void UnlinkLarge(TPrivateHeap* heap, TLargeLink* link) {
   if (link->next != nullptr) link->next->previous = link->previous;
 }
 
+// A fresh chunk for the small blocks, made the newest; false when the system
+// refuses. The tail of the old chunk is left unused: at most one slot's worth.
+// The heap lock is held. Out of line: it runs once per chunk.
+[[gnu::noinline]] bool AddChunk(TPrivateHeap* heap) {
+  const std::size_t bytes = heap->nextChunkBytes;
+  auto* chunk = static_cast<TChunk*>(std::malloc(bytes));
+  if (chunk == nullptr) return false;
+  chunk->next = heap->chunks;
+  chunk->bytes = bytes;
+  heap->chunks = chunk;
+  heap->bump = reinterpret_cast<unsigned char*>(chunk) + sizeof(TChunk);
+  heap->bumpEnd = reinterpret_cast<unsigned char*>(chunk) + bytes;
+  if (heap->nextChunkBytes < kLargestChunkBytes) heap->nextChunkBytes *= 2;
+  return true;
+}
+
 // A small block of the given class, from its free list or carved from the
 // newest chunk (a new chunk when it is used up); null when the system refuses.
-// The heap lock is held.
-TBlockHeader* TakeSmall(TPrivateHeap* heap, std::size_t sizeClass) {
+// The heap lock is held. Inline with the other small-block steps below: they
+// run for nearly every model object and list body.
+[[gnu::always_inline]] inline TBlockHeader* TakeSmall(TPrivateHeap* heap, std::size_t sizeClass) {
   if (void* recycled = heap->freeLists[sizeClass]) {
     heap->freeLists[sizeClass] = *static_cast<void**>(PayloadOf(static_cast<TBlockHeader*>(recycled)));
     return static_cast<TBlockHeader*>(recycled);
   }
   const std::size_t slot = sizeof(TBlockHeader) + sizeClass * kClassStep;
-  if (static_cast<std::size_t>(heap->bumpEnd - heap->bump) < slot) {
-    // The tail of the old chunk is left unused: at most one slot's worth.
-    const std::size_t bytes = heap->nextChunkBytes;
-    auto* chunk = static_cast<TChunk*>(std::malloc(bytes));
-    if (chunk == nullptr) return nullptr;
-    chunk->next = heap->chunks;
-    chunk->bytes = bytes;
-    heap->chunks = chunk;
-    heap->bump = reinterpret_cast<unsigned char*>(chunk) + sizeof(TChunk);
-    heap->bumpEnd = reinterpret_cast<unsigned char*>(chunk) + bytes;
-    if (heap->nextChunkBytes < kLargestChunkBytes) heap->nextChunkBytes *= 2;
-  }
+  if (static_cast<std::size_t>(heap->bumpEnd - heap->bump) < slot && !AddChunk(heap)) return nullptr;
   auto* header = reinterpret_cast<TBlockHeader*>(heap->bump);
   heap->bump += slot;
   return header;
 }
 
-void GiveBackSmall(TPrivateHeap* heap, TBlockHeader* header) {
+[[gnu::always_inline]] inline void GiveBackSmall(TPrivateHeap* heap, TBlockHeader* header) {
   std::size_t sizeClass = ClassOf(header->size);
   *static_cast<void**>(PayloadOf(header)) = heap->freeLists[sizeClass];
   heap->freeLists[sizeClass] = header;
 }
 
+// A large block: its own chunk of the standard allocator, linked into the
+// heap's list; null when the system refuses. The heap lock is held.
+[[gnu::noinline]] TBlockHeader* NewLargeBlock(TPrivateHeap* heap, std::size_t bytes) {
+  auto* link = static_cast<TLargeLink*>(std::malloc(sizeof(TLargeLink) + sizeof(TBlockHeader) + bytes));
+  if (link == nullptr) return nullptr;
+  LinkLarge(heap, link);
+  return HeaderOfLink(link);
+}
+
+[[gnu::noinline]] void DeleteLargeBlock(TPrivateHeap* heap, TBlockHeader* header) {
+  TLargeLink* link = LinkOf(header);
+  UnlinkLarge(heap, link);
+  std::free(link);
+}
+
 // A new block with its header filled in and counted; null on failure. The heap
 // lock is held.
-TBlockHeader* NewBlock(TPrivateHeap* heap, std::size_t bytes) {
-  TBlockHeader* header = nullptr;
-  if (IsSmall(bytes)) {
-    header = TakeSmall(heap, ClassOf(bytes));
-  } else {
-    auto* link = static_cast<TLargeLink*>(
-        std::malloc(sizeof(TLargeLink) + sizeof(TBlockHeader) + bytes));
-    if (link != nullptr) {
-      LinkLarge(heap, link);
-      header = HeaderOfLink(link);
-    }
-  }
+[[gnu::always_inline]] inline TBlockHeader* NewBlock(TPrivateHeap* heap, std::size_t bytes) {
+  TBlockHeader* header = IsSmall(bytes) ? TakeSmall(heap, ClassOf(bytes)) : NewLargeBlock(heap, bytes);
   if (header == nullptr) return nullptr;
   header->heap = heap;
   header->size = bytes;
@@ -200,16 +211,13 @@ TBlockHeader* NewBlock(TPrivateHeap* heap, std::size_t bytes) {
 
 // Returns a block to its heap (small) or to the system (large); the heap lock
 // is held.
-void DeleteBlock(TPrivateHeap* heap, TBlockHeader* header) {
+[[gnu::always_inline]] inline void DeleteBlock(TPrivateHeap* heap, TBlockHeader* header) {
   --heap->blockCount;
   heap->bytesInUse -= header->size;
-  if (IsSmall(header->size)) {
+  if (IsSmall(header->size))
     GiveBackSmall(heap, header);
-  } else {
-    TLargeLink* link = LinkOf(header);
-    UnlinkLarge(heap, link);
-    std::free(link);
-  }
+  else
+    DeleteLargeBlock(heap, header);
 }
 
 void* AllocateIn(TPrivateHeap* heap, std::size_t bytes, unsigned flags) {
