@@ -33,7 +33,9 @@ bool CarriesClosedCurves(const TComplex& surface) {
 // The record torus and matrix of every torus of the copy under the map (the
 // record's curves are carried into labels 2 and 3); false when a torus goes
 // to no torus of the record.
-bool ReadTorusImages(TSpine& piece, TSpine& own, const TSymmetryMap& map, std::vector<TTorusImage>& images) {
+bool ReadTorusImages(const TSidePartners& sides, const TSymmetryMap& map, std::vector<TTorusImage>& images) {
+  TSpine& piece = sides.a;
+  TSpine& own = sides.b;
   std::vector<int> torusOrdinal(static_cast<std::size_t>(own.CountBoundaries(0)), -1);
   int tori = 0;
   for (std::size_t j = 0; j < torusOrdinal.size(); ++j) {
@@ -45,8 +47,8 @@ bool ReadTorusImages(TSpine& piece, TSpine& own, const TSymmetryMap& map, std::v
     surface->ResetEdgeLabels(2);
     surface->ResetEdgeLabels(3);
   }
-  MapBoundaryComponents(piece, own, map);
-  const std::vector<int> target = CompareSpinesUnderSymmetry(piece, own, map);
+  MapBoundaryComponents(sides, map);
+  const std::vector<int> target = CompareSpinesUnderSymmetry(sides, map);
   images.assign(target.size(), TTorusImage{});
   for (std::size_t k = 0; k < target.size(); ++k) {
     const TComplex* surface = piece.BoundarySurfaceAt(static_cast<int>(k));
@@ -99,10 +101,12 @@ int FindTorusImages(const TSpine& piece, const TTableRecord& record, std::vector
     const TSymmetrySearch b(own);
     TSymmetryMapList isomorphisms;
     FindSpineSymmetriesOnRecords(isomorphisms, a, b, 2);
+    // The maps differ, the spines do not: their sides are read once.
+    const TSidePartners sides(copy, own);
     for (const TSymmetryMap& map : isomorphisms) {
       ThrowIfStopRequested();
       std::vector<TTorusImage> found;
-      if (!ReadTorusImages(copy, own, map, found)) continue;
+      if (!ReadTorusImages(sides, map, found)) continue;
       (PreservesOrientation(found) ? preserving : reversing).push_back(std::move(found));
     }
   }
