@@ -1,8 +1,12 @@
 #include "recognition/atom_torus_map.h"
 
 #include <cstdint>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
 #include <utility>
 
+#include "foundation/private_heap.h"
 #include "foundation/stop_poll.h"
 #include "model/complex.h"
 #include "model/edge_labels.h"
@@ -81,6 +85,62 @@ bool PreservesOrientation(const std::vector<TTorusImage>& images) {
   return true;
 }
 
+// Builds the record's spine, thickened and with its boundary coordinates,
+// in the current heap; false when it has none or it does not thicken.
+bool BuildRecordTorusSpine(const TTableRecord& record, TSpine& own) {
+  if (record.BuildSpine(own) != 1) return false;
+  own.SplitIntoComponents();
+  if (own.Thicken(1) != 1) return false;
+  SetBoundaryCoordinates(own);
+  return true;
+}
+
+// The spines of the records of the process's atom table, kept for the
+// process in a heap context of their own: a census meets a few records many
+// times, and building one (its thickening and its coordinates) costs four
+// copies of it. The spines are never torn down; the store is made once and
+// lives as long as the process.
+class TRecordTorusSpines {
+ public:
+  TRecordTorusSpines() { context_.Create(); }
+
+  // Copies the record's spine into own (made in the caller's heap), building
+  // it first when it is not kept yet; false as BuildRecordTorusSpine.
+  // Records of another table, or a caller whose heap contexts are nested as
+  // deep as they go, get a spine built for them alone.
+  bool CopyInto(const TTableRecord& record, TSpine& own) {
+    const TAtomTable* table = LoadedAtomTable();
+    const bool kept = table != nullptr && table->Count() > 0 && &record >= table->Record(0) &&
+                      &record <= table->Record(table->Count() - 1);
+    if (!kept || HeapContextDepth() >= kHeapContextSavedLevels) return BuildRecordTorusSpine(record, own);
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto found = spines_.find(&record);
+    if (found == spines_.end()) found = spines_.emplace(&record, Build(record)).first;
+    if (found->second == nullptr) return false;
+    found->second->CopyTo(own);
+    return true;
+  }
+
+ private:
+  // The spine in the store's own context; null when the record has none. A
+  // stop while it is built leaves nothing kept.
+  std::unique_ptr<TSpine> Build(const TTableRecord& record) {
+    THeapContextGuard inStore(context_);
+    auto spine = std::make_unique<TSpine>();
+    if (!BuildRecordTorusSpine(record, *spine)) spine.reset();
+    return spine;
+  }
+
+  THeapContext context_;
+  std::mutex mutex_;
+  std::unordered_map<const TTableRecord*, std::unique_ptr<TSpine>> spines_;
+};
+
+TRecordTorusSpines& RecordTorusSpines() {
+  static TRecordTorusSpines* const store = new TRecordTorusSpines();
+  return *store;
+}
+
 }  // namespace
 
 int FindTorusImages(const TSpine& piece, const TTableRecord& record, std::vector<std::vector<TTorusImage>>& maps) {
@@ -92,10 +152,7 @@ int FindTorusImages(const TSpine& piece, const TTableRecord& record, std::vector
     TSpine copy;
     piece.CopyTo(copy);
     TSpine own;
-    if (record.BuildSpine(own) != 1) return 0;
-    own.SplitIntoComponents();
-    if (own.Thicken(1) != 1) return 0;
-    SetBoundaryCoordinates(own);
+    if (!RecordTorusSpines().CopyInto(record, own)) return 0;
     ThrowIfStopRequested();
     const TSymmetrySearch a(copy);
     const TSymmetrySearch b(own);
