@@ -98,36 +98,52 @@ bool BuildRecordTorusSpine(const TTableRecord& record, TSpine& own) {
 // The spines of the records of the process's atom table, kept for the
 // process in a heap context of their own: a census meets a few records many
 // times, and building one (its thickening and its coordinates) costs four
-// copies of it. The spines are never torn down; the store is made once and
-// lives as long as the process.
+// copies of it. The torus images only read the record's spine (the curves go
+// onto the piece), so the kept spine is used as it is, one caller at a time;
+// the symmetry search renumbers it, which gives it the numbers it was kept
+// with. The spines are never torn down; the store is made once and lives as
+// long as the process.
 class TRecordTorusSpines {
  public:
   TRecordTorusSpines() { context_.Create(); }
 
-  // Copies the record's spine into own (made in the caller's heap), building
-  // it first when it is not kept yet; false as BuildRecordTorusSpine.
-  // Records of another table, or a caller whose heap contexts are nested as
-  // deep as they go, get a spine built for them alone.
-  bool CopyInto(const TTableRecord& record, TSpine& own) {
+  // Calls use (TSpine&) with the record's spine and answers true; false,
+  // without the call, when the record has no spine or it does not thicken
+  // (BuildRecordTorusSpine). Records of another table, or a caller whose
+  // heap contexts are nested as deep as they go, get a spine built in the
+  // current heap for them alone.
+  template <typename TUse>
+  bool Use(const TTableRecord& record, TUse&& use) {
     const TAtomTable* table = LoadedAtomTable();
     const bool kept = table != nullptr && table->Count() > 0 && &record >= table->Record(0) &&
                       &record <= table->Record(table->Count() - 1);
-    if (!kept || HeapContextDepth() >= kHeapContextSavedLevels) return BuildRecordTorusSpine(record, own);
+    if (!kept || HeapContextDepth() >= kHeapContextSavedLevels) {
+      TSpine own;
+      if (!BuildRecordTorusSpine(record, own)) return false;
+      use(own);
+      return true;
+    }
     std::lock_guard<std::mutex> lock(mutex_);
     auto found = spines_.find(&record);
     if (found == spines_.end()) found = spines_.emplace(&record, Build(record)).first;
     if (found->second == nullptr) return false;
-    found->second->CopyTo(own);
+    use(*found->second);
     return true;
   }
 
  private:
-  // The spine in the store's own context; null when the record has none. A
-  // stop while it is built leaves nothing kept.
+  // The spine in the store's own context, numbered as the symmetry search
+  // numbers it (its renumbering drops the objects' names, which live in this
+  // heap); null when the record has none. A stop while it is built leaves
+  // nothing kept.
   std::unique_ptr<TSpine> Build(const TTableRecord& record) {
     THeapContextGuard inStore(context_);
     auto spine = std::make_unique<TSpine>();
-    if (!BuildRecordTorusSpine(record, *spine)) spine.reset();
+    if (!BuildRecordTorusSpine(record, *spine)) {
+      spine.reset();
+      return spine;
+    }
+    spine->Objects().Renumber();
     return spine;
   }
 
@@ -151,21 +167,22 @@ int FindTorusImages(const TSpine& piece, const TTableRecord& record, std::vector
     TWorkHeapScope heap;
     TSpine copy;
     piece.CopyTo(copy);
-    TSpine own;
-    if (!RecordTorusSpines().CopyInto(record, own)) return 0;
-    ThrowIfStopRequested();
-    const TSymmetrySearch a(copy);
-    const TSymmetrySearch b(own);
-    TSymmetryMapList isomorphisms;
-    FindSpineSymmetriesOnRecords(isomorphisms, a, b, 2);
-    // The maps differ, the spines do not: their sides are read once.
-    const TSidePartners sides(copy, own);
-    for (const TSymmetryMap& map : isomorphisms) {
+    const bool built = RecordTorusSpines().Use(record, [&](TSpine& own) {
       ThrowIfStopRequested();
-      std::vector<TTorusImage> found;
-      if (!ReadTorusImages(sides, map, found)) continue;
-      (PreservesOrientation(found) ? preserving : reversing).push_back(std::move(found));
-    }
+      const TSymmetrySearch a(copy);
+      const TSymmetrySearch b(own);
+      TSymmetryMapList isomorphisms;
+      FindSpineSymmetriesOnRecords(isomorphisms, a, b, 2);
+      // The maps differ, the spines do not: their sides are read once.
+      const TSidePartners sides(copy, own);
+      for (const TSymmetryMap& map : isomorphisms) {
+        ThrowIfStopRequested();
+        std::vector<TTorusImage> found;
+        if (!ReadTorusImages(sides, map, found)) continue;
+        (PreservesOrientation(found) ? preserving : reversing).push_back(std::move(found));
+      }
+    });
+    if (!built) return 0;
   }
   if (preserving.empty() && reversing.empty()) return 0;
   maps = std::move(preserving);
