@@ -503,7 +503,7 @@ TSearchAnswer SearchFrom(const TTetGluing& start, int torusCount, int lastRise, 
 
 // The record's own triangulation with its coordinate curves, and the ordinal
 // among the record spine's tori of each of its boundary surfaces.
-bool RecordGluing(const TTableRecord& record, TTetGluing& gluing, std::vector<int>& torusOfSurface) {
+bool BuildRecordGluing(const TTableRecord& record, TTetGluing& gluing, std::vector<int>& torusOfSurface) {
   TWorkHeapScope heap;
   TSpine own;
   if (record.BuildSpine(own) != 1) return false;
@@ -515,6 +515,48 @@ bool RecordGluing(const TTableRecord& record, TTetGluing& gluing, std::vector<in
   for (int s = 0; s < own.BoundaryCount(); ++s)
     if (own.BoundarySurfaceClass(own.BoundarySurfaceAt(s)) == 2) torusOfSurface[static_cast<std::size_t>(s)] = tori++;
   return PeripheralGluingOfSpine(own, gluing);
+}
+
+// The records' gluings, kept for the process: a census meets a few records
+// many times, and each gluing costs a thickening of the record's spine.
+class TRecordGluingMemo {
+ public:
+  struct TGluing {
+    bool found = false;
+    TTetGluing gluing;
+    std::vector<int> torusOfSurface;
+  };
+  bool Find(const TTableRecord* record, TGluing& out) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto found = gluings_.find(record);
+    if (found == gluings_.end()) return false;
+    out = found->second;
+    return true;
+  }
+  void Keep(const TTableRecord* record, const TGluing& gluing) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    gluings_.emplace(record, gluing);
+  }
+
+ private:
+  std::mutex mutex_;
+  std::unordered_map<const TTableRecord*, TGluing> gluings_;
+};
+
+TRecordGluingMemo& RecordGluings() {
+  static TRecordGluingMemo memo;
+  return memo;
+}
+
+bool RecordGluing(const TTableRecord& record, TTetGluing& gluing, std::vector<int>& torusOfSurface) {
+  TRecordGluingMemo::TGluing kept;
+  if (!RecordGluings().Find(&record, kept)) {
+    kept.found = BuildRecordGluing(record, kept.gluing, kept.torusOfSurface);
+    RecordGluings().Keep(&record, kept);
+  }
+  gluing = std::move(kept.gluing);
+  torusOfSurface = std::move(kept.torusOfSurface);
+  return kept.found;
 }
 
 // The piece's curves taken along the answer's path onto the record's

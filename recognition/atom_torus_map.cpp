@@ -1,8 +1,12 @@
 #include "recognition/atom_torus_map.h"
 
 #include <cstdint>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
 #include <utility>
 
+#include "foundation/private_heap.h"
 #include "foundation/stop_poll.h"
 #include "model/complex.h"
 #include "model/edge_labels.h"
@@ -33,7 +37,9 @@ bool CarriesClosedCurves(const TComplex& surface) {
 // The record torus and matrix of every torus of the copy under the map (the
 // record's curves are carried into labels 2 and 3); false when a torus goes
 // to no torus of the record.
-bool ReadTorusImages(TSpine& piece, TSpine& own, const TSymmetryMap& map, std::vector<TTorusImage>& images) {
+bool ReadTorusImages(const TSidePartners& sides, const TSymmetryMap& map, std::vector<TTorusImage>& images) {
+  TSpine& piece = sides.a;
+  TSpine& own = sides.b;
   std::vector<int> torusOrdinal(static_cast<std::size_t>(own.CountBoundaries(0)), -1);
   int tori = 0;
   for (std::size_t j = 0; j < torusOrdinal.size(); ++j) {
@@ -45,8 +51,8 @@ bool ReadTorusImages(TSpine& piece, TSpine& own, const TSymmetryMap& map, std::v
     surface->ResetEdgeLabels(2);
     surface->ResetEdgeLabels(3);
   }
-  MapBoundaryComponents(piece, own, map);
-  const std::vector<int> target = CompareSpinesUnderSymmetry(piece, own, map);
+  MapBoundaryComponents(sides, map);
+  const std::vector<int> target = CompareSpinesUnderSymmetry(sides, map);
   images.assign(target.size(), TTorusImage{});
   for (std::size_t k = 0; k < target.size(); ++k) {
     const TComplex* surface = piece.BoundarySurfaceAt(static_cast<int>(k));
@@ -79,6 +85,78 @@ bool PreservesOrientation(const std::vector<TTorusImage>& images) {
   return true;
 }
 
+// Builds the record's spine, thickened and with its boundary coordinates,
+// in the current heap; false when it has none or it does not thicken.
+bool BuildRecordTorusSpine(const TTableRecord& record, TSpine& own) {
+  if (record.BuildSpine(own) != 1) return false;
+  own.SplitIntoComponents();
+  if (own.Thicken(1) != 1) return false;
+  SetBoundaryCoordinates(own);
+  return true;
+}
+
+// The spines of the records of the process's atom table, kept for the
+// process in a heap context of their own: a census meets a few records many
+// times, and building one (its thickening and its coordinates) costs four
+// copies of it. The torus images only read the record's spine (the curves go
+// onto the piece), so the kept spine is used as it is, one caller at a time;
+// the symmetry search renumbers it, which gives it the numbers it was kept
+// with. The spines are never torn down; the store is made once and lives as
+// long as the process.
+class TRecordTorusSpines {
+ public:
+  TRecordTorusSpines() { context_.Create(); }
+
+  // Calls use (TSpine&) with the record's spine and answers true; false,
+  // without the call, when the record has no spine or it does not thicken
+  // (BuildRecordTorusSpine). Records of another table, or a caller whose
+  // heap contexts are nested as deep as they go, get a spine built in the
+  // current heap for them alone.
+  template <typename TUse>
+  bool Use(const TTableRecord& record, TUse&& use) {
+    const TAtomTable* table = LoadedAtomTable();
+    const bool kept = table != nullptr && table->Count() > 0 && &record >= table->Record(0) &&
+                      &record <= table->Record(table->Count() - 1);
+    if (!kept || HeapContextDepth() >= kHeapContextSavedLevels) {
+      TSpine own;
+      if (!BuildRecordTorusSpine(record, own)) return false;
+      use(own);
+      return true;
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto found = spines_.find(&record);
+    if (found == spines_.end()) found = spines_.emplace(&record, Build(record)).first;
+    if (found->second == nullptr) return false;
+    use(*found->second);
+    return true;
+  }
+
+ private:
+  // The spine in the store's own context, numbered as the symmetry search
+  // numbers it (its renumbering drops the objects' names, which live in this
+  // heap); null when the record has none. A stop while it is built leaves
+  // nothing kept.
+  std::unique_ptr<TSpine> Build(const TTableRecord& record) {
+    THeapContextGuard inStore(context_);
+    auto spine = std::make_unique<TSpine>();
+    if (!BuildRecordTorusSpine(record, *spine)) {
+      spine.reset();
+      return spine;
+    }
+    spine->Objects().Renumber();
+    return spine;
+  }
+
+  THeapContext context_;
+  std::mutex mutex_;
+  std::unordered_map<const TTableRecord*, std::unique_ptr<TSpine>> spines_;
+};
+
+TRecordTorusSpines& RecordTorusSpines() {
+  static TRecordTorusSpines* const store = new TRecordTorusSpines();
+  return *store;
+}
+
 }  // namespace
 
 int FindTorusImages(const TSpine& piece, const TTableRecord& record, std::vector<std::vector<TTorusImage>>& maps) {
@@ -89,22 +167,22 @@ int FindTorusImages(const TSpine& piece, const TTableRecord& record, std::vector
     TWorkHeapScope heap;
     TSpine copy;
     piece.CopyTo(copy);
-    TSpine own;
-    if (record.BuildSpine(own) != 1) return 0;
-    own.SplitIntoComponents();
-    if (own.Thicken(1) != 1) return 0;
-    SetBoundaryCoordinates(own);
-    ThrowIfStopRequested();
-    const TSymmetrySearch a(copy);
-    const TSymmetrySearch b(own);
-    TSymmetryMapList isomorphisms;
-    FindSpineSymmetriesOnRecords(isomorphisms, a, b, 2);
-    for (const TSymmetryMap& map : isomorphisms) {
+    const bool built = RecordTorusSpines().Use(record, [&](TSpine& own) {
       ThrowIfStopRequested();
-      std::vector<TTorusImage> found;
-      if (!ReadTorusImages(copy, own, map, found)) continue;
-      (PreservesOrientation(found) ? preserving : reversing).push_back(std::move(found));
-    }
+      const TSymmetrySearch a(copy);
+      const TSymmetrySearch b(own);
+      TSymmetryMapList isomorphisms;
+      FindSpineSymmetriesOnRecords(isomorphisms, a, b, 2);
+      // The maps differ, the spines do not: their sides are read once.
+      const TSidePartners sides(copy, own);
+      for (const TSymmetryMap& map : isomorphisms) {
+        ThrowIfStopRequested();
+        std::vector<TTorusImage> found;
+        if (!ReadTorusImages(sides, map, found)) continue;
+        (PreservesOrientation(found) ? preserving : reversing).push_back(std::move(found));
+      }
+    });
+    if (!built) return 0;
   }
   if (preserving.empty() && reversing.empty()) return 0;
   maps = std::move(preserving);

@@ -19,6 +19,7 @@
 #include "model/thickcell.h"
 #include "model/thickedge.h"
 #include "model/work_heap_scope.h"
+#include "recognition/first_two_unknowns.h"
 
 namespace {
 
@@ -242,45 +243,6 @@ std::vector<std::unordered_map<int, int>> VertexLoops(const TTetGluing& gluing, 
   return loops;
 }
 
-// Solves rows x = right[k] exactly by one elimination for both right-hand
-// sides: the first two unknowns of each, or false when a system has no
-// solution or leaves them free.
-bool SolveFirstTwo(std::vector<std::vector<mpq_class>> rows, std::vector<mpq_class> right[2], mpq_class out[2][2]) {
-  const std::size_t columns = rows.empty() ? 0 : rows.front().size();
-  std::vector<int> pivotRow(columns, -1);
-  std::size_t rank = 0;
-  for (std::size_t col = 0; col < columns && rank < rows.size(); ++col) {
-    std::size_t pick = rank;
-    while (pick < rows.size() && rows[pick][col] == 0) ++pick;
-    if (pick == rows.size()) continue;
-    std::swap(rows[pick], rows[rank]);
-    for (int k = 0; k < 2; ++k) std::swap(right[k][pick], right[k][rank]);
-    const mpq_class lead = rows[rank][col];
-    for (std::size_t j = col; j < columns; ++j) rows[rank][j] /= lead;
-    for (int k = 0; k < 2; ++k) right[k][rank] /= lead;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-      if (i == rank || rows[i][col] == 0) continue;
-      const mpq_class factor = rows[i][col];
-      for (std::size_t j = col; j < columns; ++j) rows[i][j] -= factor * rows[rank][j];
-      for (int k = 0; k < 2; ++k) right[k][i] -= factor * right[k][rank];
-    }
-    pivotRow[col] = static_cast<int>(rank);
-    ++rank;
-  }
-  for (std::size_t i = rank; i < rows.size(); ++i)
-    if (right[0][i] != 0 || right[1][i] != 0) return false;
-  // The first two unknowns must be fixed by the system: pivots whose rows
-  // hold no free unknown (else the record's curves are no basis here).
-  for (std::size_t u = 0; u < 2; ++u) {
-    if (u >= columns || pivotRow[u] < 0) return false;
-    const std::vector<mpq_class>& row = rows[static_cast<std::size_t>(pivotRow[u])];
-    for (std::size_t j = 0; j < columns; ++j)
-      if (j != u && pivotRow[j] < 0 && row[j] != 0) return false;
-    for (int k = 0; k < 2; ++k) out[k][u] = right[k][static_cast<std::size_t>(pivotRow[u])];
-  }
-  return true;
-}
-
 bool FitsInt32(const mpq_class& q, std::int32_t& out) {
   if (q.get_den() != 1 || !q.get_num().fits_sint_p()) return false;
   const long v = q.get_num().get_si();
@@ -333,8 +295,7 @@ bool LinkImage(const TTetGluing& record, const std::vector<TTetPeripheral>& mapp
     }
   }
   if (!drawn) return true;
-  std::vector<std::vector<mpq_class>> rows;
-  std::vector<mpq_class> right[2];
+  std::vector<std::vector<std::int64_t>> system;
   for (std::size_t i = 0; i < sides.size(); ++i) {
     const int s = sides[i];
     const int t = s / 16, c = (s / 4) % 4, f = s % 4;
@@ -347,13 +308,12 @@ bool LinkImage(const TTetGluing& record, const std::vector<TTetPeripheral>& mapp
       for (std::size_t j = 0; j < columns + 2 && negated; ++j) negated = whole[other->second][j] == -whole[i][j];
       if (negated) continue;
     }
-    std::vector<mpq_class> row(columns);
-    for (std::size_t j = 0; j < columns; ++j) row[j] = mpz_class(static_cast<long>(whole[i][j]));
-    rows.push_back(std::move(row));
-    for (std::size_t k = 0; k < 2; ++k) right[k].push_back(mpz_class(static_cast<long>(whole[i][columns + k])));
+    system.push_back(whole[i]);
   }
+  // The first two unknowns of each right-hand side; none when a system has
+  // no solution or leaves them free.
   mpq_class solution[2][2];
-  if (!SolveFirstTwo(rows, right, solution)) return true;
+  if (!SolveFirstTwoUnknowns(system, solution)) return true;
   // Piece curve k = solution[k][0] r1 + solution[k][1] r2: the columns of B.
   std::int32_t entries[4];
   if (!FitsInt32(solution[0][0], entries[0]) || !FitsInt32(solution[1][0], entries[1]) ||

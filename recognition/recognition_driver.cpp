@@ -640,13 +640,10 @@ int TRecognitionDriver::Leaf(TSpine& current, int depth, const TPass& pass) {
   const bool surgeriesOff = DisableSurgeries.load() != 0;
   const bool mayKeep = (simplifyFirst_ != 0 || SimplifyOnlyRun != 0) && surgeriesOff;
   const bool mayNest = nestedRunning_ == 0 && pass.nested != 0 && depth != -1;
-  // The description uses up the spine's molecule; the kept spine and the
-  // nested pass need the spine as it was.
-  std::optional<TWorkSpine> copy;
-  if (mayKeep || mayNest) {
-    copy.emplace();
-    CopyWorkSpine(current, **copy);
-  }
+  // The description only reads the spine (it assembles copies of the
+  // molecule), so the kept spine and the nested pass copy the spine after
+  // the look-up, and only when the answer asks for them: most leaves need
+  // neither, and a copy with its teardown costs a tenth of a leaf.
   auto description = table_.DescribeForLookUp(current);
   ++outcome_.variants;
   if (ContradictsHomology(*description)) return 0;
@@ -654,9 +651,11 @@ int TRecognitionDriver::Leaf(TSpine& current, int depth, const TPass& pass) {
       index == -1 ? table_.LookUp(index, std::move(description)) : table_.CompareWithEntry(index, std::move(description));
   if (mayKeep && (code == kLookupNewUntyped || code == kLookupPresentationAdded || code == kLookupRecognised) &&
       table_.LastInsertPosition() == 0)
-    KeepSpine(**copy);
+    KeepSpine(current);
   if (code == kLookupRecognised) outcome_.mainFound = 1;
   if (mayNest && (code == kLookupNotBetter || code == kLookupNewUntyped || code == kLookupNewWithSeifertAtom)) {
+    TWorkSpine copy;
+    CopyWorkSpine(current, copy);
     // A few levels deeper from this leaf, every move of every cell, until
     // one presentation is found; its count is kept apart meanwhile so that
     // the pass looks for a presentation of its own.
@@ -678,7 +677,7 @@ int TRecognitionDriver::Leaf(TSpine& current, int depth, const TPass& pass) {
       nestedRunning_ = 0;
     };
     try {
-      SearchVariants(**copy, depth + 1, depth + extra, inner);
+      SearchVariants(copy, depth + 1, depth + extra, inner);
     } catch (...) {
       restore();
       throw;

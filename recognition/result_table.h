@@ -66,7 +66,8 @@ enum : int {
 
 // Describes a spine for the table: the pieces its labeled molecule records
 // are assembled and recognised; the complexity is the spine's vertex count.
-// The molecule of the spine is consumed (call it on a copy to keep it).
+// The spine is only read: its molecule is assembled from copies, so the
+// spine describes alike again afterwards.
 // With ignoreAddedBalls (the setting
 // EnumerationOfManifoldsIgnoreNumberOfAddedThreeBalls) no summand counts
 // the balls cut off, so that a manifold and its punctured copies describe
@@ -170,9 +171,9 @@ class TManifoldTable {
   int CompareWithEntry(int& index, std::unique_ptr<TManifoldDescription> description);
   // The description of a spine for a lookup (DescribeSpine with the table's
   // setting of the added balls), with the moves logged on the spine when the
-  // move list is on. The spine's molecule is used up.
+  // move list is on. The spine is only read.
   std::unique_ptr<TManifoldDescription> DescribeForLookUp(TSpine& spine) const;
-  // The same for a spine; the spine's molecule is used up.
+  // The same for a spine.
   int LookUpSpine(int& index, TSpine& spine);
   int CompareWithSpine(int& index, TSpine& spine);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <unordered_map>
 #include <utility>
 
 #include "foundation/stop_poll.h"
@@ -106,17 +107,18 @@ int ExtendSymmetry(TSearchState& st, TSymmetryMap& map, int depth) {
   return result;
 }
 
-// The thick edge of a spine edge, found by the edge it thickens (the
+// The thick edge of every spine edge, found by the edge it thickens (the
 // numbers of thick edges need not follow those of the edges after a
-// renumbering).
-TObjectHeader* ThickEdgeOf(TSpine& spine, const TObjectHeader* edge) {
+// renumbering); the first in object order where an edge has several.
+std::unordered_map<const TObjectHeader*, TObjectHeader*> ThickEdgesByEdge(TSpine& spine) {
+  std::unordered_map<const TObjectHeader*, TObjectHeader*> out;
   const TObjectList& objects = spine.Objects().Objects();
   for (int i = 0; i < objects.Count(); ++i) {
     TObjectHeader* o = objects.At(i);
     const TThickEdge* t = o != nullptr && o->kind == kThickEdgeKind ? TThickEdge::Of(o) : nullptr;
-    if (t != nullptr && t->edge.Object() == edge) return o;
+    if (t != nullptr) out.emplace(t->edge.Object(), o);
   }
-  return nullptr;
+  return out;
 }
 
 // The cell ordinals of a spine by cell.
@@ -140,13 +142,8 @@ int ImagePassage(int pa, int j, int length) {
 // the spine edge; those two (cell, passage) wings name the side. The edge's
 // cell list and the passages a thick edge recorded when it was built are not
 // used: a piece cut out of a larger spine may carry them in another order.
-struct TWing {
-  int cell = -1;  // ordinal
-  int passage = -1;
-  bool operator<(const TWing& o) const { return cell != o.cell ? cell < o.cell : passage < o.passage; }
-  bool operator==(const TWing& o) const { return cell == o.cell && passage == o.passage; }
-};
-using TWingPair = std::pair<TWing, TWing>;  // ordered, the lesser first
+using TWing = TSidePartners::TWing;
+using TWingPair = TSidePartners::TWingPair;
 
 TWingPair MakeWingPair(TWing u, TWing v) { return v < u ? TWingPair{v, u} : TWingPair{u, v}; }
 
@@ -194,35 +191,35 @@ std::map<const TObjectHeader*, TWingPair> SideWings(TSpine& spine, const std::ve
 }
 
 template <typename TVisit>
-void VisitSidePartners(TSpine& a, TSpine& b, const TSymmetryMap& map, TVisit visit) {
-  const std::vector<THandle> cellsA = ObjectsOfKind(a, kCellKind);
-  const std::vector<THandle> cellsB = ObjectsOfKind(b, kCellKind);
-  const std::map<const TObjectHeader*, TWingPair> wingsA = SideWings(a, cellsA);
-  const std::map<const TObjectHeader*, TWingPair> wingsB = SideWings(b, cellsB);
+void VisitSidePartners(const TSidePartners& sides, const TSymmetryMap& map, TVisit visit) {
   // The image of a wing of A: its cell's image, and the passage there that
   // the matched reading puts in its place.
   auto imageOf = [&](const TWing& w) {
     const std::size_t c = static_cast<std::size_t>(w.cell);
     if (c >= map.cellImage.size() || map.cellImage[c] < 0 || map.cellReading[c] < 0) return TWing{};
-    const int length = TCell::BoundaryLength(cellsA[c]);
+    const int length = sides.cellLengthsA[c];
     return TWing{map.cellImage[c], ImagePassage(w.passage, map.cellReading[c], length)};
   };
-  const std::vector<THandle> edgesB = ObjectsOfKind(b, kEdgeKind);
-  for (const THandle& y : edgesB) {
+  auto thickEdge = [](const std::unordered_map<const TObjectHeader*, TObjectHeader*>& thick,
+                      const TObjectHeader* edge) -> TThickEdge* {
+    const auto found = thick.find(edge);
+    return found != thick.end() ? TThickEdge::Of(found->second) : nullptr;
+  };
+  for (const THandle& y : sides.edgesB) {
     const int number = ObjectNumber(y);
     if (number < 1 || number > static_cast<int>(map.edgeImage.size())) continue;
     const int image = map.edgeImage[static_cast<std::size_t>(number - 1)];
-    TObjectHeader* x = a.Objects().FindByNumber(kEdgeKind, image < 0 ? -image : image);
-    TThickEdge* tx = TThickEdge::Of(ThickEdgeOf(a, x));
-    TThickEdge* ty = TThickEdge::Of(ThickEdgeOf(b, y));
+    TObjectHeader* x = sides.a.Objects().FindByNumber(kEdgeKind, image < 0 ? -image : image);
+    TThickEdge* tx = thickEdge(sides.thickEdgesA, x);
+    TThickEdge* ty = thickEdge(sides.thickEdgesB, y.Object());
     if (x == nullptr || tx == nullptr || ty == nullptr) continue;
     for (int k = 0; k < 3; ++k) {
-      const auto from = wingsA.find(tx->side[k].Object());
-      if (from == wingsA.end()) continue;
+      const auto from = sides.wingsA.find(tx->side[k].Object());
+      if (from == sides.wingsA.end()) continue;
       const TWingPair wanted = MakeWingPair(imageOf(from->second.first), imageOf(from->second.second));
       for (int j = 0; j < 3; ++j) {
-        const auto to = wingsB.find(ty->side[j].Object());
-        if (to != wingsB.end() && to->second == wanted) {
+        const auto to = sides.wingsB.find(ty->side[j].Object());
+        if (to != sides.wingsB.end() && to->second == wanted) {
           visit(tx->side[k].Object(), ty->side[j].Object(), image < 0);
           break;
         }
@@ -297,9 +294,23 @@ int AreSpinesIsomorphic(TSpine& a, TSpine& b) {
   return FindSpineSymmetries(maps, recordA, b, 0);
 }
 
-std::vector<int> CompareSpinesUnderSymmetry(TSpine& a, TSpine& b, const TSymmetryMap& map) {
+TSidePartners::TSidePartners(TSpine& spineA, TSpine& spineB) : a(spineA), b(spineB) {
+  const std::vector<THandle> cellsA = ObjectsOfKind(a, kCellKind);
+  const std::vector<THandle> cellsB = ObjectsOfKind(b, kCellKind);
+  cellLengthsA.reserve(cellsA.size());
+  for (const THandle& cell : cellsA) cellLengthsA.push_back(TCell::BoundaryLength(cell));
+  wingsA = SideWings(a, cellsA);
+  wingsB = SideWings(b, cellsB);
+  edgesB = ObjectsOfKind(b, kEdgeKind);
+  thickEdgesA = ThickEdgesByEdge(a);
+  thickEdgesB = ThickEdgesByEdge(b);
+}
+
+std::vector<int> CompareSpinesUnderSymmetry(const TSidePartners& sides, const TSymmetryMap& map) {
+  TSpine& a = sides.a;
+  TSpine& b = sides.b;
   std::vector<int> out(static_cast<std::size_t>(std::max(0, a.CountBoundaries(0))), -1);
-  VisitSidePartners(a, b, map, [&](TObjectHeader* sideA, TObjectHeader* sideB, bool) {
+  VisitSidePartners(sides, map, [&](TObjectHeader* sideA, TObjectHeader* sideB, bool) {
     const int i = a.BoundarySurfaceIndex(a.BoundarySurfaceOf(sideA));
     const int j = b.BoundarySurfaceIndex(b.BoundarySurfaceOf(sideB));
     if (i >= 0 && i < static_cast<int>(out.size()) && out[static_cast<std::size_t>(i)] == -1)
@@ -308,11 +319,20 @@ std::vector<int> CompareSpinesUnderSymmetry(TSpine& a, TSpine& b, const TSymmetr
   return out;
 }
 
-void MapBoundaryComponents(TSpine& a, TSpine& b, const TSymmetryMap& map) {
-  VisitSidePartners(a, b, map, [&](TObjectHeader* sideA, TObjectHeader* sideB, bool reversed) {
+void MapBoundaryComponents(const TSidePartners& sides, const TSymmetryMap& map) {
+  TSpine& a = sides.a;
+  VisitSidePartners(sides, map, [&](TObjectHeader* sideA, TObjectHeader* sideB, bool reversed) {
     if (a.BoundarySurfaceClass(a.BoundarySurfaceOf(sideA)) != 2) return;
     const int sign = reversed ? -1 : 1;
     TEdge::SetLabel(sideA, 2, sign * TEdge::Label(sideB, 0));
     TEdge::SetLabel(sideA, 3, sign * TEdge::Label(sideB, 1));
   });
+}
+
+std::vector<int> CompareSpinesUnderSymmetry(TSpine& a, TSpine& b, const TSymmetryMap& map) {
+  return CompareSpinesUnderSymmetry(TSidePartners(a, b), map);
+}
+
+void MapBoundaryComponents(TSpine& a, TSpine& b, const TSymmetryMap& map) {
+  MapBoundaryComponents(TSidePartners(a, b), map);
 }

@@ -19,7 +19,10 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "model/spine.h"
@@ -72,3 +75,37 @@ std::vector<int> CompareSpinesUnderSymmetry(TSpine& a, TSpine& b, const TSymmetr
 // images of B's coordinate curves (labels 0 and 1), negated where the map
 // reverses the spine edge. Both spines thickened.
 void MapBoundaryComponents(TSpine& a, TSpine& b, const TSymmetryMap& map);
+
+// What the two functions above read off spines A and B whatever the map:
+// the two wings (cell, passage) each side of a thick edge lies between, and
+// the thick edge of every spine edge. A caller that tries many maps between
+// the same two spines reads it once (a tenth of a map's cost each time
+// otherwise). Valid while neither spine gains or loses objects or numbers;
+// labels may change (MapBoundaryComponents writes them). Both spines
+// thickened.
+class TSidePartners {
+ public:
+  TSidePartners(TSpine& a, TSpine& b);
+
+  struct TWing {
+    int cell = -1;  // ordinal
+    int passage = -1;
+    bool operator<(const TWing& o) const { return cell != o.cell ? cell < o.cell : passage < o.passage; }
+    bool operator==(const TWing& o) const { return cell == o.cell && passage == o.passage; }
+  };
+  using TWingPair = std::pair<TWing, TWing>;  // ordered, the lesser first
+
+  TSpine& a;
+  TSpine& b;
+  std::vector<int> cellLengthsA;  // by A's cell ordinal
+  std::map<const TObjectHeader*, TWingPair> wingsA;
+  std::map<const TObjectHeader*, TWingPair> wingsB;
+  std::vector<THandle> edgesB;
+  // The first thick edge (in object order) of each spine edge.
+  std::unordered_map<const TObjectHeader*, TObjectHeader*> thickEdgesA;
+  std::unordered_map<const TObjectHeader*, TObjectHeader*> thickEdgesB;
+};
+
+// The same as the two functions above, for the spines the record was read from.
+std::vector<int> CompareSpinesUnderSymmetry(const TSidePartners& sides, const TSymmetryMap& map);
+void MapBoundaryComponents(const TSidePartners& sides, const TSymmetryMap& map);

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "model/complex.h"
+#include "model/edge.h"
 #include "model/spine.h"
 #include "moves/boundary_gluing_matrix.h"
 #include "moves/torus_coordinates.h"
@@ -79,3 +81,60 @@ TEST(SymmetryTorusMatrix, PowersOfTheOrderAreTheIdentity) {
 }
 
 }  // namespace
+
+namespace {
+
+// Labels 2 and 3 of every edge of the spine's boundary surfaces.
+std::vector<int> MappedBoundaryLabels(TSpine& spine) {
+  std::vector<int> labels;
+  for (int j = 0; j < spine.CountBoundaries(0); ++j) {
+    const TObjectManager& objects = spine.BoundarySurfaceAt(j)->Objects();
+    for (int i = 0; i < objects.Count(); ++i) {
+      const TObjectHeader* object = objects.At(i);
+      if (object == nullptr || object->kind != kEdgeKind) continue;
+      labels.push_back(TEdge::Label(object, 2));
+      labels.push_back(TEdge::Label(object, 3));
+    }
+  }
+  return labels;
+}
+
+void ClearMappedBoundaryLabels(TSpine& spine) {
+  for (int j = 0; j < spine.CountBoundaries(0); ++j) {
+    spine.BoundarySurfaceAt(j)->ResetEdgeLabels(2);
+    spine.BoundarySurfaceAt(j)->ResetEdgeLabels(3);
+  }
+}
+
+}  // namespace
+
+// The sides read once serve every map, also after a map has written its
+// curves: each map carries the same curves onto the same tori as the sides
+// read afresh for it.
+TEST(SymmetryTorusMatrix, SidesReadOnceServeEveryMap) {
+  int checked = 0;
+  for (const TCensusEntry& entry : ReadCensusTable(CensusSamplePath())) {
+    if (checked == 12) break;
+    SCOPED_TRACE(entry.signature);
+    TScopedModelHeap heap;
+    TSpine spine;
+    ASSERT_TRUE(LoadThickenedSpine(spine, entry.signature.c_str()));
+    SetBoundaryCoordinates(spine);
+    const TSymmetrySearch record(spine);
+    TSymmetryMapList maps;
+    FindSpineSymmetriesOnRecords(maps, record, record, 2);
+    const TSidePartners sides(spine, spine);
+    for (const TSymmetryMap& map : maps) {
+      ClearMappedBoundaryLabels(spine);
+      MapBoundaryComponents(spine, spine, map);
+      const std::vector<int> fresh = MappedBoundaryLabels(spine);
+      const std::vector<int> freshImages = CompareSpinesUnderSymmetry(spine, spine, map);
+      ClearMappedBoundaryLabels(spine);
+      MapBoundaryComponents(sides, map);
+      EXPECT_EQ(MappedBoundaryLabels(spine), fresh);
+      EXPECT_EQ(CompareSpinesUnderSymmetry(sides, map), freshImages);
+    }
+    ++checked;
+  }
+  EXPECT_EQ(checked, 12);
+}
