@@ -12,6 +12,7 @@
 #include "model/cell.h"
 
 #include <algorithm>
+#include <span>
 #include <vector>
 
 #include "foundation/status_reporter.h"
@@ -397,7 +398,7 @@ namespace {
 // named passage p among them) by the halves f1, f2 of e, moving the trackers
 // along (see SubdivideEdge). The caller has checked the halves and the
 // trackers; nothing here can fail.
-int SplitPassages(TObjectHeader* cell, int p, const std::vector<int>& places, TObjectHeader* f1,
+int SplitPassages(TObjectHeader* cell, int p, std::span<const int> places, TObjectHeader* f1,
                   TObjectHeader* f2, int* s, int* t) {
   TCell* c = TCell::Of(cell);
   const int length = c->boundaryEdges.Count();
@@ -496,22 +497,34 @@ int TCell::SubdivideEdge(TObjectHeader* cell, int p, TObjectHeader* f1, TObjectH
   // passages of one edge usually stand, until as many are found as e's cell
   // list holds entries for this cell (one per passage).
   const int expected = std::max(1, EdgePassageCount(cell, edge));
-  std::vector<int> places{p};
-  for (int step = 1; step < length && static_cast<int>(places.size()) < expected; ++step) {
+  // Nearly every edge passes a word a few times: its places stay on the stack.
+  constexpr int kFewPlaces = 16;
+  int few[kFewPlaces + 1];
+  std::vector<int> many;
+  int* places = few;
+  if (expected > kFewPlaces) {
+    many.resize(static_cast<std::size_t>(expected) + 1);
+    places = many.data();
+  }
+  int found = 0;
+  places[found++] = p;
+  // Up to two are found per step: one more than expected fits.
+  for (int step = 1; step < length && found < expected; ++step) {
     const int up = p + step;
     const int down = p - step;
     if (up >= length && down < 0) break;
-    if (up < length && EdgeOf(c, up) == edge) places.push_back(up);
-    if (down >= 0 && EdgeOf(c, down) == edge) places.push_back(down);
+    if (up < length && EdgeOf(c, up) == edge) places[found++] = up;
+    if (down >= 0 && EdgeOf(c, down) == edge) places[found++] = down;
   }
-  std::sort(places.begin(), places.end());
-  return SplitPassages(cell, p, places, f1, f2, s, t);
+  std::sort(places, places + found);
+  return SplitPassages(cell, p, std::span<const int>(places, static_cast<std::size_t>(found)), f1, f2, s, t);
 }
 
 int TCell::BuildFromEdges(TObjectHeader* cell, int i, TObjectHeader* f1, TObjectHeader* f2, int* s,
                           int* t) {
   if (!CanSplitPassage(cell, i, f1, f2, s, t)) return 0;
-  SplitPassages(cell, i, {i}, f1, f2, s, t);
+  const int place = i;
+  SplitPassages(cell, i, std::span<const int>(&place, 1), f1, f2, s, t);
   return 1;
 }
 

@@ -393,12 +393,16 @@ void TThickCellDestroy(TObjectHeader* thickCell) {
 
 THandle FindThickCellIn(const TObjectHeader* object, const TObjectManager& manager) {
   if (object == nullptr) return THandle();
-  for (int k = 0; k < manager.Count(); ++k) {
-    const TThickCell* t = TThickCell::Of(manager.At(k));
-    if (t == nullptr) continue;
+  // Every object of the spine is passed on the way: the kind is read here,
+  // without a call per object.
+  const int count = manager.Count();
+  for (int k = 0; k < count; ++k) {
+    TObjectHeader* candidate = manager.At(k);
+    if (candidate == nullptr || candidate->kind != kThickCellKind) continue;
+    const TThickCell* t = static_cast<const TThickCell*>(candidate);
     if (t->cell.Object() == object || t->plusCopy.Object() == object ||
         t->minusCopy.Object() == object)
-      return THandle(manager.At(k));
+      return THandle(candidate);
   }
   return THandle();
 }

@@ -141,9 +141,18 @@ void TVertex::MergeVertex(TObjectHeader* vertex, TObjectHeader* other, TObjectMa
   if (u == nullptr || w == nullptr || u == w) return;
   THandle keepU(vertex);
   THandle keepW(other);
-  // Work from a snapshot of w's edges (it holds them while w's lists go).
-  std::vector<THandle> edges;
-  for (int i = 0; i < w->edgeList.Count(); ++i) edges.emplace_back(w->edgeList.At(i));
+  // Work from a snapshot of w's edges (it holds them while w's lists go);
+  // a vertex of the usual few edges keeps it on the stack.
+  constexpr int kFewEdges = 12;
+  const int edgeCount = w->edgeList.Count();
+  THandle few[kFewEdges];
+  std::vector<THandle> many;
+  THandle* edges = few;
+  if (edgeCount > kFewEdges) {
+    many.resize(static_cast<std::size_t>(edgeCount));
+    edges = many.data();
+  }
+  for (int i = 0; i < edgeCount; ++i) edges[i].AssignObject(w->edgeList.At(i));
   // w is released below: its lists are given up at once, instead of being
   // searched and shrunk entry by entry as each edge end moves to u (moving
   // an end then finds nothing of w's to take out).
@@ -151,7 +160,8 @@ void TVertex::MergeVertex(TObjectHeader* vertex, TObjectHeader* other, TObjectMa
     w->edgeList.Discard();
     w->cellList.Discard();
   }
-  for (const THandle& edge : edges) {
+  for (int i = 0; i < edgeCount; ++i) {
+    const THandle& edge = edges[i];
     if (TEdge::End(edge, 1).Object() == other) TEdge::SetEndVertex(edge, vertex, 1);
     if (TEdge::End(edge, 2).Object() == other) TEdge::SetEndVertex(edge, vertex, 2);
   }
@@ -164,6 +174,8 @@ void TVertex::MergeVertex(TObjectHeader* vertex, TObjectHeader* other, TObjectMa
   ObjectReleaseByKind(other);
   TObjectManager* holder = manager != nullptr ? manager : ManagerOfObject(other);
   if (holder != nullptr) holder->Unregister(other);
+  // The snapshot lets go in the order of w's list, as a vector would.
+  for (int i = 0; i < edgeCount; ++i) edges[i].AssignObject(nullptr);
 }
 
 THandle TVertex::CommonEdge(const TObjectHeader* first, const TObjectHeader* second) {
