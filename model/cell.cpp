@@ -100,11 +100,6 @@ TCell::TCell() { directions.SetWeak(2); }
 
 TCell::~TCell() = default;
 
-TCell* TCell::Of(const TObjectHeader* object) {
-  if (object == nullptr || object->kind != kCellKind) return nullptr;
-  return static_cast<TCell*>(const_cast<TObjectHeader*>(object));
-}
-
 int TCell::Type(const TObjectHeader* cell) {
   const TCell* c = Of(cell);
   return c == nullptr ? 0 : c->type;

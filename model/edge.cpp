@@ -21,12 +21,6 @@ bool IsLabelIndex(int i) { return i >= 0 && i < 4; }
 
 }  // namespace
 
-TEdge* TEdge::Of(const TObjectHeader* object) {
-  if (object == nullptr || (object->kind != kEdgeKind && object->kind != kMoleculeEdgeKind))
-    return nullptr;
-  return static_cast<TEdge*>(const_cast<TObjectHeader*>(object));
-}
-
 THandle TEdge::End(const TObjectHeader* edge, int n, int direction) {
   TEdge* e = Of(edge);
   return e == nullptr ? THandle() : *EndSlot(e, n, direction);

@@ -16,12 +16,6 @@
 #include "model/edge.h"
 #include "model/objman.h"
 
-TVertex* TVertex::Of(const TObjectHeader* object) {
-  if (object == nullptr || (object->kind != kVertexKind && object->kind != kMoleculeVertexKind))
-    return nullptr;
-  return static_cast<TVertex*>(const_cast<TObjectHeader*>(object));
-}
-
 int TVertex::Valency(const TObjectHeader* vertex) {
   const TVertex* v = Of(vertex);
   return v == nullptr ? 0 : v->edgeList.Count();
@@ -121,18 +115,6 @@ void TVertex::ClearAttachedCell(TObjectHeader* vertex) {
   TVertex* v = Of(vertex);
   if (SuspendVertexBookkeeping != 0 || v == nullptr) return;
   v->attachedCell.AssignObject(nullptr);
-}
-
-void TVertex::AddToSecondList(TObjectHeader* vertex, TObjectHeader* cell) {
-  TVertex* v = Of(vertex);
-  if (SuspendVertexBookkeeping != 0 || v == nullptr) return;
-  v->cellList.Append(cell);
-}
-
-void TVertex::RemoveFromSecondList(TObjectHeader* vertex, TObjectHeader* cell) {
-  TVertex* v = Of(vertex);
-  if (SuspendVertexBookkeeping != 0 || v == nullptr) return;
-  v->cellList.Remove(cell);
 }
 
 void TVertex::MergeVertex(TObjectHeader* vertex, TObjectHeader* other, TObjectManager* manager) {
