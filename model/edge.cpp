@@ -5,6 +5,7 @@
 
 #include "foundation/checked_int64.h"
 #include "model/cell.h"
+#include "model/last_entry_removal.h"
 #include "model/objman.h"
 #include "model/vertex.h"
 
@@ -95,7 +96,7 @@ int TEdge::RemoveCell(TObjectHeader* edge, TObjectHeader* cell) {
   TEdge* e = Of(edge);
   if (e == nullptr || cell == nullptr) return 0;
   THandle keep(cell);
-  if (e->cellList.Remove(cell) == 0) return 0;
+  if (RemoveLastEntry(e->cellList, cell) == 0) return 0;
   TVertex::RemoveFromSecondList(e->end1, cell);
   TVertex::RemoveFromSecondList(e->end2, cell);
   return 1;

@@ -72,7 +72,7 @@ int TVertex::DetachEdge(TObjectHeader* vertex, TObjectHeader* edge) {
   if (position < 0) return 0;
   THandle keep(edge);
   v->edgeList.RemoveAt(position);
-  for (int i = 0; i < e->cellList.Count(); ++i) v->cellList.Remove(e->cellList.At(i));
+  for (int i = 0; i < e->cellList.Count(); ++i) RemoveLastEntry(v->cellList, e->cellList.At(i));
   return 1;
 }
 

@@ -14,6 +14,7 @@
 #pragma once
 
 #include "model/handle.h"
+#include "model/last_entry_removal.h"
 #include "model/object_list.h"
 
 class TObjectManager;
@@ -112,7 +113,7 @@ inline void TVertex::AddToSecondList(TObjectHeader* vertex, TObjectHeader* cell)
 inline void TVertex::RemoveFromSecondList(TObjectHeader* vertex, TObjectHeader* cell) {
   TVertex* v = Of(vertex);
   if (SuspendVertexBookkeeping != 0 || v == nullptr) return;
-  v->cellList.Remove(cell);
+  RemoveLastEntry(v->cellList, cell);
 }
 
 // Sets SuspendVertexBookkeeping for a scope and restores it on every exit.
