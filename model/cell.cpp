@@ -43,12 +43,19 @@ void FlipDirections(TCell* cell) {
     cell->directions.SetValueAt(i, Opposite(DirectionOf(cell, i)));
 }
 
-// The vertex at which passage i ends / starts.
-TObjectHeader* PassageEnd(const TCell* cell, int i) {
-  return TEdge::End(EdgeOf(cell, i), 2, DirectionOf(cell, i)).Object();
+// End n of the edge under the direction (as TEdge::End), read without
+// taking a handle: the corner tests below run it for every passage.
+TObjectHeader* EdgeEndObject(const TObjectHeader* edge, int n, int direction) {
+  const TEdge* e = TEdge::Of(edge);
+  if (e == nullptr) return nullptr;
+  const bool first = (n == 1) != (direction == 2);
+  return (first ? e->end1 : e->end2).Object();
 }
+
+// The vertex at which passage i ends / starts.
+TObjectHeader* PassageEnd(const TCell* cell, int i) { return EdgeEndObject(EdgeOf(cell, i), 2, DirectionOf(cell, i)); }
 TObjectHeader* PassageStart(const TCell* cell, int i) {
-  return TEdge::End(EdgeOf(cell, i), 1, DirectionOf(cell, i)).Object();
+  return EdgeEndObject(EdgeOf(cell, i), 1, DirectionOf(cell, i));
 }
 
 // An edge that has lost its last cell leaves the complex that holds it, with
@@ -466,16 +473,15 @@ bool CanSplitPassage(const TObjectHeader* cell, int p, const TObjectHeader* f1,
   if (p < 0 || p >= length) return false;
   if ((s != nullptr && (*s < 0 || *s >= length)) || (t != nullptr && (*t < 0 || *t >= length)))
     return false;
-  return SplitsEdge(TCell::EdgeAt(cell, p), f1, f2);
+  return SplitsEdge(EdgeOf(TCell::Of(cell), p), f1, f2);
 }
 
 }  // namespace
 
 bool SplitsEdge(const TObjectHeader* edge, const TObjectHeader* f1, const TObjectHeader* f2) {
   if (TEdge::Of(edge) == nullptr || TEdge::Of(f1) == nullptr || TEdge::Of(f2) == nullptr) return false;
-  return TEdge::End(f1, 1).Object() == TEdge::End(edge, 1).Object() &&
-         TEdge::End(f2, 1).Object() == TEdge::End(f1, 2).Object() &&
-         TEdge::End(f2, 2).Object() == TEdge::End(edge, 2).Object();
+  return EdgeEndObject(f1, 1, 1) == EdgeEndObject(edge, 1, 1) && EdgeEndObject(f2, 1, 1) == EdgeEndObject(f1, 2, 1) &&
+         EdgeEndObject(f2, 2, 1) == EdgeEndObject(edge, 2, 1);
 }
 
 int TCell::SubdivideEdge(TObjectHeader* cell, int p, TObjectHeader* f1, TObjectHeader* f2, int* s,

@@ -236,9 +236,14 @@ void ReleaseEdgeObject(TObjectManager* manager, TObjectHeader* edge) {
 int EdgePassageCount(const TObjectHeader* cell, const TObjectHeader* edge) {
   const TEdge* e = TEdge::Of(edge);
   if (e == nullptr || cell == nullptr) return 0;
+  const TObjectListBody* body = e->cellList.Body();
+  if (body == nullptr) return 0;
+  // Read in place: the reductions and the surgeries count for every passage
+  // they look at.
+  const TListSlot value = reinterpret_cast<TListSlot>(cell);
   int count = 0;
-  for (int i = 0; i < e->cellList.Count(); ++i)
-    if (e->cellList.At(i) == cell) ++count;
+  for (std::uint32_t i = 0; i < body->count; ++i)
+    if (body->At(i) == value) ++count;
   return count;
 }
 
