@@ -12,6 +12,7 @@
 #include "model/cell.h"
 
 #include <algorithm>
+#include <span>
 #include <vector>
 
 #include "foundation/status_reporter.h"
@@ -42,12 +43,19 @@ void FlipDirections(TCell* cell) {
     cell->directions.SetValueAt(i, Opposite(DirectionOf(cell, i)));
 }
 
-// The vertex at which passage i ends / starts.
-TObjectHeader* PassageEnd(const TCell* cell, int i) {
-  return TEdge::End(EdgeOf(cell, i), 2, DirectionOf(cell, i)).Object();
+// End n of the edge under the direction (as TEdge::End), read without
+// taking a handle: the corner tests below run it for every passage.
+TObjectHeader* EdgeEndObject(const TObjectHeader* edge, int n, int direction) {
+  const TEdge* e = TEdge::Of(edge);
+  if (e == nullptr) return nullptr;
+  const bool first = (n == 1) != (direction == 2);
+  return (first ? e->end1 : e->end2).Object();
 }
+
+// The vertex at which passage i ends / starts.
+TObjectHeader* PassageEnd(const TCell* cell, int i) { return EdgeEndObject(EdgeOf(cell, i), 2, DirectionOf(cell, i)); }
 TObjectHeader* PassageStart(const TCell* cell, int i) {
-  return TEdge::End(EdgeOf(cell, i), 1, DirectionOf(cell, i)).Object();
+  return EdgeEndObject(EdgeOf(cell, i), 1, DirectionOf(cell, i));
 }
 
 // An edge that has lost its last cell leaves the complex that holds it, with
@@ -98,11 +106,6 @@ void VisitStretch(const TCell* cell, int i, int j, Visit visit) {
 TCell::TCell() { directions.SetWeak(2); }
 
 TCell::~TCell() = default;
-
-TCell* TCell::Of(const TObjectHeader* object) {
-  if (object == nullptr || object->kind != kCellKind) return nullptr;
-  return static_cast<TCell*>(const_cast<TObjectHeader*>(object));
-}
 
 int TCell::Type(const TObjectHeader* cell) {
   const TCell* c = Of(cell);
@@ -397,7 +400,7 @@ namespace {
 // named passage p among them) by the halves f1, f2 of e, moving the trackers
 // along (see SubdivideEdge). The caller has checked the halves and the
 // trackers; nothing here can fail.
-int SplitPassages(TObjectHeader* cell, int p, const std::vector<int>& places, TObjectHeader* f1,
+int SplitPassages(TObjectHeader* cell, int p, std::span<const int> places, TObjectHeader* f1,
                   TObjectHeader* f2, int* s, int* t) {
   TCell* c = TCell::Of(cell);
   const int length = c->boundaryEdges.Count();
@@ -470,16 +473,15 @@ bool CanSplitPassage(const TObjectHeader* cell, int p, const TObjectHeader* f1,
   if (p < 0 || p >= length) return false;
   if ((s != nullptr && (*s < 0 || *s >= length)) || (t != nullptr && (*t < 0 || *t >= length)))
     return false;
-  return SplitsEdge(TCell::EdgeAt(cell, p), f1, f2);
+  return SplitsEdge(EdgeOf(TCell::Of(cell), p), f1, f2);
 }
 
 }  // namespace
 
 bool SplitsEdge(const TObjectHeader* edge, const TObjectHeader* f1, const TObjectHeader* f2) {
   if (TEdge::Of(edge) == nullptr || TEdge::Of(f1) == nullptr || TEdge::Of(f2) == nullptr) return false;
-  return TEdge::End(f1, 1).Object() == TEdge::End(edge, 1).Object() &&
-         TEdge::End(f2, 1).Object() == TEdge::End(f1, 2).Object() &&
-         TEdge::End(f2, 2).Object() == TEdge::End(edge, 2).Object();
+  return EdgeEndObject(f1, 1, 1) == EdgeEndObject(edge, 1, 1) && EdgeEndObject(f2, 1, 1) == EdgeEndObject(f1, 2, 1) &&
+         EdgeEndObject(f2, 2, 1) == EdgeEndObject(edge, 2, 1);
 }
 
 int TCell::SubdivideEdge(TObjectHeader* cell, int p, TObjectHeader* f1, TObjectHeader* f2, int* s,
@@ -496,22 +498,34 @@ int TCell::SubdivideEdge(TObjectHeader* cell, int p, TObjectHeader* f1, TObjectH
   // passages of one edge usually stand, until as many are found as e's cell
   // list holds entries for this cell (one per passage).
   const int expected = std::max(1, EdgePassageCount(cell, edge));
-  std::vector<int> places{p};
-  for (int step = 1; step < length && static_cast<int>(places.size()) < expected; ++step) {
+  // Nearly every edge passes a word a few times: its places stay on the stack.
+  constexpr int kFewPlaces = 16;
+  int few[kFewPlaces + 1];
+  std::vector<int> many;
+  int* places = few;
+  if (expected > kFewPlaces) {
+    many.resize(static_cast<std::size_t>(expected) + 1);
+    places = many.data();
+  }
+  int found = 0;
+  places[found++] = p;
+  // Up to two are found per step: one more than expected fits.
+  for (int step = 1; step < length && found < expected; ++step) {
     const int up = p + step;
     const int down = p - step;
     if (up >= length && down < 0) break;
-    if (up < length && EdgeOf(c, up) == edge) places.push_back(up);
-    if (down >= 0 && EdgeOf(c, down) == edge) places.push_back(down);
+    if (up < length && EdgeOf(c, up) == edge) places[found++] = up;
+    if (down >= 0 && EdgeOf(c, down) == edge) places[found++] = down;
   }
-  std::sort(places.begin(), places.end());
-  return SplitPassages(cell, p, places, f1, f2, s, t);
+  std::sort(places, places + found);
+  return SplitPassages(cell, p, std::span<const int>(places, static_cast<std::size_t>(found)), f1, f2, s, t);
 }
 
 int TCell::BuildFromEdges(TObjectHeader* cell, int i, TObjectHeader* f1, TObjectHeader* f2, int* s,
                           int* t) {
   if (!CanSplitPassage(cell, i, f1, f2, s, t)) return 0;
-  SplitPassages(cell, i, {i}, f1, f2, s, t);
+  const int place = i;
+  SplitPassages(cell, i, std::span<const int>(&place, 1), f1, f2, s, t);
   return 1;
 }
 

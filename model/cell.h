@@ -165,6 +165,12 @@ struct TCell : TObjectHeader {
                        const TObjectCorrespondence& map);
 };
 
+// Inline: every walk over the complex asks it for each object it passes.
+inline TCell* TCell::Of(const TObjectHeader* object) {
+  if (object == nullptr || object->kind != kCellKind) return nullptr;
+  return static_cast<TCell*>(const_cast<TObjectHeader*>(object));
+}
+
 // Kind routines (object_kinds.cpp dispatches to them).
 void TCellRelease(TObjectHeader* cell);
 void TCellDestroy(TObjectHeader* cell);

@@ -5,6 +5,7 @@
 
 #include "foundation/checked_int64.h"
 #include "model/cell.h"
+#include "model/last_entry_removal.h"
 #include "model/objman.h"
 #include "model/vertex.h"
 
@@ -20,12 +21,6 @@ THandle* EndSlot(TEdge* edge, int n, int direction) {
 bool IsLabelIndex(int i) { return i >= 0 && i < 4; }
 
 }  // namespace
-
-TEdge* TEdge::Of(const TObjectHeader* object) {
-  if (object == nullptr || (object->kind != kEdgeKind && object->kind != kMoleculeEdgeKind))
-    return nullptr;
-  return static_cast<TEdge*>(const_cast<TObjectHeader*>(object));
-}
 
 THandle TEdge::End(const TObjectHeader* edge, int n, int direction) {
   TEdge* e = Of(edge);
@@ -101,7 +96,7 @@ int TEdge::RemoveCell(TObjectHeader* edge, TObjectHeader* cell) {
   TEdge* e = Of(edge);
   if (e == nullptr || cell == nullptr) return 0;
   THandle keep(cell);
-  if (e->cellList.Remove(cell) == 0) return 0;
+  if (RemoveLastEntry(e->cellList, cell) == 0) return 0;
   TVertex::RemoveFromSecondList(e->end1, cell);
   TVertex::RemoveFromSecondList(e->end2, cell);
   return 1;
@@ -241,9 +236,14 @@ void ReleaseEdgeObject(TObjectManager* manager, TObjectHeader* edge) {
 int EdgePassageCount(const TObjectHeader* cell, const TObjectHeader* edge) {
   const TEdge* e = TEdge::Of(edge);
   if (e == nullptr || cell == nullptr) return 0;
+  const TObjectListBody* body = e->cellList.Body();
+  if (body == nullptr) return 0;
+  // Read in place: the reductions and the surgeries count for every passage
+  // they look at.
+  const TListSlot value = reinterpret_cast<TListSlot>(cell);
   int count = 0;
-  for (int i = 0; i < e->cellList.Count(); ++i)
-    if (e->cellList.At(i) == cell) ++count;
+  for (std::uint32_t i = 0; i < body->count; ++i)
+    if (body->At(i) == value) ++count;
   return count;
 }
 

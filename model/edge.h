@@ -80,6 +80,12 @@ struct TEdge : TObjectHeader {
                        const TObjectCorrespondence& map);
 };
 
+// Inline: every walk over the complex asks it for each object it passes.
+inline TEdge* TEdge::Of(const TObjectHeader* object) {
+  if (object == nullptr || (object->kind != kEdgeKind && object->kind != kMoleculeEdgeKind)) return nullptr;
+  return static_cast<TEdge*>(const_cast<TObjectHeader*>(object));
+}
+
 // Kind routines (object_kinds.cpp dispatches to them).
 void TEdgeRelease(TObjectHeader* edge);
 void TEdgeDestroy(TObjectHeader* edge);

@@ -247,12 +247,18 @@ THandle ThickEdgeOfEdge(const TObjectHeader* edge) {
 
 THandle ThickEdgeOfObject(const TComplex& spine, const TObjectHeader* object) {
   if (object == nullptr) return THandle();
-  const TObjectManager& objects = spine.Objects();
-  for (int k = 0; k < objects.Count(); ++k) {
-    const TThickEdge* t = TThickEdge::Of(objects.At(k));
-    if (t == nullptr) continue;
-    if (t->edge.Object() == object || TThickEdge::SideIndex(t, object) >= 0)
-      return THandle(objects.At(k));
+  const TObjectListBody* body = spine.Objects().Objects().Body();
+  if (body == nullptr) return THandle();
+  // As FindThickCellIn: every object is passed, so it is read in place.
+  const TListSlot* slots = body->split == 0 ? body->Slots() : nullptr;
+  const std::uint32_t count = body->count;
+  for (std::uint32_t k = 0; k < count; ++k) {
+    auto* candidate = reinterpret_cast<TObjectHeader*>(slots != nullptr ? slots[k] : body->At(k));
+    if (candidate == nullptr || candidate->kind != kThickEdgeKind) continue;
+    const auto* t = static_cast<const TThickEdge*>(candidate);
+    if (t->edge.Object() == object || t->side[0].Object() == object || t->side[1].Object() == object ||
+        t->side[2].Object() == object)
+      return THandle(candidate);
   }
   return THandle();
 }

@@ -16,12 +16,6 @@
 #include "model/edge.h"
 #include "model/objman.h"
 
-TVertex* TVertex::Of(const TObjectHeader* object) {
-  if (object == nullptr || (object->kind != kVertexKind && object->kind != kMoleculeVertexKind))
-    return nullptr;
-  return static_cast<TVertex*>(const_cast<TObjectHeader*>(object));
-}
-
 int TVertex::Valency(const TObjectHeader* vertex) {
   const TVertex* v = Of(vertex);
   return v == nullptr ? 0 : v->edgeList.Count();
@@ -78,7 +72,7 @@ int TVertex::DetachEdge(TObjectHeader* vertex, TObjectHeader* edge) {
   if (position < 0) return 0;
   THandle keep(edge);
   v->edgeList.RemoveAt(position);
-  for (int i = 0; i < e->cellList.Count(); ++i) v->cellList.Remove(e->cellList.At(i));
+  for (int i = 0; i < e->cellList.Count(); ++i) RemoveLastEntry(v->cellList, e->cellList.At(i));
   return 1;
 }
 
@@ -123,27 +117,24 @@ void TVertex::ClearAttachedCell(TObjectHeader* vertex) {
   v->attachedCell.AssignObject(nullptr);
 }
 
-void TVertex::AddToSecondList(TObjectHeader* vertex, TObjectHeader* cell) {
-  TVertex* v = Of(vertex);
-  if (SuspendVertexBookkeeping != 0 || v == nullptr) return;
-  v->cellList.Append(cell);
-}
-
-void TVertex::RemoveFromSecondList(TObjectHeader* vertex, TObjectHeader* cell) {
-  TVertex* v = Of(vertex);
-  if (SuspendVertexBookkeeping != 0 || v == nullptr) return;
-  v->cellList.Remove(cell);
-}
-
 void TVertex::MergeVertex(TObjectHeader* vertex, TObjectHeader* other, TObjectManager* manager) {
   TVertex* u = Of(vertex);
   TVertex* w = Of(other);
   if (u == nullptr || w == nullptr || u == w) return;
   THandle keepU(vertex);
   THandle keepW(other);
-  // Work from a snapshot of w's edges (it holds them while w's lists go).
-  std::vector<THandle> edges;
-  for (int i = 0; i < w->edgeList.Count(); ++i) edges.emplace_back(w->edgeList.At(i));
+  // Work from a snapshot of w's edges (it holds them while w's lists go);
+  // a vertex of the usual few edges keeps it on the stack.
+  constexpr int kFewEdges = 12;
+  const int edgeCount = w->edgeList.Count();
+  THandle few[kFewEdges];
+  std::vector<THandle> many;
+  THandle* edges = few;
+  if (edgeCount > kFewEdges) {
+    many.resize(static_cast<std::size_t>(edgeCount));
+    edges = many.data();
+  }
+  for (int i = 0; i < edgeCount; ++i) edges[i].AssignObject(w->edgeList.At(i));
   // w is released below: its lists are given up at once, instead of being
   // searched and shrunk entry by entry as each edge end moves to u (moving
   // an end then finds nothing of w's to take out).
@@ -151,7 +142,8 @@ void TVertex::MergeVertex(TObjectHeader* vertex, TObjectHeader* other, TObjectMa
     w->edgeList.Discard();
     w->cellList.Discard();
   }
-  for (const THandle& edge : edges) {
+  for (int i = 0; i < edgeCount; ++i) {
+    const THandle& edge = edges[i];
     if (TEdge::End(edge, 1).Object() == other) TEdge::SetEndVertex(edge, vertex, 1);
     if (TEdge::End(edge, 2).Object() == other) TEdge::SetEndVertex(edge, vertex, 2);
   }
@@ -164,6 +156,8 @@ void TVertex::MergeVertex(TObjectHeader* vertex, TObjectHeader* other, TObjectMa
   ObjectReleaseByKind(other);
   TObjectManager* holder = manager != nullptr ? manager : ManagerOfObject(other);
   if (holder != nullptr) holder->Unregister(other);
+  // The snapshot lets go in the order of w's list, as a vector would.
+  for (int i = 0; i < edgeCount; ++i) edges[i].AssignObject(nullptr);
 }
 
 THandle TVertex::CommonEdge(const TObjectHeader* first, const TObjectHeader* second) {

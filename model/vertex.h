@@ -14,6 +14,7 @@
 #pragma once
 
 #include "model/handle.h"
+#include "model/last_entry_removal.h"
 #include "model/object_list.h"
 
 class TObjectManager;
@@ -95,6 +96,25 @@ void TVertexDestroy(TObjectHeader* vertex);
 // for the duration of one call (ReplaceEdgeAt moves edge ends without
 // disturbing the vertex's own edge list), so it is per thread.
 inline thread_local int SuspendVertexBookkeeping = 0;
+
+// Inline: every walk over the complex asks it for each object it passes,
+// and every change of an edge's cells updates the lists of both its ends.
+inline TVertex* TVertex::Of(const TObjectHeader* object) {
+  if (object == nullptr || (object->kind != kVertexKind && object->kind != kMoleculeVertexKind)) return nullptr;
+  return static_cast<TVertex*>(const_cast<TObjectHeader*>(object));
+}
+
+inline void TVertex::AddToSecondList(TObjectHeader* vertex, TObjectHeader* cell) {
+  TVertex* v = Of(vertex);
+  if (SuspendVertexBookkeeping != 0 || v == nullptr) return;
+  v->cellList.Append(cell);
+}
+
+inline void TVertex::RemoveFromSecondList(TObjectHeader* vertex, TObjectHeader* cell) {
+  TVertex* v = Of(vertex);
+  if (SuspendVertexBookkeeping != 0 || v == nullptr) return;
+  RemoveLastEntry(v->cellList, cell);
+}
 
 // Sets SuspendVertexBookkeeping for a scope and restores it on every exit.
 class TSuspendVertexBookkeepingScope {

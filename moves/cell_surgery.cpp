@@ -1,8 +1,6 @@
 // Subdividing an edge and splitting a cell. See cell_surgery.h.
 #include "moves/cell_surgery.h"
 
-#include <vector>
-
 #include "model/cell.h"
 #include "model/complex.h"
 #include "model/edge.h"
@@ -70,17 +68,13 @@ int SplitCellByEdge(TComplex& complex, TObjectHeader* cell, int a, int b, TObjec
   if (CanSplitCell(complex, cell, a, b) == 0) return 0;
   const int length = TCell::BoundaryLength(cell);
   THandle keepCell(cell);
-  // The word is read in place: the old cell holds its edges until the new
-  // cells do.
+  // The word is read in place, without a copy: the old cell holds its edges
+  // and keeps its word until the new cells hold them too.
   const TCell* word = TCell::Of(cell);
-  std::vector<TObjectHeader*> edges(static_cast<std::size_t>(length));
-  std::vector<int> directions(static_cast<std::size_t>(length));
-  for (int k = 0; k < length; ++k) {
-    edges[static_cast<std::size_t>(k)] = word->boundaryEdges.At(k);
-    directions[static_cast<std::size_t>(k)] = static_cast<int>(word->directions.ValueAt(k));
-  }
-  auto startOf = [&](int k) { return TEdge::End(edges[static_cast<std::size_t>(k)], 1, directions[static_cast<std::size_t>(k)]); };
-  auto endOf = [&](int k) { return TEdge::End(edges[static_cast<std::size_t>(k)], 2, directions[static_cast<std::size_t>(k)]); };
+  auto edgeAt = [word](int k) { return word->boundaryEdges.At(k); };
+  auto directionAt = [word](int k) { return static_cast<int>(word->directions.ValueAt(k)); };
+  auto startOf = [&](int k) { return TEdge::End(edgeAt(k), 1, directionAt(k)); };
+  auto endOf = [&](int k) { return TEdge::End(edgeAt(k), 2, directionAt(k)); };
   TObjectManager& objects = complex.Objects();
   THandle f(objects.CreateObject(kEdgeKind));
   TEdge::SetEndVertex(f, endOf(a), 1);
@@ -92,14 +86,14 @@ int SplitCellByEdge(TComplex& complex, TObjectHeader* cell, int a, int b, TObjec
   TCell::ReserveBoundary(one, 2 + (a - b + length) % length);
   TCell::AppendPassage(one, f, 1);
   for (int k = b;; k = (k + 1) % length) {
-    TCell::AppendPassage(one, edges[static_cast<std::size_t>(k)], directions[static_cast<std::size_t>(k)]);
+    TCell::AppendPassage(one, edgeAt(k), directionAt(k));
     if (k == a) break;
   }
   THandle two(objects.CreateObject(kCellKind));
   TCell::ReserveBoundary(two, 1 + (b - a - 1 + length) % length);
   TCell::AppendPassage(two, f, 2);
   for (int k = (a + 1) % length; k != b; k = (k + 1) % length) {
-    TCell::AppendPassage(two, edges[static_cast<std::size_t>(k)], directions[static_cast<std::size_t>(k)]);
+    TCell::AppendPassage(two, edgeAt(k), directionAt(k));
   }
   // The new words close up corner by corner, and hold only what the complex
   // holds, when the old word does (its corners are the ends of its edges,
@@ -108,17 +102,16 @@ int SplitCellByEdge(TComplex& complex, TObjectHeader* cell, int a, int b, TObjec
   bool inPlace = true;
   for (int k = 0; k < length && inPlace; ++k) {
     const int next = (k + 1) % length;
-    const TEdge* here = TEdge::Of(edges[static_cast<std::size_t>(k)]);
-    const TEdge* after = TEdge::Of(edges[static_cast<std::size_t>(next)]);
+    const TEdge* here = TEdge::Of(edgeAt(k));
+    const TEdge* after = TEdge::Of(edgeAt(next));
     if (here == nullptr || after == nullptr) {
       inPlace = false;
       break;
     }
     // End 2 of passage k and end 1 of the next, under their directions.
-    const TObjectHeader* corner = (directions[static_cast<std::size_t>(k)] == 2 ? here->end1 : here->end2).Object();
-    const TObjectHeader* start = (directions[static_cast<std::size_t>(next)] == 2 ? after->end2 : after->end1).Object();
-    inPlace = corner != nullptr && corner == start && objects.Contains(edges[static_cast<std::size_t>(k)]) &&
-              objects.Contains(corner);
+    const TObjectHeader* corner = (directionAt(k) == 2 ? here->end1 : here->end2).Object();
+    const TObjectHeader* start = (directionAt(next) == 2 ? after->end2 : after->end1).Object();
+    inPlace = corner != nullptr && corner == start && objects.Contains(edgeAt(k)) && objects.Contains(corner);
   }
   if (!inPlace) {
     complex.AddCellWithBoundary(one);

@@ -22,8 +22,7 @@
 // reduced is RunCellReductions (moves/cell_reductions.h).
 #pragma once
 
-#include <unordered_set>
-
+#include "foundation/flat_pointer_map.h"
 #include "model/handle.h"
 
 class TComplex;
@@ -87,7 +86,7 @@ struct TVertexReductionScan {
   bool started = false;
   THandle resume;                     // the first vertex not yet scanned; null at the end
   TObjectHeader* recheck = nullptr;   // the surviving end of the last contraction
-  std::unordered_set<const TObjectHeader*> scanned;
+  TFlatPointerMap<unsigned char> scanned;  // the vertices scanned (keys only)
 };
 // RemoveSuperfluousVertex and RemoveNeedle, resumed from the scan's state (a
 // fresh state scans from the first vertex). One state serves one kind.

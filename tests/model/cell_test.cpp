@@ -242,6 +242,36 @@ TEST(Cell, SubdividingFindsThePassagesOfTheEdgeAnywhereInALongWord) {
   }
 }
 
+// An edge that passes a word many times (more than are looked for on the
+// stack) has every passage replaced, each by the halves in its direction.
+TEST(Cell, SubdividingAnEdgeThatPassesTheWordManyTimes) {
+  for (int passes : {3, 16, 17, 24}) {
+    SCOPED_TRACE(passes);
+    TScopedModelHeap heap;
+    TComplex complex;
+    std::vector<int> word;
+    for (int k = 0; k < passes; ++k) word.insert(word.end(), {k % 3 == 1 ? -1 : 1, k + 2});
+    TBuiltComplex built = BuildComplexFromWords(complex, {word});
+    TObjectManager& objects = complex.Objects();
+    const auto [f1, f2] = MakeEdgeHalves(objects, built.edges[0]);
+    ASSERT_EQ(TCell::SubdivideEdge(built.cells[0], 2 * (passes / 2), f1, f2), passes);
+    std::vector<int> expected;
+    for (int letter : word) {
+      if (letter == 1) {
+        expected.insert(expected.end(), {f1.Number(), f2.Number()});
+      } else if (letter == -1) {
+        expected.insert(expected.end(), {-f2.Number(), -f1.Number()});
+      } else {
+        expected.push_back(letter);
+      }
+    }
+    EXPECT_EQ(SignedWord(built.cells[0]), expected);
+    EXPECT_EQ(TEdge::Valency(f1), passes);
+    EXPECT_EQ(TEdge::Valency(f2), passes);
+    EXPECT_FALSE(objects.Contains(built.edges[0]));
+  }
+}
+
 // Splitting one passage of an edge leaves its other passages on the old
 // edge; trackers follow their passages, and only a second tracker on the very
 // passage split moves on to its second half.
@@ -333,39 +363,56 @@ TEST(Cell, MergingVerticesMovesEveryEdgeEnd) {
 }
 
 // The merged vertex's lists follow its edge ends in order, every edge keeps
-// its count of references, and the vertex merged away holds nothing more.
+// its count of references, and the vertex merged away holds nothing more;
+// also when that vertex has more edge ends than a handful.
 TEST(Cell, MergingVerticesKeepsListsAndCountsInStep) {
-  TScopedModelHeap heap;
-  TComplex complex;
-  BuildComplexFromWords(complex, {{1, 2, 3}, {-3, -2, -1}});
-  TObjectManager& objects = complex.Objects();
-  THandle u(objects.First(kVertexKind));
-  THandle w(objects.Next(u));
-  ASSERT_TRUE(w.IsValid());
-  // u keeps its lists and gains w's edge ends, each with its edge's cells.
-  std::vector<THandle> expectedEdges;
-  std::vector<THandle> expectedCells;
-  for (int i = 0; i < TVertex::Valency(u); ++i) expectedEdges.push_back(TVertex::EdgeAt(u, i));
-  for (int i = 0; TVertex::SecondListAt(u, i).IsValid(); ++i) expectedCells.push_back(TVertex::SecondListAt(u, i));
-  for (int i = 0; i < TVertex::Valency(w); ++i) {
-    THandle edge = TVertex::EdgeAt(w, i);
-    expectedEdges.push_back(edge);
-    for (int k = 0; k < TEdge::Valency(edge); ++k) expectedCells.push_back(TEdge::CellAt(edge, k));
+  std::vector<int> loops;  // each edge passed twice in a row: a loop, all at one vertex
+  for (int k = 1; k <= 8; ++k) loops.insert(loops.end(), {k, k});
+  const struct {
+    const char* name;
+    std::vector<std::vector<int>> words;
+    int wEnds;  // the edge ends of the vertex merged away
+  } cases[] = {
+      {"two cells over a triangle", {{1, 2, 3}, {-3, -2, -1}}, 2},
+      {"a triangle and a vertex of sixteen loop ends", {{9, 10, 11}, loops}, 16},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TScopedModelHeap heap;
+    TComplex complex;
+    BuildComplexFromWords(complex, c.words);
+    TObjectManager& objects = complex.Objects();
+    THandle u(objects.First(kVertexKind));
+    // w: the vertex of most edge ends after u (the first of them).
+    THandle w;
+    for (TObjectHeader* v = objects.Next(u); v != nullptr; v = objects.Next(v))
+      if (!w.IsValid() || TVertex::Valency(v) > TVertex::Valency(w)) w = THandle(v);
+    ASSERT_EQ(TVertex::Valency(w), c.wEnds);
+    // u keeps its lists and gains w's edge ends, each with its edge's cells.
+    std::vector<THandle> expectedEdges;
+    std::vector<THandle> expectedCells;
+    for (int i = 0; i < TVertex::Valency(u); ++i) expectedEdges.push_back(TVertex::EdgeAt(u, i));
+    for (int i = 0; TVertex::SecondListAt(u, i).IsValid(); ++i) expectedCells.push_back(TVertex::SecondListAt(u, i));
+    for (int i = 0; i < TVertex::Valency(w); ++i) {
+      THandle edge = TVertex::EdgeAt(w, i);
+      expectedEdges.push_back(edge);
+      for (int k = 0; k < TEdge::Valency(edge); ++k) expectedCells.push_back(TEdge::CellAt(edge, k));
+    }
+    std::vector<int> counts;
+    for (const THandle& edge : expectedEdges) counts.push_back(ObjectRefCount(edge));
+    TVertex::MergeVertex(u, w, &objects);
+    ASSERT_EQ(TVertex::Valency(u), static_cast<int>(expectedEdges.size()));
+    for (std::size_t i = 0; i < expectedEdges.size(); ++i) {
+      EXPECT_EQ(TVertex::EdgeAt(u, static_cast<int>(i)).Object(), expectedEdges[i].Object()) << i;
+      EXPECT_EQ(ObjectRefCount(expectedEdges[i]), counts[i]) << i;
+    }
+    for (std::size_t i = 0; i < expectedCells.size(); ++i)
+      EXPECT_EQ(TVertex::SecondListAt(u, static_cast<int>(i)).Object(), expectedCells[i].Object()) << i;
+    EXPECT_FALSE(TVertex::SecondListAt(u, static_cast<int>(expectedCells.size())).IsValid());
+    EXPECT_EQ(TVertex::Valency(w), 0);
+    EXPECT_FALSE(TVertex::SecondListAt(w, 0).IsValid());
+    EXPECT_FALSE(objects.Contains(w));
   }
-  std::vector<int> counts;
-  for (const THandle& edge : expectedEdges) counts.push_back(ObjectRefCount(edge));
-  TVertex::MergeVertex(u, w, &objects);
-  ASSERT_EQ(TVertex::Valency(u), static_cast<int>(expectedEdges.size()));
-  for (std::size_t i = 0; i < expectedEdges.size(); ++i) {
-    EXPECT_EQ(TVertex::EdgeAt(u, static_cast<int>(i)).Object(), expectedEdges[i].Object()) << i;
-    EXPECT_EQ(ObjectRefCount(expectedEdges[i]), counts[i]) << i;
-  }
-  for (std::size_t i = 0; i < expectedCells.size(); ++i)
-    EXPECT_EQ(TVertex::SecondListAt(u, static_cast<int>(i)).Object(), expectedCells[i].Object()) << i;
-  EXPECT_FALSE(TVertex::SecondListAt(u, static_cast<int>(expectedCells.size())).IsValid());
-  EXPECT_EQ(TVertex::Valency(w), 0);
-  EXPECT_FALSE(TVertex::SecondListAt(w, 0).IsValid());
-  EXPECT_FALSE(objects.Contains(w));
 }
 
 TEST(Cell, EdgeLabelsAreCheckedThirtyTwoBitValues) {

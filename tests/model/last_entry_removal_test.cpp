@@ -1,0 +1,69 @@
+#include "model/last_entry_removal.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "model/objman.h"
+#include "support/model_heap.h"
+
+namespace {
+
+std::vector<TObjectHeader*> EntriesOfList(const TObjectList& list) {
+  std::vector<TObjectHeader*> entries;
+  for (int i = 0; i < list.Count(); ++i) entries.push_back(list.At(i));
+  return entries;
+}
+
+}  // namespace
+
+// The in-place removal takes out exactly what TObjectList::Remove takes out
+// (the last occurrence; nothing for null or an absent object), on short
+// lists, long ones, and long ones cut so that they lie in two stretches.
+TEST(LastEntryRemoval, RemovesWhatRemoveRemoves) {
+  TScopedModelHeap heap;
+  TObjectManager objects;
+  std::vector<TObjectHeader*> elements;
+  for (int k = 0; k < 5; ++k) elements.push_back(objects.CreateObject(kCellKind));
+  TObjectHeader* absent = objects.CreateObject(kCellKind);
+  std::uint32_t seed = 977;
+  auto next = [&seed](std::uint32_t bound) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 8) % bound;
+  };
+  for (int length : {0, 1, 3, 12, 40, 200}) {
+    for (bool cut : {false, true}) {
+      SCOPED_TRACE(testing::Message() << length << (cut ? " cut" : ""));
+      TObjectList fast;
+      TObjectList plain;
+      for (int k = 0; k < length; ++k) {
+        TObjectHeader* e = elements[next(5)];
+        fast.Append(e);
+        plain.Append(e);
+      }
+      // A cut in the middle of a long list leaves it in two stretches.
+      if (cut && length > 2) {
+        fast.RemoveAndContinue(length / 2);
+        plain.RemoveAndContinue(length / 2);
+        if (length >= 40) {
+          EXPECT_NE(fast.Body()->split, 0u);
+        }
+      }
+      ASSERT_EQ(EntriesOfList(fast), EntriesOfList(plain));
+      EXPECT_EQ(RemoveLastEntry(fast, nullptr), 0);
+      EXPECT_EQ(RemoveLastEntry(fast, absent), 0);
+      while (plain.Count() > 0) {
+        TObjectHeader* e = elements[next(5)];
+        ASSERT_EQ(RemoveLastEntry(fast, e), plain.Remove(e));
+        ASSERT_EQ(EntriesOfList(fast), EntriesOfList(plain));
+        // Now and then the list grows at its end again.
+        if (next(5) == 0) {
+          fast.Append(e);
+          plain.Append(e);
+        }
+      }
+    }
+  }
+  for (TObjectHeader* e : elements) EXPECT_EQ(ObjectRefCount(e), 1);
+}
