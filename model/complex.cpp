@@ -91,7 +91,7 @@ void TComplex::ReleaseAllObjects() {
     // edges' cell lists first, then the vertices' lists, so that releasing
     // the edges and cells finds nothing left to take out of them. The
     // objects end released and unregistered, as they do the long way; the
-    // manager's references keep each of them alive until it is unregistered.
+    // manager's references keep each of them alive until the reset.
     for (int i = 0; i < objects_.Count(); ++i)
       if (TEdge* edge = TEdge::Of(objects_.At(i))) edge->cellList.Discard();
     for (int i = 0; i < objects_.Count(); ++i)
@@ -100,7 +100,8 @@ void TComplex::ReleaseAllObjects() {
       if (ObjectKind(objects_.At(i)) == kEdgeKind) ObjectReleaseByKind(objects_.At(i));
     for (int i = objects_.Count() - 1; i >= 0; --i)
       if (ObjectKind(objects_.At(i)) == kCellKind) ObjectReleaseByKind(objects_.At(i));
-    for (int last = objects_.Count() - 1; last >= 0; --last) objects_.UnregisterAt(last);
+    // The manager's reset lets go of them from the last; emptied, they call
+    // on nothing as they go, so the membership table can go with the list.
     ObjectHeaderRelease(component_);
     objects_.Reset();
     return;
