@@ -91,14 +91,9 @@ int TThickEdge::Build(TObjectHeader* thickEdge, TObjectHeader* edge, TComplex& t
     }
     t->passageIndex.AppendValue(j);
   }
+  // AddSide names and numbers each side after the thick edge.
   for (int k = 0; k < 3; ++k) {
     THandle side(thickening.Objects().CreateObject(kEdgeKind));
-    if (SuppressObjectNames == 0) {
-      std::string name = std::string(ObjectDisplayName(edge)) + std::to_string(k + 1);
-      ObjectSetNameText(side, nullptr, name.c_str());
-    } else {
-      ObjectSetNumber(side, k + 1 + 10 * ObjectNumber(edge));
-    }
     AddSide(thickEdge, side, k);
   }
   return 1;
