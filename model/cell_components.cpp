@@ -1,7 +1,8 @@
 #include "model/cell_components.h"
 
-#include <unordered_set>
+#include <utility>
 
+#include "foundation/flat_pointer_map.h"
 #include "foundation/stop_poll.h"
 #include "model/cell.h"
 #include "model/cell_word_list.h"
@@ -10,7 +11,28 @@
 
 namespace {
 
-using TSeen = std::unordered_set<const TObjectHeader*>;
+// The cells listed and the edges walked: a flat table rather than a node per
+// member (the cuts of the moves split the spine into components again and
+// again). Null, a missing edge, is a member like any other.
+class TComponentSeen {
+ public:
+  void Reserve(std::size_t n) { members_.Reserve(n); }
+  // True when the pointer was not yet a member.
+  bool Insert(const TObjectHeader* pointer) {
+    if (pointer == nullptr) return !std::exchange(hasNull_, true);
+    const std::size_t before = members_.Size();
+    members_[pointer] = true;
+    return members_.Size() != before;
+  }
+  bool Contains(const TObjectHeader* pointer) const {
+    return pointer == nullptr ? hasNull_ : members_.Find(pointer) != nullptr;
+  }
+
+ private:
+  TFlatPointerMap<bool> members_;
+  bool hasNull_ = false;
+};
+using TSeen = TComponentSeen;
 
 // Breadth first from the cell. Each edge's cell list is walked once only: an
 // edge met again can add no cell, since all of its cells were listed the first
@@ -18,7 +40,7 @@ using TSeen = std::unordered_set<const TObjectHeader*>;
 // whose cells share a few edges cost quadratic time.
 void AppendClosure(const TObjectHeader* cell, TObjectList& closure, TSeen& listed, TSeen& walked,
                    TStopPoll& poll) {
-  listed.insert(cell);
+  listed.Insert(cell);
   closure.Append(const_cast<TObjectHeader*>(cell));
   for (int i = closure.Count() - 1; i < closure.Count(); ++i) {
     const TObjectHeader* current = closure.At(i);
@@ -26,12 +48,12 @@ void AppendClosure(const TObjectHeader* cell, TObjectList& closure, TSeen& liste
     for (int p = 0; p < length; ++p) {
       poll.Step();
       THandle edge = TCell::EdgeAt(current, p);
-      if (!walked.insert(edge.Object()).second) continue;
+      if (!walked.Insert(edge.Object())) continue;
       int valency = TEdge::Valency(edge);
       for (int k = 0; k < valency; ++k) {
         poll.Step();
         THandle neighbour = TEdge::CellAt(edge, k);
-        if (neighbour.IsValid() && listed.insert(neighbour.Object()).second) {
+        if (neighbour.IsValid() && listed.Insert(neighbour.Object())) {
           closure.Append(neighbour);
         }
       }
@@ -69,10 +91,12 @@ int CellComponents(TComplex& complex, TCellWordList* out) {
     TSeen walked;
     TStopPoll poll;
     const TObjectManager& objects = complex.Objects();
+    listed.Reserve(static_cast<std::size_t>(objects.CountOfKind(kCellKind)));
+    walked.Reserve(static_cast<std::size_t>(objects.CountOfKind(kEdgeKind)));
     for (int i = 0; i < objects.Count(); ++i) {
       poll.Step();
       const TObjectHeader* cell = objects.At(i);
-      if (cell == nullptr || cell->kind != kCellKind || listed.count(cell) != 0) continue;
+      if (cell == nullptr || cell->kind != kCellKind || listed.Contains(cell)) continue;
       TObjectList component;
       AppendClosure(cell, component, listed, walked, poll);
       components.Append(component, nullptr);

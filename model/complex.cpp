@@ -36,6 +36,44 @@ int Find(std::vector<int>& parent, int i) {
   return i;
 }
 
+// Whether the complex can be emptied in bulk (ReleaseAllObjects): every
+// object is a vertex, an edge, a type-1 cell or the component, none is in the
+// middle of its own release, and every object that the long way would change
+// rather than only let go of (the ends and cells of an edge, the edges of a
+// word) is an object of this manager. A vertex's own lists are only let go of
+// either way.
+bool IsSelfContainedForTeardown(const TObjectManager& objects) {
+  auto listInside = [&objects](const TObjectList& list) {
+    for (int k = 0; k < list.Count(); ++k)
+      if (!objects.Contains(list.At(k))) return false;
+    return true;
+  };
+  for (int i = 0; i < objects.Count(); ++i) {
+    const TObjectHeader* object = objects.At(i);
+    if (object == nullptr || object->lock != 0) return false;
+    switch (object->kind) {
+      case kVertexKind:
+      case kComponentKind:
+        break;
+      case kEdgeKind: {
+        const TEdge* e = TEdge::Of(object);
+        if (e->end1.IsValid() && !objects.Contains(e->end1.Object())) return false;
+        if (e->end2.IsValid() && !objects.Contains(e->end2.Object())) return false;
+        if (!listInside(e->cellList)) return false;
+        break;
+      }
+      case kCellKind: {
+        const TCell* c = TCell::Of(object);
+        if (c->type == 2 || c->vertex.IsValid() || !listInside(c->boundaryEdges)) return false;
+        break;
+      }
+      default:
+        return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 TComplex::TComplex() { component_.AssignObject(objects_.CreateObject(kComponentKind)); }
@@ -47,6 +85,27 @@ void* TComplex::operator new(std::size_t bytes) { return AllocateModelBlock(byte
 void TComplex::operator delete(void* block) { FreeModelBlock(block); }
 
 void TComplex::ReleaseAllObjects() {
+  if (IsSelfContainedForTeardown(objects_)) {
+    // Nothing outside refers into the complex, so every incidence goes at
+    // once instead of being searched for and cut passage by passage: the
+    // edges' cell lists first, then the vertices' lists, so that releasing
+    // the edges and cells finds nothing left to take out of them. The
+    // objects end released and unregistered, as they do the long way; the
+    // manager's references keep each of them alive until the reset.
+    for (int i = 0; i < objects_.Count(); ++i)
+      if (TEdge* edge = TEdge::Of(objects_.At(i))) edge->cellList.Discard();
+    for (int i = 0; i < objects_.Count(); ++i)
+      if (ObjectKind(objects_.At(i)) == kVertexKind) ObjectReleaseByKind(objects_.At(i));
+    for (int i = 0; i < objects_.Count(); ++i)
+      if (ObjectKind(objects_.At(i)) == kEdgeKind) ObjectReleaseByKind(objects_.At(i));
+    for (int i = objects_.Count() - 1; i >= 0; --i)
+      if (ObjectKind(objects_.At(i)) == kCellKind) ObjectReleaseByKind(objects_.At(i));
+    // The manager's reset lets go of them from the last; emptied, they call
+    // on nothing as they go, so the membership table can go with the list.
+    ObjectHeaderRelease(component_);
+    objects_.Reset();
+    return;
+  }
   // The cells' words go first, each from its end. Releasing an edge first
   // would cut every cell through it in the middle of its word, shifting the
   // rest of the word each time: quadratic on the long cells of a framing.

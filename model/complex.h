@@ -46,6 +46,9 @@ class TComplex {
   // through ReleaseEdgeObject and unregistered, a cell by RemoveCell, a
   // component object only unregistered, anything else released by its kind and
   // unregistered. Then the component's name is dropped and the manager reset.
+  // A complex that nothing outside it is woven into (no edge of it on a cell
+  // elsewhere, no word through an edge elsewhere) is emptied in bulk instead,
+  // with the same end: every object released and unregistered.
   void ReleaseAllObjects();
   // Empties the target, gives it one object per object here (same kind,
   // identity and list position) and fills vertices, edges and cells with the

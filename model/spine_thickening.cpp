@@ -102,8 +102,11 @@ std::vector<std::vector<TObjectHeader*>> CellGroups(const TComplex& complex, TSt
 std::vector<TObjectHeader*> ObjectsOfKind(const TComplex& complex, int kind) {
   std::vector<TObjectHeader*> objects;
   const TObjectManager& manager = complex.Objects();
-  for (int k = 0; k < manager.Count(); ++k)
-    if (ObjectKind(manager.At(k)) == kind) objects.push_back(manager.At(k));
+  objects.reserve(static_cast<std::size_t>(std::max(0, manager.CountOfKind(kind))));
+  for (int k = 0; k < manager.Count(); ++k) {
+    TObjectHeader* object = manager.At(k);
+    if (object != nullptr && object->kind == kind) objects.push_back(object);
+  }
   return objects;
 }
 

@@ -229,17 +229,22 @@ int CheckEdgeNeighbours(const TObjectHeader* e1, int d1, const TObjectHeader* e2
   int foundCount = 0;
   int first = -1;
   const TObjectHeader* cells[2] = {nullptr, nullptr};
-  int v1 = TEdge::Valency(e1);
-  int v2 = TEdge::Valency(e2);
+  // The wings are read from the cell lists directly: every passage of a
+  // thickening comes here, and a handle per wing looked at was a good part
+  // of its cost. Nothing changes while they are read.
+  const TEdge* wingsOf1 = TEdge::Of(e1);
+  const TEdge* wingsOf2 = TEdge::Of(e2);
+  int v1 = wingsOf1 == nullptr ? 0 : wingsOf1->cellList.Count();
+  int v2 = wingsOf2 == nullptr ? 0 : wingsOf2->cellList.Count();
   for (int a = 0; a < v1; ++a) {
-    THandle y = TEdge::CellAt(e1, a);
+    const TObjectHeader* y = wingsOf1->cellList.At(a);
     int ja = WingPassage(e1, a, wings);
     if (ja < 0) continue;
     int dirA = TCell::DirectionAt(y, ja);
     int next = TCell::NeighbourIndex(y, ja, 0);
     int previous = TCell::NeighbourIndex(y, ja, 1);
     for (int b = 0; b < v2; ++b) {
-      if (TEdge::CellAt(e2, b).Object() != y.Object()) continue;
+      if (wingsOf2->cellList.At(b) != y) continue;
       int jb = WingPassage(e2, b, wings);
       if (jb < 0) continue;
       int dirB = TCell::DirectionAt(y, jb);
@@ -247,7 +252,7 @@ int CheckEdgeNeighbours(const TObjectHeader* e1, int d1, const TObjectHeader* e2
       bool backward = previous == jb && dirA == d1 && dirB == Opposite(d2);
       if (forward || backward) {
         if (foundCount == 0) first = a;
-        if (foundCount < 2) cells[foundCount] = y.Object();
+        if (foundCount < 2) cells[foundCount] = y;
         ++foundCount;
         break;
       }

@@ -2,6 +2,7 @@
 #include "model/thickedge.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -17,6 +18,7 @@
 #include "model/cell.h"
 #include "model/complex.h"
 #include "model/edge.h"
+#include "model/object_kinds.h"
 #include "model/objman.h"
 
 namespace {
@@ -31,12 +33,22 @@ constexpr int kMessageEdgeValency = 442;
 // followed by k + 1 (unless names are suppressed), number 10 x n + k + 1.
 void NameSide(const TObjectHeader* thickEdge, TObjectHeader* side, int k) {
   if (SuppressObjectNames == 0) {
-    // Built in place: every passage of a thickening names its sides.
-    const char* owner = ObjectDisplayName(thickEdge);
+    // Built in place: every passage of a thickening names its sides. A thick
+    // edge without a name of its own displays as its prefix and number, which
+    // are written here directly (far shorter than either buffer).
     char name[40];
-    std::size_t n = std::strlen(owner);
-    if (n > sizeof name - 2) n = sizeof name - 2;
-    std::memcpy(name, owner, n);
+    std::size_t n = 0;
+    const char* prefix = KindDisplayPrefix(thickEdge->kind, thickEdge->creationTag);
+    if (ObjectNameText(thickEdge) == nullptr && thickEdge->number != -1 && prefix != nullptr) {
+      n = std::strlen(prefix);
+      std::memcpy(name, prefix, n);
+      n = static_cast<std::size_t>(std::to_chars(name + n, name + sizeof name, thickEdge->number).ptr - name);
+    } else {
+      const char* owner = ObjectDisplayName(thickEdge);
+      n = std::strlen(owner);
+      if (n > sizeof name - 2) n = sizeof name - 2;
+      std::memcpy(name, owner, n);
+    }
     name[n] = static_cast<char>('1' + k);
     name[n + 1] = '\0';
     ObjectSetNameText(side, nullptr, name);
@@ -91,14 +103,9 @@ int TThickEdge::Build(TObjectHeader* thickEdge, TObjectHeader* edge, TComplex& t
     }
     t->passageIndex.AppendValue(j);
   }
+  // AddSide names and numbers each side after the thick edge.
   for (int k = 0; k < 3; ++k) {
     THandle side(thickening.Objects().CreateObject(kEdgeKind));
-    if (SuppressObjectNames == 0) {
-      std::string name = std::string(ObjectDisplayName(edge)) + std::to_string(k + 1);
-      ObjectSetNameText(side, nullptr, name.c_str());
-    } else {
-      ObjectSetNumber(side, k + 1 + 10 * ObjectNumber(edge));
-    }
     AddSide(thickEdge, side, k);
   }
   return 1;

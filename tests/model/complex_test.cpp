@@ -185,6 +185,71 @@ TEST(Complex, ReleasingACyclicStructureFreesEveryObjectOnce) {
   EXPECT_EQ(heap.LiveBlocks(), 0u);
 }
 
+// Emptying a complex leaves every object it held released (no word, no ends,
+// no incidences), whether nothing outside refers into it or a cell of another
+// complex passes its edges; that cell is cut at them, not left pointing at
+// released edges.
+TEST(Complex, ReleasingLeavesHeldObjectsEmptyAndOutsideCellsCut) {
+  struct Case {
+    const char* name;
+    std::vector<std::vector<int>> words;
+    bool pointSphere;
+    int movedCell;  // a cell moved into another complex first; -1 none
+  };
+  const Case cases[] = {
+      {"torus", {{1, 2, -1, -2}}, false, -1},
+      {"three cells on shared edges", {{1, 2, -1, -2}, {1}, {2, 2, 3}}, false, -1},
+      {"with a cell attached at a vertex", {{1, 2, 3}}, true, -1},
+      {"a cell moved to another complex", {{1, 2, -3, -4}, {3, 4, -1, -2}}, false, 1},
+  };
+  for (const Case& c : cases) {
+    TScopedModelHeap heap;
+    long created = ObjectsCreated();
+    long destroyed = ObjectsDestroyed();
+    {
+      TComplex other;
+      TComplex complex;
+      TBuiltComplex built = BuildComplexFromWords(complex, c.words);
+      if (c.pointSphere) BuildPointSphere(complex);
+      THandle moved;
+      if (c.movedCell >= 0) {
+        moved = built.cells[static_cast<std::size_t>(c.movedCell)];
+        other.Objects().Register(moved);
+        complex.Objects().Unregister(moved);
+      }
+      std::vector<THandle> held;
+      for (int i = 0; i < complex.Objects().Count(); ++i) held.emplace_back(complex.Objects().At(i));
+      complex.ReleaseAllObjects();
+      EXPECT_EQ(complex.Objects().Count(), 0) << c.name;
+      for (const THandle& object : held) {
+        switch (object.Kind()) {
+          case kVertexKind:
+            EXPECT_EQ(TVertex::Valency(object), 0) << c.name;
+            EXPECT_EQ(TVertex::SecondListAt(object, 0).Object(), nullptr) << c.name;
+            EXPECT_FALSE(TVertex::HasAttachedCell(object)) << c.name;
+            break;
+          case kEdgeKind:
+            EXPECT_FALSE(TEdge::End(object, 1).IsValid()) << c.name;
+            EXPECT_FALSE(TEdge::End(object, 2).IsValid()) << c.name;
+            EXPECT_EQ(TEdge::Valency(object), 0) << c.name;
+            break;
+          case kCellKind:
+            EXPECT_EQ(TCell::Type(object), 0) << c.name;
+            EXPECT_EQ(TCell::BoundaryLength(object), 0) << c.name;
+            break;
+          default:
+            break;
+        }
+      }
+      if (moved.IsValid()) {
+        EXPECT_EQ(TCell::BoundaryLength(moved), 0) << c.name;
+      }
+    }
+    EXPECT_EQ(ObjectsCreated() - created, ObjectsDestroyed() - destroyed) << c.name;
+    EXPECT_EQ(heap.LiveBlocks(), 0u) << c.name;
+  }
+}
+
 TEST(Complex, AComplexMadeWithNewLivesInTheCurrentHeap) {
   TScopedModelHeap heap;
   auto* complex = new TComplex;

@@ -436,6 +436,34 @@ TEST(ThickEdge, AdjacentSlotsAndDetach) {
   EXPECT_EQ(std::string(s2.DisplayName()), name1);
 }
 
+// A side is named after the thick edge's display name, whether that is its
+// own name or its kind's prefix and number, and numbered 10 x number + k + 1.
+TEST(ThickEdge, SidesAreNamedAfterTheThickEdgesDisplayName) {
+  struct Case {
+    int creationTag;
+    int number;
+    const char* name;  // the thick edge's own name, or null
+    const char* expected;  // side 2
+  };
+  const Case cases[] = {
+      {1, 7, nullptr, "73"},        {1, 1234567, nullptr, "12345673"},
+      {4, 12, nullptr, "#123"},     {1, 5, "e5", "e53"},
+      {1, 9, "a name longer than thirty-one characters", "a name longer than thirty-one c3"},
+  };
+  TScopedModelHeap heap;
+  TComplex complex;
+  for (const Case& c : cases) {
+    THandle thickEdge(complex.Objects().CreateObject(kThickEdgeKind));
+    thickEdge.Object()->creationTag = c.creationTag;
+    ObjectSetNumber(thickEdge, c.number);
+    if (c.name != nullptr) ObjectSetNameText(thickEdge, nullptr, c.name);
+    THandle side(complex.Objects().CreateObject(kEdgeKind));
+    TThickEdge::AddSide(thickEdge, side, 2);
+    EXPECT_STREQ(ObjectNameText(side.Object()), c.expected) << c.number;
+    EXPECT_EQ(side.Number(), 10 * c.number + 3) << c.number;
+  }
+}
+
 TEST(ThickEdge, CellPassingAnEdgeTwiceHasTwoPassageIndices) {
   TScopedModelHeap heap;
   TSpine spine;
