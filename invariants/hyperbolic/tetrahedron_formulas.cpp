@@ -164,7 +164,10 @@ void TetrahedronAngleDerivatives(const TTetrahedronParameters& x, const TTetrahe
       {{1, 0, 3}, {2, 1, 2}},  // vw: face v (uv, xv), face w (wx, uw)
   };
   double a[6] = {};
+  // Unrolled, the table indices become constants.
+#pragma GCC unroll 6
   for (int k = 0; k < 6; ++k) {
+#pragma GCC unroll 2
     for (const TFaceSide& side : kSides[k]) {
       const int j = side.j, i = side.i;
       const double value = -h[k] * h[j] * c[i] / f[side.face];
