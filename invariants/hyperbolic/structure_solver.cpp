@@ -514,11 +514,13 @@ THyperbolicOutcome THyperbolicStructureSolver::Solve() {
   nearest_ = {};
   // The paths of the failed length stages, each ending where it stalled.
   std::vector<std::vector<std::vector<double>>> stalled;
+  // The path is taken, not copied: every length stage starts a new one.
   auto remember = [&] {
     std::vector<double> x = Parameters(), defects;
     if (path_.empty() || AngleDefects(x, defects) == 0.0) return;
-    stalled.push_back(path_);
-    stalled.back().push_back(x);
+    stalled.push_back(std::move(path_));
+    path_.clear();
+    stalled.back().push_back(std::move(x));
   };
   bool solved = IdealStage() && LengthNewtonStage();
   // Where the ideal stage finds no start (an ideal structure with equal angle
@@ -533,7 +535,9 @@ THyperbolicOutcome THyperbolicStructureSolver::Solve() {
   }
   if (!solved) {
     remember();
-    for (std::size_t k = 0; k < stalled.size() && !solved && turning_; ++k) solved = SolveWithTurnedTetrahedra(stalled[k]);
+    for (std::size_t k = 0; k < stalled.size() && !solved && turning_; ++k) {
+      solved = SolveWithTurnedTetrahedra(std::move(stalled[k]));
+    }
   }
   if (!solved) {
     // Leave the nearest approach in the store: the faces where it folds
@@ -633,7 +637,8 @@ bool THyperbolicStructureSolver::SolveWithTurnedTetrahedra(std::vector<std::vect
       std::vector<double> defects;
       const std::vector<double> x = Parameters();
       if (AngleDefects(x, defects) != 0.0 && (nearest.empty() || Norm(defects) < nearestNorm)) {
-        nearest = path_;
+        nearest = std::move(path_);  // the next length stage starts a new path
+        path_.clear();
         nearest.push_back(x);
         nearestNorm = Norm(defects);
         nearestMask = store_.WideAngleMask(dart);
