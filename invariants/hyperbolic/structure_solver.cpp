@@ -78,11 +78,11 @@ constexpr int kEdgeFaces[6][2] = {{0, 1}, {2, 3}, {0, 2}, {3, 1}, {0, 3}, {1, 2}
 // under the edge parameters x, and the darts of its local edges; false when
 // the parameters give no valid tetrahedron.
 bool TetrahedronAnglesAt(const TTriangulationStore& store, const std::vector<double>& x, int p,
-                         int darts[6], TTetrahedronAngles& theta, TTetrahedronGram* gram = nullptr) {
+                         int darts[6], TTetrahedronAngles& theta) {
   LocalDarts(store.TetrahedronDart(p), darts);
   TTetrahedronParameters params;
   for (int k = 0; k < 6; ++k) params[static_cast<std::size_t>(k)] = x[static_cast<std::size_t>(store.EdgeOf(darts[k]))];
-  return TetrahedronAngles(params, theta, gram);
+  return TetrahedronAngles(params, theta);
 }
 
 }  // namespace
@@ -97,23 +97,43 @@ void THyperbolicStructureSolver::SetParameters(const std::vector<double>& x) {
   for (int e = 0; e < store_.EdgeCount(); ++e) store_.Edge(e).parameter = x[static_cast<std::size_t>(e)];
 }
 
+std::vector<THyperbolicStructureSolver::TTetrahedronEdges> THyperbolicStructureSolver::TetrahedronEdgeTable() const {
+  std::vector<TTetrahedronEdges> table(static_cast<std::size_t>(store_.TetrahedronCount()));
+  for (int p = 0; p < store_.TetrahedronCount(); ++p) {
+    int darts[6];
+    LocalDarts(store_.TetrahedronDart(p), darts);
+    TTetrahedronEdges& row = table[static_cast<std::size_t>(p)];
+    for (int k = 0; k < 6; ++k) row.edge[static_cast<std::size_t>(k)] = store_.EdgeOf(darts[k]);
+    row.orientation = store_.Orientation(darts[0]);
+    row.wide = store_.WideAngleMask(darts[0]);
+  }
+  return table;
+}
+
 double THyperbolicStructureSolver::AngleDefects(const std::vector<double>& x, std::vector<double>& defects,
                                                 std::vector<TTetrahedronGram>* grams) const {
+  return AngleDefectsOn(TetrahedronEdgeTable(), x, defects, grams);
+}
+
+double THyperbolicStructureSolver::AngleDefectsOn(const std::vector<TTetrahedronEdges>& table,
+                                                  const std::vector<double>& x, std::vector<double>& defects,
+                                                  std::vector<TTetrahedronGram>* grams) const {
   defects.assign(x.size(), -kTwoPi);
-  if (grams != nullptr) grams->resize(static_cast<std::size_t>(store_.TetrahedronCount()));
+  if (grams != nullptr) grams->resize(table.size());
   double least = kPi;
   TStopPoll poll(256);
-  for (int p = 0; p < store_.TetrahedronCount(); ++p) {
+  for (std::size_t p = 0; p < table.size(); ++p) {
     poll.Step();
-    int darts[6];
+    const TTetrahedronEdges& row = table[p];
+    TTetrahedronParameters params;
+    for (std::size_t k = 0; k < 6; ++k) params[k] = x[static_cast<std::size_t>(row.edge[k])];
     TTetrahedronAngles theta;
-    TTetrahedronGram* const gram = grams != nullptr ? &(*grams)[static_cast<std::size_t>(p)] : nullptr;
-    if (!TetrahedronAnglesAt(store_, x, p, darts, theta, gram)) return 0.0;
-    const bool turned = store_.Orientation(darts[0]) < 0;
-    const int wide = store_.WideAngleMask(darts[0]);
+    if (!TetrahedronAngles(params, theta, grams != nullptr ? &(*grams)[p] : nullptr)) return 0.0;
+    const bool turned = row.orientation < 0;
     for (int k = 0; k < 6; ++k) {
       const double t = theta[static_cast<std::size_t>(k)];
-      defects[static_cast<std::size_t>(store_.EdgeOf(darts[k]))] += !turned ? t : ((wide >> k) & 1) ? kTwoPi - t : -t;
+      defects[static_cast<std::size_t>(row.edge[static_cast<std::size_t>(k)])] +=
+          !turned ? t : ((row.wide >> k) & 1) ? kTwoPi - t : -t;
       least = std::min(least, std::min(theta[static_cast<std::size_t>(k)], kPi - theta[static_cast<std::size_t>(k)]));
     }
   }
@@ -294,10 +314,12 @@ bool THyperbolicStructureSolver::LengthNewtonStage() {
   // Near a solution the defects add up to almost 0 and the measure's sign
   // flips with them; validity is a non-zero measure.
   path_.assign(1, x);
+  // The stage moves no tetrahedron: their edges and orientations are read once.
+  const std::vector<TTetrahedronEdges> table = TetrahedronEdgeTable();
   // What the angles at x were computed from, per tetrahedron: the
   // derivatives at x start from it.
   std::vector<TTetrahedronGram> grams, trialGrams;
-  double measure = std::fabs(AngleDefects(x, defects, &grams));
+  double measure = std::fabs(AngleDefectsOn(table, x, defects, &grams));
   if (measure == 0.0) return false;
   double norm = Norm(defects);
   std::vector<double> length(static_cast<std::size_t>(edges));
@@ -313,7 +335,7 @@ bool THyperbolicStructureSolver::LengthNewtonStage() {
     ThrowIfStopRequested();
     // J assembled transposed: its columns are then rows, read in order.
     std::fill(jt.a.begin(), jt.a.end(), 0.0);
-    AssembleAngleDerivatives(x, jt, true, &grams);
+    AssembleAngleDerivatives(table, x, jt, true, &grams);
     // Normal equations of the least-squares step. Each product of two
     // columns once for both halves, four products at a time; each sum still
     // runs over k from 0 up alone, so the sums are the same, term by term.
@@ -380,7 +402,7 @@ bool THyperbolicStructureSolver::LengthNewtonStage() {
         const double h = std::sinh(trialLength[e] / 2);
         trial[e] = 2 * h * h;  // cosh l - 1, exact for short edges too
       }
-      const double trialMeasure = std::fabs(AngleDefects(trial, trialDefects, &trialGrams));
+      const double trialMeasure = std::fabs(AngleDefectsOn(table, trial, trialDefects, &trialGrams));
       const double trialNorm = trialMeasure > 0 ? Norm(trialDefects) : norm;
       if (trialMeasure > 0 && trialNorm < norm) {
         // The trial buffers are rewritten whole before their next use.
@@ -423,38 +445,38 @@ bool THyperbolicStructureSolver::LengthNewtonStage() {
   return measure > kMeasureThreshold && Norm(defects) < 1e-9;
 }
 
-void THyperbolicStructureSolver::AssembleAngleDerivatives(const std::vector<double>& x, TDenseMatrix& j,
+void THyperbolicStructureSolver::AssembleAngleDerivatives(const std::vector<TTetrahedronEdges>& table,
+                                                          const std::vector<double>& x, TDenseMatrix& j,
                                                           bool transposed,
                                                           const std::vector<TTetrahedronGram>* grams) const {
   const std::size_t n = static_cast<std::size_t>(j.n);
   double* const base = j.a.data();
-  for (int p = 0; p < store_.TetrahedronCount(); ++p) {
-    int darts[6];
+  for (std::size_t p = 0; p < table.size(); ++p) {
+    const TTetrahedronEdges& row = table[p];
     std::size_t e[6];
-    LocalDarts(store_.TetrahedronDart(p), darts);
     TTetrahedronParameters params;
-    for (int k = 0; k < 6; ++k) {
-      e[k] = static_cast<std::size_t>(store_.EdgeOf(darts[k]));
-      params[static_cast<std::size_t>(k)] = x[e[k]];
+    for (std::size_t k = 0; k < 6; ++k) {
+      e[k] = static_cast<std::size_t>(row.edge[k]);
+      params[k] = x[e[k]];
     }
     TAngleDerivativeMatrix d;
-    if (grams != nullptr) TetrahedronAngleDerivatives(params, (*grams)[static_cast<std::size_t>(p)], d);
+    if (grams != nullptr) TetrahedronAngleDerivatives(params, (*grams)[p], d);
     else TetrahedronAngleDerivatives(params, d);
-    const double sign = store_.Orientation(darts[0]);
+    const double sign = row.orientation;
     // Entry (e[a], e[b]) of J gets the same terms in the same order either
     // way; only where it is stored differs.
     const std::size_t rowStride = transposed ? 1 : n, columnStride = transposed ? n : 1;
     std::size_t at[6];
     for (int b = 0; b < 6; ++b) at[b] = e[b] * columnStride;
     for (int a = 0; a < 6; ++a) {
-      double* const row = base + e[a] * rowStride;
+      double* const target = base + e[a] * rowStride;
       const auto& da = d[static_cast<std::size_t>(a)];
-      row[at[0]] += sign * da[0];
-      row[at[1]] += sign * da[1];
-      row[at[2]] += sign * da[2];
-      row[at[3]] += sign * da[3];
-      row[at[4]] += sign * da[4];
-      row[at[5]] += sign * da[5];
+      target[at[0]] += sign * da[0];
+      target[at[1]] += sign * da[1];
+      target[at[2]] += sign * da[2];
+      target[at[3]] += sign * da[3];
+      target[at[4]] += sign * da[4];
+      target[at[5]] += sign * da[5];
     }
   }
 }
@@ -472,7 +494,7 @@ void THyperbolicStructureSolver::PolishStage() {
     const int order = edges + columns;
     TDenseMatrix m(order);
     TDenseMatrix j(edges);
-    AssembleAngleDerivatives(x, j, false);
+    AssembleAngleDerivatives(TetrahedronEdgeTable(), x, j, false);
     for (int a = 0; a < edges; ++a) {
       for (int b = 0; b < edges; ++b) m(a, b) = j(a, b);
       for (int c = 0; c < columns; ++c) {
