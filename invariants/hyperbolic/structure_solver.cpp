@@ -130,6 +130,7 @@ double THyperbolicStructureSolver::AngleDefectsOn(const std::vector<TTetrahedron
     TTetrahedronAngles theta;
     if (!TetrahedronAngles(params, theta, grams != nullptr ? &(*grams)[p] : nullptr)) return 0.0;
     const bool turned = row.orientation < 0;
+#pragma GCC unroll 6
     for (int k = 0; k < 6; ++k) {
       const double t = theta[static_cast<std::size_t>(k)];
       defects[static_cast<std::size_t>(row.edge[static_cast<std::size_t>(k)])] +=

@@ -104,6 +104,7 @@ void IdealAngleCofactors(const TTetrahedronParameters& x, std::array<double, 6>&
 
 bool ParametersHaveOneSign(const TTetrahedronParameters& x) {
   int positive = 0, negative = 0;
+#pragma GCC unroll 6
   for (double value : x) {
     if (!(value > -2.0) || value == 0.0) return false;
     (value > 0 ? positive : negative) += 1;
@@ -119,6 +120,7 @@ bool TetrahedronAngles(const TTetrahedronParameters& x, TTetrahedronAngles& thet
   if (!FaceQuantities(x, faces)) return false;
   std::array<double, 6> c;
   AngleCofactors(x, c);
+#pragma GCC unroll 6
   for (int k = 0; k < 6; ++k) theta[k] = std::atan2(std::sqrt(d * x[k] * (x[k] + 2.0)), c[k]);
   if (gram != nullptr) {
     gram->determinant = d;
