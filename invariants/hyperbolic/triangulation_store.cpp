@@ -375,20 +375,37 @@ bool TTriangulationStore::DistinctAround(int dart, int order) const {
 // RotateDart(Y, i) in the place of RotateDart(X, i). Where an outer face is
 // glued to another outer face of the same move, the gluing is carried over
 // to the new faces.
-int TTriangulationStore::MovedDart(int dart, const std::vector<std::array<int, 2>>& faces) const {
-  for (const auto& [from, to] : faces) {
-    if (from / 12 != dart / 12 || DartTail(from) != DartTail(dart)) continue;
-    for (int i = 0; i < 3; ++i) {
-      if (RotateDart(from, i) == dart) return RotateDart(to, i);
-    }
-  }
-  return dart;
-}
-
 void TTriangulationStore::GlueOuterFaces(const std::vector<std::array<int, 2>>& faces) {
-  std::vector<int> outer;
-  for (const auto& face : faces) outer.push_back(Next(face[0]) ^ 1);
-  for (std::size_t k = 0; k < faces.size(); ++k) Glue(faces[k][1], MovedDart(outer[k], faces));
+  // Each face named once by tetrahedron and tail: 4 x id + tail. The moves
+  // have at most 8 outer faces; more would go to the heap.
+  constexpr std::size_t kInline = 8;
+  const std::size_t count = faces.size();
+  std::array<int, 2 * kInline> inlineWork;
+  std::vector<int> heapWork(count > kInline ? 2 * count : 0);
+  int* const outer = count > kInline ? heapWork.data() : inlineWork.data();
+  int* const key = outer + count;
+  for (std::size_t k = 0; k < count; ++k) {
+    outer[k] = Next(faces[k][0]) ^ 1;
+    key[k] = 4 * (faces[k][0] / 12) + DartTail(faces[k][0]);
+  }
+  for (std::size_t k = 0; k < count; ++k) {
+    // The dart of a new face in the place of an outer dart, or the dart
+    // itself where its face is no outer face of the move.
+    const int dart = outer[k];
+    const int dartKey = 4 * (dart / 12) + DartTail(dart);
+    int moved = dart;
+    bool found = false;
+    for (std::size_t f = 0; f < count && !found; ++f) {
+      if (key[f] != dartKey) continue;
+      for (int i = 0; i < 3 && !found; ++i) {
+        if (RotateDart(faces[f][0], i) == dart) {
+          moved = RotateDart(faces[f][1], i);
+          found = true;
+        }
+      }
+    }
+    Glue(faces[k][1], moved);
+  }
 }
 
 int TTriangulationStore::TwoThreeMove(int a) {
