@@ -97,21 +97,44 @@ void THyperbolicStructureSolver::SetParameters(const std::vector<double>& x) {
   for (int e = 0; e < store_.EdgeCount(); ++e) store_.Edge(e).parameter = x[static_cast<std::size_t>(e)];
 }
 
-double THyperbolicStructureSolver::AngleDefects(const std::vector<double>& x,
-                                                std::vector<double>& defects) const {
+std::vector<THyperbolicStructureSolver::TTetrahedronEdges> THyperbolicStructureSolver::TetrahedronEdgeTable() const {
+  std::vector<TTetrahedronEdges> table(static_cast<std::size_t>(store_.TetrahedronCount()));
+  for (int p = 0; p < store_.TetrahedronCount(); ++p) {
+    int darts[6];
+    LocalDarts(store_.TetrahedronDart(p), darts);
+    TTetrahedronEdges& row = table[static_cast<std::size_t>(p)];
+    for (int k = 0; k < 6; ++k) row.edge[static_cast<std::size_t>(k)] = store_.EdgeOf(darts[k]);
+    row.orientation = store_.Orientation(darts[0]);
+    row.wide = store_.WideAngleMask(darts[0]);
+  }
+  return table;
+}
+
+double THyperbolicStructureSolver::AngleDefects(const std::vector<double>& x, std::vector<double>& defects,
+                                                std::vector<TTetrahedronGram>* grams) const {
+  return AngleDefectsOn(TetrahedronEdgeTable(), x, defects, grams);
+}
+
+double THyperbolicStructureSolver::AngleDefectsOn(const std::vector<TTetrahedronEdges>& table,
+                                                  const std::vector<double>& x, std::vector<double>& defects,
+                                                  std::vector<TTetrahedronGram>* grams) const {
   defects.assign(x.size(), -kTwoPi);
+  if (grams != nullptr) grams->resize(table.size());
   double least = kPi;
   TStopPoll poll(256);
-  for (int p = 0; p < store_.TetrahedronCount(); ++p) {
+  for (std::size_t p = 0; p < table.size(); ++p) {
     poll.Step();
-    int darts[6];
+    const TTetrahedronEdges& row = table[p];
+    TTetrahedronParameters params;
+    for (std::size_t k = 0; k < 6; ++k) params[k] = x[static_cast<std::size_t>(row.edge[k])];
     TTetrahedronAngles theta;
-    if (!TetrahedronAnglesAt(store_, x, p, darts, theta)) return 0.0;
-    const bool turned = store_.Orientation(darts[0]) < 0;
-    const int wide = store_.WideAngleMask(darts[0]);
+    if (!TetrahedronAngles(params, theta, grams != nullptr ? &(*grams)[p] : nullptr)) return 0.0;
+    const bool turned = row.orientation < 0;
+#pragma GCC unroll 6
     for (int k = 0; k < 6; ++k) {
       const double t = theta[static_cast<std::size_t>(k)];
-      defects[static_cast<std::size_t>(store_.EdgeOf(darts[k]))] += !turned ? t : ((wide >> k) & 1) ? kTwoPi - t : -t;
+      defects[static_cast<std::size_t>(row.edge[static_cast<std::size_t>(k)])] +=
+          !turned ? t : ((row.wide >> k) & 1) ? kTwoPi - t : -t;
       least = std::min(least, std::min(theta[static_cast<std::size_t>(k)], kPi - theta[static_cast<std::size_t>(k)]));
     }
   }
@@ -292,56 +315,86 @@ bool THyperbolicStructureSolver::LengthNewtonStage() {
   // Near a solution the defects add up to almost 0 and the measure's sign
   // flips with them; validity is a non-zero measure.
   path_.assign(1, x);
-  double measure = std::fabs(AngleDefects(x, defects));
+  // The stage moves no tetrahedron: their edges and orientations are read once.
+  const std::vector<TTetrahedronEdges> table = TetrahedronEdgeTable();
+  // What the angles at x were computed from, per tetrahedron: the
+  // derivatives at x start from it.
+  std::vector<TTetrahedronGram> grams, trialGrams;
+  double measure = std::fabs(AngleDefectsOn(table, x, defects, &grams));
   if (measure == 0.0) return false;
   double norm = Norm(defects);
   std::vector<double> length(static_cast<std::size_t>(edges));
   for (int e = 0; e < edges; ++e) length[static_cast<std::size_t>(e)] = EdgeLength(x[static_cast<std::size_t>(e)]);
   double mu = -1;
+  // Scratch of the iterations, sized once: every entry is written before it
+  // is read in each iteration.
+  TDenseMatrix jt(edges), jtj(edges), a(edges);
+  std::vector<double> g(static_cast<std::size_t>(edges)), step;
+  std::vector<double> trialLength(length.size()), trial(x.size()), trialDefects;
+  std::vector<double> refusedLength(length.size());
   for (int iteration = 0; iteration < kLengthIterations && norm >= 1e-13; ++iteration) {
     ThrowIfStopRequested();
-    TDenseMatrix j(edges);
-    AssembleAngleDerivatives(x, j);
-    // Normal equations of the least-squares step.
-    // Read by columns from a transposed copy, and each product of two
-    // columns once for both halves: the sums are the same, term by term.
-    TDenseMatrix jt(edges);
-    for (int k = 0; k < edges; ++k) {
-      for (int a = 0; a < edges; ++a) jt(a, k) = j(k, a);
-    }
-    TDenseMatrix jtj(edges);
-    std::vector<double> g(static_cast<std::size_t>(edges), 0.0);
+    // J assembled transposed: its columns are then rows, read in order.
+    std::fill(jt.a.begin(), jt.a.end(), 0.0);
+    AssembleAngleDerivatives(table, x, jt, true, &grams);
+    // Normal equations of the least-squares step. Each product of two
+    // columns once for both halves, four products at a time; each sum still
+    // runs over k from 0 up alone, so the sums are the same, term by term.
+    const std::size_t n = static_cast<std::size_t>(edges);
     double largest = 0;
-    for (int a = 0; a < edges; ++a) {
-      const double* column = &jt.a[static_cast<std::size_t>(a) * static_cast<std::size_t>(edges)];
-      for (int b = a; b < edges; ++b) {
-        const double* other = &jt.a[static_cast<std::size_t>(b) * static_cast<std::size_t>(edges)];
-        double s = 0;
-        for (int k = 0; k < edges; ++k) s += column[k] * other[k];
-        jtj(a, b) = s;
-        jtj(b, a) = s;
+    for (int ai = 0; ai < edges; ++ai) {
+      const double* column = &jt.a[static_cast<std::size_t>(ai) * n];
+      int b = ai;
+      for (; b + 3 < edges; b += 4) {
+        const double* o0 = &jt.a[static_cast<std::size_t>(b) * n];
+        const double* o1 = o0 + n;
+        const double* o2 = o1 + n;
+        const double* o3 = o2 + n;
+        double s0 = 0, s1 = 0, s2 = 0, s3 = 0;
+        for (std::size_t k = 0; k < n; ++k) {
+          const double c = column[k];
+          s0 += c * o0[k];
+          s1 += c * o1[k];
+          s2 += c * o2[k];
+          s3 += c * o3[k];
+        }
+        jtj(ai, b) = s0;
+        jtj(b, ai) = s0;
+        jtj(ai, b + 1) = s1;
+        jtj(b + 1, ai) = s1;
+        jtj(ai, b + 2) = s2;
+        jtj(b + 2, ai) = s2;
+        jtj(ai, b + 3) = s3;
+        jtj(b + 3, ai) = s3;
       }
-      double& ga = g[static_cast<std::size_t>(a)];
-      for (int k = 0; k < edges; ++k) ga += column[k] * defects[static_cast<std::size_t>(k)];
-      largest = std::max(largest, jtj(a, a));
+      for (; b < edges; ++b) {
+        const double* other = &jt.a[static_cast<std::size_t>(b) * n];
+        double s = 0;
+        for (std::size_t k = 0; k < n; ++k) s += column[k] * other[k];
+        jtj(ai, b) = s;
+        jtj(b, ai) = s;
+      }
+      double ga = 0.0;
+      for (std::size_t k = 0; k < n; ++k) ga += column[k] * defects[k];
+      g[static_cast<std::size_t>(ai)] = ga;
+      largest = std::max(largest, jtj(ai, ai));
     }
     if (mu < 0) mu = 1e-3 * largest;
     bool accepted = false;
-    std::vector<double> refusedLength;  // of this iteration's last refused trial
+    bool refused = false;  // refusedLength holds this iteration's last refused trial
     for (int attempt = 0; attempt < 40 && !accepted; ++attempt) {
-      TDenseMatrix a = jtj;
+      std::copy(jtj.a.begin(), jtj.a.end(), a.a.begin());
       for (int e = 0; e < edges; ++e) a(e, e) += mu;
-      std::vector<double> step = g;
+      step = g;
       if (!SolveSymmetricPositive(a, step)) {
         mu = mu * 10 + 1e-12;
         continue;
       }
-      std::vector<double> trialLength(length.size()), trial(x.size()), trialDefects;
       for (std::size_t e = 0; e < x.size(); ++e) trialLength[e] = length[e] - step[e];
       // Where the damping has made the step too short to change any length
       // in its last bit, the trial is the one just refused, bit for bit, and
       // is refused again without its angles.
-      if (!refusedLength.empty() &&
+      if (refused &&
           std::memcmp(trialLength.data(), refusedLength.data(), trialLength.size() * sizeof(double)) == 0) {
         mu *= 4;
         continue;
@@ -350,26 +403,33 @@ bool THyperbolicStructureSolver::LengthNewtonStage() {
         const double h = std::sinh(trialLength[e] / 2);
         trial[e] = 2 * h * h;  // cosh l - 1, exact for short edges too
       }
-      const double trialMeasure = std::fabs(AngleDefects(trial, trialDefects));
+      const double trialMeasure = std::fabs(AngleDefectsOn(table, trial, trialDefects, &trialGrams));
       const double trialNorm = trialMeasure > 0 ? Norm(trialDefects) : norm;
       if (trialMeasure > 0 && trialNorm < norm) {
-        x = trial;
+        // The trial buffers are rewritten whole before their next use.
+        x.swap(trial);
         path_.push_back(x);
-        length = trialLength;
-        defects = trialDefects;
+        length.swap(trialLength);
+        defects.swap(trialDefects);
+        grams.swap(trialGrams);
         norm = trialNorm;
         measure = trialMeasure;
         mu = std::max(mu / 3, 1e-15 * largest);
         accepted = true;
       } else {
         mu *= 4;
-        refusedLength = std::move(trialLength);
+        refusedLength.swap(trialLength);
+        refused = true;
       }
     }
     if (messages_.Verbose()) {
       const auto [lo, hi] = std::minmax_element(defects.begin(), defects.end());
       messages_.Message("K %c 0\t  [%.8f, %.8f]\t", x[0] > 0 ? '<' : (x[0] == 0 ? '=' : '>'), kTwoPi + *lo,
                         kTwoPi + *hi);
+      TDenseMatrix j(edges);
+      for (int r = 0; r < edges; ++r) {
+        for (int c = 0; c < edges; ++c) j(r, c) = jt(c, r);
+      }
       messages_.Message("index %-4d", NegativeEigenvalues(j));
       messages_.Message("step  %g\n", mu);
     }
@@ -386,20 +446,38 @@ bool THyperbolicStructureSolver::LengthNewtonStage() {
   return measure > kMeasureThreshold && Norm(defects) < 1e-9;
 }
 
-void THyperbolicStructureSolver::AssembleAngleDerivatives(const std::vector<double>& x, TDenseMatrix& j) const {
-  for (int p = 0; p < store_.TetrahedronCount(); ++p) {
-    int darts[6], e[6];
-    LocalDarts(store_.TetrahedronDart(p), darts);
+void THyperbolicStructureSolver::AssembleAngleDerivatives(const std::vector<TTetrahedronEdges>& table,
+                                                          const std::vector<double>& x, TDenseMatrix& j,
+                                                          bool transposed,
+                                                          const std::vector<TTetrahedronGram>* grams) const {
+  const std::size_t n = static_cast<std::size_t>(j.n);
+  double* const base = j.a.data();
+  for (std::size_t p = 0; p < table.size(); ++p) {
+    const TTetrahedronEdges& row = table[p];
+    std::size_t e[6];
     TTetrahedronParameters params;
-    for (int k = 0; k < 6; ++k) {
-      e[k] = store_.EdgeOf(darts[k]);
-      params[static_cast<std::size_t>(k)] = x[static_cast<std::size_t>(e[k])];
+    for (std::size_t k = 0; k < 6; ++k) {
+      e[k] = static_cast<std::size_t>(row.edge[k]);
+      params[k] = x[e[k]];
     }
     TAngleDerivativeMatrix d;
-    TetrahedronAngleDerivatives(params, d);
-    const double sign = store_.Orientation(darts[0]);
+    if (grams != nullptr) TetrahedronAngleDerivatives(params, (*grams)[p], d);
+    else TetrahedronAngleDerivatives(params, d);
+    const double sign = row.orientation;
+    // Entry (e[a], e[b]) of J gets the same terms in the same order either
+    // way; only where it is stored differs.
+    const std::size_t rowStride = transposed ? 1 : n, columnStride = transposed ? n : 1;
+    std::size_t at[6];
+    for (int b = 0; b < 6; ++b) at[b] = e[b] * columnStride;
     for (int a = 0; a < 6; ++a) {
-      for (int b = 0; b < 6; ++b) j(e[a], e[b]) += sign * d[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)];
+      double* const target = base + e[a] * rowStride;
+      const auto& da = d[static_cast<std::size_t>(a)];
+      target[at[0]] += sign * da[0];
+      target[at[1]] += sign * da[1];
+      target[at[2]] += sign * da[2];
+      target[at[3]] += sign * da[3];
+      target[at[4]] += sign * da[4];
+      target[at[5]] += sign * da[5];
     }
   }
 }
@@ -417,7 +495,7 @@ void THyperbolicStructureSolver::PolishStage() {
     const int order = edges + columns;
     TDenseMatrix m(order);
     TDenseMatrix j(edges);
-    AssembleAngleDerivatives(x, j);
+    AssembleAngleDerivatives(TetrahedronEdgeTable(), x, j, false);
     for (int a = 0; a < edges; ++a) {
       for (int b = 0; b < edges; ++b) m(a, b) = j(a, b);
       for (int c = 0; c < columns; ++c) {
@@ -459,11 +537,13 @@ THyperbolicOutcome THyperbolicStructureSolver::Solve() {
   nearest_ = {};
   // The paths of the failed length stages, each ending where it stalled.
   std::vector<std::vector<std::vector<double>>> stalled;
+  // The path is taken, not copied: every length stage starts a new one.
   auto remember = [&] {
     std::vector<double> x = Parameters(), defects;
     if (path_.empty() || AngleDefects(x, defects) == 0.0) return;
-    stalled.push_back(path_);
-    stalled.back().push_back(x);
+    stalled.push_back(std::move(path_));
+    path_.clear();
+    stalled.back().push_back(std::move(x));
   };
   bool solved = IdealStage() && LengthNewtonStage();
   // Where the ideal stage finds no start (an ideal structure with equal angle
@@ -478,7 +558,9 @@ THyperbolicOutcome THyperbolicStructureSolver::Solve() {
   }
   if (!solved) {
     remember();
-    for (std::size_t k = 0; k < stalled.size() && !solved && turning_; ++k) solved = SolveWithTurnedTetrahedra(stalled[k]);
+    for (std::size_t k = 0; k < stalled.size() && !solved && turning_; ++k) {
+      solved = SolveWithTurnedTetrahedra(std::move(stalled[k]));
+    }
   }
   if (!solved) {
     // Leave the nearest approach in the store: the faces where it folds
@@ -578,7 +660,8 @@ bool THyperbolicStructureSolver::SolveWithTurnedTetrahedra(std::vector<std::vect
       std::vector<double> defects;
       const std::vector<double> x = Parameters();
       if (AngleDefects(x, defects) != 0.0 && (nearest.empty() || Norm(defects) < nearestNorm)) {
-        nearest = path_;
+        nearest = std::move(path_);  // the next length stage starts a new path
+        path_.clear();
         nearest.push_back(x);
         nearestNorm = Norm(defects);
         nearestMask = store_.WideAngleMask(dart);

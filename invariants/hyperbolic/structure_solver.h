@@ -4,6 +4,7 @@
 // 2 pi. Approximate (doubles); every loop is bounded and polls the stop flag.
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include "invariants/hyperbolic/dense_linear_solve.h"
@@ -34,7 +35,10 @@ class THyperbolicStructureSolver {
   // order) and the non-degeneracy measure: 0 when some tetrahedron is not a
   // valid tetrahedron, else the least min(theta, pi - theta) over all
   // dihedral angles, negated when the defects add up to a positive number.
-  double AngleDefects(const std::vector<double>& x, std::vector<double>& defects) const;
+  // When grams is given and the measure is not 0, it receives what each
+  // tetrahedron's angles were computed from, in position order.
+  double AngleDefects(const std::vector<double>& x, std::vector<double>& defects,
+                      std::vector<TTetrahedronGram>* grams = nullptr) const;
 
   // The first stage: an ideal structure with equal angle sums, pushed to
   // finite tetrahedra. True when it leaves parameters of positive measure.
@@ -67,8 +71,23 @@ class THyperbolicStructureSolver {
   // The ideal angle sums at the edges for decorations lambda; false when a
   // tetrahedron's triangle of products degenerates.
   bool IdealResidual(const std::vector<double>& lambda, std::vector<double>& residual) const;
-  // The derivatives of the angle sums with respect to the edge lengths.
-  void AssembleAngleDerivatives(const std::vector<double>& x, TDenseMatrix& j) const;
+  // Per tetrahedron (position order): the edges of its local edges in
+  // parameter order, its orientation and its wide-angle mask.
+  struct TTetrahedronEdges {
+    std::array<int, 6> edge{};
+    int orientation = 1;
+    int wide = 0;
+  };
+  std::vector<TTetrahedronEdges> TetrahedronEdgeTable() const;
+  // AngleDefects with the table of the store as it is.
+  double AngleDefectsOn(const std::vector<TTetrahedronEdges>& table, const std::vector<double>& x,
+                        std::vector<double>& defects, std::vector<TTetrahedronGram>* grams) const;
+  // Adds the derivatives of the angle sums with respect to the edge lengths
+  // to j (zero on entry), or to its transpose when transposed; from grams
+  // when given (those AngleDefects(x) left).
+  void AssembleAngleDerivatives(const std::vector<TTetrahedronEdges>& table, const std::vector<double>& x,
+                                TDenseMatrix& j, bool transposed,
+                                const std::vector<TTetrahedronGram>* grams = nullptr) const;
   void AssembleIdeal(const std::vector<double>& lambda, const std::vector<int>& ends, int vertices,
                      TDenseMatrix& m) const;
 

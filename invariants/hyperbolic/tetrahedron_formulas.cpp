@@ -104,6 +104,7 @@ void IdealAngleCofactors(const TTetrahedronParameters& x, std::array<double, 6>&
 
 bool ParametersHaveOneSign(const TTetrahedronParameters& x) {
   int positive = 0, negative = 0;
+#pragma GCC unroll 6
   for (double value : x) {
     if (!(value > -2.0) || value == 0.0) return false;
     (value > 0 ? positive : negative) += 1;
@@ -111,7 +112,7 @@ bool ParametersHaveOneSign(const TTetrahedronParameters& x) {
   return positive == 0 || negative == 0;
 }
 
-bool TetrahedronAngles(const TTetrahedronParameters& x, TTetrahedronAngles& theta) {
+bool TetrahedronAngles(const TTetrahedronParameters& x, TTetrahedronAngles& theta, TTetrahedronGram* gram) {
   if (!ParametersHaveOneSign(x)) return false;
   const double d = TetrahedronDeterminant(x);
   if (d == 0.0) return false;
@@ -119,23 +120,37 @@ bool TetrahedronAngles(const TTetrahedronParameters& x, TTetrahedronAngles& thet
   if (!FaceQuantities(x, faces)) return false;
   std::array<double, 6> c;
   AngleCofactors(x, c);
+#pragma GCC unroll 6
   for (int k = 0; k < 6; ++k) theta[k] = std::atan2(std::sqrt(d * x[k] * (x[k] + 2.0)), c[k]);
+  if (gram != nullptr) {
+    gram->determinant = d;
+    gram->faces = faces;
+    gram->cofactors = c;
+  }
   return true;
 }
 
 void TetrahedronAngleDerivatives(const TTetrahedronParameters& x, TAngleDerivativeMatrix& m) {
-  const double d = TetrahedronDeterminant(x);
+  TTetrahedronGram gram;
+  gram.determinant = TetrahedronDeterminant(x);
+  FaceQuantities(x, gram.faces);
+  AngleCofactors(x, gram.cofactors);
+  TetrahedronAngleDerivatives(x, gram, m);
+}
+
+void TetrahedronAngleDerivatives(const TTetrahedronParameters& x, const TTetrahedronGram& gram,
+                                 TAngleDerivativeMatrix& m) {
+  const double d = gram.determinant;
   const double s = (d < 0 ? -1.0 : 1.0) * std::sqrt(std::fabs(d));
-  std::array<double, 4> f;
-  FaceQuantities(x, f);
-  std::array<double, 6> c;
-  AngleCofactors(x, c);
+  const std::array<double, 4>& f = gram.faces;
+  const std::array<double, 6>& c = gram.cofactors;
   double g[3];
   for (int p = 0; p < 3; ++p) g[p] = x[2 * p] + x[2 * p + 1] + x[2 * p] * x[2 * p + 1];
   const double total = g[0] + g[1] + g[2];
   double h[6];
   for (int k = 0; k < 6; ++k) h[k] = std::sqrt(std::fabs(x[k] * (x[k] + 2.0) / s));
-  for (auto& row : m) row.fill(0.0);
+  // Every entry is written below: each edge meets the four edges of its two
+  // faces there, itself on the diagonal and its opposite edge at the end.
   // For each edge k and each of its two faces: the face and the two other
   // edges j, i of that face (edges uv, wx, uw, xv, ux, vw = 0..5; faces
   // u, v, w, x = 0..3).
@@ -151,7 +166,10 @@ void TetrahedronAngleDerivatives(const TTetrahedronParameters& x, TAngleDerivati
       {{1, 0, 3}, {2, 1, 2}},  // vw: face v (uv, xv), face w (wx, uw)
   };
   double a[6] = {};
+  // Unrolled, the table indices become constants.
+#pragma GCC unroll 6
   for (int k = 0; k < 6; ++k) {
+#pragma GCC unroll 2
     for (const TFaceSide& side : kSides[k]) {
       const int j = side.j, i = side.i;
       const double value = -h[k] * h[j] * c[i] / f[side.face];

@@ -35,12 +35,25 @@ void AngleCofactors(const TTetrahedronParameters& x, std::array<double, 6>& c);
 void IdealAngleCofactors(const TTetrahedronParameters& x, std::array<double, 6>& c);
 // All six parameters above -2 and non-zero, and all of one sign.
 bool ParametersHaveOneSign(const TTetrahedronParameters& x);
+// What the angles and their derivatives both compute from the parameters:
+// the determinant, the face quantities and the angle cofactors.
+struct TTetrahedronGram {
+  double determinant = 0;
+  std::array<double, 4> faces{};
+  std::array<double, 6> cofactors{};
+};
 // The dihedral angles at the six edges. False (theta untouched) when the
-// parameters do not describe a non-degenerate tetrahedron.
-bool TetrahedronAngles(const TTetrahedronParameters& x, TTetrahedronAngles& theta);
+// parameters do not describe a non-degenerate tetrahedron. When gram is
+// given and the angles are found, it receives what they were computed from.
+bool TetrahedronAngles(const TTetrahedronParameters& x, TTetrahedronAngles& theta,
+                       TTetrahedronGram* gram = nullptr);
 // The symmetric matrix of derivatives of the dihedral angles with respect to
-// the edge lengths. Precondition: TetrahedronAngles(x) succeeds.
+// the edge lengths. Precondition: TetrahedronAngles(x) succeeds. The second
+// form takes what TetrahedronAngles(x) left in gram instead of computing it
+// again (the same numbers, to the last bit).
 void TetrahedronAngleDerivatives(const TTetrahedronParameters& x, TAngleDerivativeMatrix& m);
+void TetrahedronAngleDerivatives(const TTetrahedronParameters& x, const TTetrahedronGram& gram,
+                                 TAngleDerivativeMatrix& m);
 // The angle between the edges with parameters b and c of a triangle whose
 // third edge (opposite that angle) has parameter a.
 double FaceAngle(double a, double b, double c);

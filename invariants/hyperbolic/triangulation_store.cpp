@@ -14,17 +14,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <numeric>
 
 #include "foundation/stop_poll.h"
 
 namespace {
-
-constexpr int kTail[12] = {0, 1, 2, 3, 0, 2, 3, 1, 0, 3, 1, 2};
-constexpr int kHead[12] = {1, 0, 3, 2, 2, 0, 1, 3, 3, 0, 2, 1};
-constexpr int kRotateOne[12] = {4, 6, 3, 3, 4, 6, 3, 3, -8, -6, -9, -9};
-constexpr int kRotateTwo[12] = {-8, -9, -9, -6, 4, 3, 3, 6, 4, 3, 3, 6};
 
 int Find(std::vector<int>& parent, int i) {
   while (parent[static_cast<std::size_t>(i)] != i) {
@@ -36,15 +30,6 @@ int Find(std::vector<int>& parent, int i) {
 }
 
 }  // namespace
-
-int DartTail(int dart) { return kTail[dart % 12]; }
-int DartHead(int dart) { return kHead[dart % 12]; }
-
-int RotateDart(int dart, int type) {
-  if (type == 1) return dart + kRotateOne[dart % 12];
-  if (type == 2) return dart - kRotateTwo[dart % 12];
-  return dart;
-}
 
 int DartFromLetters(int a, int b) { return RotateDart(a, (a ^ b) - 1); }
 
@@ -155,7 +140,10 @@ void TTriangulationStore::CreateEdgeClass(int dart) {
 
 void TTriangulationStore::RebuildAllEdges() {
   edges_.clear();
-  std::fill(edgeClass_.begin(), edgeClass_.end(), -1);
+  // Only live ids can have a class: a removed one's are cleared with it.
+  for (int id : tetrahedra_) {
+    std::fill_n(edgeClass_.begin() + 6 * static_cast<std::ptrdiff_t>(id), 6, -1);
+  }
   for (int id : tetrahedra_) {
     for (int code = 0; code < 12; code += 2) {
       const int d = 12 * id + code;
@@ -165,21 +153,32 @@ void TTriangulationStore::RebuildAllEdges() {
 }
 
 void TTriangulationStore::SortEdgesByOrder() {
-  std::vector<int> order(edges_.size());
-  std::iota(order.begin(), order.end(), 0);
-  std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-    return edges_[static_cast<std::size_t>(a)].order > edges_[static_cast<std::size_t>(b)].order;
-  });
-  std::vector<int> newPosition(edges_.size());
-  std::vector<TEngineEdge> sorted;
-  sorted.reserve(edges_.size());
-  for (std::size_t k = 0; k < order.size(); ++k) {
-    newPosition[static_cast<std::size_t>(order[k])] = static_cast<int>(k);
-    sorted.push_back(edges_[static_cast<std::size_t>(order[k])]);
+  const std::size_t count = edges_.size();
+  std::size_t first = 1;  // the first edge of higher order than the one before it
+  while (first < count && edges_[first].order <= edges_[first - 1].order) ++first;
+  if (first >= count) return;  // already from the highest order down
+  // A stable insertion sort (the lists are short), carrying each edge's old
+  // position along: the same order as a stable sort by decreasing order.
+  std::vector<int> from(2 * count);
+  std::iota(from.begin(), from.begin() + static_cast<std::ptrdiff_t>(count), 0);
+  for (std::size_t i = first; i < count; ++i) {
+    const TEngineEdge edge = edges_[i];
+    const int old = from[i];
+    std::size_t j = i;
+    for (; j > 0 && edges_[j - 1].order < edge.order; --j) {
+      edges_[j] = edges_[j - 1];
+      from[j] = from[j - 1];
+    }
+    edges_[j] = edge;
+    from[j] = old;
   }
-  edges_ = std::move(sorted);
-  for (int& c : edgeClass_) {
-    if (c >= 0) c = 2 * newPosition[static_cast<std::size_t>(c >> 1)] + (c & 1);
+  int* const newPosition = from.data() + count;
+  for (std::size_t k = 0; k < count; ++k) newPosition[from[k]] = static_cast<int>(k);
+  for (int id : tetrahedra_) {
+    for (std::size_t i = 6 * static_cast<std::size_t>(id), end = i + 6; i < end; ++i) {
+      int& c = edgeClass_[i];
+      if (c >= 0) c = 2 * newPosition[c >> 1] + (c & 1);
+    }
   }
 }
 
@@ -258,6 +257,7 @@ void TTriangulationStore::RemoveTetrahedron(int dart) {
   tetrahedra_.pop_back();
   position_[static_cast<std::size_t>(id)] = -1;
   std::fill(next_.begin() + 12 * id, next_.begin() + 12 * id + 12, -1);
+  std::fill(edgeClass_.begin() + 6 * id, edgeClass_.begin() + 6 * id + 6, -1);
 }
 
 void TTriangulationStore::Glue(int a, int b) {
@@ -269,6 +269,13 @@ void TTriangulationStore::Glue(int a, int b) {
   }
 }
 
+TTriangulationStore::TState TTriangulationStore::Save() const {
+  TState state{next_, tetrahedra_, position_, edgeClass_, {}};
+  state.parameters.reserve(edges_.size());
+  for (const TEngineEdge& edge : edges_) state.parameters.push_back(edge.parameter);
+  return state;
+}
+
 void TTriangulationStore::Restore(const TState& state) {
   next_ = state.next;
   tetrahedra_ = state.tetrahedra;
@@ -276,26 +283,17 @@ void TTriangulationStore::Restore(const TState& state) {
   orientation_.resize(next_.size() / 12, 1);
   edgeClass_.assign(next_.size() / 2, -1);
   RebuildAllEdges();
-  AssignParameters(state.parameters);
-}
-
-std::vector<double> TTriangulationStore::LocalEdgeParameters() const {
-  std::vector<double> local(edgeClass_.size(), std::numeric_limits<double>::quiet_NaN());
-  for (std::size_t i = 0; i < edgeClass_.size(); ++i) {
-    const int c = edgeClass_[i];
-    if (c >= 0 && (c >> 1) < EdgeCount()) local[i] = edges_[static_cast<std::size_t>(c >> 1)].parameter;
-  }
-  return local;
-}
-
-void TTriangulationStore::AssignParameters(const std::vector<double>& local) {
+  const std::size_t savedEdges = state.parameters.size();
   for (TEngineEdge& edge : edges_) {
     edge.parameter = 0.0;
     int d = edge.dart;
     for (int k = 0; k < edge.order; ++k, d = Next(d)) {
       const std::size_t i = static_cast<std::size_t>(d / 2);
-      if (i < local.size() && !std::isnan(local[i])) {
-        edge.parameter = local[i];
+      const int c = i < state.classes.size() ? state.classes[i] : -1;
+      if (c < 0 || static_cast<std::size_t>(c >> 1) >= savedEdges) continue;
+      const double value = state.parameters[static_cast<std::size_t>(c >> 1)];
+      if (!std::isnan(value)) {
+        edge.parameter = value;
         break;
       }
     }
@@ -303,21 +301,54 @@ void TTriangulationStore::AssignParameters(const std::vector<double>& local) {
 }
 
 bool TTriangulationStore::FinishMove(const TState& saved) {
+  // Every dart of a live tetrahedron goes on to a dart of a live one, the
+  // reverse way back, and no face is glued to itself.
   bool ok = true;
-  for (int id : tetrahedra_) {
-    for (int code = 0; code < 12 && ok; ++code) {
-      const int d = 12 * id + code;
-      const int n = next_[static_cast<std::size_t>(d)];
-      ok = n >= 0 && position_[static_cast<std::size_t>(n / 12)] >= 0 &&
-           next_[static_cast<std::size_t>(n ^ 1)] == (d ^ 1) &&
-           !(n / 12 == id && DartHead(n) == DartTail(d));
+  for (std::size_t p = 0; p < tetrahedra_.size() && ok; ++p) {
+    const int id = tetrahedra_[p];
+    const int* const next = next_.data() + 12 * static_cast<std::size_t>(id);
+    for (int code = 0; code < 12; ++code) {
+      const int n = next[code];
+      if (n < 0) {
+        ok = false;
+        break;
+      }
+      const unsigned at = static_cast<unsigned>(n) / 12u;
+      if (position_[at] < 0 || next_[static_cast<std::size_t>(n ^ 1)] != ((12 * id + code) ^ 1) ||
+          (static_cast<int>(at) == id && kEngineDartHead[static_cast<unsigned>(n) % 12u] == kEngineDartTail[code])) {
+        ok = false;
+        break;
+      }
     }
   }
   if (ok) {
-    // The classes of the tetrahedra kept still name the old edges.
-    const std::vector<double> local = LocalEdgeParameters();
+    // The classes of the tetrahedra kept still name the old edges: each new
+    // edge takes the parameter of the first of its local edges that had one
+    // (not NaN), 0 when none had. Read by position, over the live
+    // tetrahedra only.
+    const int oldEdges = EdgeCount();
+    std::vector<int> oldClass(6 * tetrahedra_.size());
+    for (std::size_t p = 0; p < tetrahedra_.size(); ++p) {
+      const auto from = edgeClass_.begin() + 6 * static_cast<std::ptrdiff_t>(tetrahedra_[p]);
+      std::copy(from, from + 6, oldClass.begin() + 6 * static_cast<std::ptrdiff_t>(p));
+    }
+    std::vector<double> oldParameter(static_cast<std::size_t>(oldEdges));
+    for (int e = 0; e < oldEdges; ++e) oldParameter[static_cast<std::size_t>(e)] = edges_[static_cast<std::size_t>(e)].parameter;
     RebuildAllEdges();
-    AssignParameters(local);
+    for (TEngineEdge& edge : edges_) {
+      edge.parameter = 0.0;
+      int d = edge.dart;
+      for (int k = 0; k < edge.order; ++k, d = Next(d)) {
+        const int p = position_[static_cast<std::size_t>(d / 12)];
+        const int c = oldClass[static_cast<std::size_t>(6 * p + (d % 12) / 2)];
+        if (c < 0 || (c >> 1) >= oldEdges) continue;
+        const double value = oldParameter[static_cast<std::size_t>(c >> 1)];
+        if (!std::isnan(value)) {
+          edge.parameter = value;
+          break;
+        }
+      }
+    }
     ok = CheckGluingConsistency() == EdgeCount();
   }
   if (!ok) {
@@ -344,20 +375,37 @@ bool TTriangulationStore::DistinctAround(int dart, int order) const {
 // RotateDart(Y, i) in the place of RotateDart(X, i). Where an outer face is
 // glued to another outer face of the same move, the gluing is carried over
 // to the new faces.
-int TTriangulationStore::MovedDart(int dart, const std::vector<std::array<int, 2>>& faces) const {
-  for (const auto& [from, to] : faces) {
-    if (from / 12 != dart / 12 || DartTail(from) != DartTail(dart)) continue;
-    for (int i = 0; i < 3; ++i) {
-      if (RotateDart(from, i) == dart) return RotateDart(to, i);
-    }
-  }
-  return dart;
-}
-
 void TTriangulationStore::GlueOuterFaces(const std::vector<std::array<int, 2>>& faces) {
-  std::vector<int> outer;
-  for (const auto& face : faces) outer.push_back(Next(face[0]) ^ 1);
-  for (std::size_t k = 0; k < faces.size(); ++k) Glue(faces[k][1], MovedDart(outer[k], faces));
+  // Each face named once by tetrahedron and tail: 4 x id + tail. The moves
+  // have at most 8 outer faces; more would go to the heap.
+  constexpr std::size_t kInline = 8;
+  const std::size_t count = faces.size();
+  std::array<int, 2 * kInline> inlineWork;
+  std::vector<int> heapWork(count > kInline ? 2 * count : 0);
+  int* const outer = count > kInline ? heapWork.data() : inlineWork.data();
+  int* const key = outer + count;
+  for (std::size_t k = 0; k < count; ++k) {
+    outer[k] = Next(faces[k][0]) ^ 1;
+    key[k] = 4 * (faces[k][0] / 12) + DartTail(faces[k][0]);
+  }
+  for (std::size_t k = 0; k < count; ++k) {
+    // The dart of a new face in the place of an outer dart, or the dart
+    // itself where its face is no outer face of the move.
+    const int dart = outer[k];
+    const int dartKey = 4 * (dart / 12) + DartTail(dart);
+    int moved = dart;
+    bool found = false;
+    for (std::size_t f = 0; f < count && !found; ++f) {
+      if (key[f] != dartKey) continue;
+      for (int i = 0; i < 3 && !found; ++i) {
+        if (RotateDart(faces[f][0], i) == dart) {
+          moved = RotateDart(faces[f][1], i);
+          found = true;
+        }
+      }
+    }
+    Glue(faces[k][1], moved);
+  }
 }
 
 int TTriangulationStore::TwoThreeMove(int a) {

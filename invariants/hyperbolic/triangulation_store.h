@@ -27,9 +27,20 @@
 #include "invariants/hyperbolic/engine_messages.h"
 #include "invariants/hyperbolic/tetrahedron_formulas.h"
 
-int DartTail(int dart);
-int DartHead(int dart);
-int RotateDart(int dart, int type);
+// The dart tables, inline: the moves and the solver read them in their
+// innermost loops.
+inline constexpr int kEngineDartTail[12] = {0, 1, 2, 3, 0, 2, 3, 1, 0, 3, 1, 2};
+inline constexpr int kEngineDartHead[12] = {1, 0, 3, 2, 2, 0, 1, 3, 3, 0, 2, 1};
+inline constexpr int kEngineRotateOne[12] = {4, 6, 3, 3, 4, 6, 3, 3, -8, -6, -9, -9};
+inline constexpr int kEngineRotateTwo[12] = {-8, -9, -9, -6, 4, 3, 3, 6, 4, 3, 3, 6};
+
+inline int DartTail(int dart) { return kEngineDartTail[dart % 12]; }
+inline int DartHead(int dart) { return kEngineDartHead[dart % 12]; }
+inline int RotateDart(int dart, int type) {
+  if (type == 1) return dart + kEngineRotateOne[dart % 12];
+  if (type == 2) return dart - kEngineRotateTwo[dart % 12];
+  return dart;
+}
 // The dart with tail face a and head face b (a != b, both 0..3).
 int DartFromLetters(int a, int b);
 
@@ -163,7 +174,8 @@ class TTriangulationStore {
     std::vector<int> next;
     std::vector<int> tetrahedra;  // live tetrahedron ids in list order
     std::vector<int> position;    // position of each id, -1 when removed
-    std::vector<double> parameters;  // per undirected local edge
+    std::vector<int> classes;        // edgeClass_ as it was
+    std::vector<double> parameters;  // per edge, in list order
   };
   int NewTetrahedron();
   void RemoveTetrahedron(int dart);
@@ -171,20 +183,15 @@ class TTriangulationStore {
   // For a move: faces lists (old outer face dart, new face dart) pairs; the
   // dart of a new face in the place of an old dart, and the gluing of every
   // new face to what its old face was glued to.
-  int MovedDart(int dart, const std::vector<std::array<int, 2>>& faces) const;
   void GlueOuterFaces(const std::vector<std::array<int, 2>>& faces);
   bool SameTetrahedron(int a, int b) const { return a / 12 == b / 12; }
   bool DistinctAround(int dart, int order) const;
   // Checks the gluing after a move; on failure restores the saved state.
   bool FinishMove(const TState& saved);
-  TState Save() const { return {next_, tetrahedra_, position_, LocalEdgeParameters()}; }
+  TState Save() const;
+  // The saved gluing, its edges rebuilt; each edge takes the saved parameter
+  // of the first of its local edges that had one (not NaN), 0 when none had.
   void Restore(const TState& state);
-  // The parameter of the edge of every undirected local edge (NaN where the
-  // local edge belongs to no edge), and the edges' parameters set back from
-  // such a table after the edges were rebuilt: each edge takes the value of
-  // the first of its local edges that had one, 0 when none had.
-  std::vector<double> LocalEdgeParameters() const;
-  void AssignParameters(const std::vector<double>& local);
   void RebuildAllEdges();
   void CreateEdgeClass(int dart);
   void CompactIds();
@@ -199,7 +206,10 @@ class TTriangulationStore {
   std::vector<int> next_;
   std::vector<int> tetrahedra_;
   std::vector<int> position_;
-  std::vector<int> edgeClass_;  // per undirected local edge (6 per id); -1 unset
+  // Per undirected local edge (6 per id); -1 unset, and always -1 for an id
+  // that is not live, so that passes over the classes need only visit the
+  // live tetrahedra however many ids the moves have handed out.
+  std::vector<int> edgeClass_;
   std::vector<TEngineEdge> edges_;
   std::vector<int> orientation_;  // per id
   bool lensSummand_ = false;
