@@ -20,10 +20,10 @@
 #include "shell/document_spine.h"
 #include "shell/options.h"
 #include "support/parsed_document.h"
+#include "support/surface_command_numbers.h"
 
 namespace {
 
-constexpr int kNormalSearchCommand = 35;
 constexpr const char* kSignatures[] = {"bkaajj",    "cPcbbbqxh",   "cMcabbjaj",
                                        "cPcbbbahh", "dLQbccchhrw", "eLAkbccddemken"};
 // A graph manifold: two Seifert pieces over the disc glued along a torus.

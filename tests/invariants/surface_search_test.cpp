@@ -24,10 +24,9 @@
 #include "shell/document_spine.h"
 #include "shell/options.h"
 #include "support/parsed_document.h"
+#include "support/surface_command_numbers.h"
 
 namespace {
-
-constexpr int kSearchCommand = 33;
 
 TEST(SurfaceWingTables, VertexRecordsKeepOppositeWingsOpposite) {
   struct Row {
@@ -284,8 +283,6 @@ TEST(SurfaceSearch, RefusesAnUnreadableDocument) {
 }  // namespace
 
 namespace {
-
-constexpr int kNormalSearchCommand = 35;
 
 // The searches look at one connected spine: a spine of two components (here
 // L(5,2), without surfaces, and L(4,1), with a Klein bottle) is refused in
