@@ -8,6 +8,26 @@
 
 namespace {
 
+// The first row from `rank` on with a nonzero entry in the column;
+// rows.size() when there is none.
+template <typename TRows>
+std::size_t PivotRowFrom(const TRows& rows, std::size_t rank, std::size_t col) {
+  std::size_t pick = rank;
+  while (pick < rows.size() && rows[pick][col] == 0) ++pick;
+  return pick;
+}
+
+// Whether the reduced system fixes unknown u: it has a pivot, and its pivot
+// row holds no free unknown.
+template <typename TRows>
+bool IsFixed(const TRows& rows, const std::vector<int>& pivotRow, std::size_t u, std::size_t columns) {
+  if (u >= columns || pivotRow[u] < 0) return false;
+  const auto& row = rows[static_cast<std::size_t>(pivotRow[u])];
+  for (std::size_t j = 0; j < columns; ++j)
+    if (j != u && pivotRow[j] < 0 && row[j] != 0) return false;
+  return true;
+}
+
 // Gauss-Jordan elimination on rationals, pivoting on the first row with a
 // nonzero entry in each column.
 bool SolveFirstTwoRational(const std::vector<std::vector<std::int64_t>>& system, mpq_class out[2][2]) {
@@ -24,8 +44,7 @@ bool SolveFirstTwoRational(const std::vector<std::vector<std::int64_t>>& system,
   std::vector<int> pivotRow(columns, -1);
   std::size_t rank = 0;
   for (std::size_t col = 0; col < columns && rank < rows.size(); ++col) {
-    std::size_t pick = rank;
-    while (pick < rows.size() && rows[pick][col] == 0) ++pick;
+    const std::size_t pick = PivotRowFrom(rows, rank, col);
     if (pick == rows.size()) continue;
     std::swap(rows[pick], rows[rank]);
     for (int k = 0; k < 2; ++k) std::swap(right[k][pick], right[k][rank]);
@@ -43,13 +62,8 @@ bool SolveFirstTwoRational(const std::vector<std::vector<std::int64_t>>& system,
   }
   for (std::size_t i = rank; i < rows.size(); ++i)
     if (right[0][i] != 0 || right[1][i] != 0) return false;
-  // The first two unknowns must be fixed by the system: pivots whose rows
-  // hold no free unknown.
   for (std::size_t u = 0; u < 2; ++u) {
-    if (u >= columns || pivotRow[u] < 0) return false;
-    const std::vector<mpq_class>& row = rows[static_cast<std::size_t>(pivotRow[u])];
-    for (std::size_t j = 0; j < columns; ++j)
-      if (j != u && pivotRow[j] < 0 && row[j] != 0) return false;
+    if (!IsFixed(rows, pivotRow, u, columns)) return false;
     for (int k = 0; k < 2; ++k) out[k][u] = right[k][static_cast<std::size_t>(pivotRow[u])];
   }
   return true;
@@ -71,8 +85,7 @@ bool SolveFirstTwoInIntegers(std::vector<std::vector<std::int64_t>> rows, mpq_cl
   std::vector<int> pivotRow(columns, -1);
   std::size_t rank = 0;
   for (std::size_t col = 0; col < columns && rank < rows.size(); ++col) {
-    std::size_t pick = rank;
-    while (pick < rows.size() && rows[pick][col] == 0) ++pick;
+    const std::size_t pick = PivotRowFrom(rows, rank, col);
     if (pick == rows.size()) continue;
     std::swap(rows[pick], rows[rank]);
     const std::vector<std::int64_t>& pivot = rows[rank];
@@ -91,10 +104,8 @@ bool SolveFirstTwoInIntegers(std::vector<std::vector<std::int64_t>> rows, mpq_cl
   for (std::size_t i = rank; i < rows.size(); ++i)
     if (rows[i][columns] != 0 || rows[i][columns + 1] != 0) return false;
   for (std::size_t u = 0; u < 2; ++u) {
-    if (u >= columns || pivotRow[u] < 0) return false;
+    if (!IsFixed(rows, pivotRow, u, columns)) return false;
     const std::vector<std::int64_t>& row = rows[static_cast<std::size_t>(pivotRow[u])];
-    for (std::size_t j = 0; j < columns; ++j)
-      if (j != u && pivotRow[j] < 0 && row[j] != 0) return false;
     for (std::size_t k = 0; k < 2; ++k) {
       out[k][u] = mpq_class(mpz_class(static_cast<long>(row[columns + k])), mpz_class(static_cast<long>(row[u])));
       out[k][u].canonicalize();

@@ -42,6 +42,22 @@ TEdgeHalves MakeEdgeHalves(TObjectManager& objects, const THandle& e) {
   return halves;
 }
 
+// The signed word with edge 1 replaced by its halves h1 h2 (h1 first along
+// the edge), as a subdivision of edge 1 should leave it.
+std::vector<int> WordWithEdgeOneSubdivided(const std::vector<int>& word, int h1, int h2) {
+  std::vector<int> expected;
+  for (int letter : word) {
+    if (letter == 1) {
+      expected.insert(expected.end(), {h1, h2});
+    } else if (letter == -1) {
+      expected.insert(expected.end(), {-h2, -h1});
+    } else {
+      expected.push_back(letter);
+    }
+  }
+  return expected;
+}
+
 }  // namespace
 
 TEST(Cell, BuildingFromWordsJoinsTheCorners) {
@@ -225,17 +241,8 @@ TEST(Cell, SubdividingFindsThePassagesOfTheEdgeAnywhereInALongWord) {
     TObjectManager& objects = complex.Objects();
     const auto [f1, f2] = MakeEdgeHalves(objects, e);
     ASSERT_EQ(TCell::SubdivideEdge(built.cells[0], c.named, f1, f2), 2) << c.first << " " << c.second;
-    std::vector<int> expected;
-    for (int letter : word) {
-      if (letter == 1) {
-        expected.insert(expected.end(), {f1.Number(), f2.Number()});
-      } else if (letter == -1) {
-        expected.insert(expected.end(), {-f2.Number(), -f1.Number()});
-      } else {
-        expected.push_back(letter);
-      }
-    }
-    EXPECT_EQ(SignedWord(built.cells[0]), expected) << c.first << " " << c.second;
+    EXPECT_EQ(SignedWord(built.cells[0]), WordWithEdgeOneSubdivided(word, f1.Number(), f2.Number()))
+        << c.first << " " << c.second;
     EXPECT_EQ(TEdge::Valency(f1), 2);
     EXPECT_EQ(TEdge::Valency(f2), 2);
     EXPECT_FALSE(objects.Contains(e));
@@ -255,17 +262,7 @@ TEST(Cell, SubdividingAnEdgeThatPassesTheWordManyTimes) {
     TObjectManager& objects = complex.Objects();
     const auto [f1, f2] = MakeEdgeHalves(objects, built.edges[0]);
     ASSERT_EQ(TCell::SubdivideEdge(built.cells[0], 2 * (passes / 2), f1, f2), passes);
-    std::vector<int> expected;
-    for (int letter : word) {
-      if (letter == 1) {
-        expected.insert(expected.end(), {f1.Number(), f2.Number()});
-      } else if (letter == -1) {
-        expected.insert(expected.end(), {-f2.Number(), -f1.Number()});
-      } else {
-        expected.push_back(letter);
-      }
-    }
-    EXPECT_EQ(SignedWord(built.cells[0]), expected);
+    EXPECT_EQ(SignedWord(built.cells[0]), WordWithEdgeOneSubdivided(word, f1.Number(), f2.Number()));
     EXPECT_EQ(TEdge::Valency(f1), passes);
     EXPECT_EQ(TEdge::Valency(f2), passes);
     EXPECT_FALSE(objects.Contains(built.edges[0]));
