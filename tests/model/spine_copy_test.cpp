@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/cell.h"
@@ -141,14 +142,19 @@ TEST(SpineCopy, ACopyOfAThickenedSpineMatchesItsSourceObjectByObject) {
     copy.CopyTo(again);
     ExpectCopiedSpine(copy, again);
   }
-  for (unsigned seed = 1; seed <= 6; ++seed) {
+  // Random spines of n tetrahedra (seeded); 3 and 9 gives two boundary
+  // surfaces, so thick objects there refer to both.
+  int severalSurfaces = 0;
+  for (auto [n, seed] : std::vector<std::pair<int, unsigned>>{{3, 9}, {3, 1}, {4, 2}, {5, 3}, {6, 4}}) {
     TSpine spine;
-    if (!LoadRandomThickenedSpine(spine, 5, seed)) continue;
+    ASSERT_TRUE(LoadRandomThickenedSpine(spine, n, seed)) << n << " " << seed;
+    if (spine.BoundaryCount() >= 2) ++severalSurfaces;
     TSpine copy;
     spine.CopyTo(copy);
-    SCOPED_TRACE("random seed " + std::to_string(seed));
+    SCOPED_TRACE("random " + std::to_string(n) + " seed " + std::to_string(seed));
     ExpectCopiedSpine(spine, copy);
   }
+  EXPECT_GT(severalSurfaces, 0);
 }
 
 }  // namespace
