@@ -105,6 +105,10 @@ void VisitStretch(const TCell* cell, int i, int j, Visit visit) {
 
 TCell::TCell() { directions.SetWeak(2); }
 
+TCell::TCell(int passageCapacity) : boundaryEdges(0, passageCapacity), directions(0, passageCapacity) {
+  directions.SetWeak(2);
+}
+
 TCell::~TCell() = default;
 
 int TCell::Type(const TObjectHeader* cell) {
@@ -627,8 +631,9 @@ void TCell::CopyFrom(TObjectHeader* target, const TObjectHeader* source,
   if (to == nullptr || from == nullptr) return;
   DropCellPassageIndex(to);
   to->type = from->type;
-  to->boundaryEdges.Clear();
-  to->directions.Clear();
+  // Empty lists keep their blocks: a new copy's lists are already sized.
+  if (to->boundaryEdges.Count() != 0) to->boundaryEdges.Clear();
+  if (to->directions.Count() != 0) to->directions.Clear();
   int length = from->boundaryEdges.Count();
   ReserveForCopy(to->boundaryEdges, length);
   ReserveForCopy(to->directions, length);

@@ -42,6 +42,8 @@ struct TCell : TObjectHeader {
   static constexpr int kNearEndReach = 16;
 
   TCell();
+  // Word lists of the given capacity (TObjectList(0, c)), for a copy.
+  explicit TCell(int passageCapacity);
   ~TCell();
   TCell(const TCell&) = delete;
   TCell& operator=(const TCell&) = delete;

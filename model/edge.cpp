@@ -184,7 +184,7 @@ void TEdge::CopyFrom(TObjectHeader* target, const TObjectHeader* source,
   for (int i = 0; i < 4; ++i) to->labels[i] = from->labels[i];
   to->end1.AssignObject(map(from->end1.Object()));
   to->end2.AssignObject(map(from->end2.Object()));
-  to->cellList.Clear();
+  if (to->cellList.Count() != 0) to->cellList.Clear();  // a new copy's list is already sized
   ReserveForCopy(to->cellList, from->cellList.Count());
   for (int i = 0; i < from->cellList.Count(); ++i) to->cellList.Append(map(from->cellList.At(i)));
 }

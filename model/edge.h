@@ -30,6 +30,10 @@ struct TEdge : TObjectHeader {
   THandle end2;          // end vertex, or null
   TObjectList cellList;  // counted; one entry per passage of a cell
 
+  TEdge() = default;
+  // A cell list of the given capacity (TObjectList(0, c)), for a copy.
+  explicit TEdge(int cellCapacity) : cellList(0, cellCapacity) {}
+
   // The edge data of an object of kind 4 or 15; null otherwise.
   static TEdge* Of(const TObjectHeader* object);
 

@@ -21,12 +21,12 @@
 
 namespace {
 
-template <typename T>
-TObjectHeader* Construct(int kind) {
+template <typename T, typename... TArgs>
+TObjectHeader* Construct(int kind, TArgs... args) {
   void* block = PrivateHeapAlloc(sizeof(T), kHeapGenerateExceptions);
   T* object = nullptr;
   try {
-    object = new (block) T();
+    object = new (block) T(args...);
   } catch (...) {
     PrivateHeapFree(block);
     throw;
@@ -64,6 +64,27 @@ TObjectHeader* ConstructObjectOfKind(int kind) {
       return Construct<TObjectHeader>(kind);
     default:
       return nullptr;
+  }
+}
+
+// The capacity a copy's list is made with: the source list's length when it
+// is more than the three slots of a new list, else a new list's (-1), as the
+// copy would have grown it to.
+static int ListCapacityForCopy(int length) { return length > 3 ? length : -1; }
+
+TObjectHeader* ConstructObjectLike(const TObjectHeader* source) {
+  switch (source->kind) {
+    case kVertexKind: {
+      const TVertex* vertex = TVertex::Of(source);
+      return Construct<TVertex>(kVertexKind, ListCapacityForCopy(vertex->edgeList.Count()),
+                                ListCapacityForCopy(vertex->cellList.Count()));
+    }
+    case kEdgeKind:
+      return Construct<TEdge>(kEdgeKind, ListCapacityForCopy(TEdge::Of(source)->cellList.Count()));
+    case kCellKind:
+      return Construct<TCell>(kCellKind, ListCapacityForCopy(TCell::Of(source)->boundaryEdges.Count()));
+    default:
+      return ConstructObjectOfKind(source->kind);
   }
 }
 

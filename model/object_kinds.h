@@ -16,6 +16,11 @@ bool IsCreatableKind(int kind);
 // as that kind. Throws std::bad_alloc (nothing is left allocated).
 TObjectHeader* ConstructObjectOfKind(int kind);
 
+// ConstructObjectOfKind(source->kind), with the lists of a vertex, edge or
+// cell made big enough for the source's (the copy fills them next) instead of
+// a new list's three slots. The source's data are not copied.
+TObjectHeader* ConstructObjectLike(const TObjectHeader* source);
+
 // The kind's release routine (nothing for kinds without one). Runs inside
 // ObjectReleaseByKind, which adds the header release.
 void ReleaseKindData(TObjectHeader* object);

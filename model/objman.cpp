@@ -480,7 +480,8 @@ void TObjectManager::CopyObjectsTo(TObjectManager& target, TStopPoll* poll) cons
       target.objects_.Append(nullptr);  // keeps the positions of the two lists equal
       continue;
     }
-    TObjectHeader* copy = ConstructObjectOfKind(source->kind);
+    // Its lists sized for the source's at once: the complex copy fills them next.
+    TObjectHeader* copy = ConstructObjectLike(source);
     try {
       target.objects_.Append(copy);
     } catch (...) {

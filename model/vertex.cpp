@@ -248,8 +248,9 @@ void TVertex::CopyFrom(TObjectHeader* target, const TObjectHeader* source,
   TVertex* to = Of(target);
   const TVertex* from = Of(source);
   if (to == nullptr || from == nullptr) return;
-  to->edgeList.Clear();
-  to->cellList.Clear();
+  // An empty list keeps its block: a new copy's lists are already sized.
+  if (to->edgeList.Count() != 0) to->edgeList.Clear();
+  if (to->cellList.Count() != 0) to->cellList.Clear();
   ReserveForCopy(to->edgeList, from->edgeList.Count());
   for (int i = 0; i < from->edgeList.Count(); ++i) to->edgeList.Append(map(from->edgeList.At(i)));
   to->attachedCell.AssignObject(map(from->attachedCell.Object()));

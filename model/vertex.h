@@ -25,6 +25,11 @@ struct TVertex : TObjectHeader {
   THandle attachedCell;  // the type-2 cell attached here, or null
   TObjectList cellList;  // counted; the cells around the vertex with multiplicity
 
+  TVertex() = default;
+  // Lists of the given capacities (TObjectList(0, c)), for a copy that fills
+  // them at once rather than growing a new list's three slots.
+  TVertex(int edgeCapacity, int cellCapacity) : edgeList(0, edgeCapacity), cellList(0, cellCapacity) {}
+
   // The vertex data of an object of kind 3 or 14; null otherwise.
   static TVertex* Of(const TObjectHeader* object);
 
