@@ -220,7 +220,9 @@ void UnlinkLarge(TPrivateHeap* heap, TLargeLink* link) {
     DeleteLargeBlock(heap, header);
 }
 
-void* AllocateIn(TPrivateHeap* heap, std::size_t bytes, unsigned flags) {
+// Inline into the public entry points: one call per block made or freed
+// instead of two.
+[[gnu::always_inline]] inline void* AllocateIn(TPrivateHeap* heap, std::size_t bytes, unsigned flags) {
   void* block = nullptr;
   if (heap != nullptr && bytes <= kMaxRequest) {
     TBlockHeader* header;
@@ -274,7 +276,7 @@ void* ReallocateBlock(void* block, std::size_t bytes) {
   return PayloadOf(fresh);
 }
 
-void FreeBlock(void* block) {
+[[gnu::always_inline]] inline void FreeBlock(void* block) {
   if (block == nullptr) return;
   TBlockHeader* header = HeaderOf(block);
   TPrivateHeap* heap = header->heap;
