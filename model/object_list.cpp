@@ -20,6 +20,7 @@ constexpr std::uint32_t kFrontRemovalFromCount = 16;
 // A cut this near an end of a long list in one stretch moves the near side,
 // which keeps the list in one stretch, rather than splitting it.
 constexpr std::uint32_t kSmallCutMove = 64;
+
 constexpr std::uint32_t kMaxSlots =
     static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max() / 2);
 
@@ -57,6 +58,31 @@ void LetGoOfBody(TObjectListBody* body) {
   if (body == nullptr) return;
   if (body->refCount == 1 && body->count != 0) ObjectReleaseByKind(body);
   ObjectDropRef(body);
+}
+
+// Moves the n slots after `to` down one place. The incidence lists are
+// short, and a few stores beat a call to memmove; the cases are spelled out
+// because the compiler turns a copy loop back into that call.
+inline void ShiftDownOne(TListSlot* to, std::uint32_t n) {
+  switch (n) {
+    case 0:
+      return;
+    case 1:
+      to[0] = to[1];
+      return;
+    case 2:
+      to[0] = to[1];
+      to[1] = to[2];
+      return;
+    case 3:
+      to[0] = to[1];
+      to[1] = to[2];
+      to[2] = to[3];
+      return;
+    default:
+      std::copy(to + 1, to + 1 + n, to);
+      return;
+  }
 }
 
 TListSlot* BlockOf(TObjectListBody* body) { return reinterpret_cast<TListSlot*>(body + 1); }
@@ -399,22 +425,25 @@ void TObjectList::CloseFront() {
 }
 
 int TObjectList::RemoveAt(int position) {
-  if (body_ == nullptr || position < 0 || static_cast<std::uint32_t>(position) >= body_->count)
-    return 0;
-  JoinIfSplit(body_);
-  TListSlot* slots = body_->Slots();
-  TObjectHeader* removed = AsObject(slots[position]);
-  if (position == 0 && body_->count > kFrontRemovalFromCount) {
+  // The body is read once into locals: the element moves below are plain
+  // stores, so nothing needs reloading before the drop.
+  TObjectListBody* body = body_;
+  if (body == nullptr || position < 0 || static_cast<std::uint32_t>(position) >= body->count) return 0;
+  JoinIfSplit(body);
+  const std::uint32_t count = body->count;
+  const auto p = static_cast<std::uint32_t>(position);
+  TListSlot* slots = body->Slots();
+  TObjectHeader* removed = AsObject(slots[p]);
+  if (p == 0 && count > kFrontRemovalFromCount) {
     slots[0] = 0;
-    ++body_->front;
-    --body_->capacity;
-    --body_->count;
-    if (body_->mode == 0) ObjectDropRef(removed);
-    return 1;
+    ++body->front;
+    --body->capacity;
+  } else {
+    ShiftDownOne(slots + p, count - p - 1);
+    slots[count - 1] = 0;
   }
-  std::copy(slots + position + 1, slots + body_->count, slots + position);
-  slots[--body_->count] = 0;
-  if (body_->mode == 0) ObjectDropRef(removed);
+  body->count = count - 1;
+  if (body->mode == 0) ObjectDropRef(removed);
   return 1;
 }
 
