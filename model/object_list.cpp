@@ -364,10 +364,8 @@ void TObjectList::GrowForOneMore() {
   }
 }
 
-int TObjectList::Append(TObjectHeader* element) {
-  // A body in one stretch with a free slot needs nothing from the growth
-  // path; most appends are of this kind.
-  if (body_ == nullptr || body_->split != 0 || body_->count >= body_->capacity) GrowForOneMore();
+int TObjectList::AppendGrowing(TObjectHeader* element) {
+  GrowForOneMore();
   body_->Slots()[body_->count++] = AsSlot(element);
   if (body_->mode == 0) ObjectAddRef(element);
   return 1;
