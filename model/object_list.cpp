@@ -28,13 +28,6 @@ std::size_t BodyBytes(std::uint32_t slots) {
   return sizeof(TObjectListBody) + static_cast<std::size_t>(slots) * sizeof(TListSlot);
 }
 
-std::uint32_t CapacityOfBlock(const void* block) {
-  std::size_t bytes = PrivateHeapSize(block);
-  if (bytes <= sizeof(TObjectListBody)) return 0;
-  std::size_t slots = (bytes - sizeof(TObjectListBody)) / sizeof(TListSlot);
-  return static_cast<std::uint32_t>(std::min<std::size_t>(slots, kMaxSlots));
-}
-
 TObjectListBody* NewBody(std::uint32_t slots) {
   if (slots == 0) slots = 1;
   if (slots > kMaxSlots) throw std::bad_alloc();
@@ -43,7 +36,8 @@ TObjectListBody* NewBody(std::uint32_t slots) {
   void* block = PrivateHeapAlloc(BodyBytes(slots), kHeapGenerateExceptions);
   auto* body = new (block) TObjectListBody();
   ObjectHeaderInit(body, kObjectListKind);
-  body->capacity = CapacityOfBlock(block);
+  // The heap's block has the size asked for: exactly these slots.
+  body->capacity = slots;
   std::fill(body->Slots(), body->Slots() + body->capacity, TListSlot{0});
   ObjectAddRef(body);
   return body;
@@ -312,7 +306,7 @@ void TObjectList::Reserve(int n) {
     return;  // a shrink that failed leaves the larger block; nothing is lost
   }
   body_ = static_cast<TObjectListBody*>(moved);
-  std::uint32_t capacity = CapacityOfBlock(moved);
+  const std::uint32_t capacity = wanted;  // the block has the size asked for
   if (capacity > body_->capacity)
     std::fill(body_->Slots() + body_->capacity, body_->Slots() + capacity, TListSlot{0});
   body_->capacity = capacity;
