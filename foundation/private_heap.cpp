@@ -78,13 +78,19 @@ bool IsSmall(std::size_t bytes) { return kSmallLimit != 0 && bytes <= kSmallLimi
 class THeapLock {
  public:
   void lock() noexcept {
-    while (held_.exchange(true, std::memory_order_acquire)) {
-      while (held_.load(std::memory_order_relaxed)) std::this_thread::yield();
-    }
+    if (held_.exchange(true, std::memory_order_acquire)) WaitAndLock();
   }
   void unlock() noexcept { held_.store(false, std::memory_order_release); }
 
  private:
+  // The wait, out of line: the free lock costs its callers no saved
+  // registers for a call they nearly never make.
+  [[gnu::noinline]] void WaitAndLock() noexcept {
+    do {
+      while (held_.load(std::memory_order_relaxed)) std::this_thread::yield();
+    } while (held_.exchange(true, std::memory_order_acquire));
+  }
+
   std::atomic<bool> held_{false};
 };
 
