@@ -328,9 +328,15 @@ int TObjectList::IndexOfValue(TListSlot value) const {
   if (body->split == 0) {
     // One stretch (nearly every list): a plain scan of the slots, with the
     // layout looked at once rather than for every element.
+    // Two slots per round: the loop's own bookkeeping was most of the cost.
     const TListSlot* slots = body->Slots();
-    for (std::uint32_t i = body->count; i > 0; --i)
-      if (slots[i - 1] == value) return static_cast<int>(i - 1);
+    const TListSlot* p = slots + body->count;
+    while (p - slots >= 2) {
+      if (p[-1] == value) return static_cast<int>(p - 1 - slots);
+      if (p[-2] == value) return static_cast<int>(p - 2 - slots);
+      p -= 2;
+    }
+    if (p != slots && slots[0] == value) return 0;
     return -1;
   }
   for (std::uint32_t i = body->count; i > 0; --i)

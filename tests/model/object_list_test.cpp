@@ -336,10 +336,11 @@ namespace {
 
 }  // namespace
 
-// Removal moves the later elements of a short list by hand and those of a
-// longer one in bulk: at every position of every length round that limit the
-// list must equal the erased vector, the removed element lose its reference
-// and the freed slot be 0.
+// Lookup reads two slots per round and removal moves the later elements of
+// a short list by hand and those of a longer one in bulk: at every position
+// of every length round those limits the element must be found where it is,
+// and after its removal the list must equal the erased vector, the removed
+// element lose its reference and the freed slot be 0.
 TEST(ObjectList, RemovalAtEveryPositionOfShortLists) {
   TScopedModelHeap heap;
   TObjectManager objects;
@@ -353,6 +354,10 @@ TEST(ObjectList, RemovalAtEveryPositionOfShortLists) {
       for (int k = 0; k < length; ++k) {
         list.Append(elements[static_cast<std::size_t>(k)]);
         model.push_back(reinterpret_cast<TListSlot>(elements[static_cast<std::size_t>(k)]));
+      }
+      ASSERT_EQ(list.IndexOf(elements[static_cast<std::size_t>(at)]), at);
+      if (length < 20) {
+        EXPECT_EQ(list.IndexOf(elements[static_cast<std::size_t>(length)]), -1);
       }
       ASSERT_EQ(list.RemoveAt(at), 1);
       model.erase(model.begin() + at);
