@@ -78,13 +78,19 @@ bool IsSmall(std::size_t bytes) { return kSmallLimit != 0 && bytes <= kSmallLimi
 class THeapLock {
  public:
   void lock() noexcept {
-    while (held_.exchange(true, std::memory_order_acquire)) {
-      while (held_.load(std::memory_order_relaxed)) std::this_thread::yield();
-    }
+    if (held_.exchange(true, std::memory_order_acquire)) WaitAndLock();
   }
   void unlock() noexcept { held_.store(false, std::memory_order_release); }
 
  private:
+  // The wait, out of line: the free lock costs its callers no saved
+  // registers for a call they nearly never make.
+  [[gnu::noinline]] void WaitAndLock() noexcept {
+    do {
+      while (held_.load(std::memory_order_relaxed)) std::this_thread::yield();
+    } while (held_.exchange(true, std::memory_order_acquire));
+  }
+
   std::atomic<bool> held_{false};
 };
 
@@ -220,7 +226,9 @@ void UnlinkLarge(TPrivateHeap* heap, TLargeLink* link) {
     DeleteLargeBlock(heap, header);
 }
 
-void* AllocateIn(TPrivateHeap* heap, std::size_t bytes, unsigned flags) {
+// Inline into the public entry points: one call per block made or freed
+// instead of two.
+[[gnu::always_inline]] inline void* AllocateIn(TPrivateHeap* heap, std::size_t bytes, unsigned flags) {
   void* block = nullptr;
   if (heap != nullptr && bytes <= kMaxRequest) {
     TBlockHeader* header;
@@ -274,7 +282,7 @@ void* ReallocateBlock(void* block, std::size_t bytes) {
   return PayloadOf(fresh);
 }
 
-void FreeBlock(void* block) {
+[[gnu::always_inline]] inline void FreeBlock(void* block) {
   if (block == nullptr) return;
   TBlockHeader* header = HeaderOf(block);
   TPrivateHeap* heap = header->heap;

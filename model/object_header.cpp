@@ -146,7 +146,8 @@ bool BeginObjectRelease(TObjectHeader* object) {
 
 void EndObjectRelease(TObjectHeader* object) {
   --object->lock;
-  ObjectHeaderRelease(object);
+  // Without a name the header release would change nothing.
+  if (object->name != nullptr) ObjectHeaderRelease(object);
   if ((object->dying & kDestroyPending) != 0 && object->lock == 0) {
     object->dying &= static_cast<std::uint8_t>(~kDestroyPending);
     if (object->refCount == 0) ObjectDestroyByKind(object);

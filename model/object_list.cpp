@@ -20,18 +20,12 @@ constexpr std::uint32_t kFrontRemovalFromCount = 16;
 // A cut this near an end of a long list in one stretch moves the near side,
 // which keeps the list in one stretch, rather than splitting it.
 constexpr std::uint32_t kSmallCutMove = 64;
+
 constexpr std::uint32_t kMaxSlots =
     static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max() / 2);
 
 std::size_t BodyBytes(std::uint32_t slots) {
   return sizeof(TObjectListBody) + static_cast<std::size_t>(slots) * sizeof(TListSlot);
-}
-
-std::uint32_t CapacityOfBlock(const void* block) {
-  std::size_t bytes = PrivateHeapSize(block);
-  if (bytes <= sizeof(TObjectListBody)) return 0;
-  std::size_t slots = (bytes - sizeof(TObjectListBody)) / sizeof(TListSlot);
-  return static_cast<std::uint32_t>(std::min<std::size_t>(slots, kMaxSlots));
 }
 
 TObjectListBody* NewBody(std::uint32_t slots) {
@@ -42,7 +36,8 @@ TObjectListBody* NewBody(std::uint32_t slots) {
   void* block = PrivateHeapAlloc(BodyBytes(slots), kHeapGenerateExceptions);
   auto* body = new (block) TObjectListBody();
   ObjectHeaderInit(body, kObjectListKind);
-  body->capacity = CapacityOfBlock(block);
+  // The heap's block has the size asked for: exactly these slots.
+  body->capacity = slots;
   std::fill(body->Slots(), body->Slots() + body->capacity, TListSlot{0});
   ObjectAddRef(body);
   return body;
@@ -57,6 +52,31 @@ void LetGoOfBody(TObjectListBody* body) {
   if (body == nullptr) return;
   if (body->refCount == 1 && body->count != 0) ObjectReleaseByKind(body);
   ObjectDropRef(body);
+}
+
+// Moves the n slots after `to` down one place. The incidence lists are
+// short, and a few stores beat a call to memmove; the cases are spelled out
+// because the compiler turns a copy loop back into that call.
+inline void ShiftDownOne(TListSlot* to, std::uint32_t n) {
+  switch (n) {
+    case 0:
+      return;
+    case 1:
+      to[0] = to[1];
+      return;
+    case 2:
+      to[0] = to[1];
+      to[1] = to[2];
+      return;
+    case 3:
+      to[0] = to[1];
+      to[1] = to[2];
+      to[2] = to[3];
+      return;
+    default:
+      std::copy(to + 1, to + 1 + n, to);
+      return;
+  }
 }
 
 TListSlot* BlockOf(TObjectListBody* body) { return reinterpret_cast<TListSlot*>(body + 1); }
@@ -286,7 +306,7 @@ void TObjectList::Reserve(int n) {
     return;  // a shrink that failed leaves the larger block; nothing is lost
   }
   body_ = static_cast<TObjectListBody*>(moved);
-  std::uint32_t capacity = CapacityOfBlock(moved);
+  const std::uint32_t capacity = wanted;  // the block has the size asked for
   if (capacity > body_->capacity)
     std::fill(body_->Slots() + body_->capacity, body_->Slots() + capacity, TListSlot{0});
   body_->capacity = capacity;
@@ -308,9 +328,15 @@ int TObjectList::IndexOfValue(TListSlot value) const {
   if (body->split == 0) {
     // One stretch (nearly every list): a plain scan of the slots, with the
     // layout looked at once rather than for every element.
+    // Two slots per round: the loop's own bookkeeping was most of the cost.
     const TListSlot* slots = body->Slots();
-    for (std::uint32_t i = body->count; i > 0; --i)
-      if (slots[i - 1] == value) return static_cast<int>(i - 1);
+    const TListSlot* p = slots + body->count;
+    while (p - slots >= 2) {
+      if (p[-1] == value) return static_cast<int>(p - 1 - slots);
+      if (p[-2] == value) return static_cast<int>(p - 2 - slots);
+      p -= 2;
+    }
+    if (p != slots && slots[0] == value) return 0;
     return -1;
   }
   for (std::uint32_t i = body->count; i > 0; --i)
@@ -338,10 +364,8 @@ void TObjectList::GrowForOneMore() {
   }
 }
 
-int TObjectList::Append(TObjectHeader* element) {
-  // A body in one stretch with a free slot needs nothing from the growth
-  // path; most appends are of this kind.
-  if (body_ == nullptr || body_->split != 0 || body_->count >= body_->capacity) GrowForOneMore();
+int TObjectList::AppendGrowing(TObjectHeader* element) {
+  GrowForOneMore();
   body_->Slots()[body_->count++] = AsSlot(element);
   if (body_->mode == 0) ObjectAddRef(element);
   return 1;
@@ -399,22 +423,25 @@ void TObjectList::CloseFront() {
 }
 
 int TObjectList::RemoveAt(int position) {
-  if (body_ == nullptr || position < 0 || static_cast<std::uint32_t>(position) >= body_->count)
-    return 0;
-  JoinIfSplit(body_);
-  TListSlot* slots = body_->Slots();
-  TObjectHeader* removed = AsObject(slots[position]);
-  if (position == 0 && body_->count > kFrontRemovalFromCount) {
+  // The body is read once into locals: the element moves below are plain
+  // stores, so nothing needs reloading before the drop.
+  TObjectListBody* body = body_;
+  if (body == nullptr || position < 0 || static_cast<std::uint32_t>(position) >= body->count) return 0;
+  JoinIfSplit(body);
+  const std::uint32_t count = body->count;
+  const auto p = static_cast<std::uint32_t>(position);
+  TListSlot* slots = body->Slots();
+  TObjectHeader* removed = AsObject(slots[p]);
+  if (p == 0 && count > kFrontRemovalFromCount) {
     slots[0] = 0;
-    ++body_->front;
-    --body_->capacity;
-    --body_->count;
-    if (body_->mode == 0) ObjectDropRef(removed);
-    return 1;
+    ++body->front;
+    --body->capacity;
+  } else {
+    ShiftDownOne(slots + p, count - p - 1);
+    slots[count - 1] = 0;
   }
-  std::copy(slots + position + 1, slots + body_->count, slots + position);
-  slots[--body_->count] = 0;
-  if (body_->mode == 0) ObjectDropRef(removed);
+  body->count = count - 1;
+  if (body->mode == 0) ObjectDropRef(removed);
   return 1;
 }
 

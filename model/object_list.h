@@ -122,7 +122,15 @@ class TObjectList {
   // in plain mode, the pointer as a value. The Value forms store a plain value
   // and are refused (0) on a counted list: a plain list is made with SetWeak
   // before its first element.
-  int Append(TObjectHeader* element);
+  // Inline: the common append, to a list in one stretch with a free slot,
+  // is a store and a reference; the rest goes out of line.
+  int Append(TObjectHeader* element) {
+    TObjectListBody* body = body_;
+    if (body == nullptr || body->split != 0 || body->count >= body->capacity) return AppendGrowing(element);
+    body->Slots()[body->count++] = reinterpret_cast<TListSlot>(element);
+    if (body->mode == 0) ObjectAddRef(element);
+    return 1;
+  }
   int AppendValue(TListSlot value);
   // position 0..count; position = count appends. 0 for other positions.
   int InsertAt(int position, TObjectHeader* element);
@@ -180,6 +188,8 @@ class TObjectList {
   // full, the slots before the first element when they are many, or
   // count + max(3, count / 2).
   void GrowForOneMore();
+  // Append when the list has no body, lies in two stretches or is full.
+  int AppendGrowing(TObjectHeader* element);
   // Moves the elements to the start of the block (front 0), in place.
   void CloseFront();
 

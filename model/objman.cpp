@@ -292,11 +292,26 @@ TObjectHeader* TObjectManager::Next(const TObjectHeader* object) {
 TObjectHeader* TObjectManager::Advance(int kind) {
   if (!IsKindIndex(kind)) return nullptr;
   int count = objects_.Count();
-  for (int i = cursorPositions_[kind] + 1; i < count; ++i) {
-    TObjectHeader* object = objects_.At(i);
-    if (object != nullptr && object->kind == kind) {
-      SetCursor(kind, i, object);
-      return object;
+  const int start = std::max(cursorPositions_[kind] + 1, 0);
+  const TObjectListBody* body = objects_.Body();
+  if (body != nullptr && body->split == 0) {
+    // The list in one stretch (as it nearly always is): its slots read
+    // directly, without the range and layout checks of At per entry.
+    const TListSlot* slots = body->Slots();
+    for (int i = start; i < count; ++i) {
+      auto* object = reinterpret_cast<TObjectHeader*>(slots[i]);
+      if (object != nullptr && object->kind == kind) {
+        SetCursor(kind, i, object);
+        return object;
+      }
+    }
+  } else {
+    for (int i = start; i < count; ++i) {
+      TObjectHeader* object = objects_.At(i);
+      if (object != nullptr && object->kind == kind) {
+        SetCursor(kind, i, object);
+        return object;
+      }
     }
   }
   SetCursor(kind, -1, nullptr);

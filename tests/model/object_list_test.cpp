@@ -336,6 +336,41 @@ namespace {
 
 }  // namespace
 
+// Lookup reads two slots per round and removal moves the later elements of
+// a short list by hand and those of a longer one in bulk: at every position
+// of every length round those limits the element must be found where it is,
+// and after its removal the list must equal the erased vector, the removed
+// element lose its reference and the freed slot be 0.
+TEST(ObjectList, RemovalAtEveryPositionOfShortLists) {
+  TScopedModelHeap heap;
+  TObjectManager objects;
+  std::vector<TObjectHeader*> elements;
+  for (int k = 0; k < 20; ++k) elements.push_back(objects.CreateObject(kVertexKind));
+  for (int length = 1; length <= 20; ++length) {
+    for (int at = 0; at < length; ++at) {
+      SCOPED_TRACE(std::to_string(length) + " elements, removed at " + std::to_string(at));
+      TObjectList list;
+      std::vector<TListSlot> model;
+      for (int k = 0; k < length; ++k) {
+        list.Append(elements[static_cast<std::size_t>(k)]);
+        model.push_back(reinterpret_cast<TListSlot>(elements[static_cast<std::size_t>(k)]));
+      }
+      ASSERT_EQ(list.IndexOf(elements[static_cast<std::size_t>(at)]), at);
+      if (length < 20) {
+        EXPECT_EQ(list.IndexOf(elements[static_cast<std::size_t>(length)]), -1);
+      }
+      ASSERT_EQ(list.RemoveAt(at), 1);
+      model.erase(model.begin() + at);
+      EXPECT_EQ(ValuesOf(list), model);
+      EXPECT_TRUE(FreeSlotsAreZero(list));
+      EXPECT_EQ(ObjectRefCount(elements[static_cast<std::size_t>(at)]), 1);
+      if (at + 1 < length) {
+        EXPECT_EQ(ObjectRefCount(elements[static_cast<std::size_t>(at) + 1]), 2);
+      }
+    }
+  }
+}
+
 TEST(ObjectList, RemoveAndContinueIsARemovalThenARotation) {
   TScopedModelHeap heap;
   TObjectManager objects;
