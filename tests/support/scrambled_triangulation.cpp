@@ -41,9 +41,14 @@ class TMovedTriangulation {
 
   int Count() const { return gluing_.Count(); }
 
+  // The draws are made one statement at a time: the order in which a call's
+  // arguments are evaluated differs between compilers, and a scrambled
+  // triangulation must be the same whichever built the tests. The face is
+  // drawn first, as the first compiler that recorded values did.
   bool RandomTwoThree() {
-    return gluing_.TwoThree(static_cast<int>(random_() % static_cast<unsigned>(Count())),
-                            static_cast<int>(random_() % 4u));
+    const int face = static_cast<int>(random_() % 4u);
+    const int tetrahedron = static_cast<int>(random_() % static_cast<unsigned>(Count()));
+    return gluing_.TwoThree(tetrahedron, face);
   }
   bool RandomThreeTwo() {
     const int a = static_cast<int>(random_() % 4u);
