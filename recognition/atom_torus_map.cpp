@@ -109,29 +109,37 @@ class TRecordTorusSpines {
 
   // Calls use (TSpine&) with the record's spine and answers true; false,
   // without the call, when the record has no spine or it does not thicken
-  // (BuildRecordTorusSpine). Records of another table, or a caller whose
-  // heap contexts are nested as deep as they go, get a spine built in the
-  // current heap for them alone.
+  // (BuildRecordTorusSpine). Records of another table, a caller whose heap
+  // contexts are nested as deep as they go, and records met after the store
+  // is full get a spine built in the current heap for them alone.
   template <typename TUse>
   bool Use(const TTableRecord& record, TUse&& use) {
     const TAtomTable* table = LoadedAtomTable();
     const bool kept = table != nullptr && table->Count() > 0 && &record >= table->Record(0) &&
                       &record <= table->Record(table->Count() - 1);
-    if (!kept || HeapContextDepth() >= kHeapContextSavedLevels) {
-      TSpine own;
-      if (!BuildRecordTorusSpine(record, own)) return false;
-      use(own);
-      return true;
+    if (kept && HeapContextDepth() < kHeapContextSavedLevels) {
+      std::lock_guard<std::mutex> lock(mutex_);
+      auto found = spines_.find(&record);
+      if (found == spines_.end() && spines_.size() < kMaxKeptSpines)
+        found = spines_.emplace(&record, Build(record)).first;
+      if (found != spines_.end()) {
+        if (found->second == nullptr) return false;
+        use(*found->second);
+        return true;
+      }
     }
-    std::lock_guard<std::mutex> lock(mutex_);
-    auto found = spines_.find(&record);
-    if (found == spines_.end()) found = spines_.emplace(&record, Build(record)).first;
-    if (found->second == nullptr) return false;
-    use(*found->second);
+    TSpine own;
+    if (!BuildRecordTorusSpine(record, own)) return false;
+    use(own);
     return true;
   }
 
  private:
+  // A census that meets a great many different records would otherwise keep
+  // a spine for each for the rest of the process; past this many, a record's
+  // spine is built for its caller alone, as for a record of another table.
+  static constexpr std::size_t kMaxKeptSpines = 1024;
+
   // The spine in the store's own context, numbered as the symmetry search
   // numbers it (its renumbering drops the objects' names, which live in this
   // heap); null when the record has none. A stop while it is built leaves
