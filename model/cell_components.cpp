@@ -1,8 +1,7 @@
 #include "model/cell_components.h"
 
-#include <utility>
 
-#include "foundation/flat_pointer_map.h"
+#include "foundation/pointer_set.h"
 #include "foundation/stop_poll.h"
 #include "model/cell.h"
 #include "model/cell_word_list.h"
@@ -13,26 +12,8 @@ namespace {
 
 // The cells listed and the edges walked: a flat table rather than a node per
 // member (the cuts of the moves split the spine into components again and
-// again). Null, a missing edge, is a member like any other.
-class TComponentSeen {
- public:
-  void Reserve(std::size_t n) { members_.Reserve(n); }
-  // True when the pointer was not yet a member.
-  bool Insert(const TObjectHeader* pointer) {
-    if (pointer == nullptr) return !std::exchange(hasNull_, true);
-    const std::size_t before = members_.Size();
-    members_[pointer] = true;
-    return members_.Size() != before;
-  }
-  bool Contains(const TObjectHeader* pointer) const {
-    return pointer == nullptr ? hasNull_ : members_.Find(pointer) != nullptr;
-  }
-
- private:
-  TFlatPointerMap<bool> members_;
-  bool hasNull_ = false;
-};
-using TSeen = TComponentSeen;
+// again).
+using TSeen = TPointerSet;
 
 // Breadth first from the cell. Each edge's cell list is walked once only: an
 // edge met again can add no cell, since all of its cells were listed the first

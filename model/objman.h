@@ -216,6 +216,22 @@ class TDeferredRemovalScope {
   TObjectManager& objects_;
 };
 
+// The first object of the kind, in list order, that the test accepts; null
+// when none. For the look-ups that pass every object of a spine: the slots
+// are read in place and the kind without a call.
+template <typename TTest>
+TObjectHeader* FirstObjectOfKindWhere(const TObjectManager& manager, int kind, TTest&& test) {
+  const TObjectListBody* body = manager.Objects().Body();
+  if (body == nullptr) return nullptr;
+  const TListSlot* slots = body->split == 0 ? body->Slots() : nullptr;
+  const std::uint32_t count = body->count;
+  for (std::uint32_t k = 0; k < count; ++k) {
+    auto* candidate = reinterpret_cast<TObjectHeader*>(slots != nullptr ? slots[k] : body->At(k));
+    if (candidate != nullptr && candidate->kind == kind && test(candidate)) return candidate;
+  }
+  return nullptr;
+}
+
 // The i-th manager of the installed context's registry; null past the end.
 TObjectManager* ManagerAt(int i);
 // The first registered manager whose list holds the object; null when none. A

@@ -31,6 +31,7 @@
 
 #include "foundation/flat_pointer_map.h"
 #include "foundation/heap_string.h"
+#include "foundation/pointer_set.h"
 #include "foundation/status_reporter.h"
 #include "foundation/stop_poll.h"
 #include "model/cell.h"
@@ -48,27 +49,6 @@ constexpr const char* kSpineThickeningSource = "spine_thickening";
 constexpr int kMessageVertexValency = 443;
 constexpr int kMessageThickenable = 444;
 constexpr int kMessageEmptySpine = 449;
-
-// A set of pointers in one flat table (TFlatPointerMap); null is a member
-// like any other (a missing wing).
-class TPointerSet {
- public:
-  explicit TPointerSet(std::size_t expected = 0) { members_.Reserve(expected); }
-  // True when the pointer was not yet a member.
-  bool Insert(const void* pointer) {
-    if (pointer == nullptr) return !std::exchange(hasNull_, true);
-    const std::size_t before = members_.Size();
-    members_[pointer] = true;
-    return members_.Size() != before;
-  }
-  bool Contains(const void* pointer) const {
-    return pointer == nullptr ? hasNull_ : members_.Find(pointer) != nullptr;
-  }
-
- private:
-  TFlatPointerMap<bool> members_;
-  bool hasNull_ = false;
-};
 
 // Classes of the cells of a complex that meet along edges, each listed
 // breadth-first from its first cell, the classes in the order of their first

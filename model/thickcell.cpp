@@ -398,21 +398,10 @@ void TThickCellDestroy(TObjectHeader* thickCell) {
 
 THandle FindThickCellIn(const TObjectHeader* object, const TObjectManager& manager) {
   if (object == nullptr) return THandle();
-  const TObjectListBody* body = manager.Objects().Body();
-  if (body == nullptr) return THandle();
-  // Every object of the spine is passed on the way: the slots are read in
-  // place and the kind without a call.
-  const TListSlot* slots = body->split == 0 ? body->Slots() : nullptr;
-  const std::uint32_t count = body->count;
-  for (std::uint32_t k = 0; k < count; ++k) {
-    auto* candidate = reinterpret_cast<TObjectHeader*>(slots != nullptr ? slots[k] : body->At(k));
-    if (candidate == nullptr || candidate->kind != kThickCellKind) continue;
+  return THandle(FirstObjectOfKindWhere(manager, kThickCellKind, [object](const TObjectHeader* candidate) {
     const auto* t = static_cast<const TThickCell*>(candidate);
-    if (t->cell.Object() == object || t->plusCopy.Object() == object ||
-        t->minusCopy.Object() == object)
-      return THandle(candidate);
-  }
-  return THandle();
+    return t->cell.Object() == object || t->plusCopy.Object() == object || t->minusCopy.Object() == object;
+  }));
 }
 
 THandle ThickCellOfCell(const TComplex& complex, const TObjectHeader* object) {

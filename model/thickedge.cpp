@@ -254,20 +254,11 @@ THandle ThickEdgeOfEdge(const TObjectHeader* edge) {
 
 THandle ThickEdgeOfObject(const TComplex& spine, const TObjectHeader* object) {
   if (object == nullptr) return THandle();
-  const TObjectListBody* body = spine.Objects().Objects().Body();
-  if (body == nullptr) return THandle();
-  // As FindThickCellIn: every object is passed, so it is read in place.
-  const TListSlot* slots = body->split == 0 ? body->Slots() : nullptr;
-  const std::uint32_t count = body->count;
-  for (std::uint32_t k = 0; k < count; ++k) {
-    auto* candidate = reinterpret_cast<TObjectHeader*>(slots != nullptr ? slots[k] : body->At(k));
-    if (candidate == nullptr || candidate->kind != kThickEdgeKind) continue;
+  return THandle(FirstObjectOfKindWhere(spine.Objects(), kThickEdgeKind, [object](const TObjectHeader* candidate) {
     const auto* t = static_cast<const TThickEdge*>(candidate);
-    if (t->edge.Object() == object || t->side[0].Object() == object || t->side[1].Object() == object ||
-        t->side[2].Object() == object)
-      return THandle(candidate);
-  }
-  return THandle();
+    return t->edge.Object() == object || t->side[0].Object() == object || t->side[1].Object() == object ||
+           t->side[2].Object() == object;
+  }));
 }
 
 namespace {
