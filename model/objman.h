@@ -223,10 +223,11 @@ template <typename TTest>
 TObjectHeader* FirstObjectOfKindWhere(const TObjectManager& manager, int kind, TTest&& test) {
   const TObjectListBody* body = manager.Objects().Body();
   if (body == nullptr) return nullptr;
-  const TListSlot* slots = body->split == 0 ? body->Slots() : nullptr;
+  // (Not named `slots`: the desktop program's toolkit takes that word as a macro.)
+  const TListSlot* inPlace = body->split == 0 ? body->Slots() : nullptr;
   const std::uint32_t count = body->count;
   for (std::uint32_t k = 0; k < count; ++k) {
-    auto* candidate = reinterpret_cast<TObjectHeader*>(slots != nullptr ? slots[k] : body->At(k));
+    auto* candidate = reinterpret_cast<TObjectHeader*>(inPlace != nullptr ? inPlace[k] : body->At(k));
     if (candidate != nullptr && candidate->kind == kind && test(candidate)) return candidate;
   }
   return nullptr;
