@@ -218,7 +218,9 @@ TEST(LineSeries, AnItemThatReachesItsTimeLimitKeepsItsEntryAndTheNextItemRuns) {
   std::string text;
   for (const std::string& item : items) text += item + "\n";
   TOptionValues options = DefaultOptions();
-  options.MaxAllVariantsTime = 1000;  // ms
+  // The Weeks manifold's passes end within a second, and sooner in an
+  // optimised build: a short limit is sure to be reached.
+  options.MaxAllVariantsTime = 300;  // ms
   options.AllVariantsStepToMakeAll = 4;  // passes deep enough to reach the limit
   TOutput output;
   TSeriesRunner runner(options, output);
@@ -233,8 +235,8 @@ TEST(LineSeries, AnItemThatReachesItsTimeLimitKeepsItsEntryAndTheNextItemRuns) {
   EXPECT_NE(report.find("H_1=Z_5\tVolume=0.98136882889"), std::string::npos) << report;
   // The limit ended the two long items; an item that has found a
   // presentation ends at the limit, not at five times it.
-  EXPECT_GT(took, 2.0) << report;
-  EXPECT_LT(took, 9.0) << report;
+  EXPECT_GT(took, 0.6) << report;
+  EXPECT_LT(took, 2.7) << report;
 }
 
 // The crystallization series copies its report, item by item, to the work
