@@ -412,6 +412,43 @@ TEST(Cell, MergingVerticesKeepsListsAndCountsInStep) {
   }
 }
 
+// A loop whose two ends stand apart in the merged-away vertex's list moves
+// both ends at its first entry, as moving the ends one by one does: u's
+// lists then hold the loop twice before the edge that stood between.
+TEST(Cell, MergingVerticesMovesBothEndsOfALoopAtItsFirstEntry) {
+  TScopedModelHeap heap;
+  TObjectManager objects;
+  THandle u(objects.CreateObject(kVertexKind));
+  THandle w(objects.CreateObject(kVertexKind));
+  THandle x(objects.CreateObject(kVertexKind));
+  THandle loop(objects.CreateObject(kEdgeKind));
+  THandle e(objects.CreateObject(kEdgeKind));
+  THandle f(objects.CreateObject(kEdgeKind));
+  THandle cell(objects.CreateObject(kCellKind));
+  THandle other(objects.CreateObject(kCellKind));
+  TEdge::SetEndVertex(f, u, 1);
+  TEdge::SetEndVertex(f, x, 2);
+  TEdge::SetEndVertex(loop, w, 1);
+  TEdge::SetEndVertex(e, w, 1);
+  TEdge::SetEndVertex(e, x, 2);
+  TEdge::SetEndVertex(loop, w, 2);
+  TEdge::AddCell(loop, cell);
+  TEdge::AddCell(e, other);
+  TEdge::AddCell(e, cell);
+  ASSERT_EQ(TVertex::Valency(w), 3);
+  TVertex::MergeVertex(u, w, &objects);
+  const TObjectHeader* edges[] = {f, loop, loop, e};
+  ASSERT_EQ(TVertex::Valency(u), 4);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(TVertex::EdgeAt(u, i).Object(), edges[i]) << i;
+  const TObjectHeader* cells[] = {cell, cell, other, cell};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(TVertex::SecondListAt(u, i).Object(), cells[i]) << i;
+  EXPECT_FALSE(TVertex::SecondListAt(u, 4).IsValid());
+  EXPECT_EQ(TEdge::End(loop, 1).Object(), u.Object());
+  EXPECT_EQ(TEdge::End(loop, 2).Object(), u.Object());
+  EXPECT_EQ(TEdge::End(e, 1).Object(), u.Object());
+  EXPECT_FALSE(objects.Contains(w));
+}
+
 TEST(Cell, EdgeLabelsAreCheckedThirtyTwoBitValues) {
   TScopedModelHeap heap;
   TObjectManager objects;
