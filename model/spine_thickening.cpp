@@ -62,12 +62,17 @@ std::vector<std::vector<TObjectHeader*>> CellGroups(const TComplex& complex, TSt
     if (ObjectKind(start) != kCellKind || seen.Contains(start)) continue;
     std::vector<TObjectHeader*> group{start};
     seen.Insert(start);
+    // The words and the edges' cell lists are read in place: a boundary
+    // surface is walked whole after every removal that may split it.
     for (std::size_t i = 0; i < group.size(); ++i) {
-      poll.Steps(static_cast<unsigned>(TCell::BoundaryLength(group[i])) + 1);
-      for (int p = 0; p < TCell::BoundaryLength(group[i]); ++p) {
-        THandle edge = TCell::EdgeAt(group[i], p);
-        for (int w = 0; w < TEdge::Valency(edge); ++w) {
-          TObjectHeader* neighbour = TEdge::CellAt(edge, w);
+      const TCell* cell = TCell::Of(group[i]);
+      const int length = cell != nullptr && cell->type == 1 ? cell->boundaryEdges.Count() : 0;
+      poll.Steps(static_cast<unsigned>(length) + 1);
+      for (int p = 0; p < length; ++p) {
+        const TEdge* edge = TEdge::Of(cell->boundaryEdges.At(p));
+        const int valency = edge == nullptr ? 0 : edge->cellList.Count();
+        for (int w = 0; w < valency; ++w) {
+          TObjectHeader* neighbour = edge->cellList.At(w);
           if (seen.Insert(neighbour)) group.push_back(neighbour);
         }
       }
