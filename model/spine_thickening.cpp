@@ -455,6 +455,39 @@ class TThickEdgeMemo {
 
 }  // namespace
 
+// TThickEdge::SideOfCell for the "+" and the "-" copy of one cell at once
+// (each side's cell list read once): the side that one copy runs along, or
+// null when none or more than one does.
+static void ThickCellSidesAt(const TObjectHeader* thickEdge, const TObjectHeader* plus,
+                             const TObjectHeader* minus, THandle& plusSide, THandle& minusSide) {
+  TObjectHeader* found[2] = {nullptr, nullptr};
+  int count[2] = {0, 0};
+  const TThickEdge* t = TThickEdge::Of(thickEdge);
+  if (t != nullptr) {
+    for (const THandle& side : t->side) {
+      const TEdge* e = TEdge::Of(side);
+      if (e == nullptr) continue;
+      bool alongPlus = false;
+      bool alongMinus = false;
+      for (int w = 0; w < e->cellList.Count(); ++w) {
+        const TObjectHeader* wing = e->cellList.At(w);
+        alongPlus = alongPlus || wing == plus;
+        alongMinus = alongMinus || wing == minus;
+      }
+      if (alongPlus && plus != nullptr) {
+        found[0] = side;
+        ++count[0];
+      }
+      if (alongMinus && minus != nullptr) {
+        found[1] = side;
+        ++count[1];
+      }
+    }
+  }
+  plusSide.AssignObject(count[0] == 1 ? found[0] : nullptr);
+  minusSide.AssignObject(count[1] == 1 ? found[1] : nullptr);
+}
+
 // Whether removing the thick cell can run to its end: every edge of the cell
 // has its thick edge, and the sides that the removal glues exist.
 static bool CanRemoveThickCell(const TSpine& spine, TThickEdgeMemo& lookup,
@@ -472,9 +505,10 @@ static bool CanRemoveThickCell(const TSpine& spine, TThickEdgeMemo& lookup,
     int passages = EdgePassageCount(cell, edge);
     if (valency == passages) continue;
     if (passages == 1) {
-      if (!TThickEdge::SideOfCell(thickEdge, plus).IsValid() ||
-          !TThickEdge::SideOfCell(thickEdge, minus).IsValid())
-        return false;
+      THandle h;
+      THandle g;
+      ThickCellSidesAt(thickEdge, plus, minus, h, g);
+      if (!h.IsValid() || !g.IsValid()) return false;
       continue;
     }
     THandle other;
@@ -526,8 +560,9 @@ int TSpine::RemoveThickCell(TObjectHeader* thickCell) {
     } else if (passages == 1) {
       // Glue the surfaces along the edge: the neighbour's copy that ran along
       // the "+" copy's side h now runs along the "-" copy's side g.
-      THandle h = TThickEdge::SideOfCell(thickEdge, plus);
-      THandle g = TThickEdge::SideOfCell(thickEdge, minus);
+      THandle h;
+      THandle g;
+      ThickCellSidesAt(thickEdge, plus, minus, h, g);
       if (!h.IsValid() || !g.IsValid()) {
         ReportInternalError(kSpineThickeningSource, __LINE__);
         return 0;
@@ -541,7 +576,11 @@ int TSpine::RemoveThickCell(TObjectHeader* thickCell) {
       TCell::CutAtEdge(minus, g, 0);
       lookup.Forget(h);
       TThickEdge::Detach(thickEdge, h);
-      RemoveEdgeWhereHeld(h);
+      // Without cells h has already left its surface: the cut or the
+      // replacement that took its last cell took it out, with the vertices it
+      // left bare, and a second removal would only search every manager.
+      if (TEdge::Valency(h) != 0 || TEdge::End(h, 1).IsValid() || TEdge::End(h, 2).IsValid())
+        RemoveEdgeWhereHeld(h);
       TCell::CutAtEdge(cell, edge, 0);
     } else {
       // The cell passes the edge twice beside one other cell D: both copies
