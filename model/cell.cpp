@@ -398,6 +398,37 @@ int TCell::ReplaceEdge(TObjectHeader* cell, TObjectHeader* oldEdge, TObjectHeade
   return replaced;
 }
 
+int TCell::TakeOverWord(TObjectHeader* cell, TObjectHeader* other, int reverse) {
+  TCell* c = Of(cell);
+  TCell* o = Of(other);
+  if (c == nullptr || o == nullptr || c == o || c->type == 2 || o->type != 1) return 0;
+  const int length = o->boundaryEdges.Count();
+  if (length == 0) return 0;
+  THandle keepCell(cell);
+  THandle keepOther(other);
+  DropCellPassageIndex(c);
+  DropCellPassageIndex(o);
+  const int start = c->boundaryEdges.Count();
+  if (start + length > c->boundaryEdges.Capacity()) ReserveBoundary(cell, start + length);
+  c->type = 1;
+  for (int k = 0; k < length; ++k) {
+    const int q = reverse == 1 ? length - 1 - k : k;
+    TObjectHeader* edge = EdgeOf(o, q);
+    if (TEdge::Of(edge) == nullptr) continue;
+    const int direction = reverse == 1 ? Opposite(DirectionOf(o, q)) : NormalDirection(DirectionOf(o, q));
+    c->boundaryEdges.Append(edge);
+    c->directions.AppendValue(direction);
+    TEdge::AddCell(edge, cell);
+  }
+  // From the last passage, as the cut of the whole word goes; every edge
+  // keeps this cell, so none is left without cells.
+  for (int last = length - 1; last >= 0; --last) TEdge::RemoveCell(EdgeOf(o, last), other);
+  o->boundaryEdges.Discard();
+  o->directions.Discard();
+  o->type = 0;
+  return length;
+}
+
 namespace {
 
 // Replaces the passages at the given places (sorted, all of one edge e, the

@@ -262,20 +262,13 @@ int UniteCellsAlongEdge(TComplex& complex, TObjectHeader* a, TObjectHeader* b, T
   EdgeAddLabelsAroundCell(a, edge, pa);
   bool same = TCell::DirectionAt(a, pa) == TCell::DirectionAt(b, pb);
   TCell::CutAtPassage(a, pa, 0);
-  // Where the passages run the same way, b's word is read backwards with
-  // each passage turned round, rather than reversed in place first: b goes
-  // next, and the edges and vertices lose b's entries the same way whatever
-  // order its word is in (each loses its last occurrences of b).
+  // a takes over the rest of b's word, read backwards with each passage
+  // turned round where both passed the edge the same way (rather than b's
+  // word reversed in place first): b goes next, and the edges and vertices
+  // lose b's entries the same way whatever order its word is in (each loses
+  // its last occurrences of b).
   TCell::CutAtPassage(b, pb, 0);
-  const TCell* rest = TCell::Of(b);
-  const int length = TCell::BoundaryLength(b);
-  const int lengthOfA = TCell::BoundaryLength(a);
-  if (lengthOfA + length > TCell::Of(a)->boundaryEdges.Capacity()) TCell::ReserveBoundary(a, lengthOfA + length);
-  for (int k = 0; k < length; ++k) {
-    const int q = same ? length - 1 - k : k;
-    const int direction = static_cast<int>(rest->directions.ValueAt(q));
-    TCell::AppendPassage(a, rest->boundaryEdges.At(q), same ? (direction == 2 ? 1 : 2) : direction);
-  }
+  TCell::TakeOverWord(a, b, same ? 1 : 0);
   AttachToNewVertex(complex, a);
   complex.RemoveCell(b);
   RemoveEdge(complex, edge);
