@@ -418,11 +418,14 @@ int TCell::TakeOverWord(TObjectHeader* cell, TObjectHeader* other, int reverse) 
     const int direction = reverse == 1 ? Opposite(DirectionOf(o, q)) : NormalDirection(DirectionOf(o, q));
     c->boundaryEdges.Append(edge);
     c->directions.AppendValue(direction);
+    // The other cell leaves the edge's lists before this one joins them:
+    // each list loses its last occurrences of the other cell and gains this
+    // one at its end in any order of the steps, and the search for the
+    // other cell's entry then passes none of this one's new entries. The
+    // edge gains this cell at once, so it never leaves the complex.
+    TEdge::RemoveCell(edge, other);
     TEdge::AddCell(edge, cell);
   }
-  // From the last passage, as the cut of the whole word goes; every edge
-  // keeps this cell, so none is left without cells.
-  for (int last = length - 1; last >= 0; --last) TEdge::RemoveCell(EdgeOf(o, last), other);
   o->boundaryEdges.Discard();
   o->directions.Discard();
   o->type = 0;
