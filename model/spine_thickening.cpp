@@ -71,9 +71,10 @@ std::vector<std::vector<TObjectHeader*>> CellGroups(const TComplex& complex, TSt
       for (int p = 0; p < length; ++p) {
         const TEdge* edge = TEdge::Of(cell->boundaryEdges.At(p));
         const int valency = edge == nullptr ? 0 : edge->cellList.Count();
+        // Half the entries are the cell itself, seen already: no look-up.
         for (int w = 0; w < valency; ++w) {
           TObjectHeader* neighbour = edge->cellList.At(w);
-          if (seen.Insert(neighbour)) group.push_back(neighbour);
+          if (neighbour != cell && seen.Insert(neighbour)) group.push_back(neighbour);
         }
       }
     }
@@ -612,7 +613,9 @@ int TSpine::RemoveThickCell(TObjectHeader* thickCell) {
       TCell::CutAtEdge(cell, edge, 0);
       TCell::CutAtEdge(cell, edge, 0);
     }
-    while (TCell::CutAtEdge(cell, edge, 0) == 1) {
+    // The edge's cell list tells when no passage is left, where a cut would
+    // first search the whole word for one.
+    while (EdgePassageCount(cell, edge) > 0 && TCell::CutAtEdge(cell, edge, 0) == 1) {
     }
   }
   RemoveThickCellParts(*this, thickCell, 0);
