@@ -427,7 +427,36 @@ namespace {
 // searches as before instead of making the removal quadratic in its length.
 class TThickEdgeMemo {
  public:
-  explicit TThickEdgeMemo(const TComplex& spine) : spine_(spine) {}
+  // Starts with the thick edges of the first few distinct edges of the
+  // cell's word, found in one walk over the spine's objects instead of one
+  // walk each (the first thick edge that holds each, as a look-up finds).
+  TThickEdgeMemo(const TComplex& spine, const TObjectHeader* cell) : spine_(spine) {
+    const TCell* c = TCell::Of(cell);
+    const int length = c != nullptr && c->type == 1 ? c->boundaryEdges.Count() : 0;
+    for (int i = 0; i < length && entries_.size() < kLimit; ++i) {
+      const TObjectHeader* edge = c->boundaryEdges.At(i);
+      if (edge != nullptr && std::none_of(entries_.begin(), entries_.end(),
+                                          [edge](const TEntry& entry) { return entry.object == edge; }))
+        entries_.push_back({edge, nullptr});
+    }
+    std::size_t open = entries_.size();
+    // The walk stops once every entry has its thick edge.
+    FirstObjectOfKindWhere(spine.Objects(), kThickEdgeKind, [this, &open](TObjectHeader* candidate) {
+      const auto* t = static_cast<const TThickEdge*>(candidate);
+      for (TEntry& entry : entries_) {
+        if (entry.thickEdge != nullptr) continue;
+        const TObjectHeader* object = entry.object;
+        if (t->edge.Object() == object || t->side[0].Object() == object || t->side[1].Object() == object ||
+            t->side[2].Object() == object) {
+          entry.thickEdge = candidate;
+          --open;
+        }
+      }
+      return open == 0;
+    });
+    // An edge without a thick edge is looked for again when asked for.
+    std::erase_if(entries_, [](const TEntry& entry) { return entry.thickEdge == nullptr; });
+  }
 
   THandle ThickEdge(const TObjectHeader* object) {
     for (const TEntry& entry : entries_)
@@ -545,7 +574,7 @@ int TSpine::RemoveThickCell(TObjectHeader* thickCell) {
   THandle minus = TThickCell::Part(thickCell, 3);
   TComplex* plusSurface = BoundarySurfaceOf(plus);
   TComplex* minusSurface = BoundarySurfaceOf(minus);
-  TThickEdgeMemo lookup(*this);
+  TThickEdgeMemo lookup(*this, cell);
   if (!CanRemoveThickCell(*this, lookup, thickCell, plusSurface, minusSurface)) return 0;
 
   while (TCell::BoundaryLength(cell) > 0) {
