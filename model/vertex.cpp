@@ -10,7 +10,7 @@
 // when each of the six pairs of ends is joined by some corner.
 #include "model/vertex.h"
 
-#include <vector>
+#include <initializer_list>
 
 #include "model/cell.h"
 #include "model/edge.h"
