@@ -678,8 +678,13 @@ bool TSpine::HasBoundarySurface(const TComplex* surface) const {
 
 TComplex* TSpine::BoundarySurfaceOf(const TObjectHeader* object) const {
   if (object == nullptr) return nullptr;
-  for (int i = 0; i < BoundaryCount(); ++i)
-    if (BoundarySurfaceAt(i)->Objects().Contains(object)) return BoundarySurfaceAt(i);
+  // The list is read in place: the moves on a thickened spine ask this of
+  // every copy and side they touch.
+  const int count = boundaries_.Count();
+  for (int i = 0; i < count; ++i) {
+    auto* surface = reinterpret_cast<TComplex*>(boundaries_.ValueAt(i));
+    if (surface->Objects().Contains(object)) return surface;
+  }
   return nullptr;
 }
 
