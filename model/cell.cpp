@@ -398,6 +398,40 @@ int TCell::ReplaceEdge(TObjectHeader* cell, TObjectHeader* oldEdge, TObjectHeade
   return replaced;
 }
 
+int TCell::TakeOverWord(TObjectHeader* cell, TObjectHeader* other, int reverse) {
+  TCell* c = Of(cell);
+  TCell* o = Of(other);
+  if (c == nullptr || o == nullptr || c == o || c->type == 2 || o->type != 1) return 0;
+  const int length = o->boundaryEdges.Count();
+  if (length == 0) return 0;
+  THandle keepCell(cell);
+  THandle keepOther(other);
+  DropCellPassageIndex(c);
+  DropCellPassageIndex(o);
+  const int start = c->boundaryEdges.Count();
+  if (start + length > c->boundaryEdges.Capacity()) ReserveBoundary(cell, start + length);
+  c->type = 1;
+  for (int k = 0; k < length; ++k) {
+    const int q = reverse == 1 ? length - 1 - k : k;
+    TObjectHeader* edge = EdgeOf(o, q);
+    if (TEdge::Of(edge) == nullptr) continue;
+    const int direction = reverse == 1 ? Opposite(DirectionOf(o, q)) : NormalDirection(DirectionOf(o, q));
+    c->boundaryEdges.Append(edge);
+    c->directions.AppendValue(direction);
+    // The other cell leaves the edge's lists before this one joins them:
+    // each list loses its last occurrences of the other cell and gains this
+    // one at its end in any order of the steps, and the search for the
+    // other cell's entry then passes none of this one's new entries. The
+    // edge gains this cell at once, so it never leaves the complex.
+    TEdge::RemoveCell(edge, other);
+    TEdge::AddCell(edge, cell);
+  }
+  o->boundaryEdges.Discard();
+  o->directions.Discard();
+  o->type = 0;
+  return length;
+}
+
 namespace {
 
 // Replaces the passages at the given places (sorted, all of one edge e, the

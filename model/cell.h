@@ -126,6 +126,16 @@ struct TCell : TObjectHeader {
   // are joined by merging vertices. Returns the number of passages replaced.
   static int ReplaceEdge(TObjectHeader* cell, TObjectHeader* oldEdge, TObjectHeader* newEdge,
                          int orientation);
+  // Appends the passages of the other cell's word to this cell's word, in
+  // order or (reverse 1) from the last backwards with every direction
+  // exchanged, and empties the other's word (it becomes type 0): the lists
+  // of the edges and vertices end as AppendPassage for each passage and then
+  // CutWholeWord of the other leave them (each loses its last occurrences of
+  // the other cell and gains this one at its end), and no edge leaves the
+  // complex. Returns the number of passages moved; 0, changing nothing, when
+  // the other has no word, when either is no cell, both are one cell, or
+  // this one is attached at a vertex (type 2). Linear in the other's length.
+  static int TakeOverWord(TObjectHeader* cell, TObjectHeader* other, int reverse);
   // Replaces every passage of the edge e of passage p by two passages: f1 then
   // f2 along e, f2 then f1 (both against) against it. Requires f1 to start where
   // e starts, f2 to start where f1 ends and end where e ends, and the trackers

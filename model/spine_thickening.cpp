@@ -62,13 +62,19 @@ std::vector<std::vector<TObjectHeader*>> CellGroups(const TComplex& complex, TSt
     if (ObjectKind(start) != kCellKind || seen.Contains(start)) continue;
     std::vector<TObjectHeader*> group{start};
     seen.Insert(start);
+    // The words and the edges' cell lists are read in place: a boundary
+    // surface is walked whole after every removal that may split it.
     for (std::size_t i = 0; i < group.size(); ++i) {
-      poll.Steps(static_cast<unsigned>(TCell::BoundaryLength(group[i])) + 1);
-      for (int p = 0; p < TCell::BoundaryLength(group[i]); ++p) {
-        THandle edge = TCell::EdgeAt(group[i], p);
-        for (int w = 0; w < TEdge::Valency(edge); ++w) {
-          TObjectHeader* neighbour = TEdge::CellAt(edge, w);
-          if (seen.Insert(neighbour)) group.push_back(neighbour);
+      const TCell* cell = TCell::Of(group[i]);
+      const int length = cell != nullptr && cell->type == 1 ? cell->boundaryEdges.Count() : 0;
+      poll.Steps(static_cast<unsigned>(length) + 1);
+      for (int p = 0; p < length; ++p) {
+        const TEdge* edge = TEdge::Of(cell->boundaryEdges.At(p));
+        const int valency = edge == nullptr ? 0 : edge->cellList.Count();
+        // Half the entries are the cell itself, seen already: no look-up.
+        for (int w = 0; w < valency; ++w) {
+          TObjectHeader* neighbour = edge->cellList.At(w);
+          if (neighbour != cell && seen.Insert(neighbour)) group.push_back(neighbour);
         }
       }
     }
@@ -421,7 +427,36 @@ namespace {
 // searches as before instead of making the removal quadratic in its length.
 class TThickEdgeMemo {
  public:
-  explicit TThickEdgeMemo(const TComplex& spine) : spine_(spine) {}
+  // Starts with the thick edges of the first few distinct edges of the
+  // cell's word, found in one walk over the spine's objects instead of one
+  // walk each (the first thick edge that holds each, as a look-up finds).
+  TThickEdgeMemo(const TComplex& spine, const TObjectHeader* cell) : spine_(spine) {
+    const TCell* c = TCell::Of(cell);
+    const int length = c != nullptr && c->type == 1 ? c->boundaryEdges.Count() : 0;
+    for (int i = 0; i < length && entries_.size() < kLimit; ++i) {
+      const TObjectHeader* edge = c->boundaryEdges.At(i);
+      if (edge != nullptr && std::none_of(entries_.begin(), entries_.end(),
+                                          [edge](const TEntry& entry) { return entry.object == edge; }))
+        entries_.push_back({edge, nullptr});
+    }
+    std::size_t open = entries_.size();
+    // The walk stops once every entry has its thick edge.
+    FirstObjectOfKindWhere(spine.Objects(), kThickEdgeKind, [this, &open](TObjectHeader* candidate) {
+      const auto* t = static_cast<const TThickEdge*>(candidate);
+      for (TEntry& entry : entries_) {
+        if (entry.thickEdge != nullptr) continue;
+        const TObjectHeader* object = entry.object;
+        if (t->edge.Object() == object || t->side[0].Object() == object || t->side[1].Object() == object ||
+            t->side[2].Object() == object) {
+          entry.thickEdge = candidate;
+          --open;
+        }
+      }
+      return open == 0;
+    });
+    // An edge without a thick edge is looked for again when asked for.
+    std::erase_if(entries_, [](const TEntry& entry) { return entry.thickEdge == nullptr; });
+  }
 
   THandle ThickEdge(const TObjectHeader* object) {
     for (const TEntry& entry : entries_)
@@ -450,6 +485,39 @@ class TThickEdgeMemo {
 
 }  // namespace
 
+// TThickEdge::SideOfCell for the "+" and the "-" copy of one cell at once
+// (each side's cell list read once): the side that one copy runs along, or
+// null when none or more than one does.
+static void ThickCellSidesAt(const TObjectHeader* thickEdge, const TObjectHeader* plus,
+                             const TObjectHeader* minus, THandle& plusSide, THandle& minusSide) {
+  TObjectHeader* found[2] = {nullptr, nullptr};
+  int count[2] = {0, 0};
+  const TThickEdge* t = TThickEdge::Of(thickEdge);
+  if (t != nullptr) {
+    for (const THandle& side : t->side) {
+      const TEdge* e = TEdge::Of(side);
+      if (e == nullptr) continue;
+      bool alongPlus = false;
+      bool alongMinus = false;
+      for (int w = 0; w < e->cellList.Count(); ++w) {
+        const TObjectHeader* wing = e->cellList.At(w);
+        alongPlus = alongPlus || wing == plus;
+        alongMinus = alongMinus || wing == minus;
+      }
+      if (alongPlus && plus != nullptr) {
+        found[0] = side;
+        ++count[0];
+      }
+      if (alongMinus && minus != nullptr) {
+        found[1] = side;
+        ++count[1];
+      }
+    }
+  }
+  plusSide.AssignObject(count[0] == 1 ? found[0] : nullptr);
+  minusSide.AssignObject(count[1] == 1 ? found[1] : nullptr);
+}
+
 // Whether removing the thick cell can run to its end: every edge of the cell
 // has its thick edge, and the sides that the removal glues exist.
 static bool CanRemoveThickCell(const TSpine& spine, TThickEdgeMemo& lookup,
@@ -467,9 +535,10 @@ static bool CanRemoveThickCell(const TSpine& spine, TThickEdgeMemo& lookup,
     int passages = EdgePassageCount(cell, edge);
     if (valency == passages) continue;
     if (passages == 1) {
-      if (!TThickEdge::SideOfCell(thickEdge, plus).IsValid() ||
-          !TThickEdge::SideOfCell(thickEdge, minus).IsValid())
-        return false;
+      THandle h;
+      THandle g;
+      ThickCellSidesAt(thickEdge, plus, minus, h, g);
+      if (!h.IsValid() || !g.IsValid()) return false;
       continue;
     }
     THandle other;
@@ -505,7 +574,7 @@ int TSpine::RemoveThickCell(TObjectHeader* thickCell) {
   THandle minus = TThickCell::Part(thickCell, 3);
   TComplex* plusSurface = BoundarySurfaceOf(plus);
   TComplex* minusSurface = BoundarySurfaceOf(minus);
-  TThickEdgeMemo lookup(*this);
+  TThickEdgeMemo lookup(*this, cell);
   if (!CanRemoveThickCell(*this, lookup, thickCell, plusSurface, minusSurface)) return 0;
 
   while (TCell::BoundaryLength(cell) > 0) {
@@ -521,8 +590,9 @@ int TSpine::RemoveThickCell(TObjectHeader* thickCell) {
     } else if (passages == 1) {
       // Glue the surfaces along the edge: the neighbour's copy that ran along
       // the "+" copy's side h now runs along the "-" copy's side g.
-      THandle h = TThickEdge::SideOfCell(thickEdge, plus);
-      THandle g = TThickEdge::SideOfCell(thickEdge, minus);
+      THandle h;
+      THandle g;
+      ThickCellSidesAt(thickEdge, plus, minus, h, g);
       if (!h.IsValid() || !g.IsValid()) {
         ReportInternalError(kSpineThickeningSource, __LINE__);
         return 0;
@@ -536,7 +606,11 @@ int TSpine::RemoveThickCell(TObjectHeader* thickCell) {
       TCell::CutAtEdge(minus, g, 0);
       lookup.Forget(h);
       TThickEdge::Detach(thickEdge, h);
-      RemoveEdgeWhereHeld(h);
+      // Without cells h has already left its surface: the cut or the
+      // replacement that took its last cell took it out, with the vertices it
+      // left bare, and a second removal would only search every manager.
+      if (TEdge::Valency(h) != 0 || TEdge::End(h, 1).IsValid() || TEdge::End(h, 2).IsValid())
+        RemoveEdgeWhereHeld(h);
       TCell::CutAtEdge(cell, edge, 0);
     } else {
       // The cell passes the edge twice beside one other cell D: both copies
@@ -568,7 +642,9 @@ int TSpine::RemoveThickCell(TObjectHeader* thickCell) {
       TCell::CutAtEdge(cell, edge, 0);
       TCell::CutAtEdge(cell, edge, 0);
     }
-    while (TCell::CutAtEdge(cell, edge, 0) == 1) {
+    // The edge's cell list tells when no passage is left, where a cut would
+    // first search the whole word for one.
+    while (EdgePassageCount(cell, edge) > 0 && TCell::CutAtEdge(cell, edge, 0) == 1) {
     }
   }
   RemoveThickCellParts(*this, thickCell, 0);
@@ -602,8 +678,13 @@ bool TSpine::HasBoundarySurface(const TComplex* surface) const {
 
 TComplex* TSpine::BoundarySurfaceOf(const TObjectHeader* object) const {
   if (object == nullptr) return nullptr;
-  for (int i = 0; i < BoundaryCount(); ++i)
-    if (BoundarySurfaceAt(i)->Objects().Contains(object)) return BoundarySurfaceAt(i);
+  // The list is read in place: the moves on a thickened spine ask this of
+  // every copy and side they touch.
+  const int count = boundaries_.Count();
+  for (int i = 0; i < count; ++i) {
+    auto* surface = reinterpret_cast<TComplex*>(boundaries_.ValueAt(i));
+    if (surface->Objects().Contains(object)) return surface;
+  }
   return nullptr;
 }
 

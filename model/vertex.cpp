@@ -10,7 +10,7 @@
 // when each of the six pairs of ends is joined by some corner.
 #include "model/vertex.h"
 
-#include <vector>
+#include <initializer_list>
 
 #include "model/cell.h"
 #include "model/edge.h"
@@ -123,29 +123,33 @@ void TVertex::MergeVertex(TObjectHeader* vertex, TObjectHeader* other, TObjectMa
   if (u == nullptr || w == nullptr || u == w) return;
   THandle keepU(vertex);
   THandle keepW(other);
-  // Work from a snapshot of w's edges (it holds them while w's lists go);
-  // a vertex of the usual few edges keeps it on the stack.
-  constexpr int kFewEdges = 12;
-  const int edgeCount = w->edgeList.Count();
-  THandle few[kFewEdges];
-  std::vector<THandle> many;
-  THandle* edges = few;
-  if (edgeCount > kFewEdges) {
-    many.resize(static_cast<std::size_t>(edgeCount));
-    edges = many.data();
-  }
-  for (int i = 0; i < edgeCount; ++i) edges[i].AssignObject(w->edgeList.At(i));
-  // w is released below: its lists are given up at once, instead of being
-  // searched and shrunk entry by entry as each edge end moves to u (moving
-  // an end then finds nothing of w's to take out).
   if (SuspendVertexBookkeeping == 0) {
+    // Each end at w moves to u as TEdge::SetEndVertex would move it (u gains
+    // the edge and its cells), read from w's list in place: w's lists change
+    // only when they are given up below, all at once, so no end is searched
+    // for in them and no snapshot of them is needed. A loop at w, listed
+    // twice, moves both its ends at its first entry.
+    const int edgeCount = w->edgeList.Count();
+    for (int i = 0; i < edgeCount; ++i) {
+      TEdge* e = TEdge::Of(w->edgeList.At(i));
+      if (e == nullptr) continue;
+      for (THandle* slot : {&e->end1, &e->end2}) {
+        if (slot->Object() != other) continue;
+        slot->AssignObject(vertex);
+        u->edgeList.Append(e);
+        for (int k = 0; k < e->cellList.Count(); ++k) u->cellList.Append(e->cellList.At(k));
+      }
+    }
     w->edgeList.Discard();
     w->cellList.Discard();
-  }
-  for (int i = 0; i < edgeCount; ++i) {
-    const THandle& edge = edges[i];
-    if (TEdge::End(edge, 1).Object() == other) TEdge::SetEndVertex(edge, vertex, 1);
-    if (TEdge::End(edge, 2).Object() == other) TEdge::SetEndVertex(edge, vertex, 2);
+  } else {
+    // The ends move and no vertex list changes.
+    const int edgeCount = w->edgeList.Count();
+    for (int i = 0; i < edgeCount; ++i) {
+      THandle edge(w->edgeList.At(i));
+      if (TEdge::End(edge, 1).Object() == other) TEdge::SetEndVertex(edge, vertex, 1);
+      if (TEdge::End(edge, 2).Object() == other) TEdge::SetEndVertex(edge, vertex, 2);
+    }
   }
   THandle cell = w->attachedCell;
   if (TCell* c = TCell::Of(cell)) {
@@ -156,8 +160,6 @@ void TVertex::MergeVertex(TObjectHeader* vertex, TObjectHeader* other, TObjectMa
   ObjectReleaseByKind(other);
   TObjectManager* holder = manager != nullptr ? manager : ManagerOfObject(other);
   if (holder != nullptr) holder->Unregister(other);
-  // The snapshot lets go in the order of w's list, as a vector would.
-  for (int i = 0; i < edgeCount; ++i) edges[i].AssignObject(nullptr);
 }
 
 THandle TVertex::CommonEdge(const TObjectHeader* first, const TObjectHeader* second) {

@@ -262,13 +262,13 @@ int UniteCellsAlongEdge(TComplex& complex, TObjectHeader* a, TObjectHeader* b, T
   EdgeAddLabelsAroundCell(a, edge, pa);
   bool same = TCell::DirectionAt(a, pa) == TCell::DirectionAt(b, pb);
   TCell::CutAtPassage(a, pa, 0);
-  TCell::CutAtPassage(b, pb, same ? 1 : 0);
-  int length = TCell::BoundaryLength(b);
-  for (int k = 0; k < length; ++k) {
-    int direction = 1;
-    THandle e = TCell::PassageAt(b, k, &direction);
-    TCell::AppendPassage(a, e, direction);
-  }
+  // a takes over the rest of b's word, read backwards with each passage
+  // turned round where both passed the edge the same way (rather than b's
+  // word reversed in place first): b goes next, and the edges and vertices
+  // lose b's entries the same way whatever order its word is in (each loses
+  // its last occurrences of b).
+  TCell::CutAtPassage(b, pb, 0);
+  TCell::TakeOverWord(a, b, same ? 1 : 0);
   AttachToNewVertex(complex, a);
   complex.RemoveCell(b);
   RemoveEdge(complex, edge);

@@ -412,6 +412,43 @@ TEST(Cell, MergingVerticesKeepsListsAndCountsInStep) {
   }
 }
 
+// A loop whose two ends stand apart in the merged-away vertex's list moves
+// both ends at its first entry, as moving the ends one by one does: u's
+// lists then hold the loop twice before the edge that stood between.
+TEST(Cell, MergingVerticesMovesBothEndsOfALoopAtItsFirstEntry) {
+  TScopedModelHeap heap;
+  TObjectManager objects;
+  THandle u(objects.CreateObject(kVertexKind));
+  THandle w(objects.CreateObject(kVertexKind));
+  THandle x(objects.CreateObject(kVertexKind));
+  THandle loop(objects.CreateObject(kEdgeKind));
+  THandle e(objects.CreateObject(kEdgeKind));
+  THandle f(objects.CreateObject(kEdgeKind));
+  THandle cell(objects.CreateObject(kCellKind));
+  THandle other(objects.CreateObject(kCellKind));
+  TEdge::SetEndVertex(f, u, 1);
+  TEdge::SetEndVertex(f, x, 2);
+  TEdge::SetEndVertex(loop, w, 1);
+  TEdge::SetEndVertex(e, w, 1);
+  TEdge::SetEndVertex(e, x, 2);
+  TEdge::SetEndVertex(loop, w, 2);
+  TEdge::AddCell(loop, cell);
+  TEdge::AddCell(e, other);
+  TEdge::AddCell(e, cell);
+  ASSERT_EQ(TVertex::Valency(w), 3);
+  TVertex::MergeVertex(u, w, &objects);
+  const TObjectHeader* edges[] = {f, loop, loop, e};
+  ASSERT_EQ(TVertex::Valency(u), 4);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(TVertex::EdgeAt(u, i).Object(), edges[i]) << i;
+  const TObjectHeader* cells[] = {cell, cell, other, cell};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(TVertex::SecondListAt(u, i).Object(), cells[i]) << i;
+  EXPECT_FALSE(TVertex::SecondListAt(u, 4).IsValid());
+  EXPECT_EQ(TEdge::End(loop, 1).Object(), u.Object());
+  EXPECT_EQ(TEdge::End(loop, 2).Object(), u.Object());
+  EXPECT_EQ(TEdge::End(e, 1).Object(), u.Object());
+  EXPECT_FALSE(objects.Contains(w));
+}
+
 TEST(Cell, EdgeLabelsAreCheckedThirtyTwoBitValues) {
   TScopedModelHeap heap;
   TObjectManager objects;
@@ -556,4 +593,63 @@ TEST(Cell, CuttingTheWholeWordAtOnceEqualsCuttingItsLastPassageAgainAndAgain) {
     EXPECT_EQ(atOnce.RemoveCell(second), 1) << c.name;
     EXPECT_EQ(IncidenceText(oneByOne), IncidenceText(atOnce)) << c.name;
   }
+}
+
+// One cell taking over another's word leaves every list as appending the
+// other's passages one by one (turned round and from the last backwards,
+// when reversed) and then cutting the other's whole word leave it: each edge
+// and vertex loses its last occurrences of the other cell and gains this
+// one at its end, and no edge goes.
+TEST(Cell, TakingOverAWordEqualsAppendingItsPassagesAndCuttingIt) {
+  std::vector<int> longWord;
+  for (int k = 0; k < 70; ++k) longWord.push_back(k % 3 == 0 ? 2 : 1);  // indexed (64 or more)
+  const struct {
+    const char* name;
+    std::vector<std::vector<int>> words;
+  } cases[] = {
+      {"the sphere spine's cells", kSphereSpine},
+      {"cells sharing a vertex and an edge", {{1, 2, 3}, {-3, 4, 5, 4}}},
+      {"a cell through a loop twice and a third cell", {{1, -2, 3}, {2, 2, 4}, {4, 1}}},
+      {"a long word taking over a short one", {longWord, {1, -2, 2, 3}}},
+  };
+  for (const auto& c : cases) {
+    for (int reverse : {0, 1}) {
+      SCOPED_TRACE(std::string(c.name) + (reverse == 1 ? ", reversed" : ""));
+      TScopedModelHeap heap;
+      TComplex plain;
+      TComplex fast;
+      TBuiltComplex p = BuildComplexFromWords(plain, c.words);
+      TBuiltComplex f = BuildComplexFromWords(fast, c.words);
+      const THandle& cell = p.cells[0];
+      const THandle& other = p.cells[1];
+      // The taker's index is built first: taking over must drop it.
+      EXPECT_GE(TCell::FindPassage(f.cells[0], f.edges[0], -1, 0), 0);
+      const int length = TCell::BoundaryLength(other);
+      for (int k = 0; k < length; ++k) {
+        const int q = reverse == 1 ? length - 1 - k : k;
+        const int direction = TCell::DirectionAt(other, q);
+        TCell::AppendPassage(cell, TCell::EdgeAt(other, q), reverse == 1 ? 3 - direction : direction);
+      }
+      TCell::CutWholeWord(other);
+      EXPECT_EQ(TCell::TakeOverWord(f.cells[0], f.cells[1], reverse), length);
+      EXPECT_EQ(TCell::Type(f.cells[1]), 0);
+      EXPECT_EQ(IncidenceText(plain), IncidenceText(fast));
+      for (int k = 0; k < TCell::BoundaryLength(f.cells[0]); ++k)
+        EXPECT_EQ(TCell::FindPassage(f.cells[0], TCell::EdgeAt(f.cells[0], k), -1, 0), TCell::FindPassage(cell, TCell::EdgeAt(cell, k), -1, 0)) << k;
+      EXPECT_EQ(plain.RemoveCell(other), 1);
+      EXPECT_EQ(fast.RemoveCell(f.cells[1]), 1);
+      EXPECT_EQ(IncidenceText(plain), IncidenceText(fast));
+    }
+  }
+  // Nothing to take: a cell without a word, or the cell itself.
+  TScopedModelHeap heap;
+  TComplex complex;
+  TBuiltComplex built = BuildComplexFromWords(complex, {{1, 2}, {-2, -1}});
+  const std::string before = IncidenceText(complex);
+  EXPECT_EQ(TCell::TakeOverWord(built.cells[0], built.cells[0], 0), 0);
+  THandle empty(complex.Objects().CreateObject(kCellKind));
+  EXPECT_EQ(TCell::TakeOverWord(built.cells[0], empty, 0), 0);
+  EXPECT_EQ(TCell::TakeOverWord(built.cells[0], built.edges[0], 0), 0);
+  complex.Objects().Unregister(empty);
+  EXPECT_EQ(IncidenceText(complex), before);
 }

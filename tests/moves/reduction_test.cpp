@@ -12,6 +12,7 @@
 #include "model/object_header.h"
 #include "model/homology.h"
 #include "model/spine.h"
+#include "model/spine_consistency.h"
 #include "model/vertex.h"
 #include "support/complex_builder.h"
 #include "support/model_heap.h"
@@ -89,6 +90,42 @@ TEST(ReductionTest, TwoCellsAcrossAnEdgeBecomeOne) {
   EXPECT_EQ(complex.Objects().CountOfKind(kEdgeKind), 0);
   EXPECT_TRUE(complex.IsClosedSurface());
   EXPECT_EQ(complex.SurfaceClass(), 1);
+}
+
+// Uniting two cells along an edge: a's word runs on from the edge with the
+// rest of b's, turned round where both passed the edge the same way; b and
+// the edge go, and every edge b ran along now carries a instead.
+TEST(ReductionTest, UnitedCellsContinueAlongTheOtherCellsWord) {
+  const struct {
+    const char* name;
+    std::vector<int> b;
+    std::vector<int> united;
+  } cases[] = {
+      {"opposite ways, edge first", {-3, 4, 5}, {1, 2, 4, 5}},
+      {"opposite ways, edge inside", {4, -3, 5}, {1, 2, 5, 4}},
+      {"the same way, edge first", {3, 4, 5}, {1, 2, -5, -4}},
+      {"the same way, edge inside", {4, 3, 5}, {1, 2, -4, -5}},
+      {"the same way, along a loop twice", {3, 4, 4}, {1, 2, -4, -4}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TScopedModelHeap heap;
+    TComplex complex;
+    TBuiltComplex built = BuildComplexFromWords(complex, {{1, 2, 3}, c.b});
+    THandle a = built.cells[0];
+    THandle b = built.cells[1];
+    THandle edge = built.edges[2];
+    ASSERT_EQ(UniteCellsAlongEdge(complex, a, b, edge), 1);
+    EXPECT_EQ(SignedWord(a), c.united);
+    EXPECT_FALSE(complex.Objects().Contains(b));
+    EXPECT_FALSE(complex.Objects().Contains(edge));
+    for (int k : {4, 5}) {
+      const THandle& e = built.edges[static_cast<std::size_t>(k - 1)];
+      if (!complex.Objects().Contains(e)) continue;
+      for (int w = 0; w < TEdge::Valency(e); ++w) EXPECT_EQ(TEdge::CellAt(e, w).Object(), a.Object()) << k;
+    }
+    EXPECT_EQ(CheckObjects(complex), 1);
+  }
 }
 
 // The closure of a disc folded over a loop is a sphere with two points
