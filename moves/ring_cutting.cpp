@@ -222,17 +222,19 @@ class TAvoidingGraph {
   std::vector<std::size_t> byTail_;
 };
 
-// Labels 0 and 1 of the torus form a basis of its first homology. The
-// frame read for the test is left in frame.
-bool HasCoordinateBasis(const TComplex* torus, TTorusFrame& frame) {
+// Labels 0 and 1 of the torus, a boundary surface of the spine, form a
+// basis of its first homology. The frame read for the test is left in frame.
+// The spine classifies its boundary surfaces without a walk when it knows
+// itself orientable, so the frame takes the class from it.
+bool HasCoordinateBasis(const TSpine& spine, const TComplex* torus, TTorusFrame& frame) {
   if (torus == nullptr || torus->AllEdgeLabelsZero()) return false;
   int m[4] = {0, 0, 0, 0};
-  return frame.Read(*torus) && frame.GluingMatrix(m) == 1;
+  return frame.Read(*torus, spine.BoundarySurfaceClass(torus)) && frame.GluingMatrix(m) == 1;
 }
 
-bool HasCoordinateBasis(const TComplex* torus) {
+bool HasCoordinateBasis(const TSpine& spine, const TComplex* torus) {
   TTorusFrame frame;
-  return HasCoordinateBasis(torus, frame);
+  return HasCoordinateBasis(spine, torus, frame);
 }
 
 // A torus whose molecule edge leads to a solid torus atom: its labels may be
@@ -371,8 +373,8 @@ int SetRingCuttingCoordinates(TSpine& spine, TObjectHeader* stripObject, TIntQua
   // Both copies on one torus: it is read once.
   TTorusFrame frame1;
   TTorusFrame frame2;
-  if (t1 == nullptr || t2 == nullptr || !HasCoordinateBasis(t1, frame1) ||
-      (t2 != t1 && !HasCoordinateBasis(t2, frame2)))
+  if (t1 == nullptr || t2 == nullptr || !HasCoordinateBasis(spine, t1, frame1) ||
+      (t2 != t1 && !HasCoordinateBasis(spine, t2, frame2)))
     return 0;
   // The fibre runs along s+ in the word's direction; on o+ the word runs the
   // other way round the strip.
@@ -437,11 +439,8 @@ int SetRingCuttingCoordinates(TSpine& spine, TObjectHeader* stripObject, TIntQua
 
 namespace {
 
-int CutRing(TSpine& spine, int cellPosition, TString* text) {
-  int i = -1;
-  int j = -1;
-  int t = TestRingCutting(spine, cellPosition, &i, &j);
-  if (t == 0) return 0;
+// The cut of the cell whose test gave t (1 or 2) at passages i and j.
+int CutTestedRing(TSpine& spine, int cellPosition, int t, int i, int j, TString* text) {
   THandle cell = spine.NthCell(cellPosition);
   std::string name = cell.DisplayName();
   THandle thick = ThickCellOfCell(spine, cell);
@@ -467,7 +466,7 @@ int CutRing(TSpine& spine, int cellPosition, TString* text) {
   // The twisted band leaves one torus, and the Mobius atom takes the place
   // of the piece on the old torus's edge, so that torus must still be R.
   if ((kind != 1) != (rSurface == oSurface) || (kind == 3 && rSurface != uPlus) ||
-      !HasCoordinateBasis(rSurface) || (oSurface != rSurface && !HasCoordinateBasis(oSurface)))
+      !HasCoordinateBasis(spine, rSurface) || (oSurface != rSurface && !HasCoordinateBasis(spine, oSurface)))
     return 0;
   spine.SplitIntoComponents();
   TObjectTable* table = spine.MoleculeTable();
@@ -488,6 +487,13 @@ int CutRing(TSpine& spine, int cellPosition, TString* text) {
   }
   spine.LogEvent(kMoveRing, text != nullptr && !text->Empty() ? text->CStr() : nullptr);
   return 1;
+}
+
+int CutRing(TSpine& spine, int cellPosition, TString* text) {
+  int i = -1;
+  int j = -1;
+  const int t = TestRingCutting(spine, cellPosition, &i, &j);
+  return t == 0 ? 0 : CutTestedRing(spine, cellPosition, t, i, j, text);
 }
 
 }  // namespace
@@ -597,7 +603,10 @@ int FindRingCell(TSpine& spine) {
 }
 
 int CutOutRing(TSpine& spine, int cellPosition, TString* text) {
-  if (TestRingCutting(spine, cellPosition) == 0) return 0;
+  int i = -1;
+  int j = -1;
+  const int t = TestRingCutting(spine, cellPosition, &i, &j);
+  if (t == 0) return 0;
   TSpine* head = spine.Head();
   // Inside an optimistic scope the caller holds a copy of the whole chain
   // and puts it back when a move refuses half-way (move_rollback.h), so a
@@ -616,7 +625,9 @@ int CutOutRing(TSpine& spine, int cellPosition, TString* text) {
     for (int k = 0; k < index && same != nullptr; ++k) same = same->Next();
     if (same == nullptr || CutRing(*same, cellPosition, nullptr) == 0) return 0;
   }
-  return PerformWithRollback(spine, [&] { return CutRing(spine, cellPosition, text); });
+  // The test reads the spine alone, and nothing above changed it: its
+  // answer stands for the cut.
+  return PerformWithRollback(spine, [&] { return CutTestedRing(spine, cellPosition, t, i, j, text); });
 }
 
 void ReportRingCutting(TString& text, int messageId, const char* cellName) {
