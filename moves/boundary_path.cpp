@@ -31,14 +31,14 @@ int FindBoundaryPath(TObjectHeader* start, TObjectHeader* target, TObjectHeader*
   // Flat tables: the search runs at every step of the move searches, and a
   // node-based map allocated for every vertex and edge it met.
   // The search is read-only: the incidences are read in place, without a
-  // counted handle per edge end, and only used edges enter their table.
+  // counted handle per edge end.
+  // No table of used edges: an edge met a second time is met from its other
+  // end, which was expanded and so reached, and is passed over for that. Only
+  // the first edge is met again with its far end unreached (the start).
   TFlatPointerMap<TStep> reached;
-  TFlatPointerMap<bool> used;
   // Sized for a search over a small boundary torus at once (its usual
   // extent), rather than grown through every doubling.
   reached.Reserve(32);
-  used.Reserve(64);
-  used[edge] = true;
   reached[first] = {edge, direction == 1 ? 1 : 2, start};
   std::vector<TObjectHeader*> frontier{first};
   std::vector<TObjectHeader*> next;
@@ -54,9 +54,7 @@ int FindBoundaryPath(TObjectHeader* start, TObjectHeader* target, TObjectHeader*
         TObjectHeader* e = ends->edgeList.At(i);
         const TEdge* data = TEdge::Of(e);
         const bool loop = data != nullptr && data->end1.IsValid() && data->end1.Object() == data->end2.Object();
-        if (e == nullptr || loop || used.Find(e) != nullptr || e == x1 || e == x2 || e == x3) continue;
-        used[e] = true;
-        if (data == nullptr) continue;
+        if (e == nullptr || loop || e == edge || e == x1 || e == x2 || e == x3 || data == nullptr) continue;
         int fromEnd = data->end1.Object() == v ? 1 : 2;
         TObjectHeader* w = (fromEnd == 1 ? data->end2 : data->end1).Object();
         if (w == nullptr || reached.Find(w) != nullptr) continue;
