@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "foundation/checked_int64.h"
+#include "foundation/pointer_set.h"
 #include "foundation/stop_poll.h"
 #include "model/cell.h"
 #include "model/cell_components.h"
@@ -215,10 +215,14 @@ TSpine* TSpine::ComponentOfObject(const TObjectHeader* object) {
 TSpine::TThickOfObject TSpine::ThickObjectsByPart() const {
   TThickOfObject thickOf;
   const TObjectManager& here = Objects();
+  // A thick object without its first part thickens nothing that moves.
+  auto add = [&](const TObjectHeader* part, TObjectHeader* thick) {
+    if (part != nullptr) thickOf[part] = thick;
+  };
   for (int k = 0; k < here.Count(); ++k) {
     TObjectHeader* object = here.At(k);
-    if (TThickCell::Of(object) != nullptr) thickOf[TThickCell::Part(object, 1).Object()] = object;
-    if (TThickEdge::Of(object) != nullptr) thickOf[TThickEdge::Edge(object).Object()] = object;
+    if (TThickCell::Of(object) != nullptr) add(TThickCell::Part(object, 1).Object(), object);
+    if (TThickEdge::Of(object) != nullptr) add(TThickEdge::Edge(object).Object(), object);
   }
   return thickOf;
 }
@@ -227,12 +231,12 @@ void TSpine::MoveComponentTo(const TObjectList& cells, TSpine& target, const TTh
                              TStopPoll& poll) {
   TObjectManager& here = Objects();
   TObjectManager& there = target.Objects();
-  std::unordered_set<const TObjectHeader*> moved;
+  TPointerSet moved;
   // Each object is registered in the target before it leaves this manager,
   // so that its reference count never falls to zero on the way.
   auto move = [&](TObjectHeader* object) {
     poll.Step();
-    if (object == nullptr || !moved.insert(object).second || !here.Contains(object)) return;
+    if (object == nullptr || !moved.Insert(object) || !here.Contains(object)) return;
     there.Register(object);
     here.Unregister(object);
   };
@@ -255,8 +259,8 @@ void TSpine::MoveComponentTo(const TObjectList& cells, TSpine& target, const TTh
   // per cell and edge, or a pass per component, would cost the square of
   // the spine's size).
   auto thickOfObject = [&](const TObjectHeader* object) -> TObjectHeader* {
-    auto found = thickOf.find(object);
-    return found != thickOf.end() ? found->second : nullptr;
+    TObjectHeader* const* found = thickOf.Find(object);
+    return found != nullptr ? *found : nullptr;
   };
   for (int i = 0; i < cells.Count(); ++i) {
     TObjectHeader* cell = cells.At(i);

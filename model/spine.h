@@ -23,6 +23,7 @@
 #include <cstddef>
 #include <unordered_map>
 
+#include "foundation/flat_pointer_map.h"
 #include "model/complex.h"
 #include "model/object_list.h"
 #include "model/thickedge.h"
@@ -239,7 +240,7 @@ class TSpine : public TComplex {
   bool IsChainHead() const;
   void CopyOwnDataTo(TSpine& target, TStopPoll* poll) const;
   // Each thick cell and thick edge by its first part (the cell or edge it thickens).
-  using TThickOfObject = std::unordered_map<const TObjectHeader*, TObjectHeader*>;
+  using TThickOfObject = TFlatPointerMap<TObjectHeader*>;
   TThickOfObject ThickObjectsByPart() const;
   void MoveComponentTo(const TObjectList& cells, TSpine& target, const TThickOfObject& thickOf, TStopPoll& poll);
 

@@ -90,10 +90,14 @@ bool TTorusFrame::ReadShape(const TComplex& surface) {
   // one per passage, edge g's at atStart[g] .. atStart[g + 1], in the order
   // of the cells and their words.
   const std::size_t f = cells.size();
+  // On a closed surface every edge is passed twice.
   words_.clear();
+  words_.reserve(2 * e);
   wordStart_.assign(f + 1, 0);
   std::vector<int> passageEdges;
   std::vector<int> passageCells;
+  passageEdges.reserve(2 * e);
+  passageCells.reserve(2 * e);
   for (std::size_t c = 0; c < f; ++c) {
     if (TCell::Type(cells[c]) != 1) return false;
     wordStart_[c] = words_.size();
@@ -182,9 +186,11 @@ int TTorusFrame::CoefficientIn(int cell, int edge) const {
   return 0;
 }
 
-bool TTorusFrame::Read(const TComplex& surface) {
+bool TTorusFrame::Read(const TComplex& surface) { return Read(surface, surface.SurfaceClass()); }
+
+bool TTorusFrame::Read(const TComplex& surface, int surfaceClass) {
   valid_ = false;
-  if (surface.SurfaceClass() != 2) return false;
+  if (surfaceClass != 2) return false;
   if (!ReadShape(surface)) {
     ReportInternalError(kBoundaryGluingMatrixSource, __LINE__);
     return false;

@@ -34,6 +34,10 @@ class TTorusFrame {
   // (a cell attached at a vertex, an edge without its ends; reported as an
   // internal error). The frame then gives no coordinates.
   bool Read(const TComplex& surface);
+  // The same for a surface whose class (TComplex::SurfaceClass) the caller
+  // already knows, say from its spine, which can tell it without walking the
+  // surface: the frame is read only for class 2.
+  bool Read(const TComplex& surface, int surfaceClass);
   bool IsValid() const { return valid_; }
   // The coordinates of label curve 0..3 on the two basis edges (0, 0 when
   // the frame is not valid).

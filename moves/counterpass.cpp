@@ -436,6 +436,19 @@ int ClassifyCounterpassCell(TSpine& spine, const THandle& cell, int* side, int* 
   if (position != nullptr) *position = -1;
   if (!spine.IsThickened()) return 0;
   if (!cell.IsValid() || TCell::Type(cell) != 1) return 0;
+  // Only an edge the cell passes twice or three times can qualify: a cell
+  // without one (the finder walks them all) is passed over before its thick
+  // cell and tori are looked up.
+  const int length = TCell::BoundaryLength(cell);
+  const TCellPassages counts = CountPassages(cell);
+  bool candidate = false;
+  TStopPoll poll;
+  for (int i = 0; i < length && !candidate; ++i) {
+    poll.Step();
+    const TPassageCounts* c = counts.Find(TCell::EdgeAt(cell, i).Object());
+    candidate = c != nullptr && (c->n == 2 || c->n == 3);
+  }
+  if (!candidate) return 0;
   THandle thick = ThickCellOfCell(spine, cell);
   if (!thick.IsValid()) return 0;
   THandle plus = TThickCell::Part(thick, 2);
@@ -446,10 +459,7 @@ int ClassifyCounterpassCell(TSpine& spine, const THandle& cell, int* side, int* 
   // Both copies on one surface: it is classified once.
   const int minusClass = minusSurface == plusSurface ? plusClass : spine.BoundarySurfaceClass(minusSurface);
   const bool orientable = spine.Orientability(1) != 0;
-  const int length = TCell::BoundaryLength(cell);
   if (TCell::BoundaryLength(plus) != length || TCell::BoundaryLength(minus) != length) return 0;
-  const TCellPassages counts = CountPassages(cell);
-  TStopPoll poll;
   for (int i = 0; i < length; ++i) {
     poll.Step();
     int s = 0;

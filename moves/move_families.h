@@ -23,6 +23,8 @@ int CutOutRing(TSpine& spine, int cellPosition, TString* text);
 
 // Piercing: class 1 delicate (6), 2 crude (7).
 int FindPiercingCell(TSpine& spine, int piercingClass);
+// Both finders' answers (classes 1 and 2) from one walk over the cells.
+void FindPiercingCells(TSpine& spine, int& delicate, int& crude);
 int ClassifyPiercingAt(TSpine& spine, int cellPosition);
 int PierceCell(TSpine& spine, int cellPosition, TString* text);
 

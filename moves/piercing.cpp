@@ -134,24 +134,47 @@ int ClassifyPiercingAt(TSpine& spine, int cellPosition) {
   return ClassifyPiercing(spine, cell);
 }
 
-int FindPiercingCell(TSpine& spine, int piercingClass) {
-  if (spine.IsEmpty()) return -1;
-  int best = -1;
-  int bestCount = 0;
+namespace {
+
+// For each class asked for (one or two of them), the first cell of that class
+// with the most corner vertices (-1 when there is none), all in one walk over
+// the cells.
+void BestPiercingCells(TSpine& spine, const int* classes, int* best, int n) {
+  int bestCount[2] = {0, 0};
+  for (int k = 0; k < n; ++k) best[k] = -1;
+  if (spine.IsEmpty()) return;
   // The cells are walked once in order; the flag is read at every step.
   TObjectManager& objects = spine.Objects();
   int i = 0;
   for (TObjectHeader* raw = objects.First(kCellKind); raw != nullptr; raw = objects.Next(raw), ++i) {
     ThrowIfStopRequested();
     THandle cell(raw);
-    if (ClassifyPiercing(spine, cell) != piercingClass) continue;
-    int count = TCell::CornerVertexCount(cell);
-    if (best == -1 || count > bestCount) {
-      best = i;
-      bestCount = count;
+    const int piercingClass = ClassifyPiercing(spine, cell);
+    for (int k = 0; k < n; ++k) {
+      if (piercingClass != classes[k]) continue;
+      int count = TCell::CornerVertexCount(cell);
+      if (best[k] == -1 || count > bestCount[k]) {
+        best[k] = i;
+        bestCount[k] = count;
+      }
     }
   }
+}
+
+}  // namespace
+
+int FindPiercingCell(TSpine& spine, int piercingClass) {
+  int best = -1;
+  BestPiercingCells(spine, &piercingClass, &best, 1);
   return best;
+}
+
+void FindPiercingCells(TSpine& spine, int& delicate, int& crude) {
+  const int classes[2] = {1, 2};
+  int best[2] = {-1, -1};
+  BestPiercingCells(spine, classes, best, 2);
+  delicate = best[0];
+  crude = best[1];
 }
 
 int PierceCell(TSpine& spine, int cellPosition, TString* text) {

@@ -222,17 +222,26 @@ class TAvoidingGraph {
   std::vector<std::size_t> byTail_;
 };
 
-// Labels 0 and 1 of the torus form a basis of its first homology. The
-// frame read for the test is left in frame.
-bool HasCoordinateBasis(const TComplex* torus, TTorusFrame& frame) {
-  if (torus == nullptr || torus->AllEdgeLabelsZero()) return false;
-  int m[4] = {0, 0, 0, 0};
-  return frame.Read(*torus) && frame.GluingMatrix(m) == 1;
+// Labels 0 and 1 of the torus, a boundary surface of the spine, form a
+// basis of its first homology. The frame read for the test is left in frame.
+// The spine classifies its boundary surfaces without a walk when it knows
+// itself orientable, so the frame takes the class from it.
+bool HasCoordinateBasis(const TSpine& spine, const TComplex* torus, TTorusFrame& frame) {
+  if (torus == nullptr || torus->AllEdgeLabelsZero() || !frame.Read(*torus, spine.BoundarySurfaceClass(torus)))
+    return false;
+  // Curves 0 and 1 alone decide (a gluing matrix exists exactly when their
+  // determinant is +-1); curves 2 and 3 are not read.
+  long long c0[2];
+  long long c1[2];
+  frame.Coordinates(0, c0);
+  frame.Coordinates(1, c1);
+  const long long det = c0[0] * c1[1] - c1[0] * c0[1];
+  return det == 1 || det == -1;
 }
 
-bool HasCoordinateBasis(const TComplex* torus) {
+bool HasCoordinateBasis(const TSpine& spine, const TComplex* torus) {
   TTorusFrame frame;
-  return HasCoordinateBasis(torus, frame);
+  return HasCoordinateBasis(spine, torus, frame);
 }
 
 // A torus whose molecule edge leads to a solid torus atom: its labels may be
@@ -371,8 +380,8 @@ int SetRingCuttingCoordinates(TSpine& spine, TObjectHeader* stripObject, TIntQua
   // Both copies on one torus: it is read once.
   TTorusFrame frame1;
   TTorusFrame frame2;
-  if (t1 == nullptr || t2 == nullptr || !HasCoordinateBasis(t1, frame1) ||
-      (t2 != t1 && !HasCoordinateBasis(t2, frame2)))
+  if (t1 == nullptr || t2 == nullptr || !HasCoordinateBasis(spine, t1, frame1) ||
+      (t2 != t1 && !HasCoordinateBasis(spine, t2, frame2)))
     return 0;
   // The fibre runs along s+ in the word's direction; on o+ the word runs the
   // other way round the strip.
@@ -437,11 +446,8 @@ int SetRingCuttingCoordinates(TSpine& spine, TObjectHeader* stripObject, TIntQua
 
 namespace {
 
-int CutRing(TSpine& spine, int cellPosition, TString* text) {
-  int i = -1;
-  int j = -1;
-  int t = TestRingCutting(spine, cellPosition, &i, &j);
-  if (t == 0) return 0;
+// The cut of the cell whose test gave t (1 or 2) at passages i and j.
+int CutTestedRing(TSpine& spine, int cellPosition, int t, int i, int j, TString* text) {
   THandle cell = spine.NthCell(cellPosition);
   std::string name = cell.DisplayName();
   THandle thick = ThickCellOfCell(spine, cell);
@@ -467,7 +473,7 @@ int CutRing(TSpine& spine, int cellPosition, TString* text) {
   // The twisted band leaves one torus, and the Mobius atom takes the place
   // of the piece on the old torus's edge, so that torus must still be R.
   if ((kind != 1) != (rSurface == oSurface) || (kind == 3 && rSurface != uPlus) ||
-      !HasCoordinateBasis(rSurface) || (oSurface != rSurface && !HasCoordinateBasis(oSurface)))
+      !HasCoordinateBasis(spine, rSurface) || (oSurface != rSurface && !HasCoordinateBasis(spine, oSurface)))
     return 0;
   spine.SplitIntoComponents();
   TObjectTable* table = spine.MoleculeTable();
@@ -488,6 +494,13 @@ int CutRing(TSpine& spine, int cellPosition, TString* text) {
   }
   spine.LogEvent(kMoveRing, text != nullptr && !text->Empty() ? text->CStr() : nullptr);
   return 1;
+}
+
+int CutRing(TSpine& spine, int cellPosition, TString* text) {
+  int i = -1;
+  int j = -1;
+  const int t = TestRingCutting(spine, cellPosition, &i, &j);
+  return t == 0 ? 0 : CutTestedRing(spine, cellPosition, t, i, j, text);
 }
 
 }  // namespace
@@ -528,6 +541,37 @@ namespace {
 
 int TestRingCuttingCell(TSpine& spine, const THandle& cell, int* first, int* second) {
   if (!cell.IsValid() || TCell::Type(cell) != 1) return 0;
+  // The first position whose edge has valency 2 and is passed twice decides.
+  // The word alone finds it, so that a cell without one (most cells, as the
+  // finder walks them all) costs no look-up of its thick cell and tori.
+  const int length = TCell::BoundaryLength(cell);
+  int i = -1;
+  int j = -1;
+  int algebraic = 0;
+  TStopPoll poll;
+  for (int at = 0; at < length && i == -1; ++at) {
+    poll.Step();
+    THandle e = TCell::EdgeAt(cell, at);
+    if (TEdge::Valency(e) != 2) continue;
+    int other = -1;
+    int count = 0;
+    int sum = 0;
+    for (int k = 0; k < length; ++k) {
+      if (TCell::EdgeAt(cell, k).Object() != e.Object()) continue;
+      ++count;
+      sum += TCell::DirectionAt(cell, k) == 1 ? 1 : -1;
+      if (k > at && other == -1) other = k;
+    }
+    if (count != 2) continue;
+    // The other passage, searched forward from the position (cyclically).
+    if (other == -1)
+      for (int k = 0; k < at && other == -1; ++k)
+        if (TCell::EdgeAt(cell, k).Object() == e.Object()) other = k;
+    i = at;
+    j = other;
+    algebraic = sum;
+  }
+  if (i == -1) return 0;
   THandle thick = ThickCellOfCell(spine, cell);
   if (!thick.IsValid()) return 0;
   THandle plus = TThickCell::Part(thick, 2);
@@ -537,42 +581,19 @@ int TestRingCuttingCell(TSpine& spine, const THandle& cell, int* first, int* sec
   // Both copies on one torus: it is classified once.
   if (a == nullptr || b == nullptr || spine.BoundarySurfaceClass(a) != 2 || (b != a && spine.BoundarySurfaceClass(b) != 2))
     return 0;
-  const int length = TCell::BoundaryLength(cell);
-  TStopPoll poll;
-  for (int i = 0; i < length; ++i) {
-    poll.Step();
-    THandle e = TCell::EdgeAt(cell, i);
-    if (TEdge::Valency(e) != 2) continue;
-    int j = -1;
-    int count = 0;
-    int algebraic = 0;
-    for (int k = 0; k < length; ++k) {
-      if (TCell::EdgeAt(cell, k).Object() != e.Object()) continue;
-      ++count;
-      algebraic += TCell::DirectionAt(cell, k) == 1 ? 1 : -1;
-      if (k > i && j == -1) j = k;
-    }
-    if (count != 2) continue;
-    // The other passage, searched forward from i (cyclically).
-    if (j == -1)
-      for (int k = 0; k < i && j == -1; ++k)
-        if (TCell::EdgeAt(cell, k).Object() == e.Object()) j = k;
-    THandle r = TCell::EdgeAt(plus, i);
-    THandle q = TCell::EdgeAt(minus, i);
-    int result = 0;
-    if (algebraic != 2 && algebraic != -2) {
-      bool adjacent = (j + 1) % length == i || (i + 1) % length == j;
-      if (!adjacent && ClosesUp(r, nullptr) && ClosesUp(q, nullptr)) result = 1;
-    } else {
-      THandle start = TEdge::End(r, 1);
-      if (FindBoundaryPath(start, start, r, 1, q) == 1) result = 2;
-    }
-    // The first qualifying position ends the walk.
-    if (first != nullptr) *first = i;
-    if (second != nullptr) *second = j;
-    return result;
+  THandle r = TCell::EdgeAt(plus, i);
+  THandle q = TCell::EdgeAt(minus, i);
+  int result = 0;
+  if (algebraic != 2 && algebraic != -2) {
+    bool adjacent = (j + 1) % length == i || (i + 1) % length == j;
+    if (!adjacent && ClosesUp(r, nullptr) && ClosesUp(q, nullptr)) result = 1;
+  } else {
+    THandle start = TEdge::End(r, 1);
+    if (FindBoundaryPath(start, start, r, 1, q) == 1) result = 2;
   }
-  return 0;
+  if (first != nullptr) *first = i;
+  if (second != nullptr) *second = j;
+  return result;
 }
 
 }  // namespace
@@ -597,7 +618,10 @@ int FindRingCell(TSpine& spine) {
 }
 
 int CutOutRing(TSpine& spine, int cellPosition, TString* text) {
-  if (TestRingCutting(spine, cellPosition) == 0) return 0;
+  int i = -1;
+  int j = -1;
+  const int t = TestRingCutting(spine, cellPosition, &i, &j);
+  if (t == 0) return 0;
   TSpine* head = spine.Head();
   // Inside an optimistic scope the caller holds a copy of the whole chain
   // and puts it back when a move refuses half-way (move_rollback.h), so a
@@ -616,7 +640,9 @@ int CutOutRing(TSpine& spine, int cellPosition, TString* text) {
     for (int k = 0; k < index && same != nullptr; ++k) same = same->Next();
     if (same == nullptr || CutRing(*same, cellPosition, nullptr) == 0) return 0;
   }
-  return PerformWithRollback(spine, [&] { return CutRing(spine, cellPosition, text); });
+  // The test reads the spine alone, and nothing above changed it: its
+  // answer stands for the cut.
+  return PerformWithRollback(spine, [&] { return CutTestedRing(spine, cellPosition, t, i, j, text); });
 }
 
 void ReportRingCutting(TString& text, int messageId, const char* cellName) {

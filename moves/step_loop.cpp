@@ -113,6 +113,10 @@ int ChooseFromStage(int mode, TSpine& spine, TMoveChoice& choice, int first) {
     choice.element = element;
     return true;
   };
+  // The delicate stage classifies every cell for both piercings; the crude
+  // stage, reached in the same choice with the spine unchanged, takes its
+  // answer (-2: not yet found).
+  int crude = -2;
   for (int stage = first; stage < kStageCount; ++stage) {
     switch (stage) {
       case kStageCollapsing:
@@ -127,11 +131,14 @@ int ChooseFromStage(int mode, TSpine& spine, TMoveChoice& choice, int first) {
       case kStageRing:
         if (Surgeries() && take(kMoveRing, FindRingCell(spine))) return stage;
         break;
-      case kStageDelicatePiercing:
-        if (take(kMoveDelicatePiercing, FindPiercingCell(spine, 1))) return stage;
+      case kStageDelicatePiercing: {
+        int delicate = -1;
+        FindPiercingCells(spine, delicate, crude);
+        if (take(kMoveDelicatePiercing, delicate)) return stage;
         break;
+      }
       case kStageCrudePiercing:
-        if (Surgeries() && take(kMoveCrudePiercing, FindPiercingCell(spine, 2))) return stage;
+        if (Surgeries() && take(kMoveCrudePiercing, crude != -2 ? crude : FindPiercingCell(spine, 2))) return stage;
         break;
       case kStageShortCurve:
         if (take(kMoveShortCurve, FindShortCurveCell(spine, 1))) return stage;

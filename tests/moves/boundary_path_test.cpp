@@ -47,4 +47,32 @@ TEST(BoundaryPathTest, ExcludedEdgesBlockAndAFirstEdgeAtTheTargetWritesNothing) 
   EXPECT_EQ(TEdge::Label(built.edges[3], 0), -1);
 }
 
+// The search never walks its first edge back: a spike (an edge out to a
+// vertex of valency one) closes up to no curve, while an edge parallel to the
+// first one closes it at once.
+TEST(BoundaryPathTest, TheFirstEdgeIsNeverWalkedBack) {
+  TScopedModelHeap heap;
+  TComplex spike;
+  // Edge 2 runs out to a vertex of its own and back.
+  TBuiltComplex withSpike = BuildComplexFromWords(spike, {{1, 2, -2, 3}});
+  THandle root = TEdge::End(withSpike.edges[1], 1);
+  EXPECT_EQ(FindBoundaryPath(root, root, withSpike.edges[1], 1), 0);
+  THandle tip = TEdge::End(withSpike.edges[1], 2);
+  EXPECT_EQ(FindBoundaryPath(tip, tip, withSpike.edges[1], 2), 0);
+  // The triangle 1, 3 beside the spike still closes.
+  THandle corner = TEdge::End(withSpike.edges[0], 1);
+  EXPECT_EQ(FindBoundaryPath(corner, corner, withSpike.edges[0], 1), 1);
+
+  TComplex digon;
+  // Edges 1 and 2 both run from one vertex to the other.
+  TBuiltComplex parallel = BuildComplexFromWords(digon, {{1, -2}});
+  THandle start = TEdge::End(parallel.edges[0], 1);
+  std::vector<THandle> path;
+  ASSERT_EQ(FindBoundaryPath(start, start, parallel.edges[0], 1, nullptr, nullptr, nullptr, &digon, 0, &path), 1);
+  ASSERT_EQ(path.size(), 2u);
+  EXPECT_EQ(path[0].Object(), parallel.edges[1].Object());
+  EXPECT_EQ(TEdge::Label(parallel.edges[0], 0), 1);
+  EXPECT_EQ(TEdge::Label(parallel.edges[1], 0), -1);
+}
+
 }  // namespace

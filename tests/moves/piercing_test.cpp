@@ -158,6 +158,29 @@ TEST(PiercingTest, DelicatePiercingKeepsTheManifold) {
   EXPECT_GT(pierced, 0);
 }
 
+// The chooser takes both piercing finders' answers from one walk: they must
+// be what each finder gives alone, on spines with spheres beside other
+// surfaces (both classes present) and without.
+TEST(PiercingTest, BothFindersFromOneWalkAgreeWithEachAlone) {
+  int delicateSeen = 0;
+  int crudeSeen = 0;
+  for (unsigned seed = 1; seed <= 200; ++seed) {
+    SCOPED_TRACE(seed);
+    TScopedModelHeap heap;
+    TSpine spine;
+    if (!LoadRandomThickenedSpine(spine, 1 + static_cast<int>(seed % 3), seed)) continue;
+    int delicate = -2;
+    int crude = -2;
+    FindPiercingCells(spine, delicate, crude);
+    EXPECT_EQ(delicate, FindPiercingCell(spine, 1));
+    EXPECT_EQ(crude, FindPiercingCell(spine, 2));
+    delicateSeen += delicate != -1 ? 1 : 0;
+    crudeSeen += crude != -1 ? 1 : 0;
+  }
+  EXPECT_GT(delicateSeen, 0);
+  EXPECT_GT(crudeSeen, 0);
+}
+
 TEST(PiercingTest, RefusalsLeaveTheSpineAsItWas) {
   TScopedModelHeap heap;
   TSpine spine;
