@@ -34,12 +34,36 @@ TObjectListBody* NewBody(std::uint32_t slots) {
   // No zeroing by the heap: the header is initialised and the slots are
   // filled below.
   void* block = PrivateHeapAlloc(BodyBytes(slots), kHeapGenerateExceptions);
-  auto* body = new (block) TObjectListBody();
+  // Default-initialised, not value-initialised: the member initialisers set
+  // every field, so zeroing the block first would only be overwritten.
+  auto* body = new (block) TObjectListBody;
   ObjectHeaderInit(body, kObjectListKind);
   // The heap's block has the size asked for: exactly these slots.
   body->capacity = slots;
-  std::fill(body->Slots(), body->Slots() + body->capacity, TListSlot{0});
-  ObjectAddRef(body);
+  TListSlot* slot = body->Slots();
+  if (slots == kGrowthStep) {
+    // A new empty list (nearly every body made): three stores, no loop.
+    slot[0] = 0;
+    slot[1] = 0;
+    slot[2] = 0;
+  } else {
+    std::fill(slot, slot + slots, TListSlot{0});
+  }
+  body->refCount = 1;  // the one reference of the list that makes it
+  return body;
+}
+
+// The body of a new list of n null elements and capacity c (see the
+// constructor).
+TObjectListBody* NewListBody(int n, int c) {
+  if (n <= 0) {
+    if (c <= 0) return NewBody(kGrowthStep);
+    n = 0;
+  }
+  const auto count = static_cast<std::uint32_t>(n);
+  const std::uint32_t capacity = (c == -1 || c <= n) ? (n == 0 ? kGrowthStep : count) : static_cast<std::uint32_t>(c);
+  TObjectListBody* body = NewBody(capacity);
+  body->count = std::min(count, body->capacity);
   return body;
 }
 
@@ -234,18 +258,11 @@ void ObjectListReleaseAll(TObjectListBody* body) {
   }
 }
 
-TObjectList::TObjectList(int n, int c) { InitBody(*this, n, c); }
+// A new list has no body to let go of: the body is made straight into it.
+TObjectList::TObjectList(int n, int c) : body_(NewListBody(n, c)) {}
 
 void TObjectList::InitBody(TObjectList& list, int n, int c) {
-  if (n < 0) n = 0;
-  std::uint32_t count = static_cast<std::uint32_t>(n);
-  std::uint32_t capacity;
-  if (c == -1 || c <= n)
-    capacity = n == 0 ? kGrowthStep : count;
-  else
-    capacity = static_cast<std::uint32_t>(c);
-  TObjectListBody* body = NewBody(capacity);
-  body->count = std::min(count, body->capacity);
+  TObjectListBody* body = NewListBody(n, c);
   LetGoOfBody(list.body_);
   list.body_ = body;
 }

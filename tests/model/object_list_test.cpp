@@ -46,6 +46,52 @@ TEST(ObjectList, SmallListsStayTightAndLongOnesGrowGeometrically) {
   EXPECT_EQ(sized.At(1), nullptr);
 }
 
+// Every shape of the constructor's arguments gives a fresh body of its own:
+// kind 2, one reference, flat and counted, the count and capacity asked for
+// and every slot null; InitBody gives an existing list such a body and lets
+// go of the old one with its elements.
+TEST(ObjectList, NewBodiesForEveryInitialCountAndCapacity) {
+  TScopedModelHeap heap;
+  struct TCase {
+    int n, c, count, capacity;
+  };
+  const TCase cases[] = {{0, -1, 0, 3}, {0, 0, 0, 3},  {0, 2, 0, 2},  {0, 7, 0, 7}, {-4, -1, 0, 3},
+                         {-4, 5, 0, 5}, {2, -1, 2, 2}, {2, 1, 2, 2},  {2, 2, 2, 2}, {2, 5, 2, 5},
+                         {3, -1, 3, 3}, {1, 3, 1, 3},  {4, 20, 4, 20}};
+  for (const TCase& k : cases) {
+    const std::string label = "n " + std::to_string(k.n) + ", c " + std::to_string(k.c);
+    TObjectList list(k.n, k.c);
+    ASSERT_TRUE(list.HasBody()) << label;
+    const TObjectListBody* body = list.Body();
+    EXPECT_EQ(body->kind, kObjectListKind) << label;
+    EXPECT_EQ(body->refCount, 1) << label;
+    EXPECT_EQ(body->name, nullptr) << label;
+    EXPECT_EQ(body->number, -1) << label;
+    EXPECT_EQ(list.Tag(), 0) << label;
+    EXPECT_TRUE(list.IsCounted()) << label;
+    EXPECT_EQ(list.Count(), k.count) << label;
+    EXPECT_EQ(list.Capacity(), k.capacity) << label;
+    EXPECT_EQ(body->front, 0u) << label;
+    EXPECT_EQ(body->split, 0u) << label;
+    for (int i = 0; i < k.capacity; ++i) EXPECT_EQ(body->Slots()[i], 0) << label << ", slot " << i;
+  }
+
+  TObjectManager objects;
+  THandle vertex(objects.CreateObject(kVertexKind));
+  for (const TCase& k : cases) {
+    const std::string label = "n " + std::to_string(k.n) + ", c " + std::to_string(k.c);
+    TObjectList list;
+    list.Append(vertex);
+    const int before = ObjectRefCount(vertex);
+    TObjectList::InitBody(list, k.n, k.c);
+    EXPECT_EQ(ObjectRefCount(vertex), before - 1) << label;
+    EXPECT_EQ(list.Body()->refCount, 1) << label;
+    EXPECT_EQ(list.Count(), k.count) << label;
+    EXPECT_EQ(list.Capacity(), k.capacity) << label;
+    for (int i = 0; i < k.count; ++i) EXPECT_EQ(list.At(i), nullptr) << label;
+  }
+}
+
 TEST(ObjectList, LookupFindsTheLastOccurrence) {
   TScopedModelHeap heap;
   TObjectManager objects;
