@@ -62,12 +62,18 @@ std::vector<std::vector<TObjectHeader*>> CellGroups(const TComplex& complex, TSt
     if (ObjectKind(start) != kCellKind || seen.Contains(start)) continue;
     std::vector<TObjectHeader*> group{start};
     seen.Insert(start);
+    // The words and cell lists are read in place: nothing changes them
+    // here, and a handle per passage and wing was most of the walk's cost.
     for (std::size_t i = 0; i < group.size(); ++i) {
-      poll.Steps(static_cast<unsigned>(TCell::BoundaryLength(group[i])) + 1);
-      for (int p = 0; p < TCell::BoundaryLength(group[i]); ++p) {
-        THandle edge = TCell::EdgeAt(group[i], p);
-        for (int w = 0; w < TEdge::Valency(edge); ++w) {
-          TObjectHeader* neighbour = TEdge::CellAt(edge, w);
+      const TCell* cell = TCell::Of(group[i]);
+      const int length = cell == nullptr || cell->type != 1 ? 0 : cell->boundaryEdges.Count();
+      poll.Steps(static_cast<unsigned>(length) + 1);
+      for (int p = 0; p < length; ++p) {
+        const TEdge* edge = TEdge::Of(cell->boundaryEdges.At(p));
+        if (edge == nullptr) continue;
+        const int valency = edge->cellList.Count();
+        for (int w = 0; w < valency; ++w) {
+          TObjectHeader* neighbour = edge->cellList.At(w);
           if (seen.Insert(neighbour)) group.push_back(neighbour);
         }
       }

@@ -238,13 +238,22 @@ int CheckEdgeNeighbours(const TObjectHeader* e1, int d1, const TObjectHeader* e2
   int v2 = wingsOf2 == nullptr ? 0 : wingsOf2->cellList.Count();
   for (int a = 0; a < v1; ++a) {
     const TObjectHeader* y = wingsOf1->cellList.At(a);
-    int ja = WingPassage(e1, a, wings);
-    if (ja < 0) continue;
-    int dirA = TCell::DirectionAt(y, ja);
-    int next = TCell::NeighbourIndex(y, ja, 0);
-    int previous = TCell::NeighbourIndex(y, ja, 1);
+    // The passage of wing a is read only for a cell that is a wing of e2
+    // too (most are not); the reads change nothing.
+    bool read = false;
+    int dirA = 0;
+    int next = -1;
+    int previous = -1;
     for (int b = 0; b < v2; ++b) {
       if (wingsOf2->cellList.At(b) != y) continue;
+      if (!read) {
+        read = true;
+        const int ja = WingPassage(e1, a, wings);
+        if (ja < 0) break;
+        dirA = TCell::DirectionAt(y, ja);
+        next = TCell::NeighbourIndex(y, ja, 0);
+        previous = TCell::NeighbourIndex(y, ja, 1);
+      }
       int jb = WingPassage(e2, b, wings);
       if (jb < 0) continue;
       int dirB = TCell::DirectionAt(y, jb);
