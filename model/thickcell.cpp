@@ -165,7 +165,8 @@ int TThickCell::Build(TObjectHeader* thickCell, TObjectHeader* cell, const TComp
   NamePart(thickCell, plus, 2);
   NamePart(thickCell, minus, 3);
   t->thickEdges.Clear();
-  t->thickEdges.Reserve(n);
+  // One body of the word's length (a thick cell has none before).
+  ReserveForCopy(t->thickEdges, n);
   for (int i = 0; i < n; ++i) {
     THandle edge = TCell::EdgeAt(cell, i);
     if (index != nullptr) {
@@ -286,11 +287,14 @@ int TThickCell::WalkBoundary(const TObjectHeader* thickCell, int i, int /*h*/, i
   if (t == nullptr) return -1;
   int n = TCell::BoundaryLength(t->cell);
   if (n == 0 || i < 0 || i >= n) return -1;
+  // The cell's word is read in place (a cell of a boundary word, as n > 0
+  // says): nothing changes it during the walk.
+  const TCell* word = TCell::Of(t->cell);
   int previous = i == 0 ? n - 1 : i - 1;
-  THandle incoming = TCell::EdgeAt(t->cell, previous);
-  int incomingDirection = TCell::DirectionAt(t->cell, previous);
-  THandle edge = TCell::EdgeAt(t->cell, i);
-  int direction = TCell::DirectionAt(t->cell, i);
+  const TObjectHeader* incoming = word->boundaryEdges.At(previous);
+  int incomingDirection = static_cast<int>(word->directions.ValueAt(previous));
+  const TObjectHeader* edge = word->boundaryEdges.At(i);
+  int direction = static_cast<int>(word->directions.ValueAt(i));
   THandle incomingThick = ThickEdgeAtPassage(thickCell, previous);
 
   // How the "+" neighbour N leaves the vertex, read along this cell.
@@ -306,7 +310,7 @@ int TThickCell::WalkBoundary(const TObjectHeader* thickCell, int i, int /*h*/, i
   int onwardDirection = TCell::DirectionAt(neighbour, turn);
   if (!sameWay) onwardDirection = Opposite(onwardDirection);
 
-  if (onward.Object() == edge.Object() &&
+  if (onward.Object() == edge &&
       (!TEdge::IsLoop(edge) || onwardDirection == direction)) {
     ReportCommonEdges(t->cell, neighbour, incoming, edge);
     return -1;
@@ -367,7 +371,8 @@ int TThickCell::BuildAll(TObjectHeader* thickCell, TComplex& thickening,
       }
     }
   }
-  t->thickEdges.Clear();
+  // The construction list goes with its body: nothing reads it after this.
+  t->thickEdges.Discard();
   // The copies, their sides and the corners joined here are all made in the
   // thickening complex, so joining the corners is all that adding the copies
   // to it (TComplex::AddCellWithBoundary) would do; its membership searches

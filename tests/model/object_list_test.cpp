@@ -92,6 +92,37 @@ TEST(ObjectList, NewBodiesForEveryInitialCountAndCapacity) {
   }
 }
 
+// A list made without a body reads as empty and takes the body of a new
+// list at its first append, or the size asked for at its first Reserve.
+TEST(ObjectList, AListWithoutBodyTakesOneWhenFirstFilled) {
+  TScopedModelHeap heap;
+  TObjectManager objects;
+  THandle vertex(objects.CreateObject(kVertexKind));
+  TObjectList appended = TObjectList::WithoutBody();
+  EXPECT_FALSE(appended.HasBody());
+  EXPECT_EQ(appended.Count(), 0);
+  EXPECT_EQ(appended.At(0), nullptr);
+  EXPECT_EQ(appended.IndexOf(vertex), -1);
+  appended.Clear();
+  appended.Discard();
+  EXPECT_FALSE(appended.HasBody());
+  const int before = ObjectRefCount(vertex);
+  EXPECT_EQ(appended.Append(vertex), 1);
+  EXPECT_TRUE(appended.IsCounted());
+  EXPECT_EQ(appended.Capacity(), 3);
+  EXPECT_EQ(ObjectRefCount(vertex), before + 1);
+
+  TObjectList reserved = TObjectList::WithoutBody();
+  ReserveForCopy(reserved, 7);
+  EXPECT_EQ(reserved.Capacity(), 7);
+  EXPECT_EQ(reserved.Count(), 0);
+  // Discarding a counted list gives its body back with the references.
+  reserved.Append(vertex);
+  reserved.Discard();
+  EXPECT_FALSE(reserved.HasBody());
+  EXPECT_EQ(ObjectRefCount(vertex), before + 1);
+}
+
 TEST(ObjectList, LookupFindsTheLastOccurrence) {
   TScopedModelHeap heap;
   TObjectManager objects;
