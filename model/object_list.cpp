@@ -75,6 +75,15 @@ TListSlot AsSlot(const TObjectHeader* object) { return reinterpret_cast<TListSlo
 void LetGoOfBody(TObjectListBody* body) {
   if (body == nullptr) return;
   if (body->refCount == 1 && body->count != 0) ObjectReleaseByKind(body);
+  // The common end of a list: the last reference to an empty body that no
+  // release or destroy is running on. Its destroy would release nothing, so
+  // the block goes at once (counted as destroyed, as the long way does).
+  if (body->refCount == 1 && body->count == 0 && body->split == 0 && body->lock == 0 && body->dying == 0 &&
+      body->name == nullptr) {
+    body->refCount = 0;
+    ObjectDestroyReleased(body);
+    return;
+  }
   ObjectDropRef(body);
 }
 

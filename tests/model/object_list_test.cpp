@@ -123,6 +123,43 @@ TEST(ObjectList, AListWithoutBodyTakesOneWhenFirstFilled) {
   EXPECT_EQ(ObjectRefCount(vertex), before + 1);
 }
 
+// The last list to let go of a body frees it and counts it destroyed once,
+// whether it was empty or held elements; a body that a list of lists still
+// holds stays with its elements until that list goes.
+TEST(ObjectList, TheLastReferenceFreesTheBodyOnce) {
+  TScopedModelHeap heap;
+  TObjectManager objects;
+  THandle vertex(objects.CreateObject(kVertexKind));
+  const int references = ObjectRefCount(vertex);
+  const std::size_t blocks = heap.LiveBlocks();
+  const long destroyed = ObjectsDestroyed(kObjectListKind);
+  { TObjectList empty; }
+  EXPECT_EQ(ObjectsDestroyed(kObjectListKind), destroyed + 1);
+  {
+    TObjectList full;
+    full.Append(vertex);
+    full.Append(vertex);
+  }
+  EXPECT_EQ(ObjectsDestroyed(kObjectListKind), destroyed + 2);
+  EXPECT_EQ(ObjectRefCount(vertex), references);
+  EXPECT_EQ(heap.LiveBlocks(), blocks);
+  {
+    TObjectList outer;
+    outer.SetTag(1);
+    {
+      TObjectList inner;
+      inner.Append(vertex);
+      outer.Append(inner.Body());
+    }
+    EXPECT_EQ(ObjectsDestroyed(kObjectListKind), destroyed + 2);
+    EXPECT_EQ(ObjectRefCount(vertex), references + 1);
+    EXPECT_EQ(TObjectList::OfBody(outer.At(0)).At(0), vertex.Object());
+  }
+  EXPECT_EQ(ObjectsDestroyed(kObjectListKind), destroyed + 4);
+  EXPECT_EQ(ObjectRefCount(vertex), references);
+  EXPECT_EQ(heap.LiveBlocks(), blocks);
+}
+
 TEST(ObjectList, LookupFindsTheLastOccurrence) {
   TScopedModelHeap heap;
   TObjectManager objects;
