@@ -112,6 +112,29 @@ inline void ShiftDownOne(TListSlot* to, std::uint32_t n) {
   }
 }
 
+// Sets the n new slots of a grown body to 0. A list grows by a few slots
+// (three for the short incidence lists): stores, not a call to memset, which
+// the compiler makes of a loop.
+inline void ZeroNewSlots(TListSlot* slots, std::uint32_t n) {
+  switch (n) {
+    case 1:
+      slots[0] = 0;
+      return;
+    case 2:
+      slots[0] = 0;
+      slots[1] = 0;
+      return;
+    case 3:
+      slots[0] = 0;
+      slots[1] = 0;
+      slots[2] = 0;
+      return;
+    default:
+      std::fill(slots, slots + n, TListSlot{0});
+      return;
+  }
+}
+
 TListSlot* BlockOf(TObjectListBody* body) { return reinterpret_cast<TListSlot*>(body + 1); }
 
 // ListBodyJoin for a body that lies in two stretches; inline, as every
@@ -333,8 +356,7 @@ void TObjectList::Reserve(int n) {
   }
   body_ = static_cast<TObjectListBody*>(moved);
   const std::uint32_t capacity = wanted;  // the block has the size asked for
-  if (capacity > body_->capacity)
-    std::fill(body_->Slots() + body_->capacity, body_->Slots() + capacity, TListSlot{0});
+  if (capacity > body_->capacity) ZeroNewSlots(body_->Slots() + body_->capacity, capacity - body_->capacity);
   body_->capacity = capacity;
 }
 

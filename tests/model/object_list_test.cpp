@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/private_heap.h"
 #include "model/objman.h"
 #include "support/model_heap.h"
 
@@ -158,6 +159,30 @@ TEST(ObjectList, TheLastReferenceFreesTheBodyOnce) {
   EXPECT_EQ(ObjectsDestroyed(kObjectListKind), destroyed + 4);
   EXPECT_EQ(ObjectRefCount(vertex), references);
   EXPECT_EQ(heap.LiveBlocks(), blocks);
+}
+
+// Growing a body by any number of slots leaves the new ones null, even
+// where the heap hands back a block that held other data: a later SetAt
+// beyond the count reads them as null elements.
+TEST(ObjectList, GrownSlotsAreNullWhateverTheBlockHeld) {
+  TScopedModelHeap heap;
+  TObjectManager objects;
+  THandle vertex(objects.CreateObject(kVertexKind));
+  for (int extra = 1; extra <= 6; ++extra) {
+    TObjectList list;
+    for (int i = 0; i < 3; ++i) list.Append(vertex);
+    const int wanted = 3 + extra;
+    const std::size_t bytes = sizeof(TObjectListBody) + static_cast<std::size_t>(wanted) * sizeof(TListSlot);
+    void* dirty = PrivateHeapAlloc(bytes, kHeapGenerateExceptions);
+    std::fill_n(static_cast<unsigned char*>(dirty), bytes, static_cast<unsigned char>(0xA5));
+    PrivateHeapFree(dirty);
+    list.Reserve(wanted);
+    ASSERT_EQ(list.Capacity(), wanted) << extra;
+    ASSERT_EQ(list.SetAt(wanted - 1, vertex), 1) << extra;
+    EXPECT_EQ(list.Count(), wanted) << extra;
+    for (int i = 3; i < wanted - 1; ++i) EXPECT_EQ(list.At(i), nullptr) << extra << ", slot " << i;
+    EXPECT_EQ(list.At(wanted - 1), vertex.Object()) << extra;
+  }
 }
 
 TEST(ObjectList, LookupFindsTheLastOccurrence) {
