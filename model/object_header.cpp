@@ -169,6 +169,12 @@ void ObjectDestroyByKind(TObjectHeader* object) {
   PrivateHeapFree(object);
 }
 
+void ObjectDestroyReleased(TObjectHeader* object) {
+  object->dying = kDying;
+  gDestroyed[KindSlot(object->kind)].fetch_add(1, std::memory_order_relaxed);
+  PrivateHeapFree(object);
+}
+
 void* AllocateModelBlock(std::size_t bytes) { return PrivateHeapAlloc(bytes, kHeapGenerateExceptions); }
 
 void FreeModelBlock(void* block) { PrivateHeapFree(block); }

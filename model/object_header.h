@@ -152,6 +152,11 @@ void ObjectReleaseByKind(TObjectHeader* object);
 // otherwise marks the object dying, runs the kind's destroy routine (release,
 // then destroy the bodies of its own lists) and frees the block.
 void ObjectDestroyByKind(TObjectHeader* object);
+// The end of ObjectDestroyByKind for an object whose release has nothing
+// left to do (unlocked, not dying, without name, its data already empty):
+// marks it dying, counts it destroyed and frees the block. For the owner
+// that knows this (an emptied list body losing its last reference).
+void ObjectDestroyReleased(TObjectHeader* object);
 
 // The frame every kind's release routine runs in: returns false (do nothing)
 // when the object is locked; otherwise raises the lock. The matching

@@ -34,12 +34,36 @@ TObjectListBody* NewBody(std::uint32_t slots) {
   // No zeroing by the heap: the header is initialised and the slots are
   // filled below.
   void* block = PrivateHeapAlloc(BodyBytes(slots), kHeapGenerateExceptions);
-  auto* body = new (block) TObjectListBody();
+  // Default-initialised, not value-initialised: the member initialisers set
+  // every field, so zeroing the block first would only be overwritten.
+  auto* body = new (block) TObjectListBody;
   ObjectHeaderInit(body, kObjectListKind);
   // The heap's block has the size asked for: exactly these slots.
   body->capacity = slots;
-  std::fill(body->Slots(), body->Slots() + body->capacity, TListSlot{0});
-  ObjectAddRef(body);
+  TListSlot* slot = body->Slots();
+  if (slots == kGrowthStep) {
+    // A new empty list (nearly every body made): three stores, no loop.
+    slot[0] = 0;
+    slot[1] = 0;
+    slot[2] = 0;
+  } else {
+    std::fill(slot, slot + slots, TListSlot{0});
+  }
+  body->refCount = 1;  // the one reference of the list that makes it
+  return body;
+}
+
+// The body of a new list of n null elements and capacity c (see the
+// constructor).
+TObjectListBody* NewListBody(int n, int c) {
+  if (n <= 0) {
+    if (c <= 0) return NewBody(kGrowthStep);
+    n = 0;
+  }
+  const auto count = static_cast<std::uint32_t>(n);
+  const std::uint32_t capacity = (c == -1 || c <= n) ? (n == 0 ? kGrowthStep : count) : static_cast<std::uint32_t>(c);
+  TObjectListBody* body = NewBody(capacity);
+  body->count = std::min(count, body->capacity);
   return body;
 }
 
@@ -51,6 +75,15 @@ TListSlot AsSlot(const TObjectHeader* object) { return reinterpret_cast<TListSlo
 void LetGoOfBody(TObjectListBody* body) {
   if (body == nullptr) return;
   if (body->refCount == 1 && body->count != 0) ObjectReleaseByKind(body);
+  // The common end of a list: the last reference to an empty body that no
+  // release or destroy is running on. Its destroy would release nothing, so
+  // the block goes at once (counted as destroyed, as the long way does).
+  if (body->refCount == 1 && body->count == 0 && body->split == 0 && body->lock == 0 && body->dying == 0 &&
+      body->name == nullptr) {
+    body->refCount = 0;
+    ObjectDestroyReleased(body);
+    return;
+  }
   ObjectDropRef(body);
 }
 
@@ -75,6 +108,29 @@ inline void ShiftDownOne(TListSlot* to, std::uint32_t n) {
       return;
     default:
       std::copy(to + 1, to + 1 + n, to);
+      return;
+  }
+}
+
+// Sets the n new slots of a grown body to 0. A list grows by a few slots
+// (three for the short incidence lists): stores, not a call to memset, which
+// the compiler makes of a loop.
+inline void ZeroNewSlots(TListSlot* slots, std::uint32_t n) {
+  switch (n) {
+    case 1:
+      slots[0] = 0;
+      return;
+    case 2:
+      slots[0] = 0;
+      slots[1] = 0;
+      return;
+    case 3:
+      slots[0] = 0;
+      slots[1] = 0;
+      slots[2] = 0;
+      return;
+    default:
+      std::fill(slots, slots + n, TListSlot{0});
       return;
   }
 }
@@ -234,18 +290,11 @@ void ObjectListReleaseAll(TObjectListBody* body) {
   }
 }
 
-TObjectList::TObjectList(int n, int c) { InitBody(*this, n, c); }
+// A new list has no body to let go of: the body is made straight into it.
+TObjectList::TObjectList(int n, int c) : body_(NewListBody(n, c)) {}
 
 void TObjectList::InitBody(TObjectList& list, int n, int c) {
-  if (n < 0) n = 0;
-  std::uint32_t count = static_cast<std::uint32_t>(n);
-  std::uint32_t capacity;
-  if (c == -1 || c <= n)
-    capacity = n == 0 ? kGrowthStep : count;
-  else
-    capacity = static_cast<std::uint32_t>(c);
-  TObjectListBody* body = NewBody(capacity);
-  body->count = std::min(count, body->capacity);
+  TObjectListBody* body = NewListBody(n, c);
   LetGoOfBody(list.body_);
   list.body_ = body;
 }
@@ -307,8 +356,7 @@ void TObjectList::Reserve(int n) {
   }
   body_ = static_cast<TObjectListBody*>(moved);
   const std::uint32_t capacity = wanted;  // the block has the size asked for
-  if (capacity > body_->capacity)
-    std::fill(body_->Slots() + body_->capacity, body_->Slots() + capacity, TListSlot{0});
+  if (capacity > body_->capacity) ZeroNewSlots(body_->Slots() + body_->capacity, capacity - body_->capacity);
   body_->capacity = capacity;
 }
 

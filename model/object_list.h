@@ -74,6 +74,9 @@ class TObjectList {
   // A list that shares an existing body (an element of a list of lists): it
   // adds a reference to the body. Such a view must not be grown.
   static TObjectList OfBody(TObjectHeader* body);
+  // A counted list without a body yet, for an owner that fills it only at
+  // times (Count 0; the first Append or Reserve makes the body).
+  static TObjectList WithoutBody() noexcept { return TObjectList(TNoBody{}); }
 
   TObjectList(TObjectList&& other) noexcept : body_(other.body_) { other.body_ = nullptr; }
   TObjectList& operator=(TObjectList&& other) noexcept;

@@ -165,7 +165,8 @@ int TThickCell::Build(TObjectHeader* thickCell, TObjectHeader* cell, const TComp
   NamePart(thickCell, plus, 2);
   NamePart(thickCell, minus, 3);
   t->thickEdges.Clear();
-  t->thickEdges.Reserve(n);
+  // One body of the word's length (a thick cell has none before).
+  ReserveForCopy(t->thickEdges, n);
   for (int i = 0; i < n; ++i) {
     THandle edge = TCell::EdgeAt(cell, i);
     if (index != nullptr) {
@@ -238,13 +239,22 @@ int CheckEdgeNeighbours(const TObjectHeader* e1, int d1, const TObjectHeader* e2
   int v2 = wingsOf2 == nullptr ? 0 : wingsOf2->cellList.Count();
   for (int a = 0; a < v1; ++a) {
     const TObjectHeader* y = wingsOf1->cellList.At(a);
-    int ja = WingPassage(e1, a, wings);
-    if (ja < 0) continue;
-    int dirA = TCell::DirectionAt(y, ja);
-    int next = TCell::NeighbourIndex(y, ja, 0);
-    int previous = TCell::NeighbourIndex(y, ja, 1);
+    // The passage of wing a is read only for a cell that is a wing of e2
+    // too (most are not); the reads change nothing.
+    bool read = false;
+    int dirA = 0;
+    int next = -1;
+    int previous = -1;
     for (int b = 0; b < v2; ++b) {
       if (wingsOf2->cellList.At(b) != y) continue;
+      if (!read) {
+        read = true;
+        const int ja = WingPassage(e1, a, wings);
+        if (ja < 0) break;
+        dirA = TCell::DirectionAt(y, ja);
+        next = TCell::NeighbourIndex(y, ja, 0);
+        previous = TCell::NeighbourIndex(y, ja, 1);
+      }
       int jb = WingPassage(e2, b, wings);
       if (jb < 0) continue;
       int dirB = TCell::DirectionAt(y, jb);
@@ -277,11 +287,14 @@ int TThickCell::WalkBoundary(const TObjectHeader* thickCell, int i, int /*h*/, i
   if (t == nullptr) return -1;
   int n = TCell::BoundaryLength(t->cell);
   if (n == 0 || i < 0 || i >= n) return -1;
+  // The cell's word is read in place (a cell of a boundary word, as n > 0
+  // says): nothing changes it during the walk.
+  const TCell* word = TCell::Of(t->cell);
   int previous = i == 0 ? n - 1 : i - 1;
-  THandle incoming = TCell::EdgeAt(t->cell, previous);
-  int incomingDirection = TCell::DirectionAt(t->cell, previous);
-  THandle edge = TCell::EdgeAt(t->cell, i);
-  int direction = TCell::DirectionAt(t->cell, i);
+  const TObjectHeader* incoming = word->boundaryEdges.At(previous);
+  int incomingDirection = static_cast<int>(word->directions.ValueAt(previous));
+  const TObjectHeader* edge = word->boundaryEdges.At(i);
+  int direction = static_cast<int>(word->directions.ValueAt(i));
   THandle incomingThick = ThickEdgeAtPassage(thickCell, previous);
 
   // How the "+" neighbour N leaves the vertex, read along this cell.
@@ -297,7 +310,7 @@ int TThickCell::WalkBoundary(const TObjectHeader* thickCell, int i, int /*h*/, i
   int onwardDirection = TCell::DirectionAt(neighbour, turn);
   if (!sameWay) onwardDirection = Opposite(onwardDirection);
 
-  if (onward.Object() == edge.Object() &&
+  if (onward.Object() == edge &&
       (!TEdge::IsLoop(edge) || onwardDirection == direction)) {
     ReportCommonEdges(t->cell, neighbour, incoming, edge);
     return -1;
@@ -358,7 +371,8 @@ int TThickCell::BuildAll(TObjectHeader* thickCell, TComplex& thickening,
       }
     }
   }
-  t->thickEdges.Clear();
+  // The construction list goes with its body: nothing reads it after this.
+  t->thickEdges.Discard();
   // The copies, their sides and the corners joined here are all made in the
   // thickening complex, so joining the corners is all that adding the copies
   // to it (TComplex::AddCellWithBoundary) would do; its membership searches

@@ -39,7 +39,9 @@ struct TThickCell : TObjectHeader {
   THandle minusCopy;       // part 3
   THandle cell;            // part 1
   THandle plusCopy;        // part 2
-  TObjectList thickEdges;  // counted; the thick edge of each passage, during construction only
+  // counted; the thick edge of each passage, during construction only (no
+  // body outside it: most thick cells are copies that never build)
+  TObjectList thickEdges = TObjectList::WithoutBody();
 
   // The thick-cell data of a kind-9 object; null otherwise.
   static TThickCell* Of(const TObjectHeader* object);

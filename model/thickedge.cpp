@@ -28,6 +28,8 @@ constexpr const char* kThickedgeSource = "thickedge";
 // the system's own ("thickedge 460"), whatever line this check sits on.
 constexpr unsigned kLineEdgeWithoutManager = 460;
 constexpr int kMessageEdgeValency = 442;
+// Buckets of wings up to this size are sorted in place by insertion.
+constexpr std::ptrdiff_t kWingBucketInsertionSort = 48;
 
 // Names and numbers side k of a thick edge: the thick edge's display name
 // followed by k + 1 (unless names are suppressed), number 10 x n + k + 1.
@@ -337,9 +339,10 @@ TWingPassages IndexWingPassages(const TComplex& spine) {
       int valency = TEdge::Valency(edge);
       if (!wings.Add(edge, valency)) continue;
       edges.push_back(edge);
+      const TEdge* wingsOf = TEdge::Of(edge);  // not null when valency > 0
       for (int k = 0; k < valency; ++k) {
         poll.Step();
-        const std::ptrdiff_t index = cellIndex(TEdge::CellAt(edge, k).Object());
+        const std::ptrdiff_t index = cellIndex(wingsOf->cellList.At(k));
         if (index >= 0) ++start[static_cast<std::size_t>(index) + 1];
       }
     }
@@ -352,9 +355,10 @@ TWingPassages IndexWingPassages(const TComplex& spine) {
     std::vector<std::size_t> fill(start.begin(), start.end() - 1);
     for (const TObjectHeader* edge : edges) {
       int valency = TEdge::Valency(edge);
+      const TEdge* wingsOf = TEdge::Of(edge);  // not null when valency > 0
       for (int k = 0; k < valency; ++k) {
         poll.Step();
-        const std::ptrdiff_t index = cellIndex(TEdge::CellAt(edge, k).Object());
+        const std::ptrdiff_t index = cellIndex(wingsOf->cellList.At(k));
         if (index >= 0) bucketed[fill[static_cast<std::size_t>(index)]++] = TWing{edge, k};
       }
     }
@@ -367,7 +371,19 @@ TWingPassages IndexWingPassages(const TComplex& spine) {
     poll.Step();
     auto first = bucketed.begin() + static_cast<std::ptrdiff_t>(start[c]);
     auto last = bucketed.begin() + static_cast<std::ptrdiff_t>(start[c + 1]);
-    std::stable_sort(first, last, byEdge);
+    // A cell's bucket holds a few wings per passage: an insertion sort
+    // (stable, as the order of wings of one edge must stay that of k) needs
+    // no buffer where std::stable_sort allocates one for every cell.
+    if (last - first <= kWingBucketInsertionSort) {
+      for (auto next = first + (first != last ? 1 : 0); next < last; ++next) {
+        const TWing wing = *next;
+        auto to = next;
+        for (; to != first && byEdge(wing, *(to - 1)); --to) *to = *(to - 1);
+        *to = wing;
+      }
+    } else {
+      std::stable_sort(first, last, byEdge);
+    }
     const TObjectHeader* cell = cells[c];
     int length = TCell::BoundaryLength(cell);
     for (int j = 0; j < length; ++j) {

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/private_heap.h"
 #include "model/objman.h"
 #include "support/model_heap.h"
 
@@ -44,6 +45,144 @@ TEST(ObjectList, SmallListsStayTightAndLongOnesGrowGeometrically) {
   EXPECT_EQ(sized.Count(), 2);
   EXPECT_EQ(sized.Capacity(), 5);
   EXPECT_EQ(sized.At(1), nullptr);
+}
+
+// Every shape of the constructor's arguments gives a fresh body of its own:
+// kind 2, one reference, flat and counted, the count and capacity asked for
+// and every slot null; InitBody gives an existing list such a body and lets
+// go of the old one with its elements.
+TEST(ObjectList, NewBodiesForEveryInitialCountAndCapacity) {
+  TScopedModelHeap heap;
+  struct TCase {
+    int n, c, count, capacity;
+  };
+  const TCase cases[] = {{0, -1, 0, 3}, {0, 0, 0, 3},  {0, 2, 0, 2},  {0, 7, 0, 7}, {-4, -1, 0, 3},
+                         {-4, 5, 0, 5}, {2, -1, 2, 2}, {2, 1, 2, 2},  {2, 2, 2, 2}, {2, 5, 2, 5},
+                         {3, -1, 3, 3}, {1, 3, 1, 3},  {4, 20, 4, 20}};
+  for (const TCase& k : cases) {
+    const std::string label = "n " + std::to_string(k.n) + ", c " + std::to_string(k.c);
+    TObjectList list(k.n, k.c);
+    ASSERT_TRUE(list.HasBody()) << label;
+    const TObjectListBody* body = list.Body();
+    EXPECT_EQ(body->kind, kObjectListKind) << label;
+    EXPECT_EQ(body->refCount, 1) << label;
+    EXPECT_EQ(body->name, nullptr) << label;
+    EXPECT_EQ(body->number, -1) << label;
+    EXPECT_EQ(list.Tag(), 0) << label;
+    EXPECT_TRUE(list.IsCounted()) << label;
+    EXPECT_EQ(list.Count(), k.count) << label;
+    EXPECT_EQ(list.Capacity(), k.capacity) << label;
+    EXPECT_EQ(body->front, 0u) << label;
+    EXPECT_EQ(body->split, 0u) << label;
+    for (int i = 0; i < k.capacity; ++i) EXPECT_EQ(body->Slots()[i], 0) << label << ", slot " << i;
+  }
+
+  TObjectManager objects;
+  THandle vertex(objects.CreateObject(kVertexKind));
+  for (const TCase& k : cases) {
+    const std::string label = "n " + std::to_string(k.n) + ", c " + std::to_string(k.c);
+    TObjectList list;
+    list.Append(vertex);
+    const int before = ObjectRefCount(vertex);
+    TObjectList::InitBody(list, k.n, k.c);
+    EXPECT_EQ(ObjectRefCount(vertex), before - 1) << label;
+    EXPECT_EQ(list.Body()->refCount, 1) << label;
+    EXPECT_EQ(list.Count(), k.count) << label;
+    EXPECT_EQ(list.Capacity(), k.capacity) << label;
+    for (int i = 0; i < k.count; ++i) EXPECT_EQ(list.At(i), nullptr) << label;
+  }
+}
+
+// A list made without a body reads as empty and takes the body of a new
+// list at its first append, or the size asked for at its first Reserve.
+TEST(ObjectList, AListWithoutBodyTakesOneWhenFirstFilled) {
+  TScopedModelHeap heap;
+  TObjectManager objects;
+  THandle vertex(objects.CreateObject(kVertexKind));
+  TObjectList appended = TObjectList::WithoutBody();
+  EXPECT_FALSE(appended.HasBody());
+  EXPECT_EQ(appended.Count(), 0);
+  EXPECT_EQ(appended.At(0), nullptr);
+  EXPECT_EQ(appended.IndexOf(vertex), -1);
+  appended.Clear();
+  appended.Discard();
+  EXPECT_FALSE(appended.HasBody());
+  const int before = ObjectRefCount(vertex);
+  EXPECT_EQ(appended.Append(vertex), 1);
+  EXPECT_TRUE(appended.IsCounted());
+  EXPECT_EQ(appended.Capacity(), 3);
+  EXPECT_EQ(ObjectRefCount(vertex), before + 1);
+
+  TObjectList reserved = TObjectList::WithoutBody();
+  ReserveForCopy(reserved, 7);
+  EXPECT_EQ(reserved.Capacity(), 7);
+  EXPECT_EQ(reserved.Count(), 0);
+  // Discarding a counted list gives its body back with the references.
+  reserved.Append(vertex);
+  reserved.Discard();
+  EXPECT_FALSE(reserved.HasBody());
+  EXPECT_EQ(ObjectRefCount(vertex), before + 1);
+}
+
+// The last list to let go of a body frees it and counts it destroyed once,
+// whether it was empty or held elements; a body that a list of lists still
+// holds stays with its elements until that list goes.
+TEST(ObjectList, TheLastReferenceFreesTheBodyOnce) {
+  TScopedModelHeap heap;
+  TObjectManager objects;
+  THandle vertex(objects.CreateObject(kVertexKind));
+  const int references = ObjectRefCount(vertex);
+  const std::size_t blocks = heap.LiveBlocks();
+  const long destroyed = ObjectsDestroyed(kObjectListKind);
+  { TObjectList empty; }
+  EXPECT_EQ(ObjectsDestroyed(kObjectListKind), destroyed + 1);
+  {
+    TObjectList full;
+    full.Append(vertex);
+    full.Append(vertex);
+  }
+  EXPECT_EQ(ObjectsDestroyed(kObjectListKind), destroyed + 2);
+  EXPECT_EQ(ObjectRefCount(vertex), references);
+  EXPECT_EQ(heap.LiveBlocks(), blocks);
+  {
+    TObjectList outer;
+    outer.SetTag(1);
+    {
+      TObjectList inner;
+      inner.Append(vertex);
+      outer.Append(inner.Body());
+    }
+    EXPECT_EQ(ObjectsDestroyed(kObjectListKind), destroyed + 2);
+    EXPECT_EQ(ObjectRefCount(vertex), references + 1);
+    EXPECT_EQ(TObjectList::OfBody(outer.At(0)).At(0), vertex.Object());
+  }
+  EXPECT_EQ(ObjectsDestroyed(kObjectListKind), destroyed + 4);
+  EXPECT_EQ(ObjectRefCount(vertex), references);
+  EXPECT_EQ(heap.LiveBlocks(), blocks);
+}
+
+// Growing a body by any number of slots leaves the new ones null, even
+// where the heap hands back a block that held other data: a later SetAt
+// beyond the count reads them as null elements.
+TEST(ObjectList, GrownSlotsAreNullWhateverTheBlockHeld) {
+  TScopedModelHeap heap;
+  TObjectManager objects;
+  THandle vertex(objects.CreateObject(kVertexKind));
+  for (int extra = 1; extra <= 6; ++extra) {
+    TObjectList list;
+    for (int i = 0; i < 3; ++i) list.Append(vertex);
+    const int wanted = 3 + extra;
+    const std::size_t bytes = sizeof(TObjectListBody) + static_cast<std::size_t>(wanted) * sizeof(TListSlot);
+    void* dirty = PrivateHeapAlloc(bytes, kHeapGenerateExceptions);
+    std::fill_n(static_cast<unsigned char*>(dirty), bytes, static_cast<unsigned char>(0xA5));
+    PrivateHeapFree(dirty);
+    list.Reserve(wanted);
+    ASSERT_EQ(list.Capacity(), wanted) << extra;
+    ASSERT_EQ(list.SetAt(wanted - 1, vertex), 1) << extra;
+    EXPECT_EQ(list.Count(), wanted) << extra;
+    for (int i = 3; i < wanted - 1; ++i) EXPECT_EQ(list.At(i), nullptr) << extra << ", slot " << i;
+    EXPECT_EQ(list.At(wanted - 1), vertex.Object()) << extra;
+  }
 }
 
 TEST(ObjectList, LookupFindsTheLastOccurrence) {
