@@ -1,4 +1,4 @@
-// Taking the last entry of an object out of an incidence list, read in place.
+// Taking the last entries of an object out of an incidence list, read in place.
 //
 // Every change of a cell's word takes the cell out of its edge's cell list
 // and out of the cell lists of both ends, so this runs three times per
@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "model/object_header.h"
 #include "model/object_list.h"
 
 // 1 when the last occurrence of the object was removed, 0 when absent or null.
@@ -21,4 +22,46 @@ inline int RemoveLastEntry(TObjectList& list, const TObjectHeader* object) {
   for (std::uint32_t i = body->count; i > 0; --i)
     if (slots[i - 1] == value) return list.RemoveAt(static_cast<int>(i - 1));
   return 0;
+}
+
+// RemoveLastEntry n times over, in one search: the last n occurrences of
+// the object (all of them when there are fewer) leave, the other elements
+// close up in their order, and only then do the removed entries lose their
+// references. A whole word cut at once takes its cell out of a vertex's list
+// twice at each corner there; one search from the end serves both. The
+// incidence lists are short, so the elements are moved one by one rather
+// than by calls to memmove. The number removed.
+inline int RemoveLastEntries(TObjectList& list, const TObjectHeader* object, int n) {
+  TObjectListBody* body = list.Body();
+  if (object == nullptr || body == nullptr || n <= 0) return 0;
+  if (body->split != 0) {
+    int removed = 0;
+    while (removed < n && list.Remove(object) == 1) ++removed;
+    return removed;
+  }
+  const TListSlot value = reinterpret_cast<TListSlot>(object);
+  TListSlot* slots = body->Slots();
+  const std::uint32_t count = body->count;
+  // The lowest of the last n occurrences; every occurrence above it goes too.
+  std::uint32_t low = count;
+  int found = 0;
+  for (std::uint32_t i = count; i > 0;) {
+    if (slots[--i] == value) {
+      low = i;
+      if (++found == n) break;
+    }
+  }
+  if (found == 0) return 0;
+  // Each slot read is cleared, and what stays is written back lower down:
+  // the slots beyond the new count end 0, as a list keeps them.
+  std::uint32_t write = low;
+  for (std::uint32_t read = low; read < count; ++read) {
+    const TListSlot element = slots[read];
+    slots[read] = 0;
+    if (element != value) slots[write++] = element;
+  }
+  body->count = write;
+  if (body->mode == 0)
+    for (int k = 0; k < found; ++k) ObjectDropRef(const_cast<TObjectHeader*>(object));
+  return found;
 }
