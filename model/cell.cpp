@@ -30,9 +30,12 @@ constexpr unsigned kLineDetachedWithoutVertex = 498;
 int Opposite(int direction) { return direction == 2 ? 1 : 2; }
 int NormalDirection(int direction) { return direction == 2 ? 2 : 1; }
 
+void ReleaseCellPassageIndex(const TCell* cell) { cell->passageIndex.reset(); }
+
 // Any change of the word other than a cut leaves the passage index behind.
-void DropCellPassageIndex(const TCell* cell) {
-  cell->passageIndex.reset();
+// Inline, as every append passes here and nearly every word has no index.
+inline void DropCellPassageIndex(const TCell* cell) {
+  if (cell->passageIndex != nullptr) ReleaseCellPassageIndex(cell);
   cell->unindexedLookups = 0;
 }
 
