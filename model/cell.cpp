@@ -65,7 +65,9 @@ TObjectHeader* PassageStart(const TCell* cell, int i) {
 // An edge that has lost its last cell leaves the complex that holds it, with
 // the vertices it orphans; without a manager it is only released.
 void DropEdgeIfUnused(TObjectHeader* edge) {
-  if (TEdge::Of(edge) == nullptr || TEdge::Valency(edge) != 0) return;
+  // The valency read in place: every cut of a word asks it.
+  const TEdge* e = TEdge::Of(edge);
+  if (e == nullptr || e->cellList.Count() != 0) return;
   THandle keep(edge);
   TObjectManager* manager = ManagerOfObject(edge);
   RemoveEdgeFromManager(manager, edge);
@@ -132,7 +134,7 @@ void CutWordFromItsEnd(TCell* c, TObjectHeader* cell, bool dropUnusedEdges) {
       takeOutOf((along ? e->end2 : e->end1).Object());
       takeOutOf((along ? e->end1 : e->end2).Object());
     }
-    if (dropUnusedEdges && TEdge::Valency(edge) == 0) {
+    if (dropUnusedEdges && (TEdge::Of(edge) == nullptr || TEdge::Of(edge)->cellList.Count() == 0)) {
       takeOutWaiting();
       DropEdgeIfUnused(edge);
     }
