@@ -18,6 +18,7 @@
 #include "foundation/status_reporter.h"
 #include "model/cell_passage_index.h"
 #include "model/edge.h"
+#include "model/last_entry_removal.h"
 #include "model/objman.h"
 #include "model/vertex.h"
 
@@ -29,9 +30,12 @@ constexpr unsigned kLineDetachedWithoutVertex = 498;
 int Opposite(int direction) { return direction == 2 ? 1 : 2; }
 int NormalDirection(int direction) { return direction == 2 ? 2 : 1; }
 
+void ReleaseCellPassageIndex(const TCell* cell) { cell->passageIndex.reset(); }
+
 // Any change of the word other than a cut leaves the passage index behind.
-void DropCellPassageIndex(const TCell* cell) {
-  cell->passageIndex.reset();
+// Inline, as every append passes here and nearly every word has no index.
+inline void DropCellPassageIndex(const TCell* cell) {
+  if (cell->passageIndex != nullptr) ReleaseCellPassageIndex(cell);
   cell->unindexedLookups = 0;
 }
 
@@ -61,11 +65,30 @@ TObjectHeader* PassageStart(const TCell* cell, int i) {
 // An edge that has lost its last cell leaves the complex that holds it, with
 // the vertices it orphans; without a manager it is only released.
 void DropEdgeIfUnused(TObjectHeader* edge) {
-  if (TEdge::Of(edge) == nullptr || TEdge::Valency(edge) != 0) return;
+  // The valency read in place: every cut of a word asks it.
+  const TEdge* e = TEdge::Of(edge);
+  if (e == nullptr || e->cellList.Count() != 0) return;
   THandle keep(edge);
   TObjectManager* manager = ManagerOfObject(edge);
   RemoveEdgeFromManager(manager, edge);
   if (manager != nullptr) manager->Unregister(edge);
+}
+
+// TObjectList::RemoveAt at the last slot, inline: nothing moves, the slot
+// is cleared and its reference dropped. A word cut from its end does this
+// twice per passage.
+void RemoveLastSlotOfWord(TObjectList& list) {
+  TObjectListBody* body = list.Body();
+  if (body == nullptr || body->count == 0) return;
+  if (body->split != 0) {
+    list.RemoveAt(static_cast<int>(body->count) - 1);
+    return;
+  }
+  TListSlot& slot = body->Slots()[body->count - 1];
+  TObjectHeader* removed = reinterpret_cast<TObjectHeader*>(slot);
+  slot = 0;
+  --body->count;
+  if (body->mode == 0) ObjectDropRef(removed);
 }
 
 // Empties a type-1 cell's word from its last passage. A cut there moves
@@ -73,18 +96,50 @@ void DropEdgeIfUnused(TObjectHeader* edge) {
 // leaves, and a long word goes in linear time. With dropUnusedEdges an edge
 // left without cells leaves the complex as it goes (a teardown releases the
 // edges itself next).
+//
+// Each cut takes the cell out of its edge's list and, when that succeeds,
+// out of the lists of both ends, the last entry each time. The passages
+// are taken end vertex first, so the two entries of a corner (where one
+// passage starts and the one cut next ends) leave the vertex's list
+// together, in one search (RemoveLastEntries). The entries waiting so are
+// taken out before any edge leaves the complex, which may release its ends;
+// until then nothing reads a vertex's cell list.
 void CutWordFromItsEnd(TCell* c, TObjectHeader* cell, bool dropUnusedEdges) {
   THandle keepCell(cell);
   // The index would only follow cuts of a word that is going altogether.
   DropCellPassageIndex(c);
+  TObjectHeader* waiting = nullptr;  // the vertex whose entries wait
+  int waitingEntries = 0;
+  auto takeOutWaiting = [&]() {
+    if (waiting != nullptr) RemoveLastEntries(TVertex::Of(waiting)->cellList, cell, waitingEntries);
+    waiting = nullptr;
+    waitingEntries = 0;
+  };
+  auto takeOutOf = [&](TObjectHeader* vertex) {
+    if (TVertex::Of(vertex) == nullptr) return;
+    if (vertex != waiting) {
+      takeOutWaiting();
+      waiting = vertex;
+    }
+    ++waitingEntries;
+  };
   for (int last = c->boundaryEdges.Count() - 1; last >= 0; --last) {
     THandle edge(EdgeOf(c, last));
-    c->boundaryEdges.RemoveAt(last);
-    c->directions.RemoveAt(last);
+    const bool along = DirectionOf(c, last) != 2;
+    RemoveLastSlotOfWord(c->boundaryEdges);
+    RemoveLastSlotOfWord(c->directions);
     if (last == 0) c->type = 0;
-    TEdge::RemoveCell(edge, cell);
-    if (dropUnusedEdges) DropEdgeIfUnused(edge);
+    if (TEdge* e = TEdge::Of(edge); e != nullptr && RemoveLastEntries(e->cellList, cell, 1) != 0 &&
+                                    SuspendVertexBookkeeping == 0) {
+      takeOutOf((along ? e->end2 : e->end1).Object());
+      takeOutOf((along ? e->end1 : e->end2).Object());
+    }
+    if (dropUnusedEdges && (TEdge::Of(edge) == nullptr || TEdge::Of(edge)->cellList.Count() == 0)) {
+      takeOutWaiting();
+      DropEdgeIfUnused(edge);
+    }
   }
+  takeOutWaiting();
 }
 
 // The stretch of passages from i to j (see CountSpecialVertices), visited in

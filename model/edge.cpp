@@ -192,8 +192,10 @@ void TEdge::CopyFrom(TObjectHeader* target, const TObjectHeader* source,
 void TEdgeRelease(TObjectHeader* edge) {
   TEdge* e = TEdge::Of(edge);
   if (e == nullptr || !BeginObjectRelease(edge)) return;
-  TEdge::DetachEnd(edge, 1);
-  TEdge::DetachEnd(edge, 2);
+  // The ends are mostly detached already (RemoveEdgeFromManager detaches
+  // them first): only an end still held is detached here.
+  if (e->end1.IsValid()) TEdge::DetachEnd(edge, 1);
+  if (e->end2.IsValid()) TEdge::DetachEnd(edge, 2);
   // Every cell along the edge is cut at it; each cut takes one entry out of
   // the cell list (an entry whose cell does not pass the edge is dropped).
   while (e->cellList.Count() > 0) {

@@ -1,24 +1,89 @@
-// Taking the last entry of an object out of an incidence list, read in place.
+// Taking the last entries of an object out of an incidence list, read in place.
 //
 // Every change of a cell's word takes the cell out of its edge's cell list
 // and out of the cell lists of both ends, so this runs three times per
 // passage removed. It is TObjectList::Remove (the last occurrence; nothing
 // for null or an absent object) with the search inline on the common
-// one-stretch layout.
+// one-stretch layout. A short list (the incidence lists nearly always are)
+// also closes up inline, moving the few later elements one by one; a long
+// one is left to TObjectList::RemoveAt, which takes a long list apart from
+// its front without moving the rest.
 #pragma once
 
 #include <cstdint>
 
+#include "model/object_header.h"
 #include "model/object_list.h"
+
+// Lists of at most this many elements close up inline. RemoveAt moves a
+// list of this length the same way (its front removal starts above it).
+inline constexpr std::uint32_t kInlineRemovalCount = 16;
 
 // 1 when the last occurrence of the object was removed, 0 when absent or null.
 inline int RemoveLastEntry(TObjectList& list, const TObjectHeader* object) {
-  const TObjectListBody* body = list.Body();
+  TObjectListBody* body = list.Body();
   if (object == nullptr || body == nullptr) return 0;
   if (body->split != 0) return list.Remove(object);
   const TListSlot value = reinterpret_cast<TListSlot>(object);
-  const TListSlot* slots = body->Slots();
-  for (std::uint32_t i = body->count; i > 0; --i)
-    if (slots[i - 1] == value) return list.RemoveAt(static_cast<int>(i - 1));
+  TListSlot* slots = body->Slots();
+  const std::uint32_t count = body->count;
+  for (std::uint32_t i = count; i > 0; --i) {
+    if (slots[i - 1] != value) continue;
+    if (count > kInlineRemovalCount) return list.RemoveAt(static_cast<int>(i - 1));
+    // Each later element moves down one and its old slot is cleared, so the
+    // slot past the new count ends 0 (a plain copy loop would become a call
+    // to memmove, dearer than these few stores).
+    for (std::uint32_t j = i; j < count; ++j) {
+      const TListSlot element = slots[j];
+      slots[j] = 0;
+      slots[j - 1] = element;
+    }
+    if (i == count) slots[i - 1] = 0;
+    body->count = count - 1;
+    if (body->mode == 0) ObjectDropRef(const_cast<TObjectHeader*>(object));
+    return 1;
+  }
   return 0;
+}
+
+// RemoveLastEntry n times over, in one search: the last n occurrences of
+// the object (all of them when there are fewer) leave, the other elements
+// close up in their order, and only then do the removed entries lose their
+// references. A whole word cut at once takes its cell out of a vertex's list
+// twice at each corner there; one search from the end serves both. A long
+// list takes the entries out one by one, as RemoveLastEntry does. The
+// number removed.
+inline int RemoveLastEntries(TObjectList& list, const TObjectHeader* object, int n) {
+  TObjectListBody* body = list.Body();
+  if (object == nullptr || body == nullptr || n <= 0) return 0;
+  if (body->split != 0 || body->count > kInlineRemovalCount) {
+    int removed = 0;
+    while (removed < n && RemoveLastEntry(list, object) == 1) ++removed;
+    return removed;
+  }
+  const TListSlot value = reinterpret_cast<TListSlot>(object);
+  TListSlot* slots = body->Slots();
+  const std::uint32_t count = body->count;
+  // The lowest of the last n occurrences; every occurrence above it goes too.
+  std::uint32_t low = count;
+  int found = 0;
+  for (std::uint32_t i = count; i > 0;) {
+    if (slots[--i] == value) {
+      low = i;
+      if (++found == n) break;
+    }
+  }
+  if (found == 0) return 0;
+  // Each slot read is cleared, and what stays is written back lower down:
+  // the slots beyond the new count end 0, as a list keeps them.
+  std::uint32_t write = low;
+  for (std::uint32_t read = low; read < count; ++read) {
+    const TListSlot element = slots[read];
+    slots[read] = 0;
+    if (element != value) slots[write++] = element;
+  }
+  body->count = write;
+  if (body->mode == 0)
+    for (int k = 0; k < found; ++k) ObjectDropRef(const_cast<TObjectHeader*>(object));
+  return found;
 }

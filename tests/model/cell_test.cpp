@@ -572,6 +572,10 @@ TEST(Cell, CuttingTheWholeWordAtOnceEqualsCuttingItsLastPassageAgainAndAgain) {
       {"a cell whose edges all go", {{1, 2, 3}, {4}}, 0},
       {"a cell sharing edges with cells before and after it", {{1, 2}, {2, -1, 3, 3, -2}, {3, 1}}, 1},
       {"a long word of two edges, one also elsewhere", {longWord, {2, 2, 2}}, 0},
+      // One vertex holds the cell's entries among those of the cells
+      // before and after it, and a run of loops gives it many at once.
+      {"the middle cell at one vertex", {{1, 2}, {1, -2, 3}, {3, 1, 1}, {2, 3}}, 1},
+      {"a run of loops", {{2, 1}, {1, 1, 1, 1, 1, 1, -2, 1, 1, 1, 1, 1}, {2, 2}}, 1},
   };
   for (const auto& c : cases) {
     TScopedModelHeap heap;

@@ -67,3 +67,52 @@ TEST(LastEntryRemoval, RemovesWhatRemoveRemoves) {
   }
   for (TObjectHeader* e : elements) EXPECT_EQ(ObjectRefCount(e), 1);
 }
+
+// Taking the last n entries at once leaves the list, and the references,
+// as n removals of the last entry one after another leave them: fewer
+// occurrences than n, none, null, short and long lists, two stretches.
+TEST(LastEntryRemoval, RemovingSeveralAtOnceEqualsRemovingTheLastAgainAndAgain) {
+  TScopedModelHeap heap;
+  TObjectManager objects;
+  std::vector<TObjectHeader*> elements;
+  for (int k = 0; k < 4; ++k) elements.push_back(objects.CreateObject(kCellKind));
+  std::uint32_t seed = 4211;
+  auto next = [&seed](std::uint32_t bound) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 8) % bound;
+  };
+  for (int length : {0, 1, 2, 5, 17, 60}) {
+    for (bool cut : {false, true}) {
+      for (int n : {0, 1, 2, 3, 100}) {
+        SCOPED_TRACE(testing::Message() << length << (cut ? " cut" : "") << " n " << n);
+        TObjectList atOnce;
+        TObjectList oneByOne;
+        for (int k = 0; k < length; ++k) {
+          TObjectHeader* e = elements[next(4)];
+          atOnce.Append(e);
+          oneByOne.Append(e);
+        }
+        if (cut && length > 2) {
+          atOnce.RemoveAndContinue(length / 3);
+          oneByOne.RemoveAndContinue(length / 3);
+        }
+        EXPECT_EQ(RemoveLastEntries(atOnce, nullptr, n), 0);
+        TObjectHeader* e = elements[next(4)];
+        int removed = 0;
+        for (int k = 0; k < n; ++k) removed += RemoveLastEntry(oneByOne, e);
+        EXPECT_EQ(RemoveLastEntries(atOnce, e, n), removed);
+        ASSERT_EQ(EntriesOfList(atOnce), EntriesOfList(oneByOne));
+        // The list stays usable: it grows and loses entries as before.
+        atOnce.Append(e);
+        oneByOne.Append(e);
+        EXPECT_EQ(RemoveLastEntries(atOnce, e, 1), RemoveLastEntry(oneByOne, e));
+        EXPECT_EQ(EntriesOfList(atOnce), EntriesOfList(oneByOne));
+        for (TObjectHeader* x : elements) {
+          int entries = 0;
+          for (TObjectHeader* y : EntriesOfList(atOnce)) entries += y == x ? 1 : 0;
+          EXPECT_EQ(ObjectRefCount(x), 1 + 2 * entries);
+        }
+      }
+    }
+  }
+}
