@@ -120,6 +120,8 @@ TEST(ReductionTest, UnitedCellsContinueAlongTheOtherCellsWord) {
     EXPECT_FALSE(complex.Objects().Contains(b));
     EXPECT_FALSE(complex.Objects().Contains(edge));
     for (int k : {4, 5}) {
+      // The loop case has no edge 5.
+      if (static_cast<std::size_t>(k) > built.edges.size()) continue;
       const THandle& e = built.edges[static_cast<std::size_t>(k - 1)];
       if (!complex.Objects().Contains(e)) continue;
       for (int w = 0; w < TEdge::Valency(e); ++w) EXPECT_EQ(TEdge::CellAt(e, w).Object(), a.Object()) << k;
