@@ -34,10 +34,7 @@ int ListValue(const TObjectList& list, int i) { return static_cast<int>(list.Val
 
 }  // namespace
 
-TMoleculeVertex::TMoleculeVertex() {
-  firstPairs.SetWeak(2);
-  secondPairs.SetWeak(2);
-}
+TMoleculeVertex::TMoleculeVertex() = default;
 
 TMoleculeVertex* TMoleculeVertex::Of(const TObjectHeader* object) {
   if (object == nullptr || object->kind != kMoleculeVertexKind) return nullptr;
@@ -215,9 +212,9 @@ void TMoleculeVertex::AddPair(TObjectHeader* vertex, int a, int b) {
     v->pair[1] = b;
     return;
   }
-  v->firstPairs.AppendValue(a);
+  PlainPairList(v->firstPairs).AppendValue(a);
   try {
-    v->secondPairs.AppendValue(b);
+    PlainPairList(v->secondPairs).AppendValue(b);
   } catch (...) {
     // Keep the lists of equal length.
     v->firstPairs.RemoveAt(v->firstPairs.Count() - 1);

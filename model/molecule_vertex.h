@@ -82,8 +82,19 @@ struct TMoleculeVertex : TVertex {
   std::int32_t baseEuler = 0;
   std::int32_t baseOrientable = 1;
   std::int32_t baseCircles = 0;
-  TObjectList firstPairs;   // plain values: the a_i
-  TObjectList secondPairs;  // plain values: the b_i
+  // Plain values: the a_i and the b_i. No body until the first pair (most
+  // atoms have none): append through PlainPairList.
+  TObjectList firstPairs = TObjectList::WithoutBody();
+  TObjectList secondPairs = TObjectList::WithoutBody();
+
+  // The pair list, given its plain body first when it has none.
+  static TObjectList& PlainPairList(TObjectList& list) {
+    if (!list.HasBody()) {
+      TObjectList::InitBody(list, 0, -1);
+      list.SetWeak(2);
+    }
+    return list;
+  }
 
   // The molecule data of an object of kind 14; null otherwise.
   static TMoleculeVertex* Of(const TObjectHeader* object);

@@ -22,6 +22,7 @@
 #include "model/thickcell.h"
 #include "model/thickedge.h"
 #include "model/vertex.h"
+#include "model/vertex_link_orientation.h"
 
 namespace {
 
@@ -350,6 +351,10 @@ int TSpine::Orientability(int mode) const {
 }
 
 int TSpine::ComputeOrientability() const {
+  // The details description is built (as objects) only where the plain
+  // reading of the vertex links cannot answer on its own.
+  const int fromLinks = OrientabilityFromVertexLinks(*this);
+  if (fromLinks >= 0) return fromLinks;
   TDetailsDescription details;
   details.FromSpine(*this);
   return details.Orient();

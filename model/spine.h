@@ -251,7 +251,9 @@ class TSpine : public TComplex {
   int lastBoundaryNumber_ = 0;
   TObjectList boundaries_;  // plain: TComplex pointers, owned
   TObjectList logCodes_;    // plain: move codes
-  TObjectList logTexts_;    // counted: name objects, null for a move without text
+  // counted: name objects, null for a move without text; no body until the
+  // first text (most spines never log one)
+  TObjectList logTexts_ = TObjectList::WithoutBody();
   int reduced_ = 0;
   TObjectTable* molecule_ = nullptr;  // owned
 };

@@ -806,8 +806,8 @@ std::unique_ptr<TObjectTable> TBinaryFile::ReadMolecule(TBinaryCursor& in, TStop
     endLists.push_back(std::move(list));
     for (std::int32_t k = 0; k < pairs; ++k) {
       poll.Step();
-      data->firstPairs.AppendValue(in.Get32("a pair"));
-      data->secondPairs.AppendValue(in.Get32("a pair"));
+      TMoleculeVertex::PlainPairList(data->firstPairs).AppendValue(in.Get32("a pair"));
+      TMoleculeVertex::PlainPairList(data->secondPairs).AppendValue(in.Get32("a pair"));
     }
     const std::string name = in.GetText("a vertex name");
     if (!name.empty()) ObjectSetNameObject(v, NewNameObject(name.c_str(), 1));
