@@ -49,24 +49,14 @@ class TFlatPointerMap {
   // Removes the key's entry; absent keys are ignored.
   void Erase(const void* key) {
     if (key == nullptr || entries_.empty()) return;
-    const std::size_t mask = entries_.size() - 1;
-    std::size_t hole = SlotOf(key);
-    if (entries_[hole].key == nullptr) return;
-    // Backward shift: move later entries of the probe run into the hole when
-    // their home slot does not lie cyclically in (hole, current].
-    --size_;
-    std::size_t current = hole;
-    for (;;) {
-      current = (current + 1) & mask;
-      if (entries_[current].key == nullptr) break;
-      const std::size_t home = Home(entries_[current].key);
-      const bool stays = hole <= current ? (hole < home && home <= current)
-                                         : (hole < home || home <= current);
-      if (stays) continue;
-      entries_[hole] = entries_[current];
-      hole = current;
-    }
-    entries_[hole] = TEntry();
+    const std::size_t hole = SlotOf(key);
+    if (entries_[hole].key != nullptr) EraseSlot(hole);
+  }
+  // Erase for the entry whose value a Find or operator[] just gave (still
+  // valid): the key is not looked up again.
+  void EraseFound(const TValue* value) {
+    const auto* entry = reinterpret_cast<const TEntry*>(reinterpret_cast<const char*>(value) - offsetof(TEntry, value));
+    EraseSlot(static_cast<std::size_t>(entry - entries_.data()));
   }
   // Number of keys.
   std::size_t Size() const { return size_; }
@@ -87,6 +77,25 @@ class TFlatPointerMap {
     const void* key = nullptr;
     TValue value = TValue();
   };
+
+  void EraseSlot(std::size_t hole) {
+    const std::size_t mask = entries_.size() - 1;
+    // Backward shift: move later entries of the probe run into the hole when
+    // their home slot does not lie cyclically in (hole, current].
+    --size_;
+    std::size_t current = hole;
+    for (;;) {
+      current = (current + 1) & mask;
+      if (entries_[current].key == nullptr) break;
+      const std::size_t home = Home(entries_[current].key);
+      const bool stays = hole <= current ? (hole < home && home <= current)
+                                         : (hole < home || home <= current);
+      if (stays) continue;
+      entries_[hole] = entries_[current];
+      hole = current;
+    }
+    entries_[hole] = TEntry();
+  }
 
   std::size_t Home(const void* key) const {
     const auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(key));

@@ -4,5 +4,5 @@
 void TPointerCountMap::Remove(const void* key) {
   std::int32_t* count = counts_.Find(key);
   if (count == nullptr) return;
-  if (--*count <= 0) counts_.Erase(key);
+  if (--*count <= 0) counts_.EraseFound(count);
 }

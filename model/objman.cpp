@@ -138,30 +138,60 @@ TObjectHeader* TObjectManager::CreateObject(int kind) {
   return object;
 }
 
-void TObjectManager::NoteAdded(const TObjectHeader* object) {
-  occurrences_.Add(object);
+void TObjectManager::NoteAdded(const TObjectHeader* object, int position) {
+  if (object == nullptr) return;
+  TOccurrences& held = occurrences_[object];
+  ++held.count;
+  held.position = position;
 }
 
 void TObjectManager::NoteRemoved(const TObjectHeader* object) {
-  occurrences_.Remove(object);
+  TOccurrences* held = occurrences_.Find(object);
+  if (held != nullptr && --held->count <= 0) occurrences_.EraseFound(held);
 }
 
 bool TObjectManager::Contains(const TObjectHeader* object) const {
-  return object != nullptr && occurrences_.Contains(object);
+  return object != nullptr && occurrences_.Find(object) != nullptr;
+}
+
+int TObjectManager::PositionOfHeld(const TObjectHeader* object, const TOccurrences& held) const {
+  if (deferDepth_ > 0)
+    if (const int* position = positions_.Find(object)) return *position;
+  // Held more than once: the last occurrence, which the walk from the end meets first.
+  if (held.count != 1) return objects_.IndexOf(object);
+  const TObjectListBody* body = objects_.Body();
+  const int count = objects_.Count();
+  if (count == 0) return -1;
+  const int start = std::min(held.position, count - 1);
+  const auto slot = reinterpret_cast<TListSlot>(object);
+  // Down from where it was last put (removals only moved it down), then, in
+  // case a change this manager did not see moved it up, the rest.
+  if (body->split == 0) {
+    const TListSlot* inPlace = body->Slots();
+    for (int i = start; i >= 0; --i)
+      if (inPlace[i] == slot) return i;
+    for (int i = start + 1; i < count; ++i)
+      if (inPlace[i] == slot) return i;
+    return -1;
+  }
+  for (int i = start; i >= 0; --i)
+    if (body->At(static_cast<std::uint32_t>(i)) == slot) return i;
+  for (int i = start + 1; i < count; ++i)
+    if (body->At(static_cast<std::uint32_t>(i)) == slot) return i;
+  return -1;
 }
 
 int TObjectManager::IndexOf(const TObjectHeader* object) const {
   // A null entry (left by CopyObjectsTo) is not counted: look for it in the list.
-  if (object != nullptr && !Contains(object)) return -1;
-  if (deferDepth_ > 0 && object != nullptr)
-    if (const int* position = positions_.Find(object)) return *position;
-  return objects_.IndexOf(object);
+  if (object == nullptr) return objects_.IndexOf(object);
+  const TOccurrences* held = occurrences_.Find(object);
+  return held == nullptr ? -1 : PositionOfHeld(object, *held);
 }
 
 void TObjectManager::BeginDeferredRemoval() {
   if (deferDepth_++ > 0) return;
   positions_.Clear();
-  positions_.Reserve(static_cast<std::size_t>(occurrences_.Size()));
+  positions_.Reserve(occurrences_.Size());
   gaps_.clear();
   // Later occurrences overwrite earlier ones: the last one counts, as in IndexOf.
   for (int i = 0; i < objects_.Count(); ++i)
@@ -201,7 +231,7 @@ void TObjectManager::Reserve(int n) {
 void TObjectManager::Register(TObjectHeader* object) {
   if (object == nullptr) return;
   objects_.Append(object);
-  NoteAdded(object);
+  NoteAdded(object, objects_.Count() - 1);
   if (deferDepth_ > 0) positions_[object] = objects_.Count() - 1;
   if (IsKindIndex(object->kind)) {
     ++counts_[object->kind];
@@ -211,7 +241,13 @@ void TObjectManager::Register(TObjectHeader* object) {
 
 int TObjectManager::Unregister(TObjectHeader* object) {
   if (object == nullptr) return 0;
-  return UnregisterAt(IndexOf(object));
+  TOccurrences* held = occurrences_.Find(object);
+  if (held == nullptr) return 0;
+  const int index = PositionOfHeld(object, *held);
+  if (deferDepth_ > 0 || index < 0) return UnregisterAt(index);
+  // The entry found once serves the position and the count.
+  RemoveListed(index, object, held);
+  return 1;
 }
 
 int TObjectManager::UnregisterAt(int index) {
@@ -240,6 +276,11 @@ int TObjectManager::UnregisterAt(int index) {
     if (ours) return 1;
     index -= before;
   }
+  RemoveListed(index, object, object == nullptr ? nullptr : occurrences_.Find(object));
+  return 1;
+}
+
+void TObjectManager::RemoveListed(int index, TObjectHeader* object, TOccurrences* held) {
   // Keep every cursor at its place: a cursor on the removed object steps back
   // one, so that the scan resumes with the entry that moves into its position.
   // A reset cursor (position -1, no object) matches neither test and is skipped.
@@ -252,9 +293,8 @@ int TObjectManager::UnregisterAt(int index) {
       --cursorPositions_[k];
   }
   if (object != nullptr && IsKindIndex(object->kind)) --counts_[object->kind];
-  NoteRemoved(object);
+  if (held != nullptr && --held->count <= 0) occurrences_.EraseFound(held);
   objects_.RemoveAt(index);  // may destroy the object
-  return 1;
 }
 
 int TObjectManager::CountOfKind(int kind) const { return IsKindIndex(kind) ? counts_[kind] : 0; }
@@ -404,6 +444,9 @@ void TObjectManager::Renumber() {
 
 void TObjectManager::SwapAt(int i, int j) {
   if (objects_.Swap(i, j) == 0 || i == j) return;
+  for (const int to : {i, j})
+    if (const TObjectHeader* object = objects_.At(to))
+      if (TOccurrences* held = occurrences_.Find(object); held != nullptr && held->count == 1) held->position = to;
   if (deferDepth_ > 0) {
     // Objects and gaps alike follow the swap.
     for (const auto& [to, from] : {std::pair{i, j}, std::pair{j, i}}) {
@@ -503,7 +546,7 @@ void TObjectManager::CopyObjectsTo(TObjectManager& target, TStopPoll* poll) cons
       ObjectDestroyByKind(copy);
       throw;
     }
-    target.NoteAdded(copy);
+    target.NoteAdded(copy, target.objects_.Count() - 1);
     // Counted as it comes, so that a copy cut short by a stop tears down
     // with its counts right; the full copy takes the source's counts below.
     if (IsKindIndex(copy->kind)) ++target.counts_[copy->kind];

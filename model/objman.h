@@ -21,7 +21,10 @@
 // Membership. Beside the list the manager keeps a count of each object's
 // occurrences, so that Contains (and IndexOf of an absent object) costs a hash
 // lookup instead of a walk over the list: builders ask it for every edge and
-// vertex they add, and a walk there made building quadratic.
+// vertex they add, and a walk there made building quadratic. With the count
+// it keeps where the object was last put: removals only move an object down,
+// so the walk that finds an object held once starts there rather than at the
+// end of the list.
 //
 // Internal errors name the source "objman".
 #pragma once
@@ -31,7 +34,6 @@
 #include <vector>
 
 #include "foundation/flat_pointer_map.h"
-#include "foundation/pointer_count_map.h"
 #include "model/handle.h"
 #include "model/object_list.h"
 
@@ -74,7 +76,8 @@ class TObjectManager {
   void Register(TObjectHeader* object);
   // Removes the object's last occurrence and lowers its kind's count; 1, or 0
   // for null or absent. The cursors keep their place (see above). Costs a walk
-  // from the end of the list to the object, and the move of the entries behind it.
+  // from where the object was last put down to it (see Membership), and the
+  // move of the entries behind it.
   int Unregister(TObjectHeader* object);
   // Removes whatever stands at list position i (also a null entry), with the
   // same cursor and count bookkeeping; 1, or 0 out of range.
@@ -103,7 +106,8 @@ class TObjectManager {
   // Constant time on average.
   bool Contains(const TObjectHeader* object) const;
   // The position of the last occurrence, -1 when absent: constant time for an
-  // absent object, a walk from the end of the list otherwise. A caller that
+  // absent object, otherwise a walk from where an object held once was last
+  // put (of one held more often, from the end of the list). A caller that
   // looks up many positions builds its own map once (PositionsOfObjects).
   int IndexOf(const TObjectHeader* object) const;
   // The object at list position i; null out of range.
@@ -176,14 +180,26 @@ class TObjectManager {
                   const TObjectManager& target) const;
 
  private:
+  // The number of occurrences of an object in objects_, and the position it
+  // last took (at its latest registration or swap). Only removals before it
+  // have moved it since, each one place down.
+  struct TOccurrences {
+    std::int32_t count = 0;
+    std::int32_t position = 0;
+  };
+
   void ResetCursors();
   void SetCursor(int kind, int position, const TObjectHeader* object);
-  void NoteAdded(const TObjectHeader* object);
+  void NoteAdded(const TObjectHeader* object, int position);
   void NoteRemoved(const TObjectHeader* object);
+  // Takes the entry at the index (the object, with its membership entry when
+  // it has one) out of the list, keeping the cursors and counts; not deferred.
+  void RemoveListed(int index, TObjectHeader* object, TOccurrences* held);
+  // IndexOf for an object of the list that is not null.
+  int PositionOfHeld(const TObjectHeader* object, const TOccurrences& held) const;
 
   TObjectList objects_;
-  // The number of occurrences of each object in objects_.
-  TPointerCountMap occurrences_;
+  TFlatPointerMap<TOccurrences> occurrences_;
   // Deferred removal: its nesting depth, the position of each object (its
   // last occurrence; absent when unknown), and the gaps left so far.
   void CloseGaps();

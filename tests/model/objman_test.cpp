@@ -449,3 +449,39 @@ TEST(ObjectManager, DeferredRemovalEndsWhereImmediateRemovalDoes) {
     }
   }
 }
+
+// The position of an object is found from where it was last put: whatever
+// the removals (before and after it), swaps, sorts and second registrations,
+// IndexOf must name its last occurrence exactly as a walk of the list does.
+TEST(ObjectManager, IndexOfAgreesWithAWalkOfTheList) {
+  const int kinds[] = {kVertexKind, kEdgeKind, kCellKind};
+  for (unsigned seed = 1; seed <= 16; ++seed) {
+    SCOPED_TRACE(seed);
+    TScopedModelHeap heap;
+    TObjectManager objects;
+    std::mt19937 rng(seed);
+    std::vector<THandle> made;  // keeps removed objects alive, to be asked for too
+    auto any = [&]() -> TObjectHeader* { return objects.At(static_cast<int>(rng() % static_cast<unsigned>(objects.Count()))); };
+    for (int i = 0; i < 30; ++i) made.emplace_back(objects.CreateObject(kinds[rng() % 3]));
+    for (int step = 0; step < 300; ++step) {
+      const unsigned what = rng() % 7;
+      if (objects.Count() == 0 || what == 0) {
+        made.emplace_back(objects.CreateObject(kinds[rng() % 3]));
+      } else if (what == 1) {
+        objects.Register(any());  // a second occurrence
+      } else if (what == 2) {
+        objects.UnregisterAt(static_cast<int>(rng() % static_cast<unsigned>(objects.Count())));
+      } else if (what == 3) {
+        objects.SwapObjects(any(), any());
+      } else if (what == 4 && step % 50 == 0) {
+        objects.SortKindByNumber(kinds[rng() % 3]);
+      } else {
+        objects.Unregister(any());
+      }
+      for (const THandle& o : made) {
+        ASSERT_EQ(objects.IndexOf(o), objects.Objects().IndexOf(o)) << "step " << step;
+        ASSERT_EQ(objects.Contains(o), objects.Objects().Contains(o)) << "step " << step;
+      }
+    }
+  }
+}
