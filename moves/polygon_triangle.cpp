@@ -28,7 +28,7 @@
 
 namespace {
 
-bool HasCell(const TObjectHeader* edge, const TObjectHeader* cell) {
+bool EdgeHasWing(const TObjectHeader* edge, const TObjectHeader* cell) {
   return TEdge::CellAt(edge, 0).Object() == cell || TEdge::CellAt(edge, 1).Object() == cell;
 }
 
@@ -68,12 +68,12 @@ int TriangleMove3Cells(TSpine& spine, int surfaceIndex, int p1, int p2, int p3, 
   if (!e1.IsValid() || !e2.IsValid() || !e3.IsValid()) return 0;
   THandle a = TEdge::CellAt(e1, 0);
   THandle b = TEdge::CellAt(e1, 1);
-  if (!HasCell(e2, a)) std::swap(a, b);
-  if (!HasCell(e2, a)) return 0;
+  if (!EdgeHasWing(e2, a)) std::swap(a, b);
+  if (!EdgeHasWing(e2, a)) return 0;
   THandle c = TEdge::CellAt(e2, 0).Object() == a.Object() ? TEdge::CellAt(e2, 1) : TEdge::CellAt(e2, 0);
   // Three different cells around the triangle, e3 between B and C.
   if (a.Object() == b.Object() || a.Object() == c.Object() || b.Object() == c.Object()) return 0;
-  if (!HasCell(e3, b) || !HasCell(e3, c)) return 0;
+  if (!EdgeHasWing(e3, b) || !EdgeHasWing(e3, c)) return 0;
   const bool s1 = CellAlgebraicPassages(a, e1) == CellAlgebraicPassages(b, e1);
   const bool s2 = CellAlgebraicPassages(a, e2) == CellAlgebraicPassages(c, e2);
   THandle ta = ThickCellOfCell(spine, a);
@@ -143,9 +143,9 @@ int TriangleMove2Cells1Side(TSpine& spine, int surfaceIndex, int p1, int p2, int
   THandle e2(names.edges[1]);
   THandle e3(names.edges[2]);
   THandle y = TEdge::CellAt(e2, 0);
-  if (TEdge::CellAt(e2, 1).Object() != y.Object() || !HasCell(e1, y) || !HasCell(e3, y)) return 0;
+  if (TEdge::CellAt(e2, 1).Object() != y.Object() || !EdgeHasWing(e1, y) || !EdgeHasWing(e3, y)) return 0;
   THandle x = TEdge::CellAt(e1, 0).Object() == y.Object() ? TEdge::CellAt(e1, 1) : TEdge::CellAt(e1, 0);
-  if (x.Object() == y.Object() || !HasCell(e3, x)) return 0;
+  if (x.Object() == y.Object() || !EdgeHasWing(e3, x)) return 0;
   THandle ty = ThickCellOfCell(spine, y);
   THandle tx = ThickCellOfCell(spine, x);
   if (!ty.IsValid() || !tx.IsValid() || ty.Object() == tx.Object()) return 0;
