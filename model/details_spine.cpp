@@ -47,6 +47,7 @@
 #include "model/objman.h"
 #include "model/spine.h"
 #include "model/vertex.h"
+#include "model/vertex_edge_ends.h"
 
 namespace {
 
@@ -219,15 +220,6 @@ THandle DetailAt(const TDetailOfVertex& detailOf, const THandle& vertex) {
   return found == nullptr ? THandle() : THandle(found);
 }
 
-// One edge end at a vertex, as a face of the vertex's detail.
-struct TEdgeEndRecord {
-  int slot = -1;         // position in the vertex's edge list
-  int index = -1;        // position in the spine's object list
-  int end = 0;           // 1 or 2; 0 for a missing edge
-  int otherNumber = -1;  // number of the vertex at the edge's other end
-  const TObjectHeader* edge = nullptr;
-};
-
 }  // namespace
 
 // Fills a detail from a spine vertex (valency at most 4). False with message
@@ -242,32 +234,9 @@ static bool DetailFromVertex(TObjectHeader* detail, const TObjectPositions& posi
     ReportStatus(message, kHeadingDetailError);
     return false;
   }
-  TEdgeEndRecord records[4];
-  for (int i = 0; i < 4; ++i) {
-    THandle edge = TVertex::EdgeAt(vertex, i);
-    if (!edge.IsValid()) continue;
-    TEdgeEndRecord& r = records[i];
-    r.slot = i;
-    r.edge = edge.Object();
-    r.index = PositionIn(positions, edge);
-    bool first = TEdge::End(edge, 1).Object() == vertex;
-    r.end = first ? 1 : 2;
-    r.otherNumber = TEdge::End(edge, first ? 2 : 1).Number();
-  }
-  // Selection sort by the other end's number, the first minimum kept in place.
-  for (int i = 0; i < 3; ++i) {
-    int least = i;
-    for (int j = i + 1; j < 4; ++j)
-      if (records[j].otherNumber < records[least].otherNumber) least = j;
-    if (least != i) std::swap(records[i], records[least]);
-  }
-  // A loop occupies two faces: the earlier holds its end 1, the later its end 2.
-  for (int i = 0; i < 4; ++i)
-    for (int j = i + 1; j < 4; ++j)
-      if (records[i].edge != nullptr && records[i].edge == records[j].edge) {
-        records[i].end = 1;
-        records[j].end = 2;
-      }
+  TVertexEdgeEnd records[4];
+  ReadVertexEdgeEnds(vertex, [&positions](const TObjectHeader* edge) { return PositionIn(positions, edge); },
+                     records);
   TDetail::SetVertex(detail, vertex);
   TDetail* d = TDetail::Of(detail);
   for (int face = 0; face < 4; ++face) {

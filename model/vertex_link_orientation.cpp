@@ -12,6 +12,7 @@
 #include "model/edge.h"
 #include "model/object_kinds.h"
 #include "model/vertex.h"
+#include "model/vertex_edge_ends.h"
 
 namespace {
 
@@ -23,13 +24,6 @@ struct TLinkDetail {
   int partner[4];
   int partnerFace[4];
   int mark = 0;
-};
-
-struct TLinkEdgeEnd {
-  int index = -1;
-  int end = 0;
-  int otherNumber = -1;
-  const TObjectHeader* edge = nullptr;
 };
 
 int LinkPositionOf(const TFlatPointerMap<int>& positions, const TObjectHeader* object) {
@@ -66,29 +60,9 @@ int LinkCommonEdgeAt(const TLinkDetail& d, int edgeIndex1, int direction1, int e
 bool LinkDetailOfVertex(TLinkDetail& d, const TFlatPointerMap<int>& positions,
                         const TObjectHeader* vertex) {
   if (TVertex::Valency(vertex) > 4) return false;
-  TLinkEdgeEnd records[4];
-  for (int i = 0; i < 4; ++i) {
-    THandle edge = TVertex::EdgeAt(vertex, i);
-    if (!edge.IsValid()) continue;
-    TLinkEdgeEnd& r = records[i];
-    r.edge = edge.Object();
-    r.index = LinkPositionOf(positions, edge.Object());
-    bool first = TEdge::End(edge, 1).Object() == vertex;
-    r.end = first ? 1 : 2;
-    r.otherNumber = TEdge::End(edge, first ? 2 : 1).Number();
-  }
-  for (int i = 0; i < 3; ++i) {
-    int least = i;
-    for (int j = i + 1; j < 4; ++j)
-      if (records[j].otherNumber < records[least].otherNumber) least = j;
-    if (least != i) std::swap(records[i], records[least]);
-  }
-  for (int i = 0; i < 4; ++i)
-    for (int j = i + 1; j < 4; ++j)
-      if (records[i].edge != nullptr && records[i].edge == records[j].edge) {
-        records[i].end = 1;
-        records[j].end = 2;
-      }
+  TVertexEdgeEnd records[4];
+  ReadVertexEdgeEnds(vertex, [&positions](const TObjectHeader* edge) { return LinkPositionOf(positions, edge); },
+                     records);
   for (int face = 0; face < 4; ++face) {
     d.edgeIndex[face] = records[face].index;
     d.edgeEnd[face] = records[face].end;
