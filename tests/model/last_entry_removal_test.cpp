@@ -16,6 +16,35 @@ std::vector<TObjectHeader*> EntriesOfList(const TObjectList& list) {
   return entries;
 }
 
+// A reproducible stream of small numbers (a linear congruence), from which
+// the tests draw the entries of their lists and what they remove.
+class TSmallDraws {
+ public:
+  explicit TSmallDraws(std::uint32_t seed) : seed_(seed) {}
+  std::uint32_t operator()(std::uint32_t bound) {
+    seed_ = seed_ * 1103515245u + 12345u;
+    return (seed_ >> 8) % bound;
+  }
+
+ private:
+  std::uint32_t seed_;
+};
+
+// Appends the same drawn entries to both lists; then, for a list of more
+// than two, cuts both at cutAt, which leaves a long list in two stretches.
+void FillTwinLists(TObjectList& a, TObjectList& b, int length, int cutAt,
+                   const std::vector<TObjectHeader*>& elements, TSmallDraws& next) {
+  for (int k = 0; k < length; ++k) {
+    TObjectHeader* e = elements[next(static_cast<std::uint32_t>(elements.size()))];
+    a.Append(e);
+    b.Append(e);
+  }
+  if (cutAt > 0 && length > 2) {
+    a.RemoveAndContinue(cutAt);
+    b.RemoveAndContinue(cutAt);
+  }
+}
+
 }  // namespace
 
 // The in-place removal takes out exactly what TObjectList::Remove takes out
@@ -27,28 +56,16 @@ TEST(LastEntryRemoval, RemovesWhatRemoveRemoves) {
   std::vector<TObjectHeader*> elements;
   for (int k = 0; k < 5; ++k) elements.push_back(objects.CreateObject(kCellKind));
   TObjectHeader* absent = objects.CreateObject(kCellKind);
-  std::uint32_t seed = 977;
-  auto next = [&seed](std::uint32_t bound) {
-    seed = seed * 1103515245u + 12345u;
-    return (seed >> 8) % bound;
-  };
+  TSmallDraws next(977);
   for (int length : {0, 1, 3, 12, 40, 200}) {
     for (bool cut : {false, true}) {
       SCOPED_TRACE(testing::Message() << length << (cut ? " cut" : ""));
       TObjectList fast;
       TObjectList plain;
-      for (int k = 0; k < length; ++k) {
-        TObjectHeader* e = elements[next(5)];
-        fast.Append(e);
-        plain.Append(e);
-      }
       // A cut in the middle of a long list leaves it in two stretches.
-      if (cut && length > 2) {
-        fast.RemoveAndContinue(length / 2);
-        plain.RemoveAndContinue(length / 2);
-        if (length >= 40) {
-          EXPECT_NE(fast.Body()->split, 0u);
-        }
+      FillTwinLists(fast, plain, length, cut ? length / 2 : 0, elements, next);
+      if (cut && length >= 40) {
+        EXPECT_NE(fast.Body()->split, 0u);
       }
       ASSERT_EQ(EntriesOfList(fast), EntriesOfList(plain));
       EXPECT_EQ(RemoveLastEntry(fast, nullptr), 0);
@@ -76,26 +93,14 @@ TEST(LastEntryRemoval, RemovingSeveralAtOnceEqualsRemovingTheLastAgainAndAgain) 
   TObjectManager objects;
   std::vector<TObjectHeader*> elements;
   for (int k = 0; k < 4; ++k) elements.push_back(objects.CreateObject(kCellKind));
-  std::uint32_t seed = 4211;
-  auto next = [&seed](std::uint32_t bound) {
-    seed = seed * 1103515245u + 12345u;
-    return (seed >> 8) % bound;
-  };
+  TSmallDraws next(4211);
   for (int length : {0, 1, 2, 5, 17, 60}) {
     for (bool cut : {false, true}) {
       for (int n : {0, 1, 2, 3, 100}) {
         SCOPED_TRACE(testing::Message() << length << (cut ? " cut" : "") << " n " << n);
         TObjectList atOnce;
         TObjectList oneByOne;
-        for (int k = 0; k < length; ++k) {
-          TObjectHeader* e = elements[next(4)];
-          atOnce.Append(e);
-          oneByOne.Append(e);
-        }
-        if (cut && length > 2) {
-          atOnce.RemoveAndContinue(length / 3);
-          oneByOne.RemoveAndContinue(length / 3);
-        }
+        FillTwinLists(atOnce, oneByOne, length, cut ? length / 3 : 0, elements, next);
         EXPECT_EQ(RemoveLastEntries(atOnce, nullptr, n), 0);
         TObjectHeader* e = elements[next(4)];
         int removed = 0;
