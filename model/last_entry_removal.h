@@ -20,6 +20,9 @@
 inline constexpr std::uint32_t kInlineRemovalCount = 16;
 
 // 1 when the last occurrence of the object was removed, 0 when absent or null.
+// RemoveLastEntries with n 1 gives the same list, but its close-up tests
+// every later element; this one only moves them, which the census series,
+// running this a million times, feels (about 2.5% of its instructions).
 inline int RemoveLastEntry(TObjectList& list, const TObjectHeader* object) {
   TObjectListBody* body = list.Body();
   if (object == nullptr || body == nullptr) return 0;
