@@ -44,6 +44,7 @@
 #include "model/detail.h"
 #include "model/details_description.h"
 #include "model/edge.h"
+#include "model/object_positions.h"
 #include "model/objman.h"
 #include "model/spine.h"
 #include "model/vertex.h"
@@ -171,10 +172,6 @@ int TDetailsDescription::BuildSpine(TSpine& spine, int mode) {
 
 namespace {
 
-// The list position of each object (its last occurrence), in a flat table:
-// the pass looks a position up for every passage of every cell.
-using TObjectPositions = TFlatPointerMap<int>;
-
 // The detail of each vertex (the first one made for it); a null vertex (a
 // detail without one) has its entry beside the table.
 class TDetailOfVertex {
@@ -199,22 +196,6 @@ class TDetailOfVertex {
   bool hasNull_ = false;
 };
 
-TObjectPositions PositionsInList(const TObjectManager& objects) {
-  TObjectPositions positions;
-  positions.Reserve(static_cast<std::size_t>(objects.Count()));
-  // Later occurrences overwrite earlier ones: the last one counts. A null
-  // entry is never looked up.
-  for (int i = 0; i < objects.Count(); ++i)
-    if (const TObjectHeader* object = objects.At(i)) positions[object] = i;
-  return positions;
-}
-
-int PositionIn(const TObjectPositions& positions, const TObjectHeader* object) {
-  if (object == nullptr) return -1;
-  const int* found = positions.Find(object);
-  return found == nullptr ? -1 : *found;
-}
-
 THandle DetailAt(const TDetailOfVertex& detailOf, const THandle& vertex) {
   TObjectHeader* found = detailOf.Find(vertex.Object());
   return found == nullptr ? THandle() : THandle(found);
@@ -235,8 +216,7 @@ static bool DetailFromVertex(TObjectHeader* detail, const TObjectPositions& posi
     return false;
   }
   TVertexEdgeEnd records[4];
-  ReadVertexEdgeEnds(vertex, [&positions](const TObjectHeader* edge) { return PositionIn(positions, edge); },
-                     records);
+  ReadVertexEdgeEnds(vertex, positions, records);
   TDetail::SetVertex(detail, vertex);
   TDetail* d = TDetail::Of(detail);
   for (int face = 0; face < 4; ++face) {

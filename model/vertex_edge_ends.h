@@ -7,6 +7,7 @@
 
 #include "model/edge.h"
 #include "model/handle.h"
+#include "model/object_positions.h"
 #include "model/vertex.h"
 
 struct TVertexEdgeEnd {
@@ -20,16 +21,16 @@ struct TVertexEdgeEnd {
 // The vertex's (at most four) edge ends, sorted by the number of the vertex
 // at the other end (a selection sort: the first least stays in place); a loop
 // occupies two faces, the earlier holding its end 1, the later its end 2.
-// positionOf gives an edge's position in the spine's object list.
-template <class PositionOf>
-void ReadVertexEdgeEnds(const TObjectHeader* vertex, PositionOf&& positionOf, TVertexEdgeEnd (&records)[4]) {
+// positions holds each object's place in the spine's object list.
+inline void ReadVertexEdgeEnds(const TObjectHeader* vertex, const TObjectPositions& positions,
+                               TVertexEdgeEnd (&records)[4]) {
   for (int i = 0; i < 4; ++i) {
     THandle edge = TVertex::EdgeAt(vertex, i);
     if (!edge.IsValid()) continue;
     TVertexEdgeEnd& r = records[i];
     r.slot = i;
     r.edge = edge.Object();
-    r.index = positionOf(edge.Object());
+    r.index = PositionIn(positions, edge.Object());
     const bool first = TEdge::End(edge, 1).Object() == vertex;
     r.end = first ? 1 : 2;
     r.otherNumber = TEdge::End(edge, first ? 2 : 1).Number();

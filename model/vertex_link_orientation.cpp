@@ -11,6 +11,7 @@
 #include "model/detail.h"
 #include "model/edge.h"
 #include "model/object_kinds.h"
+#include "model/object_positions.h"
 #include "model/vertex.h"
 #include "model/vertex_edge_ends.h"
 
@@ -25,12 +26,6 @@ struct TLinkDetail {
   int partnerFace[4];
   int mark = 0;
 };
-
-int LinkPositionOf(const TFlatPointerMap<int>& positions, const TObjectHeader* object) {
-  if (object == nullptr) return -1;
-  const int* found = positions.Find(object);
-  return found == nullptr ? -1 : *found;
-}
 
 int LinkDetailOf(const TFlatPointerMap<int>& details, const TObjectHeader* vertex) {
   if (vertex == nullptr) return -1;
@@ -57,12 +52,11 @@ int LinkCommonEdgeAt(const TLinkDetail& d, int edgeIndex1, int direction1, int e
 
 // The faces of the vertex's detail, in the order the details description
 // gives them; false for a valency above 4.
-bool LinkDetailOfVertex(TLinkDetail& d, const TFlatPointerMap<int>& positions,
+bool LinkDetailOfVertex(TLinkDetail& d, const TObjectPositions& positions,
                         const TObjectHeader* vertex) {
   if (TVertex::Valency(vertex) > 4) return false;
   TVertexEdgeEnd records[4];
-  ReadVertexEdgeEnds(vertex, [&positions](const TObjectHeader* edge) { return LinkPositionOf(positions, edge); },
-                     records);
+  ReadVertexEdgeEnds(vertex, positions, records);
   for (int face = 0; face < 4; ++face) {
     d.edgeIndex[face] = records[face].index;
     d.edgeEnd[face] = records[face].end;
@@ -129,11 +123,7 @@ bool LinkFaceMapIsEven(const TLinkDetail& d, int face) {
 
 int OrientabilityFromVertexLinks(const TComplex& spine) {
   const TObjectManager& objects = spine.Objects();
-  TFlatPointerMap<int> positions;
-  positions.Reserve(static_cast<std::size_t>(objects.Count()));
-  // The last occurrence counts, as in the details description.
-  for (int i = 0; i < objects.Count(); ++i)
-    if (const TObjectHeader* object = objects.At(i)) positions[object] = i;
+  const TObjectPositions positions = PositionsInList(objects);
   std::vector<TLinkDetail> details;
   TFlatPointerMap<int> detailOf;
   TStopPoll poll;
@@ -160,7 +150,7 @@ int OrientabilityFromVertexLinks(const TComplex& spine) {
       poll.Step();
       TLinkPassage passage;
       passage.edge = TCell::PassageAt(cell, i, &passage.direction).Object();
-      passage.edgeIndex = LinkPositionOf(positions, passage.edge);
+      passage.edgeIndex = PositionIn(positions, passage.edge);
       word.push_back(passage);
     }
     for (std::size_t i = 0; i < word.size(); ++i) {
