@@ -24,11 +24,33 @@ thread_local constinit unsigned tDeadlinePolls = 0;
 thread_local std::chrono::steady_clock::time_point tDeadline{};
 constexpr unsigned kDeadlineEvery = 64;
 
+// The last reading of the limit clock on this thread, and the steady clock
+// read just before it.
+thread_local constinit bool tHaveLimitReading = false;
+thread_local std::chrono::steady_clock::time_point tLastLimitReading{};
+thread_local std::chrono::steady_clock::time_point tLastWallReading{};
+
+// Whether the limit clock has reached the deadline. The thread's processor
+// clock is a system call, where the steady clock is read in user space, and
+// the processor time of one thread never runs faster than the steady clock:
+// the limit clock now is at most the last reading plus the steady time since.
+// While that bound is short of the deadline the deadline cannot have passed,
+// and the processor clock is not read; a census of thousands of short items
+// would otherwise make a system call every few polls.
+bool LimitClockReached(std::chrono::steady_clock::time_point deadline) {
+  const auto wall = std::chrono::steady_clock::now();
+  if (tHaveLimitReading && tLastLimitReading + (wall - tLastWallReading) < deadline) return false;
+  tLastWallReading = wall;
+  tLastLimitReading = LimitClockNow();
+  tHaveLimitReading = true;
+  return tLastLimitReading >= deadline;
+}
+
 bool DeadlineSeenByPoll() {
   if (!tDeadlineActive) return false;
   if (!tDeadlineSeen && ++tDeadlinePolls >= kDeadlineEvery) {
     tDeadlinePolls = 0;
-    tDeadlineSeen = LimitClockNow() >= tDeadline;
+    tDeadlineSeen = LimitClockReached(tDeadline);
   }
   return tDeadlineSeen;
 }
@@ -43,7 +65,7 @@ bool IsStopFlagSet() {
          (tCallerStop != nullptr && tCallerStop->load(std::memory_order_acquire) != 0);
 }
 
-bool StopDeadlinePassed() { return tDeadlineActive && (tDeadlineSeen || LimitClockNow() >= tDeadline); }
+bool StopDeadlinePassed() { return tDeadlineActive && (tDeadlineSeen || LimitClockReached(tDeadline)); }
 
 bool IsStopRequested() {
   const bool requested = IsStopFlagSet() || DeadlineSeenByPoll();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <thread>
 
 #include "foundation/limit_clock.h"
 #include "foundation/stop_flags.h"
@@ -42,6 +43,23 @@ TEST(StopDeadline, APassedDeadlineIsAStopOfItsOwn) {
     EXPECT_FALSE(StopSeenWithin(1000));
   }
   EXPECT_FALSE(StopSeenWithin(1000));
+}
+
+// The deadline is on the thread's processor time, which the polls bound by
+// the steady clock before they read it: time asleep does not bring it
+// nearer, and work up to it does, seen no earlier than it passes.
+TEST(StopDeadline, OnlyTheThreadsOwnWorkBringsTheDeadline) {
+  TStopDeadlineScope deadline(LimitClockNow() + 20ms);
+  EXPECT_FALSE(StopSeenWithin(1000));
+  std::this_thread::sleep_for(60ms);
+  EXPECT_FALSE(StopSeenWithin(1000));
+  EXPECT_FALSE(StopDeadlinePassed());
+  const auto giveUp = std::chrono::steady_clock::now() + 10s;
+  bool seen = false;
+  while (!seen && std::chrono::steady_clock::now() < giveUp) seen = IsStopRequested();
+  ASSERT_TRUE(seen);
+  EXPECT_TRUE(StopDeadlinePassed());
+  EXPECT_FALSE(IsStopFlagSet());
 }
 
 }  // namespace
