@@ -489,6 +489,143 @@ int TCell::TakeOverWord(TObjectHeader* cell, TObjectHeader* other, int reverse) 
 
 namespace {
 
+// Replaces the passages at the given places (sorted, all of one edge e) in
+// the word by the halves f1, f2 of e, without touching any incidence list:
+// the word gains one slot per place, e loses a reference per place and the
+// halves gain one each.
+void ReplacePassagesInWord(TCell* c, std::span<const int> places, TObjectHeader* f1, TObjectHeader* f2) {
+  const int length = c->boundaryEdges.Count();
+  const int replaced = static_cast<int>(places.size());
+  // Room first, so that the changes below cannot fail half-way; a word whose
+  // body another list holds too is copied first, as that body may not move.
+  auto unshare = [](TObjectList& list) {
+    if (list.HasBody() && list.Body()->refCount > 1) {
+      TObjectList own;
+      list.CopyTo(own);
+      list = std::move(own);
+    }
+  };
+  unshare(c->boundaryEdges);
+  unshare(c->directions);
+  auto makeRoom = [length, replaced](TObjectList& list) {
+    if (list.Capacity() < length + replaced)
+      list.Reserve(std::max(length + replaced, list.Capacity() + list.Capacity() / 2));
+  };
+  makeRoom(c->boundaryEdges);
+  makeRoom(c->directions);
+  TObjectListBody* edges = c->boundaryEdges.Body();
+  TObjectListBody* directions = c->directions.Body();
+  if (edges->split != 0 || directions->split != 0 || edges->mode != 0 || directions->mode == 0) {
+    // From the last passage back, so that the earlier places stay where they are.
+    for (auto place = places.rbegin(); place != places.rend(); ++place) {
+      const int q = *place;
+      const bool along = DirectionOf(c, q) == 1;
+      const TListSlot direction = along ? 1 : 2;
+      c->boundaryEdges.SetAt(q, along ? f1 : f2);
+      c->boundaryEdges.InsertAt(q + 1, along ? f2 : f1);
+      c->directions.SetValueAt(q, direction);
+      c->directions.InsertAt(q + 1, reinterpret_cast<TObjectHeader*>(direction));
+    }
+    return;
+  }
+  // Both lists lie in one stretch with room: one pass from the end moves
+  // every later passage up by the places below it and writes the halves,
+  // leaving the slots SetAt and InsertAt would leave.
+  TListSlot* edgeSlots = edges->Slots();
+  TListSlot* directionSlots = directions->Slots();
+  const TListSlot edge = edgeSlots[places[0]];
+  const TListSlot first = reinterpret_cast<TListSlot>(f1);
+  const TListSlot second = reinterpret_cast<TListSlot>(f2);
+  int write = length + replaced - 1;
+  int read = length - 1;
+  for (int k = replaced - 1; k >= 0; --k) {
+    const int q = places[static_cast<std::size_t>(k)];
+    for (; read > q; --read, --write) {
+      edgeSlots[write] = edgeSlots[read];
+      directionSlots[write] = directionSlots[read];
+    }
+    const bool along = directionSlots[q] == 1;
+    const TListSlot direction = along ? 1 : 2;
+    edgeSlots[write] = along ? second : first;
+    directionSlots[write] = direction;
+    edgeSlots[write - 1] = along ? first : second;
+    directionSlots[write - 1] = direction;
+    write -= 2;
+    --read;
+  }
+  edges->count = static_cast<std::uint32_t>(length + replaced);
+  directions->count = edges->count;
+  for (int k = 0; k < replaced; ++k) {
+    ObjectAddRef(f1);
+    ObjectAddRef(f2);
+    ObjectDropRef(reinterpret_cast<TObjectHeader*>(edge));
+  }
+}
+
+// TEdge::RemoveCell then TEdge::AddCell on its end 1 and then its end 2 at
+// the last occurrence of the cell in a vertex's cell list: that occurrence
+// moves to the end (the cell is appended when the list has none).
+void MoveLastCellEntryToEnd(TObjectList& list, TObjectHeader* cell) {
+  TObjectListBody* body = list.Body();
+  if (body != nullptr && body->split == 0 && body->count <= kInlineRemovalCount) {
+    const TListSlot value = reinterpret_cast<TListSlot>(cell);
+    TListSlot* slots = body->Slots();
+    const std::uint32_t count = body->count;
+    for (std::uint32_t i = count; i > 0; --i) {
+      if (slots[i - 1] != value) continue;
+      for (std::uint32_t j = i; j < count; ++j) slots[j - 1] = slots[j];
+      slots[count - 1] = value;
+      return;
+    }
+  }
+  RemoveLastEntry(list, cell);
+  list.Append(cell);
+}
+
+// The cell's entries in the incidence lists follow k passages of e
+// replaced by the halves f1, f2, as k rounds of TEdge::RemoveCell(e) and
+// TEdge::AddCell(f1), TEdge::AddCell(f2) leave them. When e's list holds the
+// cell k times and the ends are three distinct vertices (e's ends may be one),
+// the rounds after the first change nothing more, and the lists are edited
+// at once: e loses its last k entries of the cell, f1 and f2 gain k each,
+// the middle vertex 2k, and each end of e moves its last entry of the cell
+// to its end (a loop's one vertex its last two).
+void MoveCellEntriesToHalves(TObjectHeader* cell, TObjectHeader* edge, int k, TObjectHeader* f1,
+                             TObjectHeader* f2) {
+  TEdge* e = TEdge::Of(edge);
+  TEdge* h1 = TEdge::Of(f1);
+  TEdge* h2 = TEdge::Of(f2);
+  TVertex* start = TVertex::Of(e->end1.Object());
+  TVertex* end = TVertex::Of(e->end2.Object());
+  TVertex* middle = TVertex::Of(h1->end2.Object());
+  const bool atOnce = SuspendVertexBookkeeping == 0 && start != nullptr && end != nullptr && middle != nullptr &&
+                      middle != start && middle != end && edge != f1 && edge != f2 && f1 != f2 &&
+                      EdgePassageCount(cell, edge) >= k;
+  if (!atOnce) {
+    for (int n = 0; n < k; ++n) {
+      TEdge::RemoveCell(edge, cell);
+      TEdge::AddCell(f1, cell);
+      TEdge::AddCell(f2, cell);
+    }
+    return;
+  }
+  RemoveLastEntries(e->cellList, cell, k);
+  if (start == end) {
+    RemoveLastEntries(start->cellList, cell, 2);
+    start->cellList.Append(cell);
+    start->cellList.Append(cell);
+  } else {
+    MoveLastCellEntryToEnd(start->cellList, cell);
+    MoveLastCellEntryToEnd(end->cellList, cell);
+  }
+  for (int n = 0; n < k; ++n) {
+    h1->cellList.Append(cell);
+    h2->cellList.Append(cell);
+    middle->cellList.Append(cell);
+    middle->cellList.Append(cell);
+  }
+}
+
 // Replaces the passages at the given places (sorted, all of one edge e, the
 // named passage p among them) by the halves f1, f2 of e, moving the trackers
 // along (see SubdivideEdge). The caller has checked the halves and the
@@ -496,7 +633,6 @@ namespace {
 int SplitPassages(TObjectHeader* cell, int p, std::span<const int> places, TObjectHeader* f1,
                   TObjectHeader* f2, int* s, int* t) {
   TCell* c = TCell::Of(cell);
-  const int length = c->boundaryEdges.Count();
   THandle edge(EdgeOf(c, p));
   THandle keepCell(cell);
   THandle keepF1(f1);
@@ -520,40 +656,10 @@ int SplitPassages(TObjectHeader* cell, int p, std::span<const int> places, TObje
     else if (*s == p)
       ++newT;
   }
-  // Room first, so that the changes below cannot fail half-way; a word whose
-  // body another list holds too is copied first, as that body may not move.
-  auto unshare = [](TObjectList& list) {
-    if (list.HasBody() && list.Body()->refCount > 1) {
-      TObjectList own;
-      list.CopyTo(own);
-      list = std::move(own);
-    }
-  };
-  unshare(c->boundaryEdges);
-  unshare(c->directions);
-  auto makeRoom = [length, replaced](TObjectList& list) {
-    if (list.Capacity() < length + replaced)
-      list.Reserve(std::max(length + replaced, list.Capacity() + list.Capacity() / 2));
-  };
-  makeRoom(c->boundaryEdges);
-  makeRoom(c->directions);
-  // From the last passage back, so that the earlier places stay where they are.
-  for (auto place = places.rbegin(); place != places.rend(); ++place) {
-    const int q = *place;
-    const bool along = DirectionOf(c, q) == 1;
-    const TListSlot direction = along ? 1 : 2;
-    c->boundaryEdges.SetAt(q, along ? f1 : f2);
-    c->boundaryEdges.InsertAt(q + 1, along ? f2 : f1);
-    c->directions.SetValueAt(q, direction);
-    c->directions.InsertAt(q + 1, reinterpret_cast<TObjectHeader*>(direction));
-  }
+  ReplacePassagesInWord(c, places, f1, f2);
   if (s != nullptr) *s = newS;
   if (t != nullptr) *t = newT;
-  for (int k = 0; k < replaced; ++k) {
-    TEdge::RemoveCell(edge, cell);
-    TEdge::AddCell(f1, cell);
-    TEdge::AddCell(f2, cell);
-  }
+  MoveCellEntriesToHalves(cell, edge, replaced, f1, f2);
   DropEdgeIfUnused(edge);
   return replaced;
 }
