@@ -585,12 +585,12 @@ void MoveLastCellEntryToEnd(TObjectList& list, TObjectHeader* cell) {
 // The cell's entries in the incidence lists follow k passages of e
 // replaced by the halves f1, f2, as k rounds of TEdge::RemoveCell(e) and
 // TEdge::AddCell(f1), TEdge::AddCell(f2) leave them. When e's list holds the
-// cell k times and the ends are three distinct vertices (e's ends may be one),
+// cell k times (entries, counted by the caller) and the ends are three distinct vertices (e's ends may be one),
 // the rounds after the first change nothing more, and the lists are edited
 // at once: e loses its last k entries of the cell, f1 and f2 gain k each,
 // the middle vertex 2k, and each end of e moves its last entry of the cell
 // to its end (a loop's one vertex its last two).
-void MoveCellEntriesToHalves(TObjectHeader* cell, TObjectHeader* edge, int k, TObjectHeader* f1,
+void MoveCellEntriesToHalves(TObjectHeader* cell, TObjectHeader* edge, int k, int entries, TObjectHeader* f1,
                              TObjectHeader* f2) {
   TEdge* e = TEdge::Of(edge);
   TEdge* h1 = TEdge::Of(f1);
@@ -599,8 +599,7 @@ void MoveCellEntriesToHalves(TObjectHeader* cell, TObjectHeader* edge, int k, TO
   TVertex* end = TVertex::Of(e->end2.Object());
   TVertex* middle = TVertex::Of(h1->end2.Object());
   const bool atOnce = SuspendVertexBookkeeping == 0 && start != nullptr && end != nullptr && middle != nullptr &&
-                      middle != start && middle != end && edge != f1 && edge != f2 && f1 != f2 &&
-                      EdgePassageCount(cell, edge) >= k;
+                      middle != start && middle != end && edge != f1 && edge != f2 && f1 != f2 && entries >= k;
   if (!atOnce) {
     for (int n = 0; n < k; ++n) {
       TEdge::RemoveCell(edge, cell);
@@ -628,9 +627,10 @@ void MoveCellEntriesToHalves(TObjectHeader* cell, TObjectHeader* edge, int k, TO
 
 // Replaces the passages at the given places (sorted, all of one edge e, the
 // named passage p among them) by the halves f1, f2 of e, moving the trackers
-// along (see SubdivideEdge). The caller has checked the halves and the
+// along (see SubdivideEdge). entries is the number of e's entries for the
+// cell (EdgePassageCount). The caller has checked the halves and the
 // trackers; nothing here can fail.
-int SplitPassages(TObjectHeader* cell, int p, std::span<const int> places, TObjectHeader* f1,
+int SplitPassages(TObjectHeader* cell, int p, std::span<const int> places, int entries, TObjectHeader* f1,
                   TObjectHeader* f2, int* s, int* t) {
   TCell* c = TCell::Of(cell);
   THandle edge(EdgeOf(c, p));
@@ -659,7 +659,7 @@ int SplitPassages(TObjectHeader* cell, int p, std::span<const int> places, TObje
   ReplacePassagesInWord(c, places, f1, f2);
   if (s != nullptr) *s = newS;
   if (t != nullptr) *t = newT;
-  MoveCellEntriesToHalves(cell, edge, replaced, f1, f2);
+  MoveCellEntriesToHalves(cell, edge, replaced, entries, f1, f2);
   DropEdgeIfUnused(edge);
   return replaced;
 }
@@ -696,7 +696,8 @@ int TCell::SubdivideEdge(TObjectHeader* cell, int p, TObjectHeader* f1, TObjectH
   // same reason the passages are searched outward from p, where the
   // passages of one edge usually stand, until as many are found as e's cell
   // list holds entries for this cell (one per passage).
-  const int expected = std::max(1, EdgePassageCount(cell, edge));
+  const int entries = EdgePassageCount(cell, edge);
+  const int expected = std::max(1, entries);
   // Nearly every edge passes a word a few times: its places stay on the stack.
   constexpr int kFewPlaces = 16;
   int few[kFewPlaces + 1];
@@ -717,14 +718,15 @@ int TCell::SubdivideEdge(TObjectHeader* cell, int p, TObjectHeader* f1, TObjectH
     if (down >= 0 && EdgeOf(c, down) == edge) places[found++] = down;
   }
   std::sort(places, places + found);
-  return SplitPassages(cell, p, std::span<const int>(places, static_cast<std::size_t>(found)), f1, f2, s, t);
+  return SplitPassages(cell, p, std::span<const int>(places, static_cast<std::size_t>(found)), entries, f1, f2, s,
+                       t);
 }
 
 int TCell::BuildFromEdges(TObjectHeader* cell, int i, TObjectHeader* f1, TObjectHeader* f2, int* s,
                           int* t) {
   if (!CanSplitPassage(cell, i, f1, f2, s, t)) return 0;
   const int place = i;
-  SplitPassages(cell, i, std::span<const int>(&place, 1), f1, f2, s, t);
+  SplitPassages(cell, i, std::span<const int>(&place, 1), EdgePassageCount(cell, EdgeOf(Of(cell), i)), f1, f2, s, t);
   return 1;
 }
 
