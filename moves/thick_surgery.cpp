@@ -196,10 +196,12 @@ int SplitThickCell(TSpine& spine, TObjectHeader* thickCell, int a, int b, TObjec
 
 namespace {
 
-// The number of passages of the edge at positions below x.
+// The number of passages of the edge at positions below x (below the
+// length), read in place.
 int CountBefore(const TObjectHeader* cell, const TObjectHeader* edge, int x) {
+  const TObjectList& edges = TCell::Of(cell)->boundaryEdges;
   int n = 0;
-  for (int k = 0; k < x; ++k) n += TCell::EdgeAt(cell, k).Object() == edge ? 1 : 0;
+  for (int k = 0; k < x; ++k) n += edges.At(k) == edge ? 1 : 0;
   return n;
 }
 
