@@ -101,28 +101,28 @@ TEST(CellSurgeryTest, SplittingAWordWithAnOpenCornerJoinsIt) {
 
 // Every incidence list and word of a complex, by object: what a subdivision
 // must leave as the plain rounds below leave it.
-struct TIncidence {
-  std::map<const TObjectHeader*, std::vector<const TObjectHeader*>> lists;  // edges at a vertex, then its cells
+struct TSubdivisionIncidence {
+  std::map<const TObjectHeader*, std::vector<const TObjectHeader*>> edgesAt;  // a vertex's edge ends
   std::map<const TObjectHeader*, std::vector<const TObjectHeader*>> cellsAt;
   std::map<const TObjectHeader*, std::vector<std::pair<const TObjectHeader*, int>>> words;
 };
 
-std::vector<const TObjectHeader*> ListOf(const TObjectList& list) {
+std::vector<const TObjectHeader*> ListedObjects(const TObjectList& list) {
   std::vector<const TObjectHeader*> out;
   for (int k = 0; k < list.Count(); ++k) out.push_back(list.At(k));
   return out;
 }
 
-TIncidence IncidenceOf(const TComplex& complex) {
-  TIncidence incidence;
+TSubdivisionIncidence SubdivisionIncidenceOf(const TComplex& complex) {
+  TSubdivisionIncidence incidence;
   const TObjectManager& objects = complex.Objects();
   for (int i = 0; i < objects.Count(); ++i) {
     const TObjectHeader* object = objects.At(i);
     if (const TEdge* e = TEdge::Of(object)) {
-      incidence.cellsAt[object] = ListOf(e->cellList);
+      incidence.cellsAt[object] = ListedObjects(e->cellList);
     } else if (const TVertex* v = TVertex::Of(object)) {
-      incidence.lists[object] = ListOf(v->edgeList);
-      incidence.cellsAt[object] = ListOf(v->cellList);
+      incidence.edgesAt[object] = ListedObjects(v->edgeList);
+      incidence.cellsAt[object] = ListedObjects(v->cellList);
     } else if (TCell::Of(object) != nullptr) {
       auto& word = incidence.words[object];
       for (int k = 0; k < TCell::BoundaryLength(object); ++k)
@@ -132,7 +132,7 @@ TIncidence IncidenceOf(const TComplex& complex) {
   return incidence;
 }
 
-void RemoveLast(std::vector<const TObjectHeader*>& list, const TObjectHeader* object, bool* removed = nullptr) {
+void RemoveLastOccurrence(std::vector<const TObjectHeader*>& list, const TObjectHeader* object, bool* removed = nullptr) {
   auto at = std::find(list.rbegin(), list.rend(), object);
   if (removed != nullptr) *removed = at != list.rend();
   if (at != list.rend()) list.erase(std::next(at).base());
@@ -173,7 +173,7 @@ TEST(CellSurgeryTest, SubdividingLeavesTheListsThatPassageByPassageRoundsLeave) 
     const TObjectHeader* start = TEdge::End(edge, 1).Object();
     const TObjectHeader* end = TEdge::End(edge, 2).Object();
     EXPECT_EQ(start == end, c.loop);
-    TIncidence expected = IncidenceOf(complex);
+    TSubdivisionIncidence expected = SubdivisionIncidenceOf(complex);
     std::set<const TObjectHeader*> before;
     for (int i = 0; i < complex.Objects().Count(); ++i) before.insert(complex.Objects().At(i));
 
@@ -202,9 +202,9 @@ TEST(CellSurgeryTest, SubdividingLeavesTheListsThatPassageByPassageRoundsLeave) 
     at[middle];
     at[f1];
     at[f2];
-    expected.lists[start].push_back(f1);
-    expected.lists[middle] = {f1, f2};
-    expected.lists[end].push_back(f2);
+    expected.edgesAt[start].push_back(f1);
+    expected.edgesAt[middle] = {f1, f2};
+    expected.edgesAt[end].push_back(f2);
     std::vector<const TObjectHeader*> order = {cell};
     for (const TObjectHeader* other : at[edge.Object()])
       if (std::find(order.begin(), order.end(), other) == order.end()) order.push_back(other);
@@ -219,22 +219,22 @@ TEST(CellSurgeryTest, SubdividingLeavesTheListsThatPassageByPassageRoundsLeave) 
         rebuilt.emplace_back(direction == 1 ? f1 : f2, direction);
         rebuilt.emplace_back(direction == 1 ? f2 : f1, direction);
         bool removed = false;
-        RemoveLast(at[edge.Object()], along, &removed);
+        RemoveLastOccurrence(at[edge.Object()], along, &removed);
         if (removed) {
-          RemoveLast(at[start], along);
-          RemoveLast(at[end], along);
+          RemoveLastOccurrence(at[start], along);
+          RemoveLastOccurrence(at[end], along);
         }
         for (const TObjectHeader* list : {f1, start, middle, f2, middle, end}) at[list].push_back(along);
       }
       word = rebuilt;
     }
-    RemoveLast(expected.lists[start], edge.Object());
-    RemoveLast(expected.lists[end], edge.Object());
+    RemoveLastOccurrence(expected.edgesAt[start], edge.Object());
+    RemoveLastOccurrence(expected.edgesAt[end], edge.Object());
     at.erase(edge.Object());
 
     EXPECT_FALSE(complex.Objects().Contains(edge));
-    const TIncidence actual = IncidenceOf(complex);
-    EXPECT_EQ(actual.lists, expected.lists);
+    const TSubdivisionIncidence actual = SubdivisionIncidenceOf(complex);
+    EXPECT_EQ(actual.edgesAt, expected.edgesAt);
     EXPECT_EQ(actual.cellsAt, expected.cellsAt);
     EXPECT_EQ(actual.words, expected.words);
   }
