@@ -562,9 +562,9 @@ void ReplacePassagesInWord(TCell* c, std::span<const int> places, TObjectHeader*
   }
 }
 
-// TEdge::RemoveCell then TEdge::AddCell on its end 1 and then its end 2 at
-// the last occurrence of the cell in a vertex's cell list: that occurrence
-// moves to the end (the cell is appended when the list has none).
+// What TEdge::RemoveCell of e and TEdge::AddCell of a half do to the cell
+// list of an end of e that is no loop's: the last entry of the cell moves to
+// the end of the list (the cell is appended when the list has none).
 void MoveLastCellEntryToEnd(TObjectList& list, TObjectHeader* cell) {
   TObjectListBody* body = list.Body();
   if (body != nullptr && body->split == 0 && body->count <= kInlineRemovalCount) {
@@ -584,8 +584,9 @@ void MoveLastCellEntryToEnd(TObjectList& list, TObjectHeader* cell) {
 
 // The cell's entries in the incidence lists follow k passages of e
 // replaced by the halves f1, f2, as k rounds of TEdge::RemoveCell(e) and
-// TEdge::AddCell(f1), TEdge::AddCell(f2) leave them. When e's list holds the
-// cell k times (entries, counted by the caller) and the ends are three distinct vertices (e's ends may be one),
+// TEdge::AddCell(f1), TEdge::AddCell(f2) leave them. When e's list holds at
+// least k entries of the cell (entries, counted by the caller) and e's ends
+// and the middle vertex are vertices, the middle one apart from the others,
 // the rounds after the first change nothing more, and the lists are edited
 // at once: e loses its last k entries of the cell, f1 and f2 gain k each,
 // the middle vertex 2k, and each end of e moves its last entry of the cell

@@ -132,7 +132,8 @@ TSubdivisionIncidence SubdivisionIncidenceOf(const TComplex& complex) {
   return incidence;
 }
 
-void RemoveLastOccurrence(std::vector<const TObjectHeader*>& list, const TObjectHeader* object, bool* removed = nullptr) {
+void RemoveLastOccurrence(std::vector<const TObjectHeader*>& list, const TObjectHeader* object,
+                          bool* removed = nullptr) {
   auto at = std::find(list.rbegin(), list.rend(), object);
   if (removed != nullptr) *removed = at != list.rend();
   if (at != list.rend()) list.erase(std::next(at).base());
