@@ -40,6 +40,14 @@ inline void DropCellPassageIndex(const TCell* cell) {
 }
 
 TObjectHeader* EdgeOf(const TCell* cell, int i) { return cell->boundaryEdges.At(i); }
+
+// The word's edges as one stretch of slots, or null when the list has no
+// body or lies in two stretches: the searches for a passage read them in
+// place, without EdgeOf's checks at every passage.
+const TListSlot* WordEdgeSlots(const TCell* cell) {
+  const TObjectListBody* body = cell->boundaryEdges.Body();
+  return body == nullptr || body->split != 0 ? nullptr : body->Slots();
+}
 int DirectionOf(const TCell* cell, int i) { return static_cast<int>(cell->directions.ValueAt(i)); }
 
 void FlipDirections(TCell* cell) {
@@ -202,6 +210,14 @@ int TCell::FindPassage(const TObjectHeader* cell, const TObjectHeader* edge, int
   int length = BoundaryLength(cell);
   if (length == 0) return -1;
   const TCell* c = Of(cell);
+  if (start == -1 && backward != 1) {
+    if (const TListSlot* slots = WordEdgeSlots(c)) {
+      const TListSlot value = reinterpret_cast<TListSlot>(edge);
+      for (int p = 0; p < length; ++p)
+        if (slots[p] == value) return p;
+      return -1;
+    }
+  }
   if (start == -1) {
     for (int s = 0; s < length; ++s) {
       int p = backward == 1 ? length - 1 - s : s;
@@ -220,6 +236,15 @@ int TCell::FindPassage(const TObjectHeader* cell, const TObjectHeader* edge, int
 int TCell::FindPassageNearAnEnd(const TObjectHeader* cell, const TObjectHeader* edge) {
   int length = BoundaryLength(cell);
   const TCell* c = Of(cell);
+  if (length == 0) return -1;
+  if (const TListSlot* slots = WordEdgeSlots(c)) {
+    const TListSlot value = reinterpret_cast<TListSlot>(edge);
+    for (int low = 0, high = length - 1; low <= high; ++low, --high) {
+      if (slots[low] == value) return low;
+      if (slots[high] == value) return high;
+    }
+    return -1;
+  }
   for (int low = 0, high = length - 1; low <= high; ++low, --high) {
     if (EdgeOf(c, low) == edge) return low;
     if (EdgeOf(c, high) == edge) return high;
