@@ -40,6 +40,14 @@ inline void DropCellPassageIndex(const TCell* cell) {
 }
 
 TObjectHeader* EdgeOf(const TCell* cell, int i) { return cell->boundaryEdges.At(i); }
+
+// The word's edges as one stretch of slots, or null when the list has no
+// body or lies in two stretches: the searches for a passage read them in
+// place, without EdgeOf's checks at every passage.
+const TListSlot* WordEdgeSlots(const TCell* cell) {
+  const TObjectListBody* body = cell->boundaryEdges.Body();
+  return body == nullptr || body->split != 0 ? nullptr : body->Slots();
+}
 int DirectionOf(const TCell* cell, int i) { return static_cast<int>(cell->directions.ValueAt(i)); }
 
 void FlipDirections(TCell* cell) {
@@ -202,6 +210,14 @@ int TCell::FindPassage(const TObjectHeader* cell, const TObjectHeader* edge, int
   int length = BoundaryLength(cell);
   if (length == 0) return -1;
   const TCell* c = Of(cell);
+  if (start == -1 && backward != 1) {
+    if (const TListSlot* slots = WordEdgeSlots(c)) {
+      const TListSlot value = reinterpret_cast<TListSlot>(edge);
+      for (int p = 0; p < length; ++p)
+        if (slots[p] == value) return p;
+      return -1;
+    }
+  }
   if (start == -1) {
     for (int s = 0; s < length; ++s) {
       int p = backward == 1 ? length - 1 - s : s;
@@ -220,6 +236,15 @@ int TCell::FindPassage(const TObjectHeader* cell, const TObjectHeader* edge, int
 int TCell::FindPassageNearAnEnd(const TObjectHeader* cell, const TObjectHeader* edge) {
   int length = BoundaryLength(cell);
   const TCell* c = Of(cell);
+  if (length == 0) return -1;
+  if (const TListSlot* slots = WordEdgeSlots(c)) {
+    const TListSlot value = reinterpret_cast<TListSlot>(edge);
+    for (int low = 0, high = length - 1; low <= high; ++low, --high) {
+      if (slots[low] == value) return low;
+      if (slots[high] == value) return high;
+    }
+    return -1;
+  }
   for (int low = 0, high = length - 1; low <= high; ++low, --high) {
     if (EdgeOf(c, low) == edge) return low;
     if (EdgeOf(c, high) == edge) return high;
@@ -489,14 +514,151 @@ int TCell::TakeOverWord(TObjectHeader* cell, TObjectHeader* other, int reverse) 
 
 namespace {
 
+// Replaces the passages at the given places (sorted, all of one edge e) in
+// the word by the halves f1, f2 of e, without touching any incidence list:
+// the word gains one slot per place, e loses a reference per place and the
+// halves gain one each.
+void ReplacePassagesInWord(TCell* c, std::span<const int> places, TObjectHeader* f1, TObjectHeader* f2) {
+  const int length = c->boundaryEdges.Count();
+  const int replaced = static_cast<int>(places.size());
+  // Room first, so that the changes below cannot fail half-way; a word whose
+  // body another list holds too is copied first, as that body may not move.
+  auto unshare = [](TObjectList& list) {
+    if (list.HasBody() && list.Body()->refCount > 1) {
+      TObjectList own;
+      list.CopyTo(own);
+      list = std::move(own);
+    }
+  };
+  unshare(c->boundaryEdges);
+  unshare(c->directions);
+  auto makeRoom = [length, replaced](TObjectList& list) {
+    if (list.Capacity() < length + replaced)
+      list.Reserve(std::max(length + replaced, list.Capacity() + list.Capacity() / 2));
+  };
+  makeRoom(c->boundaryEdges);
+  makeRoom(c->directions);
+  TObjectListBody* edges = c->boundaryEdges.Body();
+  TObjectListBody* directions = c->directions.Body();
+  if (edges->split != 0 || directions->split != 0 || edges->mode != 0 || directions->mode == 0) {
+    // From the last passage back, so that the earlier places stay where they are.
+    for (auto place = places.rbegin(); place != places.rend(); ++place) {
+      const int q = *place;
+      const bool along = DirectionOf(c, q) == 1;
+      const TListSlot direction = along ? 1 : 2;
+      c->boundaryEdges.SetAt(q, along ? f1 : f2);
+      c->boundaryEdges.InsertAt(q + 1, along ? f2 : f1);
+      c->directions.SetValueAt(q, direction);
+      c->directions.InsertAt(q + 1, reinterpret_cast<TObjectHeader*>(direction));
+    }
+    return;
+  }
+  // Both lists lie in one stretch with room: one pass from the end moves
+  // every later passage up by the places below it and writes the halves,
+  // leaving the slots SetAt and InsertAt would leave.
+  TListSlot* edgeSlots = edges->Slots();
+  TListSlot* directionSlots = directions->Slots();
+  const TListSlot edge = edgeSlots[places[0]];
+  const TListSlot first = reinterpret_cast<TListSlot>(f1);
+  const TListSlot second = reinterpret_cast<TListSlot>(f2);
+  int write = length + replaced - 1;
+  int read = length - 1;
+  for (int k = replaced - 1; k >= 0; --k) {
+    const int q = places[static_cast<std::size_t>(k)];
+    for (; read > q; --read, --write) {
+      edgeSlots[write] = edgeSlots[read];
+      directionSlots[write] = directionSlots[read];
+    }
+    const bool along = directionSlots[q] == 1;
+    const TListSlot direction = along ? 1 : 2;
+    edgeSlots[write] = along ? second : first;
+    directionSlots[write] = direction;
+    edgeSlots[write - 1] = along ? first : second;
+    directionSlots[write - 1] = direction;
+    write -= 2;
+    --read;
+  }
+  edges->count = static_cast<std::uint32_t>(length + replaced);
+  directions->count = edges->count;
+  for (int k = 0; k < replaced; ++k) {
+    ObjectAddRef(f1);
+    ObjectAddRef(f2);
+    ObjectDropRef(reinterpret_cast<TObjectHeader*>(edge));
+  }
+}
+
+// What TEdge::RemoveCell of e and TEdge::AddCell of a half do to the cell
+// list of an end of e that is no loop's: the last entry of the cell moves to
+// the end of the list (the cell is appended when the list has none).
+void MoveLastCellEntryToEnd(TObjectList& list, TObjectHeader* cell) {
+  TObjectListBody* body = list.Body();
+  if (body != nullptr && body->split == 0 && body->count <= kInlineRemovalCount) {
+    const TListSlot value = reinterpret_cast<TListSlot>(cell);
+    TListSlot* slots = body->Slots();
+    const std::uint32_t count = body->count;
+    for (std::uint32_t i = count; i > 0; --i) {
+      if (slots[i - 1] != value) continue;
+      for (std::uint32_t j = i; j < count; ++j) slots[j - 1] = slots[j];
+      slots[count - 1] = value;
+      return;
+    }
+  }
+  RemoveLastEntry(list, cell);
+  list.Append(cell);
+}
+
+// The cell's entries in the incidence lists follow k passages of e
+// replaced by the halves f1, f2, as k rounds of TEdge::RemoveCell(e) and
+// TEdge::AddCell(f1), TEdge::AddCell(f2) leave them. When e's list holds at
+// least k entries of the cell (entries, counted by the caller) and e's ends
+// and the middle vertex are vertices, the middle one apart from the others,
+// the rounds after the first change nothing more, and the lists are edited
+// at once: e loses its last k entries of the cell, f1 and f2 gain k each,
+// the middle vertex 2k, and each end of e moves its last entry of the cell
+// to its end (a loop's one vertex its last two).
+void MoveCellEntriesToHalves(TObjectHeader* cell, TObjectHeader* edge, int k, int entries, TObjectHeader* f1,
+                             TObjectHeader* f2) {
+  TEdge* e = TEdge::Of(edge);
+  TEdge* h1 = TEdge::Of(f1);
+  TEdge* h2 = TEdge::Of(f2);
+  TVertex* start = TVertex::Of(e->end1.Object());
+  TVertex* end = TVertex::Of(e->end2.Object());
+  TVertex* middle = TVertex::Of(h1->end2.Object());
+  const bool atOnce = SuspendVertexBookkeeping == 0 && start != nullptr && end != nullptr && middle != nullptr &&
+                      middle != start && middle != end && edge != f1 && edge != f2 && f1 != f2 && entries >= k;
+  if (!atOnce) {
+    for (int n = 0; n < k; ++n) {
+      TEdge::RemoveCell(edge, cell);
+      TEdge::AddCell(f1, cell);
+      TEdge::AddCell(f2, cell);
+    }
+    return;
+  }
+  RemoveLastEntries(e->cellList, cell, k);
+  if (start == end) {
+    RemoveLastEntries(start->cellList, cell, 2);
+    start->cellList.Append(cell);
+    start->cellList.Append(cell);
+  } else {
+    MoveLastCellEntryToEnd(start->cellList, cell);
+    MoveLastCellEntryToEnd(end->cellList, cell);
+  }
+  for (int n = 0; n < k; ++n) {
+    h1->cellList.Append(cell);
+    h2->cellList.Append(cell);
+    middle->cellList.Append(cell);
+    middle->cellList.Append(cell);
+  }
+}
+
 // Replaces the passages at the given places (sorted, all of one edge e, the
 // named passage p among them) by the halves f1, f2 of e, moving the trackers
-// along (see SubdivideEdge). The caller has checked the halves and the
+// along (see SubdivideEdge). entries is the number of e's entries for the
+// cell (EdgePassageCount). The caller has checked the halves and the
 // trackers; nothing here can fail.
-int SplitPassages(TObjectHeader* cell, int p, std::span<const int> places, TObjectHeader* f1,
+int SplitPassages(TObjectHeader* cell, int p, std::span<const int> places, int entries, TObjectHeader* f1,
                   TObjectHeader* f2, int* s, int* t) {
   TCell* c = TCell::Of(cell);
-  const int length = c->boundaryEdges.Count();
   THandle edge(EdgeOf(c, p));
   THandle keepCell(cell);
   THandle keepF1(f1);
@@ -520,40 +682,10 @@ int SplitPassages(TObjectHeader* cell, int p, std::span<const int> places, TObje
     else if (*s == p)
       ++newT;
   }
-  // Room first, so that the changes below cannot fail half-way; a word whose
-  // body another list holds too is copied first, as that body may not move.
-  auto unshare = [](TObjectList& list) {
-    if (list.HasBody() && list.Body()->refCount > 1) {
-      TObjectList own;
-      list.CopyTo(own);
-      list = std::move(own);
-    }
-  };
-  unshare(c->boundaryEdges);
-  unshare(c->directions);
-  auto makeRoom = [length, replaced](TObjectList& list) {
-    if (list.Capacity() < length + replaced)
-      list.Reserve(std::max(length + replaced, list.Capacity() + list.Capacity() / 2));
-  };
-  makeRoom(c->boundaryEdges);
-  makeRoom(c->directions);
-  // From the last passage back, so that the earlier places stay where they are.
-  for (auto place = places.rbegin(); place != places.rend(); ++place) {
-    const int q = *place;
-    const bool along = DirectionOf(c, q) == 1;
-    const TListSlot direction = along ? 1 : 2;
-    c->boundaryEdges.SetAt(q, along ? f1 : f2);
-    c->boundaryEdges.InsertAt(q + 1, along ? f2 : f1);
-    c->directions.SetValueAt(q, direction);
-    c->directions.InsertAt(q + 1, reinterpret_cast<TObjectHeader*>(direction));
-  }
+  ReplacePassagesInWord(c, places, f1, f2);
   if (s != nullptr) *s = newS;
   if (t != nullptr) *t = newT;
-  for (int k = 0; k < replaced; ++k) {
-    TEdge::RemoveCell(edge, cell);
-    TEdge::AddCell(f1, cell);
-    TEdge::AddCell(f2, cell);
-  }
+  MoveCellEntriesToHalves(cell, edge, replaced, entries, f1, f2);
   DropEdgeIfUnused(edge);
   return replaced;
 }
@@ -590,7 +722,8 @@ int TCell::SubdivideEdge(TObjectHeader* cell, int p, TObjectHeader* f1, TObjectH
   // same reason the passages are searched outward from p, where the
   // passages of one edge usually stand, until as many are found as e's cell
   // list holds entries for this cell (one per passage).
-  const int expected = std::max(1, EdgePassageCount(cell, edge));
+  const int entries = EdgePassageCount(cell, edge);
+  const int expected = std::max(1, entries);
   // Nearly every edge passes a word a few times: its places stay on the stack.
   constexpr int kFewPlaces = 16;
   int few[kFewPlaces + 1];
@@ -611,14 +744,15 @@ int TCell::SubdivideEdge(TObjectHeader* cell, int p, TObjectHeader* f1, TObjectH
     if (down >= 0 && EdgeOf(c, down) == edge) places[found++] = down;
   }
   std::sort(places, places + found);
-  return SplitPassages(cell, p, std::span<const int>(places, static_cast<std::size_t>(found)), f1, f2, s, t);
+  return SplitPassages(cell, p, std::span<const int>(places, static_cast<std::size_t>(found)), entries, f1, f2, s,
+                       t);
 }
 
 int TCell::BuildFromEdges(TObjectHeader* cell, int i, TObjectHeader* f1, TObjectHeader* f2, int* s,
                           int* t) {
   if (!CanSplitPassage(cell, i, f1, f2, s, t)) return 0;
   const int place = i;
-  SplitPassages(cell, i, std::span<const int>(&place, 1), f1, f2, s, t);
+  SplitPassages(cell, i, std::span<const int>(&place, 1), EdgePassageCount(cell, EdgeOf(Of(cell), i)), f1, f2, s, t);
   return 1;
 }
 

@@ -31,20 +31,28 @@ constexpr int kMessageEdgeValency = 442;
 // Buckets of wings up to this size are sorted in place by insertion.
 constexpr std::ptrdiff_t kWingBucketInsertionSort = 48;
 
+// A thick edge without a name of its own displays as its kind's prefix and
+// its number (ObjectDisplayName), written here directly into name (40
+// characters, far more than that needs): every passage of a thickening and
+// every subdivision of a thick edge names objects after one. The length, or
+// -1 when the thick edge has a name or no number.
+constexpr std::size_t kThickEdgeNameSize = 40;
+int WriteUnnamedThickEdgeName(const TObjectHeader* thickEdge, char (&name)[kThickEdgeNameSize]) {
+  const char* prefix = KindDisplayPrefix(thickEdge->kind, thickEdge->creationTag);
+  if (ObjectNameText(thickEdge) != nullptr || thickEdge->number == -1 || prefix == nullptr) return -1;
+  std::size_t n = std::strlen(prefix);
+  std::memcpy(name, prefix, n);
+  return static_cast<int>(std::to_chars(name + n, name + sizeof name, thickEdge->number).ptr - name);
+}
+
 // Names and numbers side k of a thick edge: the thick edge's display name
 // followed by k + 1 (unless names are suppressed), number 10 x n + k + 1.
 void NameSide(const TObjectHeader* thickEdge, TObjectHeader* side, int k) {
   if (SuppressObjectNames == 0) {
-    // Built in place: every passage of a thickening names its sides. A thick
-    // edge without a name of its own displays as its prefix and number, which
-    // are written here directly (far shorter than either buffer).
-    char name[40];
+    char name[kThickEdgeNameSize];
     std::size_t n = 0;
-    const char* prefix = KindDisplayPrefix(thickEdge->kind, thickEdge->creationTag);
-    if (ObjectNameText(thickEdge) == nullptr && thickEdge->number != -1 && prefix != nullptr) {
-      n = std::strlen(prefix);
-      std::memcpy(name, prefix, n);
-      n = static_cast<std::size_t>(std::to_chars(name + n, name + sizeof name, thickEdge->number).ptr - name);
+    if (const int written = WriteUnnamedThickEdgeName(thickEdge, name); written >= 0) {
+      n = static_cast<std::size_t>(written);
     } else {
       const char* owner = ObjectDisplayName(thickEdge);
       n = std::strlen(owner);
@@ -121,9 +129,15 @@ THandle TThickEdge::Edge(const TObjectHeader* thickEdge) {
 void TThickEdge::CopyNameToObject(TObjectHeader* thickEdge, TObjectHeader* object) {
   TThickEdge* t = Of(thickEdge);
   if (t == nullptr || object == nullptr) return;
-  if (SuppressObjectNames == 0)
-    ObjectSetNameText(object, nullptr, ObjectDisplayName(thickEdge));
-  else
+  if (SuppressObjectNames == 0) {
+    char name[kThickEdgeNameSize];
+    if (const int n = WriteUnnamedThickEdgeName(thickEdge, name); n >= 0) {
+      name[n] = '\0';
+      ObjectSetNameText(object, nullptr, name);
+    } else {
+      ObjectSetNameText(object, nullptr, ObjectDisplayName(thickEdge));
+    }
+  } else
     ObjectSetNumber(object, ObjectNumber(thickEdge));
   t->edge.AssignObject(object);
 }

@@ -29,10 +29,11 @@ bool HoldsThickCell(TSpine& spine, TObjectHeader* thickCell) {
 }
 
 // The two halves that replaced a passage at position j in direction d: the
-// one from the old edge's end 1 first.
-void HalvesAt(const TObjectHeader* cell, int j, int direction, THandle& first, THandle& second) {
-  THandle a = TCell::EdgeAt(cell, j);
-  THandle b = TCell::EdgeAt(cell, j + 1);
+// one from the old edge's end 1 first. Read in place: the word holds them.
+void HalvesAt(const TObjectHeader* cell, int j, int direction, TObjectHeader*& first, TObjectHeader*& second) {
+  const TCell* word = TCell::Of(cell);
+  TObjectHeader* a = word->boundaryEdges.At(j);
+  TObjectHeader* b = word->boundaryEdges.At(j + 1);
   first = direction == 1 ? a : b;
   second = direction == 1 ? b : a;
 }
@@ -78,10 +79,12 @@ namespace {
 void SubdivideThickEdgeThrough(TSpine& spine, const THandle& cell, int i, int* p, int* q, const THandle& oldThick,
                                TObjectHeader** firstOut, TObjectHeader** secondOut) {
   THandle edge = TCell::EdgeAt(cell, i);
+  const TThickEdge* old = TThickEdge::Of(oldThick);
   // Every side is subdivided in its surface, in all the copies along it.
-  THandle sideHalves[3][2];
+  // The words of the cells hold the halves.
+  TObjectHeader* sideHalves[3][2] = {};
   for (int k = 0; k < 3; ++k) {
-    THandle side = TThickEdge::Side(oldThick, k);
+    TObjectHeader* side = old->side[k].Object();
     TComplex* surface = spine.BoundarySurfaceOf(side);
     if (surface == nullptr) continue;
     THandle along = TEdge::CellAt(side, 0);
@@ -95,14 +98,14 @@ void SubdivideThickEdgeThrough(TSpine& spine, const THandle& cell, int i, int* p
   int first = TCell::FindPassage(cell, edge, -1, 0);
   int firstDirection = TCell::DirectionAt(cell, first);
   RemoveCellEdge(spine, cell, i, p, q);
-  THandle halves[2];
+  TObjectHeader* halves[2];
   HalvesAt(cell, first, firstDirection, halves[0], halves[1]);
   THandle thick[2];
   for (int h = 0; h < 2; ++h) {
     thick[h] = THandle(spine.Objects().CreateObject(kThickEdgeKind));
     TThickEdge::CopyNameToObject(thick[h], halves[h]);
     for (int k = 0; k < 3; ++k)
-      if (sideHalves[k][h].IsValid()) TThickEdge::AddSide(thick[h], sideHalves[k][h], k);
+      if (sideHalves[k][h] != nullptr) TThickEdge::AddSide(thick[h], sideHalves[k][h], k);
   }
   for (int k = 2; k >= 0; --k) {
     THandle side = TThickEdge::Side(oldThick, k);
@@ -128,6 +131,25 @@ int SubdivideThickEdge(TSpine& spine, TObjectHeader* thickEdge, TObjectHeader** 
   SubdivideThickEdgeThrough(spine, cell, i, nullptr, nullptr, ThickEdgeOfObject(spine, edge), first, second);
   return 1;
 }
+
+namespace {
+
+// SubdivideThickEdgeAtPosition without trackers on a thick cell that has
+// passed CanSplitThickCell since the last change other than a subdivision
+// of one of its edges: such a change keeps the thick cell, its parts and
+// their complexes, so of the test only the length of the words is read again.
+int SubdivideTestedThickEdgeAt(TSpine& spine, TObjectHeader* thickCell, int i) {
+  for (int part = 1; part <= 3; ++part)
+    if (i < 0 || i >= TCell::BoundaryLength(TThickCell::Part(thickCell, part).Object())) return 0;
+  THandle cell = TThickCell::Part(thickCell, 1);
+  THandle oldThick = ThickEdgeOfObject(spine, TCell::EdgeAt(cell, i));
+  if (!oldThick.IsValid()) return 0;
+  THandle keep(thickCell);
+  SubdivideThickEdgeThrough(spine, cell, i, nullptr, nullptr, oldThick, nullptr, nullptr);
+  return 1;
+}
+
+}  // namespace
 
 int SubdivideThickEdgeAtPosition(TSpine& spine, TObjectHeader* thickCell, int i, int* p, int* q) {
   THandle oldThick = ThickEdgeToSubdivide(spine, thickCell, i, p, q);
@@ -174,10 +196,12 @@ int SplitThickCell(TSpine& spine, TObjectHeader* thickCell, int a, int b, TObjec
 
 namespace {
 
-// The number of passages of the edge at positions below x.
+// The number of passages of the edge at positions below x (below the
+// length), read in place.
 int CountBefore(const TObjectHeader* cell, const TObjectHeader* edge, int x) {
+  const TObjectList& edges = TCell::Of(cell)->boundaryEdges;
   int n = 0;
-  for (int k = 0; k < x; ++k) n += TCell::EdgeAt(cell, k).Object() == edge ? 1 : 0;
+  for (int k = 0; k < x; ++k) n += edges.At(k) == edge ? 1 : 0;
   return n;
 }
 
@@ -195,11 +219,11 @@ int CutOffThickStretch(TSpine& spine, TObjectHeader* thickCell, int p, int q, TO
   // ending at the midpoint; the positions are followed through that.
   int a = p + CountBefore(cell, first, p);
   int b = q + CountBefore(cell, first, q) + (sameEdge ? 1 : 0);
-  if (SubdivideThickEdgeAtPosition(spine, thickCell, p) == 0) return 0;
+  if (SubdivideTestedThickEdgeAt(spine, thickCell, p) == 0) return 0;
   if (!sameEdge) {
     int a2 = a + CountBefore(cell, second, a);
     int b2 = b + CountBefore(cell, second, b) + 1;
-    if (SubdivideThickEdgeAtPosition(spine, thickCell, b) == 0) return 0;
+    if (SubdivideTestedThickEdgeAt(spine, thickCell, b) == 0) return 0;
     a = a2;
     b = b2;
   }

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "model/cell.h"
@@ -10,6 +14,7 @@
 #include "model/edge.h"
 #include "model/object_header.h"
 #include "model/objman.h"
+#include "model/vertex.h"
 #include "support/complex_builder.h"
 #include "support/model_heap.h"
 
@@ -92,6 +97,148 @@ TEST(CellSurgeryTest, SplittingAWordWithAnOpenCornerJoinsIt) {
   ASSERT_EQ(SplitCellByEdge(complex, first, 0, 2), 1);
   EXPECT_EQ(objects.CountOfKind(kVertexKind), 3);
   EXPECT_EQ(objects.CountOfKind(kCellKind), 3);
+}
+
+// Every incidence list and word of a complex, by object: what a subdivision
+// must leave as the plain rounds below leave it.
+struct TSubdivisionIncidence {
+  std::map<const TObjectHeader*, std::vector<const TObjectHeader*>> edgesAt;  // a vertex's edge ends
+  std::map<const TObjectHeader*, std::vector<const TObjectHeader*>> cellsAt;
+  std::map<const TObjectHeader*, std::vector<std::pair<const TObjectHeader*, int>>> words;
+};
+
+std::vector<const TObjectHeader*> ListedObjects(const TObjectList& list) {
+  std::vector<const TObjectHeader*> out;
+  for (int k = 0; k < list.Count(); ++k) out.push_back(list.At(k));
+  return out;
+}
+
+TSubdivisionIncidence SubdivisionIncidenceOf(const TComplex& complex) {
+  TSubdivisionIncidence incidence;
+  const TObjectManager& objects = complex.Objects();
+  for (int i = 0; i < objects.Count(); ++i) {
+    const TObjectHeader* object = objects.At(i);
+    if (const TEdge* e = TEdge::Of(object)) {
+      incidence.cellsAt[object] = ListedObjects(e->cellList);
+    } else if (const TVertex* v = TVertex::Of(object)) {
+      incidence.edgesAt[object] = ListedObjects(v->edgeList);
+      incidence.cellsAt[object] = ListedObjects(v->cellList);
+    } else if (TCell::Of(object) != nullptr) {
+      auto& word = incidence.words[object];
+      for (int k = 0; k < TCell::BoundaryLength(object); ++k)
+        word.emplace_back(TCell::EdgeAt(object, k).Object(), TCell::DirectionAt(object, k));
+    }
+  }
+  return incidence;
+}
+
+void RemoveLastOccurrence(std::vector<const TObjectHeader*>& list, const TObjectHeader* object,
+                          bool* removed = nullptr) {
+  auto at = std::find(list.rbegin(), list.rend(), object);
+  if (removed != nullptr) *removed = at != list.rend();
+  if (at != list.rend()) list.erase(std::next(at).base());
+}
+
+// Subdividing an edge leaves every list as plain rounds leave it: the halves
+// get their ends (e1 at e's end 1 and at m, e2 at m and at e's end 2), then
+// for each cell along e (this one first, then the others in the order of
+// e's list) and each passage of e in it, e loses the cell and so do both of
+// its ends, and e1 and e2 gain it as their ends do; the passage becomes the
+// two halves; e leaves both ends' edge lists. Loops, an edge passed twice by
+// one cell, three cells along an edge and lists long enough to be taken
+// apart from their front all take their own ways through the subdivision.
+TEST(CellSurgeryTest, SubdividingLeavesTheListsThatPassageByPassageRoundsLeave) {
+  std::vector<int> longWord;
+  for (int k = 0; k < 40; ++k) longWord.push_back(k % 3 == 0 ? 2 : 1);
+  const struct {
+    const char* name;
+    std::vector<std::vector<int>> words;
+    int cell;
+    int position;
+    bool loop;
+  } cases[] = {
+      {"a torus: a loop passed both ways by one cell", {{1, 2, -1, -2}}, 0, 2, true},
+      {"three cells along an edge, from the second", {{1, 2, 3}, {-3, 4, 5}, {3, 6, 7}}, 1, 0, false},
+      {"an edge passed twice by one cell and once by another", {{1, 2, -1, 3}, {1, 4}}, 0, 2, false},
+      {"the same from the other cell", {{1, 2, -1, 3}, {1, 4}}, 1, 0, false},
+      {"a long word through a loop many times", {longWord, {1, -2, 2, 3}}, 1, 0, true},
+      {"the sphere spine's one-passage cell", {{1}, {1, 2, 1, -2, -2}}, 0, 0, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TScopedModelHeap heap;
+    TComplex complex;
+    TBuiltComplex built = BuildComplexFromWords(complex, c.words);
+    const TObjectHeader* cell = built.cells[static_cast<std::size_t>(c.cell)].Object();
+    THandle edge = TCell::EdgeAt(cell, c.position);
+    const TObjectHeader* start = TEdge::End(edge, 1).Object();
+    const TObjectHeader* end = TEdge::End(edge, 2).Object();
+    EXPECT_EQ(start == end, c.loop);
+    TSubdivisionIncidence expected = SubdivisionIncidenceOf(complex);
+    std::set<const TObjectHeader*> before;
+    for (int i = 0; i < complex.Objects().Count(); ++i) before.insert(complex.Objects().At(i));
+
+    ASSERT_EQ(RemoveCellEdge(complex, built.cells[static_cast<std::size_t>(c.cell)], c.position), 1);
+
+    // The new vertex and halves.
+    const TObjectHeader* middle = nullptr;
+    const TObjectHeader* f1 = nullptr;
+    const TObjectHeader* f2 = nullptr;
+    for (int i = 0; i < complex.Objects().Count(); ++i) {
+      const TObjectHeader* object = complex.Objects().At(i);
+      if (before.count(object) != 0) continue;
+      if (TVertex::Of(object) != nullptr) middle = object;
+    }
+    ASSERT_NE(middle, nullptr);
+    for (int i = 0; i < complex.Objects().Count(); ++i) {
+      const TObjectHeader* object = complex.Objects().At(i);
+      if (before.count(object) != 0 || TEdge::Of(object) == nullptr) continue;
+      (TEdge::End(object, 1).Object() == middle ? f2 : f1) = object;
+    }
+    ASSERT_NE(f1, nullptr);
+    ASSERT_NE(f2, nullptr);
+
+    // The plain rounds, on the lists read before.
+    auto& at = expected.cellsAt;
+    at[middle];
+    at[f1];
+    at[f2];
+    expected.edgesAt[start].push_back(f1);
+    expected.edgesAt[middle] = {f1, f2};
+    expected.edgesAt[end].push_back(f2);
+    std::vector<const TObjectHeader*> order = {cell};
+    for (const TObjectHeader* other : at[edge.Object()])
+      if (std::find(order.begin(), order.end(), other) == order.end()) order.push_back(other);
+    for (const TObjectHeader* along : order) {
+      auto& word = expected.words[along];
+      std::vector<std::pair<const TObjectHeader*, int>> rebuilt;
+      for (const auto& [e, direction] : word) {
+        if (e != edge.Object()) {
+          rebuilt.emplace_back(e, direction);
+          continue;
+        }
+        rebuilt.emplace_back(direction == 1 ? f1 : f2, direction);
+        rebuilt.emplace_back(direction == 1 ? f2 : f1, direction);
+        bool removed = false;
+        RemoveLastOccurrence(at[edge.Object()], along, &removed);
+        if (removed) {
+          RemoveLastOccurrence(at[start], along);
+          RemoveLastOccurrence(at[end], along);
+        }
+        for (const TObjectHeader* list : {f1, start, middle, f2, middle, end}) at[list].push_back(along);
+      }
+      word = rebuilt;
+    }
+    RemoveLastOccurrence(expected.edgesAt[start], edge.Object());
+    RemoveLastOccurrence(expected.edgesAt[end], edge.Object());
+    at.erase(edge.Object());
+
+    EXPECT_FALSE(complex.Objects().Contains(edge));
+    const TSubdivisionIncidence actual = SubdivisionIncidenceOf(complex);
+    EXPECT_EQ(actual.edgesAt, expected.edgesAt);
+    EXPECT_EQ(actual.cellsAt, expected.cellsAt);
+    EXPECT_EQ(actual.words, expected.words);
+  }
 }
 
 // The tests say what the actions will accept: a cell with a boundary word of
