@@ -4,8 +4,11 @@
 #include "model/cell.h"
 #include "model/complex.h"
 #include "model/edge.h"
+#include "model/entry_handover.h"
 #include "model/handle.h"
 #include "model/object_header.h"
+#include "model/objman.h"
+#include "model/vertex.h"
 
 namespace {
 
@@ -70,31 +73,12 @@ int SplitCellByEdge(TComplex& complex, TObjectHeader* cell, int a, int b, TObjec
   THandle keepCell(cell);
   // The word is read in place, without a copy: the old cell holds its edges
   // and keeps its word until the new cells hold them too.
-  const TCell* word = TCell::Of(cell);
+  TCell* word = TCell::Of(cell);
   auto edgeAt = [word](int k) { return word->boundaryEdges.At(k); };
   auto directionAt = [word](int k) { return static_cast<int>(word->directions.ValueAt(k)); };
   auto startOf = [&](int k) { return TEdge::End(edgeAt(k), 1, directionAt(k)); };
   auto endOf = [&](int k) { return TEdge::End(edgeAt(k), 2, directionAt(k)); };
   TObjectManager& objects = complex.Objects();
-  THandle f(objects.CreateObject(kEdgeKind));
-  TEdge::SetEndVertex(f, endOf(a), 1);
-  TEdge::SetEndVertex(f, startOf(b), 2);
-
-  // The words are sized ahead: f and the passages from b to a, and f and
-  // those from a + 1 to b - 1.
-  THandle one(objects.CreateObject(kCellKind));
-  TCell::ReserveBoundary(one, 2 + (a - b + length) % length);
-  TCell::AppendPassage(one, f, 1);
-  for (int k = b;; k = (k + 1) % length) {
-    TCell::AppendPassage(one, edgeAt(k), directionAt(k));
-    if (k == a) break;
-  }
-  THandle two(objects.CreateObject(kCellKind));
-  TCell::ReserveBoundary(two, 1 + (b - a - 1 + length) % length);
-  TCell::AppendPassage(two, f, 2);
-  for (int k = (a + 1) % length; k != b; k = (k + 1) % length) {
-    TCell::AppendPassage(two, edgeAt(k), directionAt(k));
-  }
   // The new words close up corner by corner, and hold only what the complex
   // holds, when the old word does (its corners are the ends of its edges,
   // and the new edge joins two of them): adding the new cells to the complex
@@ -113,9 +97,59 @@ int SplitCellByEdge(TComplex& complex, TObjectHeader* cell, int a, int b, TObjec
     const TObjectHeader* start = (directionAt(next) == 2 ? after->end2 : after->end1).Object();
     inPlace = corner != nullptr && corner == start && objects.Contains(edgeAt(k)) && objects.Contains(corner);
   }
+  // The old passages then pass over to the new cells: each edge and end
+  // vertex takes the old cell's last entry out as it appends the new cell
+  // (entry_handover.h), which leaves every list as appending all the new
+  // passages and then cutting the old word would, without growing it.
+  const bool handOver = inPlace && SuspendVertexBookkeeping == 0;
+  auto appendPassage = [&](TObjectHeader* to, int k) {
+    if (!handOver) {
+      TCell::AppendPassage(to, edgeAt(k), directionAt(k));
+      return;
+    }
+    TObjectHeader* edge = edgeAt(k);
+    TCell* target = TCell::Of(to);
+    target->boundaryEdges.Append(edge);
+    target->directions.AppendValue(directionAt(k));
+    TEdge* e = TEdge::Of(edge);
+    // An end loses an entry of the old cell only for a passage whose edge
+    // held one, as a cut of the old word takes them out.
+    const bool held = HandOverLastEntry(e->cellList, cell, to) != 0;
+    for (TObjectHeader* end : {e->end1.Object(), e->end2.Object()}) {
+      TVertex* v = TVertex::Of(end);
+      if (v == nullptr) continue;
+      if (held)
+        HandOverLastEntry(v->cellList, cell, to);
+      else
+        v->cellList.Append(to);
+    }
+  };
+  THandle f(objects.CreateObject(kEdgeKind));
+  TEdge::SetEndVertex(f, endOf(a), 1);
+  TEdge::SetEndVertex(f, startOf(b), 2);
+
+  // The words are sized ahead: f and the passages from b to a, and f and
+  // those from a + 1 to b - 1.
+  THandle one(objects.CreateObject(kCellKind));
+  TCell::ReserveBoundary(one, 2 + (a - b + length) % length);
+  TCell::AppendPassage(one, f, 1);
+  for (int k = b;; k = (k + 1) % length) {
+    appendPassage(one, k);
+    if (k == a) break;
+  }
+  THandle two(objects.CreateObject(kCellKind));
+  TCell::ReserveBoundary(two, 1 + (b - a - 1 + length) % length);
+  TCell::AppendPassage(two, f, 2);
+  for (int k = (a + 1) % length; k != b; k = (k + 1) % length) appendPassage(two, k);
   if (!inPlace) {
     complex.AddCellWithBoundary(one);
     complex.AddCellWithBoundary(two);
+  }
+  if (handOver) {
+    // No list holds the old cell any more: its word only lets go of its edges.
+    word->boundaryEdges.Discard();
+    word->directions.Discard();
+    word->type = 0;
   }
   complex.RemoveCell(cell);
   if (first != nullptr) *first = one.Object();
