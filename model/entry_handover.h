@@ -28,15 +28,26 @@ inline int HandOverLastEntry(TObjectList& list, const TObjectHeader* from, TObje
   const TListSlot value = reinterpret_cast<TListSlot>(from);
   TListSlot* slots = body->Slots();
   const std::uint32_t count = body->count;
+  // One walk from the end: each slot takes what stood after it (the last
+  // takes the new entry) until the slot of the entry that leaves.
+  TListSlot carry = reinterpret_cast<TListSlot>(to);
   for (std::uint32_t i = count; i > 0; --i) {
-    if (slots[i - 1] != value) continue;
-    for (std::uint32_t j = i; j < count; ++j) slots[j - 1] = slots[j];
-    slots[count - 1] = reinterpret_cast<TListSlot>(to);
-    if (body->mode == 0) {
-      ObjectAddRef(to);
-      ObjectDropRef(const_cast<TObjectHeader*>(from));
+    const TListSlot here = slots[i - 1];
+    slots[i - 1] = carry;
+    if (here == value) {
+      if (body->mode == 0) {
+        ObjectAddRef(to);
+        ObjectDropRef(const_cast<TObjectHeader*>(from));
+      }
+      return 1;
     }
-    return 1;
+    carry = here;
+  }
+  // None there: the walk moved every element down one place (the first into
+  // carry); they go back, and the new entry is appended.
+  if (count > 0) {
+    for (std::uint32_t i = count - 1; i > 0; --i) slots[i] = slots[i - 1];
+    slots[0] = carry;
   }
   list.Append(to);
   return 0;
