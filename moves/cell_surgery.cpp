@@ -1,6 +1,8 @@
 // Subdividing an edge and splitting a cell. See cell_surgery.h.
 #include "moves/cell_surgery.h"
 
+#include <utility>
+
 #include "model/cell.h"
 #include "model/complex.h"
 #include "model/edge.h"
@@ -102,15 +104,19 @@ int SplitCellByEdge(TComplex& complex, TObjectHeader* cell, int a, int b, TObjec
   // (entry_handover.h), which leaves every list as appending all the new
   // passages and then cutting the old word would, without growing it.
   const bool handOver = inPlace && SuspendVertexBookkeeping == 0;
-  auto appendPassage = [&](TObjectHeader* to, int k) {
+  // The first new cell takes over the old cell's word lists (below), so its
+  // passages join only the edges' and vertices' lists here.
+  auto appendPassage = [&](TObjectHeader* to, int k, bool toWord) {
     if (!handOver) {
       TCell::AppendPassage(to, edgeAt(k), directionAt(k));
       return;
     }
     TObjectHeader* edge = edgeAt(k);
-    TCell* target = TCell::Of(to);
-    target->boundaryEdges.Append(edge);
-    target->directions.AppendValue(directionAt(k));
+    if (toWord) {
+      TCell* target = TCell::Of(to);
+      target->boundaryEdges.Append(edge);
+      target->directions.AppendValue(directionAt(k));
+    }
     TEdge* e = TEdge::Of(edge);
     // An end loses an entry of the old cell only for a passage whose edge
     // held one, as a cut of the old word takes them out.
@@ -131,25 +137,45 @@ int SplitCellByEdge(TComplex& complex, TObjectHeader* cell, int a, int b, TObjec
   // The words are sized ahead: f and the passages from b to a, and f and
   // those from a + 1 to b - 1.
   THandle one(objects.CreateObject(kCellKind));
-  TCell::ReserveBoundary(one, 2 + (a - b + length) % length);
-  TCell::AppendPassage(one, f, 1);
+  if (handOver) {
+    TEdge::AddCell(f, one);
+  } else {
+    TCell::ReserveBoundary(one, 2 + (a - b + length) % length);
+    TCell::AppendPassage(one, f, 1);
+  }
   for (int k = b;; k = (k + 1) % length) {
-    appendPassage(one, k);
+    appendPassage(one, k, false);
     if (k == a) break;
   }
   THandle two(objects.CreateObject(kCellKind));
   TCell::ReserveBoundary(two, 1 + (b - a - 1 + length) % length);
   TCell::AppendPassage(two, f, 2);
-  for (int k = (a + 1) % length; k != b; k = (k + 1) % length) appendPassage(two, k);
+  for (int k = (a + 1) % length; k != b; k = (k + 1) % length) appendPassage(two, k, true);
   if (!inPlace) {
     complex.AddCellWithBoundary(one);
     complex.AddCellWithBoundary(two);
   }
   if (handOver) {
-    // No list holds the old cell any more: its word only lets go of its edges.
-    word->boundaryEdges.Discard();
-    word->directions.Discard();
+    // No list holds the old cell any more. Its word, turned to begin at b,
+    // without the passages the second cell took and with f in front, is the
+    // first cell's word: those passages keep their references.
+    const int taken = (b - a - 1 + length) % length;
+    TObjectList edges = std::move(word->boundaryEdges);
+    TObjectList directions = std::move(word->directions);
     word->type = 0;
+    edges.RotateLeft(b);
+    directions.RotateLeft(b);
+    for (int k = 0; k < taken; ++k) {
+      edges.RemoveAt(edges.Count() - 1);
+      directions.RemoveAt(directions.Count() - 1);
+    }
+    edges.InsertAt(0, f);
+    // A plain list stores what it is given as its value: direction 1.
+    directions.InsertAt(0, reinterpret_cast<TObjectHeader*>(TListSlot{1}));
+    TCell* target = TCell::Of(one);
+    target->boundaryEdges = std::move(edges);
+    target->directions = std::move(directions);
+    target->type = 1;
   }
   complex.RemoveCell(cell);
   if (first != nullptr) *first = one.Object();

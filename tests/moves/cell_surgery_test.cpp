@@ -220,6 +220,41 @@ TEST(CellSurgeryTest, SplittingLeavesEveryListAsAppendingAndCuttingDo) {
   }
 }
 
+// The same on a long word: one that has its passage index (built at the
+// second look-up), and one cut in the middle first, which may leave its
+// lists in two stretches of their blocks.
+TEST(CellSurgeryTest, SplittingALongWordLeavesEveryListAsAppendingAndCuttingDo) {
+  // Edge 41 is a loop at the far end: cutting its passage leaves the word
+  // closed.
+  std::vector<int> longWord;
+  for (int k = 1; k <= 40; ++k) longWord.push_back(k);
+  longWord.push_back(41);
+  for (int k = 40; k >= 1; --k) longWord.push_back(-k);
+  for (bool cutFirst : {false, true}) {
+    for (const auto& [a, b] : {std::pair{0, 0}, std::pair{5, 70}, std::pair{70, 5}, std::pair{40, 41},
+                               std::pair{41, 40}, std::pair{78, 0}}) {
+      SCOPED_TRACE(testing::Message() << (cutFirst ? "cut first, " : "") << "a " << a << ", b " << b);
+      TScopedModelHeap heap;
+      TComplex plain;
+      TComplex fast;
+      TBuiltComplex p = BuildComplexFromWords(plain, {longWord});
+      TBuiltComplex f = BuildComplexFromWords(fast, {longWord});
+      for (int look = 0; look < 2; ++look) {
+        ASSERT_GE(TCell::FindPassage(p.cells[0], p.edges[7], -1, 0), 0);
+        ASSERT_GE(TCell::FindPassage(f.cells[0], f.edges[7], -1, 0), 0);
+      }
+      if (cutFirst) {
+        ASSERT_EQ(TCell::CutAtPassage(p.cells[0], 40, 0), 1);
+        ASSERT_EQ(TCell::CutAtPassage(f.cells[0], 40, 0), 1);
+        EXPECT_NE(TCell::Of(f.cells[0])->boundaryEdges.Body()->split, 0u);
+      }
+      SplitStepByStep(plain, p.cells[0], a, b);
+      ASSERT_EQ(SplitCellByEdge(fast, f.cells[0], a, b), 1);
+      EXPECT_EQ(SplitIncidenceText(plain), SplitIncidenceText(fast));
+    }
+  }
+}
+
 // The same on special spines of census manifolds grown by random 2-3 moves,
 // every cell split between a few pairs of positions.
 TEST(CellSurgeryTest, SplittingGrownSpinesLeavesEveryListAsAppendingAndCuttingDo) {
