@@ -104,8 +104,11 @@ int SplitCellByEdge(TComplex& complex, TObjectHeader* cell, int a, int b, TObjec
   // (entry_handover.h), which leaves every list as appending all the new
   // passages and then cutting the old word would, without growing it.
   const bool handOver = inPlace && SuspendVertexBookkeeping == 0;
-  // The first new cell takes over the old cell's word lists (below), so its
-  // passages join only the edges' and vertices' lists here.
+  // The new cell with more of the old passages takes over the old cell's
+  // word lists (below), so its passages join only the edges' and vertices'
+  // lists here.
+  const int firstCount = (a - b + length) % length + 1;  // passages b..a
+  const bool firstTakesWord = firstCount >= length - firstCount;
   auto appendPassage = [&](TObjectHeader* to, int k, bool toWord) {
     if (!handOver) {
       TCell::AppendPassage(to, edgeAt(k), directionAt(k));
@@ -133,46 +136,51 @@ int SplitCellByEdge(TComplex& complex, TObjectHeader* cell, int a, int b, TObjec
   THandle f(objects.CreateObject(kEdgeKind));
   TEdge::SetEndVertex(f, endOf(a), 1);
   TEdge::SetEndVertex(f, startOf(b), 2);
-
+  // f in front of a new word, along (1) in the first cell, against (2) in
+  // the second; the cell that takes over the old word only joins f's lists.
+  auto beginWord = [&](TObjectHeader* to, int passages, int direction, bool takesWord) {
+    if (handOver && takesWord) {
+      TEdge::AddCell(f, to);
+      return;
+    }
+    TCell::ReserveBoundary(to, passages + 1);
+    TCell::AppendPassage(to, f, direction);
+  };
   // The words are sized ahead: f and the passages from b to a, and f and
   // those from a + 1 to b - 1.
   THandle one(objects.CreateObject(kCellKind));
-  if (handOver) {
-    TEdge::AddCell(f, one);
-  } else {
-    TCell::ReserveBoundary(one, 2 + (a - b + length) % length);
-    TCell::AppendPassage(one, f, 1);
-  }
+  beginWord(one, firstCount, 1, firstTakesWord);
   for (int k = b;; k = (k + 1) % length) {
-    appendPassage(one, k, false);
+    appendPassage(one, k, !firstTakesWord);
     if (k == a) break;
   }
   THandle two(objects.CreateObject(kCellKind));
-  TCell::ReserveBoundary(two, 1 + (b - a - 1 + length) % length);
-  TCell::AppendPassage(two, f, 2);
-  for (int k = (a + 1) % length; k != b; k = (k + 1) % length) appendPassage(two, k, true);
+  beginWord(two, length - firstCount, 2, !firstTakesWord);
+  for (int k = (a + 1) % length; k != b; k = (k + 1) % length) appendPassage(two, k, firstTakesWord);
   if (!inPlace) {
     complex.AddCellWithBoundary(one);
     complex.AddCellWithBoundary(two);
   }
   if (handOver) {
-    // No list holds the old cell any more. Its word, turned to begin at b,
-    // without the passages the second cell took and with f in front, is the
-    // first cell's word: those passages keep their references.
-    const int taken = (b - a - 1 + length) % length;
+    // No list holds the old cell any more. Its word, turned to begin at the
+    // taker's first passage (b, or a + 1), without the passages the other
+    // cell took and with f in front, is the taker's word: those passages
+    // keep their references.
+    const int begin = firstTakesWord ? b : (a + 1) % length;
+    const int taken = firstTakesWord ? length - firstCount : firstCount;
     TObjectList edges = std::move(word->boundaryEdges);
     TObjectList directions = std::move(word->directions);
     word->type = 0;
-    edges.RotateLeft(b);
-    directions.RotateLeft(b);
+    edges.RotateLeft(begin);
+    directions.RotateLeft(begin);
     for (int k = 0; k < taken; ++k) {
       edges.RemoveAt(edges.Count() - 1);
       directions.RemoveAt(directions.Count() - 1);
     }
     edges.InsertAt(0, f);
-    // A plain list stores what it is given as its value: direction 1.
-    directions.InsertAt(0, reinterpret_cast<TObjectHeader*>(TListSlot{1}));
-    TCell* target = TCell::Of(one);
+    // A plain list stores what it is given as its value: the direction.
+    directions.InsertAt(0, reinterpret_cast<TObjectHeader*>(TListSlot{firstTakesWord ? 1 : 2}));
+    TCell* target = TCell::Of(firstTakesWord ? one : two);
     target->boundaryEdges = std::move(edges);
     target->directions = std::move(directions);
     target->type = 1;
