@@ -1,11 +1,16 @@
 // Subdividing an edge and splitting a cell. See cell_surgery.h.
 #include "moves/cell_surgery.h"
 
+#include <utility>
+
 #include "model/cell.h"
 #include "model/complex.h"
 #include "model/edge.h"
+#include "model/entry_handover.h"
 #include "model/handle.h"
 #include "model/object_header.h"
+#include "model/objman.h"
+#include "model/vertex.h"
 
 namespace {
 
@@ -70,31 +75,12 @@ int SplitCellByEdge(TComplex& complex, TObjectHeader* cell, int a, int b, TObjec
   THandle keepCell(cell);
   // The word is read in place, without a copy: the old cell holds its edges
   // and keeps its word until the new cells hold them too.
-  const TCell* word = TCell::Of(cell);
+  TCell* word = TCell::Of(cell);
   auto edgeAt = [word](int k) { return word->boundaryEdges.At(k); };
   auto directionAt = [word](int k) { return static_cast<int>(word->directions.ValueAt(k)); };
   auto startOf = [&](int k) { return TEdge::End(edgeAt(k), 1, directionAt(k)); };
   auto endOf = [&](int k) { return TEdge::End(edgeAt(k), 2, directionAt(k)); };
   TObjectManager& objects = complex.Objects();
-  THandle f(objects.CreateObject(kEdgeKind));
-  TEdge::SetEndVertex(f, endOf(a), 1);
-  TEdge::SetEndVertex(f, startOf(b), 2);
-
-  // The words are sized ahead: f and the passages from b to a, and f and
-  // those from a + 1 to b - 1.
-  THandle one(objects.CreateObject(kCellKind));
-  TCell::ReserveBoundary(one, 2 + (a - b + length) % length);
-  TCell::AppendPassage(one, f, 1);
-  for (int k = b;; k = (k + 1) % length) {
-    TCell::AppendPassage(one, edgeAt(k), directionAt(k));
-    if (k == a) break;
-  }
-  THandle two(objects.CreateObject(kCellKind));
-  TCell::ReserveBoundary(two, 1 + (b - a - 1 + length) % length);
-  TCell::AppendPassage(two, f, 2);
-  for (int k = (a + 1) % length; k != b; k = (k + 1) % length) {
-    TCell::AppendPassage(two, edgeAt(k), directionAt(k));
-  }
   // The new words close up corner by corner, and hold only what the complex
   // holds, when the old word does (its corners are the ends of its edges,
   // and the new edge joins two of them): adding the new cells to the complex
@@ -113,9 +99,91 @@ int SplitCellByEdge(TComplex& complex, TObjectHeader* cell, int a, int b, TObjec
     const TObjectHeader* start = (directionAt(next) == 2 ? after->end2 : after->end1).Object();
     inPlace = corner != nullptr && corner == start && objects.Contains(edgeAt(k)) && objects.Contains(corner);
   }
+  // The old passages then pass over to the new cells: each edge and end
+  // vertex takes the old cell's last entry out as it appends the new cell
+  // (entry_handover.h), which leaves every list as appending all the new
+  // passages and then cutting the old word would, without growing it.
+  const bool handOver = inPlace && SuspendVertexBookkeeping == 0;
+  // The new cell with more of the old passages takes over the old cell's
+  // word lists (below), so its passages join only the edges' and vertices'
+  // lists here.
+  const int firstCount = (a - b + length) % length + 1;  // passages b..a
+  const bool firstTakesWord = firstCount >= length - firstCount;
+  auto appendPassage = [&](TObjectHeader* to, int k, bool toWord) {
+    if (!handOver) {
+      TCell::AppendPassage(to, edgeAt(k), directionAt(k));
+      return;
+    }
+    TObjectHeader* edge = edgeAt(k);
+    if (toWord) {
+      TCell* target = TCell::Of(to);
+      target->boundaryEdges.Append(edge);
+      target->directions.AppendValue(directionAt(k));
+    }
+    TEdge* e = TEdge::Of(edge);
+    // An end loses an entry of the old cell only for a passage whose edge
+    // held one, as a cut of the old word takes them out.
+    const bool held = HandOverLastEntry(e->cellList, cell, to) != 0;
+    for (TObjectHeader* end : {e->end1.Object(), e->end2.Object()}) {
+      TVertex* v = TVertex::Of(end);
+      if (v == nullptr) continue;
+      if (held)
+        HandOverLastEntry(v->cellList, cell, to);
+      else
+        v->cellList.Append(to);
+    }
+  };
+  THandle f(objects.CreateObject(kEdgeKind));
+  TEdge::SetEndVertex(f, endOf(a), 1);
+  TEdge::SetEndVertex(f, startOf(b), 2);
+  // f in front of a new word, along (1) in the first cell, against (2) in
+  // the second; the cell that takes over the old word only joins f's lists.
+  auto beginWord = [&](TObjectHeader* to, int passages, int direction, bool takesWord) {
+    if (handOver && takesWord) {
+      TEdge::AddCell(f, to);
+      return;
+    }
+    TCell::ReserveBoundary(to, passages + 1);
+    TCell::AppendPassage(to, f, direction);
+  };
+  // The words are sized ahead: f and the passages from b to a, and f and
+  // those from a + 1 to b - 1.
+  THandle one(objects.CreateObject(kCellKind));
+  beginWord(one, firstCount, 1, firstTakesWord);
+  for (int k = b;; k = (k + 1) % length) {
+    appendPassage(one, k, !firstTakesWord);
+    if (k == a) break;
+  }
+  THandle two(objects.CreateObject(kCellKind));
+  beginWord(two, length - firstCount, 2, !firstTakesWord);
+  for (int k = (a + 1) % length; k != b; k = (k + 1) % length) appendPassage(two, k, firstTakesWord);
   if (!inPlace) {
     complex.AddCellWithBoundary(one);
     complex.AddCellWithBoundary(two);
+  }
+  if (handOver) {
+    // No list holds the old cell any more. Its word, turned to begin at the
+    // taker's first passage (b, or a + 1), without the passages the other
+    // cell took and with f in front, is the taker's word: those passages
+    // keep their references.
+    const int begin = firstTakesWord ? b : (a + 1) % length;
+    const int taken = firstTakesWord ? length - firstCount : firstCount;
+    TObjectList edges = std::move(word->boundaryEdges);
+    TObjectList directions = std::move(word->directions);
+    word->type = 0;
+    edges.RotateLeft(begin);
+    directions.RotateLeft(begin);
+    for (int k = 0; k < taken; ++k) {
+      edges.RemoveAt(edges.Count() - 1);
+      directions.RemoveAt(directions.Count() - 1);
+    }
+    edges.InsertAt(0, f);
+    // A plain list stores what it is given as its value: the direction.
+    directions.InsertAt(0, reinterpret_cast<TObjectHeader*>(TListSlot{firstTakesWord ? 1 : 2}));
+    TCell* target = TCell::Of(firstTakesWord ? one : two);
+    target->boundaryEdges = std::move(edges);
+    target->directions = std::move(directions);
+    target->type = 1;
   }
   complex.RemoveCell(cell);
   if (first != nullptr) *first = one.Object();

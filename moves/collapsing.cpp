@@ -133,21 +133,20 @@ int AnalyseVertexLink(const TObjectHeader* cell, const TObjectHeader* vertex, st
     const int length = TCell::BoundaryLength(c);
     if (length == 0) continue;
     const TCell* word = TCell::Of(c);
-    // Each passage is the second of one corner and the first of the next:
-    // its edge is looked up once and carried over.
-    int i2 = indexOf(word->boundaryEdges.At(length - 1));
+    // Only the corners at the vertex count: the end of each passage is
+    // compared first, and the edges of the few that end there are looked up.
     for (int step = 0; step < length; ++step) {
       int k = (length - 1 + step) % length;
       int next = (k + 1) % length;
       TObjectHeader* e1 = word->boundaryEdges.At(k);
-      const int i1 = i2;
-      i2 = indexOf(word->boundaryEdges.At(next));
-      if (i1 < 0 || i2 < 0) continue;
       const int d1 = static_cast<int>(word->directions.ValueAt(k));
-      const int d2 = static_cast<int>(word->directions.ValueAt(next));
       // End 2 of the first passage under its direction (2 exchanges the ends).
       const TEdge* first = TEdge::Of(e1);
       if (first == nullptr || (d1 == 2 ? first->end1.Object() : first->end2.Object()) != vertex) continue;
+      const int i1 = indexOf(e1);
+      const int i2 = indexOf(word->boundaryEdges.At(next));
+      if (i1 < 0 || i2 < 0) continue;
+      const int d2 = static_cast<int>(word->directions.ValueAt(next));
       corners.push_back({i1, d1 == 1 ? 2 : 1, i2, d2 == 1 ? 1 : 2, 0});
     }
   }

@@ -159,25 +159,31 @@ int SubdivideThickEdgeAtPosition(TSpine& spine, TObjectHeader* thickCell, int i,
   return 1;
 }
 
-int CanSplitThickCell(TSpine& spine, TObjectHeader* thickCell, int a, int b) {
-  if (!HoldsThickCell(spine, thickCell)) return 0;
+namespace {
+
+// The complexes that hold the three parts (the spine, then the surfaces of
+// the two copies), when the thick cell can be split between a and b
+// (CanSplitThickCell); false else.
+bool FindSplitComplexes(TSpine& spine, TObjectHeader* thickCell, int a, int b, TComplex* complexes[3]) {
+  if (!HoldsThickCell(spine, thickCell)) return false;
   for (int part = 1; part <= 3; ++part) {
     TObjectHeader* cell = TThickCell::Part(thickCell, part).Object();
-    if (ComplexOfPart(spine, thickCell, part) == nullptr || TCell::Type(cell) != 1) return 0;
+    complexes[part - 1] = ComplexOfPart(spine, thickCell, part);
+    if (complexes[part - 1] == nullptr || TCell::Type(cell) != 1) return false;
     int length = TCell::BoundaryLength(cell);
-    if (a < 0 || a >= length || b < 0 || b >= length) return 0;
+    if (a < 0 || a >= length || b < 0 || b >= length) return false;
   }
-  return 1;
+  return true;
 }
 
-int SplitThickCell(TSpine& spine, TObjectHeader* thickCell, int a, int b, TObjectHeader** first,
-                   TObjectHeader** second) {
-  if (CanSplitThickCell(spine, thickCell, a, b) == 0) return 0;
+// SplitThickCell once its test has passed, with the complexes it found.
+int SplitThickCellIn(TSpine& spine, TObjectHeader* thickCell, int a, int b, TComplex* const complexes[3],
+                     TObjectHeader** first, TObjectHeader** second) {
   THandle keep(thickCell);
   TObjectHeader* halves[3][2] = {};
   for (int part = 1; part <= 3; ++part) {
-    TComplex* complex = ComplexOfPart(spine, thickCell, part);
-    SplitCellByEdge(*complex, TThickCell::Part(thickCell, part), a, b, &halves[part - 1][0], &halves[part - 1][1]);
+    SplitCellByEdge(*complexes[part - 1], TThickCell::Part(thickCell, part), a, b, &halves[part - 1][0],
+                    &halves[part - 1][1]);
   }
   THandle one(spine.Objects().CreateObject(kThickCellKind));
   THandle two(spine.Objects().CreateObject(kThickCellKind));
@@ -192,6 +198,20 @@ int SplitThickCell(TSpine& spine, TObjectHeader* thickCell, int a, int b, TObjec
   if (first != nullptr) *first = one.Object();
   if (second != nullptr) *second = two.Object();
   return 1;
+}
+
+}  // namespace
+
+int CanSplitThickCell(TSpine& spine, TObjectHeader* thickCell, int a, int b) {
+  TComplex* complexes[3];
+  return FindSplitComplexes(spine, thickCell, a, b, complexes) ? 1 : 0;
+}
+
+int SplitThickCell(TSpine& spine, TObjectHeader* thickCell, int a, int b, TObjectHeader** first,
+                   TObjectHeader** second) {
+  TComplex* complexes[3];
+  if (!FindSplitComplexes(spine, thickCell, a, b, complexes)) return 0;
+  return SplitThickCellIn(spine, thickCell, a, b, complexes, first, second);
 }
 
 namespace {
@@ -209,7 +229,8 @@ int CountBefore(const TObjectHeader* cell, const TObjectHeader* edge, int x) {
 
 int CutOffThickStretch(TSpine& spine, TObjectHeader* thickCell, int p, int q, TObjectHeader** rest,
                        TObjectHeader** piece) {
-  if (p == q || CanSplitThickCell(spine, thickCell, p, q) == 0) return 0;
+  TComplex* complexes[3];
+  if (p == q || !FindSplitComplexes(spine, thickCell, p, q, complexes)) return 0;
   THandle keep(thickCell);
   THandle cell = TThickCell::Part(thickCell, 1);
   THandle first = TCell::EdgeAt(cell, p);
@@ -227,7 +248,13 @@ int CutOffThickStretch(TSpine& spine, TObjectHeader* thickCell, int p, int q, TO
     a = a2;
     b = b2;
   }
-  return SplitThickCell(spine, thickCell, a, b, rest, piece);
+  // The subdivisions rewrite the parts' words in place: each part stays in
+  // the complex found above, and only the positions need a look.
+  for (int part = 1; part <= 3; ++part) {
+    const int length = TCell::BoundaryLength(TThickCell::Part(thickCell, part));
+    if (a < 0 || a >= length || b < 0 || b >= length) return 0;
+  }
+  return SplitThickCellIn(spine, thickCell, a, b, complexes, rest, piece);
 }
 
 int CanCutThickCell(TSpine& spine, TObjectHeader* thickCell, int a, int b) {

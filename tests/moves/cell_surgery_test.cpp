@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/cell.h"
@@ -14,9 +15,11 @@
 #include "model/edge.h"
 #include "model/object_header.h"
 #include "model/objman.h"
+#include "model/spine.h"
 #include "model/vertex.h"
 #include "support/complex_builder.h"
 #include "support/model_heap.h"
+#include "support/scrambled_spine.h"
 
 namespace {
 
@@ -277,6 +280,150 @@ TEST(CellSurgeryTest, TheTestsRefuseWhatTheActionsRefuse) {
   // The action under the moves' name is the same subdivision.
   ASSERT_EQ(SubdivideEdgeAtPosition(complex, cell, 0), 1);
   EXPECT_EQ(TCell::BoundaryLength(cell), 6);
+}
+
+// Every object of the complex in the manager's order, with its lists in
+// their order: the ends and cells of an edge, the edges and cells of a
+// vertex, the type and word of a cell.
+std::string SplitIncidenceText(TComplex& complex) {
+  std::string text;
+  const TObjectManager& objects = complex.Objects();
+  for (int i = 0; i < objects.Count(); ++i) {
+    const TObjectHeader* object = objects.At(i);
+    text += std::string(ObjectDisplayName(object)) + ":";
+    if (const TEdge* e = TEdge::Of(object)) {
+      text += std::string(" ") + ObjectDisplayName(e->end1.Object()) + " " + ObjectDisplayName(e->end2.Object()) + " |";
+      for (int k = 0; k < e->cellList.Count(); ++k) text += std::string(" ") + ObjectDisplayName(e->cellList.At(k));
+    } else if (const TVertex* v = TVertex::Of(object)) {
+      for (int k = 0; k < v->edgeList.Count(); ++k) text += std::string(" ") + ObjectDisplayName(v->edgeList.At(k));
+      text += " |";
+      for (int k = 0; k < v->cellList.Count(); ++k) text += std::string(" ") + ObjectDisplayName(v->cellList.At(k));
+    } else if (TCell::Of(object) != nullptr) {
+      text += " type " + std::to_string(TCell::Type(object)) + " |";
+      for (int x : SignedWord(object)) text += " " + std::to_string(x);
+    }
+    text += "\n";
+  }
+  return text;
+}
+
+// The split made step by step: the new edge and cells, every passage
+// appended, then the old cell removed with its whole word.
+void SplitStepByStep(TComplex& complex, TObjectHeader* cell, int a, int b) {
+  const int length = TCell::BoundaryLength(cell);
+  TObjectManager& objects = complex.Objects();
+  THandle keep(cell);
+  THandle f(objects.CreateObject(kEdgeKind));
+  TEdge::SetEndVertex(f, TEdge::End(TCell::EdgeAt(cell, a), 2, TCell::DirectionAt(cell, a)), 1);
+  TEdge::SetEndVertex(f, TEdge::End(TCell::EdgeAt(cell, b), 1, TCell::DirectionAt(cell, b)), 2);
+  THandle one(objects.CreateObject(kCellKind));
+  TCell::AppendPassage(one, f, 1);
+  for (int k = b;; k = (k + 1) % length) {
+    TCell::AppendPassage(one, TCell::EdgeAt(cell, k), TCell::DirectionAt(cell, k));
+    if (k == a) break;
+  }
+  THandle two(objects.CreateObject(kCellKind));
+  TCell::AppendPassage(two, f, 2);
+  for (int k = (a + 1) % length; k != b; k = (k + 1) % length)
+    TCell::AppendPassage(two, TCell::EdgeAt(cell, k), TCell::DirectionAt(cell, k));
+  complex.RemoveCell(cell);
+}
+
+// A split leaves every list of the complex, in its order, as appending the
+// new cells' passages one by one and then cutting the old word leave it:
+// each edge and vertex loses the old cell's entries and gains the new
+// cells' at its end. The cases reach edges passed twice by the cell, loops,
+// and incidence lists longer than the ones that close up inline.
+TEST(CellSurgeryTest, SplittingLeavesEveryListAsAppendingAndCuttingDo) {
+  std::vector<std::vector<int>> manyOnOneEdge;
+  for (int k = 2; k <= 19; ++k) manyOnOneEdge.push_back({1, k});  // edge 1 on 18 cells
+  const struct {
+    const char* name;
+    std::vector<std::vector<int>> words;
+  } cases[] = {
+      {"a square beside another cell", {{1, 2, 3, 4}, {-4, -3, -2, -1}}},
+      {"a torus, each edge passed twice", {{1, 2, -1, -2}}},
+      {"a cell through a loop twice and a third cell", {{1, -2, 3, 2, 2}, {2, 4}, {4, 1}}},
+      {"a genus-3 surface of one vertex", {{1, 2, -1, -2, 3, 4, -3, -4, 5, 6, -5, -6}}},
+      {"an edge on eighteen cells", manyOnOneEdge},
+  };
+  for (const auto& c : cases) {
+    const int length = static_cast<int>(c.words[0].size());
+    for (int a = 0; a < length; ++a) {
+      for (int b = 0; b < length; ++b) {
+        SCOPED_TRACE(testing::Message() << c.name << ", a " << a << ", b " << b);
+        TScopedModelHeap heap;
+        TComplex plain;
+        TComplex fast;
+        TBuiltComplex p = BuildComplexFromWords(plain, c.words);
+        TBuiltComplex f = BuildComplexFromWords(fast, c.words);
+        SplitStepByStep(plain, p.cells[0], a, b);
+        ASSERT_EQ(SplitCellByEdge(fast, f.cells[0], a, b), 1);
+        EXPECT_EQ(SplitIncidenceText(plain), SplitIncidenceText(fast));
+      }
+    }
+  }
+}
+
+// The same on a long word: one that has its passage index (built at the
+// second look-up), and one cut in the middle first, which may leave its
+// lists in two stretches of their blocks.
+TEST(CellSurgeryTest, SplittingALongWordLeavesEveryListAsAppendingAndCuttingDo) {
+  // Edge 41 is a loop at the far end: cutting its passage leaves the word
+  // closed.
+  std::vector<int> longWord;
+  for (int k = 1; k <= 40; ++k) longWord.push_back(k);
+  longWord.push_back(41);
+  for (int k = 40; k >= 1; --k) longWord.push_back(-k);
+  for (bool cutFirst : {false, true}) {
+    for (const auto& [a, b] : {std::pair{0, 0}, std::pair{5, 70}, std::pair{70, 5}, std::pair{40, 41},
+                               std::pair{41, 40}, std::pair{78, 0}}) {
+      SCOPED_TRACE(testing::Message() << (cutFirst ? "cut first, " : "") << "a " << a << ", b " << b);
+      TScopedModelHeap heap;
+      TComplex plain;
+      TComplex fast;
+      TBuiltComplex p = BuildComplexFromWords(plain, {longWord});
+      TBuiltComplex f = BuildComplexFromWords(fast, {longWord});
+      for (int look = 0; look < 2; ++look) {
+        ASSERT_GE(TCell::FindPassage(p.cells[0], p.edges[7], -1, 0), 0);
+        ASSERT_GE(TCell::FindPassage(f.cells[0], f.edges[7], -1, 0), 0);
+      }
+      if (cutFirst) {
+        ASSERT_EQ(TCell::CutAtPassage(p.cells[0], 40, 0), 1);
+        ASSERT_EQ(TCell::CutAtPassage(f.cells[0], 40, 0), 1);
+        EXPECT_NE(TCell::Of(f.cells[0])->boundaryEdges.Body()->split, 0u);
+      }
+      SplitStepByStep(plain, p.cells[0], a, b);
+      ASSERT_EQ(SplitCellByEdge(fast, f.cells[0], a, b), 1);
+      EXPECT_EQ(SplitIncidenceText(plain), SplitIncidenceText(fast));
+    }
+  }
+}
+
+// The same on special spines of census manifolds grown by random 2-3 moves,
+// every cell split between a few pairs of positions.
+TEST(CellSurgeryTest, SplittingGrownSpinesLeavesEveryListAsAppendingAndCuttingDo) {
+  for (unsigned seed = 1; seed <= 3; ++seed) {
+    TSpine probe;
+    ASSERT_TRUE(LoadScrambledSpine(probe, "fvPQcdecedekrsnrs", 6, seed));
+    const int cells = probe.Objects().CountOfKind(kCellKind);
+    for (int n = 0; n < cells; ++n) {
+      const int length = TCell::BoundaryLength(probe.NthCell(n));
+      for (const auto& [a, b] : {std::pair{0, length / 2}, std::pair{length - 1, 0}, std::pair{1, 1}}) {
+        SCOPED_TRACE(testing::Message() << "seed " << seed << ", cell " << n << ", a " << a << ", b " << b);
+        TSpine plain;
+        TSpine fast;
+        ASSERT_TRUE(LoadScrambledSpine(plain, "fvPQcdecedekrsnrs", 6, seed));
+        ASSERT_TRUE(LoadScrambledSpine(fast, "fvPQcdecedekrsnrs", 6, seed));
+        if (plain.IsThickened()) plain.RemoveThickObjects();
+        if (fast.IsThickened()) fast.RemoveThickObjects();
+        ASSERT_EQ(SplitIncidenceText(plain), SplitIncidenceText(fast));
+        SplitStepByStep(plain, plain.NthCell(n), a % length, b % length);
+        ASSERT_EQ(SplitCellByEdge(fast, fast.NthCell(n), a % length, b % length), 1);
+        EXPECT_EQ(SplitIncidenceText(plain), SplitIncidenceText(fast));
+      }
+    }
+  }
 }
 
 }  // namespace

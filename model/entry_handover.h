@@ -1,0 +1,54 @@
+// Handing an incidence entry over from one object to another in one pass.
+//
+// When a cell is rebuilt from the passages of an old one (a split), each
+// edge and each end vertex first gains the new cell at the end of its cell
+// list and later loses its last entry of the old cell. As long as the two
+// cells differ, the list ends the same whichever comes first, so both can be
+// made in one search from the end: the later elements close up one place
+// and the new cell takes the last slot. The list keeps its count, so it
+// neither grows nor moves.
+#pragma once
+
+#include <cstdint>
+
+#include "model/last_entry_removal.h"
+#include "model/object_header.h"
+#include "model/object_list.h"
+
+// The list RemoveLastEntry(list, from) then Append(to) leave (from and to
+// differ). 1 when an entry of from was taken out, 0 when there was none (to
+// is appended all the same).
+inline int HandOverLastEntry(TObjectList& list, const TObjectHeader* from, TObjectHeader* to) {
+  TObjectListBody* body = list.Body();
+  if (body == nullptr || from == nullptr || from == to || body->split != 0 || body->count > kInlineRemovalCount) {
+    const int removed = RemoveLastEntry(list, from);
+    list.Append(to);
+    return removed;
+  }
+  const TListSlot value = reinterpret_cast<TListSlot>(from);
+  TListSlot* slots = body->Slots();
+  const std::uint32_t count = body->count;
+  // One walk from the end: each slot takes what stood after it (the last
+  // takes the new entry) until the slot of the entry that leaves.
+  TListSlot carry = reinterpret_cast<TListSlot>(to);
+  for (std::uint32_t i = count; i > 0; --i) {
+    const TListSlot here = slots[i - 1];
+    slots[i - 1] = carry;
+    if (here == value) {
+      if (body->mode == 0) {
+        ObjectAddRef(to);
+        ObjectDropRef(const_cast<TObjectHeader*>(from));
+      }
+      return 1;
+    }
+    carry = here;
+  }
+  // None there: the walk moved every element down one place (the first into
+  // carry); they go back, and the new entry is appended.
+  if (count > 0) {
+    for (std::uint32_t i = count - 1; i > 0; --i) slots[i] = slots[i - 1];
+    slots[0] = carry;
+  }
+  list.Append(to);
+  return 0;
+}

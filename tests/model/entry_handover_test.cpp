@@ -1,0 +1,78 @@
+#include "model/entry_handover.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "model/last_entry_removal.h"
+#include "model/objman.h"
+#include "support/model_heap.h"
+
+namespace {
+
+std::vector<TObjectHeader*> HandoverEntries(const TObjectList& list) {
+  std::vector<TObjectHeader*> entries;
+  for (int i = 0; i < list.Count(); ++i) entries.push_back(list.At(i));
+  return entries;
+}
+
+}  // namespace
+
+// Handing an entry over leaves the list, the answer and the references as
+// taking the last entry out and then appending leave them: the entry at the
+// end, in the middle, at the front, twice in the list, absent, null; short
+// lists, lists longer than the ones closed up inline, lists in two
+// stretches, and plain lists.
+TEST(EntryHandover, LeavesWhatRemovingAndAppendingLeave) {
+  TScopedModelHeap heap;
+  TObjectManager objects;
+  std::vector<TObjectHeader*> elements;
+  for (int k = 0; k < 4; ++k) elements.push_back(objects.CreateObject(kCellKind));
+  TObjectHeader* absent = objects.CreateObject(kCellKind);
+  TObjectHeader* to = objects.CreateObject(kCellKind);
+  std::uint32_t seed = 2713;
+  auto draw = [&seed](std::uint32_t bound) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 8) % bound;
+  };
+  for (int length : {0, 1, 2, 5, 12, 16, 17, 40}) {
+    for (bool cut : {false, true}) {
+      for (bool plainValues : {false, true}) {
+        for (int round = 0; round < 6; ++round) {
+          SCOPED_TRACE(testing::Message() << length << (cut ? " cut" : "") << (plainValues ? " plain" : "")
+                                          << " round " << round);
+          TObjectList fast;
+          TObjectList plain;
+          if (plainValues) {
+            fast.SetWeak(2);
+            plain.SetWeak(2);
+          }
+          for (int k = 0; k < length; ++k) {
+            TObjectHeader* e = elements[draw(4)];
+            fast.Append(e);
+            plain.Append(e);
+          }
+          // A cut in the middle of a long list leaves it in two stretches.
+          if (cut && length > 2) {
+            fast.RemoveAndContinue(length / 2);
+            plain.RemoveAndContinue(length / 2);
+          }
+          TObjectHeader* from = round == 4 ? absent : round == 5 ? nullptr : elements[draw(4)];
+          const int removed = RemoveLastEntry(plain, from);
+          plain.Append(to);
+          EXPECT_EQ(HandOverLastEntry(fast, from, to), removed);
+          ASSERT_EQ(HandoverEntries(fast), HandoverEntries(plain));
+          // The list stays usable: it grows and loses entries as before.
+          fast.Append(from == nullptr ? to : from);
+          plain.Append(from == nullptr ? to : from);
+          EXPECT_EQ(RemoveLastEntry(fast, to), RemoveLastEntry(plain, to));
+          EXPECT_EQ(HandoverEntries(fast), HandoverEntries(plain));
+        }
+      }
+    }
+  }
+  for (TObjectHeader* e : elements) EXPECT_EQ(ObjectRefCount(e), 1);
+  EXPECT_EQ(ObjectRefCount(to), 1);
+  EXPECT_EQ(ObjectRefCount(absent), 1);
+}
