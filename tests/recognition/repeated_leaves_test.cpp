@@ -1,0 +1,95 @@
+// Series items whose later passes reach the leaves of the passes before them
+// again: closed Dehn fillings of the census link exterior L5^2_1, which the
+// first pass does not name. The pass that offers every move chooses the same
+// piercings as the pass that offers only the piercings, so its leaves are
+// looked up from the descriptions made before. The names, volumes and
+// presentation counts are those the passes give with every leaf made and
+// described afresh.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "foundation/output.h"
+#include "model/quiet_scope.h"
+#include "model/spine.h"
+#include "recognition/recognition_driver.h"
+#include "recognition/result_table.h"
+#include "series/series_runner.h"
+#include "shell/options.h"
+#include "support/fresh_profile_options.h"
+#include "driver_input_fixture.h"
+
+namespace {
+
+struct TFilling {
+  const char* signature;
+  const char* name;
+  const char* homology;
+  const char* volume;
+  int presentations;  // in the table
+  // The item's search: leaves looked up, leaves that counted as a
+  // presentation, passes run.
+  int variants;
+  int found;
+  int passes;
+};
+
+const std::vector<TFilling> kFillings = {
+    {"kLwLPLQkacgehhiijjjngjbxhipmgw", "L5^2_1 1: Dehn filling (-5,1) 2: Dehn filling (-5,2)", "Z_5+Z_5",
+     "0.942707362777", 9, 23, 17, 3},
+    {"kLLPvPQkcdefjhjhiijhsatdfioitv", "L5^2_1 1: Dehn filling (1,1) 2: Dehn filling (-5,1)", "Z_5",
+     "0.981368828892", 13, 23, 21, 3},
+    {"lLLLLLQQccdghjkihijkkhshweiswwpln", "L5^2_1 1: Dehn filling (1,1) 2: Dehn filling (-5,2)", "Z_5",
+     "1.529477329430", 10, 25, 19, 3},
+};
+
+std::string ItemLine(int number, const TFilling& f) {
+  return std::to_string(number) + ":\t" + f.signature + "\t\t" + f.name + "\tH_1=" + f.homology +
+         "\tVolume=" + f.volume;
+}
+
+std::string RunSeries(const std::string& text) {
+  const TOptionValues options = DefaultOptions();
+  TOutput output;
+  TSeriesRunner runner(options, output);
+  EXPECT_EQ(runner.Run(text), 1);
+  return output.Text() != nullptr ? output.Text() : "";
+}
+
+TEST(RepeatedLeaves, FillingsNamedFromTheSecondPassKeepTheirNamesAndPresentations) {
+  for (const TFilling& f : kFillings) {
+    SCOPED_TRACE(f.signature);
+    const std::string report = RunSeries(std::string(f.signature) + "\n");
+    EXPECT_NE(report.find(ItemLine(1, f)), std::string::npos) << report;
+    EXPECT_NE(report.find("Presentations\t" + std::to_string(f.presentations) + "\r\n"), std::string::npos)
+        << report;
+  }
+}
+
+// The driver's own counts: a leaf taken from an earlier pass is looked up
+// and counted like one reached afresh.
+TEST(RepeatedLeaves, TheSearchLooksUpAndCountsEveryLeafOfEveryPass) {
+  const TOptionValues options = DefaultOptions();
+  for (const TFilling& f : kFillings) {
+    SCOPED_TRACE(f.signature);
+    TDriverInput input(f.signature);
+    ASSERT_TRUE(input.Valid());
+    TManifoldTable table;
+    TRecognitionDriver driver(table, options.EnumerationOfManifoldsRecognitionMode);
+    TSeriesSchedule schedule;
+    schedule.step = options.AllVariantsStepToMakeAll;
+    schedule.useOnlyFirst = options.AllVariantsUseOnlyFirstPossibilities;
+    schedule.complicating = options.AllVariantsEnableComplicatingMoves;
+    schedule.maximal = options.AllVariantsMaximalMode;
+    driver.SetSeriesSchedule(schedule);
+    TQuietScope quiet;
+    const TRecognitionOutcome outcome = driver.Recognize(input.Spine());
+    EXPECT_EQ(outcome.variants, f.variants);
+    EXPECT_EQ(outcome.presentations, f.found);
+    EXPECT_EQ(outcome.stages, f.passes);
+    EXPECT_EQ(table.CountPresentations(), f.presentations);
+  }
+}
+
+}  // namespace
