@@ -357,7 +357,7 @@ void TRecognitionDriver::RunSeriesPasses(const TSpine& base) {
   // Every pass starts from a copy of base, which stays as it is: a leaf one
   // pass reaches serves the passes after it that make the same moves.
   leafMemo_.Clear();
-  leafMemoOn_ = true;
+  leafMemoOn_ = leafReuse_;
   struct TLeafMemoScope {
     TLeafMemo& memo;
     bool& on;

@@ -108,6 +108,9 @@ class TRecognitionDriver {
 
   // The last stage run (tests shorten the schedule).
   void SetLastStage(int stage) { lastStage_ = stage; }
+  // Whether the series passes take a leaf they have met before from their
+  // memo (on unless a test compares the search without it).
+  void SetLeafReuse(bool reuse) { leafReuse_ = reuse; }
   // A stop word of the caller, read besides the process-wide stop request.
   void SetStopFlag(const std::atomic<int>* stop) { stop_ = stop; }
   // Runs the series passes instead of the stages of a single command.
@@ -249,6 +252,7 @@ class TRecognitionDriver {
   // while they run; the entry the next leaf is described into.
   TLeafMemo leafMemo_;
   bool leafMemoOn_ = false;
+  bool leafReuse_ = true;
   TLeafMemo::TEntry* leafSlot_ = nullptr;
   int presentationsAside_ = 0;
   int leafComplexity_ = 0;  // the complexity of the entry at the last leaf

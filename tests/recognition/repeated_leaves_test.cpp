@@ -13,8 +13,10 @@
 #include "foundation/output.h"
 #include "model/quiet_scope.h"
 #include "model/spine.h"
+#include "shell/move_commands.h"
 #include "recognition/recognition_driver.h"
 #include "recognition/result_table.h"
+#include "recognition/result_table_printer.h"
 #include "series/series_runner.h"
 #include "shell/options.h"
 #include "support/fresh_profile_options.h"
@@ -27,21 +29,16 @@ struct TFilling {
   const char* name;
   const char* homology;
   const char* volume;
-  int presentations;  // in the table
-  // The item's search: leaves looked up, leaves that counted as a
-  // presentation, passes run.
-  int variants;
-  int found;
-  int passes;
+  int presentations;
 };
 
 const std::vector<TFilling> kFillings = {
     {"kLwLPLQkacgehhiijjjngjbxhipmgw", "L5^2_1 1: Dehn filling (-5,1) 2: Dehn filling (-5,2)", "Z_5+Z_5",
-     "0.942707362777", 9, 23, 17, 3},
+     "0.942707362777", 9},
     {"kLLPvPQkcdefjhjhiijhsatdfioitv", "L5^2_1 1: Dehn filling (1,1) 2: Dehn filling (-5,1)", "Z_5",
-     "0.981368828892", 13, 23, 21, 3},
+     "0.981368828892", 13},
     {"lLLLLLQQccdghjkihijkkhshweiswwpln", "L5^2_1 1: Dehn filling (1,1) 2: Dehn filling (-5,2)", "Z_5",
-     "1.529477329430", 10, 25, 19, 3},
+     "1.529477329430", 10},
 };
 
 std::string ItemLine(int number, const TFilling& f) {
@@ -67,28 +64,56 @@ TEST(RepeatedLeaves, FillingsNamedFromTheSecondPassKeepTheirNamesAndPresentation
   }
 }
 
-// The driver's own counts: a leaf taken from an earlier pass is looked up
-// and counted like one reached afresh.
-TEST(RepeatedLeaves, TheSearchLooksUpAndCountsEveryLeafOfEveryPass) {
+// What the driver's search gives: its counts and the table it fills.
+struct TSearchResult {
+  TRecognitionOutcome outcome;
+  std::string table;
+};
+
+TSearchResult SearchAsSeriesItem(TSpine& spine, const TOptionValues& options, bool reuse) {
+  // The move switches of the settings, as a command sets them.
+  PrepareMoves(options);
+  TManifoldTable table;
+  TRecognitionDriver driver(table, options.EnumerationOfManifoldsRecognitionMode);
+  TSeriesSchedule schedule;
+  schedule.step = options.AllVariantsStepToMakeAll;
+  schedule.useOnlyFirst = options.AllVariantsUseOnlyFirstPossibilities;
+  schedule.complicating = options.AllVariantsEnableComplicatingMoves;
+  schedule.maximal = options.AllVariantsMaximalMode;
+  driver.SetSeriesSchedule(schedule);
+  driver.SetLeafReuse(reuse);
+  TSearchResult result;
+  {
+    TQuietScope quiet;
+    result.outcome = driver.Recognize(spine);
+  }
+  TOutput text;
+  TResultTableStyle style;
+  PrintResultTable(text, table, style);
+  result.table = text.Text() != nullptr ? text.Text() : "";
+  return result;
+}
+
+// A leaf taken from an earlier pass is looked up and counted like one
+// reached afresh: the search with the memo gives what the search without it
+// gives, leaf for leaf, with every presentation in the table.
+TEST(RepeatedLeaves, TheSearchGivesWhatItGivesWithEveryLeafReachedAfresh) {
   const TOptionValues options = DefaultOptions();
   for (const TFilling& f : kFillings) {
     SCOPED_TRACE(f.signature);
     TDriverInput input(f.signature);
     ASSERT_TRUE(input.Valid());
-    TManifoldTable table;
-    TRecognitionDriver driver(table, options.EnumerationOfManifoldsRecognitionMode);
-    TSeriesSchedule schedule;
-    schedule.step = options.AllVariantsStepToMakeAll;
-    schedule.useOnlyFirst = options.AllVariantsUseOnlyFirstPossibilities;
-    schedule.complicating = options.AllVariantsEnableComplicatingMoves;
-    schedule.maximal = options.AllVariantsMaximalMode;
-    driver.SetSeriesSchedule(schedule);
-    TQuietScope quiet;
-    const TRecognitionOutcome outcome = driver.Recognize(input.Spine());
-    EXPECT_EQ(outcome.variants, f.variants);
-    EXPECT_EQ(outcome.presentations, f.found);
-    EXPECT_EQ(outcome.stages, f.passes);
-    EXPECT_EQ(table.CountPresentations(), f.presentations);
+    const TSearchResult plain = SearchAsSeriesItem(input.Spine(), options, false);
+    const TSearchResult reused = SearchAsSeriesItem(input.Spine(), options, true);
+    EXPECT_EQ(reused.outcome.variants, plain.outcome.variants);
+    EXPECT_EQ(reused.outcome.presentations, plain.outcome.presentations);
+    EXPECT_EQ(reused.outcome.mainFound, plain.outcome.mainFound);
+    EXPECT_EQ(reused.outcome.stages, plain.outcome.stages);
+    EXPECT_EQ(reused.outcome.entryIndex, plain.outcome.entryIndex);
+    EXPECT_EQ(reused.table, plain.table);
+    // The third pass ran and met leaves: the comparison covers the reuse.
+    EXPECT_EQ(plain.outcome.stages, 3);
+    EXPECT_GT(plain.outcome.variants, 20);
   }
 }
 
