@@ -2,8 +2,8 @@
 // again: closed Dehn fillings of the census link exterior L5^2_1, which the
 // first pass does not name. The pass that offers every move chooses the same
 // piercings as the pass that offers only the piercings, so its leaves are
-// looked up from the descriptions made before. The names, volumes and
-// presentation counts are those the passes give with every leaf made and
+// looked up from the descriptions made before: the report names them as
+// before, and the search gives what it gives with every leaf reached and
 // described afresh.
 #include <gtest/gtest.h>
 
@@ -13,11 +13,11 @@
 #include "foundation/output.h"
 #include "model/quiet_scope.h"
 #include "model/spine.h"
-#include "shell/move_commands.h"
 #include "recognition/recognition_driver.h"
 #include "recognition/result_table.h"
 #include "recognition/result_table_printer.h"
 #include "series/series_runner.h"
+#include "shell/move_commands.h"
 #include "shell/options.h"
 #include "support/fresh_profile_options.h"
 #include "driver_input_fixture.h"
@@ -41,12 +41,12 @@ const std::vector<TFilling> kFillings = {
      "1.529477329430", 10},
 };
 
-std::string ItemLine(int number, const TFilling& f) {
+std::string FillingItemLine(int number, const TFilling& f) {
   return std::to_string(number) + ":\t" + f.signature + "\t\t" + f.name + "\tH_1=" + f.homology +
          "\tVolume=" + f.volume;
 }
 
-std::string RunSeries(const std::string& text) {
+std::string RunFillingSeries(const std::string& text) {
   const TOptionValues options = DefaultOptions();
   TOutput output;
   TSeriesRunner runner(options, output);
@@ -57,8 +57,8 @@ std::string RunSeries(const std::string& text) {
 TEST(RepeatedLeaves, FillingsNamedFromTheSecondPassKeepTheirNamesAndPresentations) {
   for (const TFilling& f : kFillings) {
     SCOPED_TRACE(f.signature);
-    const std::string report = RunSeries(std::string(f.signature) + "\n");
-    EXPECT_NE(report.find(ItemLine(1, f)), std::string::npos) << report;
+    const std::string report = RunFillingSeries(std::string(f.signature) + "\n");
+    EXPECT_NE(report.find(FillingItemLine(1, f)), std::string::npos) << report;
     EXPECT_NE(report.find("Presentations\t" + std::to_string(f.presentations) + "\r\n"), std::string::npos)
         << report;
   }
