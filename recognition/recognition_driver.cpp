@@ -655,7 +655,8 @@ int TRecognitionDriver::Leaf(TSpine& current, int depth, const TPass& pass) {
   // neither, and a copy with its teardown costs a tenth of a leaf.
   auto description = table_.DescribeForLookUp(current);
   const bool contradicts = ContradictsHomology(*description);
-  if (TLeafMemo::TEntry* slot = std::exchange(leafSlot_, nullptr)) TLeafMemo::Describe(*slot, *description, contradicts);
+  if (TLeafMemo::TEntry* slot = std::exchange(leafSlot_, nullptr))
+    TLeafMemo::Describe(*slot, *description, contradicts);
   return LeafAnswer(&current, std::move(description), contradicts, depth, pass);
 }
 

@@ -24,7 +24,7 @@
 
 namespace {
 
-struct TFilling {
+struct TRepeatedLeafFilling {
   const char* signature;
   const char* name;
   const char* homology;
@@ -32,7 +32,7 @@ struct TFilling {
   int presentations;
 };
 
-const std::vector<TFilling> kFillings = {
+const std::vector<TRepeatedLeafFilling> kRepeatedLeafFillings = {
     {"kLwLPLQkacgehhiijjjngjbxhipmgw", "L5^2_1 1: Dehn filling (-5,1) 2: Dehn filling (-5,2)", "Z_5+Z_5",
      "0.942707362777", 9},
     {"kLLPvPQkcdefjhjhiijhsatdfioitv", "L5^2_1 1: Dehn filling (1,1) 2: Dehn filling (-5,1)", "Z_5",
@@ -41,7 +41,7 @@ const std::vector<TFilling> kFillings = {
      "1.529477329430", 10},
 };
 
-std::string FillingItemLine(int number, const TFilling& f) {
+std::string FillingItemLine(int number, const TRepeatedLeafFilling& f) {
   return std::to_string(number) + ":\t" + f.signature + "\t\t" + f.name + "\tH_1=" + f.homology +
          "\tVolume=" + f.volume;
 }
@@ -55,7 +55,7 @@ std::string RunFillingSeries(const std::string& text) {
 }
 
 TEST(RepeatedLeaves, FillingsNamedFromTheSecondPassKeepTheirNamesAndPresentations) {
-  for (const TFilling& f : kFillings) {
+  for (const TRepeatedLeafFilling& f : kRepeatedLeafFillings) {
     SCOPED_TRACE(f.signature);
     const std::string report = RunFillingSeries(std::string(f.signature) + "\n");
     EXPECT_NE(report.find(FillingItemLine(1, f)), std::string::npos) << report;
@@ -65,12 +65,12 @@ TEST(RepeatedLeaves, FillingsNamedFromTheSecondPassKeepTheirNamesAndPresentation
 }
 
 // What the driver's search gives: its counts and the table it fills.
-struct TSearchResult {
+struct TRepeatedLeafSearch {
   TRecognitionOutcome outcome;
   std::string table;
 };
 
-TSearchResult SearchAsSeriesItem(TSpine& spine, const TOptionValues& options, bool reuse) {
+TRepeatedLeafSearch SearchAsSeriesItem(TSpine& spine, const TOptionValues& options, bool reuse) {
   // The move switches of the settings, as a command sets them.
   PrepareMoves(options);
   TManifoldTable table;
@@ -82,7 +82,7 @@ TSearchResult SearchAsSeriesItem(TSpine& spine, const TOptionValues& options, bo
   schedule.maximal = options.AllVariantsMaximalMode;
   driver.SetSeriesSchedule(schedule);
   driver.SetLeafReuse(reuse);
-  TSearchResult result;
+  TRepeatedLeafSearch result;
   {
     TQuietScope quiet;
     result.outcome = driver.Recognize(spine);
@@ -99,12 +99,12 @@ TSearchResult SearchAsSeriesItem(TSpine& spine, const TOptionValues& options, bo
 // gives, leaf for leaf, with every presentation in the table.
 TEST(RepeatedLeaves, TheSearchGivesWhatItGivesWithEveryLeafReachedAfresh) {
   const TOptionValues options = DefaultOptions();
-  for (const TFilling& f : kFillings) {
+  for (const TRepeatedLeafFilling& f : kRepeatedLeafFillings) {
     SCOPED_TRACE(f.signature);
     TDriverInput input(f.signature);
     ASSERT_TRUE(input.Valid());
-    const TSearchResult plain = SearchAsSeriesItem(input.Spine(), options, false);
-    const TSearchResult reused = SearchAsSeriesItem(input.Spine(), options, true);
+    const TRepeatedLeafSearch plain = SearchAsSeriesItem(input.Spine(), options, false);
+    const TRepeatedLeafSearch reused = SearchAsSeriesItem(input.Spine(), options, true);
     EXPECT_EQ(reused.outcome.variants, plain.outcome.variants);
     EXPECT_EQ(reused.outcome.presentations, plain.outcome.presentations);
     EXPECT_EQ(reused.outcome.mainFound, plain.outcome.mainFound);
