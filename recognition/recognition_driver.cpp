@@ -1,6 +1,7 @@
 #include "recognition/recognition_driver.h"
 
 #include <optional>
+#include <utility>
 
 #include "foundation/output.h"
 #include "foundation/status_reporter.h"
@@ -353,6 +354,18 @@ void TRecognitionDriver::RunStages(const TSpine& start) {
 }
 
 void TRecognitionDriver::RunSeriesPasses(const TSpine& base) {
+  // Every pass starts from a copy of base, which stays as it is: a leaf one
+  // pass reaches serves the passes after it that make the same moves.
+  leafMemo_.Clear();
+  leafMemoOn_ = leafReuse_;
+  struct TLeafMemoScope {
+    TLeafMemo& memo;
+    bool& on;
+    ~TLeafMemoScope() {
+      on = false;
+      memo.Clear();
+    }
+  } leafMemoScope{leafMemo_, leafMemoOn_};
   auto run = [&](const TStagePreset& preset, int nested, int piercingsOnly) {
     ThrowIfStopped();
     TWorkSpine currentSpine;
@@ -636,26 +649,44 @@ bool TRecognitionDriver::ItemOutOfTime() {
 
 int TRecognitionDriver::Leaf(TSpine& current, int depth, const TPass& pass) {
   ThrowIfStopped();
-  int& index = outcome_.entryIndex;
-  const bool surgeriesOff = DisableSurgeries.load() != 0;
-  const bool mayKeep = (simplifyFirst_ != 0 || SimplifyOnlyRun != 0) && surgeriesOff;
-  const bool mayNest = nestedRunning_ == 0 && pass.nested != 0 && depth != -1;
   // The description only reads the spine (it assembles copies of the
   // molecule), so the kept spine and the nested pass copy the spine after
   // the look-up, and only when the answer asks for them: most leaves need
   // neither, and a copy with its teardown costs a tenth of a leaf.
   auto description = table_.DescribeForLookUp(current);
+  const bool contradicts = ContradictsHomology(*description);
+  if (TLeafMemo::TEntry* slot = std::exchange(leafSlot_, nullptr))
+    TLeafMemo::Describe(*slot, *description, contradicts);
+  return LeafAnswer(&current, std::move(description), contradicts, depth, pass);
+}
+
+// Whether the answer at a leaf may need the leaf spine itself: to keep it,
+// to search deeper from it, or for a hit report that shows it.
+bool TRecognitionDriver::LeafNeedsSpine(int depth, const TPass& pass) const {
+  const bool mayKeep = (simplifyFirst_ != 0 || SimplifyOnlyRun != 0) && DisableSurgeries.load() != 0;
+  const bool mayNest = nestedRunning_ == 0 && pass.nested != 0 && depth != -1;
+  return mayKeep || mayNest || (showHit_ && !inSeries_);
+}
+
+// The leaf's look-up and what follows from its answer. The spine is null
+// only where LeafNeedsSpine is false.
+int TRecognitionDriver::LeafAnswer(TSpine* current, std::unique_ptr<TManifoldDescription> description,
+                                   bool contradicts, int depth, const TPass& pass) {
+  int& index = outcome_.entryIndex;
+  const bool surgeriesOff = DisableSurgeries.load() != 0;
+  const bool mayKeep = (simplifyFirst_ != 0 || SimplifyOnlyRun != 0) && surgeriesOff;
+  const bool mayNest = nestedRunning_ == 0 && pass.nested != 0 && depth != -1;
   ++outcome_.variants;
-  if (ContradictsHomology(*description)) return 0;
+  if (contradicts) return 0;
   const int code =
       index == -1 ? table_.LookUp(index, std::move(description)) : table_.CompareWithEntry(index, std::move(description));
   if (mayKeep && (code == kLookupNewUntyped || code == kLookupPresentationAdded || code == kLookupRecognised) &&
       table_.LastInsertPosition() == 0)
-    KeepSpine(current);
+    KeepSpine(*current);
   if (code == kLookupRecognised) outcome_.mainFound = 1;
   if (mayNest && (code == kLookupNotBetter || code == kLookupNewUntyped || code == kLookupNewWithSeifertAtom)) {
     TWorkSpine copy;
-    CopyWorkSpine(current, copy);
+    CopyWorkSpine(*current, copy);
     // A few levels deeper from this leaf, every move of every cell, until
     // one presentation is found; its count is kept apart meanwhile so that
     // the pass looks for a presentation of its own.
@@ -693,7 +724,7 @@ int TRecognitionDriver::Leaf(TSpine& current, int depth, const TPass& pass) {
                    (mode_ == kModeAllPresentations &&
                     (code == kLookupRecognised || code == kLookupTrivialRejected ||
                      code == kLookupReducibleRejected || code == kLookupNewTyped || code == kLookupPresentationAdded));
-  if (hit) ReportHit(current);
+  if (hit && current != nullptr) ReportHit(*current);
   TightenDeadline();
   if (inSeries_ ? ItemOutOfTime() : OutOfTime() != 0) return 1;
   return EndsSearch(pass, code);
@@ -754,10 +785,48 @@ void TRecognitionDriver::RunLeafDefaultMoves(TSpine& current, int depth, bool pa
   }
 }
 
+// Whether the node below a move is a leaf (the default moves, then the
+// look-up) whose moves from the pass spine the memo can tell.
+bool TRecognitionDriver::LeafMemoCovers(int depth, int level, const TMoveChoice& choice) const {
+  return leafMemoOn_ && nestedRunning_ == 0 && CompareOnlyFlag == 0 && DisableSurgeries.load() == 0 &&
+         depth + 1 == level - 1 && TLeafMemo::Recordable(choice);
+}
+
 int TRecognitionDriver::TryMove(TSpine& current, TSpine& restorePoint, int component, const TMoveChoice& choice,
                                 int depth, int level, const TPass& pass, int& applied) {
   ThrowIfStopped();
   if (current.ComponentAt(component) == nullptr) return 0;
+  // The path of the memo: the moves from the pass spine to this node's
+  // child. A move it cannot name (none the search makes) leaves the memo
+  // out of the subtree.
+  const bool onPath = leafMemoOn_ && nestedRunning_ == 0;
+  const bool recordable = TLeafMemo::Recordable(choice);
+  if (onPath && recordable) leafMemo_.PushMove(component, choice);
+  struct TPathScope {
+    TLeafMemo& memo;
+    bool& on;
+    bool pushed;
+    bool suspended;
+    ~TPathScope() {
+      if (pushed) memo.PopMove();
+      if (suspended) on = true;
+    }
+  } pathScope{leafMemo_, leafMemoOn_, onPath && recordable, onPath && !recordable};
+  if (onPath && !recordable) leafMemoOn_ = false;
+  if (LeafMemoCovers(depth, level, choice)) {
+    if (const TLeafMemo::TEntry* met = leafMemo_.Find()) {
+      if (!met->applied) return 0;
+      if (met->description != nullptr && !LeafNeedsSpine(level, pass)) {
+        // The same moves from the same spine: the leaf met before, whose
+        // answer needs nothing of the spine but its description.
+        applied = 1;
+        ThrowIfStopped();
+        return LeafAnswer(nullptr, TLeafMemo::CopyOf(*met), met->contradicts, level, pass);
+      }
+    } else if (leafMemo_.HasRoomFor(CountChainVertices(restorePoint))) {
+      return TryMoveToNewLeaf(restorePoint, component, choice, depth, level, pass, applied);
+    }
+  }
   int result = 0;
   auto step = [&] {
     if (StepWithoutCopies(current, restorePoint, component, choice) != 0) {
@@ -783,6 +852,58 @@ int TRecognitionDriver::TryMove(TSpine& current, TSpine& restorePoint, int compo
     movesWithoutCopies_ = saved;
   }
   CopyWorkSpine(restorePoint, current);
+  return result;
+}
+
+// TryMove for a leaf not met before, which the memo keeps: the move is made
+// on a copy of the restore point instead of on the node's spine, and the
+// copy, the leaf, stays in the memo with its description (which refers to
+// its pieces); the node's spine is left as it is and needs no restoring.
+// A copy of the restore point is what every move of a node but the first is
+// made on anyway, and what the node's spine is after each move.
+int TRecognitionDriver::TryMoveToNewLeaf(const TSpine& restorePoint, int component, const TMoveChoice& choice,
+                                         int depth, int level, const TPass& pass, int& applied) {
+  auto work = std::make_unique<TWorkSpine>();
+  TSpine& moved = **work;
+  CopyWorkSpine(restorePoint, moved);
+  TLeafMemo::TEntry entry;
+  struct TSlotScope {
+    TLeafMemo::TEntry*& slot;
+    ~TSlotScope() { slot = nullptr; }
+  } slotScope{leafSlot_};
+  int result = 0;
+  auto step = [&] {
+    entry = TLeafMemo::TEntry{};
+    if (StepWithoutCopies(moved, restorePoint, component, choice) != 0) {
+      applied = 1;
+      entry.applied = true;
+      parentRetries_ = true;
+      leafSlot_ = &entry;
+      result = SearchVariants(moved, depth + 1, level, pass);
+    }
+  };
+  try {
+    step();
+  } catch (const TMoveRollbackNeeded&) {
+    CopyWorkSpine(restorePoint, moved);
+    const bool saved = movesWithoutCopies_;
+    movesWithoutCopies_ = false;
+    try {
+      step();
+    } catch (...) {
+      movesWithoutCopies_ = saved;
+      throw;
+    }
+    movesWithoutCopies_ = saved;
+  }
+  leafSlot_ = nullptr;
+  if (!entry.applied) {
+    leafMemo_.Add(std::move(entry), 0);
+  } else if (entry.described) {
+    const int vertices = CountChainVertices(moved);
+    entry.leaf = std::move(work);
+    leafMemo_.Add(std::move(entry), vertices);
+  }
   return result;
 }
 

@@ -27,6 +27,7 @@
 #include "foundation/limit_clock.h"
 #include "moves/step_loop.h"
 #include "presentations/triangulations/tetrahedra.h"
+#include "recognition/leaf_memo.h"
 #include "recognition/result_table.h"
 
 class TSpine;
@@ -107,6 +108,9 @@ class TRecognitionDriver {
 
   // The last stage run (tests shorten the schedule).
   void SetLastStage(int stage) { lastStage_ = stage; }
+  // Whether the series passes take a leaf they have met before from their
+  // memo (on unless a test compares the search without it).
+  void SetLeafReuse(bool reuse) { leafReuse_ = reuse; }
   // A stop word of the caller, read besides the process-wide stop request.
   void SetStopFlag(const std::atomic<int>* stop) { stop_ = stop; }
   // Runs the series passes instead of the stages of a single command.
@@ -177,9 +181,15 @@ class TRecognitionDriver {
   int SearchWithoutSurgeries(TSpine& current, int depth, int level, const TPass& pass);
   int TryMove(TSpine& current, TSpine& restorePoint, int component, const TMoveChoice& choice, int depth, int level,
               const TPass& pass, int& applied);
+  int TryMoveToNewLeaf(const TSpine& restorePoint, int component, const TMoveChoice& choice, int depth, int level,
+                       const TPass& pass, int& applied);
+  bool LeafMemoCovers(int depth, int level, const TMoveChoice& choice) const;
+  bool LeafNeedsSpine(int depth, const TPass& pass) const;
   int StepWithoutCopies(TSpine& current, const TSpine& restorePoint, int component, const TMoveChoice& choice);
   void RunLeafDefaultMoves(TSpine& current, int depth, bool parentRetries);
   int Leaf(TSpine& current, int depth, const TPass& pass);
+  int LeafAnswer(TSpine* current, std::unique_ptr<TManifoldDescription> description, bool contradicts, int depth,
+                 const TPass& pass);
   int GoalReached() const;
   int EndsSearch(const TPass& pass, int code) const;
   void RunStages(const TSpine& start);
@@ -238,6 +248,12 @@ class TRecognitionDriver {
   bool parentRetries_ = false;
   // The spine the running pass started from (its root is a copy of it).
   const TSpine* passSpine_ = nullptr;
+  // The leaves met by the passes of a series item (all from one spine),
+  // while they run; the entry the next leaf is described into.
+  TLeafMemo leafMemo_;
+  bool leafMemoOn_ = false;
+  bool leafReuse_ = true;
+  TLeafMemo::TEntry* leafSlot_ = nullptr;
   int presentationsAside_ = 0;
   int leafComplexity_ = 0;  // the complexity of the entry at the last leaf
   std::unique_ptr<TSpine> kept_;

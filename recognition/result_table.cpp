@@ -379,17 +379,17 @@ int TManifoldTable::FindEqualByKey(const TManifoldDescription& d, int& index, in
       if (Compare(*it->second, d) == 2) equal.push_back(it->second);
   }
   if (equal.empty()) return 0;
-  // Where they stand: a pass over pointers only, and only on a hit.
+  // Where they stand: a pass over pointers only, and only on a hit. The
+  // homology test of an entry (a comparison of normal forms) is made only
+  // for an entry that holds one of them, not for every entry passed.
   for (std::size_t i = 0; i < entries_.size(); ++i) {
-    if (!MayHoldLookedUp(entries_[i])) continue;
     const auto& list = entries_[i].presentations;
-    for (std::size_t p = 0; p < list.size(); ++p) {
-      if (std::find(equal.begin(), equal.end(), list[p].get()) != equal.end()) {
-        index = static_cast<int>(i);
-        position = static_cast<int>(p);
-        return 1;
-      }
-    }
+    std::size_t p = 0;
+    while (p < list.size() && std::find(equal.begin(), equal.end(), list[p].get()) == equal.end()) ++p;
+    if (p == list.size() || !MayHoldLookedUp(entries_[i])) continue;
+    index = static_cast<int>(i);
+    position = static_cast<int>(p);
+    return 1;
   }
   return 0;
 }
