@@ -2,6 +2,7 @@
 #include "model/edge.h"
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "foundation/checked_int64.h"
 #include "model/cell.h"
