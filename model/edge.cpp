@@ -2,6 +2,7 @@
 #include "model/edge.h"
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "foundation/checked_int64.h"
 #include "model/cell.h"
@@ -218,10 +219,14 @@ void TEdgeDestroy(TObjectHeader* edge) {
 void RemoveEdgeFromManager(TObjectManager* manager, TObjectHeader* edge) {
   if (TEdge::Of(edge) == nullptr || ObjectIsLocked(edge)) return;
   THandle keep(edge);
-  for (int n = 1; n <= 2; ++n) {
-    THandle vertex = TEdge::End(edge, n);
-    if (!vertex.IsValid()) continue;
-    TEdge::DetachEnd(edge, n);
+  // Each end as TEdge::DetachEnd detaches it, read in place: every edge that
+  // leaves a complex passes here.
+  TEdge* e = TEdge::Of(edge);
+  for (THandle* slot : {&e->end1, &e->end2}) {
+    if (!slot->IsValid()) continue;
+    THandle vertex = *slot;
+    TVertex::DetachEdge(vertex, edge);
+    slot->AssignObject(nullptr);
     if (TVertex::Valency(vertex) == 0 && !TVertex::HasAttachedCell(vertex)) {
       ObjectReleaseByKind(vertex);
       TObjectManager* holder = manager != nullptr ? manager : ManagerOfObject(vertex);

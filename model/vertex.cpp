@@ -67,11 +67,10 @@ int TVertex::DetachEdge(TObjectHeader* vertex, TObjectHeader* edge) {
   TVertex* v = Of(vertex);
   const TEdge* e = TEdge::Of(edge);
   if (SuspendVertexBookkeeping != 0 || v == nullptr || e == nullptr) return 0;
-  // One search: the last occurrence is both the test and the one removed.
-  const int position = v->edgeList.IndexOf(edge);
-  if (position < 0) return 0;
+  // One search, inline on a short list: the last occurrence is both the
+  // test and the one removed (every edge removal detaches both its ends).
   THandle keep(edge);
-  v->edgeList.RemoveAt(position);
+  if (RemoveLastEntry(v->edgeList, edge) == 0) return 0;
   for (int i = 0; i < e->cellList.Count(); ++i) RemoveLastEntry(v->cellList, e->cellList.At(i));
   return 1;
 }

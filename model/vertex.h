@@ -25,7 +25,11 @@ struct TVertex : TObjectHeader {
   THandle attachedCell;  // the type-2 cell attached here, or null
   TObjectList cellList;  // counted; the cells around the vertex with multiplicity
 
-  TVertex() = default;
+  // A new vertex's lists start at the size of a true vertex of a special
+  // spine (four edge ends, three cells along each) with room for the two ends
+  // a contraction brings for a moment: filled from three slots they would
+  // move three times, and the moves and cuts create many vertices.
+  TVertex() : edgeList(0, 6), cellList(0, 12) {}
   // Lists of the given capacities (TObjectList(0, c)), for a copy that fills
   // them at once rather than growing a new list's three slots.
   TVertex(int edgeCapacity, int cellCapacity) : edgeList(0, edgeCapacity), cellList(0, cellCapacity) {}

@@ -71,12 +71,23 @@ int RunCellReductions(TSpine& spine, TOutput* report) {
   TDeferredRemovalScope deferred(spine.Objects());
   int total = 0;
   for (;;) {
+    const bool edges = SuperfluousEdgeReductionEnabled.load() != 0;
+    const bool needles = NeedleReductionEnabled.load() != 0;
     int pass = 0;
     if (SuperfluousVertexReductionEnabled.load() != 0) pass += ReduceSuperfluousVertices(spine);
-    if (SuperfluousEdgeReductionEnabled.load() != 0) pass += ReduceSuperfluousEdges(spine);
-    if (NeedleReductionEnabled.load() != 0) pass += ReduceNeedles(spine);
+    int later = 0;
+    if (edges) later += ReduceSuperfluousEdges(spine);
+    if (needles) later += ReduceNeedles(spine);
+    pass += later;
     total += pass;
     if (pass == 0) break;
+    // When the edges and needles removed nothing, the spine is as the
+    // vertex reductions left it, run to their end: a further pass would
+    // scan everything again and remove nothing (unless a kind switched off
+    // in this pass has been switched on since).
+    const bool switchedOn = (!edges && SuperfluousEdgeReductionEnabled.load() != 0) ||
+                            (!needles && NeedleReductionEnabled.load() != 0);
+    if (later == 0 && !switchedOn) break;
   }
   spine.SetReduced(1);
   if (report != nullptr && QuietMode.load() == 0) {
