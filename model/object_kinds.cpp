@@ -68,9 +68,9 @@ TObjectHeader* ConstructObjectOfKind(int kind) {
 }
 
 // The capacity a copy's list is made with: the source list's length when it
-// is more than the three slots of a new list, else a new list's (-1), as the
+// is more than the four slots of a new list, else a new list's (-1), as the
 // copy would have grown it to.
-static int ListCapacityForCopy(int length) { return length > 3 ? length : -1; }
+static int ListCapacityForCopy(int length) { return length > 4 ? length : -1; }
 
 TObjectHeader* ConstructObjectLike(const TObjectHeader* source) {
   switch (source->kind) {
