@@ -428,9 +428,8 @@ int TObjectList::AppendGrowing(TObjectHeader* element) {
   return 1;
 }
 
-int TObjectList::AppendValue(TListSlot value) {
-  if (body_ == nullptr || body_->mode == 0) return 0;  // plain lists are made weak first
-  if (body_->split != 0 || body_->count >= body_->capacity) GrowForOneMore();
+int TObjectList::AppendValueGrowing(TListSlot value) {
+  GrowForOneMore();
   body_->Slots()[body_->count++] = value;
   return 1;
 }

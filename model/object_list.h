@@ -138,7 +138,15 @@ class TObjectList {
     if (body->mode == 0) ObjectAddRef(element);
     return 1;
   }
-  int AppendValue(TListSlot value);
+  // Inline as Append: the plain lists (a cell's directions, a thick edge's
+  // passages) take a value for every passage a move makes.
+  int AppendValue(TListSlot value) {
+    TObjectListBody* body = body_;
+    if (body == nullptr || body->mode == 0) return 0;  // plain lists are made weak first
+    if (body->split != 0 || body->count >= body->capacity) return AppendValueGrowing(value);
+    body->Slots()[body->count++] = value;
+    return 1;
+  }
   // position 0..count; position = count appends. 0 for other positions.
   int InsertAt(int position, TObjectHeader* element);
   // 0 without body or for a negative position; a position at or beyond the
@@ -197,6 +205,8 @@ class TObjectList {
   void GrowForOneMore();
   // Append when the list has no body, lies in two stretches or is full.
   int AppendGrowing(TObjectHeader* element);
+  // AppendValue to a plain list that lies in two stretches or is full.
+  int AppendValueGrowing(TListSlot value);
   // Moves the elements to the start of the block (front 0), in place.
   void CloseFront();
 
