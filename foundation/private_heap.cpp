@@ -80,6 +80,8 @@ class THeapLock {
   void lock() noexcept {
     if (held_.exchange(true, std::memory_order_acquire)) WaitAndLock();
   }
+  // Takes the lock when it is free; false, without waiting, when it is held.
+  bool TryLock() noexcept { return !held_.exchange(true, std::memory_order_acquire); }
   void unlock() noexcept { held_.store(false, std::memory_order_release); }
 
  private:
@@ -104,8 +106,10 @@ class TPrivateHeap {
   unsigned char* bump = nullptr;      // free space of the newest chunk
   unsigned char* bumpEnd = nullptr;
   std::size_t nextChunkBytes = kFirstChunkBytes;
-  void* freeLists[kClassCount] = {};  // freed small blocks (headers), by class
+  // The two tallies lie apart: side by side, the compiler pairs their
+  // updates into vector instructions that cost more than the two additions.
   std::size_t blockCount = 0;
+  void* freeLists[kClassCount] = {};  // freed small blocks (headers), by class
   std::size_t bytesInUse = 0;
   bool permanent = false;
 };
@@ -374,10 +378,44 @@ void SetCurrentHeap(THeapHandle heap) { Contexts().installed.objectHeap = heap; 
 
 THeapHandle CurrentHeap() { return Contexts().installed.objectHeap; }
 
-void* PrivateHeapAlloc(std::size_t bytes, unsigned flags) {
+namespace {
+
+// The general allocation from the current heap, for what the fast path
+// below leaves: no heap yet, a large or zeroed block, an empty free list or
+// a held lock. Out of line, so that the fast path makes no call but this
+// tail call and saves no registers.
+[[gnu::noinline]] void* AllocateFromCurrentHeap(std::size_t bytes, unsigned flags) {
   THeapHandle heap = CurrentHeap();
   if (heap == nullptr) heap = CreateModelHeap();
   return AllocateIn(heap, bytes, flags);
+}
+
+// The general free, for a large block or a held lock (see above).
+[[gnu::noinline]] void FreeHeldBlock(void* block) { FreeBlock(block); }
+
+}  // namespace
+
+// Nearly every request of the model is a small block that its class's free
+// list can give back at once (objects and list bodies die and are made
+// again move after move): that case is served here, and all others by the
+// general path with the same result.
+void* PrivateHeapAlloc(std::size_t bytes, unsigned flags) {
+  TPrivateHeap* heap = CurrentHeap();
+  if (heap != nullptr && IsSmall(bytes) && (flags & kHeapZeroMemory) == 0 && heap->lock.TryLock()) {
+    const std::size_t sizeClass = ClassOf(bytes);
+    if (void* recycled = heap->freeLists[sizeClass]) {
+      auto* header = static_cast<TBlockHeader*>(recycled);
+      heap->freeLists[sizeClass] = *static_cast<void**>(PayloadOf(header));
+      header->heap = heap;
+      header->size = bytes;
+      ++heap->blockCount;
+      heap->bytesInUse += bytes;
+      heap->lock.unlock();
+      return PayloadOf(header);
+    }
+    heap->lock.unlock();
+  }
+  return AllocateFromCurrentHeap(bytes, flags);
 }
 
 void* PrivateHeapReAlloc(void* block, std::size_t bytes) { return ReallocateBlock(block, bytes); }
@@ -386,7 +424,24 @@ std::size_t PrivateHeapSize(const void* block) {
   return block == nullptr ? 0 : HeaderOf(block)->size;
 }
 
-void PrivateHeapFree(void* block) { FreeBlock(block); }
+// A small block goes back to its class's free list here; the rest by the
+// general path.
+void PrivateHeapFree(void* block) {
+  if (block == nullptr) return;
+  TBlockHeader* header = HeaderOf(block);
+  TPrivateHeap* heap = header->heap;
+  const std::size_t size = header->size;
+  if (IsSmall(size) && heap->lock.TryLock()) {
+    const std::size_t sizeClass = ClassOf(size);
+    --heap->blockCount;
+    heap->bytesInUse -= size;
+    *static_cast<void**>(block) = heap->freeLists[sizeClass];
+    heap->freeLists[sizeClass] = header;
+    heap->lock.unlock();
+    return;
+  }
+  FreeHeldBlock(block);
+}
 
 void* PrivateHeapAllocIn(THeapHandle heap, std::size_t bytes) { return AllocateIn(heap, bytes, 0); }
 

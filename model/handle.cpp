@@ -64,16 +64,7 @@ THandle& THandle::operator=(THandle&& other) noexcept {
   return *this;
 }
 
-void THandle::AssignObject(TObjectHeader* object) noexcept {
-  if (object == object_) return;
-  // The new reference is taken before anything of the old object is let go,
-  // and this handle is not touched again after the old object's release ran
-  // (that release may free the object this handle lives in).
-  ObjectAddRef(object);
-  TObjectHeader* old = object_;
-  object_ = object;
-  LetGo(old);
-}
+void THandle::LetGoOfLastReference(TObjectHeader* old) noexcept { LetGo(old); }
 
 int THandle::Mark(int i) const {
   if (object_ == nullptr || i < 0 || i > 3) return 0;

@@ -48,8 +48,23 @@ class THandle {
   void Assign(const THandle& other) { AssignObject(other.object_); }
   // Adds a reference to the new object, runs the old object's release when
   // this handle held its only reference, drops the old reference and stores
-  // the new pointer. Self-assignment changes nothing.
-  void AssignObject(TObjectHeader* object) noexcept;
+  // the new pointer. Self-assignment changes nothing. Inline: the moves
+  // reassign handles to neighbours at every step, and an old object that
+  // others still hold only loses a count.
+  void AssignObject(TObjectHeader* object) noexcept {
+    if (object == object_) return;
+    // The new reference is taken before anything of the old object is let
+    // go, and this handle is not touched again after the old object's
+    // release ran (that release may free the object this handle lives in).
+    ObjectAddRef(object);
+    TObjectHeader* old = object_;
+    object_ = object;
+    if (old != nullptr && old->refCount > 1) {
+      --old->refCount;
+      return;
+    }
+    LetGoOfLastReference(old);
+  }
 
   TObjectHeader* Object() const noexcept { return object_; }
   operator TObjectHeader*() const noexcept { return object_; }  // NOLINT: raw view
@@ -93,6 +108,10 @@ class THandle {
   bool IsNamed(const char* text) const;
 
  private:
+  // The rest of AssignObject: the release, when the reference was the
+  // last, then the drop.
+  static void LetGoOfLastReference(TObjectHeader* old) noexcept;
+
   TObjectHeader* object_ = nullptr;
 };
 

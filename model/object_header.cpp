@@ -10,7 +10,6 @@
 
 namespace {
 
-std::atomic<long> gCreated[kObjectKindCount];
 std::atomic<long> gDestroyed[kObjectKindCount];
 
 constexpr std::uint8_t kDying = 1;
@@ -19,20 +18,6 @@ constexpr std::uint8_t kDestroyPending = 2;
 int KindSlot(int kind) { return kind > 0 && kind < kObjectKindCount ? kind : 0; }
 
 }  // namespace
-
-void ObjectHeaderInit(TObjectHeader* object, int kind) {
-  if (object == nullptr) return;
-  object->kind = kind;
-  object->creationTag = 0;
-  object->refCount = 0;
-  object->number = -1;
-  object->secondaryNumber = -1;
-  object->name = nullptr;
-  std::memset(object->marks, 0, sizeof object->marks);
-  object->dying = 0;
-  object->lock = 0;
-  gCreated[KindSlot(kind)].fetch_add(1, std::memory_order_relaxed);
-}
 
 TObjectHeader* ObjectDropLastRef(TObjectHeader* object) {
   if (object == nullptr) return nullptr;
@@ -187,9 +172,9 @@ int FindPointer(const void* const* pointers, int count, const void* pointer) {
 }
 
 long ObjectsCreated(int kind) {
-  if (kind != 0) return gCreated[KindSlot(kind)].load(std::memory_order_relaxed);
+  if (kind != 0) return ObjectsCreatedPerKind[KindSlot(kind)].load(std::memory_order_relaxed);
   long total = 0;
-  for (const auto& counter : gCreated) total += counter.load(std::memory_order_relaxed);
+  for (const auto& counter : ObjectsCreatedPerKind) total += counter.load(std::memory_order_relaxed);
   return total;
 }
 

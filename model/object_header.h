@@ -87,8 +87,25 @@ class TSuppressObjectNamesScope {
 
 // ---- Header and reference counts -------------------------------------------
 
-// kind := k, tag 0, count 0, both numbers -1, no name, marks 0, not dying, unlocked.
-void ObjectHeaderInit(TObjectHeader* object, int kind);
+// The objects made so far, per kind (slot 0 for a kind out of range); read
+// through ObjectsCreated below. Here so that ObjectHeaderInit can be inline.
+inline std::atomic<long> ObjectsCreatedPerKind[kObjectKindCount];
+
+// kind := k, tag 0, count 0, both numbers -1, no name, marks 0, not dying,
+// unlocked. Inline: it runs for every object and list body made.
+inline void ObjectHeaderInit(TObjectHeader* object, int kind) {
+  if (object == nullptr) return;
+  object->kind = kind;
+  object->creationTag = 0;
+  object->refCount = 0;
+  object->number = -1;
+  object->secondaryNumber = -1;
+  object->name = nullptr;
+  for (std::uint8_t& mark : object->marks) mark = 0;
+  object->dying = 0;
+  object->lock = 0;
+  ObjectsCreatedPerKind[kind > 0 && kind < kObjectKindCount ? kind : 0].fetch_add(1, std::memory_order_relaxed);
+}
 
 // count + 1; the new count (0 for null).
 inline int ObjectAddRef(TObjectHeader* object) {

@@ -21,6 +21,11 @@
 
 namespace {
 
+// A vertex's cell list holds the cells of each edge end: at a vertex of a
+// special spine, four ends of three cells each. Made that size at once, the
+// list does not move twice on the way there as its ends are attached.
+constexpr int kNewVertexCellSlots = 12;
+
 template <typename T, typename... TArgs>
 TObjectHeader* Construct(int kind, TArgs... args) {
   void* block = PrivateHeapAlloc(sizeof(T), kHeapGenerateExceptions);
@@ -42,7 +47,7 @@ bool IsCreatableKind(int kind) { return kind >= 3 && kind <= 15 && kind != 10; }
 TObjectHeader* ConstructObjectOfKind(int kind) {
   switch (kind) {
     case kVertexKind:
-      return Construct<TVertex>(kind);
+      return Construct<TVertex>(kind, -1, kNewVertexCellSlots);
     case kMoleculeVertexKind:
       return Construct<TMoleculeVertex>(kind);
     case kEdgeKind:
@@ -68,9 +73,9 @@ TObjectHeader* ConstructObjectOfKind(int kind) {
 }
 
 // The capacity a copy's list is made with: the source list's length when it
-// is more than the three slots of a new list, else a new list's (-1), as the
+// is more than the four slots of a new list, else a new list's (-1), as the
 // copy would have grown it to.
-static int ListCapacityForCopy(int length) { return length > 3 ? length : -1; }
+static int ListCapacityForCopy(int length) { return length > 4 ? length : -1; }
 
 TObjectHeader* ConstructObjectLike(const TObjectHeader* source) {
   switch (source->kind) {

@@ -18,7 +18,7 @@ TObjectHeader* ConstructObjectOfKind(int kind);
 
 // ConstructObjectOfKind(source->kind), with the lists of a vertex, edge or
 // cell made big enough for the source's (the copy fills them next) instead of
-// a new list's three slots. The source's data are not copied.
+// a new list's four slots. The source's data are not copied.
 TObjectHeader* ConstructObjectLike(const TObjectHeader* source);
 
 // The kind's release routine (nothing for kinds without one). Runs inside

@@ -11,7 +11,8 @@
 
 namespace {
 
-constexpr std::uint32_t kGrowthStep = 3;  // the least growth, and an empty list's capacity
+constexpr std::uint32_t kGrowthStep = 3;  // the least growth, and what an empty list asks for
+constexpr std::uint32_t kNewListSlots = 4;  // what an empty list's block holds
 // A discarded plain body of at most this many slots keeps its block.
 constexpr std::uint32_t kDiscardKeepsSlots = 16;
 // Lists longer than this lose their first element by starting one slot later
@@ -28,9 +29,15 @@ std::size_t BodyBytes(std::uint32_t slots) {
   return sizeof(TObjectListBody) + static_cast<std::size_t>(slots) * sizeof(TListSlot);
 }
 
+// The slots a body block of at least `wanted` slots holds: the header is a
+// whole number of 16-byte steps and a slot is 8 bytes, so an even number
+// fills the block the heap gives (its blocks come in 16-byte steps).
+std::uint32_t SlotsInBlock(std::uint32_t wanted) { return wanted + (wanted & 1u); }
+
 TObjectListBody* NewBody(std::uint32_t slots) {
   if (slots == 0) slots = 1;
   if (slots > kMaxSlots) throw std::bad_alloc();
+  slots = SlotsInBlock(slots);
   // No zeroing by the heap: the header is initialised and the slots are
   // filled below.
   void* block = PrivateHeapAlloc(BodyBytes(slots), kHeapGenerateExceptions);
@@ -41,11 +48,12 @@ TObjectListBody* NewBody(std::uint32_t slots) {
   // The heap's block has the size asked for: exactly these slots.
   body->capacity = slots;
   TListSlot* slot = body->Slots();
-  if (slots == kGrowthStep) {
-    // A new empty list (nearly every body made): three stores, no loop.
+  if (slots == kNewListSlots) {
+    // A new empty list (nearly every body made): four stores, no loop.
     slot[0] = 0;
     slot[1] = 0;
     slot[2] = 0;
+    slot[3] = 0;
   } else {
     std::fill(slot, slot + slots, TListSlot{0});
   }
@@ -334,7 +342,6 @@ void TObjectList::Reserve(int n) {
   // The reallocation below copies the block from its start.
   JoinIfSplit(body_);
   CloseFront();
-  if (wanted == body_->capacity) return;
   // A shrink drops the elements beyond the new size first, one at a time.
   while (body_->count > wanted) {
     TListSlot& slot = body_->Slots()[body_->count - 1];
@@ -343,6 +350,8 @@ void TObjectList::Reserve(int n) {
     --body_->count;
     if (body_->mode == 0) ObjectDropRef(AsObject(value));
   }
+  wanted = SlotsInBlock(wanted);
+  if (wanted == body_->capacity) return;
   if (body_->refCount > 1) {
     // Another list holds this body (an element of a list of lists): it must
     // not move under that holder. A shrink keeps the larger block.
@@ -419,9 +428,8 @@ int TObjectList::AppendGrowing(TObjectHeader* element) {
   return 1;
 }
 
-int TObjectList::AppendValue(TListSlot value) {
-  if (body_ == nullptr || body_->mode == 0) return 0;  // plain lists are made weak first
-  if (body_->split != 0 || body_->count >= body_->capacity) GrowForOneMore();
+int TObjectList::AppendValueGrowing(TListSlot value) {
+  GrowForOneMore();
   body_->Slots()[body_->count++] = value;
   return 1;
 }
@@ -602,7 +610,7 @@ void TObjectList::Clear() {
   ObjectListReleaseAll(body_);
   // A body no larger than a new list's keeps its block: the copies clear
   // every list they fill, and a shrink there would be undone at once.
-  if (body_->capacity > kGrowthStep) Reserve(1);
+  if (body_->capacity > kNewListSlots) Reserve(1);
 }
 
 void TObjectList::Discard() {

@@ -10,9 +10,12 @@
 // The body is one block of the current private heap: header, tag, mode, count,
 // capacity, front, split, second, then the slots (the first element front
 // slots in; a long list cut in the middle may lie in two stretches, see
-// TObjectListBody::split, until its next other change). An
-// empty list has three slots and a full one grows by half (at least three
-// slots): the small incidence lists (a vertex's edges, an edge's cells)
+// TObjectListBody::split, until its next other change). The capacity is
+// every slot the block holds: the heap gives blocks in 16-byte steps and the
+// fields take a whole number of them, so a body asked for n slots holds n
+// rounded up to even. An empty list holds four slots (three asked for) and
+// a full one grows by half (at least three slots): the small incidence
+// lists (a vertex's four edges, an edge's three cells) are made once and
 // stay tight, a long one moves O(log n) times, n appends cost O(n) in all.
 // Growth may move the body, so a body held by two lists at once
 // (an element of a list of lists, seen through OfBody) never moves: shrinking
@@ -92,7 +95,8 @@ class TObjectList {
   bool HasBody() const { return body_ != nullptr; }
 
   // Creates or resizes the body to max(n, 1) slots (a shrink when n is below
-  // the capacity drops the elements beyond it); new slots are 0.
+  // the capacity drops the elements beyond it); new slots are 0. The
+  // capacity is then that rounded up to even, all the block holds.
   void Reserve(int n);
   // The accessors are defined inline below: they sit in the innermost loops
   // of every algorithm on the model.
@@ -134,7 +138,15 @@ class TObjectList {
     if (body->mode == 0) ObjectAddRef(element);
     return 1;
   }
-  int AppendValue(TListSlot value);
+  // Inline as Append: the plain lists (a cell's directions, a thick edge's
+  // passages) take a value for every passage a move makes.
+  int AppendValue(TListSlot value) {
+    TObjectListBody* body = body_;
+    if (body == nullptr || body->mode == 0) return 0;  // plain lists are made weak first
+    if (body->split != 0 || body->count >= body->capacity) return AppendValueGrowing(value);
+    body->Slots()[body->count++] = value;
+    return 1;
+  }
   // position 0..count; position = count appends. 0 for other positions.
   int InsertAt(int position, TObjectHeader* element);
   // 0 without body or for a negative position; a position at or beyond the
@@ -168,8 +180,8 @@ class TObjectList {
   // left by k places (element k comes first), and reversal.
   void RotateLeft(int k);
   void Reverse();
-  // Drops every element and shrinks the body to one slot (a body of at most
-  // three slots, the size of a new list, keeps its block).
+  // Drops every element and shrinks the body to one slot (a block of two: a
+  // body of at most four slots, the size of a new list, keeps its block).
   void Clear();
   // Clear() for a list whose owner is being released: a counted, untagged
   // body that no other list holds is given back instead of being shrunk to
@@ -187,12 +199,14 @@ class TObjectList {
  private:
   struct TNoBody {};
   explicit TObjectList(TNoBody) noexcept {}
-  // Makes room for one more element: three slots without body, else, when
+  // Makes room for one more element: a new list's block without body, else, when
   // full, the slots before the first element when they are many, or
   // count + max(3, count / 2).
   void GrowForOneMore();
   // Append when the list has no body, lies in two stretches or is full.
   int AppendGrowing(TObjectHeader* element);
+  // AppendValue to a plain list that lies in two stretches or is full.
+  int AppendValueGrowing(TListSlot value);
   // Moves the elements to the start of the block (front 0), in place.
   void CloseFront();
 
@@ -202,7 +216,7 @@ class TObjectList {
 };
 
 // Room for n elements in a list a copy is about to fill: a list that holds
-// them already keeps its block (a fresh list has three slots; shrinking it
+// them already keeps its block (a fresh list has four slots; shrinking it
 // to fewer would move it for nothing).
 inline void ReserveForCopy(TObjectList& list, int n) {
   if (n > list.Capacity()) list.Reserve(n);

@@ -121,6 +121,78 @@ TEST_F(PrivateHeapTest, MixedSizesResizeFreeAndReuseWithoutOverlap) {
   PrivateHeapDestroy(heap);
 }
 
+// Freed blocks of the current heap come back for the next request of their
+// size: written over while they were in use, a block asked for zeroed is
+// all zero again, and the counts follow every step, on both sides of the
+// small/large boundary.
+TEST_F(PrivateHeapTest, RecycledBlocksOfTheCurrentHeapAreCountedAndZeroedOnRequest) {
+  for (const std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{16}, std::size_t{17},
+                                 std::size_t{96}, std::size_t{512}, std::size_t{513}}) {
+    std::vector<unsigned char*> blocks;
+    for (int i = 0; i < 8; ++i) {
+      auto* block = static_cast<unsigned char*>(PrivateHeapAlloc(size, kHeapGenerateExceptions));
+      ASSERT_NE(block, nullptr) << size;
+      std::memset(block, 0xA5, size);
+      blocks.push_back(block);
+    }
+    THeapHandle heap = CurrentHeap();
+    EXPECT_EQ(PrivateHeapBlockCount(heap), 8u) << size;
+    EXPECT_EQ(PrivateHeapBytesInUse(heap), 8 * size) << size;
+    for (unsigned char* block : blocks) PrivateHeapFree(block);
+    EXPECT_EQ(PrivateHeapBlockCount(heap), 0u) << size;
+    EXPECT_EQ(PrivateHeapBytesInUse(heap), 0u) << size;
+    for (unsigned char*& block : blocks) {
+      block = static_cast<unsigned char*>(PrivateHeapAlloc(size, kHeapGenerateExceptions | kHeapZeroMemory));
+      for (std::size_t i = 0; i < size; ++i) ASSERT_EQ(block[i], 0) << size << ", byte " << i;
+      EXPECT_EQ(PrivateHeapSize(block), size);
+    }
+    // Distinct blocks, every one of them live.
+    std::vector<unsigned char*> sorted = blocks;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end()) << size;
+    EXPECT_EQ(PrivateHeapBlockCount(heap), 8u) << size;
+    for (unsigned char* block : blocks) PrivateHeapFree(block);
+    PrivateHeapDestroyCurrent();
+  }
+}
+
+// One heap shared by several threads (each makes it its current heap):
+// blocks made and freed at the same time never overlap, nothing is lost
+// from the free lists, and the counts come back to zero.
+TEST_F(PrivateHeapTest, ThreadsSharingAHeapNeverShareABlock) {
+  THeapHandle shared = PrivateHeapCreate(0);
+  constexpr int kThreads = 4;
+  constexpr int kRounds = 4000;
+  std::vector<int> faults(kThreads, 0);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([shared, t, &faults] {
+      SetCurrentHeap(shared);
+      std::vector<unsigned char*> held;
+      for (int round = 0; round < kRounds; ++round) {
+        const std::size_t size = 8 + static_cast<std::size_t>((round * 7 + t) % 120);
+        auto* block = static_cast<unsigned char*>(PrivateHeapAlloc(size, kHeapGenerateExceptions));
+        std::memset(block, t + 1, size);
+        held.push_back(block);
+        if (held.size() > 16) {
+          unsigned char* oldest = held.front();
+          held.erase(held.begin());
+          for (std::size_t i = 0; i < PrivateHeapSize(oldest); ++i)
+            if (oldest[i] != t + 1) ++faults[static_cast<std::size_t>(t)];
+          PrivateHeapFree(oldest);
+        }
+      }
+      for (unsigned char* block : held) PrivateHeapFree(block);
+      SetCurrentHeap(nullptr);
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  for (int t = 0; t < kThreads; ++t) EXPECT_EQ(faults[static_cast<std::size_t>(t)], 0) << "thread " << t;
+  EXPECT_EQ(PrivateHeapBlockCount(shared), 0u);
+  EXPECT_EQ(PrivateHeapBytesInUse(shared), 0u);
+  PrivateHeapDestroy(shared);
+}
+
 TEST_F(PrivateHeapTest, FailureRaisesOnlyWithTheRaiseFlag) {
   std::size_t huge = static_cast<std::size_t>(-1) / 2;
   EXPECT_EQ(PrivateHeapAlloc(huge, 0), nullptr);

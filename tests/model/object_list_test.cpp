@@ -14,15 +14,20 @@
 #include "model/objman.h"
 #include "support/model_heap.h"
 
+// A body's capacity is every slot its block holds: the heap's blocks come in
+// 16-byte steps, so that is the even number at or above what was asked.
+// A new list holds four, the edges of a vertex of a special spine.
 TEST(ObjectList, SmallListsStayTightAndLongOnesGrowGeometrically) {
   TScopedModelHeap heap;
   TObjectList list;
-  EXPECT_EQ(list.Capacity(), 3);
+  EXPECT_EQ(list.Capacity(), 4);
   EXPECT_EQ(list.Count(), 0);
   TObjectManager objects;
   for (int i = 0; i < 4; ++i) list.Append(objects.CreateObject(kVertexKind));
   EXPECT_EQ(list.Count(), 4);
-  EXPECT_EQ(list.Capacity(), 6);
+  EXPECT_EQ(list.Capacity(), 4);
+  list.Append(objects.CreateObject(kVertexKind));
+  EXPECT_EQ(list.Capacity(), 8);
 
   // A long list is moved only a logarithmic number of times, and keeps its
   // elements in order through every move.
@@ -43,22 +48,23 @@ TEST(ObjectList, SmallListsStayTightAndLongOnesGrowGeometrically) {
 
   TObjectList sized(2, 5);
   EXPECT_EQ(sized.Count(), 2);
-  EXPECT_EQ(sized.Capacity(), 5);
+  EXPECT_EQ(sized.Capacity(), 6);
   EXPECT_EQ(sized.At(1), nullptr);
 }
 
 // Every shape of the constructor's arguments gives a fresh body of its own:
-// kind 2, one reference, flat and counted, the count and capacity asked for
-// and every slot null; InitBody gives an existing list such a body and lets
-// go of the old one with its elements.
+// kind 2, one reference, flat and counted, the count asked for, the capacity
+// asked for rounded up to the block (an even number of slots) and every slot
+// null; InitBody gives an existing list such a body and lets go of the old
+// one with its elements.
 TEST(ObjectList, NewBodiesForEveryInitialCountAndCapacity) {
   TScopedModelHeap heap;
   struct TCase {
     int n, c, count, capacity;
   };
-  const TCase cases[] = {{0, -1, 0, 3}, {0, 0, 0, 3},  {0, 2, 0, 2},  {0, 7, 0, 7}, {-4, -1, 0, 3},
-                         {-4, 5, 0, 5}, {2, -1, 2, 2}, {2, 1, 2, 2},  {2, 2, 2, 2}, {2, 5, 2, 5},
-                         {3, -1, 3, 3}, {1, 3, 1, 3},  {4, 20, 4, 20}};
+  const TCase cases[] = {{0, -1, 0, 4}, {0, 0, 0, 4},  {0, 2, 0, 2},  {0, 7, 0, 8}, {-4, -1, 0, 4},
+                         {-4, 5, 0, 6}, {2, -1, 2, 2}, {2, 1, 2, 2},  {2, 2, 2, 2}, {2, 5, 2, 6},
+                         {3, -1, 3, 4}, {1, 3, 1, 4},  {4, 20, 4, 20}, {1, -1, 1, 2}};
   for (const TCase& k : cases) {
     const std::string label = "n " + std::to_string(k.n) + ", c " + std::to_string(k.c);
     TObjectList list(k.n, k.c);
@@ -110,12 +116,12 @@ TEST(ObjectList, AListWithoutBodyTakesOneWhenFirstFilled) {
   const int before = ObjectRefCount(vertex);
   EXPECT_EQ(appended.Append(vertex), 1);
   EXPECT_TRUE(appended.IsCounted());
-  EXPECT_EQ(appended.Capacity(), 3);
+  EXPECT_EQ(appended.Capacity(), 4);
   EXPECT_EQ(ObjectRefCount(vertex), before + 1);
 
   TObjectList reserved = TObjectList::WithoutBody();
   ReserveForCopy(reserved, 7);
-  EXPECT_EQ(reserved.Capacity(), 7);
+  EXPECT_EQ(reserved.Capacity(), 8);
   EXPECT_EQ(reserved.Count(), 0);
   // Discarding a counted list gives its body back with the references.
   reserved.Append(vertex);
@@ -163,25 +169,27 @@ TEST(ObjectList, TheLastReferenceFreesTheBodyOnce) {
 
 // Growing a body by any number of slots leaves the new ones null, even
 // where the heap hands back a block that held other data: a later SetAt
-// beyond the count reads them as null elements.
+// beyond the count reads them as null elements, up to the last slot of the
+// block, which may lie beyond the size asked for.
 TEST(ObjectList, GrownSlotsAreNullWhateverTheBlockHeld) {
   TScopedModelHeap heap;
   TObjectManager objects;
   THandle vertex(objects.CreateObject(kVertexKind));
   for (int extra = 1; extra <= 6; ++extra) {
     TObjectList list;
-    for (int i = 0; i < 3; ++i) list.Append(vertex);
-    const int wanted = 3 + extra;
-    const std::size_t bytes = sizeof(TObjectListBody) + static_cast<std::size_t>(wanted) * sizeof(TListSlot);
+    for (int i = 0; i < 4; ++i) list.Append(vertex);
+    const int wanted = 4 + extra;
+    const int held = wanted + wanted % 2;
+    const std::size_t bytes = sizeof(TObjectListBody) + static_cast<std::size_t>(held) * sizeof(TListSlot);
     void* dirty = PrivateHeapAlloc(bytes, kHeapGenerateExceptions);
     std::fill_n(static_cast<unsigned char*>(dirty), bytes, static_cast<unsigned char>(0xA5));
     PrivateHeapFree(dirty);
     list.Reserve(wanted);
-    ASSERT_EQ(list.Capacity(), wanted) << extra;
-    ASSERT_EQ(list.SetAt(wanted - 1, vertex), 1) << extra;
-    EXPECT_EQ(list.Count(), wanted) << extra;
-    for (int i = 3; i < wanted - 1; ++i) EXPECT_EQ(list.At(i), nullptr) << extra << ", slot " << i;
-    EXPECT_EQ(list.At(wanted - 1), vertex.Object()) << extra;
+    ASSERT_EQ(list.Capacity(), held) << extra;
+    ASSERT_EQ(list.SetAt(held - 1, vertex), 1) << extra;
+    EXPECT_EQ(list.Count(), held) << extra;
+    for (int i = 4; i < held - 1; ++i) EXPECT_EQ(list.At(i), nullptr) << extra << ", slot " << i;
+    EXPECT_EQ(list.At(held - 1), vertex.Object()) << extra;
   }
 }
 
@@ -228,7 +236,7 @@ TEST(ObjectList, SetInsertAndClearKeepCountsRight) {
   EXPECT_EQ(ObjectRefCount(a), 2);
   list.Clear();
   EXPECT_EQ(list.Count(), 0);
-  EXPECT_EQ(list.Capacity(), 1);
+  EXPECT_EQ(list.Capacity(), 2);
   EXPECT_EQ(ObjectRefCount(a), 1);
   EXPECT_EQ(ObjectRefCount(b), 1);
 }
