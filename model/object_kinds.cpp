@@ -21,11 +21,6 @@
 
 namespace {
 
-// A vertex's cell list holds the cells of each edge end: at a vertex of a
-// special spine, four ends of three cells each. Made that size at once, the
-// list does not move twice on the way there as its ends are attached.
-constexpr int kNewVertexCellSlots = 12;
-
 template <typename T, typename... TArgs>
 TObjectHeader* Construct(int kind, TArgs... args) {
   void* block = PrivateHeapAlloc(sizeof(T), kHeapGenerateExceptions);
@@ -47,7 +42,7 @@ bool IsCreatableKind(int kind) { return kind >= 3 && kind <= 15 && kind != 10; }
 TObjectHeader* ConstructObjectOfKind(int kind) {
   switch (kind) {
     case kVertexKind:
-      return Construct<TVertex>(kind, -1, kNewVertexCellSlots);
+      return Construct<TVertex>(kind);
     case kMoleculeVertexKind:
       return Construct<TMoleculeVertex>(kind);
     case kEdgeKind:

@@ -27,11 +27,12 @@ struct TVertex : TObjectHeader {
 
   // A new vertex's lists start at the size of a true vertex of a special
   // spine (four edge ends, three cells along each) with room for the two ends
-  // a contraction brings for a moment: filled from three slots they would
-  // move three times, and the moves and cuts create many vertices.
+  // a contraction brings for a moment: grown from a new list's four slots
+  // the cell list would move twice, and the moves and cuts create many
+  // vertices.
   TVertex() : edgeList(0, 6), cellList(0, 12) {}
   // Lists of the given capacities (TObjectList(0, c)), for a copy that fills
-  // them at once rather than growing a new list's three slots.
+  // them at once rather than growing a new list's four slots.
   TVertex(int edgeCapacity, int cellCapacity) : edgeList(0, edgeCapacity), cellList(0, cellCapacity) {}
 
   // The vertex data of an object of kind 3 or 14; null otherwise.
