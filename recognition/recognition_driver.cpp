@@ -39,6 +39,27 @@ void CopyWorkSpine(const TSpine& source, TSpine& target) {
   source.CopyTo(target, &poll);
 }
 
+// Makes a node's step, which runs the moves without copies. When the default
+// moves of the leaf below fail half-way (before its look-up), the step is
+// made again from the restore point, this time with copies.
+template <typename Step>
+void StepRetryingWithCopies(const TSpine& restorePoint, TSpine& spine, bool& movesWithoutCopies, Step&& step) {
+  try {
+    step();
+  } catch (const TMoveRollbackNeeded&) {
+    CopyWorkSpine(restorePoint, spine);
+    const bool saved = movesWithoutCopies;
+    movesWithoutCopies = false;
+    try {
+      step();
+    } catch (...) {
+      movesWithoutCopies = saved;
+      throw;
+    }
+    movesWithoutCopies = saved;
+  }
+}
+
 // The polygon pass of a node: every polygon move of every component, in the
 // finder's order, each performed by perform (component, choice); only the
 // first of a component with UseOnlyFirst. 1 when a performance ends the search.
@@ -835,22 +856,7 @@ int TRecognitionDriver::TryMove(TSpine& current, TSpine& restorePoint, int compo
       result = SearchVariants(current, depth + 1, level, pass);
     }
   };
-  try {
-    step();
-  } catch (const TMoveRollbackNeeded&) {
-    // The default moves of the leaf below failed half-way (before its
-    // look-up): the step again from the restore point, with copies.
-    CopyWorkSpine(restorePoint, current);
-    const bool saved = movesWithoutCopies_;
-    movesWithoutCopies_ = false;
-    try {
-      step();
-    } catch (...) {
-      movesWithoutCopies_ = saved;
-      throw;
-    }
-    movesWithoutCopies_ = saved;
-  }
+  StepRetryingWithCopies(restorePoint, current, movesWithoutCopies_, step);
   CopyWorkSpine(restorePoint, current);
   return result;
 }
@@ -882,20 +888,7 @@ int TRecognitionDriver::TryMoveToNewLeaf(const TSpine& restorePoint, int compone
       result = SearchVariants(moved, depth + 1, level, pass);
     }
   };
-  try {
-    step();
-  } catch (const TMoveRollbackNeeded&) {
-    CopyWorkSpine(restorePoint, moved);
-    const bool saved = movesWithoutCopies_;
-    movesWithoutCopies_ = false;
-    try {
-      step();
-    } catch (...) {
-      movesWithoutCopies_ = saved;
-      throw;
-    }
-    movesWithoutCopies_ = saved;
-  }
+  StepRetryingWithCopies(restorePoint, moved, movesWithoutCopies_, step);
   leafSlot_ = nullptr;
   if (!entry.applied) {
     leafMemo_.Add(std::move(entry), 0);

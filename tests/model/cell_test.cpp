@@ -527,35 +527,6 @@ TEST(Vertex, VerticesThatAreNotSpecialFailAndLeaveTheOutputAlone) {
   }
 }
 
-namespace {
-
-// The complex as text: every object in its manager's order with its name,
-// an edge with its ends and its cells in list order, a vertex with its edge
-// ends and the cells around it in order, a cell with its type and word.
-std::string IncidenceText(TComplex& complex) {
-  std::string text;
-  const TObjectManager& objects = complex.Objects();
-  for (int i = 0; i < objects.Count(); ++i) {
-    const TObjectHeader* object = objects.At(i);
-    text += std::string(ObjectDisplayName(object)) + ":";
-    if (const TEdge* e = TEdge::Of(object)) {
-      text += std::string(" ") + ObjectDisplayName(e->end1.Object()) + " " + ObjectDisplayName(e->end2.Object()) + " |";
-      for (int k = 0; k < e->cellList.Count(); ++k) text += std::string(" ") + ObjectDisplayName(e->cellList.At(k));
-    } else if (const TVertex* v = TVertex::Of(object)) {
-      for (int k = 0; k < v->edgeList.Count(); ++k) text += std::string(" ") + ObjectDisplayName(v->edgeList.At(k));
-      text += " |";
-      for (int k = 0; k < v->cellList.Count(); ++k) text += std::string(" ") + ObjectDisplayName(v->cellList.At(k));
-    } else if (TCell::Of(object) != nullptr) {
-      text += " type " + std::to_string(TCell::Type(object)) + " |";
-      for (int x : SignedWord(object)) text += " " + std::to_string(x);
-    }
-    text += "\n";
-  }
-  return text;
-}
-
-}  // namespace
-
 // Cutting a whole word at once leaves every list as the cuts at its last
 // passage, one by one, leave it: the same edges go (those only this cell
 // passed, and the vertices they orphan), the others lose exactly this
@@ -583,7 +554,7 @@ TEST(Cell, CuttingTheWholeWordAtOnceEqualsCuttingItsLastPassageAgainAndAgain) {
     TComplex atOnce;
     TBuiltComplex a = BuildComplexFromWords(oneByOne, c.words);
     TBuiltComplex b = BuildComplexFromWords(atOnce, c.words);
-    ASSERT_EQ(IncidenceText(oneByOne), IncidenceText(atOnce)) << c.name;
+    ASSERT_EQ(ComplexIncidenceText(oneByOne), ComplexIncidenceText(atOnce)) << c.name;
     const THandle& first = a.cells[static_cast<std::size_t>(c.cut)];
     const THandle& second = b.cells[static_cast<std::size_t>(c.cut)];
     // A look-up builds the long word's passage index, which the cuts must not trip over.
@@ -592,10 +563,10 @@ TEST(Cell, CuttingTheWholeWordAtOnceEqualsCuttingItsLastPassageAgainAndAgain) {
     while (TCell::BoundaryLength(first) > 0) ASSERT_EQ(TCell::CutAtPassage(first, TCell::BoundaryLength(first) - 1, 0), 1);
     TCell::CutWholeWord(second);
     EXPECT_EQ(TCell::Type(second), 0) << c.name;
-    EXPECT_EQ(IncidenceText(oneByOne), IncidenceText(atOnce)) << c.name;
+    EXPECT_EQ(ComplexIncidenceText(oneByOne), ComplexIncidenceText(atOnce)) << c.name;
     EXPECT_EQ(oneByOne.RemoveCell(first), 1) << c.name;
     EXPECT_EQ(atOnce.RemoveCell(second), 1) << c.name;
-    EXPECT_EQ(IncidenceText(oneByOne), IncidenceText(atOnce)) << c.name;
+    EXPECT_EQ(ComplexIncidenceText(oneByOne), ComplexIncidenceText(atOnce)) << c.name;
   }
 }
 
@@ -637,23 +608,23 @@ TEST(Cell, TakingOverAWordEqualsAppendingItsPassagesAndCuttingIt) {
       TCell::CutWholeWord(other);
       EXPECT_EQ(TCell::TakeOverWord(f.cells[0], f.cells[1], reverse), length);
       EXPECT_EQ(TCell::Type(f.cells[1]), 0);
-      EXPECT_EQ(IncidenceText(plain), IncidenceText(fast));
+      EXPECT_EQ(ComplexIncidenceText(plain), ComplexIncidenceText(fast));
       for (int k = 0; k < TCell::BoundaryLength(f.cells[0]); ++k)
         EXPECT_EQ(TCell::FindPassage(f.cells[0], TCell::EdgeAt(f.cells[0], k), -1, 0), TCell::FindPassage(cell, TCell::EdgeAt(cell, k), -1, 0)) << k;
       EXPECT_EQ(plain.RemoveCell(other), 1);
       EXPECT_EQ(fast.RemoveCell(f.cells[1]), 1);
-      EXPECT_EQ(IncidenceText(plain), IncidenceText(fast));
+      EXPECT_EQ(ComplexIncidenceText(plain), ComplexIncidenceText(fast));
     }
   }
   // Nothing to take: a cell without a word, or the cell itself.
   TScopedModelHeap heap;
   TComplex complex;
   TBuiltComplex built = BuildComplexFromWords(complex, {{1, 2}, {-2, -1}});
-  const std::string before = IncidenceText(complex);
+  const std::string before = ComplexIncidenceText(complex);
   EXPECT_EQ(TCell::TakeOverWord(built.cells[0], built.cells[0], 0), 0);
   THandle empty(complex.Objects().CreateObject(kCellKind));
   EXPECT_EQ(TCell::TakeOverWord(built.cells[0], empty, 0), 0);
   EXPECT_EQ(TCell::TakeOverWord(built.cells[0], built.edges[0], 0), 0);
   complex.Objects().Unregister(empty);
-  EXPECT_EQ(IncidenceText(complex), before);
+  EXPECT_EQ(ComplexIncidenceText(complex), before);
 }

@@ -282,31 +282,6 @@ TEST(CellSurgeryTest, TheTestsRefuseWhatTheActionsRefuse) {
   EXPECT_EQ(TCell::BoundaryLength(cell), 6);
 }
 
-// Every object of the complex in the manager's order, with its lists in
-// their order: the ends and cells of an edge, the edges and cells of a
-// vertex, the type and word of a cell.
-std::string SplitIncidenceText(TComplex& complex) {
-  std::string text;
-  const TObjectManager& objects = complex.Objects();
-  for (int i = 0; i < objects.Count(); ++i) {
-    const TObjectHeader* object = objects.At(i);
-    text += std::string(ObjectDisplayName(object)) + ":";
-    if (const TEdge* e = TEdge::Of(object)) {
-      text += std::string(" ") + ObjectDisplayName(e->end1.Object()) + " " + ObjectDisplayName(e->end2.Object()) + " |";
-      for (int k = 0; k < e->cellList.Count(); ++k) text += std::string(" ") + ObjectDisplayName(e->cellList.At(k));
-    } else if (const TVertex* v = TVertex::Of(object)) {
-      for (int k = 0; k < v->edgeList.Count(); ++k) text += std::string(" ") + ObjectDisplayName(v->edgeList.At(k));
-      text += " |";
-      for (int k = 0; k < v->cellList.Count(); ++k) text += std::string(" ") + ObjectDisplayName(v->cellList.At(k));
-    } else if (TCell::Of(object) != nullptr) {
-      text += " type " + std::to_string(TCell::Type(object)) + " |";
-      for (int x : SignedWord(object)) text += " " + std::to_string(x);
-    }
-    text += "\n";
-  }
-  return text;
-}
-
 // The split made step by step: the new edge and cells, every passage
 // appended, then the old cell removed with its whole word.
 void SplitStepByStep(TComplex& complex, TObjectHeader* cell, int a, int b) {
@@ -359,7 +334,7 @@ TEST(CellSurgeryTest, SplittingLeavesEveryListAsAppendingAndCuttingDo) {
         TBuiltComplex f = BuildComplexFromWords(fast, c.words);
         SplitStepByStep(plain, p.cells[0], a, b);
         ASSERT_EQ(SplitCellByEdge(fast, f.cells[0], a, b), 1);
-        EXPECT_EQ(SplitIncidenceText(plain), SplitIncidenceText(fast));
+        EXPECT_EQ(ComplexIncidenceText(plain), ComplexIncidenceText(fast));
       }
     }
   }
@@ -395,7 +370,7 @@ TEST(CellSurgeryTest, SplittingALongWordLeavesEveryListAsAppendingAndCuttingDo) 
       }
       SplitStepByStep(plain, p.cells[0], a, b);
       ASSERT_EQ(SplitCellByEdge(fast, f.cells[0], a, b), 1);
-      EXPECT_EQ(SplitIncidenceText(plain), SplitIncidenceText(fast));
+      EXPECT_EQ(ComplexIncidenceText(plain), ComplexIncidenceText(fast));
     }
   }
 }
@@ -417,10 +392,10 @@ TEST(CellSurgeryTest, SplittingGrownSpinesLeavesEveryListAsAppendingAndCuttingDo
         ASSERT_TRUE(LoadScrambledSpine(fast, "fvPQcdecedekrsnrs", 6, seed));
         if (plain.IsThickened()) plain.RemoveThickObjects();
         if (fast.IsThickened()) fast.RemoveThickObjects();
-        ASSERT_EQ(SplitIncidenceText(plain), SplitIncidenceText(fast));
+        ASSERT_EQ(ComplexIncidenceText(plain), ComplexIncidenceText(fast));
         SplitStepByStep(plain, plain.NthCell(n), a % length, b % length);
         ASSERT_EQ(SplitCellByEdge(fast, fast.NthCell(n), a % length, b % length), 1);
-        EXPECT_EQ(SplitIncidenceText(plain), SplitIncidenceText(fast));
+        EXPECT_EQ(ComplexIncidenceText(plain), ComplexIncidenceText(fast));
       }
     }
   }

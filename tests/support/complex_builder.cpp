@@ -5,6 +5,8 @@
 
 #include "model/cell.h"
 #include "model/edge.h"
+#include "model/objman.h"
+#include "model/vertex.h"
 
 TBuiltComplex BuildComplexFromWords(TComplex& complex,
                                     const std::vector<std::vector<int>>& words) {
@@ -47,4 +49,26 @@ std::vector<int> SignedWord(const TObjectHeader* cell) {
     word.push_back(TCell::DirectionAt(cell, i) == 1 ? number : -number);
   }
   return word;
+}
+
+std::string ComplexIncidenceText(TComplex& complex) {
+  std::string text;
+  const TObjectManager& objects = complex.Objects();
+  for (int i = 0; i < objects.Count(); ++i) {
+    const TObjectHeader* object = objects.At(i);
+    text += std::string(ObjectDisplayName(object)) + ":";
+    if (const TEdge* e = TEdge::Of(object)) {
+      text += std::string(" ") + ObjectDisplayName(e->end1.Object()) + " " + ObjectDisplayName(e->end2.Object()) + " |";
+      for (int k = 0; k < e->cellList.Count(); ++k) text += std::string(" ") + ObjectDisplayName(e->cellList.At(k));
+    } else if (const TVertex* v = TVertex::Of(object)) {
+      for (int k = 0; k < v->edgeList.Count(); ++k) text += std::string(" ") + ObjectDisplayName(v->edgeList.At(k));
+      text += " |";
+      for (int k = 0; k < v->cellList.Count(); ++k) text += std::string(" ") + ObjectDisplayName(v->cellList.At(k));
+    } else if (TCell::Of(object) != nullptr) {
+      text += " type " + std::to_string(TCell::Type(object)) + " |";
+      for (int x : SignedWord(object)) text += " " + std::to_string(x);
+    }
+    text += "\n";
+  }
+  return text;
 }

@@ -28,3 +28,9 @@ TBuiltComplex BuildPointSphere(TComplex& complex);
 
 // The boundary word of a cell written back as signed edge numbers.
 std::vector<int> SignedWord(const TObjectHeader* cell);
+
+// The complex as text: every object in its manager's order with its name,
+// an edge with its ends and its cells in list order, a vertex with its edge
+// ends and the cells around it in order, a cell with its type and word. Two
+// roads to one complex agree object by object when their texts are equal.
+std::string ComplexIncidenceText(TComplex& complex);
