@@ -8,16 +8,7 @@
 #include "model/last_entry_removal.h"
 #include "model/objman.h"
 #include "support/model_heap.h"
-
-namespace {
-
-std::vector<TObjectHeader*> HandoverEntries(const TObjectList& list) {
-  std::vector<TObjectHeader*> entries;
-  for (int i = 0; i < list.Count(); ++i) entries.push_back(list.At(i));
-  return entries;
-}
-
-}  // namespace
+#include "support/twin_lists.h"
 
 // Handing an entry over leaves the list, the answer and the references as
 // taking the last entry out and then appending leave them: the entry at the
@@ -31,11 +22,7 @@ TEST(EntryHandover, LeavesWhatRemovingAndAppendingLeave) {
   for (int k = 0; k < 4; ++k) elements.push_back(objects.CreateObject(kCellKind));
   TObjectHeader* absent = objects.CreateObject(kCellKind);
   TObjectHeader* to = objects.CreateObject(kCellKind);
-  std::uint32_t seed = 2713;
-  auto draw = [&seed](std::uint32_t bound) {
-    seed = seed * 1103515245u + 12345u;
-    return (seed >> 8) % bound;
-  };
+  TSmallDraws draw(2713);
   for (int length : {0, 1, 2, 5, 12, 16, 17, 40}) {
     for (bool cut : {false, true}) {
       for (bool plainValues : {false, true}) {
@@ -48,26 +35,18 @@ TEST(EntryHandover, LeavesWhatRemovingAndAppendingLeave) {
             fast.SetWeak(2);
             plain.SetWeak(2);
           }
-          for (int k = 0; k < length; ++k) {
-            TObjectHeader* e = elements[draw(4)];
-            fast.Append(e);
-            plain.Append(e);
-          }
           // A cut in the middle of a long list leaves it in two stretches.
-          if (cut && length > 2) {
-            fast.RemoveAndContinue(length / 2);
-            plain.RemoveAndContinue(length / 2);
-          }
+          FillTwinLists(fast, plain, length, cut ? length / 2 : 0, elements, draw);
           TObjectHeader* from = round == 4 ? absent : round == 5 ? nullptr : elements[draw(4)];
           const int removed = RemoveLastEntry(plain, from);
           plain.Append(to);
           EXPECT_EQ(HandOverLastEntry(fast, from, to), removed);
-          ASSERT_EQ(HandoverEntries(fast), HandoverEntries(plain));
+          ASSERT_EQ(EntriesOfList(fast), EntriesOfList(plain));
           // The list stays usable: it grows and loses entries as before.
           fast.Append(from == nullptr ? to : from);
           plain.Append(from == nullptr ? to : from);
           EXPECT_EQ(RemoveLastEntry(fast, to), RemoveLastEntry(plain, to));
-          EXPECT_EQ(HandoverEntries(fast), HandoverEntries(plain));
+          EXPECT_EQ(EntriesOfList(fast), EntriesOfList(plain));
         }
       }
     }
