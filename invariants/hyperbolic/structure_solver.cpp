@@ -44,6 +44,13 @@ constexpr int kIdealIterations = 50;
 constexpr int kLengthIterations = 200;
 constexpr int kPolishIterations = 30;
 constexpr double kMeasureThreshold = 0.0001;
+// A length stage succeeds with defects of norm below kSolvedNorm, or below
+// kPolishableNorm and then polished; the stall test (StageStalled) looks at
+// the rate over the last kStallWindow iterations, from kStallCheckFrom on.
+constexpr int kStallCheckFrom = 40;
+constexpr int kStallWindow = 10;
+constexpr double kPolishableNorm = 1e-4;
+constexpr double kSolvedNorm = 1e-9;
 constexpr int kMostTurnedTetrahedra = 3;
 constexpr double kRestartFlatness[] = {0.1, 0.01, 0.05, 0.2};
 
@@ -58,6 +65,29 @@ double Norm(const std::vector<double>& v) {
   double s = 0;
   for (double a : v) s += a * a;
   return std::sqrt(s);
+}
+
+// Near a solution the Levenberg-Marquardt steps converge faster than
+// linearly. A stage whose defects still shrink only slowly after many
+// iterations is sliding toward a tetrahedron that folds flat (a structure on
+// the boundary of the space of shapes: the manifold, or this triangulation
+// of it, carries none there). Projected at the rate of its last window over
+// the iterations left, such a stage ends either above the norm from which a
+// polish could finish it, or, with a tetrahedron already flatter than a
+// solution may be (which rules the polish out too), above a solution's
+// norm; then the iterations left would only move it further along the
+// same slide, and it ends here.
+bool StageStalled(const std::vector<double>& normHistory, int iteration, double norm, double measure) {
+  if (iteration + 1 < kStallCheckFrom) return false;
+  const std::size_t n = normHistory.size();
+  if (n <= static_cast<std::size_t>(kStallWindow)) return false;
+  const double before = normHistory[n - 1 - kStallWindow];
+  if (!(before > 0)) return false;
+  const double rate = norm / before;
+  const double windowsLeft = static_cast<double>(kLengthIterations - 1 - iteration) / kStallWindow;
+  const double projected = rate < 1.0 ? norm * std::pow(rate, windowsLeft) : norm;
+  if (projected > kPolishableNorm) return true;
+  return measure <= kMeasureThreshold && projected > kSolvedNorm;
 }
 
 // The darts of a tetrahedron's six local edges, in the parameter order.
@@ -332,6 +362,9 @@ bool THyperbolicStructureSolver::LengthNewtonStage() {
   std::vector<double> g(static_cast<std::size_t>(edges)), step;
   std::vector<double> trialLength(length.size()), trial(x.size()), trialDefects;
   std::vector<double> refusedLength(length.size());
+  // The norm after each iteration, for the stall test.
+  std::vector<double> normHistory;
+  normHistory.reserve(kLengthIterations);
   for (int iteration = 0; iteration < kLengthIterations && norm >= 1e-13; ++iteration) {
     ThrowIfStopRequested();
     // J assembled transposed: its columns are then rows, read in order.
@@ -433,17 +466,19 @@ bool THyperbolicStructureSolver::LengthNewtonStage() {
       messages_.Message("index %-4d", NegativeEigenvalues(j));
       messages_.Message("step  %g\n", mu);
     }
+    normHistory.push_back(norm);
     if (!accepted) break;
+    if (StageStalled(normHistory, iteration, norm, measure)) break;
   }
   SetParameters(x);
   if (nearest_.parameters.empty() || norm < nearest_.norm) {
     nearest_.norm = norm;
     nearest_.parameters = x;
   }
-  if (measure > kMeasureThreshold && norm < 1e-4) PolishStage();
+  if (measure > kMeasureThreshold && norm < kPolishableNorm) PolishStage();
   x = Parameters();
   measure = std::fabs(AngleDefects(x, defects));
-  return measure > kMeasureThreshold && Norm(defects) < 1e-9;
+  return measure > kMeasureThreshold && Norm(defects) < kSolvedNorm;
 }
 
 void THyperbolicStructureSolver::AssembleAngleDerivatives(const std::vector<TTetrahedronEdges>& table,

@@ -46,6 +46,9 @@ class THyperbolicStructureSolver {
   // Damped Newton (Levenberg-Marquardt) on the edge lengths. True when the
   // defects end below 1e-9 with a positive measure.
   bool LengthNewtonStage();
+  // The steps the last length stage accepted (a stage that slides toward a
+  // flat tetrahedron ends early; see structure_solver.cpp).
+  int LastStageSteps() const { return path_.empty() ? 0 : static_cast<int>(path_.size()) - 1; }
   // Newton steps on the lengths with the vertex motions held fixed (the
   // system bordered by them), full steps while the defects fall.
   void PolishStage();

@@ -731,6 +731,38 @@ TEST(HyperbolicVolumeTest, NonHyperbolicManifoldsFail) {
   }
 }
 
+TEST(HyperbolicVolumeTest, AStageSlidingTowardAFlatTetrahedronEndsEarly) {
+  // The spine of a Dehn filling that is a graph manifold (no structure): from
+  // regular tetrahedra the length stage slides toward a flat one, its
+  // defects shrinking ever more slowly, and ends long before its 200
+  // iterations; on the Weeks manifold it converges as before.
+  const char* graphFilling =
+      "1 6 13 -15 14 22 -21 -10 -4z1 -3z1 5 13 -17 18 -14 -7 -2z2 8 18 -20 -10 12 -5 -3z2 9 17 -11 -4z3 6 -12 11 "
+      "-13 -12 -4z5 -6z7 16 23 -22 -18 -9 8 -9z7 15 -17 -8z10 19 -16 15 -11z14 -20 21 -24 -16z19 24 -23 24 -22 "
+      "-20z19 23 -21z";
+  struct TCase {
+    std::string text;
+    bool solved;
+  };
+  const TCase cases[] = {{graphFilling, false}, {CurvesTextOf(kWeeksSignature), true}};
+  for (const TCase& c : cases) {
+    TEngineMessages messages;
+    TTriangulationStore store(messages);
+    std::vector<int> cycles;
+    int cycleCount = 0;
+    ASSERT_TRUE(ParseSpineTextToDartCycles(c.text.c_str(), messages, cycles, cycleCount)) << c.text;
+    ASSERT_TRUE(store.BuildFromDartCycles(cycles));
+    store.SimplifyTriangulation();
+    for (double start : {2.0, 0.5, 8.0}) {
+      store.SetAllParameters(start);
+      store.ResetOrientations();
+      THyperbolicStructureSolver solver(store, messages);
+      EXPECT_EQ(solver.LengthNewtonStage(), c.solved) << start;
+      EXPECT_LE(solver.LastStageSteps(), 60) << start;
+    }
+  }
+}
+
 TEST(HyperbolicVolumeTest, ProgressLinesOnlyInVerboseMode) {
   const std::string text = CurvesTextOf(kWeeksSignature);
   double volume = -1;
