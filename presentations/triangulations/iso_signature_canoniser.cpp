@@ -9,44 +9,6 @@
 #include "presentations/triangulations/iso_sig_alphabet.h"
 #include "presentations/triangulations/iso_signature_code.h"
 
-namespace {
-
-// The tables are made by the compiler (a quarter of a million pattern and
-// labelling pairs took a short command's first signature 8 M instructions
-// at run time), so what they need is written here in constexpr form: the
-// maps in lexicographic order and the signature alphabet, as
-// vertex_map.h and iso_sig_alphabet.h give them.
-constexpr TVertexMap CanoniserMapOfIndex(int index) {
-  std::array<std::uint8_t, 4> left = {0, 1, 2, 3};
-  int remaining = 4;
-  TVertexMap map{};
-  int factorial = 6;
-  for (int i = 0; i < 4; ++i) {
-    const int d = index / factorial;
-    index %= factorial;
-    map[static_cast<std::size_t>(i)] = left[static_cast<std::size_t>(d)];
-    for (int j = d; j + 1 < remaining; ++j) left[static_cast<std::size_t>(j)] = left[static_cast<std::size_t>(j + 1)];
-    --remaining;
-    if (remaining > 0) factorial /= remaining;
-  }
-  return map;
-}
-
-constexpr int CanoniserIndexOfMap(const TVertexMap& map) {
-  for (int i = 0; i < kVertexMapCount; ++i)
-    if (CanoniserMapOfIndex(i) == map) return i;
-  return -1;
-}
-
-constexpr char CanoniserDigit(int value) {
-  if (value < 26) return static_cast<char>('a' + value);
-  if (value < 52) return static_cast<char>('A' + value - 26);
-  if (value < 62) return static_cast<char>('0' + value - 52);
-  return value == 62 ? '+' : '-';
-}
-
-}  // namespace
-
 // The 24 vertex maps as their lexicographic indices, with composition,
 // inverse and images tabulated, so that a walk step is a few lookups; and
 // the first kinds character of every face pattern of a start tetrahedron.
@@ -69,28 +31,25 @@ struct TIsoSignatureCanoniser::TTables {
   std::uint8_t leastFirst[4096]{};     // pattern -> least first kinds character
   std::uint32_t leastLabellings[4096]{};  // pattern -> labellings that give it
 
-  constexpr TTables() {
+  TTables() {
+    for (int a = 0; a < kVertexMapCount; ++a) {
+      const TVertexMap ma = VertexMapFromIndex(a);
+      inverse[a] = static_cast<std::uint8_t>(VertexMapIndex(InverseVertexMap(ma)));
+      for (int v = 0; v < 4; ++v) image[a][v] = ma[static_cast<std::size_t>(v)];
+      for (int b = 0; b < kVertexMapCount; ++b) {
+        compose[a][b] = static_cast<std::uint8_t>(VertexMapIndex(ComposeVertexMaps(ma, VertexMapFromIndex(b))));
+      }
+    }
+    for (int v = 0; v < 64; ++v) digit[v] = IsoSigChar(v);
     for (int i = 0; i < 256; ++i) {
       const TVertexMap m = {static_cast<std::uint8_t>(i >> 6), static_cast<std::uint8_t>((i >> 4) & 3),
                             static_cast<std::uint8_t>((i >> 2) & 3), static_cast<std::uint8_t>(i & 3)};
-      indexOfImages[i] = static_cast<std::int8_t>(CanoniserIndexOfMap(m));
+      indexOfImages[i] = static_cast<std::int8_t>(VertexMapIndex(m));
     }
-    auto indexOf = [this](const TVertexMap& m) {
-      return indexOfImages[(m[0] << 6) | (m[1] << 4) | (m[2] << 2) | m[3]];
-    };
-    for (int a = 0; a < kVertexMapCount; ++a) {
-      const TVertexMap ma = CanoniserMapOfIndex(a);
-      inverse[a] = static_cast<std::uint8_t>(indexOf(InverseVertexMap(ma)));
-      for (int v = 0; v < 4; ++v) image[a][v] = ma[static_cast<std::size_t>(v)];
-      for (int b = 0; b < kVertexMapCount; ++b) {
-        compose[a][b] = static_cast<std::uint8_t>(indexOf(ComposeVertexMaps(ma, CanoniserMapOfIndex(b))));
-      }
-    }
-    for (int v = 0; v < 64; ++v) digit[v] = CanoniserDigit(v);
     for (int pattern = 0; pattern < 4096; ++pattern) {
-      // A pattern no triangulation has (a face coded by a later face, or
-      // glued to itself) is left out: the compiler's budget would not
-      // stretch to every one.
+      // A pattern no tetrahedron has (a face coded by a later face, or glued
+      // to itself) is never looked up: leaving out the four in five that
+      // are such spares most of the first signature's cost.
       if (!IsPattern(pattern)) continue;
       std::uint8_t least = 0xff;
       std::uint32_t labellings = 0;
@@ -107,7 +66,7 @@ struct TIsoSignatureCanoniser::TTables {
     }
   }
 
-  static constexpr bool IsPattern(int pattern) {
+  static bool IsPattern(int pattern) {
     for (int f = 0; f < 4; ++f) {
       const int code = (pattern >> (3 * f)) & 7;
       if (code < 4 ? code > f : code - 4 == f) return false;
@@ -118,7 +77,7 @@ struct TIsoSignatureCanoniser::TTables {
   // The packed kinds of the first three steps of a start with the pattern
   // and labelling (fewer steps leave their kinds 0; no real start has
   // fewer).
-  constexpr int FirstKinds(int pattern, int labelling) const {
+  int FirstKinds(int pattern, int labelling) const {
     const std::uint8_t unlabel = inverse[labelling];
     int packed = 0;
     int slot = 0;
@@ -142,7 +101,7 @@ struct TIsoSignatureCanoniser::TTables {
 };
 
 const TIsoSignatureCanoniser::TTables& TIsoSignatureCanoniser::Tables() {
-  static constexpr TTables tables{};
+  static const TTables tables;
   return tables;
 }
 
