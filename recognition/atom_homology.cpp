@@ -6,6 +6,8 @@
 #include <map>
 #include <mutex>
 #include <set>
+#include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -25,9 +27,17 @@ namespace {
 // The records' homologies per number of tori, built once, with the places
 // of the records that have each; and the cover invariants of records, as
 // they are asked for.
+struct TTorusHomologyHash {
+  std::size_t operator()(const std::pair<int, std::string>& key) const {
+    return std::hash<std::string>{}(key.second) ^ static_cast<std::size_t>(key.first);
+  }
+};
+
 struct TTableHomologies {
   std::once_flag once;
-  std::map<std::pair<int, std::string>, std::vector<int>> known;
+  // Only looked up, never walked in order: hashed, since its many thousand
+  // string keys made the ordered map a noticeable part of the first search.
+  std::unordered_map<std::pair<int, std::string>, std::vector<int>, TTorusHomologyHash> known;
   // Tori counts with a record whose homology could not be read.
   std::set<int> unread;
   std::mutex coversLock;
@@ -274,6 +284,7 @@ TTableHomologies& ReadTableHomologies() {
     // The shipped index spares computing every record's homology; one that
     // does not fit the table is not used.
     std::vector<std::string> texts = AtomTableHomologies(table, EmbeddedAtomHomologyIndex());
+    homologies.known.reserve(texts.size());
     for (int i = 0; i < table.Count(); ++i) {
       std::string& text = texts[static_cast<std::size_t>(i)];
       const int tori = table.Record(i)->GetTorusCount();

@@ -35,15 +35,17 @@ std::string_view NextIndexLine(std::string_view text, std::size_t& at) {
 }  // namespace
 
 std::uint64_t AtomTableSignatureHash(const TAtomTable& table) {
-  // Each record as its number of tori (one byte), its signature and a line end.
-  std::string bytes;
+  // Each record as its number of tori (one byte), its signature and a line
+  // end, hashed as they come rather than gathered first.
+  std::uint64_t hash = kFnv1a64Start;
   for (int i = 0; i < table.Count(); ++i) {
     const TTableRecord* record = table.Record(i);
-    bytes += static_cast<char>(static_cast<unsigned char>(record->GetTorusCount()));
-    bytes += record->Signature();
-    bytes += '\n';
+    const char tori = static_cast<char>(static_cast<unsigned char>(record->GetTorusCount()));
+    hash = Fnv1a64(std::string_view(&tori, 1), hash);
+    hash = Fnv1a64(record->Signature(), hash);
+    hash = Fnv1a64("\n", hash);
   }
-  return Fnv1a64(bytes);
+  return hash;
 }
 
 std::vector<std::string> ComputeAtomTableHomologies(const TAtomTable& table) {

@@ -459,6 +459,27 @@ TSearchAnswer Search(const TTetGluing& start, const std::string& startSignature,
   return answer;
 }
 
+// The start's gluings without its curves, when it carries any: the search
+// reads only the gluings, and the curves would be carried through every
+// move it tries and copied with every triangulation it keeps, for nothing
+// (the path it finds is made again with the piece's curves). False, and
+// the start is searched as it is, when it carries none or the copy does not
+// come out the same.
+bool GluingWithoutCurves(const TTetGluing& start, TTetGluing& plain) {
+  if (!start.HasPeripheral()) return false;
+  {
+    TWorkHeapScope heap;
+    TDetailsDescription details;
+    start.ToDetails(details);
+    if (!plain.FromDetails(details)) return false;
+  }
+  if (plain.HasPeripheral() || plain.Count() != start.Count()) return false;
+  for (int t = 0; t < start.Count(); ++t) {
+    if (plain.At(t).partner != start.At(t).partner || plain.At(t).map != start.At(t).map) return false;
+  }
+  return true;
+}
+
 // The largest complexity of the table's records with k tori; 0 when none.
 int LargestRecord(const TAtomTable& table, int torusCount) {
   int first = -1;
@@ -495,7 +516,9 @@ TSearchAnswer SearchFrom(const TTetGluing& start, int torusCount, int lastRise, 
     // of its number of tori has is no table atom: the search would spend
     // its whole budget for nothing.
     if (widenForCandidate && match == TAtomTableMatch::kCandidate) lastRise = kAtomMoveSearchLastRise;
-    answer = Search(start, signature, torusCount, lastRise);
+    TTetGluing plain;
+    answer = Search(GluingWithoutCurves(start, plain) ? plain : start, signature, torusCount, lastRise);
+    if (answer.record != nullptr) answer.start = start;
   }
   Memo().Keep(key, answer);
   return answer;

@@ -210,7 +210,6 @@ TAtomTable TAtomTable::FromText(std::string_view text, std::string& error) {
   TAtomTable table;
   error.clear();
   table.first_.assign(kMaxTori + 1, {});
-  int line = 0;
   std::size_t at = 0;
   TTableRecord* open = nullptr;
   std::size_t openStart = 0;
@@ -221,29 +220,33 @@ TAtomTable TAtomTable::FromText(std::string_view text, std::string& error) {
     table = TAtomTable();
     table.first_.assign(kMaxTori + 1, {});
   };
+  // The rows that open with '%'; the cells' lines between them, most of
+  // the text, are no business of the load, and are passed over whole.
+  std::vector<std::size_t> marked;
+  for (std::size_t m = text.find('%'); m != std::string_view::npos; m = text.find('%', m + 1))
+    if (m == 0 || text[m - 1] == '\n') marked.push_back(m);
+  // A row's line is counted only for an error.
+  auto lineAt = [&text](std::size_t position) {
+    return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(position), '\n'));
+  };
   // Room for every record at once: moving the records as the vector grew
   // took a quarter of a short command's time.
-  std::size_t heads = text.rfind(kHead, 0) == 0 ? 1 : 0;
-  for (std::size_t h = text.find(kHead); h != std::string_view::npos; h = text.find(kHead, h + 1))
-    if (h > 0 && text[h - 1] == '\n') ++heads;
+  std::size_t heads = 0;
+  for (const std::size_t m : marked) heads += text.substr(m).starts_with(kHead) ? 1 : 0;
   table.records_.reserve(heads);
   // The signatures as they stand in the text, which outlives the table: the
   // index keys on them without copies.
   std::vector<std::string_view> signatures;
   signatures.reserve(heads);
-  while (at < text.size()) {
-    std::size_t end = text.find('\n', at);
+  for (const std::size_t rowStart : marked) {
+    std::size_t end = text.find('\n', rowStart);
     if (end == std::string_view::npos) end = text.size();
-    std::string_view row = text.substr(at, end - at);
-    const std::size_t rowStart = at;
+    std::string_view row = text.substr(rowStart, end - rowStart);
     at = end + 1;
-    ++line;
-    // The cells' lines, most of the text, are no business of the load.
-    if (row.empty() || row[0] != '%') continue;
     if (row.back() == '\r') row.remove_suffix(1);
     if (row.starts_with(kEnd)) {
       if (open == nullptr) {
-        refuse(line, row.substr(kEnd.size()), "an end line without its record");
+        refuse(lineAt(rowStart), row.substr(kEnd.size()), "an end line without its record");
         return table;
       }
       open->text = text.substr(openStart, std::min(text.size(), at) - openStart);
@@ -258,23 +261,23 @@ TAtomTable TAtomTable::FromText(std::string_view text, std::string& error) {
       continue;
     }
     if (open != nullptr) {
-      refuse(line, openName, "the record before has no end line");
+      refuse(lineAt(rowStart), openName, "the record before has no end line");
       return table;
     }
     std::string_view rest = row.substr(kHead.size());
     std::string_view name = rest.substr(0, rest.find(' '));
     int c = 0, k = 0;
     if (!ParseHeadName(name, c, k)) {
-      refuse(line, name, "the head line does not name a record Q<c>_<n> or Q<c>^<k>_<n>");
+      refuse(lineAt(rowStart), name, "the head line does not name a record Q<c>_<n> or Q<c>^<k>_<n>");
       return table;
     }
     if (k < 1 || k > kMaxTori || c < 1) {
-      refuse(line, name, "a record needs 1 to 5 tori");
+      refuse(lineAt(rowStart), name, "a record needs 1 to 5 tori");
       return table;
     }
     // Sections by the number of tori, complexities non-decreasing within one.
     if (k < section || (k == section && c < complexity)) {
-      refuse(line, name, "the records are out of order (tori, then complexity)");
+      refuse(lineAt(rowStart), name, "the records are out of order (tori, then complexity)");
       return table;
     }
     if (k != section || c != complexity) {
@@ -290,7 +293,6 @@ TAtomTable TAtomTable::FromText(std::string_view text, std::string& error) {
     record.index = table.Count();
     record.complexity = c;
     record.torusCount = k;
-    record.headLine = line;
     std::string_view signature = rest.size() > name.size() ? rest.substr(name.size() + 1) : std::string_view();
     signature = signature.substr(0, signature.find(' '));
     record.signature = std::string(signature);
@@ -300,7 +302,9 @@ TAtomTable TAtomTable::FromText(std::string_view text, std::string& error) {
     openName = std::string(name);
   }
   if (open != nullptr) {
-    refuse(line, openName, "the last record has no end line");
+    // The text's last line.
+    refuse(lineAt(text.size()) - (!text.empty() && text.back() == '\n' ? 1 : 0), openName,
+           "the last record has no end line");
     return table;
   }
   // The last index of every (k, c), for the ranges.

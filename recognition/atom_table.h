@@ -96,7 +96,6 @@ class TTableRecord {
   // The name text of a Type2, Type3 or Type4 description.
   const std::string& NameText() const { return nameText; }
   const std::string& LinkName() const { return linkName; }
-  int HeadLine() const { return headLine; }
 
   // The Next chain: the record's first description, and each description's
   // next one; the parent of a description.
@@ -115,7 +114,6 @@ class TTableRecord {
   int torusCount = 0;
   int nextType = kNextNone;
   std::int32_t keyA = 0, keyB = 0, keyC = 0;
-  int headLine = 0;
   std::string_view text;
   std::string_view spineText;  // Type1: the braced cells
   std::string signature;

@@ -5,15 +5,14 @@
 
 namespace {
 
-constexpr std::uint64_t kFnvOffset = 14695981039346656037ULL;
 constexpr std::uint64_t kFnvPrime = 1099511628211ULL;
 constexpr std::size_t kChecksumBytes = 8;
 constexpr std::size_t kKeyBytes = sizeof kBinaryTableKey - 1;
 
 }  // namespace
 
-std::uint64_t Fnv1a64(std::string_view bytes) {
-  std::uint64_t hash = kFnvOffset;
+std::uint64_t Fnv1a64(std::string_view bytes, std::uint64_t start) {
+  std::uint64_t hash = start;
   for (const char c : bytes) {
     hash ^= static_cast<unsigned char>(c);
     hash *= kFnvPrime;

@@ -19,7 +19,11 @@
 #include <string>
 #include <string_view>
 
-std::uint64_t Fnv1a64(std::string_view bytes);
+inline constexpr std::uint64_t kFnv1a64Start = 14695981039346656037ULL;
+
+// The hash of the bytes; from another start, the hash of whatever bytes
+// gave that start followed by these (the hash is made a byte at a time).
+std::uint64_t Fnv1a64(std::string_view bytes, std::uint64_t start = kFnv1a64Start);
 
 // Appends the checksum of `bytes` to them.
 void AppendTableChecksum(std::string& bytes);

@@ -47,6 +47,10 @@ struct TIsoSignatureCanoniser::TTables {
       indexOfImages[i] = static_cast<std::int8_t>(VertexMapIndex(m));
     }
     for (int pattern = 0; pattern < 4096; ++pattern) {
+      // A pattern no tetrahedron has (a face coded by a later face, or glued
+      // to itself) is never looked up: leaving out the four in five that
+      // are such spares most of the first signature's cost.
+      if (!IsPattern(pattern)) continue;
       std::uint8_t least = 0xff;
       std::uint32_t labellings = 0;
       for (int labelling = 0; labelling < kVertexMapCount; ++labelling) {
@@ -60,6 +64,14 @@ struct TIsoSignatureCanoniser::TTables {
       leastFirst[pattern] = least;
       leastLabellings[pattern] = labellings;
     }
+  }
+
+  static bool IsPattern(int pattern) {
+    for (int f = 0; f < 4; ++f) {
+      const int code = (pattern >> (3 * f)) & 7;
+      if (code < 4 ? code > f : code - 4 == f) return false;
+    }
+    return true;
   }
 
   // The packed kinds of the first three steps of a start with the pattern

@@ -224,7 +224,9 @@ TEST(AtomTableText, MisorderedOrMalformedTablesAreRefusedWithTheirLine) {
            {"no end line", "%*** Q2_1 a\r\n1\r\n%*** Q2_2 b\r\n1\r\n%*** End of Q2_2\r\n", "line 3"},
            {"bad head", "%*** X2_1 a\r\n1\r\n%*** End of X2_1\r\n", "'X2_1'"},
            {"six tori", "%*** Q2^6_1 a\r\n1\r\n%*** End of Q2^6_1\r\n", "1 to 5 tori"},
-           {"stray end", "%*** End of Q2_1\r\n", "line 1"}}) {
+           {"stray end", "%*** End of Q2_1\r\n", "line 1"},
+           {"last without end", "%*** Q2_1 a\r\n1\r\n", "line 2 ('Q2_1')"},
+           {"last without end or line end", "%*** Q2_1 a\r\n1", "line 2 ('Q2_1')"}}) {
     SCOPED_TRACE(test.what);
     std::string error;
     TAtomTable table = TAtomTable::FromText(test.text, error);
