@@ -159,7 +159,8 @@ void TTriangulationStore::SortEdgesByOrder() {
   if (first >= count) return;  // already from the highest order down
   // A stable insertion sort (the lists are short), carrying each edge's old
   // position along: the same order as a stable sort by decreasing order.
-  std::vector<int> from(2 * count);
+  std::vector<int>& from = scratch_.sortFrom;
+  from.resize(2 * count);
   std::iota(from.begin(), from.begin() + static_cast<std::ptrdiff_t>(count), 0);
   for (std::size_t i = first; i < count; ++i) {
     const TEngineEdge edge = edges_[i];
@@ -269,11 +270,21 @@ void TTriangulationStore::Glue(int a, int b) {
   }
 }
 
-TTriangulationStore::TState TTriangulationStore::Save() const {
-  TState state{next_, tetrahedra_, position_, edgeClass_, {}};
-  state.parameters.reserve(edges_.size());
-  for (const TEngineEdge& edge : edges_) state.parameters.push_back(edge.parameter);
-  return state;
+void TTriangulationStore::Save(TState& state) const {
+  // Assignments into the slot's vectors reuse their storage.
+  state.next = next_;
+  state.tetrahedra = tetrahedra_;
+  state.position = position_;
+  state.classes = edgeClass_;
+  state.edges = edges_;
+}
+
+TTriangulationStore::TSavedState::TSavedState(TTriangulationStore& store)
+    : store_(store),
+      state_(store.scratch_.savedDepth < store.scratch_.saved.size() ? store.scratch_.saved[store.scratch_.savedDepth]
+                                                                      : store.scratch_.saved.emplace_back()) {
+  ++store_.scratch_.savedDepth;
+  store_.Save(state_);
 }
 
 void TTriangulationStore::Restore(const TState& state) {
@@ -283,7 +294,7 @@ void TTriangulationStore::Restore(const TState& state) {
   orientation_.resize(next_.size() / 12, 1);
   edgeClass_.assign(next_.size() / 2, -1);
   RebuildAllEdges();
-  const std::size_t savedEdges = state.parameters.size();
+  const std::size_t savedEdges = state.edges.size();
   for (TEngineEdge& edge : edges_) {
     edge.parameter = 0.0;
     int d = edge.dart;
@@ -291,7 +302,7 @@ void TTriangulationStore::Restore(const TState& state) {
       const std::size_t i = static_cast<std::size_t>(d / 2);
       const int c = i < state.classes.size() ? state.classes[i] : -1;
       if (c < 0 || static_cast<std::size_t>(c >> 1) >= savedEdges) continue;
-      const double value = state.parameters[static_cast<std::size_t>(c >> 1)];
+      const double value = state.edges[static_cast<std::size_t>(c >> 1)].parameter;
       if (!std::isnan(value)) {
         edge.parameter = value;
         break;
@@ -321,41 +332,65 @@ bool TTriangulationStore::FinishMove(const TState& saved) {
       }
     }
   }
-  if (ok) {
-    // The classes of the tetrahedra kept still name the old edges: each new
-    // edge takes the parameter of the first of its local edges that had one
-    // (not NaN), 0 when none had. Read by position, over the live
-    // tetrahedra only.
-    const int oldEdges = EdgeCount();
-    std::vector<int> oldClass(6 * tetrahedra_.size());
-    for (std::size_t p = 0; p < tetrahedra_.size(); ++p) {
-      const auto from = edgeClass_.begin() + 6 * static_cast<std::ptrdiff_t>(tetrahedra_[p]);
-      std::copy(from, from + 6, oldClass.begin() + 6 * static_cast<std::ptrdiff_t>(p));
-    }
-    std::vector<double> oldParameter(static_cast<std::size_t>(oldEdges));
-    for (int e = 0; e < oldEdges; ++e) oldParameter[static_cast<std::size_t>(e)] = edges_[static_cast<std::size_t>(e)].parameter;
-    RebuildAllEdges();
-    for (TEngineEdge& edge : edges_) {
-      edge.parameter = 0.0;
-      int d = edge.dart;
-      for (int k = 0; k < edge.order; ++k, d = Next(d)) {
-        const int p = position_[static_cast<std::size_t>(d / 12)];
-        const int c = oldClass[static_cast<std::size_t>(6 * p + (d % 12) / 2)];
-        if (c < 0 || (c >> 1) >= oldEdges) continue;
-        const double value = oldParameter[static_cast<std::size_t>(c >> 1)];
-        if (!std::isnan(value)) {
-          edge.parameter = value;
-          break;
-        }
-      }
-    }
-    ok = CheckGluingConsistency() == EdgeCount();
-  }
-  if (!ok) {
+  if (!ok || !RebuildEdgesCarryingParameters()) {
     Restore(saved);
     return false;
   }
   SortEdgesByOrder();
+  return true;
+}
+
+bool TTriangulationStore::RebuildEdgesCarryingParameters() {
+  // The classes of the tetrahedra kept still name the old edges: each new
+  // edge takes the parameter of the first of its local edges that had one
+  // (not NaN), 0 when none had. Read by position, over the live tetrahedra
+  // only. The move has made next a permutation of the live darts (FinishMove
+  // checked it), so every cycle closes.
+  const std::size_t live = tetrahedra_.size();
+  const int oldEdges = EdgeCount();
+  std::vector<int>& oldClass = scratch_.classes;
+  oldClass.resize(6 * live);
+  for (std::size_t p = 0; p < live; ++p) {
+    int* const from = edgeClass_.data() + 6 * static_cast<std::size_t>(tetrahedra_[p]);
+    std::copy(from, from + 6, oldClass.begin() + 6 * static_cast<std::ptrdiff_t>(p));
+    std::fill(from, from + 6, -1);
+  }
+  std::vector<double>& oldParameter = scratch_.parameters;
+  oldParameter.resize(static_cast<std::size_t>(oldEdges));
+  for (int e = 0; e < oldEdges; ++e) oldParameter[static_cast<std::size_t>(e)] = edges_[static_cast<std::size_t>(e)].parameter;
+  edges_.clear();
+  const int limit = 12 * static_cast<int>(live) + 1;
+  for (std::size_t p = 0; p < live; ++p) {
+    const int id = tetrahedra_[p];
+    for (int code = 0; code < 12; code += 2) {
+      const int dart = 12 * id + code;
+      if (edgeClass_[static_cast<std::size_t>(dart / 2)] != -1) continue;
+      const int index = EdgeCount();
+      TEngineEdge edge;
+      edge.dart = dart;
+      bool carried = false;
+      int d = dart;
+      do {
+        edgeClass_[static_cast<std::size_t>(d / 2)] = 2 * index + (d & 1);
+        const int n = Next(d);
+        if (!carried) {
+          const int c = oldClass[static_cast<std::size_t>(6 * position_[static_cast<std::size_t>(d / 12)] + (d % 12) / 2)];
+          if (c >= 0 && (c >> 1) < oldEdges) {
+            const double value = oldParameter[static_cast<std::size_t>(c >> 1)];
+            if (!std::isnan(value)) {
+              edge.parameter = value;
+              carried = true;
+            }
+          }
+        }
+        if (RotateDart(d, 1) != (Next(RotateDart(n ^ 1, 2)) ^ 1)) return false;
+        ++edge.order;
+        d = n;
+      } while (d != dart && edge.order < limit);
+      if (d != dart) return false;
+      edges_.push_back(edge);
+    }
+  }
   return true;
 }
 
@@ -411,7 +446,7 @@ void TTriangulationStore::GlueOuterFaces(const std::vector<std::array<int, 2>>& 
 int TTriangulationStore::TwoThreeMove(int a) {
   const int b = Next(a) ^ 1;
   if (SameTetrahedron(a, b)) return -1;
-  const TState saved = Save();
+  const TSavedState saved(*this);
   int t[3];
   for (int& d : t) d = NewTetrahedron();
   for (int k = 0; k < 3; ++k) Glue(t[k], t[(k + 1) % 3] ^ 1);
@@ -429,7 +464,7 @@ int TTriangulationStore::TwoThreeMove(int a) {
 int TTriangulationStore::ThreeTwoMove(int a) {
   if (Edge(EdgeOf(a)).order != 3 || !DistinctAround(a, 3)) return -1;
   const int around[3] = {a, Next(a), Next(Next(a))};
-  const TState saved = Save();
+  const TSavedState saved(*this);
   const int r = NewTetrahedron();
   const int s = NewTetrahedron();
   Glue(r, s);
@@ -452,7 +487,7 @@ int TTriangulationStore::TwoZeroMove(int a) {
   const std::vector<int> lens = LensSummandsAround(a, 2);
   const int p = Next(a ^ 2) ^ 1, q = Next(b ^ 2) ^ 1;
   const int r = Next(a ^ 3) ^ 1, s = Next(b ^ 3) ^ 1;
-  const TState saved = Save();
+  const TSavedState saved(*this);
   Glue(p, q);
   Glue(r, s);
   RemoveTetrahedron(a);
@@ -471,7 +506,7 @@ int TTriangulationStore::FourFourMove(int a) {
   int around[4];
   around[0] = a;
   for (int k = 1; k < 4; ++k) around[k] = Next(around[k - 1]);
-  const TState saved = Save();
+  const TSavedState saved(*this);
   int t[4];
   for (int& d : t) d = NewTetrahedron();
   for (int k = 0; k < 4; ++k) Glue(t[k], t[(k + 1) % 4] ^ 1);
@@ -499,7 +534,7 @@ int TTriangulationStore::FourFourSearch() {
     again = false;
     for (int e = EdgeCount() - 1; e >= 0 && !again; --e) {
       if (Edge(e).order != 4) continue;
-      const TState saved = Save();
+      const TSavedState saved(*this);
       // The octahedron around an edge of order 4 has three diagonals: try the
       // two others, keeping one only when low-order reductions follow.
       int d = FourFourMove(Edge(e).dart);
@@ -520,7 +555,7 @@ int TTriangulationStore::FourFourSearch() {
 
 int TTriangulationStore::ReduceOrderOneEdge(int a) {
   if (Edge(EdgeOf(a)).order != 1) return 0;
-  const TState saved = Save();
+  const TSavedState saved(*this);
   const int b = TwoThreeMove(a ^ 2);
   if (b < 0) {
     // The tetrahedron can go on its own only when it is a whole component.
@@ -627,7 +662,7 @@ int TTriangulationStore::ContractEdge(int a) {
   ring[0] = a;
   for (int k = 1; k < order; ++k) ring[static_cast<std::size_t>(k)] = Next(ring[static_cast<std::size_t>(k - 1)]);
   const int kept = Next(a ^ 2) ^ 1;
-  const TState saved = Save();
+  const TSavedState saved(*this);
   // One tetrahedron after the other: a face glued to a face of the ring is
   // carried on through the ring by the gluings made before it.
   for (int b : ring) Glue(Next(b ^ 2) ^ 1, Next(b ^ 3) ^ 1);

@@ -22,6 +22,7 @@
 #pragma once
 
 #include <array>
+#include <deque>
 #include <vector>
 
 #include "invariants/hyperbolic/engine_messages.h"
@@ -174,8 +175,38 @@ class TTriangulationStore {
     std::vector<int> next;
     std::vector<int> tetrahedra;  // live tetrahedron ids in list order
     std::vector<int> position;    // position of each id, -1 when removed
-    std::vector<int> classes;        // edgeClass_ as it was
-    std::vector<double> parameters;  // per edge, in list order
+    std::vector<int> classes;          // edgeClass_ as it was
+    std::vector<TEngineEdge> edges;    // the edge list as it was
+  };
+  // Work space of the moves, kept from move to move so that a move allocates
+  // nothing once the store has grown; a copy of the store starts without it.
+  struct TScratch {
+    TScratch() = default;
+    TScratch(const TScratch&) {}
+    TScratch(TScratch&&) = default;
+    TScratch& operator=(const TScratch&) { return *this; }
+    TScratch& operator=(TScratch&&) = default;
+    ~TScratch() = default;
+    std::vector<int> classes;         // old classes by position, during a rebuild
+    std::vector<double> parameters;   // old parameters by edge, during a rebuild
+    std::vector<int> sortFrom;        // SortEdgesByOrder's old positions
+    std::deque<TState> saved;         // slots of TSavedState; a deque keeps them in place
+    std::size_t savedDepth = 0;       // slots in use
+  };
+  // The state saved at the start of a move, held in a slot of the work space
+  // while this object lives (moves nest: a reduction saves, then the moves
+  // it makes save again).
+  class TSavedState {
+   public:
+    explicit TSavedState(TTriangulationStore& store);
+    ~TSavedState() { --store_.scratch_.savedDepth; }
+    TSavedState(const TSavedState&) = delete;
+    TSavedState& operator=(const TSavedState&) = delete;
+    operator const TState&() const { return state_; }
+
+   private:
+    TTriangulationStore& store_;
+    TState& state_;
   };
   int NewTetrahedron();
   void RemoveTetrahedron(int dart);
@@ -188,7 +219,12 @@ class TTriangulationStore {
   bool DistinctAround(int dart, int order) const;
   // Checks the gluing after a move; on failure restores the saved state.
   bool FinishMove(const TState& saved);
-  TState Save() const;
+  // FinishMove's rebuild of the edge list (in the order of RebuildAllEdges)
+  // that also carries the parameters over and checks the gluing as
+  // CheckGluingConsistency does, in one walk of the cycles; false when that
+  // check fails (the edge list is then half-built).
+  bool RebuildEdgesCarryingParameters();
+  void Save(TState& state) const;
   // The saved gluing, its edges rebuilt; each edge takes the saved parameter
   // of the first of its local edges that had one (not NaN), 0 when none had.
   void Restore(const TState& state);
@@ -213,4 +249,5 @@ class TTriangulationStore {
   std::vector<TEngineEdge> edges_;
   std::vector<int> orientation_;  // per id
   bool lensSummand_ = false;
+  TScratch scratch_;
 };
