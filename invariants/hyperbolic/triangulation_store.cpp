@@ -20,7 +20,7 @@
 
 namespace {
 
-int Find(std::vector<int>& parent, int i) {
+int Find(std::span<int> parent, int i) {
   while (parent[static_cast<std::size_t>(i)] != i) {
     int& p = parent[static_cast<std::size_t>(i)];
     p = parent[static_cast<std::size_t>(p)];
@@ -41,6 +41,7 @@ void TTriangulationStore::Clear() {
   edges_.clear();
   orientation_.clear();
   lensSummand_ = false;
+  facesConsistent_ = false;
 }
 
 void TTriangulationStore::ResetOrientations() { std::fill(orientation_.begin(), orientation_.end(), 1); }
@@ -95,6 +96,13 @@ bool TTriangulationStore::BuildFromDartCycles(const std::vector<int>& list) {
     if (edgeClass_[static_cast<std::size_t>(d / 2)] == -1) CreateEdgeClass(d);
   }
   if (std::find(edgeClass_.begin(), edgeClass_.end(), -1) != edgeClass_.end()) RebuildAllEdges();
+  // A face map reverses the turn of the corners at all three darts of its
+  // face (and then at those of the partner face) when it does at one: the
+  // test at the first dart of each face decides it.
+  facesConsistent_ = true;
+  for (int d = 0; d < 12 * count && facesConsistent_; d += (d % 12 == 3 ? 9 : 1)) {
+    facesConsistent_ = RotateDart(d, 1) == (Next(RotateDart(Next(d) ^ 1, 2)) ^ 1);
+  }
   return true;
 }
 
@@ -196,17 +204,20 @@ void TTriangulationStore::SetAllParameters(double value) {
 }
 
 int TTriangulationStore::LabelVertices(std::vector<int>& ends) const {
-  const int vertices = NumberVertices(ends);
+  std::vector<int> work;
+  const int vertices = NumberVertices(ends, work);
   if (vertices != EdgeCount() - TetrahedronCount()) messages_->Warning("warning: not a closed manifold\n");
   return vertices;
 }
 
-int TTriangulationStore::NumberVertices(std::vector<int>& ends) const {
+int TTriangulationStore::NumberVertices(std::vector<int>& ends, std::vector<int>& work) const {
   // Corners (tetrahedron position, letter of the opposite face) are joined
   // across every face gluing: the dart (F, h) crosses face F, and the corner
   // opposite h meets the corner opposite the tail of next(F, h).
   const int count = TetrahedronCount();
-  std::vector<int> parent(static_cast<std::size_t>(4 * count));
+  const std::size_t corners = static_cast<std::size_t>(4 * count);
+  work.resize(2 * corners);
+  const std::span<int> parent(work.data(), corners);
   std::iota(parent.begin(), parent.end(), 0);
   for (int p = 0; p < count; ++p) {
     const int base = TetrahedronDart(p);
@@ -218,7 +229,8 @@ int TTriangulationStore::NumberVertices(std::vector<int>& ends) const {
       parent[static_cast<std::size_t>(a)] = b;
     }
   }
-  std::vector<int> number(parent.size(), -1);
+  const std::span<int> number(work.data() + corners, corners);
+  std::fill(number.begin(), number.end(), -1);
   int vertices = 0;
   for (std::size_t c = 0; c < parent.size(); ++c) {
     const int root = Find(parent, static_cast<int>(c));
@@ -292,6 +304,7 @@ void TTriangulationStore::Restore(const TState& state) {
   tetrahedra_ = state.tetrahedra;
   position_ = state.position;
   orientation_.resize(next_.size() / 12, 1);
+  if (RestoreEdgesFromClasses(state)) return;
   edgeClass_.assign(next_.size() / 2, -1);
   RebuildAllEdges();
   const std::size_t savedEdges = state.edges.size();
@@ -309,6 +322,42 @@ void TTriangulationStore::Restore(const TState& state) {
       }
     }
   }
+}
+
+bool TTriangulationStore::RestoreEdgesFromClasses(const TState& state) {
+  // The saved gluing has the saved edges: RebuildAllEdges would meet each
+  // one first at its first local edge in the order of the live tetrahedra,
+  // make that local edge's even dart its representative (flipping the
+  // orientation bits when the saved cycle runs the other way), and give it
+  // the saved parameter (0 for NaN).
+  edgeClass_ = state.classes;
+  const std::size_t savedEdges = state.edges.size();
+  std::vector<int>& renamed = scratch_.sortFrom;  // 2 x new position + flip, per saved edge
+  renamed.assign(savedEdges, -1);
+  for (int id : tetrahedra_) {
+    for (std::size_t i = 6 * static_cast<std::size_t>(id), end = i + 6; i < end; ++i) {
+      const int c = edgeClass_[i];
+      if (c < 0 || static_cast<std::size_t>(c >> 1) >= savedEdges) return false;
+    }
+  }
+  edges_.clear();
+  for (int id : tetrahedra_) {
+    for (std::size_t i = 6 * static_cast<std::size_t>(id), end = i + 6; i < end; ++i) {
+      int& c = edgeClass_[i];
+      int& to = renamed[static_cast<std::size_t>(c >> 1)];
+      if (to < 0) {
+        const TEngineEdge& old = state.edges[static_cast<std::size_t>(c >> 1)];
+        to = 2 * EdgeCount() + (c & 1);
+        TEngineEdge edge;
+        edge.dart = static_cast<int>(2 * i);
+        edge.order = old.order;
+        edge.parameter = std::isnan(old.parameter) ? 0.0 : old.parameter;
+        edges_.push_back(edge);
+      }
+      c = (to & ~1) + ((c ^ to) & 1);
+    }
+  }
+  return true;
 }
 
 bool TTriangulationStore::FinishMove(const TState& saved) {
@@ -332,6 +381,12 @@ bool TTriangulationStore::FinishMove(const TState& saved) {
       }
     }
   }
+  // Where every face was consistent before the move, the test of
+  // CheckGluingConsistency cannot fail once the gluing passed the test
+  // above: a face the move glued has its partner from the same Glue (had
+  // either been glued again, the darts of the other would not lead back),
+  // and Glue makes consistent maps; a face it left alone has its old
+  // partner, which it left alone too.
   if (!ok || !RebuildEdgesCarryingParameters()) {
     Restore(saved);
     return false;
@@ -383,7 +438,7 @@ bool TTriangulationStore::RebuildEdgesCarryingParameters() {
             }
           }
         }
-        if (RotateDart(d, 1) != (Next(RotateDart(n ^ 1, 2)) ^ 1)) return false;
+        if (!facesConsistent_ && RotateDart(d, 1) != (Next(RotateDart(n ^ 1, 2)) ^ 1)) return false;
         ++edge.order;
         d = n;
       } while (d != dart && edge.order < limit);
@@ -395,11 +450,12 @@ bool TTriangulationStore::RebuildEdgesCarryingParameters() {
 }
 
 bool TTriangulationStore::DistinctAround(int dart, int order) const {
-  std::vector<int> seen;
+  // Each tetrahedron met is compared with those met before it on the cycle.
   int d = dart;
   for (int k = 0; k < order; ++k) {
-    if (std::find(seen.begin(), seen.end(), d / 12) != seen.end()) return false;
-    seen.push_back(d / 12);
+    for (int e = dart, j = 0; j < k; ++j, e = Next(e)) {
+      if (e / 12 == d / 12) return false;
+    }
     d = Next(d);
   }
   return true;
@@ -410,7 +466,7 @@ bool TTriangulationStore::DistinctAround(int dart, int order) const {
 // RotateDart(Y, i) in the place of RotateDart(X, i). Where an outer face is
 // glued to another outer face of the same move, the gluing is carried over
 // to the new faces.
-void TTriangulationStore::GlueOuterFaces(const std::vector<std::array<int, 2>>& faces) {
+void TTriangulationStore::GlueOuterFaces(std::span<const std::array<int, 2>> faces) {
   // Each face named once by tetrahedron and tail: 4 x id + tail. The moves
   // have at most 8 outer faces; more would go to the heap.
   constexpr std::size_t kInline = 8;
@@ -450,10 +506,10 @@ int TTriangulationStore::TwoThreeMove(int a) {
   int t[3];
   for (int& d : t) d = NewTetrahedron();
   for (int k = 0; k < 3; ++k) Glue(t[k], t[(k + 1) % 3] ^ 1);
-  std::vector<std::array<int, 2>> faces;
+  std::array<std::array<int, 2>, 6> faces;
   for (int k = 0; k < 3; ++k) {
-    faces.push_back({RotateDart(a, 3 - k) ^ 1, t[k] ^ 2});
-    faces.push_back({RotateDart(b, k) ^ 1, t[k] ^ 3});
+    faces[static_cast<std::size_t>(2 * k)] = {RotateDart(a, 3 - k) ^ 1, t[k] ^ 2};
+    faces[static_cast<std::size_t>(2 * k + 1)] = {RotateDart(b, k) ^ 1, t[k] ^ 3};
   }
   GlueOuterFaces(faces);
   RemoveTetrahedron(a);
@@ -468,10 +524,10 @@ int TTriangulationStore::ThreeTwoMove(int a) {
   const int r = NewTetrahedron();
   const int s = NewTetrahedron();
   Glue(r, s);
-  std::vector<std::array<int, 2>> faces;
+  std::array<std::array<int, 2>, 6> faces;
   for (int i = 0; i < 3; ++i) {
-    faces.push_back({around[i] ^ 2, RotateDart(r, 3 - i) ^ 1});
-    faces.push_back({around[i] ^ 3, RotateDart(s, i) ^ 1});
+    faces[static_cast<std::size_t>(2 * i)] = {around[i] ^ 2, RotateDart(r, 3 - i) ^ 1};
+    faces[static_cast<std::size_t>(2 * i + 1)] = {around[i] ^ 3, RotateDart(s, i) ^ 1};
   }
   GlueOuterFaces(faces);
   for (int d : around) RemoveTetrahedron(d);
@@ -510,12 +566,12 @@ int TTriangulationStore::FourFourMove(int a) {
   int t[4];
   for (int& d : t) d = NewTetrahedron();
   for (int k = 0; k < 4; ++k) Glue(t[k], t[(k + 1) % 4] ^ 1);
-  std::vector<std::array<int, 2>> faces;
+  std::array<std::array<int, 2>, 8> faces;
   int q = t[0];
   for (int k = 0; k < 4; ++k) {
     const int c = k % 2;
-    faces.push_back({around[k] ^ 2, RotateDart(q, 2 - c) ^ 1});
-    faces.push_back({around[k] ^ 3, RotateDart(Next(q) ^ 1, c + 1) ^ 1});
+    faces[static_cast<std::size_t>(2 * k)] = {around[k] ^ 2, RotateDart(q, 2 - c) ^ 1};
+    faces[static_cast<std::size_t>(2 * k + 1)] = {around[k] ^ 3, RotateDart(Next(q) ^ 1, c + 1) ^ 1};
     if (c == 1) q = Next(q ^ 1);
   }
   GlueOuterFaces(faces);
@@ -653,8 +709,8 @@ int TTriangulationStore::CheckLensSummand(int dart, int mode) {
 int TTriangulationStore::ContractEdge(int a) {
   const int order = Edge(EdgeOf(a)).order;
   if (!DistinctAround(a, order)) return -1;
-  std::vector<int> ends;
-  const int vertices = NumberVertices(ends);
+  std::vector<int>& ends = scratch_.ends;
+  const int vertices = NumberVertices(ends, scratch_.vertexWork);
   const int edge = EdgeOf(a);
   if (ends[static_cast<std::size_t>(2 * edge)] == ends[static_cast<std::size_t>(2 * edge + 1)]) return -1;
   const std::vector<int> lens = LensSummandsAround(a, 1);
@@ -668,8 +724,7 @@ int TTriangulationStore::ContractEdge(int a) {
   for (int b : ring) Glue(Next(b ^ 2) ^ 1, Next(b ^ 3) ^ 1);
   for (int b : ring) RemoveTetrahedron(b);
   if (!FinishMove(saved)) return -1;
-  std::vector<int> after;
-  const int left = NumberVertices(after);
+  const int left = NumberVertices(ends, scratch_.vertexWork);
   if (left != vertices - 1 || left != EdgeCount() - TetrahedronCount()) {
     Restore(saved);
     SortEdgesByOrder();
@@ -681,9 +736,10 @@ int TTriangulationStore::ContractEdge(int a) {
 }
 
 int TTriangulationStore::ContractOneEdge() {
-  std::vector<int> ends;
-  NumberVertices(ends);
-  std::vector<int> candidates;
+  std::vector<int>& ends = scratch_.candidateEnds;
+  NumberVertices(ends, scratch_.vertexWork);
+  std::vector<int>& candidates = scratch_.candidates;
+  candidates.clear();
   for (int e = 0; e < EdgeCount(); ++e) {
     if (ends[static_cast<std::size_t>(2 * e)] != ends[static_cast<std::size_t>(2 * e + 1)]) candidates.push_back(Edge(e).dart);
   }
@@ -695,14 +751,31 @@ int TTriangulationStore::ContractOneEdge() {
 }
 
 void TTriangulationStore::CompactIds() {
-  std::vector<double> parameters;
-  const std::vector<int> list = WriteDartCycles();
-  for (const TEngineEdge& edge : edges_) parameters.push_back(edge.parameter);
-  const bool lens = lensSummand_;
-  BuildFromDartCycles(list);
-  lensSummand_ = lens;
-  // BuildFromDartCycles creates the edges in the list's order.
-  for (std::size_t e = 0; e < edges_.size() && e < parameters.size(); ++e) edges_[e].parameter = parameters[e];
+  // Renumbers the live tetrahedra by their positions, as writing the dart
+  // cycles and building from them would: the edges keep their order,
+  // orders, parameters and classes (a cycle read back from its
+  // representative gives each dart its old orientation bit), every
+  // tetrahedron turns positive, and a lens summand stays found.
+  const std::size_t count = tetrahedra_.size();
+  std::vector<int>& next = scratch_.classes;
+  next.resize(12 * count);
+  std::vector<int>& classes = scratch_.sortFrom;
+  classes.resize(6 * count);
+  for (std::size_t p = 0; p < count; ++p) {
+    const std::size_t id = static_cast<std::size_t>(tetrahedra_[p]);
+    for (std::size_t code = 0; code < 12; ++code) {
+      const int n = next_[12 * id + code];
+      next[12 * p + code] = 12 * position_[static_cast<std::size_t>(n / 12)] + n % 12;
+    }
+    std::copy_n(edgeClass_.begin() + static_cast<std::ptrdiff_t>(6 * id), 6, classes.begin() + static_cast<std::ptrdiff_t>(6 * p));
+  }
+  for (TEngineEdge& edge : edges_) edge.dart = 12 * position_[static_cast<std::size_t>(edge.dart / 12)] + edge.dart % 12;
+  next_.swap(next);
+  edgeClass_.swap(classes);
+  position_.resize(count);
+  std::iota(position_.begin(), position_.end(), 0);
+  std::iota(tetrahedra_.begin(), tetrahedra_.end(), 0);
+  orientation_.assign(count, 1);
 }
 
 void TTriangulationStore::SimplifyTriangulation() {

@@ -23,6 +23,7 @@
 
 #include <array>
 #include <deque>
+#include <span>
 #include <vector>
 
 #include "invariants/hyperbolic/engine_messages.h"
@@ -190,6 +191,10 @@ class TTriangulationStore {
     std::vector<int> classes;         // old classes by position, during a rebuild
     std::vector<double> parameters;   // old parameters by edge, during a rebuild
     std::vector<int> sortFrom;        // SortEdgesByOrder's old positions
+    std::vector<int> vertexWork;      // NumberVertices' corners
+    std::vector<int> ends;            // ContractEdge's vertex ends
+    std::vector<int> candidateEnds;   // ContractOneEdge's vertex ends
+    std::vector<int> candidates;      // ContractOneEdge's edges to try
     std::deque<TState> saved;         // slots of TSavedState; a deque keeps them in place
     std::size_t savedDepth = 0;       // slots in use
   };
@@ -214,7 +219,7 @@ class TTriangulationStore {
   // For a move: faces lists (old outer face dart, new face dart) pairs; the
   // dart of a new face in the place of an old dart, and the gluing of every
   // new face to what its old face was glued to.
-  void GlueOuterFaces(const std::vector<std::array<int, 2>>& faces);
+  void GlueOuterFaces(std::span<const std::array<int, 2>> faces);
   bool SameTetrahedron(int a, int b) const { return a / 12 == b / 12; }
   bool DistinctAround(int dart, int order) const;
   // Checks the gluing after a move; on failure restores the saved state.
@@ -228,11 +233,15 @@ class TTriangulationStore {
   // The saved gluing, its edges rebuilt; each edge takes the saved parameter
   // of the first of its local edges that had one (not NaN), 0 when none had.
   void Restore(const TState& state);
+  // Restore's edge list rebuilt from the saved classes, without walking the
+  // cycles; false (nothing of the edge list changed but classes) when a
+  // live local edge has no saved edge.
+  bool RestoreEdgesFromClasses(const TState& state);
   void RebuildAllEdges();
   void CreateEdgeClass(int dart);
   void CompactIds();
-  // LabelVertices without the warning.
-  int NumberVertices(std::vector<int>& ends) const;
+  // LabelVertices without the warning; work is scratch space.
+  int NumberVertices(std::vector<int>& ends, std::vector<int>& work) const;
   // The k of every lens space L(3, k) that a 2-0 move (mode 2) or a
   // contraction (mode 1) on the edge of the dart would squeeze out.
   std::vector<int> LensSummandsAround(int dart, int mode) const;
@@ -249,5 +258,11 @@ class TTriangulationStore {
   std::vector<TEngineEdge> edges_;
   std::vector<int> orientation_;  // per id
   bool lensSummand_ = false;
+  // Every face of a live tetrahedron is glued to its partner by a map that
+  // reverses the turn of its corners (the test of CheckGluingConsistency
+  // holds at every dart, not only at the darts its walk meets). Set by
+  // BuildFromDartCycles when it holds; a move keeps it (see FinishMove), so
+  // a move need not test it again.
+  bool facesConsistent_ = false;
   TScratch scratch_;
 };
