@@ -361,33 +361,7 @@ bool TTriangulationStore::RestoreEdgesFromClasses(const TState& state) {
 }
 
 bool TTriangulationStore::FinishMove(const TState& saved) {
-  // Every dart of a live tetrahedron goes on to a dart of a live one, the
-  // reverse way back, and no face is glued to itself.
-  bool ok = true;
-  for (std::size_t p = 0; p < tetrahedra_.size() && ok; ++p) {
-    const int id = tetrahedra_[p];
-    const int* const next = next_.data() + 12 * static_cast<std::size_t>(id);
-    for (int code = 0; code < 12; ++code) {
-      const int n = next[code];
-      if (n < 0) {
-        ok = false;
-        break;
-      }
-      const unsigned at = static_cast<unsigned>(n) / 12u;
-      if (position_[at] < 0 || next_[static_cast<std::size_t>(n ^ 1)] != ((12 * id + code) ^ 1) ||
-          (static_cast<int>(at) == id && kEngineDartHead[static_cast<unsigned>(n) % 12u] == kEngineDartTail[code])) {
-        ok = false;
-        break;
-      }
-    }
-  }
-  // Where every face was consistent before the move, the test of
-  // CheckGluingConsistency cannot fail once the gluing passed the test
-  // above: a face the move glued has its partner from the same Glue (had
-  // either been glued again, the darts of the other would not lead back),
-  // and Glue makes consistent maps; a face it left alone has its old
-  // partner, which it left alone too.
-  if (!ok || !RebuildEdgesCarryingParameters()) {
+  if (!RebuildEdgesCarryingParameters()) {
     Restore(saved);
     return false;
   }
@@ -399,8 +373,7 @@ bool TTriangulationStore::RebuildEdgesCarryingParameters() {
   // The classes of the tetrahedra kept still name the old edges: each new
   // edge takes the parameter of the first of its local edges that had one
   // (not NaN), 0 when none had. Read by position, over the live tetrahedra
-  // only. The move has made next a permutation of the live darts (FinishMove
-  // checked it), so every cycle closes.
+  // only.
   const std::size_t live = tetrahedra_.size();
   const int oldEdges = EdgeCount();
   std::vector<int>& oldClass = scratch_.classes;
@@ -414,22 +387,46 @@ bool TTriangulationStore::RebuildEdgesCarryingParameters() {
   oldParameter.resize(static_cast<std::size_t>(oldEdges));
   for (int e = 0; e < oldEdges; ++e) oldParameter[static_cast<std::size_t>(e)] = edges_[static_cast<std::size_t>(e)].parameter;
   edges_.clear();
+  // The move must leave a closed triangulation: every dart of a live
+  // tetrahedron goes on to a dart of a live one, the reverse way back, and
+  // no face is glued to itself. Each walk tests both darts of every local
+  // edge it meets before it goes on, so it stays among the live darts, and
+  // the walks together meet every live local edge: every live dart is
+  // tested. next is then a permutation of the live darts, and every cycle
+  // closes.
+  const int* const next = next_.data();
+  const int* const position = position_.data();
+  const auto leadsBack = [next, position](unsigned d) {
+    const int n = next[d];
+    if (n < 0) return false;
+    const unsigned at = static_cast<unsigned>(n) / 12u;
+    return position[at] >= 0 && next[static_cast<unsigned>(n) ^ 1u] == static_cast<int>(d ^ 1u) &&
+           !(at == d / 12u && kEngineDartHead[static_cast<unsigned>(n) % 12u] == kEngineDartTail[d % 12u]);
+  };
+  // Where every face was consistent before the move, the test of
+  // CheckGluingConsistency cannot fail once the gluing passed the test
+  // above: a face the move glued has its partner from the same Glue (had
+  // either been glued again, the darts of the other would not lead back),
+  // and Glue makes consistent maps; a face it left alone has its old
+  // partner, which it left alone too.
+  const bool testFaces = !facesConsistent_;
   const int limit = 12 * static_cast<int>(live) + 1;
   for (std::size_t p = 0; p < live; ++p) {
-    const int id = tetrahedra_[p];
-    for (int code = 0; code < 12; code += 2) {
-      const int dart = 12 * id + code;
-      if (edgeClass_[static_cast<std::size_t>(dart / 2)] != -1) continue;
+    const unsigned id = static_cast<unsigned>(tetrahedra_[p]);
+    for (unsigned code = 0; code < 12; code += 2) {
+      const unsigned dart = 12 * id + code;
+      if (edgeClass_[dart / 2] != -1) continue;
       const int index = EdgeCount();
       TEngineEdge edge;
-      edge.dart = dart;
+      edge.dart = static_cast<int>(dart);
       bool carried = false;
-      int d = dart;
+      unsigned d = dart;
       do {
-        edgeClass_[static_cast<std::size_t>(d / 2)] = 2 * index + (d & 1);
-        const int n = Next(d);
+        if (!leadsBack(d) || !leadsBack(d ^ 1u)) return false;
+        edgeClass_[d / 2] = 2 * index + static_cast<int>(d & 1u);
+        const unsigned n = static_cast<unsigned>(next[d]);
         if (!carried) {
-          const int c = oldClass[static_cast<std::size_t>(6 * position_[static_cast<std::size_t>(d / 12)] + (d % 12) / 2)];
+          const int c = oldClass[6 * static_cast<unsigned>(position[d / 12u]) + (d % 12u) / 2];
           if (c >= 0 && (c >> 1) < oldEdges) {
             const double value = oldParameter[static_cast<std::size_t>(c >> 1)];
             if (!std::isnan(value)) {
@@ -438,7 +435,7 @@ bool TTriangulationStore::RebuildEdgesCarryingParameters() {
             }
           }
         }
-        if (!facesConsistent_ && RotateDart(d, 1) != (Next(RotateDart(n ^ 1, 2)) ^ 1)) return false;
+        if (testFaces && RotateDart(static_cast<int>(d), 1) != (Next(RotateDart(static_cast<int>(n ^ 1u), 2)) ^ 1)) return false;
         ++edge.order;
         d = n;
       } while (d != dart && edge.order < limit);

@@ -225,9 +225,10 @@ class TTriangulationStore {
   // Checks the gluing after a move; on failure restores the saved state.
   bool FinishMove(const TState& saved);
   // FinishMove's rebuild of the edge list (in the order of RebuildAllEdges)
-  // that also carries the parameters over and checks the gluing as
-  // CheckGluingConsistency does, in one walk of the cycles; false when that
-  // check fails (the edge list is then half-built).
+  // that also carries the parameters over and tests the gluing (a closed
+  // triangulation, consistent as CheckGluingConsistency tests it), in one
+  // walk of the cycles; false when a test fails (the edge list is then
+  // half-built).
   bool RebuildEdgesCarryingParameters();
   void Save(TState& state) const;
   // The saved gluing, its edges rebuilt; each edge takes the saved parameter
