@@ -33,6 +33,26 @@ int Find(std::span<int> parent, int i) {
 
 int DartFromLetters(int a, int b) { return RotateDart(a, (a ^ b) - 1); }
 
+TTriangulationStore::TTriangulationStore(const TTriangulationStore& other)
+    : messages_(other.messages_),
+      edges_(other.edges_),
+      lensSummand_(other.lensSummand_),
+      facesConsistent_(other.facesConsistent_) {
+  // A copy is mostly made to try moves on, and every move hands out new ids
+  // before it removes any: room for as many again, so that the first moves
+  // do not move the arrays.
+  const std::size_t room = 2 * other.position_.size() + 8;
+  next_.reserve(12 * room);
+  next_ = other.next_;
+  tetrahedra_ = other.tetrahedra_;
+  position_.reserve(room);
+  position_ = other.position_;
+  edgeClass_.reserve(6 * room);
+  edgeClass_ = other.edgeClass_;
+  orientation_.reserve(room);
+  orientation_ = other.orientation_;
+}
+
 void TTriangulationStore::Clear() {
   next_.clear();
   tetrahedra_.clear();
@@ -284,10 +304,13 @@ void TTriangulationStore::Glue(int a, int b) {
 
 void TTriangulationStore::Save(TState& state) const {
   // Assignments into the slot's vectors reuse their storage.
-  state.next = next_;
-  state.tetrahedra = tetrahedra_;
-  state.position = position_;
-  state.classes = edgeClass_;
+  state.ids = position_.size();
+  state.live = tetrahedra_.size();
+  state.arrays.resize(19 * state.ids + state.live);
+  int* to = std::copy(next_.begin(), next_.end(), state.arrays.data());
+  to = std::copy(edgeClass_.begin(), edgeClass_.end(), to);
+  to = std::copy(position_.begin(), position_.end(), to);
+  std::copy(tetrahedra_.begin(), tetrahedra_.end(), to);
   state.edges = edges_;
 }
 
@@ -300,9 +323,10 @@ TTriangulationStore::TSavedState::TSavedState(TTriangulationStore& store)
 }
 
 void TTriangulationStore::Restore(const TState& state) {
-  next_ = state.next;
-  tetrahedra_ = state.tetrahedra;
-  position_ = state.position;
+  const std::span<const int> next = state.Next(), tetrahedra = state.Tetrahedra(), position = state.Position();
+  next_.assign(next.begin(), next.end());
+  tetrahedra_.assign(tetrahedra.begin(), tetrahedra.end());
+  position_.assign(position.begin(), position.end());
   orientation_.resize(next_.size() / 12, 1);
   if (RestoreEdgesFromClasses(state)) return;
   edgeClass_.assign(next_.size() / 2, -1);
@@ -313,7 +337,7 @@ void TTriangulationStore::Restore(const TState& state) {
     int d = edge.dart;
     for (int k = 0; k < edge.order; ++k, d = Next(d)) {
       const std::size_t i = static_cast<std::size_t>(d / 2);
-      const int c = i < state.classes.size() ? state.classes[i] : -1;
+      const int c = i < state.Classes().size() ? state.Classes()[i] : -1;
       if (c < 0 || static_cast<std::size_t>(c >> 1) >= savedEdges) continue;
       const double value = state.edges[static_cast<std::size_t>(c >> 1)].parameter;
       if (!std::isnan(value)) {
@@ -330,7 +354,8 @@ bool TTriangulationStore::RestoreEdgesFromClasses(const TState& state) {
   // make that local edge's even dart its representative (flipping the
   // orientation bits when the saved cycle runs the other way), and give it
   // the saved parameter (0 for NaN).
-  edgeClass_ = state.classes;
+  const std::span<const int> classes = state.Classes();
+  edgeClass_.assign(classes.begin(), classes.end());
   const std::size_t savedEdges = state.edges.size();
   std::vector<int>& renamed = scratch_.sortFrom;  // 2 x new position + flip, per saved edge
   renamed.assign(savedEdges, -1);

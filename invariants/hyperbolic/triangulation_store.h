@@ -55,6 +55,12 @@ struct TEngineEdge {
 class TTriangulationStore {
  public:
   explicit TTriangulationStore(TEngineMessages& messages) : messages_(&messages) {}
+  // A copy has the same triangulation, with room to grow (see the source).
+  TTriangulationStore(const TTriangulationStore& other);
+  TTriangulationStore(TTriangulationStore&&) = default;
+  TTriangulationStore& operator=(const TTriangulationStore&) = default;
+  TTriangulationStore& operator=(TTriangulationStore&&) = default;
+  ~TTriangulationStore() = default;
 
   void Clear();
 
@@ -173,11 +179,17 @@ class TTriangulationStore {
 
  private:
   struct TState {
-    std::vector<int> next;
-    std::vector<int> tetrahedra;  // live tetrahedron ids in list order
-    std::vector<int> position;    // position of each id, -1 when removed
-    std::vector<int> classes;          // edgeClass_ as it was
-    std::vector<TEngineEdge> edges;    // the edge list as it was
+    // next, the classes (edgeClass_), the position of each id (-1 when
+    // removed) and the live ids in list order, one after the other: one
+    // buffer to fill.
+    std::vector<int> arrays;
+    std::size_t ids = 0;
+    std::size_t live = 0;
+    std::vector<TEngineEdge> edges;  // the edge list as it was
+    std::span<const int> Next() const { return {arrays.data(), 12 * ids}; }
+    std::span<const int> Classes() const { return {arrays.data() + 12 * ids, 6 * ids}; }
+    std::span<const int> Position() const { return {arrays.data() + 18 * ids, ids}; }
+    std::span<const int> Tetrahedra() const { return {arrays.data() + 19 * ids, live}; }
   };
   // Work space of the moves, kept from move to move so that a move allocates
   // nothing once the store has grown; a copy of the store starts without it.
