@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numeric>
 
 #include "foundation/stop_poll.h"
@@ -239,13 +240,18 @@ int TTriangulationStore::NumberVertices(std::vector<int>& ends, std::vector<int>
   work.resize(2 * corners);
   const std::span<int> parent(work.data(), corners);
   std::iota(parent.begin(), parent.end(), 0);
+  // A face gluing joins the same corners seen from either face: each is
+  // taken from the face first in (position, letter) order (n has the other
+  // face as its head). The classes, and so the numbering below, do not
+  // depend on the order of the joins.
   for (int p = 0; p < count; ++p) {
-    const int base = TetrahedronDart(p);
-    for (int code = 0; code < 12; ++code) {
-      const int d = base + code;
-      const int n = Next(d);
-      const int a = Find(parent, 4 * p + DartHead(d));
-      const int b = Find(parent, 4 * position_[static_cast<std::size_t>(n / 12)] + DartTail(n));
+    const unsigned base = static_cast<unsigned>(TetrahedronDart(p));
+    for (unsigned code = 0; code < 12; ++code) {
+      const unsigned n = static_cast<unsigned>(next_[base + code]);
+      const int q = position_[n / 12u];
+      if (4 * q + kEngineDartHead[n % 12u] < 4 * p + kEngineDartTail[code]) continue;
+      const int a = Find(parent, 4 * p + kEngineDartHead[code]);
+      const int b = Find(parent, 4 * q + kEngineDartTail[n % 12u]);
       parent[static_cast<std::size_t>(a)] = b;
     }
   }
@@ -272,8 +278,9 @@ int TTriangulationStore::NumberVertices(std::vector<int>& ends, std::vector<int>
 
 int TTriangulationStore::NewTetrahedron() {
   const int id = static_cast<int>(next_.size() / 12);
-  next_.resize(next_.size() + 12, -1);
-  edgeClass_.resize(edgeClass_.size() + 6, -1);
+  // One value at a time: cheaper than a resize for so few.
+  for (int k = 0; k < 12; ++k) next_.push_back(-1);
+  for (int k = 0; k < 6; ++k) edgeClass_.push_back(-1);
   orientation_.push_back(1);
   position_.push_back(static_cast<int>(tetrahedra_.size()));
   tetrahedra_.push_back(id);
@@ -294,11 +301,14 @@ void TTriangulationStore::RemoveTetrahedron(int dart) {
 }
 
 void TTriangulationStore::Glue(int a, int b) {
+  // RotateDart(a, i) against RotateDart(b, 3 - i) for i = 0, 1, 2, each
+  // code read once.
+  const unsigned ca = static_cast<unsigned>(a) % 12u, cb = static_cast<unsigned>(b) % 12u;
+  const int p[3] = {a, a + kEngineRotateOne[ca], a - kEngineRotateTwo[ca]};
+  const int q[3] = {b, b - kEngineRotateTwo[cb], b + kEngineRotateOne[cb]};
   for (int i = 0; i < 3; ++i) {
-    const int p = RotateDart(a, i);
-    const int q = RotateDart(b, 3 - i);
-    next_[static_cast<std::size_t>(p)] = q ^ 1;
-    next_[static_cast<std::size_t>(q)] = p ^ 1;
+    next_[static_cast<std::size_t>(p[i])] = q[i] ^ 1;
+    next_[static_cast<std::size_t>(q[i])] = p[i] ^ 1;
   }
 }
 
@@ -497,9 +507,13 @@ void TTriangulationStore::GlueOuterFaces(std::span<const std::array<int, 2>> fac
   std::vector<int> heapWork(count > kInline ? 2 * count : 0);
   int* const outer = count > kInline ? heapWork.data() : inlineWork.data();
   int* const key = outer + count;
+  // Keys modulo 64 as bits: most outer darts lie on no outer face, and the
+  // mask says so without a search.
+  std::uint64_t keys = 0;
   for (std::size_t k = 0; k < count; ++k) {
     outer[k] = Next(faces[k][0]) ^ 1;
     key[k] = 4 * (faces[k][0] / 12) + DartTail(faces[k][0]);
+    keys |= std::uint64_t{1} << (static_cast<unsigned>(key[k]) % 64u);
   }
   for (std::size_t k = 0; k < count; ++k) {
     // The dart of a new face in the place of an outer dart, or the dart
@@ -507,7 +521,7 @@ void TTriangulationStore::GlueOuterFaces(std::span<const std::array<int, 2>> fac
     const int dart = outer[k];
     const int dartKey = 4 * (dart / 12) + DartTail(dart);
     int moved = dart;
-    bool found = false;
+    bool found = ((keys >> (static_cast<unsigned>(dartKey) % 64u)) & 1u) == 0;
     for (std::size_t f = 0; f < count && !found; ++f) {
       if (key[f] != dartKey) continue;
       for (int i = 0; i < 3 && !found; ++i) {

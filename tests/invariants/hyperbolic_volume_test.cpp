@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cmath>
 #include <numbers>
+#include <numeric>
 #include <random>
 #include <string>
 #include <vector>
@@ -784,6 +785,67 @@ TEST(HyperbolicStoreTest, MovesLeaveTheEdgeListAFreshWalkWouldMake) {
   }
   EXPECT_GT(made, 100);
   EXPECT_GT(refused, 100);
+}
+
+// The vertex at each end of every edge, numbered in the order of the first
+// corner (4 x position + letter of the opposite face) of each vertex: every
+// dart joins the corner opposite its head with the corner of next(dart)
+// opposite its tail.
+std::vector<int> PlainVertexEnds(const TTriangulationStore& store) {
+  const int count = store.TetrahedronCount();
+  std::vector<int> parent(static_cast<std::size_t>(4 * count));
+  std::iota(parent.begin(), parent.end(), 0);
+  const auto root = [&parent](int c) {
+    while (parent[static_cast<std::size_t>(c)] != c) c = parent[static_cast<std::size_t>(c)];
+    return c;
+  };
+  for (int p = 0; p < count; ++p) {
+    for (int code = 0; code < 12; ++code) {
+      const int n = store.Next(store.TetrahedronDart(p) + code);
+      parent[static_cast<std::size_t>(root(4 * p + DartHead(code)))] = root(4 * store.PositionOf(n) + DartTail(n));
+    }
+  }
+  std::vector<int> number(parent.size(), -1);
+  int vertices = 0;
+  for (int c = 0; c < 4 * count; ++c) {
+    int& n = number[static_cast<std::size_t>(root(c))];
+    if (n < 0) n = vertices++;
+  }
+  std::vector<int> ends;
+  for (int e = 0; e < store.EdgeCount(); ++e) {
+    const int d = store.Edge(e).dart ^ 2;
+    ends.push_back(number[static_cast<std::size_t>(root(4 * store.PositionOf(d) + DartHead(d)))]);
+    ends.push_back(number[static_cast<std::size_t>(root(4 * store.PositionOf(d) + DartTail(d)))]);
+  }
+  return ends;
+}
+
+TEST(HyperbolicStoreTest, VerticesAreNumberedAsAPlainUnionOfCornersNumbersThem) {
+  // Triangulations with one, two and more vertices (1-4 moves again and
+  // again), then random 2-3 moves and contractions.
+  TEngineMessages messages;
+  std::vector<int> cycles;
+  ASSERT_NO_FATAL_FAILURE(ReadCensusDartCycles(kWeeksSignature, messages, cycles));
+  int checked = 0;
+  for (int cones = 0; cones < 3; ++cones) {
+    for (unsigned seed = 1; seed <= 4; ++seed) {
+      TTriangulationStore store(messages);
+      ASSERT_TRUE(store.BuildFromDartCycles(cycles));
+      std::mt19937 random(seed);
+      for (int step = 0; step < 30; ++step) {
+        std::vector<int> ends;
+        const int vertices = store.LabelVertices(ends);
+        ASSERT_EQ(ends, PlainVertexEnds(store)) << cones << " " << seed << " " << step;
+        ASSERT_EQ(vertices, 1 + *std::max_element(ends.begin(), ends.end()));
+        ++checked;
+        if (random() % 3 == 0) store.ContractEdge(RandomDart(store, random));
+        else store.TwoThreeMove(RandomDart(store, random));
+      }
+    }
+    cycles = WithOneFourMove(cycles);
+    ASSERT_FALSE(cycles.empty());
+  }
+  EXPECT_EQ(checked, 360);
 }
 
 TEST(HyperbolicStoreTest, SimplificationEndsWithTheIdsOfAFreshBuild) {
