@@ -369,16 +369,11 @@ bool TTriangulationStore::RestoreEdgesFromClasses(const TState& state) {
   const std::size_t savedEdges = state.edges.size();
   std::vector<int>& renamed = scratch_.sortFrom;  // 2 x new position + flip, per saved edge
   renamed.assign(savedEdges, -1);
-  for (int id : tetrahedra_) {
-    for (std::size_t i = 6 * static_cast<std::size_t>(id), end = i + 6; i < end; ++i) {
-      const int c = edgeClass_[i];
-      if (c < 0 || static_cast<std::size_t>(c >> 1) >= savedEdges) return false;
-    }
-  }
   edges_.clear();
   for (int id : tetrahedra_) {
     for (std::size_t i = 6 * static_cast<std::size_t>(id), end = i + 6; i < end; ++i) {
       int& c = edgeClass_[i];
+      if (c < 0 || static_cast<std::size_t>(c >> 1) >= savedEdges) return false;  // Restore rebuilds it all
       int& to = renamed[static_cast<std::size_t>(c >> 1)];
       if (to < 0) {
         const TEngineEdge& old = state.edges[static_cast<std::size_t>(c >> 1)];

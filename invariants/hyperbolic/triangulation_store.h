@@ -247,8 +247,8 @@ class TTriangulationStore {
   // of the first of its local edges that had one (not NaN), 0 when none had.
   void Restore(const TState& state);
   // Restore's edge list rebuilt from the saved classes, without walking the
-  // cycles; false (nothing of the edge list changed but classes) when a
-  // live local edge has no saved edge.
+  // cycles; false (the edge list and classes then half-made) when a live
+  // local edge has no saved edge.
   bool RestoreEdgesFromClasses(const TState& state);
   void RebuildAllEdges();
   void CreateEdgeClass(int dart);
