@@ -200,6 +200,7 @@ class TTriangulationStore {
     TScratch& operator=(const TScratch&) { return *this; }
     TScratch& operator=(TScratch&&) = default;
     ~TScratch() = default;
+    // classes and sortFrom also serve CompactIds and a restore in between.
     std::vector<int> classes;         // old classes by position, during a rebuild
     std::vector<double> parameters;   // old parameters by edge, during a rebuild
     std::vector<int> sortFrom;        // SortEdgesByOrder's old positions
@@ -274,8 +275,8 @@ class TTriangulationStore {
   // Every face of a live tetrahedron is glued to its partner by a map that
   // reverses the turn of its corners (the test of CheckGluingConsistency
   // holds at every dart, not only at the darts its walk meets). Set by
-  // BuildFromDartCycles when it holds; a move keeps it (see FinishMove), so
-  // a move need not test it again.
+  // BuildFromDartCycles when it holds; a move keeps it (see
+  // RebuildEdgesCarryingParameters), so a move need not test it again.
   bool facesConsistent_ = false;
   TScratch scratch_;
 };
