@@ -14,13 +14,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numeric>
 
 #include "foundation/stop_poll.h"
 
 namespace {
 
-int Find(std::vector<int>& parent, int i) {
+int Find(std::span<int> parent, int i) {
   while (parent[static_cast<std::size_t>(i)] != i) {
     int& p = parent[static_cast<std::size_t>(i)];
     p = parent[static_cast<std::size_t>(p)];
@@ -33,6 +34,26 @@ int Find(std::vector<int>& parent, int i) {
 
 int DartFromLetters(int a, int b) { return RotateDart(a, (a ^ b) - 1); }
 
+TTriangulationStore::TTriangulationStore(const TTriangulationStore& other)
+    : messages_(other.messages_),
+      edges_(other.edges_),
+      lensSummand_(other.lensSummand_),
+      facesConsistent_(other.facesConsistent_) {
+  // A copy is mostly made to try moves on, and every move hands out new ids
+  // before it removes any: room for as many again, so that the first moves
+  // do not move the arrays.
+  const std::size_t room = 2 * other.position_.size() + 8;
+  next_.reserve(12 * room);
+  next_ = other.next_;
+  tetrahedra_ = other.tetrahedra_;
+  position_.reserve(room);
+  position_ = other.position_;
+  edgeClass_.reserve(6 * room);
+  edgeClass_ = other.edgeClass_;
+  orientation_.reserve(room);
+  orientation_ = other.orientation_;
+}
+
 void TTriangulationStore::Clear() {
   next_.clear();
   tetrahedra_.clear();
@@ -41,6 +62,7 @@ void TTriangulationStore::Clear() {
   edges_.clear();
   orientation_.clear();
   lensSummand_ = false;
+  facesConsistent_ = false;
 }
 
 void TTriangulationStore::ResetOrientations() { std::fill(orientation_.begin(), orientation_.end(), 1); }
@@ -95,6 +117,13 @@ bool TTriangulationStore::BuildFromDartCycles(const std::vector<int>& list) {
     if (edgeClass_[static_cast<std::size_t>(d / 2)] == -1) CreateEdgeClass(d);
   }
   if (std::find(edgeClass_.begin(), edgeClass_.end(), -1) != edgeClass_.end()) RebuildAllEdges();
+  // A face map reverses the turn of the corners at all three darts of its
+  // face (and then at those of the partner face) when it does at one: the
+  // test at the first dart of each face decides it.
+  facesConsistent_ = true;
+  for (int d = 0; d < 12 * count && facesConsistent_; d += (d % 12 == 3 ? 9 : 1)) {
+    facesConsistent_ = RotateDart(d, 1) == (Next(RotateDart(Next(d) ^ 1, 2)) ^ 1);
+  }
   return true;
 }
 
@@ -159,7 +188,8 @@ void TTriangulationStore::SortEdgesByOrder() {
   if (first >= count) return;  // already from the highest order down
   // A stable insertion sort (the lists are short), carrying each edge's old
   // position along: the same order as a stable sort by decreasing order.
-  std::vector<int> from(2 * count);
+  std::vector<int>& from = scratch_.sortFrom;
+  from.resize(2 * count);
   std::iota(from.begin(), from.begin() + static_cast<std::ptrdiff_t>(count), 0);
   for (std::size_t i = first; i < count; ++i) {
     const TEngineEdge edge = edges_[i];
@@ -195,29 +225,38 @@ void TTriangulationStore::SetAllParameters(double value) {
 }
 
 int TTriangulationStore::LabelVertices(std::vector<int>& ends) const {
-  const int vertices = NumberVertices(ends);
+  std::vector<int> work;
+  const int vertices = NumberVertices(ends, work);
   if (vertices != EdgeCount() - TetrahedronCount()) messages_->Warning("warning: not a closed manifold\n");
   return vertices;
 }
 
-int TTriangulationStore::NumberVertices(std::vector<int>& ends) const {
+int TTriangulationStore::NumberVertices(std::vector<int>& ends, std::vector<int>& work) const {
   // Corners (tetrahedron position, letter of the opposite face) are joined
   // across every face gluing: the dart (F, h) crosses face F, and the corner
   // opposite h meets the corner opposite the tail of next(F, h).
   const int count = TetrahedronCount();
-  std::vector<int> parent(static_cast<std::size_t>(4 * count));
+  const std::size_t corners = static_cast<std::size_t>(4 * count);
+  work.resize(2 * corners);
+  const std::span<int> parent(work.data(), corners);
   std::iota(parent.begin(), parent.end(), 0);
+  // A face gluing joins the same corners seen from either face: each is
+  // taken from the face first in (position, letter) order (n has the other
+  // face as its head). The classes, and so the numbering below, do not
+  // depend on the order of the joins.
   for (int p = 0; p < count; ++p) {
-    const int base = TetrahedronDart(p);
-    for (int code = 0; code < 12; ++code) {
-      const int d = base + code;
-      const int n = Next(d);
-      const int a = Find(parent, 4 * p + DartHead(d));
-      const int b = Find(parent, 4 * position_[static_cast<std::size_t>(n / 12)] + DartTail(n));
+    const unsigned base = static_cast<unsigned>(TetrahedronDart(p));
+    for (unsigned code = 0; code < 12; ++code) {
+      const unsigned n = static_cast<unsigned>(next_[base + code]);
+      const int q = position_[n / 12u];
+      if (4 * q + kEngineDartHead[n % 12u] < 4 * p + kEngineDartTail[code]) continue;
+      const int a = Find(parent, 4 * p + kEngineDartHead[code]);
+      const int b = Find(parent, 4 * q + kEngineDartTail[n % 12u]);
       parent[static_cast<std::size_t>(a)] = b;
     }
   }
-  std::vector<int> number(parent.size(), -1);
+  const std::span<int> number(work.data() + corners, corners);
+  std::fill(number.begin(), number.end(), -1);
   int vertices = 0;
   for (std::size_t c = 0; c < parent.size(); ++c) {
     const int root = Find(parent, static_cast<int>(c));
@@ -239,8 +278,9 @@ int TTriangulationStore::NumberVertices(std::vector<int>& ends) const {
 
 int TTriangulationStore::NewTetrahedron() {
   const int id = static_cast<int>(next_.size() / 12);
-  next_.resize(next_.size() + 12, -1);
-  edgeClass_.resize(edgeClass_.size() + 6, -1);
+  // One value at a time: cheaper than a resize for so few.
+  for (int k = 0; k < 12; ++k) next_.push_back(-1);
+  for (int k = 0; k < 6; ++k) edgeClass_.push_back(-1);
   orientation_.push_back(1);
   position_.push_back(static_cast<int>(tetrahedra_.size()));
   tetrahedra_.push_back(id);
@@ -261,37 +301,55 @@ void TTriangulationStore::RemoveTetrahedron(int dart) {
 }
 
 void TTriangulationStore::Glue(int a, int b) {
+  // RotateDart(a, i) against RotateDart(b, 3 - i) for i = 0, 1, 2, each
+  // code read once.
+  const unsigned ca = static_cast<unsigned>(a) % 12u, cb = static_cast<unsigned>(b) % 12u;
+  const int p[3] = {a, a + kEngineRotateOne[ca], a - kEngineRotateTwo[ca]};
+  const int q[3] = {b, b - kEngineRotateTwo[cb], b + kEngineRotateOne[cb]};
   for (int i = 0; i < 3; ++i) {
-    const int p = RotateDart(a, i);
-    const int q = RotateDart(b, 3 - i);
-    next_[static_cast<std::size_t>(p)] = q ^ 1;
-    next_[static_cast<std::size_t>(q)] = p ^ 1;
+    next_[static_cast<std::size_t>(p[i])] = q[i] ^ 1;
+    next_[static_cast<std::size_t>(q[i])] = p[i] ^ 1;
   }
 }
 
-TTriangulationStore::TState TTriangulationStore::Save() const {
-  TState state{next_, tetrahedra_, position_, edgeClass_, {}};
-  state.parameters.reserve(edges_.size());
-  for (const TEngineEdge& edge : edges_) state.parameters.push_back(edge.parameter);
-  return state;
+void TTriangulationStore::Save(TState& state) const {
+  // Assignments into the slot's vectors reuse their storage.
+  state.ids = position_.size();
+  state.live = tetrahedra_.size();
+  state.arrays.resize(19 * state.ids + state.live);
+  int* to = std::copy(next_.begin(), next_.end(), state.arrays.data());
+  to = std::copy(edgeClass_.begin(), edgeClass_.end(), to);
+  to = std::copy(position_.begin(), position_.end(), to);
+  std::copy(tetrahedra_.begin(), tetrahedra_.end(), to);
+  state.edges = edges_;
+}
+
+TTriangulationStore::TSavedState::TSavedState(TTriangulationStore& store)
+    : store_(store),
+      state_(store.scratch_.savedDepth < store.scratch_.saved.size() ? store.scratch_.saved[store.scratch_.savedDepth]
+                                                                      : store.scratch_.saved.emplace_back()) {
+  ++store_.scratch_.savedDepth;
+  store_.Save(state_);
 }
 
 void TTriangulationStore::Restore(const TState& state) {
-  next_ = state.next;
-  tetrahedra_ = state.tetrahedra;
-  position_ = state.position;
+  const std::span<const int> next = state.Next(), tetrahedra = state.Tetrahedra(), position = state.Position();
+  next_.assign(next.begin(), next.end());
+  tetrahedra_.assign(tetrahedra.begin(), tetrahedra.end());
+  position_.assign(position.begin(), position.end());
   orientation_.resize(next_.size() / 12, 1);
+  if (RestoreEdgesFromClasses(state)) return;
   edgeClass_.assign(next_.size() / 2, -1);
   RebuildAllEdges();
-  const std::size_t savedEdges = state.parameters.size();
+  const std::size_t savedEdges = state.edges.size();
   for (TEngineEdge& edge : edges_) {
     edge.parameter = 0.0;
     int d = edge.dart;
     for (int k = 0; k < edge.order; ++k, d = Next(d)) {
       const std::size_t i = static_cast<std::size_t>(d / 2);
-      const int c = i < state.classes.size() ? state.classes[i] : -1;
+      const int c = i < state.Classes().size() ? state.Classes()[i] : -1;
       if (c < 0 || static_cast<std::size_t>(c >> 1) >= savedEdges) continue;
-      const double value = state.parameters[static_cast<std::size_t>(c >> 1)];
+      const double value = state.edges[static_cast<std::size_t>(c >> 1)].parameter;
       if (!std::isnan(value)) {
         edge.parameter = value;
         break;
@@ -300,58 +358,40 @@ void TTriangulationStore::Restore(const TState& state) {
   }
 }
 
+bool TTriangulationStore::RestoreEdgesFromClasses(const TState& state) {
+  // The saved gluing has the saved edges: RebuildAllEdges would meet each
+  // one first at its first local edge in the order of the live tetrahedra,
+  // make that local edge's even dart its representative (flipping the
+  // orientation bits when the saved cycle runs the other way), and give it
+  // the saved parameter (0 for NaN).
+  const std::span<const int> classes = state.Classes();
+  edgeClass_.assign(classes.begin(), classes.end());
+  const std::size_t savedEdges = state.edges.size();
+  std::vector<int>& renamed = scratch_.sortFrom;  // 2 x new position + flip, per saved edge
+  renamed.assign(savedEdges, -1);
+  edges_.clear();
+  for (int id : tetrahedra_) {
+    for (std::size_t i = 6 * static_cast<std::size_t>(id), end = i + 6; i < end; ++i) {
+      int& c = edgeClass_[i];
+      if (c < 0 || static_cast<std::size_t>(c >> 1) >= savedEdges) return false;  // Restore rebuilds it all
+      int& to = renamed[static_cast<std::size_t>(c >> 1)];
+      if (to < 0) {
+        const TEngineEdge& old = state.edges[static_cast<std::size_t>(c >> 1)];
+        to = 2 * EdgeCount() + (c & 1);
+        TEngineEdge edge;
+        edge.dart = static_cast<int>(2 * i);
+        edge.order = old.order;
+        edge.parameter = std::isnan(old.parameter) ? 0.0 : old.parameter;
+        edges_.push_back(edge);
+      }
+      c = (to & ~1) + ((c ^ to) & 1);
+    }
+  }
+  return true;
+}
+
 bool TTriangulationStore::FinishMove(const TState& saved) {
-  // Every dart of a live tetrahedron goes on to a dart of a live one, the
-  // reverse way back, and no face is glued to itself.
-  bool ok = true;
-  for (std::size_t p = 0; p < tetrahedra_.size() && ok; ++p) {
-    const int id = tetrahedra_[p];
-    const int* const next = next_.data() + 12 * static_cast<std::size_t>(id);
-    for (int code = 0; code < 12; ++code) {
-      const int n = next[code];
-      if (n < 0) {
-        ok = false;
-        break;
-      }
-      const unsigned at = static_cast<unsigned>(n) / 12u;
-      if (position_[at] < 0 || next_[static_cast<std::size_t>(n ^ 1)] != ((12 * id + code) ^ 1) ||
-          (static_cast<int>(at) == id && kEngineDartHead[static_cast<unsigned>(n) % 12u] == kEngineDartTail[code])) {
-        ok = false;
-        break;
-      }
-    }
-  }
-  if (ok) {
-    // The classes of the tetrahedra kept still name the old edges: each new
-    // edge takes the parameter of the first of its local edges that had one
-    // (not NaN), 0 when none had. Read by position, over the live
-    // tetrahedra only.
-    const int oldEdges = EdgeCount();
-    std::vector<int> oldClass(6 * tetrahedra_.size());
-    for (std::size_t p = 0; p < tetrahedra_.size(); ++p) {
-      const auto from = edgeClass_.begin() + 6 * static_cast<std::ptrdiff_t>(tetrahedra_[p]);
-      std::copy(from, from + 6, oldClass.begin() + 6 * static_cast<std::ptrdiff_t>(p));
-    }
-    std::vector<double> oldParameter(static_cast<std::size_t>(oldEdges));
-    for (int e = 0; e < oldEdges; ++e) oldParameter[static_cast<std::size_t>(e)] = edges_[static_cast<std::size_t>(e)].parameter;
-    RebuildAllEdges();
-    for (TEngineEdge& edge : edges_) {
-      edge.parameter = 0.0;
-      int d = edge.dart;
-      for (int k = 0; k < edge.order; ++k, d = Next(d)) {
-        const int p = position_[static_cast<std::size_t>(d / 12)];
-        const int c = oldClass[static_cast<std::size_t>(6 * p + (d % 12) / 2)];
-        if (c < 0 || (c >> 1) >= oldEdges) continue;
-        const double value = oldParameter[static_cast<std::size_t>(c >> 1)];
-        if (!std::isnan(value)) {
-          edge.parameter = value;
-          break;
-        }
-      }
-    }
-    ok = CheckGluingConsistency() == EdgeCount();
-  }
-  if (!ok) {
+  if (!RebuildEdgesCarryingParameters()) {
     Restore(saved);
     return false;
   }
@@ -359,12 +399,90 @@ bool TTriangulationStore::FinishMove(const TState& saved) {
   return true;
 }
 
+bool TTriangulationStore::RebuildEdgesCarryingParameters() {
+  // The classes of the tetrahedra kept still name the old edges: each new
+  // edge takes the parameter of the first of its local edges that had one
+  // (not NaN), 0 when none had. Read by position, over the live tetrahedra
+  // only.
+  const std::size_t live = tetrahedra_.size();
+  const int oldEdges = EdgeCount();
+  std::vector<int>& oldClass = scratch_.classes;
+  oldClass.resize(6 * live);
+  for (std::size_t p = 0; p < live; ++p) {
+    int* const from = edgeClass_.data() + 6 * static_cast<std::size_t>(tetrahedra_[p]);
+    std::copy(from, from + 6, oldClass.begin() + 6 * static_cast<std::ptrdiff_t>(p));
+    std::fill(from, from + 6, -1);
+  }
+  std::vector<double>& oldParameter = scratch_.parameters;
+  oldParameter.resize(static_cast<std::size_t>(oldEdges));
+  for (int e = 0; e < oldEdges; ++e) oldParameter[static_cast<std::size_t>(e)] = edges_[static_cast<std::size_t>(e)].parameter;
+  edges_.clear();
+  // The move must leave a closed triangulation: every dart of a live
+  // tetrahedron goes on to a dart of a live one, the reverse way back, and
+  // no face is glued to itself. Each walk tests both darts of every local
+  // edge it meets before it goes on, so it stays among the live darts, and
+  // the walks together meet every live local edge: every live dart is
+  // tested. next is then a permutation of the live darts, and every cycle
+  // closes.
+  const int* const next = next_.data();
+  const int* const position = position_.data();
+  const auto leadsBack = [next, position](unsigned d) {
+    const int n = next[d];
+    if (n < 0) return false;
+    const unsigned at = static_cast<unsigned>(n) / 12u;
+    return position[at] >= 0 && next[static_cast<unsigned>(n) ^ 1u] == static_cast<int>(d ^ 1u) &&
+           !(at == d / 12u && kEngineDartHead[static_cast<unsigned>(n) % 12u] == kEngineDartTail[d % 12u]);
+  };
+  // Where every face was consistent before the move, the test of
+  // CheckGluingConsistency cannot fail once the gluing passed the test
+  // above: a face the move glued has its partner from the same Glue (had
+  // either been glued again, the darts of the other would not lead back),
+  // and Glue makes consistent maps; a face it left alone has its old
+  // partner, which it left alone too.
+  const bool testFaces = !facesConsistent_;
+  const int limit = 12 * static_cast<int>(live) + 1;
+  for (std::size_t p = 0; p < live; ++p) {
+    const unsigned id = static_cast<unsigned>(tetrahedra_[p]);
+    for (unsigned code = 0; code < 12; code += 2) {
+      const unsigned dart = 12 * id + code;
+      if (edgeClass_[dart / 2] != -1) continue;
+      const int index = EdgeCount();
+      TEngineEdge edge;
+      edge.dart = static_cast<int>(dart);
+      bool carried = false;
+      unsigned d = dart;
+      do {
+        if (!leadsBack(d) || !leadsBack(d ^ 1u)) return false;
+        edgeClass_[d / 2] = 2 * index + static_cast<int>(d & 1u);
+        const unsigned n = static_cast<unsigned>(next[d]);
+        if (!carried) {
+          const int c = oldClass[6 * static_cast<unsigned>(position[d / 12u]) + (d % 12u) / 2];
+          if (c >= 0 && (c >> 1) < oldEdges) {
+            const double value = oldParameter[static_cast<std::size_t>(c >> 1)];
+            if (!std::isnan(value)) {
+              edge.parameter = value;
+              carried = true;
+            }
+          }
+        }
+        if (testFaces && RotateDart(static_cast<int>(d), 1) != (Next(RotateDart(static_cast<int>(n ^ 1u), 2)) ^ 1)) return false;
+        ++edge.order;
+        d = n;
+      } while (d != dart && edge.order < limit);
+      if (d != dart) return false;
+      edges_.push_back(edge);
+    }
+  }
+  return true;
+}
+
 bool TTriangulationStore::DistinctAround(int dart, int order) const {
-  std::vector<int> seen;
+  // Each tetrahedron met is compared with those met before it on the cycle.
   int d = dart;
   for (int k = 0; k < order; ++k) {
-    if (std::find(seen.begin(), seen.end(), d / 12) != seen.end()) return false;
-    seen.push_back(d / 12);
+    for (int e = dart, j = 0; j < k; ++j, e = Next(e)) {
+      if (e / 12 == d / 12) return false;
+    }
     d = Next(d);
   }
   return true;
@@ -375,7 +493,7 @@ bool TTriangulationStore::DistinctAround(int dart, int order) const {
 // RotateDart(Y, i) in the place of RotateDart(X, i). Where an outer face is
 // glued to another outer face of the same move, the gluing is carried over
 // to the new faces.
-void TTriangulationStore::GlueOuterFaces(const std::vector<std::array<int, 2>>& faces) {
+void TTriangulationStore::GlueOuterFaces(std::span<const std::array<int, 2>> faces) {
   // Each face named once by tetrahedron and tail: 4 x id + tail. The moves
   // have at most 8 outer faces; more would go to the heap.
   constexpr std::size_t kInline = 8;
@@ -384,9 +502,13 @@ void TTriangulationStore::GlueOuterFaces(const std::vector<std::array<int, 2>>& 
   std::vector<int> heapWork(count > kInline ? 2 * count : 0);
   int* const outer = count > kInline ? heapWork.data() : inlineWork.data();
   int* const key = outer + count;
+  // Keys modulo 64 as bits: most outer darts lie on no outer face, and the
+  // mask says so without a search.
+  std::uint64_t keys = 0;
   for (std::size_t k = 0; k < count; ++k) {
     outer[k] = Next(faces[k][0]) ^ 1;
     key[k] = 4 * (faces[k][0] / 12) + DartTail(faces[k][0]);
+    keys |= std::uint64_t{1} << (static_cast<unsigned>(key[k]) % 64u);
   }
   for (std::size_t k = 0; k < count; ++k) {
     // The dart of a new face in the place of an outer dart, or the dart
@@ -394,7 +516,7 @@ void TTriangulationStore::GlueOuterFaces(const std::vector<std::array<int, 2>>& 
     const int dart = outer[k];
     const int dartKey = 4 * (dart / 12) + DartTail(dart);
     int moved = dart;
-    bool found = false;
+    bool found = ((keys >> (static_cast<unsigned>(dartKey) % 64u)) & 1u) == 0;
     for (std::size_t f = 0; f < count && !found; ++f) {
       if (key[f] != dartKey) continue;
       for (int i = 0; i < 3 && !found; ++i) {
@@ -411,14 +533,14 @@ void TTriangulationStore::GlueOuterFaces(const std::vector<std::array<int, 2>>& 
 int TTriangulationStore::TwoThreeMove(int a) {
   const int b = Next(a) ^ 1;
   if (SameTetrahedron(a, b)) return -1;
-  const TState saved = Save();
+  const TSavedState saved(*this);
   int t[3];
   for (int& d : t) d = NewTetrahedron();
   for (int k = 0; k < 3; ++k) Glue(t[k], t[(k + 1) % 3] ^ 1);
-  std::vector<std::array<int, 2>> faces;
+  std::array<std::array<int, 2>, 6> faces;
   for (int k = 0; k < 3; ++k) {
-    faces.push_back({RotateDart(a, 3 - k) ^ 1, t[k] ^ 2});
-    faces.push_back({RotateDart(b, k) ^ 1, t[k] ^ 3});
+    faces[static_cast<std::size_t>(2 * k)] = {RotateDart(a, 3 - k) ^ 1, t[k] ^ 2};
+    faces[static_cast<std::size_t>(2 * k + 1)] = {RotateDart(b, k) ^ 1, t[k] ^ 3};
   }
   GlueOuterFaces(faces);
   RemoveTetrahedron(a);
@@ -429,14 +551,14 @@ int TTriangulationStore::TwoThreeMove(int a) {
 int TTriangulationStore::ThreeTwoMove(int a) {
   if (Edge(EdgeOf(a)).order != 3 || !DistinctAround(a, 3)) return -1;
   const int around[3] = {a, Next(a), Next(Next(a))};
-  const TState saved = Save();
+  const TSavedState saved(*this);
   const int r = NewTetrahedron();
   const int s = NewTetrahedron();
   Glue(r, s);
-  std::vector<std::array<int, 2>> faces;
+  std::array<std::array<int, 2>, 6> faces;
   for (int i = 0; i < 3; ++i) {
-    faces.push_back({around[i] ^ 2, RotateDart(r, 3 - i) ^ 1});
-    faces.push_back({around[i] ^ 3, RotateDart(s, i) ^ 1});
+    faces[static_cast<std::size_t>(2 * i)] = {around[i] ^ 2, RotateDart(r, 3 - i) ^ 1};
+    faces[static_cast<std::size_t>(2 * i + 1)] = {around[i] ^ 3, RotateDart(s, i) ^ 1};
   }
   GlueOuterFaces(faces);
   for (int d : around) RemoveTetrahedron(d);
@@ -452,7 +574,7 @@ int TTriangulationStore::TwoZeroMove(int a) {
   const std::vector<int> lens = LensSummandsAround(a, 2);
   const int p = Next(a ^ 2) ^ 1, q = Next(b ^ 2) ^ 1;
   const int r = Next(a ^ 3) ^ 1, s = Next(b ^ 3) ^ 1;
-  const TState saved = Save();
+  const TSavedState saved(*this);
   Glue(p, q);
   Glue(r, s);
   RemoveTetrahedron(a);
@@ -471,16 +593,16 @@ int TTriangulationStore::FourFourMove(int a) {
   int around[4];
   around[0] = a;
   for (int k = 1; k < 4; ++k) around[k] = Next(around[k - 1]);
-  const TState saved = Save();
+  const TSavedState saved(*this);
   int t[4];
   for (int& d : t) d = NewTetrahedron();
   for (int k = 0; k < 4; ++k) Glue(t[k], t[(k + 1) % 4] ^ 1);
-  std::vector<std::array<int, 2>> faces;
+  std::array<std::array<int, 2>, 8> faces;
   int q = t[0];
   for (int k = 0; k < 4; ++k) {
     const int c = k % 2;
-    faces.push_back({around[k] ^ 2, RotateDart(q, 2 - c) ^ 1});
-    faces.push_back({around[k] ^ 3, RotateDart(Next(q) ^ 1, c + 1) ^ 1});
+    faces[static_cast<std::size_t>(2 * k)] = {around[k] ^ 2, RotateDart(q, 2 - c) ^ 1};
+    faces[static_cast<std::size_t>(2 * k + 1)] = {around[k] ^ 3, RotateDart(Next(q) ^ 1, c + 1) ^ 1};
     if (c == 1) q = Next(q ^ 1);
   }
   GlueOuterFaces(faces);
@@ -499,7 +621,7 @@ int TTriangulationStore::FourFourSearch() {
     again = false;
     for (int e = EdgeCount() - 1; e >= 0 && !again; --e) {
       if (Edge(e).order != 4) continue;
-      const TState saved = Save();
+      const TSavedState saved(*this);
       // The octahedron around an edge of order 4 has three diagonals: try the
       // two others, keeping one only when low-order reductions follow.
       int d = FourFourMove(Edge(e).dart);
@@ -520,7 +642,7 @@ int TTriangulationStore::FourFourSearch() {
 
 int TTriangulationStore::ReduceOrderOneEdge(int a) {
   if (Edge(EdgeOf(a)).order != 1) return 0;
-  const TState saved = Save();
+  const TSavedState saved(*this);
   const int b = TwoThreeMove(a ^ 2);
   if (b < 0) {
     // The tetrahedron can go on its own only when it is a whole component.
@@ -618,8 +740,8 @@ int TTriangulationStore::CheckLensSummand(int dart, int mode) {
 int TTriangulationStore::ContractEdge(int a) {
   const int order = Edge(EdgeOf(a)).order;
   if (!DistinctAround(a, order)) return -1;
-  std::vector<int> ends;
-  const int vertices = NumberVertices(ends);
+  std::vector<int>& ends = scratch_.ends;
+  const int vertices = NumberVertices(ends, scratch_.vertexWork);
   const int edge = EdgeOf(a);
   if (ends[static_cast<std::size_t>(2 * edge)] == ends[static_cast<std::size_t>(2 * edge + 1)]) return -1;
   const std::vector<int> lens = LensSummandsAround(a, 1);
@@ -627,14 +749,13 @@ int TTriangulationStore::ContractEdge(int a) {
   ring[0] = a;
   for (int k = 1; k < order; ++k) ring[static_cast<std::size_t>(k)] = Next(ring[static_cast<std::size_t>(k - 1)]);
   const int kept = Next(a ^ 2) ^ 1;
-  const TState saved = Save();
+  const TSavedState saved(*this);
   // One tetrahedron after the other: a face glued to a face of the ring is
   // carried on through the ring by the gluings made before it.
   for (int b : ring) Glue(Next(b ^ 2) ^ 1, Next(b ^ 3) ^ 1);
   for (int b : ring) RemoveTetrahedron(b);
   if (!FinishMove(saved)) return -1;
-  std::vector<int> after;
-  const int left = NumberVertices(after);
+  const int left = NumberVertices(ends, scratch_.vertexWork);
   if (left != vertices - 1 || left != EdgeCount() - TetrahedronCount()) {
     Restore(saved);
     SortEdgesByOrder();
@@ -646,9 +767,10 @@ int TTriangulationStore::ContractEdge(int a) {
 }
 
 int TTriangulationStore::ContractOneEdge() {
-  std::vector<int> ends;
-  NumberVertices(ends);
-  std::vector<int> candidates;
+  std::vector<int>& ends = scratch_.candidateEnds;
+  NumberVertices(ends, scratch_.vertexWork);
+  std::vector<int>& candidates = scratch_.candidates;
+  candidates.clear();
   for (int e = 0; e < EdgeCount(); ++e) {
     if (ends[static_cast<std::size_t>(2 * e)] != ends[static_cast<std::size_t>(2 * e + 1)]) candidates.push_back(Edge(e).dart);
   }
@@ -660,14 +782,31 @@ int TTriangulationStore::ContractOneEdge() {
 }
 
 void TTriangulationStore::CompactIds() {
-  std::vector<double> parameters;
-  const std::vector<int> list = WriteDartCycles();
-  for (const TEngineEdge& edge : edges_) parameters.push_back(edge.parameter);
-  const bool lens = lensSummand_;
-  BuildFromDartCycles(list);
-  lensSummand_ = lens;
-  // BuildFromDartCycles creates the edges in the list's order.
-  for (std::size_t e = 0; e < edges_.size() && e < parameters.size(); ++e) edges_[e].parameter = parameters[e];
+  // Renumbers the live tetrahedra by their positions, as writing the dart
+  // cycles and building from them would: the edges keep their order,
+  // orders, parameters and classes (a cycle read back from its
+  // representative gives each dart its old orientation bit), every
+  // tetrahedron turns positive, and a lens summand stays found.
+  const std::size_t count = tetrahedra_.size();
+  std::vector<int>& next = scratch_.classes;
+  next.resize(12 * count);
+  std::vector<int>& classes = scratch_.sortFrom;
+  classes.resize(6 * count);
+  for (std::size_t p = 0; p < count; ++p) {
+    const std::size_t id = static_cast<std::size_t>(tetrahedra_[p]);
+    for (std::size_t code = 0; code < 12; ++code) {
+      const int n = next_[12 * id + code];
+      next[12 * p + code] = 12 * position_[static_cast<std::size_t>(n / 12)] + n % 12;
+    }
+    std::copy_n(edgeClass_.begin() + static_cast<std::ptrdiff_t>(6 * id), 6, classes.begin() + static_cast<std::ptrdiff_t>(6 * p));
+  }
+  for (TEngineEdge& edge : edges_) edge.dart = 12 * position_[static_cast<std::size_t>(edge.dart / 12)] + edge.dart % 12;
+  next_.swap(next);
+  edgeClass_.swap(classes);
+  position_.resize(count);
+  std::iota(position_.begin(), position_.end(), 0);
+  std::iota(tetrahedra_.begin(), tetrahedra_.end(), 0);
+  orientation_.assign(count, 1);
 }
 
 void TTriangulationStore::SimplifyTriangulation() {

@@ -22,6 +22,8 @@
 #pragma once
 
 #include <array>
+#include <deque>
+#include <span>
 #include <vector>
 
 #include "invariants/hyperbolic/engine_messages.h"
@@ -53,6 +55,12 @@ struct TEngineEdge {
 class TTriangulationStore {
  public:
   explicit TTriangulationStore(TEngineMessages& messages) : messages_(&messages) {}
+  // A copy has the same triangulation, with room to grow (see the source).
+  TTriangulationStore(const TTriangulationStore& other);
+  TTriangulationStore(TTriangulationStore&&) = default;
+  TTriangulationStore& operator=(const TTriangulationStore&) = default;
+  TTriangulationStore& operator=(TTriangulationStore&&) = default;
+  ~TTriangulationStore() = default;
 
   void Clear();
 
@@ -171,11 +179,52 @@ class TTriangulationStore {
 
  private:
   struct TState {
-    std::vector<int> next;
-    std::vector<int> tetrahedra;  // live tetrahedron ids in list order
-    std::vector<int> position;    // position of each id, -1 when removed
-    std::vector<int> classes;        // edgeClass_ as it was
-    std::vector<double> parameters;  // per edge, in list order
+    // next, the classes (edgeClass_), the position of each id (-1 when
+    // removed) and the live ids in list order, one after the other: one
+    // buffer to fill.
+    std::vector<int> arrays;
+    std::size_t ids = 0;
+    std::size_t live = 0;
+    std::vector<TEngineEdge> edges;  // the edge list as it was
+    std::span<const int> Next() const { return {arrays.data(), 12 * ids}; }
+    std::span<const int> Classes() const { return {arrays.data() + 12 * ids, 6 * ids}; }
+    std::span<const int> Position() const { return {arrays.data() + 18 * ids, ids}; }
+    std::span<const int> Tetrahedra() const { return {arrays.data() + 19 * ids, live}; }
+  };
+  // Work space of the moves, kept from move to move so that a move allocates
+  // nothing once the store has grown; a copy of the store starts without it.
+  struct TScratch {
+    TScratch() = default;
+    TScratch(const TScratch&) {}
+    TScratch(TScratch&&) = default;
+    TScratch& operator=(const TScratch&) { return *this; }
+    TScratch& operator=(TScratch&&) = default;
+    ~TScratch() = default;
+    // classes and sortFrom also serve CompactIds and a restore in between.
+    std::vector<int> classes;         // old classes by position, during a rebuild
+    std::vector<double> parameters;   // old parameters by edge, during a rebuild
+    std::vector<int> sortFrom;        // SortEdgesByOrder's old positions
+    std::vector<int> vertexWork;      // NumberVertices' corners
+    std::vector<int> ends;            // ContractEdge's vertex ends
+    std::vector<int> candidateEnds;   // ContractOneEdge's vertex ends
+    std::vector<int> candidates;      // ContractOneEdge's edges to try
+    std::deque<TState> saved;         // slots of TSavedState; a deque keeps them in place
+    std::size_t savedDepth = 0;       // slots in use
+  };
+  // The state saved at the start of a move, held in a slot of the work space
+  // while this object lives (moves nest: a reduction saves, then the moves
+  // it makes save again).
+  class TSavedState {
+   public:
+    explicit TSavedState(TTriangulationStore& store);
+    ~TSavedState() { --store_.scratch_.savedDepth; }
+    TSavedState(const TSavedState&) = delete;
+    TSavedState& operator=(const TSavedState&) = delete;
+    operator const TState&() const { return state_; }
+
+   private:
+    TTriangulationStore& store_;
+    TState& state_;
   };
   int NewTetrahedron();
   void RemoveTetrahedron(int dart);
@@ -183,20 +232,30 @@ class TTriangulationStore {
   // For a move: faces lists (old outer face dart, new face dart) pairs; the
   // dart of a new face in the place of an old dart, and the gluing of every
   // new face to what its old face was glued to.
-  void GlueOuterFaces(const std::vector<std::array<int, 2>>& faces);
+  void GlueOuterFaces(std::span<const std::array<int, 2>> faces);
   bool SameTetrahedron(int a, int b) const { return a / 12 == b / 12; }
   bool DistinctAround(int dart, int order) const;
   // Checks the gluing after a move; on failure restores the saved state.
   bool FinishMove(const TState& saved);
-  TState Save() const;
+  // FinishMove's rebuild of the edge list (in the order of RebuildAllEdges)
+  // that also carries the parameters over and tests the gluing (a closed
+  // triangulation, consistent as CheckGluingConsistency tests it), in one
+  // walk of the cycles; false when a test fails (the edge list is then
+  // half-built).
+  bool RebuildEdgesCarryingParameters();
+  void Save(TState& state) const;
   // The saved gluing, its edges rebuilt; each edge takes the saved parameter
   // of the first of its local edges that had one (not NaN), 0 when none had.
   void Restore(const TState& state);
+  // Restore's edge list rebuilt from the saved classes, without walking the
+  // cycles; false (the edge list and classes then half-made) when a live
+  // local edge has no saved edge.
+  bool RestoreEdgesFromClasses(const TState& state);
   void RebuildAllEdges();
   void CreateEdgeClass(int dart);
   void CompactIds();
-  // LabelVertices without the warning.
-  int NumberVertices(std::vector<int>& ends) const;
+  // LabelVertices without the warning; work is scratch space.
+  int NumberVertices(std::vector<int>& ends, std::vector<int>& work) const;
   // The k of every lens space L(3, k) that a 2-0 move (mode 2) or a
   // contraction (mode 1) on the edge of the dart would squeeze out.
   std::vector<int> LensSummandsAround(int dart, int mode) const;
@@ -213,4 +272,11 @@ class TTriangulationStore {
   std::vector<TEngineEdge> edges_;
   std::vector<int> orientation_;  // per id
   bool lensSummand_ = false;
+  // Every face of a live tetrahedron is glued to its partner by a map that
+  // reverses the turn of its corners (the test of CheckGluingConsistency
+  // holds at every dart, not only at the darts its walk meets). Set by
+  // BuildFromDartCycles when it holds; a move keeps it (see
+  // RebuildEdgesCarryingParameters), so a move need not test it again.
+  bool facesConsistent_ = false;
+  TScratch scratch_;
 };

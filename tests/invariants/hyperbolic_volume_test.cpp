@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cmath>
 #include <numbers>
+#include <numeric>
 #include <random>
 #include <string>
 #include <vector>
@@ -632,6 +633,252 @@ TEST(HyperbolicStoreTest, OrderOneEdgesAreReducedOrLeftAsTheyWere) {
     EXPECT_LE(store.ReduceLowOrderEdges(), tetrahedra);
   }
   EXPECT_GT(reduced, 0);
+}
+
+// The edge list as a fresh walk of the cycles makes it: an edge for every
+// local edge not met before, tetrahedron by tetrahedron in list order, with
+// its even dart as representative; sorted, a stable sort from the highest
+// order down.
+struct TWalkedEdge {
+  int dart;
+  int order;
+  bool operator==(const TWalkedEdge&) const = default;
+};
+
+std::vector<TWalkedEdge> WalkedEdgeList(const TTriangulationStore& store, bool sorted) {
+  std::vector<char> met(static_cast<std::size_t>(6 * store.IdCapacity()), 0);
+  std::vector<TWalkedEdge> list;
+  for (int p = 0; p < store.TetrahedronCount(); ++p) {
+    for (int code = 0; code < 12; code += 2) {
+      const int dart = store.TetrahedronDart(p) + code;
+      if (met[static_cast<std::size_t>(dart / 2)]) continue;
+      TWalkedEdge edge{dart, 0};
+      int d = dart;
+      do {
+        met[static_cast<std::size_t>(d / 2)] = 1;
+        ++edge.order;
+        d = store.Next(d);
+      } while (d != dart && edge.order <= 12 * store.TetrahedronCount());
+      list.push_back(edge);
+    }
+  }
+  if (sorted) std::stable_sort(list.begin(), list.end(), [](const TWalkedEdge& a, const TWalkedEdge& b) { return a.order > b.order; });
+  return list;
+}
+
+std::vector<TWalkedEdge> StoredEdgeList(const TTriangulationStore& store) {
+  std::vector<TWalkedEdge> list;
+  for (int e = 0; e < store.EdgeCount(); ++e) list.push_back({store.Edge(e).dart, store.Edge(e).order});
+  return list;
+}
+
+// The tetrahedra by position and next of each of their darts.
+std::vector<int> GluingByPosition(const TTriangulationStore& store) {
+  std::vector<int> gluing;
+  for (int p = 0; p < store.TetrahedronCount(); ++p) {
+    gluing.push_back(store.TetrahedronDart(p));
+    for (int code = 0; code < 12; ++code) gluing.push_back(store.Next(store.TetrahedronDart(p) + code));
+  }
+  return gluing;
+}
+
+// The parameter of the edge of every local edge (by dart / 2), NaN where
+// there is none.
+std::vector<double> LocalEdgeParameters(const TTriangulationStore& store) {
+  std::vector<double> values(static_cast<std::size_t>(6 * store.IdCapacity()), std::nan(""));
+  for (int p = 0; p < store.TetrahedronCount(); ++p) {
+    for (int code = 0; code < 12; code += 2) {
+      const int d = store.TetrahedronDart(p) + code;
+      values[static_cast<std::size_t>(d / 2)] = store.Edge(store.EdgeOf(d)).parameter;
+    }
+  }
+  return values;
+}
+
+TEST(HyperbolicStoreTest, MovesLeaveTheEdgeListAFreshWalkWouldMake) {
+  // After every move the edge list is the one a walk of the new cycles makes
+  // (sorted after a move made; after a refused one, the list as it was, or
+  // the walk's, sorted or not), every dart names its edge with its own
+  // direction, and each edge carries the parameter of the first of its local
+  // edges, from the representative on, that had a number before (0 when
+  // none had). Random moves of every kind on a triangulation with two
+  // vertices, some parameters NaN.
+  TEngineMessages messages;
+  std::vector<int> cycles;
+  ASSERT_NO_FATAL_FAILURE(ReadCensusDartCycles(kMeyerhoffSignature, messages, cycles));
+  const std::vector<int> twoVertices = WithOneFourMove(cycles);
+  ASSERT_FALSE(twoVertices.empty());
+  int made = 0, refused = 0;
+  for (unsigned seed = 1; seed <= 12; ++seed) {
+    TTriangulationStore store(messages);
+    ASSERT_TRUE(store.BuildFromDartCycles(twoVertices));
+    std::mt19937 random(seed);
+    for (int step = 0; step < 80; ++step) {
+      if (random() % 3 == 0) {
+        // Built again from the cycles each started elsewhere and some run
+        // backwards: representatives of either parity and direction.
+        std::vector<int> list, cycle;
+        for (int d : store.WriteDartCycles()) {
+          if (d >= 0) {
+            cycle.push_back(d);
+            continue;
+          }
+          if (!cycle.empty()) {
+            std::rotate(cycle.begin(), cycle.begin() + static_cast<std::ptrdiff_t>(random() % cycle.size()), cycle.end());
+            if (random() % 2 == 0) {
+              std::reverse(cycle.begin(), cycle.end());
+              for (int& c : cycle) c ^= 1;
+            }
+            list.insert(list.end(), cycle.begin(), cycle.end());
+            cycle.clear();
+          }
+          list.push_back(d);
+        }
+        ASSERT_TRUE(store.BuildFromDartCycles(list));
+      }
+      for (int e = 0; e < store.EdgeCount(); ++e) {
+        store.Edge(e).parameter = random() % 7 == 0 ? std::nan("") : 1.0 + step + e / 64.0;
+      }
+      const std::vector<TWalkedEdge> edgesBefore = StoredEdgeList(store);
+      const std::vector<double> before = LocalEdgeParameters(store);
+      const std::vector<int> gluingBefore = GluingByPosition(store);
+      const int d = RandomDart(store, random);
+      const unsigned kind = store.TetrahedronCount() < 12 ? 0 : random() % 6;
+      int result = -1;
+      switch (kind) {
+        case 0: result = store.TwoThreeMove(d); break;
+        case 1: result = store.ThreeTwoMove(d); break;
+        case 2: result = store.TwoZeroMove(d); break;
+        case 3: result = store.FourFourMove(d); break;
+        case 4: result = store.ReduceOrderOneEdge(d) - 1; break;
+        default: result = store.ContractEdge(d); break;
+      }
+      const std::string where = std::to_string(seed) + " step " + std::to_string(step) + " kind " + std::to_string(kind);
+      ASSERT_EQ(store.CheckGluingConsistency(), store.EdgeCount()) << where;
+      const std::vector<TWalkedEdge> edges = StoredEdgeList(store);
+      if (result >= 0) {
+        ++made;
+        ASSERT_EQ(edges, WalkedEdgeList(store, true)) << where;
+      } else {
+        ++refused;
+        ASSERT_EQ(GluingByPosition(store), gluingBefore) << where;
+        if (edges == edgesBefore) continue;  // nothing touched
+        ASSERT_TRUE(edges == WalkedEdgeList(store, true) || edges == WalkedEdgeList(store, false)) << where;
+      }
+      for (int e = 0; e < store.EdgeCount(); ++e) {
+        const TEngineEdge& edge = store.Edge(e);
+        double expected = 0.0;
+        bool carried = false;
+        int at = edge.dart;
+        for (int k = 0; k < edge.order; ++k, at = store.Next(at)) {
+          ASSERT_EQ(store.EdgeOf(at), e) << where;
+          ASSERT_EQ(store.OrientedClass(at), 2 * e) << where;
+          const std::size_t i = static_cast<std::size_t>(at / 2);
+          if (!carried && i < before.size() && !std::isnan(before[i])) {
+            expected = before[i];
+            carried = true;
+          }
+        }
+        EXPECT_EQ(edge.parameter, expected) << where << " edge " << e;
+      }
+    }
+  }
+  EXPECT_GT(made, 100);
+  EXPECT_GT(refused, 100);
+}
+
+// The vertex at each end of every edge, numbered in the order of the first
+// corner (4 x position + letter of the opposite face) of each vertex: every
+// dart joins the corner opposite its head with the corner of next(dart)
+// opposite its tail.
+std::vector<int> PlainVertexEnds(const TTriangulationStore& store) {
+  const int count = store.TetrahedronCount();
+  std::vector<int> parent(static_cast<std::size_t>(4 * count));
+  std::iota(parent.begin(), parent.end(), 0);
+  const auto root = [&parent](int c) {
+    while (parent[static_cast<std::size_t>(c)] != c) c = parent[static_cast<std::size_t>(c)];
+    return c;
+  };
+  for (int p = 0; p < count; ++p) {
+    for (int code = 0; code < 12; ++code) {
+      const int n = store.Next(store.TetrahedronDart(p) + code);
+      parent[static_cast<std::size_t>(root(4 * p + DartHead(code)))] = root(4 * store.PositionOf(n) + DartTail(n));
+    }
+  }
+  std::vector<int> number(parent.size(), -1);
+  int vertices = 0;
+  for (int c = 0; c < 4 * count; ++c) {
+    int& n = number[static_cast<std::size_t>(root(c))];
+    if (n < 0) n = vertices++;
+  }
+  std::vector<int> ends;
+  for (int e = 0; e < store.EdgeCount(); ++e) {
+    const int d = store.Edge(e).dart ^ 2;
+    ends.push_back(number[static_cast<std::size_t>(root(4 * store.PositionOf(d) + DartHead(d)))]);
+    ends.push_back(number[static_cast<std::size_t>(root(4 * store.PositionOf(d) + DartTail(d)))]);
+  }
+  return ends;
+}
+
+TEST(HyperbolicStoreTest, VerticesAreNumberedAsAPlainUnionOfCornersNumbersThem) {
+  // Triangulations with one, two and more vertices (1-4 moves again and
+  // again), then random 2-3 moves and contractions.
+  TEngineMessages messages;
+  std::vector<int> cycles;
+  ASSERT_NO_FATAL_FAILURE(ReadCensusDartCycles(kWeeksSignature, messages, cycles));
+  int checked = 0;
+  for (int cones = 0; cones < 3; ++cones) {
+    for (unsigned seed = 1; seed <= 4; ++seed) {
+      TTriangulationStore store(messages);
+      ASSERT_TRUE(store.BuildFromDartCycles(cycles));
+      std::mt19937 random(seed);
+      for (int step = 0; step < 30; ++step) {
+        std::vector<int> ends;
+        const int vertices = store.LabelVertices(ends);
+        ASSERT_EQ(ends, PlainVertexEnds(store)) << cones << " " << seed << " " << step;
+        ASSERT_EQ(vertices, 1 + *std::max_element(ends.begin(), ends.end()));
+        ++checked;
+        if (random() % 3 == 0) store.ContractEdge(RandomDart(store, random));
+        else store.TwoThreeMove(RandomDart(store, random));
+      }
+    }
+    cycles = WithOneFourMove(cycles);
+    ASSERT_FALSE(cycles.empty());
+  }
+  EXPECT_EQ(checked, 360);
+}
+
+TEST(HyperbolicStoreTest, SimplificationEndsWithTheIdsOfAFreshBuild) {
+  // The simplification leaves ids 0..T-1 in list order: the store is the one
+  // built from its own dart-cycle list (next, edges, orientation bits), with
+  // every tetrahedron positive again.
+  TEngineMessages messages;
+  std::vector<int> cycles;
+  ASSERT_NO_FATAL_FAILURE(ReadCensusDartCycles(kMeyerhoffSignature, messages, cycles));
+  for (unsigned seed = 1; seed <= 8; ++seed) {
+    TTriangulationStore store(messages);
+    ASSERT_TRUE(store.BuildFromDartCycles(WithOneFourMove(cycles)));
+    std::mt19937 random(seed);
+    for (int made = 0; made < 8;) made += store.TwoThreeMove(RandomDart(store, random)) >= 0 ? 1 : 0;
+    for (int p = 0; p < store.TetrahedronCount(); p += 2) store.SetOrientation(store.TetrahedronDart(p), -1, 5);
+    store.SimplifyTriangulation();
+    ASSERT_GT(store.TetrahedronCount(), 0);
+    EXPECT_EQ(store.IdCapacity(), store.TetrahedronCount());
+    TTriangulationStore fresh(messages);
+    ASSERT_TRUE(fresh.BuildFromDartCycles(store.WriteDartCycles()));
+    ASSERT_EQ(fresh.EdgeCount(), store.EdgeCount());
+    for (int e = 0; e < store.EdgeCount(); ++e) {
+      EXPECT_EQ(fresh.Edge(e).dart, store.Edge(e).dart) << seed << " edge " << e;
+      EXPECT_EQ(fresh.Edge(e).order, store.Edge(e).order) << seed << " edge " << e;
+    }
+    for (int d = 0; d < 12 * store.TetrahedronCount(); ++d) {
+      EXPECT_EQ(store.TetrahedronDart(d / 12), 12 * (d / 12));
+      EXPECT_EQ(store.Next(d), fresh.Next(d)) << seed << " dart " << d;
+      EXPECT_EQ(store.OrientedClass(d), fresh.OrientedClass(d)) << seed << " dart " << d;
+      EXPECT_EQ(store.Orientation(d), 1);
+      EXPECT_EQ(store.WideAngleMask(d), 0);
+    }
+  }
 }
 
 TEST(HyperbolicStoreTest, ContractionRemovesTheSecondVertex) {
