@@ -8,6 +8,7 @@
 #include "invariants/hyperbolic/hyperbolic_volume_engine.h"
 
 #include <cmath>
+#include <optional>
 #include <utility>
 
 #include "foundation/stop_poll.h"
@@ -94,9 +95,15 @@ THyperbolicOutcome THyperbolicVolumeEngine::SolveOrRecall(THyperbolicStructureSo
 bool THyperbolicVolumeEngine::Descend(std::mt19937& random) {
   bool lowered = false;
   const int trials = 20 * store_.TetrahedronCount();
+  // One candidate serves every trial: assigned the store's state, it keeps
+  // its arrays and work space, and a kept candidate changes places with the
+  // store instead of being moved into it.
+  std::optional<TTriangulationStore> spare;
   for (int trial = 0; trial < trials && store_.TetrahedronCount() > 0; ++trial) {
     ThrowIfStopRequested();
-    TTriangulationStore candidate = store_;
+    if (spare) *spare = store_;
+    else spare.emplace(store_);
+    TTriangulationStore& candidate = *spare;
     const int moves = 1 + trial % 3;
     for (int k = 0; k < moves; ++k) {
       const int dart = RandomDart(candidate, random);
@@ -108,7 +115,7 @@ bool THyperbolicVolumeEngine::Descend(std::mt19937& random) {
       return std::pair<int, int>(LowOrderEdgeCount(t), t.TetrahedronCount());
     };
     if (rank(candidate) < rank(store_)) lowered = true;
-    if (rank(candidate) <= rank(store_)) store_ = std::move(candidate);
+    if (rank(candidate) <= rank(store_)) std::swap(store_, candidate);
   }
   return lowered;
 }
