@@ -515,58 +515,82 @@ int ClassifyQuadrangle(TObjectHeader* const edges[4], TObjectHeader* const sides
     if (std::unique(all.begin(), all.end()) - all.begin() > 4) return 0;
   }
   int order[4] = {0, 1, 2, 3};
-  do {
-    for (int bits = 0; bits < 16; ++bits) {
-      // The highest bit belongs to the first edge of the ordering.
-      auto flip = [&](int i) { return (bits >> (3 - i)) & 1; };
-      auto facingNext = [&](int i) { return sides[2 * order[i] + flip(i)]; };
-      auto facingBack = [&](int i) { return sides[2 * order[i] + 1 - flip(i)]; };
-      bool fits = true;
-      for (int i = 0; i < 4 && fits; ++i) fits = facingNext(i) == facingBack((i + 1) % 4);
-      if (!fits) continue;
-      TObjectHeader* lateral[4];
-      TObjectHeader* lateralThick[4];
-      for (int i = 0; i < 4; ++i) {
-        out.edges[i] = THandle(edges[order[i]]);
-        lateral[i] = facingNext(i);
-        lateralThick[i] = thick[2 * order[i] + flip(i)];
-        out.lateral[i] = THandle(lateral[i]);
-        out.thick[i] = THandle(lateralThick[i]);
-      }
-      out.lateralCount = CountDistinctOfFour(lateral);
-      out.thickCount = CountDistinctOfFour(lateralThick);
-      const THandle* t = out.thick;
-      const THandle* l = out.lateral;
-      auto eq = [](const THandle& x, const THandle& y) { return x.Object() == y.Object(); };
-      int k = 0;
-      int n = out.thickCount;
-      int m = out.lateralCount;
-      if (n == 3) {
-        if (eq(t[0], t[1]) || eq(t[0], t[2])) k = 0;
-        else if (eq(t[1], t[2]) || eq(t[1], t[3])) k = 3;
-        else if (eq(t[2], t[3])) k = 2;
-        else if (eq(t[3], t[0])) k = 1;
-      } else if (n == 2 && m == 4) {
-        k = eq(t[1], t[2]) ? 1 : 0;
-      } else if (n == 2 && m == 3) {
-        bool pairs = (eq(t[0], t[1]) && eq(t[2], t[3])) || (eq(t[0], t[2]) && eq(t[1], t[3])) ||
-                     (eq(t[0], t[3]) && eq(t[1], t[2]));
-        if (pairs) {
-          if (eq(t[3], t[0]) && !eq(l[3], l[0])) k = 3;
-          else if (eq(t[0], t[1]) && !eq(l[0], l[1])) k = 2;
-          else if (eq(t[1], t[2]) && !eq(l[1], l[2])) k = 1;
-          else if (eq(t[0], t[2]) && !eq(l[0], l[2])) k = 1;
-        }
-      } else if (n == 2 && m == 2) {
-        k = eq(t[0], t[3]) && eq(t[1], t[2]) && !eq(t[0], t[1]) ? 1 : 0;
-      }
-      RotateFour(out.edges, k);
-      RotateFour(out.lateral, k);
-      RotateFour(out.thick, k);
-      return 1;
+  int bits = 0;
+  if (!FirstFittingCycle(sides, order, bits)) return 0;
+  // The highest bit belongs to the first edge of the ordering.
+  auto flip = [&](int i) { return (bits >> (3 - i)) & 1; };
+  auto facingNext = [&](int i) { return sides[2 * order[i] + flip(i)]; };
+  TObjectHeader* lateral[4];
+  TObjectHeader* lateralThick[4];
+  for (int i = 0; i < 4; ++i) {
+    out.edges[i] = THandle(edges[order[i]]);
+    lateral[i] = facingNext(i);
+    lateralThick[i] = thick[2 * order[i] + flip(i)];
+    out.lateral[i] = THandle(lateral[i]);
+    out.thick[i] = THandle(lateralThick[i]);
+  }
+  out.lateralCount = CountDistinctOfFour(lateral);
+  out.thickCount = CountDistinctOfFour(lateralThick);
+  const THandle* t = out.thick;
+  const THandle* l = out.lateral;
+  auto eq = [](const THandle& x, const THandle& y) { return x.Object() == y.Object(); };
+  int k = 0;
+  int n = out.thickCount;
+  int m = out.lateralCount;
+  if (n == 3) {
+    if (eq(t[0], t[1]) || eq(t[0], t[2])) k = 0;
+    else if (eq(t[1], t[2]) || eq(t[1], t[3])) k = 3;
+    else if (eq(t[2], t[3])) k = 2;
+    else if (eq(t[3], t[0])) k = 1;
+  } else if (n == 2 && m == 4) {
+    k = eq(t[1], t[2]) ? 1 : 0;
+  } else if (n == 2 && m == 3) {
+    bool pairs = (eq(t[0], t[1]) && eq(t[2], t[3])) || (eq(t[0], t[2]) && eq(t[1], t[3])) ||
+                 (eq(t[0], t[3]) && eq(t[1], t[2]));
+    if (pairs) {
+      if (eq(t[3], t[0]) && !eq(l[3], l[0])) k = 3;
+      else if (eq(t[0], t[1]) && !eq(l[0], l[1])) k = 2;
+      else if (eq(t[1], t[2]) && !eq(l[1], l[2])) k = 1;
+      else if (eq(t[0], t[2]) && !eq(l[0], l[2])) k = 1;
     }
-  } while (std::next_permutation(order, order + 4));
-  return 0;
+  } else if (n == 2 && m == 2) {
+    k = eq(t[0], t[3]) && eq(t[1], t[2]) && !eq(t[0], t[1]) ? 1 : 0;
+  }
+  RotateFour(out.edges, k);
+  RotateFour(out.lateral, k);
+  RotateFour(out.thick, k);
+  return 1;
+}
+
+bool FirstFittingCycle(TObjectHeader* const sides[8], int order[4], int& bits) {
+  // fits[a][fa][b][fb]: edge a, turned by fa, faces edge b, turned by fb,
+  // across one cell (a's side 2a + fa is b's side 2b + 1 - fb).
+  bool fits[4][2][4][2];
+  for (int a = 0; a < 4; ++a)
+    for (int fa = 0; fa < 2; ++fa)
+      for (int b = 0; b < 4; ++b)
+        for (int fb = 0; fb < 2; ++fb) fits[a][fa][b][fb] = sides[2 * a + fa] == sides[2 * b + 1 - fb];
+  // The orderings in lexicographic order and, within one, the turns in the
+  // order of the 4-bit number they make (the first edge's the highest bit):
+  // the first cycle found is the first of the plain enumeration, since a
+  // branch is left only where a link already fails.
+  int o[4] = {0, 1, 2, 3};
+  do {
+    for (int f0 = 0; f0 < 2; ++f0)
+      for (int f1 = 0; f1 < 2; ++f1) {
+        if (!fits[o[0]][f0][o[1]][f1]) continue;
+        for (int f2 = 0; f2 < 2; ++f2) {
+          if (!fits[o[1]][f1][o[2]][f2]) continue;
+          for (int f3 = 0; f3 < 2; ++f3) {
+            if (!fits[o[2]][f2][o[3]][f3] || !fits[o[3]][f3][o[0]][f0]) continue;
+            std::copy(o, o + 4, order);
+            bits = (f0 << 3) | (f1 << 2) | (f2 << 1) | f3;
+            return true;
+          }
+        }
+      }
+  } while (std::next_permutation(o, o + 4));
+  return false;
 }
 
 int FindPolygonMove(int mode, TSpine& spine, int cursor[8]) {

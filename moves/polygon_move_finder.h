@@ -77,3 +77,8 @@ struct TQuadrangleArrangement {
 // orderings (lexicographic) and orientations, turned to a canonical start.
 int ClassifyQuadrangle(TObjectHeader* const edges[4], TObjectHeader* const sides[8],
                        TObjectHeader* const thick[8], TQuadrangleArrangement& out);
+// The cycle ClassifyQuadrangle arranges: the first ordering of the four edges
+// (lexicographic) and turns (bits, a 4-bit number whose highest bit is the
+// first edge's) in which each edge's side sides[2 order[i] + turn] is the next
+// edge's other side; false when there is none. Reads only the pointers.
+bool FirstFittingCycle(TObjectHeader* const sides[8], int order[4], int& bits);

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -206,6 +208,49 @@ TEST_F(PolygonFinderTest, CandidateTextsNameTheEdgesAndTheCells) {
     QuietMode.store(saved);
     EXPECT_STREQ(kept.CStr(), "kept");
   });
+}
+
+// The first cycle of four edges is the first of the plain enumeration: every
+// ordering (lexicographic) with every choice of turns (as a 4-bit number,
+// the first edge's the highest bit), and each edge's side facing the next
+// the next edge's other side. Sides are drawn from pools of two to five
+// cells (never read, only compared), so that cycles, near misses and
+// several fits per ordering all occur.
+TEST(QuadrangleCycleTest, TheFirstFitIsThatOfThePlainEnumeration) {
+  std::array<int, 5> pool{};
+  std::mt19937 random(17);
+  int found = 0;
+  for (int round = 0; round < 20000; ++round) {
+    const int cells = 2 + static_cast<int>(random() % 4);
+    TObjectHeader* sides[8];
+    for (TObjectHeader*& side : sides)
+      side = reinterpret_cast<TObjectHeader*>(&pool[static_cast<std::size_t>(random() % static_cast<unsigned>(cells))]);
+    int plainOrder[4] = {0, 1, 2, 3};
+    int plainBits = -1;
+    int order[4] = {0, 1, 2, 3};
+    bool plainFound = false;
+    do {
+      for (int bits = 0; bits < 16 && !plainFound; ++bits) {
+        auto flip = [&](int i) { return (bits >> (3 - i)) & 1; };
+        bool fits = true;
+        for (int i = 0; i < 4 && fits; ++i)
+          fits = sides[2 * order[i] + flip(i)] == sides[2 * order[(i + 1) % 4] + 1 - flip((i + 1) % 4)];
+        if (fits) {
+          plainFound = true;
+          plainBits = bits;
+          std::copy(order, order + 4, plainOrder);
+        }
+      }
+    } while (!plainFound && std::next_permutation(order, order + 4));
+    int fastOrder[4] = {9, 9, 9, 9};
+    int fastBits = -1;
+    ASSERT_EQ(FirstFittingCycle(sides, fastOrder, fastBits), plainFound) << round;
+    if (!plainFound) continue;
+    ++found;
+    EXPECT_EQ(fastBits, plainBits) << round;
+    EXPECT_TRUE(std::equal(fastOrder, fastOrder + 4, plainOrder)) << round;
+  }
+  EXPECT_GT(found, 1000);
 }
 
 }  // namespace
