@@ -208,20 +208,25 @@ int TThickCell::Glue(TObjectHeader* thickCell, int i, const TObjectHeader* first
 int TThickCell::PassagePosition(const TObjectHeader* thickCell, int i) {
   const TThickCell* t = Of(thickCell);
   if (t == nullptr) return -1;
-  THandle thickEdge = ThickEdgeAtPassage(thickCell, i);
-  int k = TThickEdge::FindCellPosition(thickEdge, t->cell);
-  if (k < 0) {
-    ReportInternalError(kThickcellSource, kLineCellNotAtEdge);
-    return -1;
+  // The wings of the thick edge that are this cell, in order, until one
+  // records passage i (TThickEdge::FindCellPosition and PassageIndexAt, read
+  // in place: every passage of a thickening asks this).
+  const TThickEdge* thickEdge = TThickEdge::Of(ThickEdgeAtPassage(thickCell, i));
+  const TEdge* edge = thickEdge == nullptr ? nullptr : TEdge::Of(thickEdge->edge);
+  const TObjectListBody* wings = edge == nullptr ? nullptr : edge->cellList.Body();
+  const std::uint32_t valency = wings == nullptr || t->cell.Object() == nullptr ? 0 : wings->count;
+  const TListSlot cell = reinterpret_cast<TListSlot>(t->cell.Object());
+  bool atEdge = false;
+  for (std::uint32_t k = 0; k < valency; ++k) {
+    if (wings->At(k) != cell) continue;
+    atEdge = true;
+    const int recorded = static_cast<int>(k) < thickEdge->passageIndex.Count()
+                             ? static_cast<int>(thickEdge->passageIndex.ValueAt(static_cast<int>(k)))
+                             : -1;
+    if (recorded == i) return static_cast<int>(k);
   }
-  while (TThickEdge::PassageIndexAt(thickEdge, k) != i) {
-    k = TThickEdge::FindCellPosition(thickEdge, t->cell, k);
-    if (k < 0) {
-      ReportInternalError(kThickcellSource, kLineNoMatchingOccurrence);
-      return -1;
-    }
-  }
-  return k;
+  ReportInternalError(kThickcellSource, atEdge ? kLineNoMatchingOccurrence : kLineCellNotAtEdge);
+  return -1;
 }
 
 namespace {
