@@ -123,25 +123,46 @@ bool SurfaceCellCornersJoined(const TCell* c) {
   return true;
 }
 
-void AddCellToSurface(TComplex& surface, TObjectHeader* cell, TPointerSet& members) {
+// The cell, the edges of its passages and their ends that are not members
+// yet, appended to order in the order they join the surface. The word and the
+// ends are read in place: the word holds its edges and the edges their ends,
+// and registering changes neither.
+void ListSurfaceCellMembers(TObjectHeader* cell, TPointerSet& members, std::vector<TObjectHeader*>& order) {
   const TCell* c = TCell::Of(cell);
   if (c == nullptr) return;
-  THandle keep(cell);
-  if (!SurfaceCellCornersJoined(c)) TCell::JoinCorners(cell);
-  TObjectManager& objects = surface.Objects();
-  if (members.Insert(cell)) objects.Register(cell);
-  // The word and the ends are read in place: the word holds its edges and
-  // the edges their ends, and registering changes neither.
+  if (members.Insert(cell)) order.push_back(cell);
   const int length = TCell::BoundaryLength(cell);
   for (int i = 0; i < length; ++i) {
     TObjectHeader* edge = c->boundaryEdges.At(i);
     const TEdge* e = TEdge::Of(edge);
     if (edge == nullptr) continue;
-    if (members.Insert(edge)) objects.Register(edge);
+    if (members.Insert(edge)) order.push_back(edge);
     if (e == nullptr) continue;
     for (TObjectHeader* vertex : {e->end1.Object(), e->end2.Object()})
-      if (vertex != nullptr && members.Insert(vertex)) objects.Register(vertex);
+      if (vertex != nullptr && members.Insert(vertex)) order.push_back(vertex);
   }
+}
+
+// The loose edges and their ends that are not members yet, appended to order.
+void ListLooseEdgeMembers(const std::vector<TObjectHeader*>& edges, TPointerSet& members,
+                          std::vector<TObjectHeader*>& order) {
+  for (TObjectHeader* edge : edges) {
+    if (!members.Insert(edge)) continue;
+    order.push_back(edge);
+    const TEdge* e = TEdge::Of(edge);
+    if (e == nullptr) continue;
+    for (TObjectHeader* end : {e->end1.Object(), e->end2.Object()})
+      if (end != nullptr && members.Insert(end)) order.push_back(end);
+  }
+}
+
+void AddCellToSurface(TComplex& surface, TObjectHeader* cell, TPointerSet& members) {
+  if (TCell::Of(cell) == nullptr) return;
+  THandle keep(cell);
+  if (!SurfaceCellCornersJoined(TCell::Of(cell))) TCell::JoinCorners(cell);
+  std::vector<TObjectHeader*> order;
+  ListSurfaceCellMembers(cell, members, order);
+  for (TObjectHeader* object : order) surface.Objects().Register(object);
 }
 
 // Takes an edge out of whichever complex holds it.
@@ -244,15 +265,26 @@ void TSpine::CollectBoundarySurfaces(TComplex& scratch) {
     // Sized ahead for a cell, its edges and their ends: the set is filled
     // once per surface and would otherwise rehash several times.
     TPointerSet members(4 * groups[g].size() + 3 * loose[g].size());
-    for (TObjectHeader* cell : groups[g]) AddCellToSurface(*surface, cell, members);
-    for (TObjectHeader* edge : loose[g]) {
-      if (!members.Insert(edge)) continue;
-      surface->Objects().Register(edge);
-      for (int n = 1; n <= 2; ++n) {
-        THandle end = TEdge::End(edge, n);
-        if (end.IsValid() && members.Insert(end.Object())) surface->Objects().Register(end);
-      }
+    const bool joined = std::all_of(groups[g].begin(), groups[g].end(), [](const TObjectHeader* cell) {
+      const TCell* c = TCell::Of(cell);
+      return c == nullptr || SurfaceCellCornersJoined(c);
+    });
+    if (joined) {
+      // Nothing is joined (as the copies the build joined): the members are
+      // listed first, in the order they join, and the surface is sized for
+      // them once instead of growing as they come.
+      std::vector<TObjectHeader*> order;
+      order.reserve(4 * groups[g].size());
+      for (TObjectHeader* cell : groups[g]) ListSurfaceCellMembers(cell, members, order);
+      ListLooseEdgeMembers(loose[g], members, order);
+      surface->Objects().Reserve(static_cast<int>(order.size()));
+      for (TObjectHeader* object : order) surface->Objects().Register(object);
+      continue;
     }
+    for (TObjectHeader* cell : groups[g]) AddCellToSurface(*surface, cell, members);
+    std::vector<TObjectHeader*> order;
+    ListLooseEdgeMembers(loose[g], members, order);
+    for (TObjectHeader* object : order) surface->Objects().Register(object);
   }
   // The cells leave the scratch complex with everything else.
   scratch.Objects().Reset();
