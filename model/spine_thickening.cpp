@@ -60,21 +60,23 @@ std::vector<std::vector<TObjectHeader*>> CellGroups(const TComplex& complex, TSt
   TPointerSet seen(static_cast<std::size_t>(objects.CountOfKind(kCellKind)));
   for (int k = 0; k < objects.Count(); ++k) {
     TObjectHeader* start = objects.At(k);
-    if (ObjectKind(start) != kCellKind || seen.Contains(start)) continue;
+    if (start == nullptr || start->kind != kCellKind || seen.Contains(start)) continue;
     std::vector<TObjectHeader*> group{start};
     seen.Insert(start);
     // The words and the edges' cell lists are read in place: a boundary
     // surface is walked whole after every removal that may split it.
     for (std::size_t i = 0; i < group.size(); ++i) {
       const TCell* cell = TCell::Of(group[i]);
-      const int length = cell != nullptr && cell->type == 1 ? cell->boundaryEdges.Count() : 0;
-      poll.Steps(static_cast<unsigned>(length) + 1);
-      for (int p = 0; p < length; ++p) {
-        const TEdge* edge = TEdge::Of(cell->boundaryEdges.At(p));
-        const int valency = edge == nullptr ? 0 : edge->cellList.Count();
+      const TObjectListBody* word = cell != nullptr && cell->type == 1 ? cell->boundaryEdges.Body() : nullptr;
+      const std::uint32_t length = word == nullptr ? 0 : word->count;
+      poll.Steps(length + 1);
+      for (std::uint32_t p = 0; p < length; ++p) {
+        const TEdge* edge = TEdge::Of(reinterpret_cast<TObjectHeader*>(word->At(p)));
+        const TObjectListBody* wings = edge == nullptr ? nullptr : edge->cellList.Body();
+        const std::uint32_t valency = wings == nullptr ? 0 : wings->count;
         // Half the entries are the cell itself, seen already: no look-up.
-        for (int w = 0; w < valency; ++w) {
-          TObjectHeader* neighbour = edge->cellList.At(w);
+        for (std::uint32_t w = 0; w < valency; ++w) {
+          TObjectHeader* neighbour = reinterpret_cast<TObjectHeader*>(wings->At(w));
           if (neighbour != cell && seen.Insert(neighbour)) group.push_back(neighbour);
         }
       }
