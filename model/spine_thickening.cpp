@@ -272,7 +272,7 @@ void TSpine::CollectBoundarySurfaces(TComplex& scratch) {
       return c == nullptr || SurfaceCellCornersJoined(c);
     });
     if (joined) {
-      // Nothing is joined (as the copies the build joined): the members are
+      // No corner needs joining (the build joined them): the members are
       // listed first, in the order they join, and the surface is sized for
       // them once instead of growing as they come.
       std::vector<TObjectHeader*> order;
