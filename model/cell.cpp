@@ -765,10 +765,22 @@ void JoinCornersIn(TObjectHeader* cell, TObjectManager* manager) {
   if (length == 0) return;
   TCell* c = TCell::Of(cell);
   THandle keepCell(cell);
+  // The end (or start) of passage i, read in place: a passage along its
+  // edge ends at end 2, one against it at end 1.
+  const auto passageVertex = [c](int i, bool atEnd) -> TObjectHeader* {
+    const TEdge* e = TEdge::Of(EdgeOf(c, i));
+    if (e == nullptr) return nullptr;
+    const bool along = DirectionOf(c, i) != 2;
+    return (atEnd == along ? e->end2 : e->end1).Object();
+  };
   for (int i = 0; i < length; ++i) {
     int j = (i + 1) % length;
-    THandle u(PassageEnd(c, i));
-    THandle w(PassageStart(c, j));
+    TObjectHeader* end = passageVertex(i, true);
+    TObjectHeader* start = passageVertex(j, false);
+    // Most corners are joined already: no handles are taken for them.
+    if (end != nullptr && end == start) continue;
+    THandle u(end);
+    THandle w(start);
     if (!u.IsValid() && !w.IsValid()) {
       THandle vertex(manager != nullptr ? manager->CreateObject(kVertexKind)
                                         : CreateObjectLike(kVertexKind, cell));

@@ -25,6 +25,7 @@
 // before anything is changed, so it either completes or leaves the spine as it
 // was.
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -59,21 +60,23 @@ std::vector<std::vector<TObjectHeader*>> CellGroups(const TComplex& complex, TSt
   TPointerSet seen(static_cast<std::size_t>(objects.CountOfKind(kCellKind)));
   for (int k = 0; k < objects.Count(); ++k) {
     TObjectHeader* start = objects.At(k);
-    if (ObjectKind(start) != kCellKind || seen.Contains(start)) continue;
+    if (start == nullptr || start->kind != kCellKind || seen.Contains(start)) continue;
     std::vector<TObjectHeader*> group{start};
     seen.Insert(start);
     // The words and the edges' cell lists are read in place: a boundary
     // surface is walked whole after every removal that may split it.
     for (std::size_t i = 0; i < group.size(); ++i) {
       const TCell* cell = TCell::Of(group[i]);
-      const int length = cell != nullptr && cell->type == 1 ? cell->boundaryEdges.Count() : 0;
-      poll.Steps(static_cast<unsigned>(length) + 1);
-      for (int p = 0; p < length; ++p) {
-        const TEdge* edge = TEdge::Of(cell->boundaryEdges.At(p));
-        const int valency = edge == nullptr ? 0 : edge->cellList.Count();
+      const TObjectListBody* word = cell != nullptr && cell->type == 1 ? cell->boundaryEdges.Body() : nullptr;
+      const std::uint32_t length = word == nullptr ? 0 : word->count;
+      poll.Steps(length + 1);
+      for (std::uint32_t p = 0; p < length; ++p) {
+        const TEdge* edge = TEdge::Of(reinterpret_cast<TObjectHeader*>(word->At(p)));
+        const TObjectListBody* wings = edge == nullptr ? nullptr : edge->cellList.Body();
+        const std::uint32_t valency = wings == nullptr ? 0 : wings->count;
         // Half the entries are the cell itself, seen already: no look-up.
-        for (int w = 0; w < valency; ++w) {
-          TObjectHeader* neighbour = edge->cellList.At(w);
+        for (std::uint32_t w = 0; w < valency; ++w) {
+          TObjectHeader* neighbour = reinterpret_cast<TObjectHeader*>(wings->At(w));
           if (neighbour != cell && seen.Insert(neighbour)) group.push_back(neighbour);
         }
       }
@@ -105,22 +108,63 @@ void AddLabelsOf(TObjectHeader* target, const TObjectHeader* source) {
 // instead of searched for in its list, which made collecting a surface
 // quadratic in its size: the cell, the edges of its passages and their ends
 // join the surface, each once.
+// Whether every passage of the word ends at the vertex where the next one
+// starts, so that TCell::JoinCorners would change nothing: the copies that
+// the thickening built had their corners joined then.
+bool SurfaceCellCornersJoined(const TCell* c) {
+  const int length = c->boundaryEdges.Count();
+  for (int i = 0; i < length; ++i) {
+    const int j = i + 1 == length ? 0 : i + 1;
+    const TEdge* arriving = TEdge::Of(c->boundaryEdges.At(i));
+    const TEdge* leaving = TEdge::Of(c->boundaryEdges.At(j));
+    if (arriving == nullptr || leaving == nullptr) return false;
+    const TObjectHeader* end = (c->directions.ValueAt(i) == 2 ? arriving->end1 : arriving->end2).Object();
+    const TObjectHeader* start = (c->directions.ValueAt(j) == 2 ? leaving->end2 : leaving->end1).Object();
+    if (end == nullptr || end != start) return false;
+  }
+  return true;
+}
+
+// The cell, the edges of its passages and their ends that are not members
+// yet, appended to order in the order they join the surface. The word and the
+// ends are read in place: the word holds its edges and the edges their ends,
+// and registering changes neither.
+void ListSurfaceCellMembers(TObjectHeader* cell, TPointerSet& members, std::vector<TObjectHeader*>& order) {
+  const TCell* c = TCell::Of(cell);
+  if (c == nullptr) return;
+  if (members.Insert(cell)) order.push_back(cell);
+  const int length = TCell::BoundaryLength(cell);
+  for (int i = 0; i < length; ++i) {
+    TObjectHeader* edge = c->boundaryEdges.At(i);
+    const TEdge* e = TEdge::Of(edge);
+    if (edge == nullptr) continue;
+    if (members.Insert(edge)) order.push_back(edge);
+    if (e == nullptr) continue;
+    for (TObjectHeader* vertex : {e->end1.Object(), e->end2.Object()})
+      if (vertex != nullptr && members.Insert(vertex)) order.push_back(vertex);
+  }
+}
+
+// The loose edges and their ends that are not members yet, appended to order.
+void ListLooseEdgeMembers(const std::vector<TObjectHeader*>& edges, TPointerSet& members,
+                          std::vector<TObjectHeader*>& order) {
+  for (TObjectHeader* edge : edges) {
+    if (!members.Insert(edge)) continue;
+    order.push_back(edge);
+    const TEdge* e = TEdge::Of(edge);
+    if (e == nullptr) continue;
+    for (TObjectHeader* end : {e->end1.Object(), e->end2.Object()})
+      if (end != nullptr && members.Insert(end)) order.push_back(end);
+  }
+}
+
 void AddCellToSurface(TComplex& surface, TObjectHeader* cell, TPointerSet& members) {
   if (TCell::Of(cell) == nullptr) return;
   THandle keep(cell);
-  TCell::JoinCorners(cell);
-  TObjectManager& objects = surface.Objects();
-  if (members.Insert(cell)) objects.Register(cell);
-  int length = TCell::BoundaryLength(cell);
-  for (int i = 0; i < length; ++i) {
-    THandle edge = TCell::EdgeAt(cell, i);
-    if (!edge.IsValid()) continue;
-    if (members.Insert(edge.Object())) objects.Register(edge);
-    for (int n = 1; n <= 2; ++n) {
-      THandle vertex = TEdge::End(edge, n);
-      if (vertex.IsValid() && members.Insert(vertex.Object())) objects.Register(vertex);
-    }
-  }
+  if (!SurfaceCellCornersJoined(TCell::Of(cell))) TCell::JoinCorners(cell);
+  std::vector<TObjectHeader*> order;
+  ListSurfaceCellMembers(cell, members, order);
+  for (TObjectHeader* object : order) surface.Objects().Register(object);
 }
 
 // Takes an edge out of whichever complex holds it.
@@ -223,15 +267,26 @@ void TSpine::CollectBoundarySurfaces(TComplex& scratch) {
     // Sized ahead for a cell, its edges and their ends: the set is filled
     // once per surface and would otherwise rehash several times.
     TPointerSet members(4 * groups[g].size() + 3 * loose[g].size());
-    for (TObjectHeader* cell : groups[g]) AddCellToSurface(*surface, cell, members);
-    for (TObjectHeader* edge : loose[g]) {
-      if (!members.Insert(edge)) continue;
-      surface->Objects().Register(edge);
-      for (int n = 1; n <= 2; ++n) {
-        THandle end = TEdge::End(edge, n);
-        if (end.IsValid() && members.Insert(end.Object())) surface->Objects().Register(end);
-      }
+    const bool joined = std::all_of(groups[g].begin(), groups[g].end(), [](const TObjectHeader* cell) {
+      const TCell* c = TCell::Of(cell);
+      return c == nullptr || SurfaceCellCornersJoined(c);
+    });
+    if (joined) {
+      // No corner needs joining (the build joined them): the members are
+      // listed first, in the order they join, and the surface is sized for
+      // them once instead of growing as they come.
+      std::vector<TObjectHeader*> order;
+      order.reserve(4 * groups[g].size());
+      for (TObjectHeader* cell : groups[g]) ListSurfaceCellMembers(cell, members, order);
+      ListLooseEdgeMembers(loose[g], members, order);
+      surface->Objects().Reserve(static_cast<int>(order.size()));
+      for (TObjectHeader* object : order) surface->Objects().Register(object);
+      continue;
     }
+    for (TObjectHeader* cell : groups[g]) AddCellToSurface(*surface, cell, members);
+    std::vector<TObjectHeader*> order;
+    ListLooseEdgeMembers(loose[g], members, order);
+    for (TObjectHeader* object : order) surface->Objects().Register(object);
   }
   // The cells leave the scratch complex with everything else.
   scratch.Objects().Reset();
@@ -486,36 +541,40 @@ class TThickEdgeMemo {
 }  // namespace
 
 // TThickEdge::SideOfCell for the "+" and the "-" copy of one cell at once
-// (each side's cell list read once): the side that one copy runs along, or
-// null when none or more than one does.
+// (each side's cell list read once, in place, and no handle taken: the
+// removal asks this twice of every edge the cell shares): the side that one
+// copy runs along, or null when none or more than one does.
 static void ThickCellSidesAt(const TObjectHeader* thickEdge, const TObjectHeader* plus,
-                             const TObjectHeader* minus, THandle& plusSide, THandle& minusSide) {
+                             const TObjectHeader* minus, TObjectHeader*& plusSide,
+                             TObjectHeader*& minusSide) {
   TObjectHeader* found[2] = {nullptr, nullptr};
   int count[2] = {0, 0};
-  const TThickEdge* t = TThickEdge::Of(thickEdge);
-  if (t != nullptr) {
+  const TListSlot plusValue = reinterpret_cast<TListSlot>(plus);
+  const TListSlot minusValue = reinterpret_cast<TListSlot>(minus);
+  if (const TThickEdge* t = TThickEdge::Of(thickEdge)) {
     for (const THandle& side : t->side) {
       const TEdge* e = TEdge::Of(side);
-      if (e == nullptr) continue;
+      const TObjectListBody* body = e == nullptr ? nullptr : e->cellList.Body();
+      if (body == nullptr) continue;
       bool alongPlus = false;
       bool alongMinus = false;
-      for (int w = 0; w < e->cellList.Count(); ++w) {
-        const TObjectHeader* wing = e->cellList.At(w);
-        alongPlus = alongPlus || wing == plus;
-        alongMinus = alongMinus || wing == minus;
+      for (std::uint32_t w = 0; w < body->count; ++w) {
+        const TListSlot wing = body->At(w);
+        alongPlus = alongPlus || wing == plusValue;
+        alongMinus = alongMinus || wing == minusValue;
       }
       if (alongPlus && plus != nullptr) {
-        found[0] = side;
+        found[0] = side.Object();
         ++count[0];
       }
       if (alongMinus && minus != nullptr) {
-        found[1] = side;
+        found[1] = side.Object();
         ++count[1];
       }
     }
   }
-  plusSide.AssignObject(count[0] == 1 ? found[0] : nullptr);
-  minusSide.AssignObject(count[1] == 1 ? found[1] : nullptr);
+  plusSide = count[0] == 1 ? found[0] : nullptr;
+  minusSide = count[1] == 1 ? found[1] : nullptr;
 }
 
 // Whether removing the thick cell can run to its end: every edge of the cell
@@ -535,10 +594,10 @@ static bool CanRemoveThickCell(const TSpine& spine, TThickEdgeMemo& lookup,
     int passages = EdgePassageCount(cell, edge);
     if (valency == passages) continue;
     if (passages == 1) {
-      THandle h;
-      THandle g;
+      TObjectHeader* h = nullptr;
+      TObjectHeader* g = nullptr;
       ThickCellSidesAt(thickEdge, plus, minus, h, g);
-      if (!h.IsValid() || !g.IsValid()) return false;
+      if (h == nullptr || g == nullptr) return false;
       continue;
     }
     THandle other;
@@ -590,9 +649,11 @@ int TSpine::RemoveThickCell(TObjectHeader* thickCell) {
     } else if (passages == 1) {
       // Glue the surfaces along the edge: the neighbour's copy that ran along
       // the "+" copy's side h now runs along the "-" copy's side g.
-      THandle h;
-      THandle g;
-      ThickCellSidesAt(thickEdge, plus, minus, h, g);
+      TObjectHeader* plusSide = nullptr;
+      TObjectHeader* minusSide = nullptr;
+      ThickCellSidesAt(thickEdge, plus, minus, plusSide, minusSide);
+      THandle h(plusSide);
+      THandle g(minusSide);
       if (!h.IsValid() || !g.IsValid()) {
         ReportInternalError(kSpineThickeningSource, __LINE__);
         return 0;

@@ -16,6 +16,7 @@
 
 #include "model/spine_consistency.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -207,21 +208,63 @@ int TThickCell::Glue(TObjectHeader* thickCell, int i, const TObjectHeader* first
 int TThickCell::PassagePosition(const TObjectHeader* thickCell, int i) {
   const TThickCell* t = Of(thickCell);
   if (t == nullptr) return -1;
-  THandle thickEdge = ThickEdgeAtPassage(thickCell, i);
-  int k = TThickEdge::FindCellPosition(thickEdge, t->cell);
-  if (k < 0) {
-    ReportInternalError(kThickcellSource, kLineCellNotAtEdge);
-    return -1;
+  // The wings of the thick edge that are this cell, in order, until one
+  // records passage i (TThickEdge::FindCellPosition and PassageIndexAt, read
+  // in place: every passage of a thickening asks this).
+  const TThickEdge* thickEdge = TThickEdge::Of(ThickEdgeAtPassage(thickCell, i));
+  const TEdge* edge = thickEdge == nullptr ? nullptr : TEdge::Of(thickEdge->edge);
+  const TObjectListBody* wings = edge == nullptr ? nullptr : edge->cellList.Body();
+  const std::uint32_t valency = wings == nullptr || t->cell.Object() == nullptr ? 0 : wings->count;
+  const TListSlot cell = reinterpret_cast<TListSlot>(t->cell.Object());
+  bool atEdge = false;
+  for (std::uint32_t k = 0; k < valency; ++k) {
+    if (wings->At(k) != cell) continue;
+    atEdge = true;
+    const int recorded = static_cast<int>(k) < thickEdge->passageIndex.Count()
+                             ? static_cast<int>(thickEdge->passageIndex.ValueAt(static_cast<int>(k)))
+                             : -1;
+    if (recorded == i) return static_cast<int>(k);
   }
-  while (TThickEdge::PassageIndexAt(thickEdge, k) != i) {
-    k = TThickEdge::FindCellPosition(thickEdge, t->cell, k);
-    if (k < 0) {
-      ReportInternalError(kThickcellSource, kLineNoMatchingOccurrence);
-      return -1;
-    }
-  }
-  return k;
+  ReportInternalError(kThickcellSource, atEdge ? kLineNoMatchingOccurrence : kLineCellNotAtEdge);
+  return -1;
 }
+
+namespace {
+
+// The wing passages of one edge, as WingPassage gives them, with the edge's
+// entries in the index looked up once, when first asked for.
+class TEdgeWingPassages {
+ public:
+  TEdgeWingPassages(const TObjectHeader* edge, const TWingPassages* wings) : edge_(edge), wings_(wings) {}
+  int At(int k) {
+    if (wings_ == nullptr) return WingPassage(edge_, k, nullptr);
+    if (entries_ == nullptr && count_ == 0) entries_ = wings_->Entries(edge_, count_);
+    return k >= 0 && k < count_ ? entries_[k] : -1;
+  }
+
+ private:
+  const TObjectHeader* edge_;
+  const TWingPassages* wings_;
+  const int* entries_ = nullptr;
+  int count_ = 0;
+};
+
+// TCell::BoundaryLength, DirectionAt and NeighbourIndex of one cell, read in
+// place: the corner check below asks them of every wing it looks at.
+struct TCornerWord {
+  explicit TCornerWord(const TObjectHeader* cell) : c(TCell::Of(cell)) {
+    length = c == nullptr || c->type != 1 ? 0 : c->boundaryEdges.Count();
+  }
+  int DirectionAt(int i) const { return length == 0 ? 0 : static_cast<int>(c->directions.ValueAt(i)); }
+  int NeighbourIndex(int i, int backward) const {
+    if (length == 0 || i < 0 || i >= length) return -1;
+    return backward == 1 ? (i + length - 1) % length : (i + 1) % length;
+  }
+  const TCell* c;
+  int length;
+};
+
+}  // namespace
 
 int CheckEdgeNeighbours(const TObjectHeader* e1, int d1, const TObjectHeader* e2, int d2,
                         const TWingPassages* wings) {
@@ -230,39 +273,45 @@ int CheckEdgeNeighbours(const TObjectHeader* e1, int d1, const TObjectHeader* e2
   int foundCount = 0;
   int first = -1;
   const TObjectHeader* cells[2] = {nullptr, nullptr};
-  // The wings are read from the cell lists directly: every passage of a
-  // thickening comes here, and a handle per wing looked at was a good part
-  // of its cost. Nothing changes while they are read.
+  // The wings are read from the cell lists' bodies directly: every passage
+  // of a thickening comes here, and a handle per wing looked at was a good
+  // part of its cost. Nothing changes while they are read.
   const TEdge* wingsOf1 = TEdge::Of(e1);
   const TEdge* wingsOf2 = TEdge::Of(e2);
-  int v1 = wingsOf1 == nullptr ? 0 : wingsOf1->cellList.Count();
-  int v2 = wingsOf2 == nullptr ? 0 : wingsOf2->cellList.Count();
-  for (int a = 0; a < v1; ++a) {
-    const TObjectHeader* y = wingsOf1->cellList.At(a);
+  const TObjectListBody* list1 = wingsOf1 == nullptr ? nullptr : wingsOf1->cellList.Body();
+  const TObjectListBody* list2 = wingsOf2 == nullptr ? nullptr : wingsOf2->cellList.Body();
+  const std::uint32_t v1 = list1 == nullptr ? 0 : list1->count;
+  const std::uint32_t v2 = list2 == nullptr ? 0 : list2->count;
+  TEdgeWingPassages passages1(e1, wings);
+  TEdgeWingPassages passages2(e2, wings);
+  for (std::uint32_t a = 0; a < v1; ++a) {
+    const TListSlot y = list1->At(a);
     // The passage of wing a is read only for a cell that is a wing of e2
     // too (most are not); the reads change nothing.
     bool read = false;
+    TCornerWord word(nullptr);
     int dirA = 0;
     int next = -1;
     int previous = -1;
-    for (int b = 0; b < v2; ++b) {
-      if (wingsOf2->cellList.At(b) != y) continue;
+    for (std::uint32_t b = 0; b < v2; ++b) {
+      if (list2->At(b) != y) continue;
       if (!read) {
         read = true;
-        const int ja = WingPassage(e1, a, wings);
+        const int ja = passages1.At(static_cast<int>(a));
         if (ja < 0) break;
-        dirA = TCell::DirectionAt(y, ja);
-        next = TCell::NeighbourIndex(y, ja, 0);
-        previous = TCell::NeighbourIndex(y, ja, 1);
+        word = TCornerWord(reinterpret_cast<const TObjectHeader*>(y));
+        dirA = word.DirectionAt(ja);
+        next = word.NeighbourIndex(ja, 0);
+        previous = word.NeighbourIndex(ja, 1);
       }
-      int jb = WingPassage(e2, b, wings);
+      int jb = passages2.At(static_cast<int>(b));
       if (jb < 0) continue;
-      int dirB = TCell::DirectionAt(y, jb);
+      int dirB = word.DirectionAt(jb);
       bool forward = next == jb && dirA == Opposite(d1) && dirB == d2;
       bool backward = previous == jb && dirA == d1 && dirB == Opposite(d2);
       if (forward || backward) {
-        if (foundCount == 0) first = a;
-        if (foundCount < 2) cells[foundCount] = y;
+        if (foundCount == 0) first = static_cast<int>(a);
+        if (foundCount < 2) cells[foundCount] = reinterpret_cast<const TObjectHeader*>(y);
         ++foundCount;
         break;
       }

@@ -434,6 +434,12 @@ int TWingPassages::At(const TObjectHeader* edge, int k) const {
   return passages_[span->first + static_cast<std::size_t>(k)];
 }
 
+const int* TWingPassages::Entries(const TObjectHeader* edge, int& count) const {
+  const TSpan* span = spans_.Find(edge);
+  count = span == nullptr ? 0 : span->count;
+  return span == nullptr ? nullptr : passages_.data() + span->first;
+}
+
 void TWingPassages::Set(const TObjectHeader* edge, int k, int passage) {
   const TSpan* span = spans_.Find(edge);
   if (span == nullptr || k < 0 || k >= span->count) return;

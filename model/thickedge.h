@@ -48,6 +48,9 @@ class TWingPassages {
   int At(const TObjectHeader* edge, int k) const;
   // Sets entry k of an edge that was added; nothing otherwise.
   void Set(const TObjectHeader* edge, int k, int passage);
+  // The edge's entries in one look-up (At(edge, k) is entries[k] for k
+  // below count); null and count 0 when the edge is absent.
+  const int* Entries(const TObjectHeader* edge, int& count) const;
 
  private:
   struct TSpan {

@@ -21,6 +21,7 @@
 #include "support/complex_builder.h"
 #include "support/model_heap.h"
 #include "support/last_status.h"
+#include "support/thick_spine_support.h"
 
 namespace {
 
@@ -568,3 +569,37 @@ TEST(Thickening, WingIndexOfManyCellsAgreesWithItsDefinition) {
 }
 
 }  // namespace
+
+// The build joins the corners of both copies of every cell, so collecting the
+// boundary surfaces does not join them again: on random thickenings, joining
+// every corner of every surface afterwards changes nothing, and each surface
+// holds the edges of its cells' passages and their ends.
+TEST(Thickening, BoundaryCopiesComeWithTheirCornersJoined) {
+  int surfaces = 0;
+  for (unsigned seed = 1; seed <= 16; ++seed) {
+    TScopedModelHeap heap;
+    TSpine spine;
+    if (!LoadRandomThickenedSpine(spine, 2 + static_cast<int>(seed % 5), seed)) continue;
+    for (TSpine* part = &spine; part != nullptr; part = part->Next()) {
+      for (int i = 0; i < part->BoundaryCount(); ++i) {
+        TComplex* surface = part->BoundarySurfaceAt(i);
+        const std::string before = ComplexIncidenceText(*surface);
+        std::vector<THandle> cells;
+        for (int k = 0; k < surface->Objects().Count(); ++k)
+          if (ObjectKind(surface->Objects().At(k)) == kCellKind) cells.emplace_back(surface->Objects().At(k));
+        for (const THandle& cell : cells) {
+          for (int p = 0; p < TCell::BoundaryLength(cell); ++p) {
+            THandle edge = TCell::EdgeAt(cell, p);
+            EXPECT_TRUE(surface->Objects().Contains(edge)) << seed;
+            EXPECT_TRUE(surface->Objects().Contains(TEdge::End(edge, 1))) << seed;
+            EXPECT_TRUE(surface->Objects().Contains(TEdge::End(edge, 2))) << seed;
+          }
+          TCell::JoinCorners(cell, surface->Objects());
+        }
+        EXPECT_EQ(ComplexIncidenceText(*surface), before) << seed;
+        ++surfaces;
+      }
+    }
+  }
+  EXPECT_GT(surfaces, 8);
+}
