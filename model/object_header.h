@@ -54,10 +54,17 @@ struct TObjectHeader {
   TObjectHeader* name = nullptr;      // counted reference to a kind-1 name object
   std::uint8_t marks[4] = {0, 0, 0, 0};  // scratch marks for algorithms
   // Bit 0: destroy has begun. Bit 1: the count reached zero while the object
-  // was locked; its release frame destroys it on the way out.
+  // was locked; its release frame destroys it on the way out. Bit 2: a bulk
+  // teardown is taking the object apart (kObjectTeardownMark).
   std::uint8_t dying = 0;
   std::uint8_t lock = 0;  // 1 while the object's release runs
 };
+
+// The bit of `dying` that a bulk teardown (TComplex::ReleaseAllObjects) sets
+// on the objects it takes apart, for as long as it runs: whether a neighbour
+// goes too is then a bit test rather than a look-up in the manager. No
+// release or destroy reads it.
+inline constexpr std::uint8_t kObjectTeardownMark = 4;
 
 // The text of a name object (kind 1) follows its header.
 struct TNameObject : TObjectHeader {

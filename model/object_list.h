@@ -183,6 +183,10 @@ class TObjectList {
   // Drops every element and shrinks the body to one slot (a block of two: a
   // body of at most four slots, the size of a new list, keeps its block).
   void Clear();
+  // Empties the list without dropping its elements' references, for a bulk
+  // teardown that has let go of them itself; the body stays, as after a
+  // release.
+  void ForgetElements();
   // Clear() for a list whose owner is being released: a counted, untagged
   // body that no other list holds is given back instead of being shrunk to
   // one slot (a reallocation the owner's destructor would only undo). Other
