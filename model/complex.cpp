@@ -84,40 +84,59 @@ bool MarkForTeardown(const TObjectManager& objects) {
   return true;
 }
 
-bool TeardownListInside(const TObjectList& list) {
+// Counts the list's references off their targets (step -1), or back on
+// (step +1); a reference to an object that is not marked is left alone and
+// makes *inside false, as does a list that is not a plain counted one of its
+// own (its references could not be told apart or would be counted twice).
+void AccountTeardownList(const TObjectList& list, int step, bool* inside) {
   const TObjectListBody* body = list.Body();
-  if (body == nullptr) return true;
-  for (std::uint32_t k = 0; k < body->count; ++k)
-    if (!IsMarkedForTeardown(reinterpret_cast<const TObjectHeader*>(body->At(k)))) return false;
-  return true;
+  if (body == nullptr) return;
+  if (body->mode != 0 || body->tag != 0 || body->refCount != 1) {
+    *inside = false;
+    return;
+  }
+  for (std::uint32_t k = 0; k < body->count; ++k) {
+    auto* element = reinterpret_cast<TObjectHeader*>(body->At(k));
+    if (element == nullptr) continue;
+    if ((element->dying & kObjectTeardownMark) == 0) {
+      *inside = false;
+      continue;
+    }
+    element->refCount += step;
+  }
 }
 
-// Every reference a marked object holds is to a marked object.
-bool TeardownReferencesInside(const TObjectManager& objects) {
+// One pass over the marked objects that checks that every reference they
+// hold is to a marked object and counts the references of their lists off
+// their targets (step -1): the teardown then gives the lists back without
+// dropping each element. The handles (ends, attached cells) are only
+// checked; they are let go of as usual. A pass that finds a reference
+// leading outside returns false, and the same pass with step +1 undoes it.
+bool AccountTeardownReferences(const TObjectManager& objects, int step) {
+  bool inside = true;
   const int count = objects.Count();
   for (int i = 0; i < count; ++i) {
     const TObjectHeader* object = objects.At(i);
     switch (object->kind) {
       case kVertexKind: {
         const TVertex* v = TVertex::Of(object);
-        if (!IsMarkedForTeardown(v->attachedCell.Object()) || !TeardownListInside(v->edgeList) ||
-            !TeardownListInside(v->cellList))
-          return false;
+        if (!IsMarkedForTeardown(v->attachedCell.Object())) inside = false;
+        AccountTeardownList(v->edgeList, step, &inside);
+        AccountTeardownList(v->cellList, step, &inside);
         break;
       }
       case kEdgeKind: {
         const TEdge* e = TEdge::Of(object);
-        if (!IsMarkedForTeardown(e->end1.Object()) || !IsMarkedForTeardown(e->end2.Object()) ||
-            !TeardownListInside(e->cellList))
-          return false;
+        if (!IsMarkedForTeardown(e->end1.Object()) || !IsMarkedForTeardown(e->end2.Object())) inside = false;
+        AccountTeardownList(e->cellList, step, &inside);
         break;
       }
       default:
-        if (!TeardownListInside(TCell::Of(object)->boundaryEdges)) return false;
+        AccountTeardownList(TCell::Of(object)->boundaryEdges, step, &inside);
         break;
     }
   }
-  return true;
+  return inside;
 }
 
 void DropNameForTeardown(TObjectHeader* object) {
@@ -155,10 +174,11 @@ void TComplex::operator delete(void* block) { FreeModelBlock(block); }
 
 void TComplex::ReleaseAllObjects() {
   if (MarkForTeardown(objects_)) {
-    if (TeardownReferencesInside(objects_)) {
+    if (AccountTeardownReferences(objects_, -1)) {
       TearDownMarkedObjects();
       return;
     }
+    AccountTeardownReferences(objects_, +1);
     UnmarkForTeardown(objects_, objects_.Count());
   }
   // The cells' words go first, each from its end. Releasing an edge first
@@ -212,17 +232,17 @@ void TComplex::TearDownMarkedObjects() {
   const int count = objects_.Count();
   // Released in the order the kinds' own releases would go (edges' cell
   // lists, vertices, edges, then cells from the newest), each object ending
-  // as its release leaves it: no lists, ends, word or name. Every reference
-  // let go of here is to an object the manager still holds, so each only
-  // loses a count.
+  // as its release leaves it: no lists, ends, word or name. The lists'
+  // references are counted off already; every handle let go of here is to
+  // an object the manager still holds, so it only loses a count.
   for (int i = 0; i < count; ++i)
-    if (TEdge* edge = TEdge::Of(objects_.At(i))) edge->cellList.Discard();
+    if (TEdge* edge = TEdge::Of(objects_.At(i))) edge->cellList.DiscardForgetting();
   for (int i = 0; i < count; ++i) {
     TObjectHeader* object = objects_.At(i);
     if (object->kind != kVertexKind) continue;
     TVertex* v = TVertex::Of(object);
-    v->edgeList.Discard();
-    v->cellList.Discard();
+    v->edgeList.DiscardForgetting();
+    v->cellList.DiscardForgetting();
     v->attachedCell.Release();
     DropNameForTeardown(object);
   }
@@ -240,7 +260,7 @@ void TComplex::TearDownMarkedObjects() {
     TCell* c = TCell::Of(object);
     c->passageIndex.reset();
     c->unindexedLookups = 0;
-    c->boundaryEdges.Discard();
+    c->boundaryEdges.DiscardForgetting();
     c->directions.Discard();
     c->type = 0;
     DropNameForTeardown(object);

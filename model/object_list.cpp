@@ -342,7 +342,7 @@ TObjectList& TObjectList::operator=(TObjectList&& other) noexcept {
   return *this;
 }
 
-TObjectList::~TObjectList() {
+void TObjectList::LetGoOfOwnBody() {
   TObjectListBody* old = body_;
   body_ = nullptr;
   LetGoOfBody(old);
@@ -636,6 +636,22 @@ void TObjectList::ForgetElements() {
   body_->count = 0;
   body_->capacity += body_->front;
   body_->front = 0;
+}
+
+void TObjectList::DiscardForgetting() {
+  TObjectListBody* body = body_;
+  if (body == nullptr) return;
+  // The case Discard itself gives back through LetGoOfBody; a list in two
+  // stretches is no different once it goes.
+  if (body->refCount == 1 && body->mode == 0 && body->tag == 0 && body->lock == 0 && body->dying == 0 &&
+      body->name == nullptr) {
+    body_ = nullptr;
+    body->refCount = 0;
+    ObjectDestroyReleased(body);
+    return;
+  }
+  ForgetElements();
+  Discard();
 }
 
 void TObjectList::Discard() {
