@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "model/cell.h"
+#include "model/cell_passage_index.h"
 #include "model/edge.h"
 #include "model/vertex.h"
 
@@ -36,42 +37,129 @@ int Find(std::vector<int>& parent, int i) {
   return i;
 }
 
-// Whether the complex can be emptied in bulk (ReleaseAllObjects): every
-// object is a vertex, an edge, a type-1 cell or the component, none is in the
-// middle of its own release, and every object that the long way would change
-// rather than only let go of (the ends and cells of an edge, the edges of a
-// word) is an object of this manager. A vertex's own lists are only let go of
-// either way.
-bool IsSelfContainedForTeardown(const TObjectManager& objects) {
-  auto listInside = [&objects](const TObjectList& list) {
-    for (int k = 0; k < list.Count(); ++k)
-      if (!objects.Contains(list.At(k))) return false;
-    return true;
-  };
-  for (int i = 0; i < objects.Count(); ++i) {
+// The bulk teardown (ReleaseAllObjects). It applies when every object is a
+// vertex, an edge or a cell with a word (not attached at a vertex), none is
+// listed twice or is in the middle of its own release or destroy, and every
+// reference they hold (ends, incidence lists, words, attached cells) is to
+// one of them. Then nothing outside is woven into the complex: the
+// incidences need no cutting, only letting go, and no reference they drop
+// can set off a destroy while the manager still holds every object.
+
+bool IsMarkedForTeardown(const TObjectHeader* object) {
+  return object == nullptr || (object->dying & kObjectTeardownMark) != 0;
+}
+
+void UnmarkForTeardown(const TObjectManager& objects, int count) {
+  for (int i = 0; i < count; ++i) objects.At(i)->dying &= static_cast<std::uint8_t>(~kObjectTeardownMark);
+}
+
+// Marks every object; false, with nothing marked, when one does not fit.
+bool MarkForTeardown(const TObjectManager& objects) {
+  const int count = objects.Count();
+  for (int i = 0; i < count; ++i) {
+    TObjectHeader* object = objects.At(i);
+    // A second occurrence finds its object marked already.
+    bool fits = object != nullptr && object->lock == 0 && object->dying == 0;
+    if (fits) {
+      switch (object->kind) {
+        case kVertexKind:
+        case kEdgeKind:
+          break;
+        case kCellKind: {
+          const TCell* c = TCell::Of(object);
+          fits = c->type != 2 && !c->vertex.IsValid();
+          break;
+        }
+        default:
+          fits = false;
+          break;
+      }
+    }
+    if (!fits) {
+      UnmarkForTeardown(objects, i);
+      return false;
+    }
+    object->dying |= kObjectTeardownMark;
+  }
+  return true;
+}
+
+// Counts the list's references off their targets (step -1), or back on
+// (step +1); a reference to an object that is not marked is left alone and
+// makes *inside false, as does a list that is not a plain counted one of its
+// own (its references could not be told apart or would be counted twice).
+void AccountTeardownList(const TObjectList& list, int step, bool* inside) {
+  const TObjectListBody* body = list.Body();
+  if (body == nullptr) return;
+  if (body->mode != 0 || body->tag != 0 || body->refCount != 1) {
+    *inside = false;
+    return;
+  }
+  for (std::uint32_t k = 0; k < body->count; ++k) {
+    auto* element = reinterpret_cast<TObjectHeader*>(body->At(k));
+    if (element == nullptr) continue;
+    if ((element->dying & kObjectTeardownMark) == 0) {
+      *inside = false;
+      continue;
+    }
+    element->refCount += step;
+  }
+}
+
+// One pass over the marked objects that checks that every reference they
+// hold is to a marked object and counts the references of their lists off
+// their targets (step -1): the teardown then gives the lists back without
+// dropping each element. The handles (ends, attached cells) are only
+// checked; they are let go of as usual. A pass that finds a reference
+// leading outside returns false, and the same pass with step +1 undoes it.
+bool AccountTeardownReferences(const TObjectManager& objects, int step) {
+  bool inside = true;
+  const int count = objects.Count();
+  for (int i = 0; i < count; ++i) {
     const TObjectHeader* object = objects.At(i);
-    if (object == nullptr || object->lock != 0) return false;
     switch (object->kind) {
-      case kVertexKind:
-      case kComponentKind:
-        break;
-      case kEdgeKind: {
-        const TEdge* e = TEdge::Of(object);
-        if (e->end1.IsValid() && !objects.Contains(e->end1.Object())) return false;
-        if (e->end2.IsValid() && !objects.Contains(e->end2.Object())) return false;
-        if (!listInside(e->cellList)) return false;
+      case kVertexKind: {
+        const TVertex* v = TVertex::Of(object);
+        if (!IsMarkedForTeardown(v->attachedCell.Object())) inside = false;
+        AccountTeardownList(v->edgeList, step, &inside);
+        AccountTeardownList(v->cellList, step, &inside);
         break;
       }
-      case kCellKind: {
-        const TCell* c = TCell::Of(object);
-        if (c->type == 2 || c->vertex.IsValid() || !listInside(c->boundaryEdges)) return false;
+      case kEdgeKind: {
+        const TEdge* e = TEdge::Of(object);
+        if (!IsMarkedForTeardown(e->end1.Object()) || !IsMarkedForTeardown(e->end2.Object())) inside = false;
+        AccountTeardownList(e->cellList, step, &inside);
         break;
       }
       default:
-        return false;
+        AccountTeardownList(TCell::Of(object)->boundaryEdges, step, &inside);
+        break;
     }
   }
-  return true;
+  return inside;
+}
+
+void DropNameForTeardown(TObjectHeader* object) {
+  TObjectHeader* name = object->name;
+  object->name = nullptr;
+  ObjectDropRef(name);
+}
+
+// Destroys an object that the teardown has emptied and that nothing holds
+// any more: its lists' remaining bodies go with its destructor.
+void DestroyTornDownObject(TObjectHeader* object) {
+  switch (object->kind) {
+    case kVertexKind:
+      TVertex::Of(object)->~TVertex();
+      break;
+    case kEdgeKind:
+      TEdge::Of(object)->~TEdge();
+      break;
+    default:
+      TCell::Of(object)->~TCell();
+      break;
+  }
+  ObjectDestroyReleased(object);
 }
 
 }  // namespace
@@ -85,26 +173,13 @@ void* TComplex::operator new(std::size_t bytes) { return AllocateModelBlock(byte
 void TComplex::operator delete(void* block) { FreeModelBlock(block); }
 
 void TComplex::ReleaseAllObjects() {
-  if (IsSelfContainedForTeardown(objects_)) {
-    // Nothing outside refers into the complex, so every incidence goes at
-    // once instead of being searched for and cut passage by passage: the
-    // edges' cell lists first, then the vertices' lists, so that releasing
-    // the edges and cells finds nothing left to take out of them. The
-    // objects end released and unregistered, as they do the long way; the
-    // manager's references keep each of them alive until the reset.
-    for (int i = 0; i < objects_.Count(); ++i)
-      if (TEdge* edge = TEdge::Of(objects_.At(i))) edge->cellList.Discard();
-    for (int i = 0; i < objects_.Count(); ++i)
-      if (ObjectKind(objects_.At(i)) == kVertexKind) ObjectReleaseByKind(objects_.At(i));
-    for (int i = 0; i < objects_.Count(); ++i)
-      if (ObjectKind(objects_.At(i)) == kEdgeKind) ObjectReleaseByKind(objects_.At(i));
-    for (int i = objects_.Count() - 1; i >= 0; --i)
-      if (ObjectKind(objects_.At(i)) == kCellKind) ObjectReleaseByKind(objects_.At(i));
-    // The manager's reset lets go of them from the last; emptied, they call
-    // on nothing as they go, so the membership table can go with the list.
-    ObjectHeaderRelease(component_);
-    objects_.Reset();
-    return;
+  if (MarkForTeardown(objects_)) {
+    if (AccountTeardownReferences(objects_, -1)) {
+      TearDownMarkedObjects();
+      return;
+    }
+    AccountTeardownReferences(objects_, +1);
+    UnmarkForTeardown(objects_, objects_.Count());
   }
   // The cells' words go first, each from its end. Releasing an edge first
   // would cut every cell through it in the middle of its word, shifting the
@@ -151,6 +226,55 @@ void TComplex::ReleaseAllObjects() {
   }
   ObjectHeaderRelease(component_);
   objects_.Reset();
+}
+
+void TComplex::TearDownMarkedObjects() {
+  const int count = objects_.Count();
+  // Released in the order the kinds' own releases would go (edges' cell
+  // lists, vertices, edges, then cells from the newest), each object ending
+  // as its release leaves it: no lists, ends, word or name. The lists'
+  // references are counted off already; every handle let go of here is to
+  // an object the manager still holds, so it only loses a count.
+  for (int i = 0; i < count; ++i)
+    if (TEdge* edge = TEdge::Of(objects_.At(i))) edge->cellList.DiscardForgetting();
+  for (int i = 0; i < count; ++i) {
+    TObjectHeader* object = objects_.At(i);
+    if (object->kind != kVertexKind) continue;
+    TVertex* v = TVertex::Of(object);
+    v->edgeList.DiscardForgetting();
+    v->cellList.DiscardForgetting();
+    v->attachedCell.Release();
+    DropNameForTeardown(object);
+  }
+  for (int i = 0; i < count; ++i) {
+    TObjectHeader* object = objects_.At(i);
+    if (object->kind != kEdgeKind) continue;
+    TEdge* e = TEdge::Of(object);
+    e->end1.Release();
+    e->end2.Release();
+    DropNameForTeardown(object);
+  }
+  for (int i = count - 1; i >= 0; --i) {
+    TObjectHeader* object = objects_.At(i);
+    if (object->kind != kCellKind) continue;
+    TCell* c = TCell::Of(object);
+    c->passageIndex.reset();
+    c->unindexedLookups = 0;
+    c->boundaryEdges.DiscardForgetting();
+    c->directions.Discard();
+    c->type = 0;
+    DropNameForTeardown(object);
+  }
+  ObjectHeaderRelease(component_);
+  // The manager's references, from the last as its reset would drop them:
+  // an object that nothing else holds goes; one held elsewhere stays,
+  // emptied, as a release leaves it.
+  for (int i = count - 1; i >= 0; --i) {
+    TObjectHeader* object = objects_.At(i);
+    object->dying &= static_cast<std::uint8_t>(~kObjectTeardownMark);
+    if (--object->refCount <= 0) DestroyTornDownObject(object);
+  }
+  objects_.ResetForgettingObjects();
 }
 
 void TComplex::CopyTo(TComplex& target, TStopPoll* poll) const {

@@ -108,6 +108,10 @@ class TComplex {
   void CopyEdgeLabel(int targetSlot, int sourceSlot);
 
  private:
+  // The bulk end of ReleaseAllObjects, for objects that the teardown marked
+  // and found self-contained.
+  void TearDownMarkedObjects();
+
   THandle component_;
   TObjectManager objects_;
 };

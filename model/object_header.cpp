@@ -12,8 +12,8 @@ namespace {
 
 std::atomic<long> gDestroyed[kObjectKindCount];
 
-constexpr std::uint8_t kDying = 1;
-constexpr std::uint8_t kDestroyPending = 2;
+constexpr std::uint8_t kDying = kObjectDying;
+constexpr std::uint8_t kDestroyPending = kObjectDestroyPending;
 
 int KindSlot(int kind) { return kind > 0 && kind < kObjectKindCount ? kind : 0; }
 
@@ -30,17 +30,6 @@ TObjectHeader* ObjectDropLastRef(TObjectHeader* object) {
   }
   ObjectDestroyByKind(object);
   return nullptr;
-}
-
-int ObjectRefCount(const TObjectHeader* object) { return object == nullptr ? 0 : object->refCount; }
-
-int ObjectKind(const TObjectHeader* object) { return object == nullptr ? 0 : object->kind; }
-
-bool ObjectIsValid(const TObjectHeader* object) { return object != nullptr; }
-
-int ObjectNumber(const TObjectHeader* object, int slot) {
-  if (object == nullptr) return -1;
-  return slot != 0 ? object->secondaryNumber : object->number;
 }
 
 void ObjectSetNumber(TObjectHeader* object, int n) {
@@ -123,14 +112,7 @@ void ObjectHeaderRelease(TObjectHeader* object) {
   --object->lock;
 }
 
-bool BeginObjectRelease(TObjectHeader* object) {
-  if (object == nullptr || object->lock == 1) return false;
-  ++object->lock;
-  return true;
-}
-
-void EndObjectRelease(TObjectHeader* object) {
-  --object->lock;
+void FinishObjectRelease(TObjectHeader* object) {
   // Without a name the header release would change nothing.
   if (object->name != nullptr) ObjectHeaderRelease(object);
   if ((object->dying & kDestroyPending) != 0 && object->lock == 0) {
@@ -149,7 +131,9 @@ void ObjectDestroyByKind(TObjectHeader* object) {
   if ((object->dying & kDying) != 0) return;
   object->dying = kDying;
   int kind = object->kind;
-  DestroyKindData(object);
+  // A name holds nothing: its kind's destroy would only release an empty
+  // header. Names die by the thousand as thick edges are renamed.
+  if (kind != kNameObjectKind || object->name != nullptr) DestroyKindData(object);
   gDestroyed[KindSlot(kind)].fetch_add(1, std::memory_order_relaxed);
   PrivateHeapFree(object);
 }

@@ -54,10 +54,21 @@ struct TObjectHeader {
   TObjectHeader* name = nullptr;      // counted reference to a kind-1 name object
   std::uint8_t marks[4] = {0, 0, 0, 0};  // scratch marks for algorithms
   // Bit 0: destroy has begun. Bit 1: the count reached zero while the object
-  // was locked; its release frame destroys it on the way out.
+  // was locked; its release frame destroys it on the way out. Bit 2: a bulk
+  // teardown is taking the object apart (kObjectTeardownMark).
   std::uint8_t dying = 0;
   std::uint8_t lock = 0;  // 1 while the object's release runs
 };
+
+// The bits of `dying`: destroy has begun; a destroy waits for the release
+// that is running.
+inline constexpr std::uint8_t kObjectDying = 1;
+inline constexpr std::uint8_t kObjectDestroyPending = 2;
+// The bit of `dying` that a bulk teardown (TComplex::ReleaseAllObjects) sets
+// on the objects it takes apart, for as long as it runs: whether a neighbour
+// goes too is then a bit test rather than a look-up in the manager. No
+// release or destroy reads it.
+inline constexpr std::uint8_t kObjectTeardownMark = 4;
 
 // The text of a name object (kind 1) follows its header.
 struct TNameObject : TObjectHeader {
@@ -126,12 +137,17 @@ inline TObjectHeader* ObjectDropRef(TObjectHeader* object) {
   }
   return ObjectDropLastRef(object);
 }
-int ObjectRefCount(const TObjectHeader* object);
-int ObjectKind(const TObjectHeader* object);
-bool ObjectIsValid(const TObjectHeader* object);
+// Inline, as the other accessors: the moves ask for kinds and counts in
+// their innermost loops.
+inline int ObjectRefCount(const TObjectHeader* object) { return object == nullptr ? 0 : object->refCount; }
+inline int ObjectKind(const TObjectHeader* object) { return object == nullptr ? 0 : object->kind; }
+inline bool ObjectIsValid(const TObjectHeader* object) { return object != nullptr; }
 
 // The secondary number when slot is non-zero, else the primary; -1 for null.
-int ObjectNumber(const TObjectHeader* object, int slot = 0);
+inline int ObjectNumber(const TObjectHeader* object, int slot = 0) {
+  if (object == nullptr) return -1;
+  return slot != 0 ? object->secondaryNumber : object->number;
+}
 void ObjectSetNumber(TObjectHeader* object, int n);
 void ObjectSetNumberSlot(TObjectHeader* object, int slot, int n);
 // Sets the creation tag and returns it; 0 for null.
@@ -179,8 +195,19 @@ void ObjectDestroyReleased(TObjectHeader* object);
 // when the object is locked; otherwise raises the lock. The matching
 // EndObjectRelease lowers it, releases the header and completes a destroy that
 // was requested meanwhile.
-bool BeginObjectRelease(TObjectHeader* object);
-void EndObjectRelease(TObjectHeader* object);
+// Inline: every release of every object passes both.
+inline bool BeginObjectRelease(TObjectHeader* object) {
+  if (object == nullptr || object->lock == 1) return false;
+  ++object->lock;
+  return true;
+}
+// The part of EndObjectRelease that is seldom needed: a name to let go of,
+// or a destroy requested while the release ran.
+void FinishObjectRelease(TObjectHeader* object);
+inline void EndObjectRelease(TObjectHeader* object) {
+  --object->lock;
+  if (object->name != nullptr || (object->dying & kObjectDestroyPending) != 0) FinishObjectRelease(object);
+}
 
 // ---- Blocks and helpers ----------------------------------------------------
 

@@ -281,6 +281,22 @@ void ObjectListReleaseAll(TObjectListBody* body) {
     body->front = 0;
     return;
   }
+  // Elements at the end that others hold too only lose a count, which sets
+  // nothing off: they go in one sweep, without the checks the loop below
+  // makes for a drop that may change the list.
+  {
+    TListSlot* slots = body->Slots();
+    std::uint32_t n = body->count;
+    for (; n > 0; --n) {
+      TObjectHeader* element = AsObject(slots[n - 1]);
+      if (element != nullptr) {
+        if (element->refCount <= 1) break;
+        --element->refCount;
+      }
+      slots[n - 1] = 0;
+    }
+    body->count = n;
+  }
   // One element at a time from the end, each taken out before its reference
   // goes: the destroy that a drop sets off may change this list again.
   while (body->count > 0) {
@@ -326,7 +342,7 @@ TObjectList& TObjectList::operator=(TObjectList&& other) noexcept {
   return *this;
 }
 
-TObjectList::~TObjectList() {
+void TObjectList::LetGoOfOwnBody() {
   TObjectListBody* old = body_;
   body_ = nullptr;
   LetGoOfBody(old);
@@ -611,6 +627,31 @@ void TObjectList::Clear() {
   // A body no larger than a new list's keeps its block: the copies clear
   // every list they fill, and a shrink there would be undone at once.
   if (body_->capacity > kNewListSlots) Reserve(1);
+}
+
+void TObjectList::ForgetElements() {
+  if (body_ == nullptr) return;
+  JoinIfSplit(body_);
+  std::fill(body_->Slots(), body_->Slots() + body_->count, TListSlot{0});
+  body_->count = 0;
+  body_->capacity += body_->front;
+  body_->front = 0;
+}
+
+void TObjectList::DiscardForgetting() {
+  TObjectListBody* body = body_;
+  if (body == nullptr) return;
+  // The case Discard itself gives back through LetGoOfBody; a list in two
+  // stretches is no different once it goes.
+  if (body->refCount == 1 && body->mode == 0 && body->tag == 0 && body->lock == 0 && body->dying == 0 &&
+      body->name == nullptr) {
+    body_ = nullptr;
+    body->refCount = 0;
+    ObjectDestroyReleased(body);
+    return;
+  }
+  ForgetElements();
+  Discard();
 }
 
 void TObjectList::Discard() {

@@ -86,7 +86,11 @@ class TObjectList {
   TObjectList(const TObjectList&) = delete;
   TObjectList& operator=(const TObjectList&) = delete;
   // Lets go of the body (the last reference destroys it with its elements' references).
-  ~TObjectList();
+  // Inline: most lists are emptied and without a body by the time their
+  // owner is destroyed.
+  ~TObjectList() {
+    if (body_ != nullptr) LetGoOfOwnBody();
+  }
 
   // The body part of the constructor.
   static void InitBody(TObjectList& list, int n, int c);
@@ -183,6 +187,14 @@ class TObjectList {
   // Drops every element and shrinks the body to one slot (a block of two: a
   // body of at most four slots, the size of a new list, keeps its block).
   void Clear();
+  // Empties the list without dropping its elements' references, for a bulk
+  // teardown that has let go of them itself; the body stays, as after a
+  // release.
+  void ForgetElements();
+  // Discard() for a counted list whose elements' references such a teardown
+  // has counted off: they are not dropped again. A body of its own goes at
+  // once, without its slots being cleared first.
+  void DiscardForgetting();
   // Clear() for a list whose owner is being released: a counted, untagged
   // body that no other list holds is given back instead of being shrunk to
   // one slot (a reallocation the owner's destructor would only undo). Other
@@ -209,6 +221,8 @@ class TObjectList {
   int AppendValueGrowing(TListSlot value);
   // Moves the elements to the start of the block (front 0), in place.
   void CloseFront();
+  // The destructor's work for a list that has a body.
+  void LetGoOfOwnBody();
 
   // The list holds one counted reference to its body. The body is managed here
   // rather than through a THandle because growth moves it.

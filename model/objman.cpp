@@ -120,6 +120,12 @@ void TObjectManager::Reset() {
   creationTag_ = 0;
 }
 
+void TObjectManager::ResetForgettingObjects() {
+  objects_.ForgetElements();
+  objects_.Clear();  // the shrink that Reset's clear makes of a full list
+  Reset();
+}
+
 // ---- Factory and membership ----------------------------------------------------
 
 TObjectHeader* TObjectManager::CreateObject(int kind) {

@@ -55,6 +55,11 @@ class TObjectManager {
   // cursors reset, creation tag 0.
   void Reset();
 
+  // Reset for a bulk teardown that has already let go of the list's
+  // references itself (and destroyed what they kept): the entries are
+  // forgotten, not dropped. The list body shrinks as in Reset.
+  void ResetForgettingObjects();
+
   // The complex (a spine) whose manager numbers this one's objects; null when
   // this manager numbers its own.
   void SetOwner(TComplex* owner) { owner_ = owner; }

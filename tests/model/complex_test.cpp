@@ -186,21 +186,29 @@ TEST(Complex, ReleasingACyclicStructureFreesEveryObjectOnce) {
 }
 
 // Emptying a complex leaves every object it held released (no word, no ends,
-// no incidences), whether nothing outside refers into it or a cell of another
-// complex passes its edges; that cell is cut at them, not left pointing at
-// released edges.
+// no incidences, no name), whether nothing outside refers into it or a cell
+// of another complex passes its edges; that cell is cut at them, not left
+// pointing at released edges. Objects held elsewhere stay, emptied; the others
+// go at once, with their lists and names (the heap holds no more blocks than
+// an empty complex does).
 TEST(Complex, ReleasingLeavesHeldObjectsEmptyAndOutsideCellsCut) {
   struct Case {
     const char* name;
     std::vector<std::vector<int>> words;
     bool pointSphere;
-    int movedCell;  // a cell moved into another complex first; -1 none
+    int movedCell;   // a cell moved into another complex first; -1 none
+    int holdEvery;   // every n-th object is held outside; 0 none
+    bool listTwice;  // the first object is listed a second time
   };
   const Case cases[] = {
-      {"torus", {{1, 2, -1, -2}}, false, -1},
-      {"three cells on shared edges", {{1, 2, -1, -2}, {1}, {2, 2, 3}}, false, -1},
-      {"with a cell attached at a vertex", {{1, 2, 3}}, true, -1},
-      {"a cell moved to another complex", {{1, 2, -3, -4}, {3, 4, -1, -2}}, false, 1},
+      {"torus", {{1, 2, -1, -2}}, false, -1, 1, false},
+      {"three cells on shared edges", {{1, 2, -1, -2}, {1}, {2, 2, 3}}, false, -1, 1, false},
+      {"with a cell attached at a vertex", {{1, 2, 3}}, true, -1, 1, false},
+      {"a cell moved to another complex", {{1, 2, -3, -4}, {3, 4, -1, -2}}, false, 1, 1, false},
+      {"nothing held", {{1, 2, -1, -2}, {1}, {2, 2, 3}}, false, -1, 0, false},
+      {"every other object held", {{1, 2, -1, -2}, {1}, {2, 2, 3}}, false, -1, 2, false},
+      {"every third held, a cell at a vertex", {{1, 2, 3}, {-3, 1}}, true, -1, 3, false},
+      {"an object listed twice", {{1, 2, -1, -2}, {1}}, false, -1, 2, true},
   };
   for (const Case& c : cases) {
     TScopedModelHeap heap;
@@ -209,6 +217,7 @@ TEST(Complex, ReleasingLeavesHeldObjectsEmptyAndOutsideCellsCut) {
     {
       TComplex other;
       TComplex complex;
+      const std::size_t emptyBlocks = heap.LiveBlocks();
       TBuiltComplex built = BuildComplexFromWords(complex, c.words);
       if (c.pointSphere) BuildPointSphere(complex);
       THandle moved;
@@ -217,11 +226,16 @@ TEST(Complex, ReleasingLeavesHeldObjectsEmptyAndOutsideCellsCut) {
         other.Objects().Register(moved);
         complex.Objects().Unregister(moved);
       }
+      for (int i = 0; i < complex.Objects().Count(); ++i) ObjectSetNameText(complex.Objects().At(i), "", "n");
+      if (c.listTwice) complex.Objects().Register(complex.Objects().At(0));
+      built = TBuiltComplex();
       std::vector<THandle> held;
-      for (int i = 0; i < complex.Objects().Count(); ++i) held.emplace_back(complex.Objects().At(i));
+      for (int i = 0; c.holdEvery > 0 && i < complex.Objects().Count(); i += c.holdEvery)
+        held.emplace_back(complex.Objects().At(i));
       complex.ReleaseAllObjects();
       EXPECT_EQ(complex.Objects().Count(), 0) << c.name;
       for (const THandle& object : held) {
+        EXPECT_EQ(ObjectNameText(object), nullptr) << c.name;
         switch (object.Kind()) {
           case kVertexKind:
             EXPECT_EQ(TVertex::Valency(object), 0) << c.name;
@@ -243,6 +257,9 @@ TEST(Complex, ReleasingLeavesHeldObjectsEmptyAndOutsideCellsCut) {
       }
       if (moved.IsValid()) {
         EXPECT_EQ(TCell::BoundaryLength(moved), 0) << c.name;
+      }
+      if (c.holdEvery == 0 && c.movedCell < 0) {
+        EXPECT_EQ(heap.LiveBlocks(), emptyBlocks) << c.name;
       }
     }
     EXPECT_EQ(ObjectsCreated() - created, ObjectsDestroyed() - destroyed) << c.name;
