@@ -8,7 +8,6 @@
 #include "invariants/hyperbolic/hyperbolic_volume_engine.h"
 
 #include <cmath>
-#include <optional>
 #include <utility>
 
 #include "foundation/stop_poll.h"
@@ -98,12 +97,10 @@ bool THyperbolicVolumeEngine::Descend(std::mt19937& random) {
   // One candidate serves every trial: assigned the store's state, it keeps
   // its arrays and work space, and a kept candidate changes places with the
   // store instead of being moved into it.
-  std::optional<TTriangulationStore> spare;
+  TTriangulationStore candidate = store_;
   for (int trial = 0; trial < trials && store_.TetrahedronCount() > 0; ++trial) {
     ThrowIfStopRequested();
-    if (spare) *spare = store_;
-    else spare.emplace(store_);
-    TTriangulationStore& candidate = *spare;
+    if (trial > 0) candidate = store_;
     const int moves = 1 + trial % 3;
     for (int k = 0; k < moves; ++k) {
       const int dart = RandomDart(candidate, random);
