@@ -613,14 +613,62 @@ int TTriangulationStore::FourFourMove(int a) {
   return t[1];
 }
 
+bool TTriangulationStore::FourFourMayLeaveLowOrderEdge(int a) const {
+  for (const TEngineEdge& edge : edges_)
+    if (edge.order <= 3) return true;
+  // The tetrahedra T0..T3 around the edge NS fill an octahedron with poles
+  // N, S and equator E0..E3, Tk = N S Ek Ek+1. The tail face of the dart of
+  // Tk is the face N S Ek+1 it shares with Tk+1; the two other edges of that
+  // face are N Ek+1 and S Ek+1, and the edge opposite NS in Tk is Ek Ek+1.
+  // A move to the diagonal Ej Ej+2 keeps the octahedron's boundary: each
+  // equatorial edge gains a tetrahedron, the four edges from the poles to
+  // Ej+1 and Ej+3 lose one, the others keep theirs, and the new diagonal
+  // has order 4. Orders are of edge classes, so positions of one class add.
+  int around[4];
+  around[0] = a;
+  for (int k = 1; k < 4; ++k) around[k] = Next(around[k - 1]);
+  int equator[4];
+  int side[4][2];  // by equatorial vertex
+  for (int k = 0; k < 4; ++k) {
+    equator[k] = EdgeOf(around[k] ^ 2);
+    side[(k + 1) % 4][0] = EdgeOf(RotateDart(around[k], 1));
+    side[(k + 1) % 4][1] = EdgeOf(RotateDart(around[k], 2));
+  }
+  for (int parity = 0; parity < 2; ++parity) {
+    for (int j = parity; j < 4; j += 2) {
+      for (const int c : side[j]) {
+        int order = Edge(c).order;
+        for (const int q : equator) order += q == c ? 1 : 0;
+        for (int i = parity; i < 4; i += 2) order -= (side[i][0] == c ? 1 : 0) + (side[i][1] == c ? 1 : 0);
+        if (order <= 3) return true;
+      }
+    }
+  }
+  return false;
+}
+
 int TTriangulationStore::FourFourSearch() {
   int found = 0;
   bool again = true;
   while (again) {
     ThrowIfStopRequested();
     again = false;
+    // A trial that keeps nothing leaves the store as a restore of the state
+    // before it leaves it (edges renamed as a fresh walk meets them, then
+    // sorted); doing that once more changes nothing, so until a trial keeps
+    // its moves, a trial known to find nothing needs no work at all.
+    bool restored = false;
     for (int e = EdgeCount() - 1; e >= 0 && !again; --e) {
       if (Edge(e).order != 4) continue;
+      if (!FourFourMayLeaveLowOrderEdge(Edge(e).dart)) {
+        if (!restored) {
+          const TSavedState saved(*this);
+          Restore(saved);
+          SortEdgesByOrder();
+          restored = true;
+        }
+        continue;
+      }
       const TSavedState saved(*this);
       // The octahedron around an edge of order 4 has three diagonals: try the
       // two others, keeping one only when low-order reductions follow.
@@ -634,6 +682,7 @@ int TTriangulationStore::FourFourSearch() {
       } else {
         Restore(saved);
         SortEdgesByOrder();
+        restored = true;
       }
     }
   }

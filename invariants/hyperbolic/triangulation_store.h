@@ -171,6 +171,11 @@ class TTriangulationStore {
   // the octahedron), kept only then; the number of moves kept. Each kept one
   // removes a tetrahedron, so the search ends.
   int FourFourSearch();
+  // Whether a 4-4 move at the edge of order 4 of the dart, to either of the
+  // octahedron's other two diagonals, could leave an edge of order 3 or less
+  // (true also when one is there already). False means that the search's
+  // trial of that edge would find nothing to reduce.
+  bool FourFourMayLeaveLowOrderEdge(int dart) const;
   // Low-order reductions, the 4-4 search and edge contractions while any of
   // them helps, then edges sorted from the highest order down.
   void SimplifyTriangulation();

@@ -635,6 +635,58 @@ TEST(HyperbolicStoreTest, OrderOneEdgesAreReducedOrLeftAsTheyWere) {
   EXPECT_GT(reduced, 0);
 }
 
+TEST(HyperbolicStoreTest, AFourFourTrialIsForeseenToFindNoLowOrderEdge) {
+  // The search's trial of an edge of order 4 makes the move to one other
+  // diagonal of its octahedron and then to the third; the foresight must say
+  // yes whenever either leaves an edge of order 3 or less, and (on an
+  // octahedron of four distinct tetrahedra whose moves both go through) no
+  // whenever neither does: it reads the orders the moves make.
+  TEngineMessages messages;
+  std::vector<int> cycles;
+  ASSERT_NO_FATAL_FAILURE(ReadCensusDartCycles(kMeyerhoffSignature, messages, cycles));
+  int foreseenNone = 0, foreseenSome = 0;
+  for (unsigned seed = 1; seed <= 60; ++seed) {
+    TTriangulationStore store(messages);
+    ASSERT_TRUE(store.BuildFromDartCycles(cycles));
+    std::mt19937 random(seed);
+    for (int step = 0; step < 60; ++step) {
+      const int d = RandomDart(store, random);
+      const unsigned kind = random() % 3;
+      if (kind == 0 || store.TetrahedronCount() < 12) store.TwoThreeMove(d);
+      else if (kind == 1) store.ThreeTwoMove(d);
+      else store.FourFourMove(d);
+    }
+    if (seed % 2 == 0) store.ReduceLowOrderEdges();
+    const auto lowest = [](const TTriangulationStore& t) {
+      int low = 1 << 30;
+      for (int e = 0; e < t.EdgeCount(); ++e) low = std::min(low, t.Edge(e).order);
+      return low;
+    };
+    for (int e = 0; e < store.EdgeCount(); ++e) {
+      if (store.Edge(e).order != 4) continue;
+      const bool foreseen = store.FourFourMayLeaveLowOrderEdge(store.Edge(e).dart);
+      TTriangulationStore copy = store;
+      bool low = false;
+      const int first = copy.FourFourMove(store.Edge(e).dart);
+      int second = -1;
+      if (first >= 0) {
+        low = lowest(copy) <= 3;
+        second = copy.FourFourMove(first);
+        if (second >= 0) low = low || lowest(copy) <= 3;
+      }
+      if (low) {
+        EXPECT_TRUE(foreseen) << "seed " << seed << " edge " << e;
+      }
+      if (first >= 0 && second >= 0 && lowest(store) > 3) {
+        EXPECT_EQ(foreseen, low) << "seed " << seed << " edge " << e;
+      }
+      (foreseen ? foreseenSome : foreseenNone) += 1;
+    }
+  }
+  EXPECT_GT(foreseenNone, 0);
+  EXPECT_GT(foreseenSome, 0);
+}
+
 // The edge list as a fresh walk of the cycles makes it: an edge for every
 // local edge not met before, tetrahedron by tetrahedron in list order, with
 // its even dart as representative; sorted, a stable sort from the highest
