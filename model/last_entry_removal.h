@@ -30,21 +30,30 @@ inline int RemoveLastEntry(TObjectList& list, const TObjectHeader* object) {
   const TListSlot value = reinterpret_cast<TListSlot>(object);
   TListSlot* slots = body->Slots();
   const std::uint32_t count = body->count;
+  if (count > kInlineRemovalCount) {
+    for (std::uint32_t i = count; i > 0; --i)
+      if (slots[i - 1] == value) return list.RemoveAt(static_cast<int>(i - 1));
+    return 0;
+  }
+  // One walk from the end finds the entry and closes up behind it: each slot
+  // passed takes what stood after it (the last slot takes 0, the slot past
+  // the new count), so the later elements are read once instead of twice.
+  TListSlot carry = 0;
   for (std::uint32_t i = count; i > 0; --i) {
-    if (slots[i - 1] != value) continue;
-    if (count > kInlineRemovalCount) return list.RemoveAt(static_cast<int>(i - 1));
-    // Each later element moves down one and its old slot is cleared, so the
-    // slot past the new count ends 0 (a plain copy loop would become a call
-    // to memmove, dearer than these few stores).
-    for (std::uint32_t j = i; j < count; ++j) {
-      const TListSlot element = slots[j];
-      slots[j] = 0;
-      slots[j - 1] = element;
+    const TListSlot here = slots[i - 1];
+    slots[i - 1] = carry;
+    if (here == value) {
+      body->count = count - 1;
+      if (body->mode == 0) ObjectDropRef(const_cast<TObjectHeader*>(object));
+      return 1;
     }
-    if (i == count) slots[i - 1] = 0;
-    body->count = count - 1;
-    if (body->mode == 0) ObjectDropRef(const_cast<TObjectHeader*>(object));
-    return 1;
+    carry = here;
+  }
+  // None there: the walk moved every element down one place (the first into
+  // carry); they go back where they stood.
+  if (count > 0) {
+    for (std::uint32_t i = count - 1; i > 0; --i) slots[i] = slots[i - 1];
+    slots[0] = carry;
   }
   return 0;
 }
