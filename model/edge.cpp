@@ -212,28 +212,36 @@ void TEdgeRelease(TObjectHeader* edge) {
 void TEdgeDestroy(TObjectHeader* edge) {
   TEdge* e = TEdge::Of(edge);
   if (e == nullptr) return;
-  TEdgeRelease(edge);
+  // An edge that left its complex was released then: without ends, cell
+  // list body or name its release would find nothing to do (the destroy
+  // has cleared any pending destroy), so it is not run a second time.
+  if (e->end1.IsValid() || e->end2.IsValid() || e->cellList.HasBody() || e->name != nullptr) TEdgeRelease(edge);
   e->~TEdge();
 }
 
 void RemoveEdgeFromManager(TObjectManager* manager, TObjectHeader* edge) {
-  if (TEdge::Of(edge) == nullptr || ObjectIsLocked(edge)) return;
+  TEdge* e = TEdge::Of(edge);
+  if (e == nullptr || e->lock == 1) return;  // locked: its release is running
   THandle keep(edge);
   // Each end as TEdge::DetachEnd detaches it, read in place: every edge that
   // leaves a complex passes here.
-  TEdge* e = TEdge::Of(edge);
   for (THandle* slot : {&e->end1, &e->end2}) {
     if (!slot->IsValid()) continue;
     THandle vertex = *slot;
     TVertex::DetachEdge(vertex, edge);
     slot->AssignObject(nullptr);
-    if (TVertex::Valency(vertex) == 0 && !TVertex::HasAttachedCell(vertex)) {
+    const TVertex* v = TVertex::Of(vertex);
+    if (v == nullptr || (v->edgeList.Count() == 0 && !v->attachedCell.IsValid())) {
       ObjectReleaseByKind(vertex);
       TObjectManager* holder = manager != nullptr ? manager : ManagerOfObject(vertex);
       if (holder != nullptr) holder->Unregister(vertex);
     }
   }
-  ObjectReleaseByKind(edge);
+  // A plain edge's release without the dispatch on its kind.
+  if (edge->kind == kEdgeKind)
+    TEdgeRelease(edge);
+  else
+    ObjectReleaseByKind(edge);
 }
 
 void ReleaseEdgeObject(TObjectManager* manager, TObjectHeader* edge) {

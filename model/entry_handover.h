@@ -31,24 +31,15 @@ inline int HandOverLastEntry(TObjectList& list, const TObjectHeader* from, TObje
   // One walk from the end: each slot takes what stood after it (the last
   // takes the new entry) until the slot of the entry that leaves.
   TListSlot carry = reinterpret_cast<TListSlot>(to);
-  for (std::uint32_t i = count; i > 0; --i) {
-    const TListSlot here = slots[i - 1];
-    slots[i - 1] = carry;
-    if (here == value) {
-      if (body->mode == 0) {
-        ObjectAddRef(to);
-        ObjectDropRef(const_cast<TObjectHeader*>(from));
-      }
-      return 1;
+  if (WalkBackClosingUp(slots, count, value, carry)) {
+    if (body->mode == 0) {
+      ObjectAddRef(to);
+      ObjectDropRef(const_cast<TObjectHeader*>(from));
     }
-    carry = here;
+    return 1;
   }
-  // None there: the walk moved every element down one place (the first into
-  // carry); they go back, and the new entry is appended.
-  if (count > 0) {
-    for (std::uint32_t i = count - 1; i > 0; --i) slots[i] = slots[i - 1];
-    slots[0] = carry;
-  }
+  // None there: the elements go back, and the new entry is appended.
+  PutBackAfterWalk(slots, count, carry);
   list.Append(to);
   return 0;
 }

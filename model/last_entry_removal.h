@@ -19,6 +19,42 @@
 // list of this length the same way (its front removal starts above it).
 inline constexpr std::uint32_t kInlineRemovalCount = 16;
 
+// The walk both removals from the end of a short list make: from the last
+// slot down, each slot passed takes what stood after it (the last slot
+// takes carry), up to and including the last slot that holds value. True
+// when one does. False when none does: then every slot has moved down one
+// place and carry holds what stood first; PutBackAfterWalk undoes that.
+// Two slots per round: the loop's own bookkeeping was half its cost.
+inline bool WalkBackClosingUp(TListSlot* slots, std::uint32_t count, TListSlot value, TListSlot& carry) {
+  TListSlot* p = slots + count;
+  TListSlot after = carry;
+  while (p - slots >= 2) {
+    const TListSlot last = p[-1];
+    p[-1] = after;
+    if (last == value) return true;
+    const TListSlot before = p[-2];
+    p[-2] = last;
+    if (before == value) return true;
+    after = before;
+    p -= 2;
+  }
+  if (p != slots) {
+    const TListSlot first = slots[0];
+    slots[0] = after;
+    if (first == value) return true;
+    after = first;
+  }
+  carry = after;
+  return false;
+}
+
+// Undoes a WalkBackClosingUp that found nothing.
+inline void PutBackAfterWalk(TListSlot* slots, std::uint32_t count, TListSlot carry) {
+  if (count == 0) return;
+  for (std::uint32_t i = count - 1; i > 0; --i) slots[i] = slots[i - 1];
+  slots[0] = carry;
+}
+
 // 1 when the last occurrence of the object was removed, 0 when absent or null.
 // RemoveLastEntries with n 1 gives the same list, but its close-up tests
 // every later element; this one only moves them, which the census series,
@@ -30,23 +66,22 @@ inline int RemoveLastEntry(TObjectList& list, const TObjectHeader* object) {
   const TListSlot value = reinterpret_cast<TListSlot>(object);
   TListSlot* slots = body->Slots();
   const std::uint32_t count = body->count;
-  for (std::uint32_t i = count; i > 0; --i) {
-    if (slots[i - 1] != value) continue;
-    if (count > kInlineRemovalCount) return list.RemoveAt(static_cast<int>(i - 1));
-    // Each later element moves down one and its old slot is cleared, so the
-    // slot past the new count ends 0 (a plain copy loop would become a call
-    // to memmove, dearer than these few stores).
-    for (std::uint32_t j = i; j < count; ++j) {
-      const TListSlot element = slots[j];
-      slots[j] = 0;
-      slots[j - 1] = element;
-    }
-    if (i == count) slots[i - 1] = 0;
-    body->count = count - 1;
-    if (body->mode == 0) ObjectDropRef(const_cast<TObjectHeader*>(object));
-    return 1;
+  if (count > kInlineRemovalCount) {
+    for (std::uint32_t i = count; i > 0; --i)
+      if (slots[i - 1] == value) return list.RemoveAt(static_cast<int>(i - 1));
+    return 0;
   }
-  return 0;
+  // One walk from the end finds the entry and closes up behind it (the last
+  // slot takes 0, the slot past the new count), so the later elements are
+  // read once instead of twice.
+  TListSlot carry = 0;
+  if (!WalkBackClosingUp(slots, count, value, carry)) {
+    PutBackAfterWalk(slots, count, carry);
+    return 0;
+  }
+  body->count = count - 1;
+  if (body->mode == 0) ObjectDropRef(const_cast<TObjectHeader*>(object));
+  return 1;
 }
 
 // RemoveLastEntry n times over, in one search: the last n occurrences of

@@ -156,10 +156,6 @@ void TObjectManager::NoteRemoved(const TObjectHeader* object) {
   if (held != nullptr && --held->count <= 0) occurrences_.EraseFound(held);
 }
 
-bool TObjectManager::Contains(const TObjectHeader* object) const {
-  return object != nullptr && occurrences_.Find(object) != nullptr;
-}
-
 int TObjectManager::PositionOfHeld(const TObjectHeader* object, const TOccurrences& held) const {
   if (deferDepth_ > 0)
     if (const int* position = positions_.Find(object)) return *position;
@@ -174,9 +170,18 @@ int TObjectManager::PositionOfHeld(const TObjectHeader* object, const TOccurrenc
   // case a change this manager did not see moved it up, the rest.
   if (body->split == 0) {
     const TListSlot* inPlace = body->Slots();
-    for (int i = start; i >= 0; --i)
+    // Four slots per round: the walk passes every removal since, and the
+    // loop's own bookkeeping was most of its cost.
+    int i = start;
+    for (; i >= 3; i -= 4) {
       if (inPlace[i] == slot) return i;
-    for (int i = start + 1; i < count; ++i)
+      if (inPlace[i - 1] == slot) return i - 1;
+      if (inPlace[i - 2] == slot) return i - 2;
+      if (inPlace[i - 3] == slot) return i - 3;
+    }
+    for (; i >= 0; --i)
+      if (inPlace[i] == slot) return i;
+    for (i = start + 1; i < count; ++i)
       if (inPlace[i] == slot) return i;
     return -1;
   }

@@ -36,6 +36,10 @@ TEST(LastEntryRemoval, RemovesWhatRemoveRemoves) {
         TObjectHeader* e = elements[next(5)];
         ASSERT_EQ(RemoveLastEntry(fast, e), plain.Remove(e));
         ASSERT_EQ(EntriesOfList(fast), EntriesOfList(plain));
+        // The slot the list gave up reads null, as every slot past the count must.
+        if (const TObjectListBody* body = fast.Body(); body->split == 0 && body->count < body->capacity) {
+          EXPECT_EQ(body->Slots()[body->count], 0);
+        }
         // Now and then the list grows at its end again.
         if (next(5) == 0) {
           fast.Append(e);

@@ -361,6 +361,46 @@ TEST(ObjectList, DiscardEmptiesTheListAndKeepsWhatOthersRelyOn) {
   EXPECT_EQ(ObjectRefCount(a), 2);
 }
 
+// An empty list is discarded as one with elements is: a counted, untagged
+// body of its own is freed and counted destroyed; a weak list keeps its body
+// and mode, a list of lists its tag, and a body another list holds stays.
+TEST(ObjectList, DiscardOfAnEmptyListKeepsWhatOthersRelyOn) {
+  TScopedModelHeap heap;
+  TObjectManager objects;
+  TObjectHeader* a = objects.CreateObject(kVertexKind);
+  const long before = ObjectsDestroyed(kObjectListKind);
+  TObjectList counted;
+  counted.Append(a);
+  counted.RemoveAt(0);
+  counted.Discard();
+  EXPECT_FALSE(counted.HasBody());
+  EXPECT_EQ(ObjectsDestroyed(kObjectListKind), before + 1);
+  EXPECT_EQ(ObjectRefCount(a), 1);
+
+  TObjectList weak;
+  weak.SetWeak(2);
+  weak.Discard();
+  EXPECT_TRUE(weak.HasBody());
+  EXPECT_EQ(weak.Mode(), 2);
+
+  TObjectList lists;
+  lists.SetTag(1);
+  lists.Discard();
+  EXPECT_TRUE(lists.HasBody());
+  EXPECT_EQ(lists.Tag(), 1);
+
+  TObjectList shared;
+  TObjectList holder;
+  holder.SetTag(1);
+  holder.Append(shared.Body());
+  TObjectListBody* body = shared.Body();
+  shared.Discard();
+  EXPECT_EQ(shared.Body(), body);
+  EXPECT_EQ(ObjectsDestroyed(kObjectListKind), before + 1);
+  EXPECT_EQ(shared.Append(a), 1);
+  EXPECT_EQ(TObjectList::OfBody(holder.At(0)).At(0), a);
+}
+
 namespace {
 
 std::vector<TListSlot> ValuesOf(const TObjectList& list) {
