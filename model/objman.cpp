@@ -156,10 +156,6 @@ void TObjectManager::NoteRemoved(const TObjectHeader* object) {
   if (held != nullptr && --held->count <= 0) occurrences_.EraseFound(held);
 }
 
-bool TObjectManager::Contains(const TObjectHeader* object) const {
-  return object != nullptr && occurrences_.Find(object) != nullptr;
-}
-
 int TObjectManager::PositionOfHeld(const TObjectHeader* object, const TOccurrences& held) const {
   if (deferDepth_ > 0)
     if (const int* position = positions_.Find(object)) return *position;

@@ -108,8 +108,9 @@ class TObjectManager {
 
   int Count() const { return objects_.Count(); }
   int CountOfKind(int kind) const;
-  // Constant time on average.
-  bool Contains(const TObjectHeader* object) const;
+  // Constant time on average. Inline: the moves ask it for every edge and
+  // vertex of a word they rebuild.
+  bool Contains(const TObjectHeader* object) const { return occurrences_.Find(object) != nullptr; }
   // The position of the last occurrence, -1 when absent: constant time for an
   // absent object, otherwise a walk from where an object held once was last
   // put (of one held more often, from the end of the list). A caller that
