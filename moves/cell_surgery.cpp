@@ -78,8 +78,22 @@ int SplitCellByEdge(TComplex& complex, TObjectHeader* cell, int a, int b, TObjec
   // The word is read in place, without a copy: the old cell holds its edges
   // and keeps its word until the new cells hold them too.
   TCell* word = TCell::Of(cell);
-  auto edgeAt = [word](int k) { return word->boundaryEdges.At(k); };
-  auto directionAt = [word](int k) { return static_cast<int>(word->directions.ValueAt(k)); };
+  // Nothing below changes the old word before its passages have all been
+  // read: lists in one stretch are read from their slots, without the
+  // checks of At at every passage.
+  const TObjectListBody* edgeBody = word->boundaryEdges.Body();
+  const TObjectListBody* directionBody = word->directions.Body();
+  const bool slotsInPlace = edgeBody != nullptr && directionBody != nullptr && edgeBody->split == 0 &&
+                            directionBody->split == 0 && static_cast<int>(edgeBody->count) == length &&
+                            static_cast<int>(directionBody->count) == length;
+  const TListSlot* edgeSlots = slotsInPlace ? edgeBody->Slots() : nullptr;
+  const TListSlot* directionSlots = slotsInPlace ? directionBody->Slots() : nullptr;
+  auto edgeAt = [&](int k) {
+    return edgeSlots != nullptr ? reinterpret_cast<TObjectHeader*>(edgeSlots[k]) : word->boundaryEdges.At(k);
+  };
+  auto directionAt = [&](int k) {
+    return static_cast<int>(directionSlots != nullptr ? directionSlots[k] : word->directions.ValueAt(k));
+  };
   auto startOf = [&](int k) { return TEdge::End(edgeAt(k), 1, directionAt(k)); };
   auto endOf = [&](int k) { return TEdge::End(edgeAt(k), 2, directionAt(k)); };
   TObjectManager& objects = complex.Objects();
