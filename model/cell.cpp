@@ -317,9 +317,10 @@ void TCell::AppendPassage(TObjectHeader* cell, TObjectHeader* edge, int directio
 void TCell::ReserveBoundary(TObjectHeader* cell, int n) {
   TCell* c = Of(cell);
   if (c == nullptr) return;
-  int slots = std::max(n, c->boundaryEdges.Count());
-  c->boundaryEdges.Reserve(slots);
-  c->directions.Reserve(slots);
+  // Grown only: a new cell's lists hold a short word already, and shrinking
+  // them to its size would move them for nothing.
+  if (n > c->boundaryEdges.Capacity()) c->boundaryEdges.Reserve(n);
+  if (n > c->directions.Capacity()) c->directions.Reserve(n);
 }
 
 int TCell::AttachToVertex(TObjectHeader* cell, TObjectHeader* vertex) {

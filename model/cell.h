@@ -88,6 +88,7 @@ struct TCell : TObjectHeader {
   // Appends a passage; a cell attached at a vertex first gives the passage
   // that vertex as its start (when the edge has none there) and leaves it.
   static void AppendPassage(TObjectHeader* cell, TObjectHeader* edge, int direction);
+  // Room for n passages in the word's lists; never shrinks them.
   static void ReserveBoundary(TObjectHeader* cell, int n);
   // For a type-0 cell: attaches it at the vertex (type 2); 1, else 0.
   static int AttachToVertex(TObjectHeader* cell, TObjectHeader* vertex);

@@ -1,6 +1,8 @@
 // Subdividing an edge and splitting a cell. See cell_surgery.h.
 #include "moves/cell_surgery.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <utility>
 
 #include "model/cell.h"
@@ -76,8 +78,22 @@ int SplitCellByEdge(TComplex& complex, TObjectHeader* cell, int a, int b, TObjec
   // The word is read in place, without a copy: the old cell holds its edges
   // and keeps its word until the new cells hold them too.
   TCell* word = TCell::Of(cell);
-  auto edgeAt = [word](int k) { return word->boundaryEdges.At(k); };
-  auto directionAt = [word](int k) { return static_cast<int>(word->directions.ValueAt(k)); };
+  // Nothing below changes the old word before its passages have all been
+  // read: lists in one stretch are read from their slots, without the
+  // checks of At at every passage.
+  const TObjectListBody* edgeBody = word->boundaryEdges.Body();
+  const TObjectListBody* directionBody = word->directions.Body();
+  const bool slotsInPlace = edgeBody != nullptr && directionBody != nullptr && edgeBody->split == 0 &&
+                            directionBody->split == 0 && static_cast<int>(edgeBody->count) == length &&
+                            static_cast<int>(directionBody->count) == length;
+  const TListSlot* edgeSlots = slotsInPlace ? edgeBody->Slots() : nullptr;
+  const TListSlot* directionSlots = slotsInPlace ? directionBody->Slots() : nullptr;
+  auto edgeAt = [&](int k) {
+    return edgeSlots != nullptr ? reinterpret_cast<TObjectHeader*>(edgeSlots[k]) : word->boundaryEdges.At(k);
+  };
+  auto directionAt = [&](int k) {
+    return static_cast<int>(directionSlots != nullptr ? directionSlots[k] : word->directions.ValueAt(k));
+  };
   auto startOf = [&](int k) { return TEdge::End(edgeAt(k), 1, directionAt(k)); };
   auto endOf = [&](int k) { return TEdge::End(edgeAt(k), 2, directionAt(k)); };
   TObjectManager& objects = complex.Objects();
@@ -168,22 +184,70 @@ int SplitCellByEdge(TComplex& complex, TObjectHeader* cell, int a, int b, TObjec
     // keep their references.
     const int begin = firstTakesWord ? b : (a + 1) % length;
     const int taken = firstTakesWord ? length - firstCount : firstCount;
-    TObjectList edges = std::move(word->boundaryEdges);
-    TObjectList directions = std::move(word->directions);
+    const TListSlot fDirection = firstTakesWord ? 1 : 2;
+    TObjectListBody* edges = word->boundaryEdges.Body();
+    TObjectListBody* directions = word->directions.Body();
     word->type = 0;
-    edges.RotateLeft(begin);
-    directions.RotateLeft(begin);
-    for (int k = 0; k < taken; ++k) {
-      edges.RemoveAt(edges.Count() - 1);
-      directions.RemoveAt(directions.Count() - 1);
+    const bool inOneStretch = edges != nullptr && directions != nullptr && edges->split == 0 &&
+                              directions->split == 0 && edges->refCount == 1 && directions->refCount == 1 &&
+                              edges->mode == 0 && directions->mode != 0 &&
+                              static_cast<int>(edges->count) == length && static_cast<int>(directions->count) == length;
+    const int kept = length - taken;
+    if (inOneStretch && (taken > 0 || (static_cast<int>(edges->capacity) > length &&
+                                       static_cast<int>(directions->capacity) > length))) {
+      // The word is rewritten in its own slots, without a call per passage.
+      TListSlot* edgeSlots = edges->Slots();
+      TListSlot* directionSlots = directions->Slots();
+      TListSlot displaced = 0;
+      if (taken > 0) {
+        // One rotation puts the passage before the first kept one in front,
+        // where f goes; the other taken passages follow the kept ones.
+        const int front = (begin + length - 1) % length;
+        std::rotate(edgeSlots, edgeSlots + front, edgeSlots + length);
+        std::rotate(directionSlots, directionSlots + front, directionSlots + length);
+        displaced = edgeSlots[0];
+      } else {
+        // Every passage is kept: f takes a spare slot in front of them.
+        std::rotate(edgeSlots, edgeSlots + begin, edgeSlots + length);
+        std::rotate(directionSlots, directionSlots + begin, directionSlots + length);
+        std::move_backward(edgeSlots, edgeSlots + length, edgeSlots + length + 1);
+        std::move_backward(directionSlots, directionSlots + length, directionSlots + length + 1);
+      }
+      edgeSlots[0] = reinterpret_cast<TListSlot>(f.Object());
+      directionSlots[0] = fDirection;
+      ObjectAddRef(f);
+      edges->count = static_cast<std::uint32_t>(kept + 1);
+      directions->count = edges->count;
+      // Each taken edge is in the other new word too: no reference dropped
+      // here is its last.
+      if (displaced != 0) ObjectDropRef(reinterpret_cast<TObjectHeader*>(displaced));
+      for (int k = kept + 1; k < length; ++k) {
+        const TListSlot dropped = edgeSlots[k];
+        edgeSlots[k] = 0;
+        directionSlots[k] = 0;
+        ObjectDropRef(reinterpret_cast<TObjectHeader*>(dropped));
+      }
+      TCell* target = TCell::Of(firstTakesWord ? one : two);
+      target->boundaryEdges = std::move(word->boundaryEdges);
+      target->directions = std::move(word->directions);
+      target->type = 1;
+    } else {
+      TObjectList edgeList = std::move(word->boundaryEdges);
+      TObjectList directionList = std::move(word->directions);
+      edgeList.RotateLeft(begin);
+      directionList.RotateLeft(begin);
+      for (int k = 0; k < taken; ++k) {
+        edgeList.RemoveAt(edgeList.Count() - 1);
+        directionList.RemoveAt(directionList.Count() - 1);
+      }
+      edgeList.InsertAt(0, f);
+      // A plain list stores what it is given as its value: the direction.
+      directionList.InsertAt(0, reinterpret_cast<TObjectHeader*>(fDirection));
+      TCell* target = TCell::Of(firstTakesWord ? one : two);
+      target->boundaryEdges = std::move(edgeList);
+      target->directions = std::move(directionList);
+      target->type = 1;
     }
-    edges.InsertAt(0, f);
-    // A plain list stores what it is given as its value: the direction.
-    directions.InsertAt(0, reinterpret_cast<TObjectHeader*>(TListSlot{firstTakesWord ? 1 : 2}));
-    TCell* target = TCell::Of(firstTakesWord ? one : two);
-    target->boundaryEdges = std::move(edges);
-    target->directions = std::move(directions);
-    target->type = 1;
   }
   complex.RemoveCell(cell);
   if (first != nullptr) *first = one.Object();

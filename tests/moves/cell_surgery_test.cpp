@@ -304,6 +304,17 @@ void SplitStepByStep(TComplex& complex, TObjectHeader* cell, int a, int b) {
   complex.RemoveCell(cell);
 }
 
+// The reference count of every object of the complex, in list order: a
+// split that rewrites a word in place must leave the references the plain
+// one leaves, not only the same lists.
+std::string SplitReferenceCountsText(TComplex& complex) {
+  std::string text;
+  const TObjectManager& objects = complex.Objects();
+  for (int i = 0; i < objects.Count(); ++i)
+    if (const TObjectHeader* object = objects.At(i)) text += std::to_string(object->refCount) + " ";
+  return text;
+}
+
 // A split leaves every list of the complex, in its order, as appending the
 // new cells' passages one by one and then cutting the old word leave it:
 // each edge and vertex loses the old cell's entries and gains the new
@@ -335,6 +346,7 @@ TEST(CellSurgeryTest, SplittingLeavesEveryListAsAppendingAndCuttingDo) {
         SplitStepByStep(plain, p.cells[0], a, b);
         ASSERT_EQ(SplitCellByEdge(fast, f.cells[0], a, b), 1);
         EXPECT_EQ(ComplexIncidenceText(plain), ComplexIncidenceText(fast));
+        EXPECT_EQ(SplitReferenceCountsText(plain), SplitReferenceCountsText(fast));
       }
     }
   }
@@ -371,6 +383,7 @@ TEST(CellSurgeryTest, SplittingALongWordLeavesEveryListAsAppendingAndCuttingDo) 
       SplitStepByStep(plain, p.cells[0], a, b);
       ASSERT_EQ(SplitCellByEdge(fast, f.cells[0], a, b), 1);
       EXPECT_EQ(ComplexIncidenceText(plain), ComplexIncidenceText(fast));
+      EXPECT_EQ(SplitReferenceCountsText(plain), SplitReferenceCountsText(fast));
     }
   }
 }
@@ -396,6 +409,7 @@ TEST(CellSurgeryTest, SplittingGrownSpinesLeavesEveryListAsAppendingAndCuttingDo
         SplitStepByStep(plain, plain.NthCell(n), a % length, b % length);
         ASSERT_EQ(SplitCellByEdge(fast, fast.NthCell(n), a % length, b % length), 1);
         EXPECT_EQ(ComplexIncidenceText(plain), ComplexIncidenceText(fast));
+        EXPECT_EQ(SplitReferenceCountsText(plain), SplitReferenceCountsText(fast));
       }
     }
   }
