@@ -73,15 +73,23 @@ struct TThickLookup {
       if (cells[i] == cell) return i;
     return -1;
   }
+  // The same answers from the single look-ups (a list in two stretches).
+  void FindOneByOne(const TComplex& spine, const TObjectHeader* edge) {
+    if (edge != nullptr) thickEdge = ThickEdgeOfObject(spine, edge).Object();
+    for (int i = 0; i < count; ++i) thickCells[i] = ThickCellOfCell(spine, cells[i]).Object();
+  }
   // One pass; edge may be null (no thick edge wanted).
   void Find(const TComplex& spine, const TObjectHeader* edge) {
     int pending = count + (edge != nullptr ? 1 : 0);
     const TObjectListBody* body = spine.Objects().Objects().Body();
     if (body == nullptr || pending == 0) return;
-    const TListSlot* inPlace = body->split == 0 ? body->Slots() : nullptr;
-    const std::uint32_t n = body->count;
-    for (std::uint32_t k = 0; k < n; ++k) {
-      auto* candidate = reinterpret_cast<TObjectHeader*>(inPlace != nullptr ? inPlace[k] : body->At(k));
+    if (body->split != 0) {
+      FindOneByOne(spine, edge);
+      return;
+    }
+    const TListSlot* slot = body->Slots();
+    for (const TListSlot* end = slot + body->count; slot != end; ++slot) {
+      auto* candidate = reinterpret_cast<TObjectHeader*>(*slot);
       if (candidate == nullptr) continue;
       if (candidate->kind == kThickEdgeKind) {
         if (thickEdge != nullptr || edge == nullptr) continue;
