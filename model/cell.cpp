@@ -377,6 +377,55 @@ int TCell::RotateBoundary(TObjectHeader* cell, int i, int reverse) {
   return 1;
 }
 
+namespace {
+
+// Words up to this length are cut in place below, as TObjectList cuts a list
+// of that length in its own block (longer ones it keeps in a ring).
+constexpr std::uint32_t kShortWordCutLength = 16;
+
+// TObjectList::RemoveAndContinue(i) on both lists of a short word at once:
+// the word continues from passage i + 1 round to i - 1 in the same slots
+// (the freed last slot 0), and the edge list drops its reference to the
+// removed edge. Short words are the common case, and one pass over both
+// lists spares two rotations. False, changing nothing, when a list lies in
+// two stretches, is longer, or the two lists disagree in length.
+bool CutShortWordInPlace(TCell* c, std::uint32_t i) {
+  TObjectListBody* edges = c->boundaryEdges.Body();
+  TObjectListBody* directions = c->directions.Body();
+  if (edges == nullptr || directions == nullptr || edges->split != 0 || directions->split != 0) return false;
+  const std::uint32_t n = edges->count;
+  if (n > kShortWordCutLength || directions->count != n || i >= n) return false;
+  TListSlot* e = edges->Slots();
+  TListSlot* d = directions->Slots();
+  const TListSlot removedEdge = e[i];
+  const TListSlot removedDirection = d[i];
+  // The head (before i) waits aside while the tail moves down to the front.
+  TListSlot headEdges[kShortWordCutLength];
+  TListSlot headDirections[kShortWordCutLength];
+  for (std::uint32_t k = 0; k < i; ++k) {
+    headEdges[k] = e[k];
+    headDirections[k] = d[k];
+  }
+  const std::uint32_t tail = n - 1 - i;
+  for (std::uint32_t k = 0; k < tail; ++k) {
+    e[k] = e[i + 1 + k];
+    d[k] = d[i + 1 + k];
+  }
+  for (std::uint32_t k = 0; k < i; ++k) {
+    e[tail + k] = headEdges[k];
+    d[tail + k] = headDirections[k];
+  }
+  e[n - 1] = 0;
+  d[n - 1] = 0;
+  edges->count = n - 1;
+  directions->count = n - 1;
+  if (edges->mode == 0) ObjectDropRef(reinterpret_cast<TObjectHeader*>(removedEdge));
+  if (directions->mode == 0) ObjectDropRef(reinterpret_cast<TObjectHeader*>(removedDirection));
+  return true;
+}
+
+}  // namespace
+
 int TCell::CutAtPassage(TObjectHeader* cell, int i, int reverse) {
   int length = BoundaryLength(cell);
   if (i < 0 || i >= length) return 0;
@@ -390,8 +439,10 @@ int TCell::CutAtPassage(TObjectHeader* cell, int i, int reverse) {
   // moves few of its slots (TObjectList::RemoveAndContinue): cuts in the
   // middle of a long cell, as its superfluous vertices go one by one, would
   // otherwise rewrite the whole word each.
-  c->boundaryEdges.RemoveAndContinue(i);
-  c->directions.RemoveAndContinue(i);
+  if (!CutShortWordInPlace(c, static_cast<std::uint32_t>(i))) {
+    c->boundaryEdges.RemoveAndContinue(i);
+    c->directions.RemoveAndContinue(i);
+  }
   int rest = length - 1;
   if (rest > 0) {
     if (reverse == 1) {

@@ -40,36 +40,124 @@ void RemoveEdge(TComplex& complex, TObjectHeader* edge) {
   complex.Objects().Unregister(edge);
 }
 
-// The thick cell of a cell of the thickened spine, or null.
-THandle ThickCellOf(TSpine* thick, TObjectHeader* cell) {
-  return thick == nullptr ? THandle() : ThickCellOfCell(*thick, cell);
-}
+// The thick edge of a spine edge and the thick cells of a few cells, found
+// in one pass over the spine's objects instead of one pass each: every
+// answer is the first match in object order, as ThickEdgeOfObject and
+// ThickCellOfCell give it. A cell beyond the table's room is looked up alone.
+struct TThickLookup {
+  // A spine edge of a thickened spine has three cells at most; room for one more.
+  static constexpr int kRoom = 4;
+  TObjectHeader* thickEdge = nullptr;
+  int count = 0;
+  TObjectHeader* cells[kRoom];
+  // Raw: the spine holds its thick cells, and nothing here removes one.
+  TObjectHeader* thickCells[kRoom];
+  // The boundary surfaces of each thick cell's copies (parts 2 and 3), asked
+  // once per cell rather than once per passage cut; null until asked.
+  TComplex* copySurfaces[kRoom][2];
+  bool surfacesKnown[kRoom];
+
+  // Adds a cell to look for; false when the table is full.
+  bool Add(TObjectHeader* cell) {
+    for (int i = 0; i < count; ++i)
+      if (cells[i] == cell) return true;
+    if (count == kRoom) return false;
+    cells[count] = cell;
+    thickCells[count] = nullptr;
+    surfacesKnown[count] = false;
+    ++count;
+    return true;
+  }
+  int IndexOf(const TObjectHeader* cell) const {
+    for (int i = 0; i < count; ++i)
+      if (cells[i] == cell) return i;
+    return -1;
+  }
+  // The same answers from the single look-ups (a list in two stretches).
+  void FindOneByOne(const TComplex& spine, const TObjectHeader* edge) {
+    if (edge != nullptr) thickEdge = ThickEdgeOfObject(spine, edge).Object();
+    for (int i = 0; i < count; ++i) thickCells[i] = ThickCellOfCell(spine, cells[i]).Object();
+  }
+  // One pass; edge may be null (no thick edge wanted).
+  void Find(const TComplex& spine, const TObjectHeader* edge) {
+    int pending = count + (edge != nullptr ? 1 : 0);
+    const TObjectListBody* body = spine.Objects().Objects().Body();
+    if (body == nullptr || pending == 0) return;
+    if (body->split != 0) {
+      FindOneByOne(spine, edge);
+      return;
+    }
+    const TListSlot* slot = body->Slots();
+    for (const TListSlot* end = slot + body->count; slot != end; ++slot) {
+      auto* candidate = reinterpret_cast<TObjectHeader*>(*slot);
+      if (candidate == nullptr) continue;
+      if (candidate->kind == kThickEdgeKind) {
+        if (thickEdge != nullptr || edge == nullptr) continue;
+        const auto* t = static_cast<const TThickEdge*>(candidate);
+        if (t->edge.Object() == edge || t->side[0].Object() == edge || t->side[1].Object() == edge ||
+            t->side[2].Object() == edge) {
+          thickEdge = candidate;
+          if (--pending == 0) return;
+        }
+      } else if (candidate->kind == kThickCellKind) {
+        const auto* t = static_cast<const TThickCell*>(candidate);
+        for (int i = 0; i < count; ++i) {
+          const TObjectHeader* c = cells[i];
+          if (thickCells[i] != nullptr) continue;
+          if (t->cell.Object() == c || t->plusCopy.Object() == c || t->minusCopy.Object() == c) {
+            thickCells[i] = candidate;
+            if (--pending == 0) return;
+          }
+        }
+      }
+    }
+  }
+};
 
 // Releases a thick edge whose spine edge and sides are gone or going: the
-// sides still held by a boundary surface leave it.
-void DropThickEdge(TSpine& spine, TObjectHeader* thickEdge) {
+// sides still held by a boundary surface leave it. surfaces, when given,
+// holds the surface each side was in before (a side only ever leaves it).
+void DropThickEdge(TSpine& spine, TObjectHeader* thickEdge, TComplex* const* surfaces = nullptr) {
   if (thickEdge == nullptr || !spine.Objects().Contains(thickEdge)) return;
   THandle keep(thickEdge);
   for (int k = 2; k >= 0; --k) {
     THandle side = TThickEdge::Side(thickEdge, k);
     if (!side.IsValid()) continue;
     TThickEdge::Detach(thickEdge, side);
-    if (TComplex* surface = spine.BoundarySurfaceOf(side)) RemoveEdge(*surface, side);
+    TComplex* surface = surfaces != nullptr ? surfaces[k] : spine.BoundarySurfaceOf(side);
+    if (surface != nullptr) RemoveEdge(*surface, side);
   }
   ObjectReleaseByKind(thickEdge);
   spine.Objects().Unregister(thickEdge);
 }
 
 // Cuts passage p out of the cell and, on a thickened spine, out of its two
-// copies at the same position, so that the three words stay aligned.
-void CutPassageEverywhere(TComplex& complex, TSpine* thick, TObjectHeader* cell, int p) {
-  THandle thickCell = ThickCellOf(thick, cell);
+// copies at the same position, so that the three words stay aligned. The
+// thick cell and its copies' surfaces come from the lookup when it holds
+// the cell.
+void CutPassageEverywhere(TComplex& complex, TSpine* thick, TThickLookup* lookup, TObjectHeader* cell, int p) {
+  const int at = lookup != nullptr ? lookup->IndexOf(cell) : -1;
+  THandle thickCell;
+  if (at >= 0)
+    thickCell = THandle(lookup->thickCells[at]);
+  else if (thick != nullptr)
+    thickCell = ThickCellOfCell(*thick, cell);
   TCell::CutAtPassage(cell, p, 0);
   AttachToNewVertex(complex, cell);
   if (!thickCell.IsValid()) return;
   for (int part = 2; part <= 3; ++part) {
     THandle copy = TThickCell::Part(thickCell, part);
-    TComplex* surface = thick->BoundarySurfaceOf(copy);
+    TComplex* surface = nullptr;
+    if (at >= 0) {
+      if (!lookup->surfacesKnown[at]) {
+        lookup->copySurfaces[at][0] = thick->BoundarySurfaceOf(TThickCell::Part(thickCell, 2));
+        lookup->copySurfaces[at][1] = thick->BoundarySurfaceOf(TThickCell::Part(thickCell, 3));
+        lookup->surfacesKnown[at] = true;
+      }
+      surface = lookup->copySurfaces[at][part - 2];
+    } else {
+      surface = thick->BoundarySurfaceOf(copy);
+    }
     if (surface == nullptr) continue;
     TCell::CutAtPassage(copy, p, 0);
     AttachToNewVertex(*surface, copy);
@@ -81,11 +169,22 @@ void CutPassageEverywhere(TComplex& complex, TSpine* thick, TObjectHeader* cell,
 void ContractEdgeIn(TComplex& complex, TSpine* thick, TObjectHeader* edge, TObjectHeader* vertex) {
   THandle keepEdge(edge);
   THandle keepVertex(vertex);
-  THandle thickEdge = thick != nullptr ? ThickEdgeOfObject(*thick, edge) : THandle();
+  // The cuts below only take cells out of the edge's list, so the cells to
+  // be cut are those listed now; nothing here adds or changes a thick cell.
+  TThickLookup lookup;
+  if (thick != nullptr) {
+    if (const TEdge* e = TEdge::Of(edge))
+      for (int i = 0; i < e->cellList.Count(); ++i)
+        if (!lookup.Add(e->cellList.At(i))) break;
+    lookup.Find(*thick, edge);
+  }
+  THandle thickEdge(lookup.thickEdge);
+  TComplex* sideSurfaces[3] = {nullptr, nullptr, nullptr};
   if (thickEdge.IsValid()) {
     for (int k = 0; k < 3; ++k) {
       THandle side = TThickEdge::Side(thickEdge, k);
       TComplex* surface = thick->BoundarySurfaceOf(side);
+      sideSurfaces[k] = surface;
       if (surface == nullptr || TEdge::IsLoop(side)) continue;
       THandle a = TEdge::End(side, 1);
       THandle b = TEdge::End(side, 2);
@@ -101,30 +200,38 @@ void ContractEdgeIn(TComplex& complex, TSpine* thick, TObjectHeader* edge, TObje
     THandle cell = TEdge::CellAt(edge, 0);
     int p = TCell::FirstPassageOf(cell, edge);
     if (p < 0) break;
-    CutPassageEverywhere(complex, thick, cell, p);
+    CutPassageEverywhere(complex, thick, thick != nullptr ? &lookup : nullptr, cell, p);
   }
   RemoveEdge(complex, edge);
-  if (thickEdge.IsValid()) DropThickEdge(*thick, thickEdge);
+  if (thickEdge.IsValid()) DropThickEdge(*thick, thickEdge, sideSurfaces);
 }
 
 // The superfluous edge of a thickened spine between two different cells: on
 // each side of its thick edge the copy of a that runs along the side absorbs
 // the copy of b beside it; then a absorbs b, and b's thick cell goes.
 int UniteAcrossThickEdge(TSpine& spine, TObjectHeader* a, TObjectHeader* b, TObjectHeader* edge) {
-  THandle thickEdge = ThickEdgeOfObject(spine, edge);
-  THandle thickA = ThickCellOfCell(spine, a);
-  THandle thickB = ThickCellOfCell(spine, b);
+  TThickLookup lookup;
+  lookup.Add(a);
+  lookup.Add(b);
+  lookup.Find(spine, edge);
+  THandle thickEdge(lookup.thickEdge);
+  THandle thickA(lookup.thickCells[0]);
+  THandle thickB(lookup.thickCells[lookup.IndexOf(b)]);
   if (!thickEdge.IsValid() || !thickA.IsValid() || !thickB.IsValid()) return 0;
   auto isPartOf = [](const THandle& thickCell, const TObjectHeader* copy) {
     return TThickCell::Part(thickCell, 2).Object() == copy || TThickCell::Part(thickCell, 3).Object() == copy;
   };
-  // Check every side before changing anything.
+  // Check every side before changing anything. Uniting along one side
+  // leaves the others in their surfaces, so each surface is asked once.
+  TComplex* surfaces[3] = {nullptr, nullptr, nullptr};
   for (int k = 0; k < 3; ++k) {
     THandle side = TThickEdge::Side(thickEdge, k);
     if (!side.IsValid()) continue;
     THandle x = TEdge::CellAt(side, 0);
     THandle y = TEdge::CellAt(side, 1);
-    if (TEdge::Valency(side) != 2 || spine.BoundarySurfaceOf(side) == nullptr) return 0;
+    if (TEdge::Valency(side) != 2) return 0;
+    surfaces[k] = spine.BoundarySurfaceOf(side);
+    if (surfaces[k] == nullptr) return 0;
     bool fits = (isPartOf(thickA, x) && isPartOf(thickB, y)) || (isPartOf(thickA, y) && isPartOf(thickB, x));
     if (!fits) return 0;
   }
@@ -132,7 +239,7 @@ int UniteAcrossThickEdge(TSpine& spine, TObjectHeader* a, TObjectHeader* b, TObj
   for (int k = 2; k >= 0; --k) {
     THandle side = TThickEdge::Side(thickEdge, k);
     if (!side.IsValid()) continue;
-    TComplex* surface = spine.BoundarySurfaceOf(side);
+    TComplex* surface = surfaces[k];
     THandle x = TEdge::CellAt(side, 0);
     THandle y = TEdge::CellAt(side, 1);
     if (!isPartOf(thickA, x)) std::swap(x, y);
@@ -399,7 +506,6 @@ int RemoveSuperfluousEdgeIn(TComplex& complex, TSpine* thick, TSuperfluousEdgeSc
   // edges that cannot go, so it polls as it runs (between two removals
   // alone would be too seldom).
   TStopPoll poll;
-  if (thick != nullptr) scan = nullptr;
   TObjectHeader* e = nullptr;
   if (scan != nullptr && scan->started) {
     // No First call unless needed: the first edge may lie far behind.
@@ -407,6 +513,7 @@ int RemoveSuperfluousEdgeIn(TComplex& complex, TSpine* thick, TSuperfluousEdgeSc
     e = objects.Contains(scan->resume.Object()) ? scan->resume.Object() : objects.First(kEdgeKind);
   } else {
     e = objects.First(kEdgeKind);
+    if (scan != nullptr) scan->refused = false;
   }
   if (scan != nullptr) scan->started = true;
   for (; e != nullptr; e = objects.Next(e)) {
@@ -420,13 +527,16 @@ int RemoveSuperfluousEdgeIn(TComplex& complex, TSpine* thick, TSuperfluousEdgeSc
       // A cell folded over a loop: not reducible (CollapseFoldedLoopCell
       // says why), thickened or not.
       done = CollapseFoldedLoopCell(complex, e);
-    } else if (thick != nullptr) {
-      done = UniteAcrossThickEdge(*thick, c0, c1, e);
     } else {
       if (scan != nullptr) scan->resume = THandle(objects.Next(e));
-      done = UniteCellsAlongEdge(complex, c0, c1, e);
+      done = thick != nullptr ? UniteAcrossThickEdge(*thick, c0, c1, e) : UniteCellsAlongEdge(complex, c0, c1, e);
+      if (done == 0 && scan != nullptr) scan->refused = true;
     }
-    if (done != 0) return 1;
+    if (done != 0) {
+      // An edge refused behind the resume point may be accepted now.
+      if (scan != nullptr && scan->refused) scan->started = false;
+      return 1;
+    }
   }
   if (scan != nullptr) scan->resume = THandle();
   return 0;

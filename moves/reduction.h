@@ -93,12 +93,15 @@ struct TVertexReductionScan {
 int RemoveSuperfluousVertex(TSpine& spine, TVertexReductionScan& scan);
 int RemoveNeedle(TSpine& spine, TVertexReductionScan& scan);
 
-// The same for superfluous edges of a spine without a thickening. Uniting
-// two cells across an edge never lets an edge scanned before go (its
-// valency stays, and two cells that were one stay one), so the scan resumes
-// after the removed edge. A thickened spine is scanned from the start.
+// The same for superfluous edges. Uniting two cells across an edge (and, on
+// a thickened spine, their copies across its sides) never lets an edge
+// scanned before go: its valency stays, and two cells that were one stay
+// one. So the scan resumes after the removed edge, unless an edge behind
+// was refused for another reason (a union that did not fit its
+// thickening): then it starts again from the first edge.
 struct TSuperfluousEdgeScan {
   bool started = false;
-  THandle resume;  // the first edge not yet scanned; null at the end
+  bool refused = false;  // a union refused since the scan last started from the first edge
+  THandle resume;        // the first edge not yet scanned; null at the end
 };
 int RemoveSuperfluousEdge(TSpine& spine, TSuperfluousEdgeScan& scan);

@@ -171,6 +171,48 @@ TEST(Cell, CuttingRewritesTheWordFromTheNextPassage) {
   EXPECT_EQ(TCell::RotateBoundary(cell, 2, 0), 0);
 }
 
+// A cut at any passage of words short and long (lists of up to 16 slots are
+// cut in place, longer ones as rings): the word continues from the next
+// passage, or runs backward from the one before it, and each edge's cell
+// list keeps one entry per passage left. Edge 1 is passed twice, so a cut of
+// one of its passages keeps it in the complex.
+TEST(Cell, CuttingAnyPassageOfAWordOfAnyLength) {
+  for (int n : {1, 2, 3, 7, 15, 16, 17, 24}) {
+    std::vector<int> word;
+    for (int k = 1; k <= n; ++k) word.push_back(k % 3 == 0 ? -k : k);
+    if (n >= 4) word.back() = -1;
+    for (int i = 0; i < n; ++i) {
+      for (int reverse : {0, 1}) {
+        SCOPED_TRACE("length " + std::to_string(n) + ", passage " + std::to_string(i) +
+                     (reverse == 1 ? ", reversed" : ""));
+        TScopedModelHeap heap;
+        TComplex complex;
+        TBuiltComplex built = BuildComplexFromWords(complex, {word});
+        const THandle& cell = built.cells[0];
+        std::vector<int> expected;
+        for (int k = 1; k < n; ++k) expected.push_back(word[static_cast<std::size_t>((i + k) % n)]);
+        if (reverse == 1) {
+          std::reverse(expected.begin(), expected.end());
+          for (int& letter : expected) letter = -letter;
+        }
+        const int cutEdge = std::abs(word[static_cast<std::size_t>(i)]);
+        ASSERT_EQ(TCell::CutAtPassage(cell, i, reverse), 1);
+        EXPECT_EQ(SignedWord(cell), expected);
+        const bool kept = std::any_of(expected.begin(), expected.end(), [&](int l) { return std::abs(l) == cutEdge; });
+        EXPECT_EQ(complex.Objects().Contains(built.edges[static_cast<std::size_t>(cutEdge - 1)]), kept);
+        for (int e = 1; e <= static_cast<int>(built.edges.size()); ++e) {
+          const auto passes = std::count_if(expected.begin(), expected.end(), [e](int l) { return std::abs(l) == e; });
+          EXPECT_EQ(EdgePassageCount(cell, built.edges[static_cast<std::size_t>(e - 1)]), passes) << "edge " << e;
+        }
+        // The rest goes from the middle on; nothing is left behind.
+        while (TCell::BoundaryLength(cell) > 0) ASSERT_EQ(TCell::CutAtPassage(cell, TCell::BoundaryLength(cell) / 2, 0), 1);
+        EXPECT_EQ(TCell::Type(cell), 0);
+        EXPECT_EQ(complex.Objects().CountOfKind(kEdgeKind), 0);
+      }
+    }
+  }
+}
+
 TEST(Cell, SubdividingAnEdgeKeepsTheTrackersOnTheirPassages) {
   TScopedModelHeap heap;
   TComplex complex;

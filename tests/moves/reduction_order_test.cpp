@@ -260,4 +260,59 @@ TEST(ReductionOrderTest, ThickenedSpinesWithACellCutOut) {
   EXPECT_GT(checked, 10);
 }
 
+// Step by step on thickened spines: the resumed edge scan removes what a
+// scan from the first edge removes, and the boundary surfaces (where each
+// union is repeated along the sides) end alike.
+TEST(ReductionOrderTest, ResumedEdgeScansOnThickenedSpines) {
+  auto surfaces = [](TSpine& spine) {
+    std::vector<std::vector<std::string>> rows;
+    for (int i = 0; TComplex* surface = spine.BoundarySurfaceAt(i); ++i) {
+      std::vector<std::string>& surfaceRows = rows.emplace_back();
+      TObjectManager& objects = surface->Objects();
+      for (int k = 0; k < objects.Count(); ++k) {
+        const TObjectHeader* o = objects.At(k);
+        if (o == nullptr) continue;
+        std::string row = std::to_string(o->kind) + ":" + std::to_string(o->number);
+        if (o->kind == kCellKind)
+          for (int w : SignedWord(o)) row += " " + std::to_string(w);
+        surfaceRows.push_back(row);
+      }
+    }
+    return rows;
+  };
+  int removals = 0;
+  for (unsigned seed = 1; seed <= 8; ++seed) {
+    for (int n : {3, 6}) {
+      TScopedModelHeap heap;
+      TSpine original;
+      if (!LoadRandomThickenedSpine(original, n, seed)) continue;
+      for (int cell = 0; cell < 2 && cell < original.Objects().CountOfKind(kCellKind); ++cell) {
+        SCOPED_TRACE("seed " + std::to_string(seed) + ", " + std::to_string(n) + " tetrahedra, cell " +
+                     std::to_string(cell) + " cut out");
+        TSpine resumed;
+        original.CopyTo(resumed);
+        resumed.Objects().SetCreationTag(kMoveCutting);
+        resumed.RemoveThickCell(ThickCellOfCell(resumed, resumed.NthCell(cell)));
+        TSpine fresh;
+        resumed.CopyTo(fresh);
+        TSpineChecker checker(resumed);
+        const bool sound = checker.Check(resumed);
+        TSuperfluousEdgeScan scan;
+        for (int step = 1;; ++step) {
+          const int a = RemoveSuperfluousEdge(resumed, scan);
+          ASSERT_EQ(a, RemoveSuperfluousEdge(fresh)) << "step " << step;
+          if (a == 0) break;
+          ++removals;
+          ASSERT_EQ(Snapshot(resumed), Snapshot(fresh)) << "step " << step;
+          ASSERT_EQ(surfaces(resumed), surfaces(fresh)) << "step " << step;
+          if (sound) {
+            EXPECT_TRUE(checker.Check(resumed)) << "step " << step;
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(removals, 10);
+}
+
 }  // namespace
