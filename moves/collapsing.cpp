@@ -64,25 +64,28 @@ int CountFreeArcs(const TObjectHeader* cell, int* arcStart, int* arcEnd) {
   int end = -1;
   int count = 0;
   if (TCell::Type(cell) == 1) {
-    int length = TCell::BoundaryLength(cell);
-    // Every free edge of every candidate cell is classified here, each time
-    // the finder runs: the flags live on per thread.
-    thread_local std::vector<char> free;
-    free.assign(static_cast<std::size_t>(length), 0);
-    int freeCount = 0;
     const TCell* word = TCell::Of(cell);
+    const int length = word->boundaryEdges.Count();
+    // Every free edge of every candidate cell is classified here, each time
+    // the finders run: the flags live on per thread, and the valencies are
+    // read in place.
+    thread_local std::vector<char> free;
+    free.resize(static_cast<std::size_t>(length));
+    int freeCount = 0;
     for (int i = 0; i < length; ++i) {
-      free[static_cast<std::size_t>(i)] = TEdge::Valency(word->boundaryEdges.At(i)) == 1 ? 1 : 0;
-      freeCount += free[static_cast<std::size_t>(i)] ? 1 : 0;
+      const TEdge* edge = TEdge::Of(word->boundaryEdges.At(i));
+      const char isFree = edge != nullptr && edge->cellList.Count() == 1 ? 1 : 0;
+      free[static_cast<std::size_t>(i)] = isFree;
+      freeCount += isFree;
     }
     if (freeCount == length && length > 0) {
       count = 1;
       start = 0;
       end = length - 1;
-    } else {
+    } else if (freeCount > 0) {
       // Every arc starts at a free position after a non-free one, cyclically.
       for (int i = 0; i < length; ++i) {
-        int before = (i + length - 1) % length;
+        const int before = i == 0 ? length - 1 : i - 1;
         if (!free[static_cast<std::size_t>(i)] || free[static_cast<std::size_t>(before)]) continue;
         ++count;
         start = i;
