@@ -2,6 +2,7 @@
 #include "moves/collapsing.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <numeric>
 #include <string>
 #include <utility>
@@ -14,6 +15,7 @@
 #include "model/edge_labels.h"
 #include "model/handle.h"
 #include "model/object_header.h"
+#include "model/object_list.h"
 #include "model/objman.h"
 #include "model/spine.h"
 #include "model/spine_consistency.h"
@@ -136,18 +138,26 @@ int AnalyseVertexLink(const TObjectHeader* cell, const TObjectHeader* vertex, st
     const int length = TCell::BoundaryLength(c);
     if (length == 0) continue;
     const TCell* word = TCell::Of(c);
-    // Only the corners at the vertex count: the end of each passage is
-    // compared first, and the edges of the few that end there are looked up.
+    // Only the corners at the vertex count: the ends of each passage's edge
+    // are compared first, and the direction and edges of the few that end
+    // there are looked up. The word is read from its body (a length above 0
+    // has one), the corner at the last passage first.
+    const TObjectListBody* body = word->boundaryEdges.Body();
+    const auto edgeAt = [body](int k) { return reinterpret_cast<TObjectHeader*>(body->At(static_cast<std::uint32_t>(k))); };
     for (int step = 0; step < length; ++step) {
-      int k = (length - 1 + step) % length;
-      int next = (k + 1) % length;
-      TObjectHeader* e1 = word->boundaryEdges.At(k);
+      const int k = step == 0 ? length - 1 : step - 1;
+      const int next = step;
+      TObjectHeader* e1 = edgeAt(k);
+      const TEdge* first = TEdge::Of(e1);
+      if (first == nullptr) continue;
+      const TObjectHeader* end1 = first->end1.Object();
+      const TObjectHeader* end2 = first->end2.Object();
+      if (end1 != vertex && end2 != vertex) continue;
       const int d1 = static_cast<int>(word->directions.ValueAt(k));
       // End 2 of the first passage under its direction (2 exchanges the ends).
-      const TEdge* first = TEdge::Of(e1);
-      if (first == nullptr || (d1 == 2 ? first->end1.Object() : first->end2.Object()) != vertex) continue;
+      if ((d1 == 2 ? end1 : end2) != vertex) continue;
       const int i1 = indexOf(e1);
-      const int i2 = indexOf(word->boundaryEdges.At(next));
+      const int i2 = indexOf(edgeAt(next));
       if (i1 < 0 || i2 < 0) continue;
       const int d2 = static_cast<int>(word->directions.ValueAt(next));
       corners.push_back({i1, d1 == 1 ? 2 : 1, i2, d2 == 1 ? 1 : 2, 0});
