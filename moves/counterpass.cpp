@@ -82,7 +82,9 @@ class TCellPassages {
     }
     if (length == 0) return;
     const TCell* word = TCell::Of(cell);
+    TStopPoll poll;
     for (int i = 0; i < length; ++i) {
+      poll.Step();
       const TObjectHeader* e = word->boundaryEdges.At(i);
       if (e == nullptr) continue;
       TEntry& entry = entries_[SlotOf(e)];
