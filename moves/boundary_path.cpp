@@ -2,6 +2,7 @@
 #include "moves/boundary_path.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "foundation/flat_pointer_map.h"
@@ -21,6 +22,119 @@ struct TStep {
   TObjectHeader* previous = nullptr;
 };
 
+// The far end of an edge of v's list that the search may walk (null when it
+// may not: a loop, the first edge, an excluded edge, an edge without that
+// end), and the end it is walked from. Read in place, without a counted
+// handle per edge end.
+TObjectHeader* WalkableFarEnd(const TObjectHeader* v, TObjectHeader* e, const TObjectHeader* edge,
+                              const TObjectHeader* x1, const TObjectHeader* x2, const TObjectHeader* x3,
+                              int& fromEnd) {
+  const TEdge* data = TEdge::Of(e);
+  if (data == nullptr || e == edge || e == x1 || e == x2 || e == x3) return nullptr;
+  if (data->end1.IsValid() && data->end1.Object() == data->end2.Object()) return nullptr;
+  fromEnd = data->end1.Object() == v ? 1 : 2;
+  return (fromEnd == 1 ? data->end2 : data->end1).Object();
+}
+
+// The marks of a search without a path: which of the two sides reached each
+// vertex, in an open-addressed table kept per thread and emptied by a new
+// stamp, so that a search allocates and clears nothing (the finders ask for
+// thousands of them on small tori).
+class TSideMarks {
+ public:
+  void Begin() {
+    if (++stamp_ == 0) {
+      // The stamps wrapped: old marks could pass for new ones.
+      for (TEntry& entry : entries_) entry.stamp = 0;
+      stamp_ = 1;
+    }
+    size_ = 0;
+    if (entries_.empty()) Resize(64);
+  }
+  // The side that reached the vertex (0: none yet); marks it with side when
+  // none had.
+  int Mark(const TObjectHeader* vertex, int side) {
+    if ((size_ + 1) * 2 > entries_.size()) Resize(entries_.size() * 2);
+    TEntry& entry = entries_[SlotOf(vertex)];
+    if (entry.stamp == stamp_) return entry.side;
+    entry = TEntry{vertex, stamp_, side};
+    ++size_;
+    return 0;
+  }
+
+ private:
+  struct TEntry {
+    const TObjectHeader* key = nullptr;
+    unsigned stamp = 0;
+    int side = 0;
+  };
+
+  std::size_t SlotOf(const TObjectHeader* vertex) const {
+    const std::size_t mask = entries_.size() - 1;
+    const auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(vertex));
+    std::size_t slot = static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ull) >> shift_);
+    while (entries_[slot].stamp == stamp_ && entries_[slot].key != vertex) slot = (slot + 1) & mask;
+    return slot;
+  }
+  void Resize(std::size_t slotCount) {
+    std::vector<TEntry> old;
+    old.swap(entries_);
+    entries_.assign(slotCount, TEntry());
+    shift_ = 64;
+    for (std::size_t n = slotCount; n > 1; n >>= 1) --shift_;
+    for (const TEntry& entry : old)
+      if (entry.stamp == stamp_) entries_[SlotOf(entry.key)] = entry;
+  }
+
+  std::vector<TEntry> entries_;  // size zero or a power of two
+  std::size_t size_ = 0;
+  unsigned stamp_ = 0;
+  unsigned shift_ = 64;
+};
+
+// Whether the target is reached from first without a path to record: a
+// search from each end at once, one vertex at a time from the side with the
+// fewer waiting, until the two meet or one side has run out. The edges are
+// undirected, so this answers as the search from first alone would, while a
+// side that is cut off (a bridge) or a short cycle is done with after a small
+// part of the surface.
+bool ReachesWithoutPath(TObjectHeader* first, TObjectHeader* target, const TObjectHeader* edge,
+                        const TObjectHeader* x1, const TObjectHeader* x2, const TObjectHeader* x3) {
+  if (target == nullptr) return false;
+  thread_local TSideMarks marks;
+  thread_local std::vector<TObjectHeader*> queues[2];
+  marks.Begin();
+  std::vector<TObjectHeader*>* queue = queues;
+  std::size_t at[2] = {0, 0};
+  queue[0].clear();
+  queue[1].clear();
+  marks.Mark(first, 1);
+  marks.Mark(target, 2);
+  queue[0].push_back(first);
+  queue[1].push_back(target);
+  TStopPoll poll;
+  for (;;) {
+    const std::size_t waiting[2] = {queue[0].size() - at[0], queue[1].size() - at[1]};
+    if (waiting[0] == 0 || waiting[1] == 0) return false;
+    const int side = waiting[0] <= waiting[1] ? 0 : 1;
+    TObjectHeader* v = queue[side][at[side]++];
+    const TVertex* ends = TVertex::Of(v);
+    const int valency = ends == nullptr ? 0 : ends->edgeList.Count();
+    for (int i = 0; i < valency; ++i) {
+      poll.Step();
+      int fromEnd = 0;
+      TObjectHeader* w = WalkableFarEnd(v, ends->edgeList.At(i), edge, x1, x2, x3, fromEnd);
+      if (w == nullptr) continue;
+      const int seen = marks.Mark(w, side + 1);
+      if (seen == 0) {
+        queue[side].push_back(w);
+      } else if (seen != side + 1) {
+        return true;
+      }
+    }
+  }
+}
+
 }  // namespace
 
 int FindBoundaryPath(TObjectHeader* start, TObjectHeader* target, TObjectHeader* edge, int direction,
@@ -31,6 +145,9 @@ int FindBoundaryPath(TObjectHeader* start, TObjectHeader* target, TObjectHeader*
   if (first == target) return 1;
   // An edge without that end leads nowhere.
   if (first == nullptr) return 0;
+  const bool writes = labels != nullptr && labelIndex >= 0 && labelIndex <= 3;
+  // Only a path that is written needs the order of the search from first.
+  if (!writes) return ReachesWithoutPath(first, target, edge, x1, x2, x3) ? 1 : 0;
   // Flat tables: the search runs at every step of the move searches, and a
   // node-based map allocated for every vertex and edge it met.
   // The search is read-only: the incidences are read in place, without a
@@ -73,7 +190,7 @@ int FindBoundaryPath(TObjectHeader* start, TObjectHeader* target, TObjectHeader*
     }
   }
   if (!found) return 0;
-  if (labels != nullptr && labelIndex >= 0 && labelIndex <= 3) {
+  {
     labels->ResetEdgeLabels(labelIndex);
     // Back from the target to the first edge (the target may be the start).
     for (const TObjectHeader* v = target; v != nullptr;) {

@@ -2,6 +2,7 @@
 #include "moves/collapsing.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <numeric>
 #include <string>
 #include <utility>
@@ -14,6 +15,7 @@
 #include "model/edge_labels.h"
 #include "model/handle.h"
 #include "model/object_header.h"
+#include "model/object_list.h"
 #include "model/objman.h"
 #include "model/spine.h"
 #include "model/spine_consistency.h"
@@ -64,25 +66,28 @@ int CountFreeArcs(const TObjectHeader* cell, int* arcStart, int* arcEnd) {
   int end = -1;
   int count = 0;
   if (TCell::Type(cell) == 1) {
-    int length = TCell::BoundaryLength(cell);
-    // Every free edge of every candidate cell is classified here, each time
-    // the finder runs: the flags live on per thread.
-    thread_local std::vector<char> free;
-    free.assign(static_cast<std::size_t>(length), 0);
-    int freeCount = 0;
     const TCell* word = TCell::Of(cell);
+    const int length = word->boundaryEdges.Count();
+    // Every free edge of every candidate cell is classified here, each time
+    // the finders run: the flags live on per thread, and the valencies are
+    // read in place.
+    thread_local std::vector<char> free;
+    free.resize(static_cast<std::size_t>(length));
+    int freeCount = 0;
     for (int i = 0; i < length; ++i) {
-      free[static_cast<std::size_t>(i)] = TEdge::Valency(word->boundaryEdges.At(i)) == 1 ? 1 : 0;
-      freeCount += free[static_cast<std::size_t>(i)] ? 1 : 0;
+      const TEdge* edge = TEdge::Of(word->boundaryEdges.At(i));
+      const char isFree = edge != nullptr && edge->cellList.Count() == 1 ? 1 : 0;
+      free[static_cast<std::size_t>(i)] = isFree;
+      freeCount += isFree;
     }
     if (freeCount == length && length > 0) {
       count = 1;
       start = 0;
       end = length - 1;
-    } else {
+    } else if (freeCount > 0) {
       // Every arc starts at a free position after a non-free one, cyclically.
       for (int i = 0; i < length; ++i) {
-        int before = (i + length - 1) % length;
+        const int before = i == 0 ? length - 1 : i - 1;
         if (!free[static_cast<std::size_t>(i)] || free[static_cast<std::size_t>(before)]) continue;
         ++count;
         start = i;
@@ -133,18 +138,26 @@ int AnalyseVertexLink(const TObjectHeader* cell, const TObjectHeader* vertex, st
     const int length = TCell::BoundaryLength(c);
     if (length == 0) continue;
     const TCell* word = TCell::Of(c);
-    // Only the corners at the vertex count: the end of each passage is
-    // compared first, and the edges of the few that end there are looked up.
+    // Only the corners at the vertex count: the ends of each passage's edge
+    // are compared first, and the direction and edges of the few that end
+    // there are looked up. The word is read from its body (a length above 0
+    // has one), the corner at the last passage first.
+    const TObjectListBody* body = word->boundaryEdges.Body();
+    const auto edgeAt = [body](int k) { return reinterpret_cast<TObjectHeader*>(body->At(static_cast<std::uint32_t>(k))); };
     for (int step = 0; step < length; ++step) {
-      int k = (length - 1 + step) % length;
-      int next = (k + 1) % length;
-      TObjectHeader* e1 = word->boundaryEdges.At(k);
+      const int k = step == 0 ? length - 1 : step - 1;
+      const int next = step;
+      TObjectHeader* e1 = edgeAt(k);
+      const TEdge* first = TEdge::Of(e1);
+      if (first == nullptr) continue;
+      const TObjectHeader* end1 = first->end1.Object();
+      const TObjectHeader* end2 = first->end2.Object();
+      if (end1 != vertex && end2 != vertex) continue;
       const int d1 = static_cast<int>(word->directions.ValueAt(k));
       // End 2 of the first passage under its direction (2 exchanges the ends).
-      const TEdge* first = TEdge::Of(e1);
-      if (first == nullptr || (d1 == 2 ? first->end1.Object() : first->end2.Object()) != vertex) continue;
+      if ((d1 == 2 ? end1 : end2) != vertex) continue;
       const int i1 = indexOf(e1);
-      const int i2 = indexOf(word->boundaryEdges.At(next));
+      const int i2 = indexOf(edgeAt(next));
       if (i1 < 0 || i2 < 0) continue;
       const int d2 = static_cast<int>(word->directions.ValueAt(next));
       corners.push_back({i1, d1 == 1 ? 2 : 1, i2, d2 == 1 ? 1 : 2, 0});

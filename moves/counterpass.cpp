@@ -1,10 +1,11 @@
 // Counterpass. See counterpass.h.
 #include "moves/counterpass.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
-#include "foundation/flat_pointer_map.h"
 #include "foundation/heap_string.h"
 #include "foundation/stop_poll.h"
 #include "model/cell.h"
@@ -55,28 +56,69 @@ bool SpecialVertex(const THandle& vertex) { return TVertex::HasSpecialNeighbourh
 // How often the cell passes each of its edges: in all, and along minus
 // against. Counted once per cell, so that the walk over the positions stays
 // linear in the cell's length. Every cell is counted at every step of the
-// finder: a flat table, read from the word in place.
+// finder: an open-addressed table kept per thread and emptied by a new
+// stamp, so that counting a cell allocates and clears nothing.
 struct TPassageCounts {
   int n = 0;
   int a = 0;
 };
-using TCellPassages = TFlatPointerMap<TPassageCounts>;
 
-TCellPassages CountPassages(const THandle& cell) {
-  TCellPassages counts;
-  const int length = TCell::BoundaryLength(cell);
-  if (length == 0) return counts;
-  counts.Reserve(static_cast<std::size_t>(length));
-  const TCell* word = TCell::Of(cell);
-  for (int i = 0; i < length; ++i) {
-    const TObjectHeader* e = word->boundaryEdges.At(i);
-    if (e == nullptr) continue;
-    TPassageCounts& c = counts[e];
-    ++c.n;
-    c.a += word->directions.ValueAt(i) == 1 ? 1 : -1;
+class TCellPassages {
+ public:
+  // Counts the passages of the cell's word, read in place.
+  void Count(const THandle& cell) {
+    if (++stamp_ == 0) {
+      // The stamps wrapped: old counts could pass for new ones.
+      for (TEntry& entry : entries_) entry.stamp = 0;
+      stamp_ = 1;
+    }
+    const int length = TCell::BoundaryLength(cell);
+    std::size_t slots = 16;
+    while (slots < 2 * static_cast<std::size_t>(length)) slots *= 2;
+    if (slots > entries_.size()) {
+      entries_.assign(slots, TEntry());
+      shift_ = 64;
+      for (std::size_t n = slots; n > 1; n >>= 1) --shift_;
+    }
+    if (length == 0) return;
+    const TCell* word = TCell::Of(cell);
+    TStopPoll poll;
+    for (int i = 0; i < length; ++i) {
+      poll.Step();
+      const TObjectHeader* e = word->boundaryEdges.At(i);
+      if (e == nullptr) continue;
+      TEntry& entry = entries_[SlotOf(e)];
+      if (entry.stamp != stamp_) entry = TEntry{e, stamp_, TPassageCounts{}};
+      ++entry.counts.n;
+      entry.counts.a += word->directions.ValueAt(i) == 1 ? 1 : -1;
+    }
   }
-  return counts;
-}
+  // The counts of an edge of the cell last counted; null for another edge.
+  const TPassageCounts* Find(const TObjectHeader* edge) const {
+    if (edge == nullptr || entries_.empty()) return nullptr;
+    const TEntry& entry = entries_[SlotOf(edge)];
+    return entry.stamp == stamp_ ? &entry.counts : nullptr;
+  }
+
+ private:
+  struct TEntry {
+    const TObjectHeader* key = nullptr;
+    unsigned stamp = 0;
+    TPassageCounts counts;
+  };
+
+  std::size_t SlotOf(const TObjectHeader* edge) const {
+    const std::size_t mask = entries_.size() - 1;
+    const auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(edge));
+    std::size_t slot = static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ull) >> shift_);
+    while (entries_[slot].stamp == stamp_ && entries_[slot].key != edge) slot = (slot + 1) & mask;
+    return slot;
+  }
+
+  std::vector<TEntry> entries_;  // size zero or a power of two, at least twice the edges counted
+  unsigned stamp_ = 0;
+  unsigned shift_ = 64;
+};
 
 // The kind of one position i of the cell (0 when it does not qualify).
 int PositionKind(const TCellPassages& counts, const THandle& cell, const THandle& plus, const THandle& minus,
@@ -440,12 +482,15 @@ int ClassifyCounterpassCell(TSpine& spine, const THandle& cell, int* side, int* 
   // without one (the finder walks them all) is passed over before its thick
   // cell and tori are looked up.
   const int length = TCell::BoundaryLength(cell);
-  const TCellPassages counts = CountPassages(cell);
+  // Nothing below counts another cell before this one is classified.
+  thread_local TCellPassages counts;
+  counts.Count(cell);
+  const TCell* word = TCell::Of(cell);
   bool candidate = false;
   TStopPoll poll;
   for (int i = 0; i < length && !candidate; ++i) {
     poll.Step();
-    const TPassageCounts* c = counts.Find(TCell::EdgeAt(cell, i).Object());
+    const TPassageCounts* c = counts.Find(word->boundaryEdges.At(i));
     candidate = c != nullptr && (c->n == 2 || c->n == 3);
   }
   if (!candidate) return 0;

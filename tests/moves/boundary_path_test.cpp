@@ -7,8 +7,11 @@
 
 #include "model/complex.h"
 #include "model/edge.h"
+#include "model/objman.h"
+#include "model/spine.h"
 #include "support/complex_builder.h"
 #include "support/model_heap.h"
+#include "support/thick_spine_support.h"
 
 namespace {
 
@@ -73,6 +76,46 @@ TEST(BoundaryPathTest, TheFirstEdgeIsNeverWalkedBack) {
   EXPECT_EQ(path[0].Object(), parallel.edges[1].Object());
   EXPECT_EQ(TEdge::Label(parallel.edges[0], 0), 1);
   EXPECT_EQ(TEdge::Label(parallel.edges[1], 0), -1);
+}
+
+// A search that writes no path answers by searching from both ends at once;
+// it must agree with the search that writes one (from the first edge's far
+// end alone) on every edge, both ways, with and without an excluded edge and
+// for targets other than the start, on boundary surfaces of every genus.
+TEST(BoundaryPathTest, TheAnswerWithoutAPathIsTheAnswerOfThePathSearch) {
+  TScopedModelHeap heap;
+  int compared = 0;
+  int found = 0;
+  for (unsigned seed = 1; seed <= 12; ++seed) {
+    TSpine spine;
+    if (!LoadRandomThickenedSpine(spine, 2 + static_cast<int>(seed % 4), seed)) continue;
+    for (int b = 0; b < spine.BoundaryCount(); ++b) {
+      TComplex* surface = spine.BoundarySurfaceAt(b);
+      TObjectManager& objects = surface->Objects();
+      std::vector<TObjectHeader*> edges;
+      for (TObjectHeader* e = objects.First(kEdgeKind); e != nullptr; e = objects.Next(e)) edges.push_back(e);
+      for (std::size_t k = 0; k < edges.size(); ++k) {
+        TObjectHeader* edge = edges[k];
+        TObjectHeader* excluded = edges[(k + 1) % edges.size()];
+        TObjectHeader* elsewhere = TEdge::End(edges[(k + edges.size() / 2) % edges.size()], 2).Object();
+        for (int direction = 1; direction <= 2; ++direction) {
+          TObjectHeader* start = TEdge::End(edge, 1, direction).Object();
+          for (TObjectHeader* target : {start, elsewhere}) {
+            for (const TObjectHeader* x : {static_cast<TObjectHeader*>(nullptr), excluded}) {
+              const int plain = FindBoundaryPath(start, target, edge, direction, x);
+              const int withPath = FindBoundaryPath(start, target, edge, direction, x, nullptr, nullptr, surface, 3);
+              ASSERT_EQ(plain, withPath) << "seed " << seed << " surface " << b << " edge " << k;
+              ++compared;
+              found += plain;
+            }
+          }
+        }
+      }
+    }
+  }
+  // Both answers occur: the comparison is not between two constant results.
+  EXPECT_GT(found, 0);
+  EXPECT_LT(found, compared);
 }
 
 }  // namespace
