@@ -368,7 +368,8 @@ int TThickCell::WalkBoundary(const TObjectHeader* thickCell, int i, int /*h*/, i
 }
 
 int TThickCell::BuildAll(TObjectHeader* thickCell, TComplex& thickening,
-                          const TWingPassages* wings) {
+                          const TWingPassages* wings, std::vector<signed char>* forward) {
+  if (forward != nullptr) forward->clear();
   TThickCell* t = Of(thickCell);
   if (t == nullptr) return 0;
   int n = TCell::BoundaryLength(t->cell);
@@ -398,6 +399,7 @@ int TThickCell::BuildAll(TObjectHeader* thickCell, TComplex& thickening,
       result = 0;
       break;
     }
+    if (forward != nullptr) forward->push_back(l == (h + 1) % 3 ? 1 : 0);
     int direction = TCell::DirectionAt(t->cell, i);
     TCell::AppendPassage(t->plusCopy, plusSide, direction);
     TCell::AppendPassage(t->minusCopy, minusSide, direction);
