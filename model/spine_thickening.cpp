@@ -40,6 +40,7 @@
 #include "model/object_table.h"
 #include "model/spine.h"
 #include "model/stopped_spine_bin.h"
+#include "model/thickening_orientation.h"
 #include "model/thickcell.h"
 #include "model/thickedge.h"
 #include "model/vertex.h"
@@ -166,128 +167,6 @@ void AddCellToSurface(TComplex& surface, TObjectHeader* cell, TPointerSet& membe
   ListSurfaceCellMembers(cell, members, order);
   for (TObjectHeader* object : order) surface.Objects().Register(object);
 }
-
-// The orientability of the thickened manifold, read from the sides the "+"
-// copies take. Around a thick edge its three wings stand in the cyclic order
-// of their positions, which with the edge's direction orients the manifold
-// near the edge; a cell's word with its "+" side orients it near the cell.
-// Where passage i of cell c runs along edge e the two agree or not by the
-// sign s = (+1 along e, -1 against) x (+1 when the "+" side lies towards the
-// next position, -1 towards the one before). The manifold is orientable
-// exactly when signs o(e), w(c) exist with s = o(e) w(c) at every passage:
-// each cell asks its edges to agree pairwise, kept in a union-find of the
-// edges with parities. The details description of the spine answers for the
-// component of the spine's first vertex; so does this, from the class of
-// that vertex's first edge.
-class TThickeningOrientation {
- public:
-  // The passages of a thickened cell, with the turns BuildAll recorded.
-  void AddCell(const TObjectHeader* cell, const std::vector<signed char>& forward, TStopPoll& poll) {
-    const TCell* c = TCell::Of(cell);
-    const int length = c == nullptr || c->type != 1 ? 0 : c->boundaryEdges.Count();
-    if (length == 0 || forward.size() != static_cast<std::size_t>(length)) {
-      incomplete_ = true;
-      return;
-    }
-    poll.Steps(static_cast<unsigned>(length));
-    int first = -1;
-    int firstParity = 0;
-    for (int i = 0; i < length; ++i) {
-      const TObjectHeader* edge = c->boundaryEdges.At(i);
-      if (edge == nullptr) {
-        incomplete_ = true;
-        return;
-      }
-      const int parity = (c->directions.ValueAt(i) == 2 ? 1 : 0) ^ (forward[static_cast<std::size_t>(i)] != 0 ? 0 : 1);
-      const int node = NodeOf(edge);
-      if (i == 0) {
-        first = node;
-        firstParity = parity;
-      } else {
-        Join(first, node, firstParity ^ parity);
-      }
-    }
-  }
-
-  // A cell that was not walked leaves the answer to the details.
-  void Decline() { incomplete_ = true; }
-
-  // 1 orientable, 0 not; -1 when the passages do not decide it (a spine
-  // without vertices, a cell left out), for the details to answer.
-  int Orientability(const TComplex& spine) const {
-    if (incomplete_) return -1;
-    const TObjectManager& objects = spine.Objects();
-    for (int k = 0; k < objects.Count(); ++k) {
-      const TObjectHeader* vertex = objects.At(k);
-      if (vertex == nullptr || vertex->kind != kVertexKind) continue;
-      const int* node = nodeOf_.Find(TVertex::EdgeAt(vertex, 0).Object());
-      if (node == nullptr) return -1;
-      int parity = 0;
-      return conflict_[static_cast<std::size_t>(Find(*node, parity))] ? 0 : 1;
-    }
-    return -1;
-  }
-
- private:
-  int NodeOf(const TObjectHeader* edge) {
-    int& node = nodeOf_[edge];
-    if (node == 0) {
-      parent_.push_back(static_cast<int>(parent_.size()));
-      parity_.push_back(0);
-      size_.push_back(1);
-      conflict_.push_back(false);
-      node = static_cast<int>(parent_.size());
-    }
-    return node - 1;
-  }
-
-  // The root of x's class and x's parity relative to it; the path is
-  // shortened on the way (parities composed).
-  int Find(int x, int& parity) const {
-    int root = x;
-    int total = 0;
-    while (parent_[static_cast<std::size_t>(root)] != root) {
-      total ^= parity_[static_cast<std::size_t>(root)];
-      root = parent_[static_cast<std::size_t>(root)];
-    }
-    parity = total;
-    int at = x;
-    int toRoot = total;
-    while (parent_[static_cast<std::size_t>(at)] != root && at != root) {
-      const int next = parent_[static_cast<std::size_t>(at)];
-      const int step = parity_[static_cast<std::size_t>(at)];
-      parent_[static_cast<std::size_t>(at)] = root;
-      parity_[static_cast<std::size_t>(at)] = static_cast<signed char>(toRoot);
-      toRoot ^= step;
-      at = next;
-    }
-    return root;
-  }
-
-  // o(a) o(b) = (-1)^parity.
-  void Join(int a, int b, int parity) {
-    int pa = 0;
-    int pb = 0;
-    int ra = Find(a, pa);
-    int rb = Find(b, pb);
-    if (ra == rb) {
-      if ((pa ^ pb) != parity) conflict_[static_cast<std::size_t>(ra)] = true;
-      return;
-    }
-    if (size_[static_cast<std::size_t>(ra)] < size_[static_cast<std::size_t>(rb)]) std::swap(ra, rb);
-    parent_[static_cast<std::size_t>(rb)] = ra;
-    parity_[static_cast<std::size_t>(rb)] = static_cast<signed char>(pa ^ pb ^ parity);
-    size_[static_cast<std::size_t>(ra)] += size_[static_cast<std::size_t>(rb)];
-    if (conflict_[static_cast<std::size_t>(rb)]) conflict_[static_cast<std::size_t>(ra)] = true;
-  }
-
-  TFlatPointerMap<int> nodeOf_;  // 1 + the edge's node
-  mutable std::vector<int> parent_;
-  mutable std::vector<signed char> parity_;
-  std::vector<int> size_;
-  std::vector<bool> conflict_;
-  bool incomplete_ = false;
-};
 
 // Takes an edge out of whichever complex holds it.
 void RemoveEdgeWhereHeld(TObjectHeader* edge) {
