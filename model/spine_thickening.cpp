@@ -40,6 +40,7 @@
 #include "model/object_table.h"
 #include "model/spine.h"
 #include "model/stopped_spine_bin.h"
+#include "model/thickening_orientation.h"
 #include "model/thickcell.h"
 #include "model/thickedge.h"
 #include "model/vertex.h"
@@ -223,40 +224,43 @@ int TSpine::CheckVerticesForThickening(TComplex& scratch, const TWingPassages* w
 void TSpine::CollectBoundarySurfaces(TComplex& scratch) {
   TStopPoll poll;
   std::vector<std::vector<TObjectHeader*>> groups = CellGroups(scratch, poll);
-  // The group of each cell, the first one that holds it; a null member (a
-  // missing wing) belongs to a group too, kept beside the table.
-  TFlatPointerMap<std::size_t> groupOf;
+  // A null member (a missing wing) belongs to a group too.
   const std::size_t* nullGroup = nullptr;
   std::size_t nullGroupValue = 0;
-  for (std::size_t g = 0; g < groups.size(); ++g) {
-    for (const TObjectHeader* cell : groups[g]) {
-      if (cell == nullptr) {
-        if (nullGroup == nullptr) {
-          nullGroupValue = g;
-          nullGroup = &nullGroupValue;
-        }
-      } else if (groupOf.Find(cell) == nullptr) {
-        groupOf[cell] = g;
-      }
+  for (std::size_t g = 0; g < groups.size() && nullGroup == nullptr; ++g) {
+    if (std::find(groups[g].begin(), groups[g].end(), nullptr) != groups[g].end()) {
+      nullGroupValue = g;
+      nullGroup = &nullGroupValue;
     }
   }
 
-  // Edges that lie on a group's cells but on none of their passages (none in
-  // a thickening) join the surface of each group they touch, in the order of
-  // the scratch complex.
+  // Edges that lie on a group's cells but on none of their passages join the
+  // surface of each group they touch, in the order of the scratch complex.
+  // An edge's wings pass it in their words, so an edge with a wing in a group
+  // is listed with that wing's passages already; only a missing wing (and
+  // with it every edge of fewer than two wings) brings an edge of its own,
+  // and without a null member there is none to look for.
   std::vector<std::vector<TObjectHeader*>> loose(groups.size());
-  for (TObjectHeader* edge : ObjectsOfKind(scratch, kEdgeKind)) {
-    poll.Step();
-    std::size_t touched[2];
-    int count = 0;
-    for (int w = 0; w < 2; ++w) {
-      const TObjectHeader* wing = TEdge::CellAt(edge, w).Object();
-      const std::size_t* found = wing == nullptr ? nullGroup : groupOf.Find(wing);
-      if (found == nullptr) continue;
-      if (count == 1 && touched[0] == *found) continue;
-      touched[count++] = *found;
+  if (nullGroup != nullptr) {
+    // The group of each cell, the first one that holds it.
+    TFlatPointerMap<std::size_t> groupOf;
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+      for (const TObjectHeader* cell : groups[g])
+        if (cell != nullptr && groupOf.Find(cell) == nullptr) groupOf[cell] = g;
     }
-    for (int k = 0; k < count; ++k) loose[touched[k]].push_back(edge);
+    for (TObjectHeader* edge : ObjectsOfKind(scratch, kEdgeKind)) {
+      poll.Step();
+      std::size_t touched[2];
+      int count = 0;
+      for (int w = 0; w < 2; ++w) {
+        const TObjectHeader* wing = TEdge::CellAt(edge, w).Object();
+        const std::size_t* found = wing == nullptr ? nullGroup : groupOf.Find(wing);
+        if (found == nullptr) continue;
+        if (count == 1 && touched[0] == *found) continue;
+        touched[count++] = *found;
+      }
+      for (int k = 0; k < count; ++k) loose[touched[k]].push_back(edge);
+    }
   }
 
   // Nothing is changed until here; the surfaces are built without polling so
@@ -266,7 +270,9 @@ void TSpine::CollectBoundarySurfaces(TComplex& scratch) {
     ObjectSetNumber(surface->Component(), ++lastBoundaryNumber_);
     // Sized ahead for a cell, its edges and their ends: the set is filled
     // once per surface and would otherwise rehash several times.
-    TPointerSet members(4 * groups[g].size() + 3 * loose[g].size());
+    std::size_t passages = 0;
+    for (const TObjectHeader* cell : groups[g]) passages += static_cast<std::size_t>(TCell::BoundaryLength(cell));
+    TPointerSet members(4 * groups[g].size() + 3 * std::max(loose[g].size(), passages / 2));
     const bool joined = std::all_of(groups[g].begin(), groups[g].end(), [](const TObjectHeader* cell) {
       const TCell* c = TCell::Of(cell);
       return c == nullptr || SurfaceCellCornersJoined(c);
@@ -321,17 +327,23 @@ int TSpine::ThickenSteps(int mode, TThickeningReport* report) {
   TComplex& scratch = *scratchHolder;
   scratch.Objects().SetCreationTag(1);
   const TWingPassages wings = IndexWingPassages(*this);
+  TThickeningOrientation orientation;
   int result = CheckVerticesForThickening(scratch, &wings);
   if (result == 1) {
     if (report != nullptr) report->failedCount = 0;
     std::vector<TObjectHeader*> cells = ObjectsOfKind(*this, kCellKind);
     std::vector<TObjectHeader*> thickCells = ObjectsOfKind(*this, kThickCellKind);
     TStopPoll poll;
+    std::vector<signed char> forward;
+    std::vector<signed char>* const turns = mode != 2 ? &forward : nullptr;
     for (std::size_t i = 0; i < cells.size() && i < thickCells.size(); ++i) {
       poll.Steps(static_cast<unsigned>(TCell::BoundaryLength(cells[i])) + 1);
       if (report != nullptr)
         report->cells.push_back({0, ObjectNumber(cells[i]), TCell::BoundaryLength(cells[i])});
-      if (TThickCell::BuildAll(thickCells[i], scratch, &wings) == 1) continue;
+      if (TThickCell::BuildAll(thickCells[i], scratch, &wings, turns) == 1) {
+        if (turns != nullptr) orientation.AddCell(TThickCell::Of(thickCells[i])->cell.Object(), forward, poll);
+        continue;
+      }
       result = 0;
       if (report != nullptr) {
         ++report->failedCount;
@@ -340,6 +352,7 @@ int TSpine::ThickenSteps(int mode, TThickeningReport* report) {
         break;
       }
     }
+    if (cells.size() != thickCells.size()) orientation.Decline();
   }
   if (result == 1) {
     CollectBoundarySurfaces(scratch);
@@ -359,11 +372,14 @@ int TSpine::ThickenSteps(int mode, TThickeningReport* report) {
     }
     ReportStatusId(kMessageThickenable);
     if (mode != 2) {
-      // The details are only a means here; their messages would bury the
-      // thickening's own.
-      SuppressStatus();
-      orientable_ = ComputeOrientability();
-      UnsuppressStatus();
+      orientable_ = orientation.Orientability(*this);
+      if (orientable_ < 0) {
+        // The details are only a means here; their messages would bury the
+        // thickening's own.
+        SuppressStatus();
+        orientable_ = ComputeOrientability();
+        UnsuppressStatus();
+      }
       // The labeled molecule: the spine as one exceptional atom, an atom for
       // each torus of its boundary.
       molecule_->BuildBoundaryAtoms();

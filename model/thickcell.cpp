@@ -37,6 +37,10 @@ constexpr const char* kThickcellSource = "thickcell";
 // checks sit on.
 constexpr unsigned kLineCellNotAtEdge = 385;
 constexpr unsigned kLineNoMatchingOccurrence = 392;
+// The same for a walk that finds no "+" neighbour, and a passage without its
+// two sides: the lines they have always reported.
+constexpr unsigned kLineNoNeighbour = 353;
+constexpr unsigned kLineMissingSide = 397;
 constexpr int kMessageEmptyBoundary = 441;
 constexpr int kMessageCommonEdges = 445;
 constexpr int kMessageNoCornerCell = 446;
@@ -344,22 +348,31 @@ int TThickCell::WalkBoundary(const TObjectHeader* thickCell, int i, int /*h*/, i
   int incomingDirection = static_cast<int>(word->directions.ValueAt(previous));
   const TObjectHeader* edge = word->boundaryEdges.At(i);
   int direction = static_cast<int>(word->directions.ValueAt(i));
-  THandle incomingThick = ThickEdgeAtPassage(thickCell, previous);
+  // The thick edge from the construction list while it lasts (as
+  // ThickEdgeAtPassage); the spine holds it, so no handle is needed.
+  const TObjectHeader* incomingThick = previous < t->thickEdges.Count()
+                                           ? t->thickEdges.At(previous)
+                                           : ThickEdgeAtPassage(thickCell, previous).Object();
 
-  // How the "+" neighbour N leaves the vertex, read along this cell.
-  THandle neighbour = TThickEdge::CellAtPassage(incomingThick, l);
+  // How the "+" neighbour N leaves the vertex, read along this cell: N's word
+  // is read in place (TCell::DirectionAt, NeighbourIndex and EdgeAt), as
+  // every passage of a thickening comes here.
+  const TThickEdge* through = TThickEdge::Of(incomingThick);
+  const TEdge* incomingEdge = through == nullptr ? nullptr : TEdge::Of(through->edge.Object());
+  const TObjectHeader* neighbour = incomingEdge == nullptr ? nullptr : incomingEdge->cellList.At(l);
   int k = TThickEdge::PassageIndexAt(incomingThick, l);
-  if (!neighbour.IsValid() || k < 0) {
-    ReportInternalError(kThickcellSource, __LINE__);
+  if (neighbour == nullptr || k < 0) {
+    ReportInternalError(kThickcellSource, kLineNoNeighbour);
     return -1;
   }
-  bool sameWay = TCell::DirectionAt(neighbour, k) == incomingDirection;
-  int turn = TCell::NeighbourIndex(neighbour, k, sameWay ? 0 : 1);
-  THandle onward = TCell::EdgeAt(neighbour, turn);
-  int onwardDirection = TCell::DirectionAt(neighbour, turn);
+  const TCornerWord across(neighbour);
+  bool sameWay = across.DirectionAt(k) == incomingDirection;
+  int turn = across.NeighbourIndex(k, sameWay ? 0 : 1);
+  const TObjectHeader* onward = across.length == 0 ? nullptr : across.c->boundaryEdges.At(turn);
+  int onwardDirection = across.DirectionAt(turn);
   if (!sameWay) onwardDirection = Opposite(onwardDirection);
 
-  if (onward.Object() == edge &&
+  if (onward == edge &&
       (!TEdge::IsLoop(edge) || onwardDirection == direction)) {
     ReportCommonEdges(t->cell, neighbour, incoming, edge);
     return -1;
@@ -368,7 +381,8 @@ int TThickCell::WalkBoundary(const TObjectHeader* thickCell, int i, int /*h*/, i
 }
 
 int TThickCell::BuildAll(TObjectHeader* thickCell, TComplex& thickening,
-                          const TWingPassages* wings) {
+                          const TWingPassages* wings, std::vector<signed char>* forward) {
+  if (forward != nullptr) forward->clear();
   TThickCell* t = Of(thickCell);
   if (t == nullptr) return 0;
   int n = TCell::BoundaryLength(t->cell);
@@ -394,10 +408,11 @@ int TThickCell::BuildAll(TObjectHeader* thickCell, TComplex& thickening,
     THandle plusSide = TThickEdge::SideBetween(thickEdge, h, l);
     THandle minusSide = TThickEdge::SideBetween(thickEdge, h, m);
     if (!plusSide.IsValid() || !minusSide.IsValid()) {
-      ReportInternalError(kThickcellSource, __LINE__);
+      ReportInternalError(kThickcellSource, kLineMissingSide);
       result = 0;
       break;
     }
+    if (forward != nullptr) forward->push_back(l == (h + 1) % 3 ? 1 : 0);
     int direction = TCell::DirectionAt(t->cell, i);
     TCell::AppendPassage(t->plusCopy, plusSide, direction);
     TCell::AppendPassage(t->minusCopy, minusSide, direction);

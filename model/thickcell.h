@@ -23,6 +23,7 @@
 // or another kind. Internal errors name the source "thickcell".
 #pragma once
 
+#include <vector>
 
 #include "model/handle.h"
 #include "model/object_list.h"
@@ -60,9 +61,13 @@ struct TThickCell : TObjectHeader {
   // over (the copies then form one cell of twice the length, added alone) or
   // when a corner cannot be followed (reported).
   // With an index of the wings' passages (IndexWingPassages), no word is
-  // searched.
+  // searched. With forward, it receives for each passage whether the "+"
+  // copy's side lies between the cell's wing and the wing after it (position
+  // + 1, modulo 3) at the thick edge: the thickening reads the orientability
+  // of the manifold from these.
   static int BuildAll(TObjectHeader* thickCell, TComplex& thickening,
-                      const TWingPassages* wings = nullptr);
+                      const TWingPassages* wings = nullptr,
+                      std::vector<signed char>* forward = nullptr);
 
   // Part 1, 2 or 3; a null handle otherwise.
   static THandle Part(const TObjectHeader* thickCell, int n);

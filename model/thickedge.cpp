@@ -314,6 +314,43 @@ void SortPollingStop(std::vector<TItem>& items, const TLess& less, TStopPoll& po
   }
 }
 
+// Spines of short words and low valencies (every spine that thickens has
+// valency 3) are indexed passage by passage: passage j of a cell along edge
+// e, its n-th along e, takes the n-th wing of e that is the cell. Both scans
+// are bounded, so this stays linear; false, with the index left part-filled,
+// at the first word or valency too long for it.
+constexpr int kShortWingWord = 64;
+constexpr int kShortWingValency = 8;
+bool IndexShortWingPassages(const TObjectManager& objects, TWingPassages& wings, TStopPoll& poll) {
+  for (int i = 0; i < objects.Count(); ++i) {
+    poll.Step();
+    const TObjectHeader* cell = objects.At(i);
+    if (ObjectKind(cell) != kCellKind) continue;
+    const int length = TCell::BoundaryLength(cell);
+    if (length > kShortWingWord) return false;
+    const TObjectList& word = TCell::Of(cell)->boundaryEdges;
+    for (int j = 0; j < length; ++j) {
+      poll.Step();
+      const TObjectHeader* edge = word.At(j);
+      if (edge == nullptr) continue;
+      const int valency = TEdge::Valency(edge);
+      if (valency > kShortWingValency) return false;
+      wings.Add(edge, valency);
+      if (valency == 0) continue;
+      int n = 0;
+      for (int earlier = 0; earlier < j; ++earlier)
+        if (word.At(earlier) == edge) ++n;
+      const TObjectList& cells = TEdge::Of(edge)->cellList;
+      for (int k = 0; k < valency; ++k) {
+        if (cells.At(k) != cell || n-- != 0) continue;
+        wings.Set(edge, k, j);
+        break;
+      }
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 TWingPassages IndexWingPassages(const TComplex& spine) {
@@ -329,6 +366,10 @@ TWingPassages IndexWingPassages(const TComplex& spine) {
   };
   TStopPoll poll;
   const TObjectManager& objects = spine.Objects();
+  {
+    TWingPassages wings;
+    if (IndexShortWingPassages(objects, wings, poll)) return wings;
+  }
   // The cells, sorted by address: a cell's index is found by binary search,
   // which costs eight bytes a cell where a hash map costs some fifty (the
   // order of the cells does not matter, each has a bucket of its own).

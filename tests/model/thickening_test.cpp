@@ -537,17 +537,10 @@ TEST(Thickening, CopyOfAThickenedSpineHasItsOwnThickening) {
   EXPECT_EQ(copy.BoundaryCount(), 2);
 }
 
-// The index of wing passages against the definition, on a spine of more
-// cells than one sorted run of the index holds (its cells are sorted in runs
-// that are then merged): the k-th wing of an edge, the n-th of that edge's
-// wings that is its cell, takes the cell's n-th passage along the edge.
-TEST(Thickening, WingIndexOfManyCellsAgreesWithItsDefinition) {
-  TScopedModelHeap heap;
-  std::vector<std::vector<int>> words(70000, std::vector<int>{1, 2, -1, -2});
-  words.push_back({1, 1, 3, -2});
-  words.push_back({3, -3, 2});
-  TSpine spine;
-  BuildComplexFromWords(spine, words);
+// The index of wing passages against its definition: the k-th wing of an
+// edge, the n-th of that edge's wings that is its cell, takes the cell's n-th
+// passage along the edge. The number of wings checked.
+int CheckWingIndexAgainstDefinition(const TSpine& spine) {
   const TWingPassages wings = IndexWingPassages(spine);
   int checked = 0;
   for (int e = 0; e < spine.Objects().Count(); ++e) {
@@ -561,11 +554,48 @@ TEST(Thickening, WingIndexOfManyCellsAgreesWithItsDefinition) {
       for (int j = 0; j < TCell::BoundaryLength(cell) && expected < 0; ++j) {
         if (TCell::EdgeAt(cell, j).Object() == edge && n-- == 0) expected = j;
       }
-      ASSERT_EQ(IndexedWingPassage(wings, edge, k), expected) << "edge " << ObjectNumber(edge) << " wing " << k;
+      EXPECT_EQ(IndexedWingPassage(wings, edge, k), expected) << "edge " << ObjectNumber(edge) << " wing " << k;
       ++checked;
     }
   }
-  EXPECT_EQ(checked, 4 * 70000 + 4 + 3);
+  return checked;
+}
+
+// On a spine of more cells than one sorted run of the general index holds
+// (its cells are sorted in runs that are then merged).
+TEST(Thickening, WingIndexOfManyCellsAgreesWithItsDefinition) {
+  TScopedModelHeap heap;
+  std::vector<std::vector<int>> words(70000, std::vector<int>{1, 2, -1, -2});
+  words.push_back({1, 1, 3, -2});
+  words.push_back({3, -3, 2});
+  TSpine spine;
+  BuildComplexFromWords(spine, words);
+  EXPECT_EQ(CheckWingIndexAgainstDefinition(spine), 4 * 70000 + 4 + 3);
+}
+
+// Short words and low valencies are indexed passage by passage, long ones
+// and high valencies (here in one cell among short ones) the general way:
+// cells passing an edge two and three times, in both directions.
+TEST(Thickening, WingIndexOfSmallSpinesAgreesWithItsDefinition) {
+  std::vector<int> longWord;
+  for (int i = 0; i < 40; ++i) longWord.insert(longWord.end(), {1, -2});
+  const std::vector<std::vector<std::vector<int>>> cases = {
+      {{1, 1, 1}},
+      {{1, 1, 2, -1, -2, -2}},
+      {{1}, {2}, {1, 2, -1, -2}},
+      {{1, 2, -1, -2}, {1, 1, 3, -2}, {3, -3, 2}},
+      {{1, 2, -1, -2}, {1, 2, -1, -2}, {1, 2, -1, -2}, {1, 2, -1, -2}, {1, 2, -1, -2}},
+      {{1, 2, 3}, longWord, {3, -3, 2, 1}},
+  };
+  for (std::size_t c = 0; c < cases.size(); ++c) {
+    SCOPED_TRACE(testing::Message() << "case " << c);
+    TScopedModelHeap heap;
+    TSpine spine;
+    BuildComplexFromWords(spine, cases[c]);
+    int passages = 0;
+    for (const std::vector<int>& word : cases[c]) passages += static_cast<int>(word.size());
+    EXPECT_EQ(CheckWingIndexAgainstDefinition(spine), passages);
+  }
 }
 
 }  // namespace

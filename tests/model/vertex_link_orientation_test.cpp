@@ -103,3 +103,45 @@ TEST(VertexLinkOrientation, LeavesIllFormedComplexesToTheDetails) {
   ExpectSameAsDetails(empty, counts);
   EXPECT_GT(counts.declined, 0);
 }
+
+// The thickening reads the orientability from the sides its "+" copies take;
+// it must give the details' answer, on orientable and non-orientable
+// manifolds alike, and on a spine of two components (where the details answer
+// for the component of the first vertex).
+TEST(VertexLinkOrientation, TheThickeningFindsTheDetailsAnswer) {
+  int thickened[2] = {0, 0};
+  const auto expectSame = [&thickened](TSpine& spine) {
+    SuppressStatus();
+    const int expected = OrientabilityThroughDetails(spine);
+    const int result = spine.Thicken(1);
+    UnsuppressStatus();
+    if (result != 1) return;
+    EXPECT_EQ(spine.Orientability(2), expected);
+    ++thickened[expected == 1 ? 1 : 0];
+  };
+  for (int n : {1, 2, 3, 5, 8, 13}) {
+    for (unsigned seed = 1; seed <= 12; ++seed) {
+      SCOPED_TRACE(testing::Message() << n << " tetrahedra, seed " << seed);
+      TTetrahedronList tetrahedra = RandomTriangulation(n, seed);
+      TDetailsDescription details;
+      ASSERT_TRUE(DetailsFromTetrahedra(tetrahedra, details));
+      TSpine spine;
+      ASSERT_EQ(details.BuildSpine(spine, 1), 1);
+      expectSame(spine);
+    }
+  }
+  const std::vector<std::vector<int>> sphere = {{1}, {2}, {1, 2, -1, -2}};
+  const std::vector<std::vector<int>> gieseking = {{3, 3, 4, -3, -4, -4}};
+  for (bool sphereFirst : {true, false}) {
+    SCOPED_TRACE(testing::Message() << (sphereFirst ? "sphere first" : "Gieseking first"));
+    std::vector<std::vector<int>> words = sphereFirst ? sphere : gieseking;
+    for (const std::vector<int>& word : sphereFirst ? gieseking : sphere) words.push_back(word);
+    TSpine spine;
+    BuildComplexFromWords(spine, words);
+    const int before = thickened[0] + thickened[1];
+    expectSame(spine);
+    EXPECT_EQ(thickened[0] + thickened[1], before + 1);
+  }
+  EXPECT_GT(thickened[0], 2);
+  EXPECT_GT(thickened[1], 2);
+}
