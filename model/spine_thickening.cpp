@@ -431,8 +431,16 @@ int RemoveThickEdge(TSpine& spine, TObjectHeader* thickEdge, int keepEdge) {
     THandle side = TThickEdge::Side(thickEdge, k);
     if (!side.IsValid()) continue;
     TThickEdge::Detach(thickEdge, side);
-    spine.DetachObjectFromBoundary(side);
-    ReleaseEdgeObject(nullptr, side);
+    // As DetachObjectFromBoundary and then ReleaseEdgeObject, but an edge that
+    // its surface has released is not released twice more (each a no-op).
+    TComplex* surface = TEdge::Of(side) != nullptr ? spine.BoundarySurfaceOf(side) : nullptr;
+    if (surface != nullptr) {
+      ReleaseEdgeObject(&surface->Objects(), side);
+      surface->Objects().Unregister(side);
+    } else {
+      spine.DetachObjectFromBoundary(side);
+      ReleaseEdgeObject(nullptr, side);
+    }
   }
   if (keepEdge == 0) {
     THandle edge = TThickEdge::Edge(thickEdge);
