@@ -785,6 +785,9 @@ int TSpine::SplitBoundarySurface(TComplex* surface) {
   std::vector<std::vector<TObjectHeader*>> groups = CellGroups(*surface, poll);
   if (groups.size() < 2) return 0;
   TComplex* last = nullptr;
+  // The classes are computed once each: labels (all that a reset changes)
+  // play no part in them.
+  int lastClass = 0;
   for (std::size_t g = 1; g < groups.size(); ++g) {
     TComplex* part = NewBoundarySurface();
     ObjectSetNumber(part->Component(), ++lastBoundaryNumber_);
@@ -804,14 +807,14 @@ int TSpine::SplitBoundarySurface(TComplex* surface) {
         move(TEdge::End(edge, 2));
       }
     }
-    if (BoundarySurfaceClass(part) == 1) part->ResetEdgeLabels(-1);
+    lastClass = BoundarySurfaceClass(part);
+    if (lastClass == 1) part->ResetEdgeLabels(-1);
     last = part;
   }
-  if (BoundarySurfaceClass(surface) == 1) surface->ResetEdgeLabels(-1);
+  const int surfaceClass = BoundarySurfaceClass(surface);
+  if (surfaceClass == 1) surface->ResetEdgeLabels(-1);
   // A torus split off a sphere carries the sphere's gluing in the molecule.
-  if (molecule_->IsEmpty() == 0 && BoundarySurfaceClass(last) == 2 &&
-      BoundarySurfaceClass(surface) == 1)
-    molecule_->FirstEdgeOfObject(surface, last);
+  if (molecule_->IsEmpty() == 0 && lastClass == 2 && surfaceClass == 1) molecule_->FirstEdgeOfObject(surface, last);
   return 1;
 }
 
