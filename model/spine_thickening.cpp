@@ -594,11 +594,15 @@ static bool CanRemoveThickCell(const TSpine& spine, TThickEdgeMemo& lookup,
   THandle plus = TThickCell::Part(thickCell, 2);
   THandle minus = TThickCell::Part(thickCell, 3);
   if (plusSurface == nullptr || minusSurface == nullptr) return false;
-  for (int i = 0; i < TCell::BoundaryLength(cell); ++i) {
-    THandle edge = TCell::EdgeAt(cell, i);
+  // The word and the cell lists are read in place: nothing changes here.
+  const TCell* c = TCell::Of(cell);
+  const int length = TCell::BoundaryLength(cell);
+  for (int i = 0; i < length; ++i) {
+    TObjectHeader* edge = c->boundaryEdges.At(i);
     THandle thickEdge = lookup.ThickEdge(edge);
     if (!thickEdge.IsValid()) return false;
-    int valency = TEdge::Valency(edge);
+    const TEdge* e = TEdge::Of(edge);
+    int valency = e == nullptr ? 0 : e->cellList.Count();
     int passages = EdgePassageCount(cell, edge);
     if (valency == passages) continue;
     if (passages == 1) {
@@ -644,8 +648,9 @@ int TSpine::RemoveThickCell(TObjectHeader* thickCell) {
   TThickEdgeMemo lookup(*this, cell);
   if (!CanRemoveThickCell(*this, lookup, thickCell, plusSurface, minusSurface)) return 0;
 
+  const TCell* c = TCell::Of(cell);
   while (TCell::BoundaryLength(cell) > 0) {
-    THandle edge = TCell::EdgeAt(cell, 0);
+    THandle edge(c->boundaryEdges.At(0));
     THandle thickEdge = lookup.ThickEdge(edge);
     int valency = TEdge::Valency(edge);
     int passages = EdgePassageCount(cell, edge);
