@@ -597,6 +597,7 @@ static bool CanRemoveThickCell(const TSpine& spine, TThickEdgeMemo& lookup,
   // The word and the cell lists are read in place: nothing changes here.
   const TCell* c = TCell::Of(cell);
   const int length = TCell::BoundaryLength(cell);
+  std::vector<const TObjectHeader*> checked;
   for (int i = 0; i < length; ++i) {
     TObjectHeader* edge = c->boundaryEdges.At(i);
     THandle thickEdge = lookup.ThickEdge(edge);
@@ -612,6 +613,10 @@ static bool CanRemoveThickCell(const TSpine& spine, TThickEdgeMemo& lookup,
       if (h == nullptr || g == nullptr) return false;
       continue;
     }
+    // An edge the cell passes more than once is checked at its first passage:
+    // nothing here changes, so a second check would find what the first did.
+    if (std::find(checked.begin(), checked.end(), edge) != checked.end()) continue;
+    checked.push_back(edge);
     THandle other;
     for (int w = 0; w < 3 && !other.IsValid(); ++w) {
       THandle wing = TEdge::CellAt(edge, w);
@@ -621,9 +626,11 @@ static bool CanRemoveThickCell(const TSpine& spine, TThickEdgeMemo& lookup,
     THandle otherPlus = TThickCell::Part(otherThick, 2);
     THandle otherMinus = TThickCell::Part(otherThick, 3);
     if (spine.BoundarySurfaceOf(otherPlus) == nullptr) return false;
-    THandle h = TThickEdge::SideOfCell(thickEdge, otherPlus);
-    THandle g = TThickEdge::SideOfCell(thickEdge, otherMinus);
-    if (!h.IsValid() || !g.IsValid() || h.Object() == g.Object()) return false;
+    // TThickEdge::SideOfCell of both copies, in one reading of the sides.
+    TObjectHeader* h = nullptr;
+    TObjectHeader* g = nullptr;
+    ThickCellSidesAt(thickEdge, otherPlus, otherMinus, h, g);
+    if (h == nullptr || g == nullptr || h == g) return false;
     // After h goes, the side left beside g must exist.
     int sides = 0;
     for (int k = 0; k < 3; ++k) sides += TThickEdge::Side(thickEdge, k).IsValid() ? 1 : 0;
@@ -697,8 +704,11 @@ int TSpine::RemoveThickCell(TObjectHeader* thickCell) {
       THandle otherThick = ThickCellOfCell(*this, other);
       THandle otherPlus = TThickCell::Part(otherThick, 2);
       THandle otherMinus = TThickCell::Part(otherThick, 3);
-      THandle h = TThickEdge::SideOfCell(thickEdge, otherPlus);
-      THandle g = TThickEdge::SideOfCell(thickEdge, otherMinus);
+      TObjectHeader* hSide = nullptr;
+      TObjectHeader* gSide = nullptr;
+      ThickCellSidesAt(thickEdge, otherPlus, otherMinus, hSide, gSide);
+      THandle h(hSide);
+      THandle g(gSide);
       if (!h.IsValid() || !g.IsValid()) {
         ReportInternalError(kSpineThickeningSource, __LINE__);
         return 0;
