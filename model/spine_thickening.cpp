@@ -813,13 +813,19 @@ int TSpine::SplitBoundarySurface(TComplex* surface) {
       part->Objects().Register(object);
       surface->Objects().Unregister(object);
     };
+    // The words and the ends are read in place: moving objects between
+    // managers changes neither.
     for (TObjectHeader* cell : groups[g]) {
       move(cell);
-      for (int p = 0; p < TCell::BoundaryLength(cell); ++p) {
-        THandle edge = TCell::EdgeAt(cell, p);
+      const TCell* c = TCell::Of(cell);
+      const int length = TCell::BoundaryLength(cell);
+      for (int p = 0; p < length; ++p) {
+        TObjectHeader* edge = c->boundaryEdges.At(p);
         move(edge);
-        move(TEdge::End(edge, 1));
-        move(TEdge::End(edge, 2));
+        if (const TEdge* e = TEdge::Of(edge)) {
+          move(e->end1.Object());
+          move(e->end2.Object());
+        }
       }
     }
     lastClass = BoundarySurfaceClass(part);
