@@ -501,7 +501,9 @@ int TCell::ReplaceEdge(TObjectHeader* cell, TObjectHeader* oldEdge, TObjectHeade
                        int orientation) {
   TCell* c = Of(cell);
   if (c == nullptr || TEdge::Of(oldEdge) == nullptr || TEdge::Of(newEdge) == nullptr) return 0;
-  if (!c->boundaryEdges.Contains(oldEdge)) return 0;
+  // The last passage of the old edge bounds the loop below.
+  const int last = c->boundaryEdges.IndexOf(oldEdge);
+  if (last < 0) return 0;
   THandle keepCell(cell);
   THandle keepOld(oldEdge);
   THandle keepNew(newEdge);
@@ -509,7 +511,7 @@ int TCell::ReplaceEdge(TObjectHeader* cell, TObjectHeader* oldEdge, TObjectHeade
   int length = c->boundaryEdges.Count();
   int first = -1;
   int replaced = 0;
-  for (int p = 0; p < length; ++p) {
+  for (int p = 0; p <= last; ++p) {
     if (EdgeOf(c, p) != oldEdge) continue;
     int direction = DirectionOf(c, p);
     if (orientation == 2) direction = Opposite(direction);
@@ -521,11 +523,19 @@ int TCell::ReplaceEdge(TObjectHeader* cell, TObjectHeader* oldEdge, TObjectHeade
     ++replaced;
   }
   // Join the corners of the first replaced passage: the previous passage ends
-  // where the new edge starts, and the next one starts where it ends.
+  // where the new edge starts, and the next one starts where it ends. The
+  // ends are read in place (as PassageEnd and PassageStart): the removal of a
+  // thick cell replaces an edge at nearly every passage it glues.
+  const auto passageVertex = [c](int i, bool atEnd) -> TObjectHeader* {
+    const TEdge* e = TEdge::Of(EdgeOf(c, i));
+    if (e == nullptr) return nullptr;
+    const bool along = DirectionOf(c, i) != 2;
+    return (atEnd == along ? e->end2 : e->end1).Object();
+  };
   int previous = (first + length - 1) % length;
-  TVertex::MergeVertex(PassageEnd(c, previous), PassageStart(c, first), nullptr);
+  TVertex::MergeVertex(passageVertex(previous, true), passageVertex(first, false), nullptr);
   int next = (first + 1) % length;
-  TVertex::MergeVertex(PassageStart(c, next), PassageEnd(c, first), nullptr);
+  TVertex::MergeVertex(passageVertex(next, false), passageVertex(first, true), nullptr);
   DropEdgeIfUnused(oldEdge);
   return replaced;
 }

@@ -447,8 +447,16 @@ int RemoveThickEdge(TSpine& spine, TObjectHeader* thickEdge, int keepEdge) {
     THandle side = TThickEdge::Side(thickEdge, k);
     if (!side.IsValid()) continue;
     TThickEdge::Detach(thickEdge, side);
-    spine.DetachObjectFromBoundary(side);
-    ReleaseEdgeObject(nullptr, side);
+    // As DetachObjectFromBoundary and then ReleaseEdgeObject, but an edge that
+    // its surface has released is not released twice more (each a no-op).
+    TComplex* surface = TEdge::Of(side) != nullptr ? spine.BoundarySurfaceOf(side) : nullptr;
+    if (surface != nullptr) {
+      ReleaseEdgeObject(&surface->Objects(), side);
+      surface->Objects().Unregister(side);
+    } else {
+      spine.DetachObjectFromBoundary(side);
+      ReleaseEdgeObject(nullptr, side);
+    }
   }
   if (keepEdge == 0) {
     THandle edge = TThickEdge::Edge(thickEdge);
@@ -602,11 +610,16 @@ static bool CanRemoveThickCell(const TSpine& spine, TThickEdgeMemo& lookup,
   THandle plus = TThickCell::Part(thickCell, 2);
   THandle minus = TThickCell::Part(thickCell, 3);
   if (plusSurface == nullptr || minusSurface == nullptr) return false;
-  for (int i = 0; i < TCell::BoundaryLength(cell); ++i) {
-    THandle edge = TCell::EdgeAt(cell, i);
+  // The word and the cell lists are read in place: nothing changes here.
+  const TCell* c = TCell::Of(cell);
+  const int length = TCell::BoundaryLength(cell);
+  std::vector<const TObjectHeader*> checked;
+  for (int i = 0; i < length; ++i) {
+    TObjectHeader* edge = c->boundaryEdges.At(i);
     THandle thickEdge = lookup.ThickEdge(edge);
     if (!thickEdge.IsValid()) return false;
-    int valency = TEdge::Valency(edge);
+    const TEdge* e = TEdge::Of(edge);
+    int valency = e == nullptr ? 0 : e->cellList.Count();
     int passages = EdgePassageCount(cell, edge);
     if (valency == passages) continue;
     if (passages == 1) {
@@ -616,6 +629,10 @@ static bool CanRemoveThickCell(const TSpine& spine, TThickEdgeMemo& lookup,
       if (h == nullptr || g == nullptr) return false;
       continue;
     }
+    // An edge the cell passes more than once is checked at its first passage:
+    // nothing here changes, so a second check would find what the first did.
+    if (std::find(checked.begin(), checked.end(), edge) != checked.end()) continue;
+    checked.push_back(edge);
     THandle other;
     for (int w = 0; w < 3 && !other.IsValid(); ++w) {
       THandle wing = TEdge::CellAt(edge, w);
@@ -625,9 +642,11 @@ static bool CanRemoveThickCell(const TSpine& spine, TThickEdgeMemo& lookup,
     THandle otherPlus = TThickCell::Part(otherThick, 2);
     THandle otherMinus = TThickCell::Part(otherThick, 3);
     if (spine.BoundarySurfaceOf(otherPlus) == nullptr) return false;
-    THandle h = TThickEdge::SideOfCell(thickEdge, otherPlus);
-    THandle g = TThickEdge::SideOfCell(thickEdge, otherMinus);
-    if (!h.IsValid() || !g.IsValid() || h.Object() == g.Object()) return false;
+    // TThickEdge::SideOfCell of both copies, in one reading of the sides.
+    TObjectHeader* h = nullptr;
+    TObjectHeader* g = nullptr;
+    ThickCellSidesAt(thickEdge, otherPlus, otherMinus, h, g);
+    if (h == nullptr || g == nullptr || h == g) return false;
     // After h goes, the side left beside g must exist.
     int sides = 0;
     for (int k = 0; k < 3; ++k) sides += TThickEdge::Side(thickEdge, k).IsValid() ? 1 : 0;
@@ -652,8 +671,9 @@ int TSpine::RemoveThickCell(TObjectHeader* thickCell) {
   TThickEdgeMemo lookup(*this, cell);
   if (!CanRemoveThickCell(*this, lookup, thickCell, plusSurface, minusSurface)) return 0;
 
+  const TCell* c = TCell::Of(cell);
   while (TCell::BoundaryLength(cell) > 0) {
-    THandle edge = TCell::EdgeAt(cell, 0);
+    THandle edge(c->boundaryEdges.At(0));
     THandle thickEdge = lookup.ThickEdge(edge);
     int valency = TEdge::Valency(edge);
     int passages = EdgePassageCount(cell, edge);
@@ -700,8 +720,11 @@ int TSpine::RemoveThickCell(TObjectHeader* thickCell) {
       THandle otherThick = ThickCellOfCell(*this, other);
       THandle otherPlus = TThickCell::Part(otherThick, 2);
       THandle otherMinus = TThickCell::Part(otherThick, 3);
-      THandle h = TThickEdge::SideOfCell(thickEdge, otherPlus);
-      THandle g = TThickEdge::SideOfCell(thickEdge, otherMinus);
+      TObjectHeader* hSide = nullptr;
+      TObjectHeader* gSide = nullptr;
+      ThickCellSidesAt(thickEdge, otherPlus, otherMinus, hSide, gSide);
+      THandle h(hSide);
+      THandle g(gSide);
       if (!h.IsValid() || !g.IsValid()) {
         ReportInternalError(kSpineThickeningSource, __LINE__);
         return 0;
@@ -793,6 +816,9 @@ int TSpine::SplitBoundarySurface(TComplex* surface) {
   std::vector<std::vector<TObjectHeader*>> groups = CellGroups(*surface, poll);
   if (groups.size() < 2) return 0;
   TComplex* last = nullptr;
+  // The classes are computed once each: labels (all that a reset changes)
+  // play no part in them.
+  int lastClass = 0;
   for (std::size_t g = 1; g < groups.size(); ++g) {
     TComplex* part = NewBoundarySurface();
     ObjectSetNumber(part->Component(), ++lastBoundaryNumber_);
@@ -803,23 +829,29 @@ int TSpine::SplitBoundarySurface(TComplex* surface) {
       part->Objects().Register(object);
       surface->Objects().Unregister(object);
     };
+    // The words and the ends are read in place: moving objects between
+    // managers changes neither.
     for (TObjectHeader* cell : groups[g]) {
       move(cell);
-      for (int p = 0; p < TCell::BoundaryLength(cell); ++p) {
-        THandle edge = TCell::EdgeAt(cell, p);
+      const TCell* c = TCell::Of(cell);
+      const int length = TCell::BoundaryLength(cell);
+      for (int p = 0; p < length; ++p) {
+        TObjectHeader* edge = c->boundaryEdges.At(p);
         move(edge);
-        move(TEdge::End(edge, 1));
-        move(TEdge::End(edge, 2));
+        if (const TEdge* e = TEdge::Of(edge)) {
+          move(e->end1.Object());
+          move(e->end2.Object());
+        }
       }
     }
-    if (BoundarySurfaceClass(part) == 1) part->ResetEdgeLabels(-1);
+    lastClass = BoundarySurfaceClass(part);
+    if (lastClass == 1) part->ResetEdgeLabels(-1);
     last = part;
   }
-  if (BoundarySurfaceClass(surface) == 1) surface->ResetEdgeLabels(-1);
+  const int surfaceClass = BoundarySurfaceClass(surface);
+  if (surfaceClass == 1) surface->ResetEdgeLabels(-1);
   // A torus split off a sphere carries the sphere's gluing in the molecule.
-  if (molecule_->IsEmpty() == 0 && BoundarySurfaceClass(last) == 2 &&
-      BoundarySurfaceClass(surface) == 1)
-    molecule_->FirstEdgeOfObject(surface, last);
+  if (molecule_->IsEmpty() == 0 && lastClass == 2 && surfaceClass == 1) molecule_->FirstEdgeOfObject(surface, last);
   return 1;
 }
 

@@ -176,6 +176,39 @@ void TThickEdge::AddSide(TObjectHeader* thickEdge, TObjectHeader* side, int k) {
   t->side[k].AssignObject(side);
 }
 
+namespace {
+
+// NameSide for a side that moves down into slot k. Its own name (the name of
+// the slot it leaves) differs from the new one in its last digit only: when
+// the side alone holds that name object and the text has the new one's
+// length, the text is rewritten in place, which is what a new object with the
+// new text would give, without making one and letting go of the old. The
+// removal of thick cells moves a side down at nearly every passage it glues.
+void NameMovedSide(const TObjectHeader* thickEdge, TObjectHeader* side, int k) {
+  if (SuppressObjectNames == 0) {
+    char name[kThickEdgeNameSize];
+    std::size_t n = 0;
+    if (const int written = WriteUnnamedThickEdgeName(thickEdge, name); written >= 0) {
+      n = static_cast<std::size_t>(written);
+    } else {
+      const char* owner = ObjectDisplayName(thickEdge);
+      n = std::strlen(owner);
+      if (n > sizeof name - 2) n = sizeof name - 2;
+      std::memcpy(name, owner, n);
+    }
+    name[n] = static_cast<char>('1' + k);
+    name[n + 1] = '\0';
+    TObjectHeader* own = side->name;
+    if (own != nullptr && own->refCount == 1 && std::strlen(static_cast<TNameObject*>(own)->Text()) == n + 1)
+      std::memcpy(static_cast<TNameObject*>(own)->Text(), name, n + 2);
+    else
+      ObjectSetNameText(side, nullptr, name);
+  }
+  ObjectSetNumber(side, 10 * ObjectNumber(thickEdge) + k + 1);
+}
+
+}  // namespace
+
 void TThickEdge::Detach(TObjectHeader* thickEdge, const TObjectHeader* side) {
   TThickEdge* t = Of(thickEdge);
   int index = SideIndex(thickEdge, side);
@@ -184,7 +217,7 @@ void TThickEdge::Detach(TObjectHeader* thickEdge, const TObjectHeader* side) {
   // Each later side takes the slot, and so the name, of the one before it.
   for (int k = index; k < 2; ++k) {
     t->side[k] = t->side[k + 1];
-    if (t->side[k].IsValid()) NameSide(thickEdge, t->side[k], k);
+    if (t->side[k].IsValid()) NameMovedSide(thickEdge, t->side[k], k);
   }
   t->side[2].Release();
 }

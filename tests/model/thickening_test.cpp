@@ -437,6 +437,35 @@ TEST(ThickEdge, AdjacentSlotsAndDetach) {
   EXPECT_EQ(std::string(s2.DisplayName()), name1);
 }
 
+// A side that moves down is renamed; a name object another object shares, or
+// a name of another length, is replaced, never rewritten under its holders.
+TEST(ThickEdge, DetachRenamesWithoutTouchingSharedNames) {
+  TScopedModelHeap heap;
+  TSpine spine;
+  TBuiltComplex built = BuildComplexFromWords(spine, kTwicePuncturedSphereCells);
+  ASSERT_EQ(spine.Thicken(1), 1);
+  THandle thickEdge = ThickEdgeOfObject(spine, built.edges[0]);
+  THandle s0 = TThickEdge::Side(thickEdge, 0);
+  THandle s1 = TThickEdge::Side(thickEdge, 1);
+  THandle s2 = TThickEdge::Side(thickEdge, 2);
+  const std::string name0 = s0.DisplayName();
+  const std::string name1 = s1.DisplayName();
+  const std::string name2 = s2.DisplayName();
+  TComplex other;
+  THandle holder(other.Objects().CreateObject(kVertexKind));
+  ObjectSetNameObject(holder, s1.Object()->name);
+  ObjectSetNameText(s2, nullptr, "a longer name");
+  TThickEdge::Detach(thickEdge, s0);
+  EXPECT_EQ(std::string(s1.DisplayName()), name0);
+  EXPECT_EQ(std::string(s2.DisplayName()), name1);
+  EXPECT_EQ(std::string(holder.DisplayName()), name1);
+  // Alone and of the same length, the name is rewritten: s2 moves down again.
+  ObjectSetNameText(s2, nullptr, name2.c_str());
+  TThickEdge::Detach(thickEdge, s1);
+  EXPECT_EQ(std::string(s2.DisplayName()), name0);
+  EXPECT_EQ(std::string(holder.DisplayName()), name1);
+}
+
 // A side is named after the thick edge's display name, whether that is its
 // own name or its kind's prefix and number, and numbered 10 x number + k + 1.
 TEST(ThickEdge, SidesAreNamedAfterTheThickEdgesDisplayName) {
