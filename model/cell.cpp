@@ -179,26 +179,6 @@ int TCell::Type(const TObjectHeader* cell) {
   return c == nullptr ? 0 : c->type;
 }
 
-int TCell::BoundaryLength(const TObjectHeader* cell) {
-  const TCell* c = Of(cell);
-  return c == nullptr || c->type != 1 ? 0 : c->boundaryEdges.Count();
-}
-
-THandle TCell::EdgeAt(const TObjectHeader* cell, int i) {
-  if (BoundaryLength(cell) == 0) return THandle();
-  return THandle(EdgeOf(Of(cell), i));
-}
-
-THandle TCell::PassageAt(const TObjectHeader* cell, int i, int* direction) {
-  if (direction != nullptr) *direction = DirectionAt(cell, i);
-  return EdgeAt(cell, i);
-}
-
-int TCell::DirectionAt(const TObjectHeader* cell, int i) {
-  if (BoundaryLength(cell) == 0) return 0;
-  return DirectionOf(Of(cell), i);
-}
-
 int TCell::NeighbourIndex(const TObjectHeader* cell, int i, int backward) {
   int length = BoundaryLength(cell);
   if (length == 0 || i < 0 || i >= length) return -1;

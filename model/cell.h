@@ -184,6 +184,28 @@ inline TCell* TCell::Of(const TObjectHeader* object) {
   return static_cast<TCell*>(const_cast<TObjectHeader*>(object));
 }
 
+// The word's readers, inline for the same reason: the moves read a word
+// passage by passage.
+inline int TCell::BoundaryLength(const TObjectHeader* cell) {
+  const TCell* c = Of(cell);
+  return c == nullptr || c->type != 1 ? 0 : c->boundaryEdges.Count();
+}
+
+inline THandle TCell::EdgeAt(const TObjectHeader* cell, int i) {
+  if (BoundaryLength(cell) == 0) return THandle();
+  return THandle(Of(cell)->boundaryEdges.At(i));
+}
+
+inline int TCell::DirectionAt(const TObjectHeader* cell, int i) {
+  if (BoundaryLength(cell) == 0) return 0;
+  return static_cast<int>(Of(cell)->directions.ValueAt(i));
+}
+
+inline THandle TCell::PassageAt(const TObjectHeader* cell, int i, int* direction) {
+  if (direction != nullptr) *direction = DirectionAt(cell, i);
+  return EdgeAt(cell, i);
+}
+
 // Kind routines (object_kinds.cpp dispatches to them).
 void TCellRelease(TObjectHeader* cell);
 void TCellDestroy(TObjectHeader* cell);

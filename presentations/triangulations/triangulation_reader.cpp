@@ -46,7 +46,7 @@ constexpr int kMessageMissingEnd = 9738;
 constexpr int kMessageTextAfterEnd = 9739;
 
 constexpr std::string_view kKeyword = "triangulation";
-constexpr std::size_t kQuotedTextLimit = 60;
+constexpr std::size_t kReaderQuotedTokenLimit = 60;
 
 template <typename... Args>
 void ReportReadError(int id, const Args&... args) {
@@ -63,8 +63,8 @@ void SkipSeparators(std::string_view text, std::size_t& at, std::string_view cha
 std::string Quoted(std::string_view text, std::size_t begin, std::size_t end) {
   end = std::min(end, text.size());
   if (begin >= end) return {};
-  std::string quoted(text.substr(begin, std::min(end - begin, kQuotedTextLimit)));
-  if (end - begin > kQuotedTextLimit) quoted += "...";
+  std::string quoted(text.substr(begin, std::min(end - begin, kReaderQuotedTokenLimit)));
+  if (end - begin > kReaderQuotedTokenLimit) quoted += "...";
   return quoted;
 }
 
