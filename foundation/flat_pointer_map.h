@@ -18,6 +18,7 @@
 // Erase, Reserve or Clear.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -112,8 +113,7 @@ class TFlatPointerMap {
     std::vector<TEntry> old;
     old.swap(entries_);
     entries_.assign(slotCount, TEntry());
-    shift_ = 64;
-    for (std::size_t n = entries_.size(); n > 1; n >>= 1) --shift_;
+    shift_ = 64 - static_cast<unsigned>(std::countr_zero(slotCount));
     for (const TEntry& entry : old)
       if (entry.key != nullptr) entries_[SlotOf(entry.key)] = entry;
   }
