@@ -18,18 +18,43 @@
 // Erase, Reserve or Clear.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 template <class TValue>
 class TFlatPointerMap {
  public:
-  // The value of the key; null when absent (and for a null key).
+  TFlatPointerMap() = default;
+  TFlatPointerMap(const TFlatPointerMap&) = default;
+  TFlatPointerMap& operator=(const TFlatPointerMap&) = default;
+  // A map moved from is left empty: the look-ups trust the key count.
+  TFlatPointerMap(TFlatPointerMap&& other) noexcept
+      : entries_(std::move(other.entries_)), size_(other.size_), shift_(other.shift_), mask_(other.mask_) {
+    other.LeaveEmpty();
+  }
+  TFlatPointerMap& operator=(TFlatPointerMap&& other) noexcept {
+    if (this == &other) return *this;
+    entries_ = std::move(other.entries_);
+    size_ = other.size_;
+    shift_ = other.shift_;
+    mask_ = other.mask_;
+    other.LeaveEmpty();
+    return *this;
+  }
+
+  // The value of the key; null when absent (and for a null key). The probe
+  // reads the table in place: every membership test of the model runs it.
   const TValue* Find(const void* key) const {
-    if (key == nullptr || entries_.empty()) return nullptr;
-    const TEntry& entry = entries_[SlotOf(key)];
-    return entry.key == nullptr ? nullptr : &entry.value;
+    if (key == nullptr || size_ == 0) return nullptr;
+    const TEntry* table = entries_.data();
+    for (std::size_t slot = Home(key);; slot = (slot + 1) & mask_) {
+      const void* held = table[slot].key;
+      if (held == key) return &table[slot].value;
+      if (held == nullptr) return nullptr;
+    }
   }
   TValue* Find(const void* key) {
     return const_cast<TValue*>(static_cast<const TFlatPointerMap&>(*this).Find(key));
@@ -48,7 +73,7 @@ class TFlatPointerMap {
   }
   // Removes the key's entry; absent keys are ignored.
   void Erase(const void* key) {
-    if (key == nullptr || entries_.empty()) return;
+    if (key == nullptr || size_ == 0) return;
     const std::size_t hole = SlotOf(key);
     if (entries_[hole].key != nullptr) EraseSlot(hole);
   }
@@ -78,8 +103,15 @@ class TFlatPointerMap {
     TValue value = TValue();
   };
 
+  void LeaveEmpty() {
+    entries_.clear();
+    size_ = 0;
+    shift_ = 64;
+    mask_ = 0;
+  }
+
   void EraseSlot(std::size_t hole) {
-    const std::size_t mask = entries_.size() - 1;
+    const std::size_t mask = mask_;
     // Backward shift: move later entries of the probe run into the hole when
     // their home slot does not lie cyclically in (hole, current].
     --size_;
@@ -103,17 +135,20 @@ class TFlatPointerMap {
   }
   // The key's slot, or the empty slot where it would go.
   std::size_t SlotOf(const void* key) const {
-    const std::size_t mask = entries_.size() - 1;
+    const TEntry* table = entries_.data();
     std::size_t slot = Home(key);
-    while (entries_[slot].key != nullptr && entries_[slot].key != key) slot = (slot + 1) & mask;
+    while (table[slot].key != nullptr && table[slot].key != key) slot = (slot + 1) & mask_;
     return slot;
   }
+  // The new table is made before the old one is let go: a failed
+  // allocation leaves the map as it was, which the look-ups rely on.
   void Rehash(std::size_t slotCount) {
+    std::vector<TEntry> fresh(slotCount);
     std::vector<TEntry> old;
     old.swap(entries_);
-    entries_.assign(slotCount, TEntry());
-    shift_ = 64;
-    for (std::size_t n = entries_.size(); n > 1; n >>= 1) --shift_;
+    entries_.swap(fresh);
+    shift_ = 64 - static_cast<unsigned>(std::countr_zero(slotCount));
+    mask_ = slotCount - 1;
     for (const TEntry& entry : old)
       if (entry.key != nullptr) entries_[SlotOf(entry.key)] = entry;
   }
@@ -121,4 +156,5 @@ class TFlatPointerMap {
   std::vector<TEntry> entries_;  // size is zero or a power of two
   std::size_t size_ = 0;
   unsigned shift_ = 64;  // 64 - log2 of the table size
+  std::size_t mask_ = 0;  // the table size - 1, once there is a table
 };

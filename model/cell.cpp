@@ -914,9 +914,19 @@ void TCell::CopyFrom(TObjectHeader* target, const TObjectHeader* source,
   int length = from->boundaryEdges.Count();
   ReserveForCopy(to->boundaryEdges, length);
   ReserveForCopy(to->directions, length);
-  for (int i = 0; i < length; ++i) {
-    to->boundaryEdges.Append(map(EdgeOf(from, i)));
-    to->directions.AppendValue(DirectionOf(from, i));
+  map.AppendImages(to->boundaryEdges, from->boundaryEdges);
+  // The directions are plain values: copied as one block where both lists
+  // allow it (room reserved above, one stretch each, a direction per passage).
+  TObjectListBody* toDirections = to->directions.Body();
+  const TObjectListBody* fromDirections = from->directions.Body();
+  if (length > 0 && toDirections != nullptr && toDirections->mode != 0 && toDirections->split == 0 &&
+      fromDirections != nullptr && fromDirections->split == 0 &&
+      fromDirections->count >= static_cast<std::uint32_t>(length) &&
+      toDirections->capacity - toDirections->count >= static_cast<std::uint32_t>(length)) {
+    std::copy_n(fromDirections->Slots(), length, toDirections->Slots() + toDirections->count);
+    toDirections->count += static_cast<std::uint32_t>(length);
+  } else {
+    for (int i = 0; i < length; ++i) to->directions.AppendValue(DirectionOf(from, i));
   }
   to->vertex.AssignObject(from->type == 2 ? map(from->vertex.Object()) : nullptr);
 }

@@ -282,10 +282,16 @@ void TComplex::CopyTo(TComplex& target, TStopPoll* poll) const {
   target.ReleaseAllObjects();
   objects_.CopyObjectsTo(target.objects_, poll);
   TObjectCorrespondence map(objects_, target.objects_);
-  for (int i = 0; i < objects_.Count(); ++i) {
+  const int count = objects_.Count();
+  const TObjectListBody* from = objects_.Objects().Body();
+  const TObjectListBody* to = target.objects_.Objects().Body();
+  // Both lists read in place when each lies in one stretch (the target's
+  // always does: it was just filled by appends).
+  const bool inPlace = count > 0 && from->split == 0 && to != nullptr && to->split == 0 && to->count >= from->count;
+  for (int i = 0; i < count; ++i) {
     if (poll != nullptr) poll->Step();
-    const TObjectHeader* source = objects_.At(i);
-    TObjectHeader* copy = target.objects_.At(i);
+    const TObjectHeader* source = inPlace ? reinterpret_cast<const TObjectHeader*>(from->Slots()[i]) : objects_.At(i);
+    TObjectHeader* copy = inPlace ? reinterpret_cast<TObjectHeader*>(to->Slots()[i]) : target.objects_.At(i);
     switch (ObjectKind(source)) {
       case kVertexKind:
       case kMoleculeVertexKind:

@@ -187,7 +187,7 @@ void TEdge::CopyFrom(TObjectHeader* target, const TObjectHeader* source,
   to->end2.AssignObject(map(from->end2.Object()));
   if (to->cellList.Count() != 0) to->cellList.Clear();  // a new copy's list is already sized
   ReserveForCopy(to->cellList, from->cellList.Count());
-  for (int i = 0; i < from->cellList.Count(); ++i) to->cellList.Append(map(from->cellList.At(i)));
+  map.AppendImages(to->cellList, from->cellList);
 }
 
 void TEdgeRelease(TObjectHeader* edge) {

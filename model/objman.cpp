@@ -542,9 +542,13 @@ void TObjectManager::CopyObjectsTo(TObjectManager& target, TStopPoll* poll) cons
   // The membership table too: grown step by step it rehashed several times
   // on every copy of a complex.
   target.occurrences_.Reserve(static_cast<std::size_t>(objects_.Count()));
-  for (int i = 0; i < objects_.Count(); ++i) {
+  const int count = objects_.Count();
+  const TObjectListBody* body = objects_.Body();
+  // The source read in place when it lies in one stretch.
+  const TListSlot* inPlace = count > 0 && body->split == 0 ? body->Slots() : nullptr;
+  for (int i = 0; i < count; ++i) {
     if (poll != nullptr) poll->Step();
-    TObjectHeader* source = objects_.At(i);
+    TObjectHeader* source = reinterpret_cast<TObjectHeader*>(inPlace != nullptr ? inPlace[i] : body->At(static_cast<std::uint32_t>(i)));
     if (source == nullptr || !IsCreatableKind(source->kind)) {
       target.objects_.Append(nullptr);  // keeps the positions of the two lists equal
       continue;
@@ -557,7 +561,10 @@ void TObjectManager::CopyObjectsTo(TObjectManager& target, TStopPoll* poll) cons
       ObjectDestroyByKind(copy);
       throw;
     }
-    target.NoteAdded(copy, target.objects_.Count() - 1);
+    // A new object, held once: its membership entry is made, not looked up.
+    TOccurrences& held = target.occurrences_[copy];
+    held.count = 1;
+    held.position = i;
     // Counted as it comes, so that a copy cut short by a stop tears down
     // with its counts right; the full copy takes the source's counts below.
     if (IsKindIndex(copy->kind)) ++target.counts_[copy->kind];
@@ -622,10 +629,23 @@ TObjectCorrespondence::TObjectCorrespondence(const TObjectManager& source,
 
 void TObjectCorrespondence::AddManagers(const TObjectManager& source, const TObjectManager& target,
                                         TStopPoll* poll) {
-  Reserve(map_.Size() + static_cast<std::size_t>(source.Count()));
-  for (int i = 0; i < source.Count(); ++i) {
+  const int count = source.Count();
+  Reserve(map_.Size() + static_cast<std::size_t>(count));
+  const TObjectListBody* from = source.Objects().Body();
+  const TObjectListBody* to = target.Objects().Body();
+  if (count == 0 || from->split != 0 || to == nullptr || to->split != 0 || to->count < from->count) {
+    for (int i = 0; i < count; ++i) {
+      if (poll != nullptr) poll->Step();
+      Add(source.At(i), target.At(i));
+    }
+    return;
+  }
+  // Both lists in one stretch: the pairs are read in place.
+  const TListSlot* in = from->Slots();
+  const TListSlot* out = to->Slots();
+  for (int i = 0; i < count; ++i) {
     if (poll != nullptr) poll->Step();
-    Add(source.At(i), target.At(i));
+    if (in[i] != 0) map_[reinterpret_cast<const void*>(in[i])] = reinterpret_cast<TObjectHeader*>(out[i]);
   }
 }
 
@@ -635,7 +655,24 @@ void TObjectCorrespondence::Add(const TObjectHeader* source, TObjectHeader* targ
   if (source != nullptr) map_[source] = target;
 }
 
-TObjectHeader* TObjectCorrespondence::operator()(const TObjectHeader* source) const {
-  TObjectHeader* const* target = map_.Find(source);
-  return target == nullptr ? nullptr : *target;
+void TObjectCorrespondence::AppendImages(TObjectList& target, const TObjectList& source) const {
+  const int n = source.Count();
+  if (n == 0) return;
+  if (target.Count() + n > target.Capacity()) target.Reserve(target.Count() + n);
+  TObjectListBody* to = target.Body();
+  const TObjectListBody* from = source.Body();
+  if (to->split != 0 || to->mode != 0) {
+    for (int i = 0; i < n; ++i) target.Append((*this)(source.At(i)));
+    return;
+  }
+  // Room was made above, so the images go straight into their slots.
+  TListSlot* out = to->Slots() + to->count;
+  const TListSlot* in = from->split == 0 ? from->Slots() : nullptr;
+  for (int i = 0; i < n; ++i) {
+    const TListSlot element = in != nullptr ? in[i] : from->At(static_cast<std::uint32_t>(i));
+    TObjectHeader* image = (*this)(reinterpret_cast<const TObjectHeader*>(element));
+    ObjectAddRef(image);
+    out[i] = reinterpret_cast<TListSlot>(image);
+  }
+  to->count += static_cast<std::uint32_t>(n);
 }

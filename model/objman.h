@@ -285,7 +285,15 @@ class TObjectCorrespondence {
                    TStopPoll* poll = nullptr);
   // Pairs source with target; a later pair of the same source replaces it.
   void Add(const TObjectHeader* source, TObjectHeader* target);
-  TObjectHeader* operator()(const TObjectHeader* source) const;
+  // Inline: a copy looks up every reference of every object it fills.
+  TObjectHeader* operator()(const TObjectHeader* source) const {
+    TObjectHeader* const* target = map_.Find(source);
+    return target == nullptr ? nullptr : *target;
+  }
+  // Appends the image of every element of the source list, in order, to the
+  // target list (a counted list: each image gains a reference; absent
+  // elements give null). The kinds' copy routines fill their lists with it.
+  void AppendImages(TObjectList& target, const TObjectList& source) const;
   // Room for n pairs in all without growing, so that pairs added from several
   // managers are hashed once rather than again at every doubling.
   void Reserve(std::size_t n);

@@ -253,10 +253,10 @@ void TVertex::CopyFrom(TObjectHeader* target, const TObjectHeader* source,
   if (to->edgeList.Count() != 0) to->edgeList.Clear();
   if (to->cellList.Count() != 0) to->cellList.Clear();
   ReserveForCopy(to->edgeList, from->edgeList.Count());
-  for (int i = 0; i < from->edgeList.Count(); ++i) to->edgeList.Append(map(from->edgeList.At(i)));
+  map.AppendImages(to->edgeList, from->edgeList);
   to->attachedCell.AssignObject(map(from->attachedCell.Object()));
   ReserveForCopy(to->cellList, from->cellList.Count());
-  for (int i = 0; i < from->cellList.Count(); ++i) to->cellList.Append(map(from->cellList.At(i)));
+  map.AppendImages(to->cellList, from->cellList);
 }
 
 void TVertexReleaseData(TVertex* v) {

@@ -485,3 +485,77 @@ TEST(ObjectManager, IndexOfAgreesWithAWalkOfTheList) {
     }
   }
 }
+
+// The images of a list go straight into the target's slots where both lists
+// allow it; lists in two stretches, with free slots before the first element,
+// plain targets and targets that already hold elements take other paths.
+// Every path must give what appending the images one by one gives.
+TEST(ObjectCorrespondence, AppendImagesMatchesAppendingOneByOne) {
+  TScopedModelHeap heap;
+  TObjectManager source;
+  for (int i = 0; i < 200; ++i) source.CreateObject(kVertexKind);
+  TObjectManager target;
+  source.CopyObjectsTo(target);
+  TObjectCorrespondence map(source, target);
+  THandle foreign(TObjectManager().CreateObject(kVertexKind));
+  ASSERT_NE(map(source.At(7)), nullptr);
+
+  // Source lists: a short one with a null entry and an object of no manager
+  // (both map to null), a long one, one with free slots in front, one in two
+  // stretches.
+  auto makeSource = [&](int layout) {
+    TObjectList list;
+    if (layout == 0) {
+      for (TObjectHeader* o : {source.At(3), static_cast<TObjectHeader*>(nullptr), foreign.Object(), source.At(3)})
+        list.Append(o);
+      return list;
+    }
+    for (int i = 0; i < 200; ++i) list.Append(source.At((i * 37) % 200));
+    if (layout == 2) list.RemoveAt(0);
+    if (layout == 3) list.RemoveAndContinue(100);
+    return list;
+  };
+  // Targets: no body, empty, holding two elements, in two stretches, plain.
+  auto makeTarget = [&](int layout) {
+    if (layout == 0) return TObjectList::WithoutBody();
+    TObjectList list;
+    if (layout == 2) {
+      list.Append(target.At(0));
+      list.Append(target.At(1));
+    }
+    if (layout == 3) {
+      for (int i = 0; i < 150; ++i) list.Append(target.At(i));
+      list.RemoveAndContinue(75);
+    }
+    if (layout == 4) list.SetWeak(2);
+    return list;
+  };
+  for (int from = 0; from < 4; ++from) {
+    const TObjectList sourceList = makeSource(from);
+    if (from == 3) {
+      ASSERT_NE(sourceList.Body()->split, 0u);
+    }
+    for (int to = 0; to < 5; ++to) {
+      SCOPED_TRACE("source layout " + std::to_string(from) + ", target layout " + std::to_string(to));
+      TObjectList fast = makeTarget(to);
+      TObjectList plain = makeTarget(to);
+      if (to == 3) {
+        ASSERT_NE(fast.Body()->split, 0u);
+      }
+      std::vector<int> before;
+      for (int i = 0; i < target.Count(); ++i) before.push_back(ObjectRefCount(target.At(i)));
+      map.AppendImages(fast, sourceList);
+      std::vector<int> gained;
+      for (int i = 0; i < target.Count(); ++i) gained.push_back(ObjectRefCount(target.At(i)) - before[static_cast<std::size_t>(i)]);
+      for (int i = 0; i < sourceList.Count(); ++i) plain.Append(map(sourceList.At(i)));
+      ASSERT_EQ(fast.Count(), plain.Count());
+      for (int i = 0; i < fast.Count(); ++i) ASSERT_EQ(fast.ValueAt(i), plain.ValueAt(i)) << i;
+      // A counted target holds one more reference per image, a plain one none.
+      for (int i = 0; i < target.Count(); ++i) {
+        int images = 0;
+        for (int k = 0; k < sourceList.Count(); ++k) images += map(sourceList.At(k)) == target.At(i) ? 1 : 0;
+        EXPECT_EQ(gained[static_cast<std::size_t>(i)], to == 4 ? 0 : images) << i;
+      }
+    }
+  }
+}

@@ -1,0 +1,55 @@
+#include "foundation/flat_pointer_map.h"
+
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+namespace {
+
+// The look-ups trust the key count, so every way a map can lose its table or
+// its keys (moved from, cleared, emptied key by key) must leave it answering
+// "absent" and ready to take keys again.
+TEST(FlatPointerMap, MapsWithoutKeysAnswerAbsentAndTakeKeysAgain) {
+  std::vector<int> cells(40);
+  auto fill = [&](TFlatPointerMap<int>& map) {
+    for (int i = 0; i < 40; ++i) map[&cells[static_cast<std::size_t>(i)]] = i + 1;
+  };
+  auto expectEmptyAndUsable = [&](TFlatPointerMap<int>& map, const char* how) {
+    SCOPED_TRACE(how);
+    EXPECT_EQ(map.Size(), 0u);
+    for (int& cell : cells) EXPECT_EQ(map.Find(&cell), nullptr);
+    map.Erase(&cells[0]);
+    map[&cells[5]] = 7;
+    ASSERT_NE(map.Find(&cells[5]), nullptr);
+    EXPECT_EQ(*map.Find(&cells[5]), 7);
+    EXPECT_EQ(map.Find(&cells[6]), nullptr);
+  };
+
+  TFlatPointerMap<int> source;
+  fill(source);
+  TFlatPointerMap<int> moved(std::move(source));
+  for (int i = 0; i < 40; ++i) EXPECT_EQ(*moved.Find(&cells[static_cast<std::size_t>(i)]), i + 1);
+  expectEmptyAndUsable(source, "moved from by construction");
+
+  TFlatPointerMap<int> assigned;
+  assigned[&cells[39]] = 1;
+  assigned = std::move(moved);
+  EXPECT_EQ(assigned.Size(), 40u);
+  EXPECT_EQ(*assigned.Find(&cells[39]), 40);
+  expectEmptyAndUsable(moved, "moved from by assignment");
+
+  TFlatPointerMap<int> copy(assigned);
+  EXPECT_EQ(*copy.Find(&cells[12]), 13);
+  assigned.Clear();
+  expectEmptyAndUsable(assigned, "cleared");
+  EXPECT_EQ(copy.Size(), 40u);
+
+  for (int& cell : cells) copy.Erase(&cell);
+  expectEmptyAndUsable(copy, "emptied key by key");
+  TFlatPointerMap<int> never;
+  expectEmptyAndUsable(never, "never filled");
+  EXPECT_EQ(never.Find(nullptr), nullptr);
+}
+
+}  // namespace
