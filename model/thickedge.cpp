@@ -45,22 +45,29 @@ int WriteUnnamedThickEdgeName(const TObjectHeader* thickEdge, char (&name)[kThic
   return static_cast<int>(std::to_chars(name + n, name + sizeof name, thickEdge->number).ptr - name);
 }
 
+// The name of side k of the thick edge, written into name: the thick edge's
+// display name followed by k + 1. Its length.
+std::size_t WriteThickEdgeSideName(const TObjectHeader* thickEdge, int k, char (&name)[kThickEdgeNameSize]) {
+  std::size_t n = 0;
+  if (const int written = WriteUnnamedThickEdgeName(thickEdge, name); written >= 0) {
+    n = static_cast<std::size_t>(written);
+  } else {
+    const char* owner = ObjectDisplayName(thickEdge);
+    n = std::strlen(owner);
+    if (n > sizeof name - 2) n = sizeof name - 2;
+    std::memcpy(name, owner, n);
+  }
+  name[n] = static_cast<char>('1' + k);
+  name[n + 1] = '\0';
+  return n + 1;
+}
+
 // Names and numbers side k of a thick edge: the thick edge's display name
 // followed by k + 1 (unless names are suppressed), number 10 x n + k + 1.
 void NameSide(const TObjectHeader* thickEdge, TObjectHeader* side, int k) {
   if (SuppressObjectNames == 0) {
     char name[kThickEdgeNameSize];
-    std::size_t n = 0;
-    if (const int written = WriteUnnamedThickEdgeName(thickEdge, name); written >= 0) {
-      n = static_cast<std::size_t>(written);
-    } else {
-      const char* owner = ObjectDisplayName(thickEdge);
-      n = std::strlen(owner);
-      if (n > sizeof name - 2) n = sizeof name - 2;
-      std::memcpy(name, owner, n);
-    }
-    name[n] = static_cast<char>('1' + k);
-    name[n + 1] = '\0';
+    WriteThickEdgeSideName(thickEdge, k, name);
     ObjectSetNameText(side, nullptr, name);
   }
   ObjectSetNumber(side, 10 * ObjectNumber(thickEdge) + k + 1);
@@ -187,20 +194,10 @@ namespace {
 void NameMovedSide(const TObjectHeader* thickEdge, TObjectHeader* side, int k) {
   if (SuppressObjectNames == 0) {
     char name[kThickEdgeNameSize];
-    std::size_t n = 0;
-    if (const int written = WriteUnnamedThickEdgeName(thickEdge, name); written >= 0) {
-      n = static_cast<std::size_t>(written);
-    } else {
-      const char* owner = ObjectDisplayName(thickEdge);
-      n = std::strlen(owner);
-      if (n > sizeof name - 2) n = sizeof name - 2;
-      std::memcpy(name, owner, n);
-    }
-    name[n] = static_cast<char>('1' + k);
-    name[n + 1] = '\0';
+    const std::size_t n = WriteThickEdgeSideName(thickEdge, k, name);
     TObjectHeader* own = side->name;
-    if (own != nullptr && own->refCount == 1 && std::strlen(static_cast<TNameObject*>(own)->Text()) == n + 1)
-      std::memcpy(static_cast<TNameObject*>(own)->Text(), name, n + 2);
+    if (own != nullptr && own->refCount == 1 && std::strlen(static_cast<TNameObject*>(own)->Text()) == n)
+      std::memcpy(static_cast<TNameObject*>(own)->Text(), name, n + 1);
     else
       ObjectSetNameText(side, nullptr, name);
   }

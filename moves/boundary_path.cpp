@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "foundation/flat_pointer_map.h"
+#include "foundation/stamped_pointer_table.h"
 #include "foundation/stop_poll.h"
 #include "model/complex.h"
 #include "model/edge.h"
@@ -42,54 +43,19 @@ TObjectHeader* WalkableFarEnd(const TObjectHeader* v, TObjectHeader* e, const TO
 // thousands of them on small tori).
 class TSideMarks {
  public:
-  void Begin() {
-    if (++stamp_ == 0) {
-      // The stamps wrapped: old marks could pass for new ones.
-      for (TEntry& entry : entries_) entry.stamp = 0;
-      stamp_ = 1;
-    }
-    size_ = 0;
-    if (entries_.empty()) Resize(64);
-  }
+  void Begin() { marks_.Begin(32); }
   // The side that reached the vertex (0: none yet); marks it with side when
   // none had.
   int Mark(const TObjectHeader* vertex, int side) {
-    if ((size_ + 1) * 2 > entries_.size()) Resize(entries_.size() * 2);
-    TEntry& entry = entries_[SlotOf(vertex)];
-    if (entry.stamp == stamp_) return entry.side;
-    entry = TEntry{vertex, stamp_, side};
-    ++size_;
+    bool inserted = false;
+    int& mark = marks_.Insert(vertex, inserted);
+    if (!inserted) return mark;
+    mark = side;
     return 0;
   }
 
  private:
-  struct TEntry {
-    const TObjectHeader* key = nullptr;
-    unsigned stamp = 0;
-    int side = 0;
-  };
-
-  std::size_t SlotOf(const TObjectHeader* vertex) const {
-    const std::size_t mask = entries_.size() - 1;
-    const auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(vertex));
-    std::size_t slot = static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ull) >> shift_);
-    while (entries_[slot].stamp == stamp_ && entries_[slot].key != vertex) slot = (slot + 1) & mask;
-    return slot;
-  }
-  void Resize(std::size_t slotCount) {
-    std::vector<TEntry> old;
-    old.swap(entries_);
-    entries_.assign(slotCount, TEntry());
-    shift_ = 64;
-    for (std::size_t n = slotCount; n > 1; n >>= 1) --shift_;
-    for (const TEntry& entry : old)
-      if (entry.stamp == stamp_) entries_[SlotOf(entry.key)] = entry;
-  }
-
-  std::vector<TEntry> entries_;  // size zero or a power of two
-  std::size_t size_ = 0;
-  unsigned stamp_ = 0;
-  unsigned shift_ = 64;
+  TStampedPointerTable<int> marks_;
 };
 
 // Whether the target is reached from first without a path to record: a

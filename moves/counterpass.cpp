@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "foundation/heap_string.h"
+#include "foundation/stamped_pointer_table.h"
 #include "foundation/stop_poll.h"
 #include "model/cell.h"
 #include "model/complex.h"
@@ -67,19 +68,8 @@ class TCellPassages {
  public:
   // Counts the passages of the cell's word, read in place.
   void Count(const THandle& cell) {
-    if (++stamp_ == 0) {
-      // The stamps wrapped: old counts could pass for new ones.
-      for (TEntry& entry : entries_) entry.stamp = 0;
-      stamp_ = 1;
-    }
     const int length = TCell::BoundaryLength(cell);
-    std::size_t slots = 16;
-    while (slots < 2 * static_cast<std::size_t>(length)) slots *= 2;
-    if (slots > entries_.size()) {
-      entries_.assign(slots, TEntry());
-      shift_ = 64;
-      for (std::size_t n = slots; n > 1; n >>= 1) --shift_;
-    }
+    counts_.Begin(static_cast<std::size_t>(length));
     if (length == 0) return;
     const TCell* word = TCell::Of(cell);
     TStopPoll poll;
@@ -87,37 +77,19 @@ class TCellPassages {
       poll.Step();
       const TObjectHeader* e = word->boundaryEdges.At(i);
       if (e == nullptr) continue;
-      TEntry& entry = entries_[SlotOf(e)];
-      if (entry.stamp != stamp_) entry = TEntry{e, stamp_, TPassageCounts{}};
-      ++entry.counts.n;
-      entry.counts.a += word->directions.ValueAt(i) == 1 ? 1 : -1;
+      bool inserted = false;
+      TPassageCounts& counts = counts_.Insert(e, inserted);
+      ++counts.n;
+      counts.a += word->directions.ValueAt(i) == 1 ? 1 : -1;
     }
   }
   // The counts of an edge of the cell last counted; null for another edge.
   const TPassageCounts* Find(const TObjectHeader* edge) const {
-    if (edge == nullptr || entries_.empty()) return nullptr;
-    const TEntry& entry = entries_[SlotOf(edge)];
-    return entry.stamp == stamp_ ? &entry.counts : nullptr;
+    return edge == nullptr ? nullptr : counts_.Find(edge);
   }
 
  private:
-  struct TEntry {
-    const TObjectHeader* key = nullptr;
-    unsigned stamp = 0;
-    TPassageCounts counts;
-  };
-
-  std::size_t SlotOf(const TObjectHeader* edge) const {
-    const std::size_t mask = entries_.size() - 1;
-    const auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(edge));
-    std::size_t slot = static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ull) >> shift_);
-    while (entries_[slot].stamp == stamp_ && entries_[slot].key != edge) slot = (slot + 1) & mask;
-    return slot;
-  }
-
-  std::vector<TEntry> entries_;  // size zero or a power of two, at least twice the edges counted
-  unsigned stamp_ = 0;
-  unsigned shift_ = 64;
+  TStampedPointerTable<TPassageCounts> counts_;
 };
 
 // The kind of one position i of the cell (0 when it does not qualify).
