@@ -7,6 +7,7 @@
 // more than half full.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -65,8 +66,7 @@ class TStampedPointerTable {
     std::vector<TEntry> old;
     old.swap(entries_);
     entries_.assign(slots, TEntry());
-    shift_ = 64;
-    for (std::size_t n = slots; n > 1; n >>= 1) --shift_;
+    shift_ = 64 - static_cast<unsigned>(std::countr_zero(slots));
     for (const TEntry& entry : old)
       if (entry.stamp == stamp_) entries_[SlotOf(entry.key)] = entry;
   }

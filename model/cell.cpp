@@ -64,9 +64,13 @@ TObjectHeader* EdgeEndObject(const TObjectHeader* edge, int n, int direction) {
   return (first ? e->end1 : e->end2).Object();
 }
 
-// The vertex at which passage i ends / starts.
-TObjectHeader* PassageEnd(const TCell* cell, int i) { return EdgeEndObject(EdgeOf(cell, i), 2, DirectionOf(cell, i)); }
-TObjectHeader* PassageStart(const TCell* cell, int i) {
+// The vertex at which passage i ends / starts. Always inlined: the corner
+// joins and the edge replacements of every thick cell removal read them at
+// each passage, and a call cost more than the read.
+[[gnu::always_inline]] inline TObjectHeader* PassageEnd(const TCell* cell, int i) {
+  return EdgeEndObject(EdgeOf(cell, i), 2, DirectionOf(cell, i));
+}
+[[gnu::always_inline]] inline TObjectHeader* PassageStart(const TCell* cell, int i) {
   return EdgeEndObject(EdgeOf(cell, i), 1, DirectionOf(cell, i));
 }
 
@@ -503,19 +507,11 @@ int TCell::ReplaceEdge(TObjectHeader* cell, TObjectHeader* oldEdge, TObjectHeade
     ++replaced;
   }
   // Join the corners of the first replaced passage: the previous passage ends
-  // where the new edge starts, and the next one starts where it ends. The
-  // ends are read in place (as PassageEnd and PassageStart): the removal of a
-  // thick cell replaces an edge at nearly every passage it glues.
-  const auto passageVertex = [c](int i, bool atEnd) -> TObjectHeader* {
-    const TEdge* e = TEdge::Of(EdgeOf(c, i));
-    if (e == nullptr) return nullptr;
-    const bool along = DirectionOf(c, i) != 2;
-    return (atEnd == along ? e->end2 : e->end1).Object();
-  };
+  // where the new edge starts, and the next one starts where it ends.
   int previous = (first + length - 1) % length;
-  TVertex::MergeVertex(passageVertex(previous, true), passageVertex(first, false), nullptr);
+  TVertex::MergeVertex(PassageEnd(c, previous), PassageStart(c, first), nullptr);
   int next = (first + 1) % length;
-  TVertex::MergeVertex(passageVertex(next, false), passageVertex(first, true), nullptr);
+  TVertex::MergeVertex(PassageStart(c, next), PassageEnd(c, first), nullptr);
   DropEdgeIfUnused(oldEdge);
   return replaced;
 }
@@ -807,18 +803,10 @@ void JoinCornersIn(TObjectHeader* cell, TObjectManager* manager) {
   if (length == 0) return;
   TCell* c = TCell::Of(cell);
   THandle keepCell(cell);
-  // The end (or start) of passage i, read in place: a passage along its
-  // edge ends at end 2, one against it at end 1.
-  const auto passageVertex = [c](int i, bool atEnd) -> TObjectHeader* {
-    const TEdge* e = TEdge::Of(EdgeOf(c, i));
-    if (e == nullptr) return nullptr;
-    const bool along = DirectionOf(c, i) != 2;
-    return (atEnd == along ? e->end2 : e->end1).Object();
-  };
   for (int i = 0; i < length; ++i) {
     int j = (i + 1) % length;
-    TObjectHeader* end = passageVertex(i, true);
-    TObjectHeader* start = passageVertex(j, false);
+    TObjectHeader* end = PassageEnd(c, i);
+    TObjectHeader* start = PassageStart(c, j);
     // Most corners are joined already: no handles are taken for them.
     if (end != nullptr && end == start) continue;
     THandle u(end);
@@ -842,6 +830,16 @@ void JoinCornersIn(TObjectHeader* cell, TObjectManager* manager) {
 }  // namespace
 
 void TCell::JoinCorners(TObjectHeader* cell) { JoinCornersIn(cell, nullptr); }
+
+bool TCell::CornersJoined(const TObjectHeader* cell) {
+  const TCell* c = Of(cell);
+  const int length = BoundaryLength(cell);
+  for (int i = 0; i < length; ++i) {
+    const TObjectHeader* end = PassageEnd(c, i);
+    if (end == nullptr || end != PassageStart(c, i + 1 == length ? 0 : i + 1)) return false;
+  }
+  return true;
+}
 
 void TCell::JoinCorners(TObjectHeader* cell, TObjectManager& manager) {
   JoinCornersIn(cell, &manager);

@@ -158,6 +158,9 @@ struct TCell : TObjectHeader {
   // The same with the new vertices made in the given manager, the one that
   // holds the cell (spares the search for it among all managers).
   static void JoinCorners(TObjectHeader* cell, TObjectManager& manager);
+  // Whether every passage ends at a vertex where the next one starts, so that
+  // JoinCorners would change nothing (true for an empty word).
+  static bool CornersJoined(const TObjectHeader* cell);
 
   // Some boundary edge of this cell is a boundary edge of the other.
   static bool SharesEdgeWith(const TObjectHeader* cell, const TObjectHeader* other);

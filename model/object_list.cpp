@@ -638,18 +638,22 @@ void TObjectList::ForgetElements() {
   body_->front = 0;
 }
 
-void TObjectList::DiscardForgetting() {
+bool TObjectList::GiveBackOwnPlainBody() {
   TObjectListBody* body = body_;
-  if (body == nullptr) return;
+  if (body->refCount != 1 || body->mode != 0 || body->tag != 0 || body->lock != 0 || body->dying != 0 ||
+      body->name != nullptr)
+    return false;
+  body_ = nullptr;
+  body->refCount = 0;
+  ObjectDestroyReleased(body);
+  return true;
+}
+
+void TObjectList::DiscardForgetting() {
+  if (body_ == nullptr) return;
   // The case Discard itself gives back through LetGoOfBody; a list in two
   // stretches is no different once it goes.
-  if (body->refCount == 1 && body->mode == 0 && body->tag == 0 && body->lock == 0 && body->dying == 0 &&
-      body->name == nullptr) {
-    body_ = nullptr;
-    body->refCount = 0;
-    ObjectDestroyReleased(body);
-    return;
-  }
+  if (GiveBackOwnPlainBody()) return;
   ForgetElements();
   Discard();
 }
@@ -660,13 +664,7 @@ void TObjectList::Discard() {
   // An empty body of its own (an edge's cell list once its cells have left,
   // a vertex's lists once its edges have): the release would find nothing
   // and the body would go as LetGoOfBody lets it go, so it goes at once.
-  if (body->count == 0 && body->split == 0 && body->refCount == 1 && body->mode == 0 && body->tag == 0 &&
-      body->lock == 0 && body->dying == 0 && body->name == nullptr) {
-    body_ = nullptr;
-    body->refCount = 0;
-    ObjectDestroyReleased(body);
-    return;
-  }
+  if (body->count == 0 && body->split == 0 && GiveBackOwnPlainBody()) return;
   ObjectListReleaseAll(body_);
   if (body_->refCount != 1 || body_->mode != 0 || body_->tag != 0) {
     // The body stays (a plain list keeps its mode for the owner's later

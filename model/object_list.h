@@ -223,6 +223,11 @@ class TObjectList {
   void CloseFront();
   // The destructor's work for a list that has a body.
   void LetGoOfOwnBody();
+  // Destroys the body at once when it is counted and untagged, only this
+  // list holds it, and it is neither named nor in a release or destroy
+  // (true): its elements' references are not dropped, so the caller has none
+  // left or has counted them off. False, changing nothing, otherwise.
+  bool GiveBackOwnPlainBody();
 
   // The list holds one counted reference to its body. The body is managed here
   // rather than through a THandle because growth moves it.

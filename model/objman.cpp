@@ -645,7 +645,7 @@ void TObjectCorrespondence::AddManagers(const TObjectManager& source, const TObj
   const TListSlot* out = to->Slots();
   for (int i = 0; i < count; ++i) {
     if (poll != nullptr) poll->Step();
-    if (in[i] != 0) map_[reinterpret_cast<const void*>(in[i])] = reinterpret_cast<TObjectHeader*>(out[i]);
+    Add(reinterpret_cast<const TObjectHeader*>(in[i]), reinterpret_cast<TObjectHeader*>(out[i]));
   }
 }
 

@@ -245,11 +245,21 @@ template <typename TTest>
 TObjectHeader* FirstObjectOfKindWhere(const TObjectManager& manager, int kind, TTest&& test) {
   const TObjectListBody* body = manager.Objects().Body();
   if (body == nullptr) return nullptr;
-  // (Not named `slots`: the desktop program's toolkit takes that word as a macro.)
-  const TListSlot* inPlace = body->split == 0 ? body->Slots() : nullptr;
   const std::uint32_t count = body->count;
+  if (body->split == 0) {
+    // The list in one stretch (as it nearly always is) is walked in place,
+    // without a test of its layout at every slot: the moves look up thick
+    // cells and thick edges this way again and again.
+    // (Not named `slots`: the desktop program's toolkit takes that word as a macro.)
+    const TListSlot* inPlace = body->Slots();
+    for (const TListSlot* end = inPlace + count; inPlace != end; ++inPlace) {
+      auto* candidate = reinterpret_cast<TObjectHeader*>(*inPlace);
+      if (candidate != nullptr && candidate->kind == kind && test(candidate)) return candidate;
+    }
+    return nullptr;
+  }
   for (std::uint32_t k = 0; k < count; ++k) {
-    auto* candidate = reinterpret_cast<TObjectHeader*>(inPlace != nullptr ? inPlace[k] : body->At(k));
+    auto* candidate = reinterpret_cast<TObjectHeader*>(body->At(k));
     if (candidate != nullptr && candidate->kind == kind && test(candidate)) return candidate;
   }
   return nullptr;

@@ -109,23 +109,6 @@ void AddLabelsOf(TObjectHeader* target, const TObjectHeader* source) {
 // instead of searched for in its list, which made collecting a surface
 // quadratic in its size: the cell, the edges of its passages and their ends
 // join the surface, each once.
-// Whether every passage of the word ends at the vertex where the next one
-// starts, so that TCell::JoinCorners would change nothing: the copies that
-// the thickening built had their corners joined then.
-bool SurfaceCellCornersJoined(const TCell* c) {
-  const int length = c->boundaryEdges.Count();
-  for (int i = 0; i < length; ++i) {
-    const int j = i + 1 == length ? 0 : i + 1;
-    const TEdge* arriving = TEdge::Of(c->boundaryEdges.At(i));
-    const TEdge* leaving = TEdge::Of(c->boundaryEdges.At(j));
-    if (arriving == nullptr || leaving == nullptr) return false;
-    const TObjectHeader* end = (c->directions.ValueAt(i) == 2 ? arriving->end1 : arriving->end2).Object();
-    const TObjectHeader* start = (c->directions.ValueAt(j) == 2 ? leaving->end2 : leaving->end1).Object();
-    if (end == nullptr || end != start) return false;
-  }
-  return true;
-}
-
 // The cell, the edges of its passages and their ends that are not members
 // yet, appended to order in the order they join the surface. The word and the
 // ends are read in place: the word holds its edges and the edges their ends,
@@ -162,7 +145,8 @@ void ListLooseEdgeMembers(const std::vector<TObjectHeader*>& edges, TPointerSet&
 void AddCellToSurface(TComplex& surface, TObjectHeader* cell, TPointerSet& members) {
   if (TCell::Of(cell) == nullptr) return;
   THandle keep(cell);
-  if (!SurfaceCellCornersJoined(TCell::Of(cell))) TCell::JoinCorners(cell);
+  // The copies that the thickening built had their corners joined then.
+  if (!TCell::CornersJoined(cell)) TCell::JoinCorners(cell);
   std::vector<TObjectHeader*> order;
   ListSurfaceCellMembers(cell, members, order);
   for (TObjectHeader* object : order) surface.Objects().Register(object);
@@ -274,8 +258,7 @@ void TSpine::CollectBoundarySurfaces(TComplex& scratch) {
     for (const TObjectHeader* cell : groups[g]) passages += static_cast<std::size_t>(TCell::BoundaryLength(cell));
     TPointerSet members(4 * groups[g].size() + 3 * std::max(loose[g].size(), passages / 2));
     const bool joined = std::all_of(groups[g].begin(), groups[g].end(), [](const TObjectHeader* cell) {
-      const TCell* c = TCell::Of(cell);
-      return c == nullptr || SurfaceCellCornersJoined(c);
+      return TCell::Of(cell) == nullptr || TCell::CornersJoined(cell);
     });
     if (joined) {
       // No corner needs joining (the build joined them): the members are
@@ -525,8 +508,7 @@ class TThickEdgeMemo {
       for (TEntry& entry : entries_) {
         if (entry.thickEdge != nullptr) continue;
         const TObjectHeader* object = entry.object;
-        if (t->edge.Object() == object || t->side[0].Object() == object || t->side[1].Object() == object ||
-            t->side[2].Object() == object) {
+        if (t->Holds(object)) {
           entry.thickEdge = candidate;
           --open;
         }

@@ -477,26 +477,12 @@ void TThickCellDestroy(TObjectHeader* thickCell) {
 THandle FindThickCellIn(const TObjectHeader* object, const TObjectManager& manager) {
   if (object == nullptr) return THandle();
   return THandle(FirstObjectOfKindWhere(manager, kThickCellKind, [object](const TObjectHeader* candidate) {
-    const auto* t = static_cast<const TThickCell*>(candidate);
-    return t->cell.Object() == object || t->plusCopy.Object() == object || t->minusCopy.Object() == object;
+    return static_cast<const TThickCell*>(candidate)->Holds(object);
   }));
 }
 
 THandle ThickCellOfCell(const TComplex& complex, const TObjectHeader* object) {
-  // The moves ask this of a spine's cells again and again, and each answer
-  // walks the objects up to the thick cell: a list in one stretch is walked
-  // in place, without a test of its layout at every slot.
-  const TObjectListBody* body = complex.Objects().Objects().Body();
-  if (object == nullptr || body == nullptr || body->split != 0) return FindThickCellIn(object, complex.Objects());
-  const TListSlot* slot = body->Slots();
-  for (const TListSlot* end = slot + body->count; slot != end; ++slot) {
-    auto* candidate = reinterpret_cast<TObjectHeader*>(*slot);
-    if (candidate == nullptr || candidate->kind != kThickCellKind) continue;
-    const auto* t = static_cast<const TThickCell*>(candidate);
-    if (t->cell.Object() == object || t->plusCopy.Object() == object || t->minusCopy.Object() == object)
-      return THandle(candidate);
-  }
-  return THandle();
+  return FindThickCellIn(object, complex.Objects());
 }
 
 THandle FindThickCellAnywhere(const TObjectHeader* object) {

@@ -46,6 +46,10 @@ struct TThickCell : TObjectHeader {
 
   // The thick-cell data of a kind-9 object; null otherwise.
   static TThickCell* Of(const TObjectHeader* object);
+  // Whether the object is this thick cell's cell or one of its copies.
+  bool Holds(const TObjectHeader* object) const {
+    return cell.Object() == object || plusCopy.Object() == object || minusCopy.Object() == object;
+  }
 
   // Makes c part 1 (naming it and this thick cell alike, or numbering them
   // alike while names are suppressed), creates the two copies in the

@@ -300,22 +300,9 @@ THandle ThickEdgeOfEdge(const TObjectHeader* edge) {
 
 THandle ThickEdgeOfObject(const TComplex& spine, const TObjectHeader* object) {
   if (object == nullptr) return THandle();
-  auto isThickEdgeOf = [object](const TObjectHeader* candidate) {
-    const auto* t = static_cast<const TThickEdge*>(candidate);
-    return t->edge.Object() == object || t->side[0].Object() == object || t->side[1].Object() == object ||
-           t->side[2].Object() == object;
-  };
-  // A list in one stretch is walked in place, without a test of its layout
-  // at every slot: the moves ask this of every edge they touch.
-  const TObjectListBody* body = spine.Objects().Objects().Body();
-  if (body == nullptr || body->split != 0)
-    return THandle(FirstObjectOfKindWhere(spine.Objects(), kThickEdgeKind, isThickEdgeOf));
-  const TListSlot* slot = body->Slots();
-  for (const TListSlot* end = slot + body->count; slot != end; ++slot) {
-    auto* candidate = reinterpret_cast<TObjectHeader*>(*slot);
-    if (candidate != nullptr && candidate->kind == kThickEdgeKind && isThickEdgeOf(candidate)) return THandle(candidate);
-  }
-  return THandle();
+  return THandle(FirstObjectOfKindWhere(spine.Objects(), kThickEdgeKind, [object](const TObjectHeader* candidate) {
+    return static_cast<const TThickEdge*>(candidate)->Holds(object);
+  }));
 }
 
 namespace {

@@ -70,6 +70,11 @@ struct TThickEdge : TObjectHeader {
 
   // The thick-edge data of a kind-8 object; null otherwise.
   static TThickEdge* Of(const TObjectHeader* object);
+  // Whether the object is this thick edge's spine edge or one of its sides.
+  bool Holds(const TObjectHeader* object) const {
+    return edge.Object() == object || side[0].Object() == object || side[1].Object() == object ||
+           side[2].Object() == object;
+  }
 
   // Builds the thick edge of edge e: takes e's number, records the passage
   // index of every wing and creates the three sides in the thickening complex.

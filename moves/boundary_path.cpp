@@ -26,8 +26,8 @@ struct TStep {
 // The far end of an edge of v's list that the search may walk (null when it
 // may not: a loop, the first edge, an excluded edge, an edge without that
 // end), and the end it is walked from. Read in place, without a counted
-// handle per edge end.
-TObjectHeader* WalkableFarEnd(const TObjectHeader* v, TObjectHeader* e, const TObjectHeader* edge,
+// handle per edge end, and always inlined into both searches' innermost loop.
+[[gnu::always_inline]] inline TObjectHeader* WalkableFarEnd(const TObjectHeader* v, TObjectHeader* e, const TObjectHeader* edge,
                               const TObjectHeader* x1, const TObjectHeader* x2, const TObjectHeader* x3,
                               int& fromEnd) {
   const TEdge* data = TEdge::Of(e);
@@ -140,11 +140,8 @@ int FindBoundaryPath(TObjectHeader* start, TObjectHeader* target, TObjectHeader*
     for (int i = 0; i < valency && !found; ++i) {
       poll.Step();
       TObjectHeader* e = ends->edgeList.At(i);
-      const TEdge* data = TEdge::Of(e);
-      const bool loop = data != nullptr && data->end1.IsValid() && data->end1.Object() == data->end2.Object();
-      if (e == nullptr || loop || e == edge || e == x1 || e == x2 || e == x3 || data == nullptr) continue;
-      int fromEnd = data->end1.Object() == v ? 1 : 2;
-      TObjectHeader* w = (fromEnd == 1 ? data->end2 : data->end1).Object();
+      int fromEnd = 0;
+      TObjectHeader* w = WalkableFarEnd(v, e, edge, x1, x2, x3, fromEnd);
       if (w == nullptr) continue;
       // One probe both asks and enters: a vertex reached before keeps its step.
       const std::size_t before = reached.Size();
@@ -156,16 +153,14 @@ int FindBoundaryPath(TObjectHeader* start, TObjectHeader* target, TObjectHeader*
     }
   }
   if (!found) return 0;
-  {
-    labels->ResetEdgeLabels(labelIndex);
-    // Back from the target to the first edge (the target may be the start).
-    for (const TObjectHeader* v = target; v != nullptr;) {
-      const TStep& step = reached[v];
-      TEdge::SetLabel(step.edge, labelIndex, step.fromEnd == 1 ? 1 : -1);
-      if (path != nullptr) path->push_back(THandle(step.edge));
-      if (step.edge == edge) break;
-      v = step.previous;
-    }
+  labels->ResetEdgeLabels(labelIndex);
+  // Back from the target to the first edge (the target may be the start).
+  for (const TObjectHeader* v = target; v != nullptr;) {
+    const TStep& step = reached[v];
+    TEdge::SetLabel(step.edge, labelIndex, step.fromEnd == 1 ? 1 : -1);
+    if (path != nullptr) path->push_back(THandle(step.edge));
+    if (step.edge == edge) break;
+    v = step.previous;
   }
   return 1;
 }

@@ -227,13 +227,9 @@ int SplitCellByEdge(TComplex& complex, TObjectHeader* cell, int a, int b, TObjec
         directionSlots[k] = 0;
         ObjectDropRef(reinterpret_cast<TObjectHeader*>(dropped));
       }
-      TCell* target = TCell::Of(firstTakesWord ? one : two);
-      target->boundaryEdges = std::move(word->boundaryEdges);
-      target->directions = std::move(word->directions);
-      target->type = 1;
     } else {
-      TObjectList edgeList = std::move(word->boundaryEdges);
-      TObjectList directionList = std::move(word->directions);
+      TObjectList& edgeList = word->boundaryEdges;
+      TObjectList& directionList = word->directions;
       edgeList.RotateLeft(begin);
       directionList.RotateLeft(begin);
       for (int k = 0; k < taken; ++k) {
@@ -243,11 +239,11 @@ int SplitCellByEdge(TComplex& complex, TObjectHeader* cell, int a, int b, TObjec
       edgeList.InsertAt(0, f);
       // A plain list stores what it is given as its value: the direction.
       directionList.InsertAt(0, reinterpret_cast<TObjectHeader*>(fDirection));
-      TCell* target = TCell::Of(firstTakesWord ? one : two);
-      target->boundaryEdges = std::move(edgeList);
-      target->directions = std::move(directionList);
-      target->type = 1;
     }
+    TCell* target = TCell::Of(firstTakesWord ? one : two);
+    target->boundaryEdges = std::move(word->boundaryEdges);
+    target->directions = std::move(word->directions);
+    target->type = 1;
   }
   complex.RemoveCell(cell);
   if (first != nullptr) *first = one.Object();

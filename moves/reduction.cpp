@@ -94,17 +94,15 @@ struct TThickLookup {
       if (candidate->kind == kThickEdgeKind) {
         if (thickEdge != nullptr || edge == nullptr) continue;
         const auto* t = static_cast<const TThickEdge*>(candidate);
-        if (t->edge.Object() == edge || t->side[0].Object() == edge || t->side[1].Object() == edge ||
-            t->side[2].Object() == edge) {
+        if (t->Holds(edge)) {
           thickEdge = candidate;
           if (--pending == 0) return;
         }
       } else if (candidate->kind == kThickCellKind) {
         const auto* t = static_cast<const TThickCell*>(candidate);
         for (int i = 0; i < count; ++i) {
-          const TObjectHeader* c = cells[i];
           if (thickCells[i] != nullptr) continue;
-          if (t->cell.Object() == c || t->plusCopy.Object() == c || t->minusCopy.Object() == c) {
+          if (t->Holds(cells[i])) {
             thickCells[i] = candidate;
             if (--pending == 0) return;
           }
