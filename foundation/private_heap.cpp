@@ -58,11 +58,15 @@ constexpr std::size_t kClassCount = kSmallLimit / kClassStep + 1;
 constexpr std::size_t kFirstChunkBytes = 16 * 1024;
 constexpr std::size_t kLargestChunkBytes = 1024 * 1024;
 
-// The class of a small request: its payload rounded up to the class step, at
-// least one step (a free block keeps its list link in the payload).
-std::size_t ClassOf(std::size_t bytes) {
-  std::size_t steps = (bytes + kClassStep - 1) / kClassStep;
-  return steps == 0 ? 1 : steps;
+// The class of a small request: its payload rounded up to the class step.
+// An empty request has a class of its own, 0, so that the class is one
+// addition and one shift on every allocation and free.
+std::size_t ClassOf(std::size_t bytes) { return (bytes + kClassStep - 1) / kClassStep; }
+
+// The bytes of a slot of a class, header included. A class-0 slot still
+// holds one step: a free block keeps its list link in the payload.
+std::size_t SlotBytesOf(std::size_t sizeClass) {
+  return sizeof(TBlockHeader) + (sizeClass == 0 ? 1 : sizeClass) * kClassStep;
 }
 
 // With no small classes (under AddressSanitizer) even an empty request is
@@ -172,6 +176,8 @@ void UnlinkLarge(TPrivateHeap* heap, TLargeLink* link) {
 
 // A small block of the given class, from its free list or carved from the
 // newest chunk (a new chunk when it is used up); null when the system refuses.
+// Its header names the heap: a block on a heap's free list was that heap's,
+// and a carved one is marked here, so the fast paths need not store it.
 // The heap lock is held. Inline with the other small-block steps below: they
 // run for nearly every model object and list body.
 [[gnu::always_inline]] inline TBlockHeader* TakeSmall(TPrivateHeap* heap, std::size_t sizeClass) {
@@ -179,10 +185,11 @@ void UnlinkLarge(TPrivateHeap* heap, TLargeLink* link) {
     heap->freeLists[sizeClass] = *static_cast<void**>(PayloadOf(static_cast<TBlockHeader*>(recycled)));
     return static_cast<TBlockHeader*>(recycled);
   }
-  const std::size_t slot = sizeof(TBlockHeader) + sizeClass * kClassStep;
+  const std::size_t slot = SlotBytesOf(sizeClass);
   if (static_cast<std::size_t>(heap->bumpEnd - heap->bump) < slot && !AddChunk(heap)) return nullptr;
   auto* header = reinterpret_cast<TBlockHeader*>(heap->bump);
   heap->bump += slot;
+  header->heap = heap;
   return header;
 }
 
@@ -406,8 +413,7 @@ void* PrivateHeapAlloc(std::size_t bytes, unsigned flags) {
     if (void* recycled = heap->freeLists[sizeClass]) {
       auto* header = static_cast<TBlockHeader*>(recycled);
       heap->freeLists[sizeClass] = *static_cast<void**>(PayloadOf(header));
-      header->heap = heap;
-      header->size = bytes;
+      header->size = bytes;  // the header names this heap already (TakeSmall)
       ++heap->blockCount;
       heap->bytesInUse += bytes;
       heap->lock.unlock();
@@ -418,7 +424,34 @@ void* PrivateHeapAlloc(std::size_t bytes, unsigned flags) {
   return AllocateFromCurrentHeap(bytes, flags);
 }
 
-void* PrivateHeapReAlloc(void* block, std::size_t bytes) { return ReallocateBlock(block, bytes); }
+// A small block resized to another small size is served here: the model's
+// lists grow a few slots at a time, so this is nearly every resize. The
+// result is the general path's: the same block when the class stays, else a
+// block of the new class with the contents, the old one on its free list.
+void* PrivateHeapReAlloc(void* block, std::size_t bytes) {
+  if (block != nullptr && IsSmall(bytes)) {
+    TBlockHeader* header = HeaderOf(block);
+    TPrivateHeap* heap = header->heap;
+    const std::size_t oldSize = header->size;
+    if (IsSmall(oldSize) && heap->lock.TryLock()) {
+      TBlockHeader* target = header;
+      if (ClassOf(bytes) != ClassOf(oldSize)) {
+        target = TakeSmall(heap, ClassOf(bytes));
+        if (target == nullptr) {
+          heap->lock.unlock();
+          return nullptr;  // the old block is untouched
+        }
+        std::memcpy(PayloadOf(target), block, oldSize < bytes ? oldSize : bytes);
+        GiveBackSmall(heap, header);
+      }
+      target->size = bytes;
+      heap->bytesInUse = heap->bytesInUse - oldSize + bytes;
+      heap->lock.unlock();
+      return PayloadOf(target);
+    }
+  }
+  return ReallocateBlock(block, bytes);
+}
 
 std::size_t PrivateHeapSize(const void* block) {
   return block == nullptr ? 0 : HeaderOf(block)->size;

@@ -1,5 +1,7 @@
 #include "invariants/spine_cell_table.h"
 
+#include <algorithm>
+
 #include "foundation/flat_pointer_map.h"
 #include "model/cell.h"
 #include "model/object_header.h"
@@ -17,12 +19,15 @@ int TSpineCellTable::Load(const TSpine& spine) {
       edgeNumbers[object] = ++edgeCount;
     }
   }
+  // Sized up front: a table is loaded for every spine a search looks at.
+  records_.reserve(static_cast<std::size_t>(std::max(0, objects.CountOfKind(kCellKind))));
   for (int i = 0; i < objects.Count(); ++i) {
     const TObjectHeader* cell = objects.At(i);
     if (cell == nullptr || ObjectKind(cell) != kCellKind) continue;
     TSpineCellRecord record;
     record.number = Count() + 1;
     const int length = TCell::BoundaryLength(cell);
+    record.edges.reserve(static_cast<std::size_t>(std::max(0, length)));
     for (int p = 0; p < length; ++p) {
       int direction = 0;
       const THandle edge = TCell::PassageAt(cell, p, &direction);

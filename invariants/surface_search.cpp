@@ -267,13 +267,25 @@ std::vector<TSurfaceComponent> DescribeDegreeOneSurface(const TSurfaceSpineSnaps
   const int n = snapshot.CellCount();
   const int edgeCount = snapshot.EdgeCount();
   // The chosen passages of every edge, as (cell, +1 along / -1 against).
-  std::vector<std::vector<std::pair<int, int>>> passages(static_cast<std::size_t>(edgeCount));
+  // Only an edge's first two passages are read, and how many there are, so
+  // they are kept in one flat array rather than a vector per edge (this runs
+  // for every candidate surface).
+  struct TEdgePassages {
+    std::pair<int, int> first[2];
+    std::size_t count = 0;
+    std::size_t size() const { return count; }
+    bool empty() const { return count == 0; }
+    const std::pair<int, int>& operator[](std::size_t k) const { return first[k]; }
+  };
+  std::vector<TEdgePassages> passages(static_cast<std::size_t>(edgeCount));
   for (int c = 0; c < n; ++c) {
     if (plates[static_cast<std::size_t>(c)] == 0) continue;
     for (std::int32_t signedEdge : snapshot.Cells().Cell(static_cast<unsigned>(c))->edges) {
       const int e = std::abs(signedEdge) - 1;
       if (e < 0 || e >= edgeCount) continue;
-      passages[static_cast<std::size_t>(e)].emplace_back(c, signedEdge > 0 ? 1 : -1);
+      TEdgePassages& at = passages[static_cast<std::size_t>(e)];
+      if (at.count < 2) at.first[at.count] = {c, signedEdge > 0 ? 1 : -1};
+      ++at.count;
     }
   }
   // Cells glued along an edge are oriented coherently when the edge is passed

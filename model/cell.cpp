@@ -861,12 +861,22 @@ int TCell::CornerVertexCount(const TObjectHeader* cell) {
   if (c == nullptr) return 0;
   int length = c->boundaryEdges.Count();
   if (length < 2) return 1;
-  std::vector<const TObjectHeader*> seen;
+  // The distinct corners seen so far: on the stack for the usual short word
+  // (this is asked of every cell a move looks at), in a vector beyond that.
+  constexpr int kCornersOnStack = 32;
+  const TObjectHeader* onStack[kCornersOnStack];
+  int stacked = 0;
+  std::vector<const TObjectHeader*> beyond;
   for (int i = 0; i < length; ++i) {
     const TObjectHeader* vertex = PassageStart(c, i);
-    if (std::find(seen.begin(), seen.end(), vertex) == seen.end()) seen.push_back(vertex);
+    if (std::find(onStack, onStack + stacked, vertex) != onStack + stacked) continue;
+    if (std::find(beyond.begin(), beyond.end(), vertex) != beyond.end()) continue;
+    if (stacked < kCornersOnStack)
+      onStack[stacked++] = vertex;
+    else
+      beyond.push_back(vertex);
   }
-  return static_cast<int>(seen.size());
+  return stacked + static_cast<int>(beyond.size());
 }
 
 int TCell::CountSpecialVertices(const TObjectHeader* cell, int i, int j) {

@@ -440,7 +440,9 @@ bool TComplex::IsClosedSurface() const {
 
 bool TComplex::IsOrientableSurface() const {
   if (!IsClosedSurface()) return false;
-  std::vector<const TCell*> cells;
+  // The thread's scratch, kept from call to call (see the table below).
+  thread_local std::vector<const TCell*> cells;
+  cells.clear();
   for (int i = 0; i < objects_.Count(); ++i)
     if (const TCell* cell = TCell::Of(objects_.At(i))) cells.push_back(cell);
   // The passages of each edge: a closed surface has two; more are only
@@ -466,8 +468,9 @@ bool TComplex::IsOrientableSurface() const {
     }
   }
   // orientation[c]: 0 not yet fixed, else +1 (word as it stands) or -1.
-  std::vector<int> orientation(cells.size(), 0);
-  std::vector<int> queue;
+  thread_local std::vector<int> orientation;
+  thread_local std::vector<int> queue;
+  orientation.assign(cells.size(), 0);
   for (std::size_t start = 0; start < cells.size(); ++start) {
     if (orientation[start] != 0) continue;
     orientation[start] = 1;

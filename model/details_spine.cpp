@@ -59,6 +59,7 @@ constexpr const char* kDetailsSpineSource = "details_spine";
 // The details of a description in the manager's order.
 std::vector<TObjectHeader*> DetailsOf(const TObjectManager& objects) {
   std::vector<TObjectHeader*> details;
+  details.reserve(static_cast<std::size_t>(std::max(0, objects.CountOfKind(kDetailKind))));
   for (int k = 0; k < objects.Count(); ++k)
     if (ObjectKind(objects.At(k)) == kDetailKind) details.push_back(objects.At(k));
   return details;

@@ -516,7 +516,7 @@ class TThickEdgeMemo {
       return open == 0;
     });
     // An edge without a thick edge is looked for again when asked for.
-    std::erase_if(entries_, [](const TEntry& entry) { return entry.thickEdge == nullptr; });
+    entries_.EraseIf([](const TEntry& entry) { return entry.thickEdge == nullptr; });
   }
 
   THandle ThickEdge(const TObjectHeader* object) {
@@ -528,10 +528,10 @@ class TThickEdgeMemo {
   }
   // Before the thick edge loses the object (a side) or goes altogether.
   void Forget(const TObjectHeader* object) {
-    std::erase_if(entries_, [object](const TEntry& entry) { return entry.object == object; });
+    entries_.EraseIf([object](const TEntry& entry) { return entry.object == object; });
   }
   void ForgetThickEdge(const TObjectHeader* thickEdge) {
-    std::erase_if(entries_, [thickEdge](const TEntry& entry) { return entry.thickEdge == thickEdge; });
+    entries_.EraseIf([thickEdge](const TEntry& entry) { return entry.thickEdge == thickEdge; });
   }
 
  private:
@@ -540,8 +540,26 @@ class TThickEdgeMemo {
     const TObjectHeader* object;
     TObjectHeader* thickEdge;
   };
+  // At most kLimit entries, in place: a memo is made for every thick cell
+  // removed, and a growing vector would allocate several times for it.
+  class TEntries {
+   public:
+    TEntry* begin() { return entries_; }
+    TEntry* end() { return entries_ + size_; }
+    std::size_t size() const { return size_; }
+    void push_back(const TEntry& entry) { entries_[size_++] = entry; }
+    // std::erase_if's effect: the others keep their order.
+    template <class TDoomed>
+    void EraseIf(TDoomed doomed) {
+      size_ = static_cast<std::size_t>(std::remove_if(begin(), end(), doomed) - begin());
+    }
+
+   private:
+    TEntry entries_[kLimit];
+    std::size_t size_ = 0;
+  };
   const TComplex& spine_;
-  std::vector<TEntry> entries_;
+  TEntries entries_;
 };
 
 }  // namespace

@@ -19,6 +19,20 @@ namespace {
 
 constexpr const char* kBoundaryGluingMatrixSource = "boundary_gluing_matrix";
 
+// TTorusFrame::ReadShape's working arrays (see there).
+struct TTorusFrameScratch {
+  std::vector<const TObjectHeader*> cells;
+  std::vector<int> root;
+  std::vector<char> inTree;
+  std::vector<int> passageEdges;
+  std::vector<int> passageCells;
+  std::vector<std::size_t> atStart;
+  std::vector<int> cellsAt;
+  std::vector<std::size_t> fill;
+  std::vector<char> reached;
+  std::vector<char> inCotree;
+};
+
 }  // namespace
 
 // The coordinates of a curve in a basis of H_1 of the torus, read without
@@ -40,7 +54,10 @@ bool TTorusFrame::ReadShape(const TComplex& surface) {
   const TObjectManager& objects = surface.Objects();
   TFlatPointerMap<int> vertexIndex;
   TFlatPointerMap<int> edgeIndex;
-  std::vector<const TObjectHeader*> cells;
+  // The working arrays are the thread's, kept from one reading to the next.
+  thread_local TTorusFrameScratch scratch;
+  std::vector<const TObjectHeader*>& cells = scratch.cells;
+  cells.clear();
   edges_.clear();
   vertexIndex.Reserve(static_cast<std::size_t>(objects.CountOfKind(kVertexKind)));
   edgeIndex.Reserve(static_cast<std::size_t>(objects.CountOfKind(kEdgeKind)));
@@ -67,13 +84,15 @@ bool TTorusFrame::ReadShape(const TComplex& surface) {
   const std::size_t e = edges_.size();
   if (vertexCount == 0 || cells.empty()) return false;
   // The spanning tree, by union of the ends of the edges in order.
-  std::vector<int> root(static_cast<std::size_t>(vertexCount));
+  std::vector<int>& root = scratch.root;
+  root.resize(static_cast<std::size_t>(vertexCount));
   for (std::size_t i = 0; i < root.size(); ++i) root[i] = static_cast<int>(i);
   auto find = [&](int v) {
     while (root[static_cast<std::size_t>(v)] != v) v = root[static_cast<std::size_t>(v)];
     return v;
   };
-  std::vector<char> inTree(e, 0);
+  std::vector<char>& inTree = scratch.inTree;
+  inTree.assign(e, 0);
   for (std::size_t k = 0; k < e; ++k) {
     const TEdge* ends = TEdge::Of(edges_[k]);
     const int* a = vertexIndex.Find(ends->end1.Object());
@@ -94,8 +113,10 @@ bool TTorusFrame::ReadShape(const TComplex& surface) {
   words_.clear();
   words_.reserve(2 * e);
   wordStart_.assign(f + 1, 0);
-  std::vector<int> passageEdges;
-  std::vector<int> passageCells;
+  std::vector<int>& passageEdges = scratch.passageEdges;
+  std::vector<int>& passageCells = scratch.passageCells;
+  passageEdges.clear();
+  passageCells.clear();
   passageEdges.reserve(2 * e);
   passageCells.reserve(2 * e);
   for (std::size_t c = 0; c < f; ++c) {
@@ -118,12 +139,15 @@ bool TTorusFrame::ReadShape(const TComplex& surface) {
     }
   }
   wordStart_[f] = words_.size();
-  std::vector<std::size_t> atStart(e + 1, 0);
+  std::vector<std::size_t>& atStart = scratch.atStart;
+  atStart.assign(e + 1, 0);
   for (int g : passageEdges) ++atStart[static_cast<std::size_t>(g) + 1];
   for (std::size_t k = 0; k < e; ++k) atStart[k + 1] += atStart[k];
-  std::vector<int> cellsAt(passageEdges.size());
+  std::vector<int>& cellsAt = scratch.cellsAt;
+  cellsAt.resize(passageEdges.size());
   {
-    std::vector<std::size_t> fill(atStart.begin(), atStart.end() - 1);
+    std::vector<std::size_t>& fill = scratch.fill;
+    fill.assign(atStart.begin(), atStart.end() - 1);
     for (std::size_t k = 0; k < passageEdges.size(); ++k)
       cellsAt[fill[static_cast<std::size_t>(passageEdges[k])]++] = passageCells[k];
   }
@@ -133,8 +157,10 @@ bool TTorusFrame::ReadShape(const TComplex& surface) {
   // cell reached records the edge and the cell it was reached from.
   parentEdge_.assign(f, -1);
   parentCell_.assign(f, -1);
-  std::vector<char> reached(f, 0);
-  std::vector<char> inCotree(e, 0);
+  std::vector<char>& reached = scratch.reached;
+  std::vector<char>& inCotree = scratch.inCotree;
+  reached.assign(f, 0);
+  inCotree.assign(e, 0);
   order_.assign(1, 0);
   order_.reserve(f);
   reached[0] = 1;

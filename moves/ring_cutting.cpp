@@ -138,9 +138,14 @@ class TAvoidingGraph {
     const auto n = first_.size() - 1;
     // The arc by which each vertex was reached; the start's is none.
     constexpr std::size_t kNone = static_cast<std::size_t>(-1);
-    std::vector<std::size_t> reachedBy(n, kNone);
-    std::vector<char> reached(n, 0);
-    std::vector<int> frontier{start};
+    // The search's arrays belong to the graph: a ring cut searches it again
+    // and again, and they keep their storage from one search to the next.
+    std::vector<std::size_t>& reachedBy = reachedBy_;
+    std::vector<char>& reached = reached_;
+    std::vector<int>& frontier = frontier_;
+    reachedBy.assign(n, kNone);
+    reached.assign(n, 0);
+    frontier.assign(1, start);
     reached[static_cast<std::size_t>(start)] = 1;
     for (std::size_t at = 0; at < frontier.size(); ++at) {
       poll.Step();
@@ -220,6 +225,9 @@ class TAvoidingGraph {
   std::vector<TArc> arcs_;
   std::vector<std::size_t> first_;
   std::vector<std::size_t> byTail_;
+  std::vector<std::size_t> reachedBy_;
+  std::vector<char> reached_;
+  std::vector<int> frontier_;
 };
 
 // Labels 0 and 1 of the torus, a boundary surface of the spine, form a

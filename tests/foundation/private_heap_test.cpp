@@ -193,6 +193,108 @@ TEST_F(PrivateHeapTest, ThreadsSharingAHeapNeverShareABlock) {
   PrivateHeapDestroy(shared);
 }
 
+// A long random walk of allocations, resizes and frees on the current heap,
+// held against plain vectors: sizes around every class edge (0 and 1, 16
+// and 17, the small/large boundary) so that resizes stay in their slot,
+// change class and cross to large blocks and back. After every step each
+// live block holds exactly its vector's bytes; the counts follow, and no
+// two live blocks overlap.
+TEST_F(PrivateHeapTest, RandomResizesMatchPlainVectors) {
+  std::uint32_t seed = 12345;
+  auto next = [&seed](std::uint32_t bound) {
+    seed = seed * 1664525u + 1013904223u;
+    return (seed >> 8) % bound;
+  };
+  const std::size_t sizes[] = {0, 1, 8, 15, 16, 17, 31, 32, 33, 64, 72, 100, 255, 256, 257, 500, 511, 512, 513, 700, 3000};
+  struct TLive {
+    unsigned char* bytes;
+    std::vector<unsigned char> expected;
+  };
+  std::vector<TLive> live;
+  auto fillFresh = [&](TLive& block, std::size_t from) {
+    for (std::size_t i = from; i < block.expected.size(); ++i) {
+      block.expected[i] = static_cast<unsigned char>(next(256));
+      block.bytes[i] = block.expected[i];
+    }
+  };
+  for (int step = 0; step < 20000; ++step) {
+    const std::uint32_t op = live.empty() ? 0 : next(10);
+    if (op < 3 || live.size() < 8) {
+      const std::size_t size = sizes[next(std::size(sizes))];
+      TLive block{static_cast<unsigned char*>(PrivateHeapAlloc(size, kHeapGenerateExceptions)),
+                  std::vector<unsigned char>(size)};
+      ASSERT_NE(block.bytes, nullptr);
+      fillFresh(block, 0);
+      live.push_back(std::move(block));
+    } else if (op < 8) {
+      TLive& block = live[next(static_cast<std::uint32_t>(live.size()))];
+      const std::size_t size = sizes[next(std::size(sizes))];
+      const std::size_t kept = std::min(size, block.expected.size());
+      block.bytes = static_cast<unsigned char*>(PrivateHeapReAlloc(block.bytes, size));
+      ASSERT_NE(block.bytes, nullptr) << "step " << step;
+      ASSERT_EQ(PrivateHeapSize(block.bytes), size);
+      ASSERT_EQ(std::memcmp(block.bytes, block.expected.data(), kept), 0) << "step " << step;
+      block.expected.resize(size);
+      fillFresh(block, kept);
+    } else {
+      const std::size_t at = next(static_cast<std::uint32_t>(live.size()));
+      PrivateHeapFree(live[at].bytes);
+      live.erase(live.begin() + static_cast<std::ptrdiff_t>(at));
+    }
+    if (step % 997 == 0 || step == 19999) {
+      std::size_t bytes = 0;
+      for (const TLive& block : live) {
+        ASSERT_EQ(std::memcmp(block.bytes, block.expected.data(), block.expected.size()), 0) << "step " << step;
+        bytes += block.expected.size();
+      }
+      EXPECT_EQ(PrivateHeapBlockCount(CurrentHeap()), live.size()) << "step " << step;
+      EXPECT_EQ(PrivateHeapBytesInUse(CurrentHeap()), bytes) << "step " << step;
+    }
+  }
+  std::vector<std::pair<std::uintptr_t, std::size_t>> spans;
+  for (const TLive& block : live)
+    spans.emplace_back(reinterpret_cast<std::uintptr_t>(block.bytes), std::max<std::size_t>(block.expected.size(), 1));
+  std::sort(spans.begin(), spans.end());
+  for (std::size_t i = 1; i < spans.size(); ++i)
+    EXPECT_LE(spans[i - 1].first + spans[i - 1].second, spans[i].first) << "blocks overlap";
+  for (const TLive& block : live) PrivateHeapFree(block.bytes);
+  EXPECT_EQ(PrivateHeapBlockCount(CurrentHeap()), 0u);
+}
+
+// Threads resizing blocks of one shared heap at the same time: a block that
+// moves to another class never lands on a block another thread holds.
+TEST_F(PrivateHeapTest, ThreadsResizingInASharedHeapKeepTheirContents) {
+  THeapHandle shared = PrivateHeapCreate(0);
+  constexpr int kThreads = 4;
+  std::vector<int> faults(kThreads, 0);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([shared, t, &faults] {
+      SetCurrentHeap(shared);
+      const auto mark = static_cast<unsigned char>(t + 1);
+      unsigned char* held[8] = {};
+      std::size_t sizes[8] = {};
+      for (int round = 0; round < 3000; ++round) {
+        const int k = round % 8;
+        const std::size_t size = static_cast<std::size_t>((round * 37 + t * 11) % 300);
+        held[k] = static_cast<unsigned char*>(held[k] == nullptr ? PrivateHeapAlloc(size, kHeapGenerateExceptions)
+                                                                   : PrivateHeapReAlloc(held[k], size));
+        for (std::size_t i = 0; i < std::min(size, sizes[k]); ++i)
+          if (held[k][i] != mark) ++faults[static_cast<std::size_t>(t)];
+        std::memset(held[k], mark, size);
+        sizes[k] = size;
+      }
+      for (unsigned char* block : held) PrivateHeapFree(block);
+      SetCurrentHeap(nullptr);
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  for (int t = 0; t < kThreads; ++t) EXPECT_EQ(faults[static_cast<std::size_t>(t)], 0) << "thread " << t;
+  EXPECT_EQ(PrivateHeapBlockCount(shared), 0u);
+  EXPECT_EQ(PrivateHeapBytesInUse(shared), 0u);
+  PrivateHeapDestroy(shared);
+}
+
 TEST_F(PrivateHeapTest, FailureRaisesOnlyWithTheRaiseFlag) {
   std::size_t huge = static_cast<std::size_t>(-1) / 2;
   EXPECT_EQ(PrivateHeapAlloc(huge, 0), nullptr);
