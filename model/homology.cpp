@@ -1,10 +1,11 @@
 #include "model/homology.h"
 
+#include <algorithm>
 #include <new>
-#include <unordered_map>
-#include <unordered_set>
 
 #include "foundation/checked_int64.h"
+#include "foundation/flat_pointer_map.h"
+#include "foundation/pointer_set.h"
 #include "foundation/stop_poll.h"
 #include "model/cell.h"
 #include "model/edge.h"
@@ -70,8 +71,12 @@ int THomologyList::Compute(TSpine& spine, int mode) {
 int HomologyGenerators(TSpine& spine, TObjectList& generators, const TObjectHeader* start) {
   generators.Clear();
   const TObjectManager& objects = spine.Objects();
-  std::unordered_set<const TObjectHeader*> visited;
-  std::unordered_set<const TObjectHeader*> seen;
+  // Flat sets, not a node per member: the generators are found for every
+  // spine whose homology is asked for.
+  TPointerSet visited(static_cast<std::size_t>(std::max(0, objects.CountOfKind(kVertexKind))));
+  TPointerSet seen(static_cast<std::size_t>(std::max(0, objects.CountOfKind(kEdgeKind))));
+  std::vector<const TObjectHeader*> frontier;
+  std::vector<const TObjectHeader*> taken;
   int count = 0;
   TStopPoll poll;
 
@@ -83,35 +88,35 @@ int HomologyGenerators(TSpine& spine, TObjectList& generators, const TObjectHead
     if (root == nullptr) {
       while (next < objects.Count()) {
         const TObjectHeader* object = objects.At(next++);
-        if (object != nullptr && object->kind == kVertexKind && visited.count(object) == 0) {
+        if (object != nullptr && object->kind == kVertexKind && !visited.Contains(object)) {
           root = object;
           break;
         }
       }
       if (root == nullptr) break;
     }
-    if (!visited.insert(root).second) {
+    if (!visited.Insert(root)) {
       root = nullptr;
       continue;
     }
-    std::vector<const TObjectHeader*> frontier{root};
+    frontier.assign(1, root);
     root = nullptr;
     while (!frontier.empty()) {
       poll.Steps(static_cast<unsigned>(frontier.size()));
-      std::vector<const TObjectHeader*> taken;
       taken.swap(frontier);
+      frontier.clear();
       for (const TObjectHeader* v : taken) {
         int valency = TVertex::Valency(v);
         for (int k = 0; k < valency; ++k) {
           THandle edge = TVertex::EdgeAt(v, k);
-          if (!edge.IsValid() || !seen.insert(edge.Object()).second) continue;
+          if (!edge.IsValid() || !seen.Insert(edge.Object())) continue;
           THandle w = TEdge::End(edge, 1);
           if (w.Object() == v) w = TEdge::End(edge, 2);
-          if (!w.IsValid() || visited.count(w.Object()) != 0) {
+          if (!w.IsValid() || visited.Contains(w.Object())) {
             generators.Append(edge);
             ++count;
           } else {
-            visited.insert(w.Object());
+            visited.Insert(w.Object());
             frontier.push_back(w.Object());
           }
         }
@@ -128,26 +133,40 @@ bool HomologyRelationRows(TSpine& spine, const TObjectList& generators,
   if (objects.CountOfKind(kCellKind) == 0) return false;
   TStopPoll poll;
   try {
-    std::unordered_map<const TObjectHeader*, std::uint32_t> column;
+    // A generator's column is its first position in the list; a flat table
+    // (null, which it cannot hold, beside it) instead of a node per generator.
+    TFlatPointerMap<std::uint32_t> column;
+    column.Reserve(static_cast<std::size_t>(generators.Count()));
+    const std::uint32_t kNoColumn = static_cast<std::uint32_t>(-1);
+    std::uint32_t nullColumn = kNoColumn;
     for (int j = 0; j < generators.Count(); ++j) {
-      column.emplace(generators.At(j), static_cast<std::uint32_t>(j));
+      const TObjectHeader* generator = generators.At(j);
+      if (generator == nullptr) {
+        if (nullColumn == kNoColumn) nullColumn = static_cast<std::uint32_t>(j);
+      } else if (column.Find(generator) == nullptr) {
+        column[generator] = static_cast<std::uint32_t>(j);
+      }
     }
     // The row of a cell: +1 for every passage along a generator, -1 against.
+    // Gathered in one scratch row; each kept row is a copy of just its size.
+    TSparseRow row;
+    rows.reserve(static_cast<std::size_t>(objects.CountOfKind(kCellKind)));
     for (int i = 0; i < objects.Count(); ++i) {
       const TObjectHeader* cell = objects.At(i);
       if (cell == nullptr || cell->kind != kCellKind) continue;
-      TSparseRow row;
+      row.clear();
       int length = TCell::BoundaryLength(cell);
       for (int p = 0; p < length; ++p) {
         poll.Step();
         int direction = 0;
         THandle edge = TCell::PassageAt(cell, p, &direction);
-        auto found = column.find(edge.Object());
-        if (found == column.end()) continue;
-        row.push_back({found->second, direction == 1 ? 1 : -1});
+        const std::uint32_t* found = column.Find(edge.Object());
+        const std::uint32_t at = edge.Object() == nullptr ? nullColumn : (found == nullptr ? kNoColumn : *found);
+        if (at == kNoColumn) continue;
+        row.push_back({at, direction == 1 ? 1 : -1});
       }
       SortSparseRow(row);
-      if (!row.empty()) rows.push_back(std::move(row));
+      if (!row.empty()) rows.emplace_back(row.begin(), row.end());
     }
   } catch (const std::bad_alloc&) {
     rows.clear();

@@ -60,6 +60,37 @@ std::vector<int> WordWithEdgeOneSubdivided(const std::vector<int>& word, int h1,
 
 }  // namespace
 
+// A single cell's corners are every vertex of its complex: the count must
+// agree for short words, for words past the count kept on the stack (with
+// and without corners repeated beyond it), and for folded words.
+TEST(Cell, CornerVertexCountCountsEachCornerOnce) {
+  auto run = [](int n) {
+    std::vector<int> word;
+    for (int e = 1; e <= n; ++e) word.push_back(e);
+    return word;
+  };
+  auto folded = [&run](int n) {  // a1 .. an an^-1 .. a1^-1
+    std::vector<int> word = run(n);
+    for (int e = n; e >= 1; --e) word.push_back(-e);
+    return word;
+  };
+  auto twice = [&run](int n) {  // a1 .. an a1 .. an
+    std::vector<int> word = run(n);
+    std::vector<int> again = run(n);
+    word.insert(word.end(), again.begin(), again.end());
+    return word;
+  };
+  const std::vector<std::vector<int>> words = {run(3),     run(31),     run(32),  run(33),   run(70),
+                                               folded(20), folded(40), twice(5), twice(40), {1, 2, -1, -2}};
+  for (const std::vector<int>& word : words) {
+    TScopedModelHeap heap;
+    TComplex complex;
+    TBuiltComplex built = BuildComplexFromWords(complex, {word});
+    ASSERT_EQ(built.cells.size(), 1u);
+    EXPECT_EQ(TCell::CornerVertexCount(built.cells[0]), VertexCount(complex)) << "word of length " << word.size();
+  }
+}
+
 TEST(Cell, BuildingFromWordsJoinsTheCorners) {
   TScopedModelHeap heap;
   TComplex complex;
