@@ -26,10 +26,12 @@ struct alignas(std::max_align_t) TLargeLink {
 };
 
 // Chunks of small blocks are kept in a singly linked list through this record
-// at their start.
+// at their start. The newest chunk's blocks end at the heap's bump pointer;
+// an older one's at `carved`, where the last block carved from it ends.
 struct alignas(std::max_align_t) TChunk {
   TChunk* next;
   std::size_t bytes;
+  unsigned char* carved;
 };
 
 namespace {
@@ -110,11 +112,7 @@ class TPrivateHeap {
   unsigned char* bump = nullptr;      // free space of the newest chunk
   unsigned char* bumpEnd = nullptr;
   std::size_t nextChunkBytes = kFirstChunkBytes;
-  // The two tallies lie apart: side by side, the compiler pairs their
-  // updates into vector instructions that cost more than the two additions.
-  std::size_t blockCount = 0;
   void* freeLists[kClassCount] = {};  // freed small blocks (headers), by class
-  std::size_t bytesInUse = 0;
   bool permanent = false;
 };
 
@@ -165,8 +163,10 @@ void UnlinkLarge(TPrivateHeap* heap, TLargeLink* link) {
   const std::size_t bytes = heap->nextChunkBytes;
   auto* chunk = static_cast<TChunk*>(std::malloc(bytes));
   if (chunk == nullptr) return false;
+  if (heap->chunks != nullptr) heap->chunks->carved = heap->bump;
   chunk->next = heap->chunks;
   chunk->bytes = bytes;
+  chunk->carved = nullptr;  // the newest chunk's end is the bump pointer
   heap->chunks = chunk;
   heap->bump = reinterpret_cast<unsigned char*>(chunk) + sizeof(TChunk);
   heap->bumpEnd = reinterpret_cast<unsigned char*>(chunk) + bytes;
@@ -214,23 +214,19 @@ void UnlinkLarge(TPrivateHeap* heap, TLargeLink* link) {
   std::free(link);
 }
 
-// A new block with its header filled in and counted; null on failure. The heap
-// lock is held.
+// A new block with its header filled in; null on failure. The heap lock is
+// held.
 [[gnu::always_inline]] inline TBlockHeader* NewBlock(TPrivateHeap* heap, std::size_t bytes) {
   TBlockHeader* header = IsSmall(bytes) ? TakeSmall(heap, ClassOf(bytes)) : NewLargeBlock(heap, bytes);
   if (header == nullptr) return nullptr;
   header->heap = heap;
   header->size = bytes;
-  ++heap->blockCount;
-  heap->bytesInUse += bytes;
   return header;
 }
 
 // Returns a block to its heap (small) or to the system (large); the heap lock
 // is held.
 [[gnu::always_inline]] inline void DeleteBlock(TPrivateHeap* heap, TBlockHeader* header) {
-  --heap->blockCount;
-  heap->bytesInUse -= header->size;
   if (IsSmall(header->size))
     GiveBackSmall(heap, header);
   else
@@ -265,7 +261,6 @@ void* ReallocateBlock(void* block, std::size_t bytes) {
   if (IsSmall(oldSize) && IsSmall(bytes) && ClassOf(oldSize) == ClassOf(bytes)) {
     // Same slot: the block stays where it is.
     header->size = bytes;
-    heap->bytesInUse = heap->bytesInUse - oldSize + bytes;
     return block;
   }
   if (!IsSmall(oldSize) && !IsSmall(bytes)) {
@@ -282,7 +277,6 @@ void* ReallocateBlock(void* block, std::size_t bytes) {
     LinkLarge(heap, moved);
     TBlockHeader* movedHeader = HeaderOfLink(moved);
     movedHeader->size = bytes;
-    heap->bytesInUse = heap->bytesInUse - oldSize + bytes;
     return PayloadOf(movedHeader);
   }
   // Between a small and a large block: a new block, the contents, the old one back.
@@ -414,8 +408,6 @@ void* PrivateHeapAlloc(std::size_t bytes, unsigned flags) {
       auto* header = static_cast<TBlockHeader*>(recycled);
       heap->freeLists[sizeClass] = *static_cast<void**>(PayloadOf(header));
       header->size = bytes;  // the header names this heap already (TakeSmall)
-      ++heap->blockCount;
-      heap->bytesInUse += bytes;
       heap->lock.unlock();
       return PayloadOf(header);
     }
@@ -445,7 +437,6 @@ void* PrivateHeapReAlloc(void* block, std::size_t bytes) {
         GiveBackSmall(heap, header);
       }
       target->size = bytes;
-      heap->bytesInUse = heap->bytesInUse - oldSize + bytes;
       heap->lock.unlock();
       return PayloadOf(target);
     }
@@ -466,8 +457,6 @@ void PrivateHeapFree(void* block) {
   const std::size_t size = header->size;
   if (IsSmall(size) && heap->lock.TryLock()) {
     const std::size_t sizeClass = ClassOf(size);
-    --heap->blockCount;
-    heap->bytesInUse -= size;
     *static_cast<void**>(block) = heap->freeLists[sizeClass];
     heap->freeLists[sizeClass] = header;
     heap->lock.unlock();
@@ -500,17 +489,49 @@ void PrivateHeapCompact() {
   PrivateHeapCompactIn(CurrentRegistryHeap());
 }
 
-std::size_t PrivateHeapBlockCount(THeapHandle heap) {
-  if (heap == nullptr) return 0;
+namespace {
+
+struct THeapTally {
+  std::size_t blocks = 0;
+  std::size_t bytes = 0;
+};
+
+// The live blocks of a heap and their requested bytes, counted by a walk
+// rather than kept up to date by every allocation and free (only tests and
+// diagnostics ask). A chunk is a run of slots from its start to where the
+// last one was carved, each slot's size read off its header's request (a
+// freed block keeps it); the blocks on the free lists are taken off again;
+// large blocks are on their list.
+THeapTally TallyHeap(TPrivateHeap* heap) {
+  THeapTally tally;
   std::lock_guard<THeapLock> hold(heap->lock);
-  return heap->blockCount;
+  for (TChunk* chunk = heap->chunks; chunk != nullptr; chunk = chunk->next) {
+    unsigned char* end = chunk == heap->chunks ? heap->bump : chunk->carved;
+    for (unsigned char* at = reinterpret_cast<unsigned char*>(chunk) + sizeof(TChunk); at < end;) {
+      const std::size_t size = reinterpret_cast<TBlockHeader*>(at)->size;
+      ++tally.blocks;
+      tally.bytes += size;
+      at += SlotBytesOf(ClassOf(size));
+    }
+  }
+  for (void* freed : heap->freeLists) {
+    for (; freed != nullptr; freed = *static_cast<void**>(PayloadOf(static_cast<TBlockHeader*>(freed)))) {
+      --tally.blocks;
+      tally.bytes -= static_cast<TBlockHeader*>(freed)->size;
+    }
+  }
+  for (TLargeLink* link = heap->firstLarge; link != nullptr; link = link->next) {
+    ++tally.blocks;
+    tally.bytes += HeaderOfLink(link)->size;
+  }
+  return tally;
 }
 
-std::size_t PrivateHeapBytesInUse(THeapHandle heap) {
-  if (heap == nullptr) return 0;
-  std::lock_guard<THeapLock> hold(heap->lock);
-  return heap->bytesInUse;
-}
+}  // namespace
+
+std::size_t PrivateHeapBlockCount(THeapHandle heap) { return heap == nullptr ? 0 : TallyHeap(heap).blocks; }
+
+std::size_t PrivateHeapBytesInUse(THeapHandle heap) { return heap == nullptr ? 0 : TallyHeap(heap).bytes; }
 
 void THeapContext::Clear() {
   objectHeap = nullptr;

@@ -355,9 +355,10 @@ void TObjectList::Reserve(int n) {
     body_ = NewBody(wanted);
     return;
   }
-  // The reallocation below copies the block from its start.
+  // The reallocation below copies the block from its start. Nearly every
+  // body starts there already: no call then.
   JoinIfSplit(body_);
-  CloseFront();
+  if (body_->front != 0) CloseFront();
   // A shrink drops the elements beyond the new size first, one at a time.
   while (body_->count > wanted) {
     TListSlot& slot = body_->Slots()[body_->count - 1];

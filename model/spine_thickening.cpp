@@ -62,7 +62,11 @@ std::vector<std::vector<TObjectHeader*>> CellGroups(const TComplex& complex, TSt
   for (int k = 0; k < objects.Count(); ++k) {
     TObjectHeader* start = objects.At(k);
     if (start == nullptr || start->kind != kCellKind || seen.Contains(start)) continue;
-    std::vector<TObjectHeader*> group{start};
+    // The walk fills the thread's scratch; the group is then one block of
+    // its own size instead of a vector grown cell by cell.
+    thread_local std::vector<TObjectHeader*> walk;
+    std::vector<TObjectHeader*>& group = walk;
+    group.assign(1, start);
     seen.Insert(start);
     // The words and the edges' cell lists are read in place: a boundary
     // surface is walked whole after every removal that may split it.
@@ -82,7 +86,7 @@ std::vector<std::vector<TObjectHeader*>> CellGroups(const TComplex& complex, TSt
         }
       }
     }
-    groups.push_back(std::move(group));
+    groups.emplace_back(group.begin(), group.end());
   }
   return groups;
 }

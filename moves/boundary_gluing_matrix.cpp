@@ -270,7 +270,8 @@ int TTorusFrame::GluingMatrix(int out[4]) const {
 }
 
 int SpineBoundaryGluingMatrix(const TComplex& surface, int out[4]) {
-  TTorusFrame frame;
+  // The thread's frame, read afresh each time: its arrays keep their storage.
+  thread_local TTorusFrame frame;
   if (!frame.Read(surface)) return 0;
   return frame.GluingMatrix(out);
 }

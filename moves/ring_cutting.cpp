@@ -248,7 +248,8 @@ bool HasCoordinateBasis(const TSpine& spine, const TComplex* torus, TTorusFrame&
 }
 
 bool HasCoordinateBasis(const TSpine& spine, const TComplex* torus) {
-  TTorusFrame frame;
+  // The thread's frame, read afresh each time: its arrays keep their storage.
+  thread_local TTorusFrame frame;
   return HasCoordinateBasis(spine, torus, frame);
 }
 
@@ -385,9 +386,10 @@ int SetRingCuttingCoordinates(TSpine& spine, TObjectHeader* stripObject, TIntQua
   if (!sThick.IsValid() || !oThick.IsValid()) return 0;
   TComplex* t1 = spine.BoundarySurfaceOf(plus);
   TComplex* t2 = spine.BoundarySurfaceOf(minus);
-  // Both copies on one torus: it is read once.
-  TTorusFrame frame1;
-  TTorusFrame frame2;
+  // Both copies on one torus: it is read once. The frames are the thread's
+  // (their arrays keep their storage); each is read before it is used.
+  thread_local TTorusFrame frame1;
+  thread_local TTorusFrame frame2;
   if (t1 == nullptr || t2 == nullptr || !HasCoordinateBasis(spine, t1, frame1) ||
       (t2 != t1 && !HasCoordinateBasis(spine, t2, frame2)))
     return 0;

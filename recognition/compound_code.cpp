@@ -213,7 +213,10 @@ std::vector<std::int32_t> CandidateWords(const TSearch& s, const std::vector<int
                                          std::vector<std::int64_t>* shiftsOut = nullptr,
                                          std::vector<TEdgeWord>* edgesOut = nullptr) {
   std::vector<std::int64_t> shift(s.atoms.size(), 0);
+  // Every array is sized up front: the search makes a candidate for every
+  // order and choice it tries.
   std::vector<TEdgeWord> words;
+  words.reserve(s.edges.size());
   for (std::size_t i = 0; i < s.edges.size(); ++i) {
     const int c = edgeChoice[i];
     words.push_back(NormalizedEdge(s, s.edges[i], position, flip, (c & 1) != 0, (c & 2) != 0, shift));
@@ -221,6 +224,11 @@ std::vector<std::int32_t> CandidateWords(const TSearch& s, const std::vector<int
   std::vector<std::size_t> order(s.atoms.size());
   for (std::size_t i = 0; i < order.size(); ++i) order[static_cast<std::size_t>(position[i])] = i;
   std::vector<std::int32_t> out;
+  // The two counts; each atom's head and class; each edge's ends, type and
+  // four matrix entries.
+  std::size_t length = 2 + s.atoms.size() + s.edges.size() * (3 + 4);
+  for (const TAtomData& a : s.atoms) length += a.head.size();
+  out.reserve(length);
   out.push_back(static_cast<std::int32_t>(s.atoms.size()));
   out.push_back(static_cast<std::int32_t>(s.edges.size()));
   for (std::size_t at : order) {

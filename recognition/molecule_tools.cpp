@@ -44,9 +44,26 @@ void ClearPairs(TObjectHeader* vertex) {
   }
 }
 
+namespace {
+
+// The objects of a kind in a table's list, counted first so that the
+// handles are gathered into one block instead of a growing vector (each
+// growth copies the handles with their references).
+std::size_t CountMoleculeObjectsOfKind(const TObjectList& objects, int kind) {
+  std::size_t n = 0;
+  for (int i = 0; i < objects.Count(); ++i) {
+    const TObjectHeader* o = objects.At(i);
+    if (o != nullptr && o->kind == kind) ++n;
+  }
+  return n;
+}
+
+}  // namespace
+
 std::vector<THandle> MoleculeVertices(const TObjectTable& table) {
   std::vector<THandle> out;
   const TObjectList& objects = table.Objects();
+  out.reserve(CountMoleculeObjectsOfKind(objects, kMoleculeVertexKind));
   for (int i = 0; i < objects.Count(); ++i) {
     TObjectHeader* o = objects.At(i);
     if (o != nullptr && o->kind == kMoleculeVertexKind) out.emplace_back(o);
@@ -57,6 +74,7 @@ std::vector<THandle> MoleculeVertices(const TObjectTable& table) {
 std::vector<THandle> MoleculeEdges(const TObjectTable& table) {
   std::vector<THandle> out;
   const TObjectList& objects = table.Objects();
+  out.reserve(CountMoleculeObjectsOfKind(objects, kMoleculeEdgeKind));
   for (int i = 0; i < objects.Count(); ++i) {
     TObjectHeader* o = objects.At(i);
     if (o != nullptr && o->kind == kMoleculeEdgeKind) out.emplace_back(o);
