@@ -272,9 +272,6 @@ int TObjectManager::UnregisterAt(int index) {
       NoteRemoved(object);
       // An earlier occurrence left behind is found by a walk.
       positions_.Erase(object);
-      // Room for a gap at every entry on the first one: a teardown leaves
-      // many, and growing one at a time reallocated again and again.
-      if (gaps_.capacity() == 0) gaps_.reserve(static_cast<std::size_t>(objects_.Count()));
       gaps_.push_back(index);
       objects_.SetAt(index, nullptr);  // may destroy the object
       return 1;

@@ -323,6 +323,7 @@ int TSpine::ThickenSteps(int mode, TThickeningReport* report) {
     TStopPoll poll;
     std::vector<signed char> forward;
     std::vector<signed char>* const turns = mode != 2 ? &forward : nullptr;
+    if (turns != nullptr) orientation.Reserve(static_cast<std::size_t>(std::max(0, Objects().CountOfKind(kEdgeKind))));
     for (std::size_t i = 0; i < cells.size() && i < thickCells.size(); ++i) {
       poll.Steps(static_cast<unsigned>(TCell::BoundaryLength(cells[i])) + 1);
       if (report != nullptr)

@@ -51,6 +51,14 @@ int TThickeningOrientation::Orientability(const TComplex& spine) const {
   return -1;
 }
 
+void TThickeningOrientation::Reserve(std::size_t edges) {
+  nodeOf_.Reserve(edges);
+  parent_.reserve(edges);
+  parity_.reserve(edges);
+  size_.reserve(edges);
+  conflict_.reserve(edges);
+}
+
 int TThickeningOrientation::NodeOf(const TObjectHeader* edge) {
   int& node = nodeOf_[edge];
   if (node == 0) {

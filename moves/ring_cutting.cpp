@@ -145,6 +145,7 @@ class TAvoidingGraph {
     std::vector<int>& frontier = frontier_;
     reachedBy.assign(n, kNone);
     reached.assign(n, 0);
+    frontier.reserve(n);  // each vertex joins it at most once
     frontier.assign(1, start);
     reached[static_cast<std::size_t>(start)] = 1;
     for (std::size_t at = 0; at < frontier.size(); ++at) {
