@@ -112,7 +112,10 @@ class TPrivateHeap {
   unsigned char* bump = nullptr;      // free space of the newest chunk
   unsigned char* bumpEnd = nullptr;
   std::size_t nextChunkBytes = kFirstChunkBytes;
-  void* freeLists[kClassCount] = {};  // freed small blocks (headers), by class
+  // Freed small blocks by class, each linked through the first word of its
+  // payload; the lists hold the payloads, which is what the fast paths take
+  // and give.
+  void* freeLists[kClassCount] = {};
   bool permanent = false;
 };
 
@@ -182,8 +185,8 @@ void UnlinkLarge(TPrivateHeap* heap, TLargeLink* link) {
 // run for nearly every model object and list body.
 [[gnu::always_inline]] inline TBlockHeader* TakeSmall(TPrivateHeap* heap, std::size_t sizeClass) {
   if (void* recycled = heap->freeLists[sizeClass]) {
-    heap->freeLists[sizeClass] = *static_cast<void**>(PayloadOf(static_cast<TBlockHeader*>(recycled)));
-    return static_cast<TBlockHeader*>(recycled);
+    heap->freeLists[sizeClass] = *static_cast<void**>(recycled);
+    return HeaderOf(recycled);
   }
   const std::size_t slot = SlotBytesOf(sizeClass);
   if (static_cast<std::size_t>(heap->bumpEnd - heap->bump) < slot && !AddChunk(heap)) return nullptr;
@@ -195,8 +198,9 @@ void UnlinkLarge(TPrivateHeap* heap, TLargeLink* link) {
 
 [[gnu::always_inline]] inline void GiveBackSmall(TPrivateHeap* heap, TBlockHeader* header) {
   std::size_t sizeClass = ClassOf(header->size);
-  *static_cast<void**>(PayloadOf(header)) = heap->freeLists[sizeClass];
-  heap->freeLists[sizeClass] = header;
+  void* payload = PayloadOf(header);
+  *static_cast<void**>(payload) = heap->freeLists[sizeClass];
+  heap->freeLists[sizeClass] = payload;
 }
 
 // A large block: its own chunk of the standard allocator, linked into the
@@ -405,11 +409,10 @@ void* PrivateHeapAlloc(std::size_t bytes, unsigned flags) {
   if (heap != nullptr && IsSmall(bytes) && (flags & kHeapZeroMemory) == 0 && heap->lock.TryLock()) {
     const std::size_t sizeClass = ClassOf(bytes);
     if (void* recycled = heap->freeLists[sizeClass]) {
-      auto* header = static_cast<TBlockHeader*>(recycled);
-      heap->freeLists[sizeClass] = *static_cast<void**>(PayloadOf(header));
-      header->size = bytes;  // the header names this heap already (TakeSmall)
+      heap->freeLists[sizeClass] = *static_cast<void**>(recycled);
+      HeaderOf(recycled)->size = bytes;  // the header names this heap already (TakeSmall)
       heap->lock.unlock();
-      return PayloadOf(header);
+      return recycled;
     }
     heap->lock.unlock();
   }
@@ -458,7 +461,7 @@ void PrivateHeapFree(void* block) {
   if (IsSmall(size) && heap->lock.TryLock()) {
     const std::size_t sizeClass = ClassOf(size);
     *static_cast<void**>(block) = heap->freeLists[sizeClass];
-    heap->freeLists[sizeClass] = header;
+    heap->freeLists[sizeClass] = block;
     heap->lock.unlock();
     return;
   }
@@ -515,9 +518,9 @@ THeapTally TallyHeap(TPrivateHeap* heap) {
     }
   }
   for (void* freed : heap->freeLists) {
-    for (; freed != nullptr; freed = *static_cast<void**>(PayloadOf(static_cast<TBlockHeader*>(freed)))) {
+    for (; freed != nullptr; freed = *static_cast<void**>(freed)) {
       --tally.blocks;
-      tally.bytes -= static_cast<TBlockHeader*>(freed)->size;
+      tally.bytes -= HeaderOf(freed)->size;
     }
   }
   for (TLargeLink* link = heap->firstLarge; link != nullptr; link = link->next) {

@@ -47,7 +47,9 @@ TObjectListBody* NewBody(std::uint32_t slots) {
   ObjectHeaderInit(body, kObjectListKind);
   // The heap's block has the size asked for: exactly these slots.
   body->capacity = slots;
-  TListSlot* slot = body->Slots();
+  // The slots from the block's start (a new body's front is 0), addressed
+  // without reading the front back.
+  TListSlot* slot = reinterpret_cast<TListSlot*>(body + 1);
   if (slots == kNewListSlots) {
     // A new empty list (nearly every body made): four stores, no loop.
     slot[0] = 0;
