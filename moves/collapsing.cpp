@@ -221,13 +221,23 @@ int ClassifyCellForCollapsing(const TObjectHeader* cell, int* arcStart, int* arc
     THandle edge = TCell::EdgeAt(cell, i);
     if (TEdge::Valency(edge) > 1 && EdgePassageCount(cell, edge) == TEdge::Valency(edge)) simple = false;
   }
+  // The vertices examined so far: on the stack for the usual short word
+  // (every cell a collapsing looks at is classified), in a vector beyond.
+  constexpr int kExaminedOnStack = 16;
+  const TObjectHeader* examinedOnStack[kExaminedOnStack];
+  int stacked = 0;
   std::vector<const TObjectHeader*> examined;
   for (int i = 0; i < length && simple; ++i) {
     int previous = (i + length - 1) % length;
     if (TEdge::Valency(TCell::EdgeAt(cell, previous)) <= 1 || TEdge::Valency(TCell::EdgeAt(cell, i)) <= 1) continue;
     THandle vertex = StartOf(cell, i);
-    if (std::find(examined.begin(), examined.end(), vertex.Object()) != examined.end()) continue;
-    examined.push_back(vertex.Object());
+    if (std::find(examinedOnStack, examinedOnStack + stacked, vertex.Object()) != examinedOnStack + stacked ||
+        std::find(examined.begin(), examined.end(), vertex.Object()) != examined.end())
+      continue;
+    if (stacked < kExaminedOnStack)
+      examinedOnStack[stacked++] = vertex.Object();
+    else
+      examined.push_back(vertex.Object());
     if (AnalyseVertexLink(cell, vertex) != 0) simple = false;
   }
   int result = 1;
