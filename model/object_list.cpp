@@ -668,6 +668,17 @@ void TObjectList::Discard() {
   // a vertex's lists once its edges have): the release would find nothing
   // and the body would go as LetGoOfBody lets it go, so it goes at once.
   if (body->count == 0 && body->split == 0 && GiveBackOwnPlainBody()) return;
+  if (body->mode != 0 && body->split == 0) {
+    // A plain list in one stretch (a cell's directions, a thick edge's
+    // passages): ObjectListReleaseAll's plain case and the rule below, here
+    // without the call, as every released cell and edge has one.
+    std::fill(body->Slots(), body->Slots() + body->count, TListSlot{0});
+    body->count = 0;
+    body->capacity += body->front;
+    body->front = 0;
+    if (body->capacity > kDiscardKeepsSlots) Reserve(1);
+    return;
+  }
   ObjectListReleaseAll(body_);
   if (body_->refCount != 1 || body_->mode != 0 || body_->tag != 0) {
     // The body stays (a plain list keeps its mode for the owner's later

@@ -361,6 +361,40 @@ TEST(ObjectList, DiscardEmptiesTheListAndKeepsWhatOthersRelyOn) {
   EXPECT_EQ(ObjectRefCount(a), 2);
 }
 
+// A weak list of any length, with slots freed at its front or cut into two
+// stretches, is emptied by Discard: its mode stays, its whole block is
+// usable again (a block of more than 16 slots shrinks to the least), and it
+// takes values afterwards as a new list would.
+TEST(ObjectList, DiscardOfWeakListsOfEveryShape) {
+  TScopedModelHeap heap;
+  struct TCase {
+    int length;
+    int frontRemovals;
+    int cutAt;  // RemoveAndContinue at this position; -1 for none
+  };
+  const TCase cases[] = {{0, 0, -1},  {3, 0, -1},  {16, 0, -1}, {17, 0, -1}, {40, 0, -1},
+                         {40, 5, -1}, {20, 3, -1}, {60, 0, 30}, {60, 2, 25}};
+  for (const TCase& c : cases) {
+    TObjectList weak;
+    weak.SetWeak(2);
+    for (int i = 0; i < c.length; ++i) weak.AppendValue(100 + i);
+    for (int i = 0; i < c.frontRemovals; ++i) weak.RemoveAt(0);
+    if (c.cutAt >= 0) weak.RemoveAndContinue(c.cutAt);
+    const int slots = static_cast<int>(weak.Body()->front) + weak.Capacity();
+    weak.Discard();
+    ASSERT_TRUE(weak.HasBody()) << c.length;
+    EXPECT_EQ(weak.Count(), 0) << c.length;
+    EXPECT_EQ(weak.Mode(), 2) << c.length;
+    EXPECT_EQ(weak.Body()->front, 0u) << c.length;
+    EXPECT_EQ(weak.Body()->split, 0u) << c.length;
+    EXPECT_EQ(weak.Capacity(), slots > 16 ? 2 : slots) << c.length;
+    for (int i = 0; i < weak.Capacity(); ++i)
+      EXPECT_EQ(reinterpret_cast<const TListSlot*>(weak.Body() + 1)[i], 0) << c.length << ", slot " << i;
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(weak.AppendValue(7 + i), 1);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(weak.ValueAt(i), 7 + i) << c.length;
+  }
+}
+
 // An empty list is discarded as one with elements is: a counted, untagged
 // body of its own is freed and counted destroyed; a weak list keeps its body
 // and mode, a list of lists its tag, and a body another list holds stays.
