@@ -158,6 +158,12 @@ class TAvoidingGraph {
         reached[w] = 1;
         reachedBy[w] = byTail_[k];
         if (arc.head == target) {
+          // The steps are counted first: the path is then filled in one
+          // block (each step holds a handle, which growth would copy).
+          std::size_t steps = 0;
+          for (std::size_t u = w; u != static_cast<std::size_t>(start); ++steps)
+            u = static_cast<std::size_t>(arcs_[reachedBy[u]].tail);
+          path.reserve(steps);
           for (std::size_t u = w; u != static_cast<std::size_t>(start);) {
             const TArc& back = arcs_[reachedBy[u]];
             path.push_back(TCurveStep{THandle(back.edge), back.sign});
