@@ -93,7 +93,8 @@ void PrivateHeapCompactIn(THeapHandle heap);
 void PrivateHeapCompact();
 
 // Number of live blocks and their total requested bytes (for tests and
-// diagnostics). Null gives 0.
+// diagnostics). Counted by a walk over the heap, linear in its size: the
+// allocations and frees keep no tally. Null gives 0.
 std::size_t PrivateHeapBlockCount(THeapHandle heap);
 std::size_t PrivateHeapBytesInUse(THeapHandle heap);
 
