@@ -18,6 +18,7 @@
 #include "foundation/status_reporter.h"
 #include "model/cell_passage_index.h"
 #include "model/edge.h"
+#include "model/entry_handover.h"
 #include "model/last_entry_removal.h"
 #include "model/objman.h"
 #include "model/vertex.h"
@@ -75,13 +76,15 @@ TObjectHeader* EdgeEndObject(const TObjectHeader* edge, int n, int direction) {
 }
 
 // An edge that has lost its last cell leaves the complex that holds it, with
-// the vertices it orphans; without a manager it is only released.
-void DropEdgeIfUnused(TObjectHeader* edge) {
+// the vertices it orphans; without a manager it is only released. A holder
+// named by the caller is asked first: an object is in one manager only, so
+// when it holds the edge it is the manager the search would find.
+void DropEdgeIfUnused(TObjectHeader* edge, TObjectManager* holder = nullptr) {
   // The valency read in place: every cut of a word asks it.
   const TEdge* e = TEdge::Of(edge);
   if (e == nullptr || e->cellList.Count() != 0) return;
   THandle keep(edge);
-  TObjectManager* manager = ManagerOfObject(edge);
+  TObjectManager* manager = holder != nullptr && holder->Contains(edge) ? holder : ManagerOfObject(edge);
   RemoveEdgeFromManager(manager, edge);
   if (manager != nullptr) manager->Unregister(edge);
 }
@@ -410,7 +413,9 @@ bool CutShortWordInPlace(TCell* c, std::uint32_t i) {
 
 }  // namespace
 
-int TCell::CutAtPassage(TObjectHeader* cell, int i, int reverse) {
+int TCell::CutAtPassage(TObjectHeader* cell, int i, int reverse) { return CutAtPassage(cell, i, reverse, nullptr); }
+
+int TCell::CutAtPassage(TObjectHeader* cell, int i, int reverse, TObjectManager* holder) {
   int length = BoundaryLength(cell);
   if (i < 0 || i >= length) return 0;
   TCell* c = Of(cell);
@@ -438,7 +443,7 @@ int TCell::CutAtPassage(TObjectHeader* cell, int i, int reverse) {
     c->type = 0;
   }
   TEdge::RemoveCell(edge, cell);
-  DropEdgeIfUnused(edge);
+  DropEdgeIfUnused(edge, holder);
   return 1;
 }
 
@@ -529,20 +534,44 @@ int TCell::TakeOverWord(TObjectHeader* cell, TObjectHeader* other, int reverse) 
   const int start = c->boundaryEdges.Count();
   if (start + length > c->boundaryEdges.Capacity()) ReserveBoundary(cell, start + length);
   c->type = 1;
+  // The other's word is read in place when it lies in one stretch (nothing
+  // below changes it before the end).
+  const TListSlot* edgeSlots = WordEdgeSlots(o);
+  const TObjectListBody* directionBody = o->directions.Body();
+  const TListSlot* directionSlots =
+      edgeSlots != nullptr && directionBody != nullptr && directionBody->split == 0 &&
+              directionBody->count == static_cast<std::uint32_t>(length)
+          ? directionBody->Slots()
+          : nullptr;
+  const bool bookkeeping = SuspendVertexBookkeeping == 0;
   for (int k = 0; k < length; ++k) {
     const int q = reverse == 1 ? length - 1 - k : k;
-    TObjectHeader* edge = EdgeOf(o, q);
-    if (TEdge::Of(edge) == nullptr) continue;
-    const int direction = reverse == 1 ? Opposite(DirectionOf(o, q)) : NormalDirection(DirectionOf(o, q));
+    TObjectHeader* edge = edgeSlots != nullptr ? reinterpret_cast<TObjectHeader*>(edgeSlots[q]) : EdgeOf(o, q);
+    TEdge* e = TEdge::Of(edge);
+    if (e == nullptr) continue;
+    const int read = directionSlots != nullptr ? static_cast<int>(directionSlots[q]) : DirectionOf(o, q);
+    const int direction = reverse == 1 ? Opposite(read) : NormalDirection(read);
     c->boundaryEdges.Append(edge);
     c->directions.AppendValue(direction);
     // The other cell leaves the edge's lists before this one joins them:
     // each list loses its last occurrences of the other cell and gains this
     // one at its end in any order of the steps, and the search for the
     // other cell's entry then passes none of this one's new entries. The
-    // edge gains this cell at once, so it never leaves the complex.
-    TEdge::RemoveCell(edge, other);
-    TEdge::AddCell(edge, cell);
+    // edge gains this cell at once, so it never leaves the complex. Each
+    // list takes both steps in one walk (TEdge::RemoveCell, then AddCell):
+    // an end loses an entry of the other cell only when the edge did, and a
+    // loop's one vertex takes both ends' steps, which leave its list as the
+    // two removals followed by the two appends do.
+    const bool held = HandOverLastEntry(e->cellList, other, cell) != 0;
+    if (!bookkeeping) continue;
+    for (TObjectHeader* end : {e->end1.Object(), e->end2.Object()}) {
+      TVertex* v = TVertex::Of(end);
+      if (v == nullptr) continue;
+      if (held)
+        HandOverLastEntry(v->cellList, other, cell);
+      else
+        v->cellList.Append(cell);
+    }
   }
   o->boundaryEdges.Discard();
   o->directions.Discard();
@@ -695,7 +724,7 @@ void MoveCellEntriesToHalves(TObjectHeader* cell, TObjectHeader* edge, int k, in
 // cell (EdgePassageCount). The caller has checked the halves and the
 // trackers; nothing here can fail.
 int SplitPassages(TObjectHeader* cell, int p, std::span<const int> places, int entries, TObjectHeader* f1,
-                  TObjectHeader* f2, int* s, int* t) {
+                  TObjectHeader* f2, int* s, int* t, TObjectManager* holder = nullptr) {
   TCell* c = TCell::Of(cell);
   THandle edge(EdgeOf(c, p));
   THandle keepCell(cell);
@@ -724,7 +753,7 @@ int SplitPassages(TObjectHeader* cell, int p, std::span<const int> places, int e
   if (s != nullptr) *s = newS;
   if (t != nullptr) *t = newT;
   MoveCellEntriesToHalves(cell, edge, replaced, entries, f1, f2);
-  DropEdgeIfUnused(edge);
+  DropEdgeIfUnused(edge, holder);
   return replaced;
 }
 
@@ -749,6 +778,11 @@ bool SplitsEdge(const TObjectHeader* edge, const TObjectHeader* f1, const TObjec
 
 int TCell::SubdivideEdge(TObjectHeader* cell, int p, TObjectHeader* f1, TObjectHeader* f2, int* s,
                          int* t) {
+  return SubdivideEdge(cell, p, f1, f2, s, t, nullptr);
+}
+
+int TCell::SubdivideEdge(TObjectHeader* cell, int p, TObjectHeader* f1, TObjectHeader* f2, int* s, int* t,
+                         TObjectManager* holder) {
   if (!CanSplitPassage(cell, p, f1, f2, s, t)) return 0;
   const int length = BoundaryLength(cell);
   const TCell* c = Of(cell);
@@ -783,7 +817,7 @@ int TCell::SubdivideEdge(TObjectHeader* cell, int p, TObjectHeader* f1, TObjectH
   }
   std::sort(places, places + found);
   return SplitPassages(cell, p, std::span<const int>(places, static_cast<std::size_t>(found)), entries, f1, f2, s,
-                       t);
+                       t, holder);
 }
 
 int TCell::BuildFromEdges(TObjectHeader* cell, int i, TObjectHeader* f1, TObjectHeader* f2, int* s,

@@ -53,7 +53,7 @@ int RemoveCellEdge(TComplex& complex, TObjectHeader* cell, int i, int* p, int* q
     TEdge::SetLabels(first, labels, 1);
     TEdge::SetLabels(second, labels, 1);
   }
-  TCell::SubdivideEdge(cell, i, first, second, p, q);
+  TCell::SubdivideEdge(cell, i, first, second, p, q, &objects);
   // Then every other cell along e, in the order of its cell list. Any passage
   // of e names it; it is searched from both ends of the word, where the edges
   // of a long word that a builder is still working on stand.
@@ -61,7 +61,7 @@ int RemoveCellEdge(TComplex& complex, TObjectHeader* cell, int i, int* p, int* q
     THandle other = TEdge::CellAt(edge, 0);
     if (!other.IsValid()) break;
     int at = TCell::FindPassageNearAnEnd(other, edge);
-    if (at < 0 || TCell::SubdivideEdge(other, at, first, second) == 0) break;
+    if (at < 0 || TCell::SubdivideEdge(other, at, first, second, nullptr, nullptr, &objects) == 0) break;
   }
   if (objects.Contains(edge)) {
     RemoveEdgeFromManager(&objects, edge);
