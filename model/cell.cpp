@@ -512,12 +512,25 @@ int TCell::ReplaceEdge(TObjectHeader* cell, TObjectHeader* oldEdge, TObjectHeade
     ++replaced;
   }
   // Join the corners of the first replaced passage: the previous passage ends
-  // where the new edge starts, and the next one starts where it ends.
+  // where the new edge starts, and the next one starts where it ends. The
+  // vertices that go and the old edge are nearly always held by one manager:
+  // it is searched for once, at the first merge that needs it, and asked
+  // first after that (an object is in one manager only).
+  TObjectManager* holder = nullptr;
+  auto holderOf = [&holder](TObjectHeader* object) -> TObjectManager* {
+    if (holder != nullptr) return holder->Contains(object) ? holder : nullptr;
+    holder = ManagerOfObject(object);
+    return holder;
+  };
+  auto join = [&holderOf](TObjectHeader* kept, TObjectHeader* gone) {
+    if (TVertex::Of(kept) == nullptr || TVertex::Of(gone) == nullptr || kept == gone) return;
+    TVertex::MergeVertex(kept, gone, holderOf(gone));
+  };
   int previous = (first + length - 1) % length;
-  TVertex::MergeVertex(PassageEnd(c, previous), PassageStart(c, first), nullptr);
+  join(PassageEnd(c, previous), PassageStart(c, first));
   int next = (first + 1) % length;
-  TVertex::MergeVertex(PassageStart(c, next), PassageEnd(c, first), nullptr);
-  DropEdgeIfUnused(oldEdge);
+  join(PassageStart(c, next), PassageEnd(c, first));
+  DropEdgeIfUnused(oldEdge, holder);
   return replaced;
 }
 
