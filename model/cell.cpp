@@ -500,14 +500,44 @@ int TCell::ReplaceEdge(TObjectHeader* cell, TObjectHeader* oldEdge, TObjectHeade
   int length = c->boundaryEdges.Count();
   int first = -1;
   int replaced = 0;
+  // Words in one stretch (nearly all) are rewritten in their slots, as
+  // SetAt and SetValueAt rewrite them there; the old edge is held above, so
+  // the reference it loses per passage is never its last.
+  TObjectListBody* edgeBody = c->boundaryEdges.Body();
+  TObjectListBody* directionBody = c->directions.Body();
+  TListSlot* edgeSlots = nullptr;
+  TListSlot* directionSlots = nullptr;
+  if (edgeBody->split == 0 && edgeBody->mode == 0 && directionBody != nullptr && directionBody->split == 0 &&
+      directionBody->mode != 0 && directionBody->count > static_cast<std::uint32_t>(last)) {
+    edgeSlots = edgeBody->Slots();
+    directionSlots = directionBody->Slots();
+  }
+  TEdge* from = TEdge::Of(oldEdge);
+  TEdge* to = TEdge::Of(newEdge);
+  const TListSlot oldValue = reinterpret_cast<TListSlot>(oldEdge);
   for (int p = 0; p <= last; ++p) {
-    if (EdgeOf(c, p) != oldEdge) continue;
-    int direction = DirectionOf(c, p);
+    if ((edgeSlots != nullptr ? edgeSlots[p] : reinterpret_cast<TListSlot>(EdgeOf(c, p))) != oldValue) continue;
+    int direction = directionSlots != nullptr ? static_cast<int>(directionSlots[p]) : DirectionOf(c, p);
     if (orientation == 2) direction = Opposite(direction);
-    c->boundaryEdges.SetAt(p, newEdge);
-    c->directions.SetValueAt(p, direction);
-    TEdge::RemoveCell(oldEdge, cell);
-    TEdge::AddCell(newEdge, cell);
+    if (edgeSlots != nullptr) {
+      ObjectAddRef(newEdge);
+      edgeSlots[p] = reinterpret_cast<TListSlot>(newEdge);
+      ObjectDropRef(oldEdge);
+      directionSlots[p] = static_cast<TListSlot>(direction);
+    } else {
+      c->boundaryEdges.SetAt(p, newEdge);
+      c->directions.SetValueAt(p, direction);
+    }
+    // TEdge::RemoveCell(oldEdge, cell) and then TEdge::AddCell(newEdge,
+    // cell), without the calls: the old edge's ends lose the cell only when
+    // the old edge did.
+    if (RemoveLastEntry(from->cellList, cell) != 0) {
+      TVertex::RemoveFromSecondList(from->end1, cell);
+      TVertex::RemoveFromSecondList(from->end2, cell);
+    }
+    to->cellList.Append(cell);
+    TVertex::AddToSecondList(to->end1, cell);
+    TVertex::AddToSecondList(to->end2, cell);
     if (first < 0) first = p;
     ++replaced;
   }

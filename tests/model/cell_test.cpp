@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -801,4 +802,67 @@ TEST(Cell, ReplacingByAnEdgeOfAnotherComplexMergesAndDropsWhereEachIsHeld) {
   EXPECT_EQ(elsewhere.CountOfKind(kVertexKind), 0);
   EXPECT_EQ(TEdge::End(replacement, 1).Object(), TEdge::End(built.edges[0], 2).Object());
   EXPECT_EQ(TEdge::End(replacement, 2).Object(), TEdge::End(built.edges[2], 1).Object());
+}
+
+// Replacing an edge rewrites the word in its slots and moves the cell between
+// the two edges' lists without the per-passage calls; on random complexes it
+// must leave what those calls leave (each passage set, the old edge losing
+// the cell and the new one gaining it, then the corners joined by merges and
+// the old edge dropped when it has no cell left), with a fresh edge or one
+// already in the complex as the replacement, either way round.
+TEST(Cell, ReplacingAnEdgeMatchesThePlainStepsOnRandomComplexes) {
+  std::mt19937 rng(1214);
+  for (int round = 0; round < 200; ++round) {
+    const auto words = RandomWords(rng, 1 + static_cast<int>(rng() % 3), 2 + static_cast<int>(rng() % 5));
+    const std::size_t cellIndex = rng() % words.size();
+    const auto& word = words[cellIndex];
+    const int oldNumber = std::abs(word[rng() % word.size()]);
+    const bool fresh = rng() % 2 == 0;
+    const int newNumber = 1 + static_cast<int>(rng() % 7);
+    const int orientation = 1 + static_cast<int>(rng() % 2);
+    SCOPED_TRACE("round " + std::to_string(round));
+    TScopedModelHeap heap;
+    TComplex fast;
+    TComplex plain;
+    TBuiltComplex f = BuildComplexFromWords(fast, words);
+    TBuiltComplex p = BuildComplexFromWords(plain, words);
+    auto replacementIn = [&](TComplex& complex, const TBuiltComplex& built) {
+      if (!fresh && newNumber <= static_cast<int>(built.edges.size())) return built.edges[newNumber - 1];
+      TObjectManager& objects = complex.Objects();
+      THandle edge(objects.CreateObject(kEdgeKind));
+      TEdge::SetEndVertex(edge, THandle(objects.CreateObject(kVertexKind)), 1);
+      TEdge::SetEndVertex(edge, THandle(objects.CreateObject(kVertexKind)), 2);
+      return edge;
+    };
+    THandle fastNew = replacementIn(fast, f);
+    THandle plainNew = replacementIn(plain, p);
+    THandle fastOld = f.edges[static_cast<std::size_t>(oldNumber - 1)];
+    THandle plainOld = p.edges[static_cast<std::size_t>(oldNumber - 1)];
+    if (fastNew.Object() == fastOld.Object()) continue;
+    const THandle& cell = p.cells[cellIndex];
+    TCell* c = TCell::Of(cell);
+    const int length = TCell::BoundaryLength(cell);
+    int first = -1;
+    int replaced = 0;
+    for (int k = 0; k < length; ++k) {
+      if (TCell::EdgeAt(cell, k).Object() != plainOld.Object()) continue;
+      const int direction = TCell::DirectionAt(cell, k);
+      c->boundaryEdges.SetAt(k, plainNew);
+      c->directions.SetValueAt(k, orientation == 2 ? 3 - direction : direction);
+      TEdge::RemoveCell(plainOld, cell);
+      TEdge::AddCell(plainNew, cell);
+      if (first < 0) first = k;
+      ++replaced;
+    }
+    auto endOf = [&](int k, int n) { return TEdge::End(TCell::EdgeAt(cell, k), n, TCell::DirectionAt(cell, k)); };
+    TVertex::MergeVertex(endOf((first + length - 1) % length, 2), endOf(first, 1), nullptr);
+    TVertex::MergeVertex(endOf((first + 1) % length, 1), endOf(first, 2), nullptr);
+    if (TEdge::Valency(plainOld) == 0) {
+      RemoveEdgeFromManager(&plain.Objects(), plainOld);
+      plain.Objects().Unregister(plainOld);
+    }
+
+    EXPECT_EQ(TCell::ReplaceEdge(f.cells[cellIndex], fastOld, fastNew, orientation), replaced);
+    EXPECT_EQ(ComplexIncidenceText(fast), ComplexIncidenceText(plain));
+  }
 }
