@@ -442,7 +442,11 @@ int TCell::CutAtPassage(TObjectHeader* cell, int i, int reverse, TObjectManager*
   } else {
     c->type = 0;
   }
-  TEdge::RemoveCell(edge, cell);
+  // TEdge::RemoveCell, inline (the cell is held above): every cut runs it.
+  if (TEdge* e = TEdge::Of(edge); e != nullptr && RemoveLastEntry(e->cellList, cell) != 0) {
+    TVertex::RemoveFromSecondList(e->end1, cell);
+    TVertex::RemoveFromSecondList(e->end2, cell);
+  }
   DropEdgeIfUnused(edge, holder);
   return 1;
 }

@@ -461,8 +461,8 @@ int RemoveAtFirstVertexIn(TComplex& complex, TSpine* thick, TVertexReductionScan
     // vertices already scanned; the first removable one is it, or lies ahead.
     TObjectHeader* w = scan->recheck;
     scan->recheck = nullptr;
-    if (w != nullptr && scan->scanned.Find(w) != nullptr && objects.Contains(w) && removable(w, e)) {
-      scan->scanned.Erase(w);
+    if (w != nullptr && scan->WasScanned(w) && objects.Contains(w) && removable(w, e)) {
+      scan->ForgetScanned(w);
       scan->recheck = ContractIntoOtherEnd(complex, thick, w, e, move);
       return 1;
     }
@@ -478,7 +478,7 @@ int RemoveAtFirstVertexIn(TComplex& complex, TSpine* thick, TVertexReductionScan
   for (; v != nullptr; v = objects.Next(v)) {
     poll.Step();
     if (!removable(v, e)) {
-      if (scan != nullptr) scan->scanned[v] = 1;
+      if (scan != nullptr) scan->NoteScanned(v);
       continue;
     }
     if (scan != nullptr) scan->resume = THandle(objects.Next(v));
