@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "foundation/status_reporter.h"
@@ -862,7 +863,12 @@ int TCell::SubdivideEdge(TObjectHeader* cell, int p, TObjectHeader* f1, TObjectH
     if (up < length && EdgeOf(c, up) == edge) places[found++] = up;
     if (down >= 0 && EdgeOf(c, down) == edge) places[found++] = down;
   }
-  std::sort(places, places + found);
+  // Mostly one or two places: sorted without the call.
+  if (found == 2) {
+    if (places[1] < places[0]) std::swap(places[0], places[1]);
+  } else if (found > 2) {
+    std::sort(places, places + found);
+  }
   return SplitPassages(cell, p, std::span<const int>(places, static_cast<std::size_t>(found)), entries, f1, f2, s,
                        t, holder);
 }
