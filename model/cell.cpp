@@ -13,11 +13,13 @@
 
 #include <algorithm>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "foundation/status_reporter.h"
 #include "model/cell_passage_index.h"
 #include "model/edge.h"
+#include "model/entry_handover.h"
 #include "model/last_entry_removal.h"
 #include "model/objman.h"
 #include "model/vertex.h"
@@ -75,13 +77,15 @@ TObjectHeader* EdgeEndObject(const TObjectHeader* edge, int n, int direction) {
 }
 
 // An edge that has lost its last cell leaves the complex that holds it, with
-// the vertices it orphans; without a manager it is only released.
-void DropEdgeIfUnused(TObjectHeader* edge) {
+// the vertices it orphans; without a manager it is only released. A holder
+// named by the caller is asked first: an object is in one manager only, so
+// when it holds the edge it is the manager the search would find.
+void DropEdgeIfUnused(TObjectHeader* edge, TObjectManager* holder = nullptr) {
   // The valency read in place: every cut of a word asks it.
   const TEdge* e = TEdge::Of(edge);
   if (e == nullptr || e->cellList.Count() != 0) return;
   THandle keep(edge);
-  TObjectManager* manager = ManagerOfObject(edge);
+  TObjectManager* manager = holder != nullptr && holder->Contains(edge) ? holder : ManagerOfObject(edge);
   RemoveEdgeFromManager(manager, edge);
   if (manager != nullptr) manager->Unregister(edge);
 }
@@ -410,7 +414,9 @@ bool CutShortWordInPlace(TCell* c, std::uint32_t i) {
 
 }  // namespace
 
-int TCell::CutAtPassage(TObjectHeader* cell, int i, int reverse) {
+int TCell::CutAtPassage(TObjectHeader* cell, int i, int reverse) { return CutAtPassage(cell, i, reverse, nullptr); }
+
+int TCell::CutAtPassage(TObjectHeader* cell, int i, int reverse, TObjectManager* holder) {
   int length = BoundaryLength(cell);
   if (i < 0 || i >= length) return 0;
   TCell* c = Of(cell);
@@ -437,8 +443,12 @@ int TCell::CutAtPassage(TObjectHeader* cell, int i, int reverse) {
   } else {
     c->type = 0;
   }
-  TEdge::RemoveCell(edge, cell);
-  DropEdgeIfUnused(edge);
+  // TEdge::RemoveCell, inline (the cell is held above): every cut runs it.
+  if (TEdge* e = TEdge::Of(edge); e != nullptr && RemoveLastEntry(e->cellList, cell) != 0) {
+    TVertex::RemoveFromSecondList(e->end1, cell);
+    TVertex::RemoveFromSecondList(e->end2, cell);
+  }
+  DropEdgeIfUnused(edge, holder);
   return 1;
 }
 
@@ -495,24 +505,67 @@ int TCell::ReplaceEdge(TObjectHeader* cell, TObjectHeader* oldEdge, TObjectHeade
   int length = c->boundaryEdges.Count();
   int first = -1;
   int replaced = 0;
+  // Words in one stretch (nearly all) are rewritten in their slots, as
+  // SetAt and SetValueAt rewrite them there; the old edge is held above, so
+  // the reference it loses per passage is never its last.
+  TObjectListBody* edgeBody = c->boundaryEdges.Body();
+  TObjectListBody* directionBody = c->directions.Body();
+  TListSlot* edgeSlots = nullptr;
+  TListSlot* directionSlots = nullptr;
+  if (edgeBody->split == 0 && edgeBody->mode == 0 && directionBody != nullptr && directionBody->split == 0 &&
+      directionBody->mode != 0 && directionBody->count > static_cast<std::uint32_t>(last)) {
+    edgeSlots = edgeBody->Slots();
+    directionSlots = directionBody->Slots();
+  }
+  TEdge* from = TEdge::Of(oldEdge);
+  TEdge* to = TEdge::Of(newEdge);
+  const TListSlot oldValue = reinterpret_cast<TListSlot>(oldEdge);
   for (int p = 0; p <= last; ++p) {
-    if (EdgeOf(c, p) != oldEdge) continue;
-    int direction = DirectionOf(c, p);
+    if ((edgeSlots != nullptr ? edgeSlots[p] : reinterpret_cast<TListSlot>(EdgeOf(c, p))) != oldValue) continue;
+    int direction = directionSlots != nullptr ? static_cast<int>(directionSlots[p]) : DirectionOf(c, p);
     if (orientation == 2) direction = Opposite(direction);
-    c->boundaryEdges.SetAt(p, newEdge);
-    c->directions.SetValueAt(p, direction);
-    TEdge::RemoveCell(oldEdge, cell);
-    TEdge::AddCell(newEdge, cell);
+    if (edgeSlots != nullptr) {
+      ObjectAddRef(newEdge);
+      edgeSlots[p] = reinterpret_cast<TListSlot>(newEdge);
+      ObjectDropRef(oldEdge);
+      directionSlots[p] = static_cast<TListSlot>(direction);
+    } else {
+      c->boundaryEdges.SetAt(p, newEdge);
+      c->directions.SetValueAt(p, direction);
+    }
+    // TEdge::RemoveCell(oldEdge, cell) and then TEdge::AddCell(newEdge,
+    // cell), without the calls: the old edge's ends lose the cell only when
+    // the old edge did.
+    if (RemoveLastEntry(from->cellList, cell) != 0) {
+      TVertex::RemoveFromSecondList(from->end1, cell);
+      TVertex::RemoveFromSecondList(from->end2, cell);
+    }
+    to->cellList.Append(cell);
+    TVertex::AddToSecondList(to->end1, cell);
+    TVertex::AddToSecondList(to->end2, cell);
     if (first < 0) first = p;
     ++replaced;
   }
   // Join the corners of the first replaced passage: the previous passage ends
-  // where the new edge starts, and the next one starts where it ends.
+  // where the new edge starts, and the next one starts where it ends. The
+  // vertices that go and the old edge are nearly always held by one manager:
+  // it is searched for once, at the first merge that needs it, and asked
+  // first after that (an object is in one manager only).
+  TObjectManager* holder = nullptr;
+  auto holderOf = [&holder](TObjectHeader* object) -> TObjectManager* {
+    if (holder != nullptr) return holder->Contains(object) ? holder : nullptr;
+    holder = ManagerOfObject(object);
+    return holder;
+  };
+  auto join = [&holderOf](TObjectHeader* kept, TObjectHeader* gone) {
+    if (TVertex::Of(kept) == nullptr || TVertex::Of(gone) == nullptr || kept == gone) return;
+    TVertex::MergeVertex(kept, gone, holderOf(gone));
+  };
   int previous = (first + length - 1) % length;
-  TVertex::MergeVertex(PassageEnd(c, previous), PassageStart(c, first), nullptr);
+  join(PassageEnd(c, previous), PassageStart(c, first));
   int next = (first + 1) % length;
-  TVertex::MergeVertex(PassageStart(c, next), PassageEnd(c, first), nullptr);
-  DropEdgeIfUnused(oldEdge);
+  join(PassageStart(c, next), PassageEnd(c, first));
+  DropEdgeIfUnused(oldEdge, holder);
   return replaced;
 }
 
@@ -529,20 +582,44 @@ int TCell::TakeOverWord(TObjectHeader* cell, TObjectHeader* other, int reverse) 
   const int start = c->boundaryEdges.Count();
   if (start + length > c->boundaryEdges.Capacity()) ReserveBoundary(cell, start + length);
   c->type = 1;
+  // The other's word is read in place when it lies in one stretch (nothing
+  // below changes it before the end).
+  const TListSlot* edgeSlots = WordEdgeSlots(o);
+  const TObjectListBody* directionBody = o->directions.Body();
+  const TListSlot* directionSlots =
+      edgeSlots != nullptr && directionBody != nullptr && directionBody->split == 0 &&
+              directionBody->count == static_cast<std::uint32_t>(length)
+          ? directionBody->Slots()
+          : nullptr;
+  const bool bookkeeping = SuspendVertexBookkeeping == 0;
   for (int k = 0; k < length; ++k) {
     const int q = reverse == 1 ? length - 1 - k : k;
-    TObjectHeader* edge = EdgeOf(o, q);
-    if (TEdge::Of(edge) == nullptr) continue;
-    const int direction = reverse == 1 ? Opposite(DirectionOf(o, q)) : NormalDirection(DirectionOf(o, q));
+    TObjectHeader* edge = edgeSlots != nullptr ? reinterpret_cast<TObjectHeader*>(edgeSlots[q]) : EdgeOf(o, q);
+    TEdge* e = TEdge::Of(edge);
+    if (e == nullptr) continue;
+    const int read = directionSlots != nullptr ? static_cast<int>(directionSlots[q]) : DirectionOf(o, q);
+    const int direction = reverse == 1 ? Opposite(read) : NormalDirection(read);
     c->boundaryEdges.Append(edge);
     c->directions.AppendValue(direction);
     // The other cell leaves the edge's lists before this one joins them:
     // each list loses its last occurrences of the other cell and gains this
     // one at its end in any order of the steps, and the search for the
     // other cell's entry then passes none of this one's new entries. The
-    // edge gains this cell at once, so it never leaves the complex.
-    TEdge::RemoveCell(edge, other);
-    TEdge::AddCell(edge, cell);
+    // edge gains this cell at once, so it never leaves the complex. Each
+    // list takes both steps in one walk (TEdge::RemoveCell, then AddCell):
+    // an end loses an entry of the other cell only when the edge did, and a
+    // loop's one vertex takes both ends' steps, which leave its list as the
+    // two removals followed by the two appends do.
+    const bool held = HandOverLastEntry(e->cellList, other, cell) != 0;
+    if (!bookkeeping) continue;
+    for (TObjectHeader* end : {e->end1.Object(), e->end2.Object()}) {
+      TVertex* v = TVertex::Of(end);
+      if (v == nullptr) continue;
+      if (held)
+        HandOverLastEntry(v->cellList, other, cell);
+      else
+        v->cellList.Append(cell);
+    }
   }
   o->boundaryEdges.Discard();
   o->directions.Discard();
@@ -695,7 +772,7 @@ void MoveCellEntriesToHalves(TObjectHeader* cell, TObjectHeader* edge, int k, in
 // cell (EdgePassageCount). The caller has checked the halves and the
 // trackers; nothing here can fail.
 int SplitPassages(TObjectHeader* cell, int p, std::span<const int> places, int entries, TObjectHeader* f1,
-                  TObjectHeader* f2, int* s, int* t) {
+                  TObjectHeader* f2, int* s, int* t, TObjectManager* holder = nullptr) {
   TCell* c = TCell::Of(cell);
   THandle edge(EdgeOf(c, p));
   THandle keepCell(cell);
@@ -724,7 +801,7 @@ int SplitPassages(TObjectHeader* cell, int p, std::span<const int> places, int e
   if (s != nullptr) *s = newS;
   if (t != nullptr) *t = newT;
   MoveCellEntriesToHalves(cell, edge, replaced, entries, f1, f2);
-  DropEdgeIfUnused(edge);
+  DropEdgeIfUnused(edge, holder);
   return replaced;
 }
 
@@ -749,6 +826,11 @@ bool SplitsEdge(const TObjectHeader* edge, const TObjectHeader* f1, const TObjec
 
 int TCell::SubdivideEdge(TObjectHeader* cell, int p, TObjectHeader* f1, TObjectHeader* f2, int* s,
                          int* t) {
+  return SubdivideEdge(cell, p, f1, f2, s, t, nullptr);
+}
+
+int TCell::SubdivideEdge(TObjectHeader* cell, int p, TObjectHeader* f1, TObjectHeader* f2, int* s, int* t,
+                         TObjectManager* holder) {
   if (!CanSplitPassage(cell, p, f1, f2, s, t)) return 0;
   const int length = BoundaryLength(cell);
   const TCell* c = Of(cell);
@@ -781,9 +863,14 @@ int TCell::SubdivideEdge(TObjectHeader* cell, int p, TObjectHeader* f1, TObjectH
     if (up < length && EdgeOf(c, up) == edge) places[found++] = up;
     if (down >= 0 && EdgeOf(c, down) == edge) places[found++] = down;
   }
-  std::sort(places, places + found);
+  // Mostly one or two places: sorted without the call.
+  if (found == 2) {
+    if (places[1] < places[0]) std::swap(places[0], places[1]);
+  } else if (found > 2) {
+    std::sort(places, places + found);
+  }
   return SplitPassages(cell, p, std::span<const int>(places, static_cast<std::size_t>(found)), entries, f1, f2, s,
-                       t);
+                       t, holder);
 }
 
 int TCell::BuildFromEdges(TObjectHeader* cell, int i, TObjectHeader* f1, TObjectHeader* f2, int* s,

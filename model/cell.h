@@ -107,6 +107,10 @@ struct TCell : TObjectHeader {
   // (reverse 1). The edge of passage i loses the cell and, left without cells,
   // leaves the complex. An emptied cell becomes type 0. 1, or 0 out of range.
   static int CutAtPassage(TObjectHeader* cell, int i, int reverse);
+  // The same for a caller that knows the manager holding the cell's edges
+  // (null: found by search): an edge left without cells leaves that manager
+  // without a search among all the managers there are.
+  static int CutAtPassage(TObjectHeader* cell, int i, int reverse, TObjectManager* holder);
   // CutAtPassage at the last passage (reverse 0) until the word is empty, in
   // one call: the same passages leave in the same order, each edge left
   // without cells leaving the complex as it goes, without the bookkeeping a
@@ -145,6 +149,9 @@ struct TCell : TObjectHeader {
   // the requirements fail.
   static int SubdivideEdge(TObjectHeader* cell, int p, TObjectHeader* f1, TObjectHeader* f2,
                            int* s = nullptr, int* t = nullptr);
+  // The same with the manager that holds the cell's edges (see CutAtPassage).
+  static int SubdivideEdge(TObjectHeader* cell, int p, TObjectHeader* f1, TObjectHeader* f2, int* s, int* t,
+                           TObjectManager* holder);
   // The same at passage i alone: the other passages of its edge stay (the
   // edge leaves the complex only when i was its last passage). For a split
   // that reaches the cells around an edge one wing at a time, as the thick

@@ -22,6 +22,21 @@ bool IsWordCellOf(TComplex& complex, TObjectHeader* cell) {
 
 bool Below(const int* position, int length) { return position == nullptr || (*position >= 0 && *position < length); }
 
+// End n of a new edge, which has neither ends nor cells yet, is put at the
+// vertex as TEdge::SetEndVertex puts it: there is no old end to detach and
+// no cell to list, so the vertex only lists the edge. Every subdivision sets
+// four such ends.
+void SetNewEdgeEndInSurgery(TObjectHeader* edge, TObjectHeader* vertex, int n) {
+  TEdge* e = TEdge::Of(edge);
+  if (e == nullptr || (n == 1 ? e->end1 : e->end2).IsValid() || e->cellList.Count() != 0) {
+    TEdge::SetEndVertex(edge, vertex, n);
+    return;
+  }
+  (n == 1 ? e->end1 : e->end2).AssignObject(vertex);
+  TVertex* v = TVertex::Of(vertex);
+  if (v != nullptr && SuspendVertexBookkeeping == 0) v->edgeList.Append(edge);
+}
+
 }  // namespace
 
 int CanSubdivideEdgeAtPosition(TComplex& complex, TObjectHeader* cell, int i, const int* p, const int* q) {
@@ -44,16 +59,17 @@ int RemoveCellEdge(TComplex& complex, TObjectHeader* cell, int i, int* p, int* q
   THandle middle(objects.CreateObject(kVertexKind));
   THandle first(objects.CreateObject(kEdgeKind));
   THandle second(objects.CreateObject(kEdgeKind));
-  TEdge::SetEndVertex(first, TEdge::End(edge, 1), 1);
-  TEdge::SetEndVertex(first, middle, 2);
-  TEdge::SetEndVertex(second, middle, 1);
-  TEdge::SetEndVertex(second, TEdge::End(edge, 2), 2);
+  const TEdge* old = TEdge::Of(edge);
+  SetNewEdgeEndInSurgery(first, old != nullptr ? old->end1.Object() : nullptr, 1);
+  SetNewEdgeEndInSurgery(first, middle, 2);
+  SetNewEdgeEndInSurgery(second, middle, 1);
+  SetNewEdgeEndInSurgery(second, old != nullptr ? old->end2.Object() : nullptr, 2);
   int labels[4];
   if (!TEdge::LabelsAreZero(edge, labels)) {
     TEdge::SetLabels(first, labels, 1);
     TEdge::SetLabels(second, labels, 1);
   }
-  TCell::SubdivideEdge(cell, i, first, second, p, q);
+  TCell::SubdivideEdge(cell, i, first, second, p, q, &objects);
   // Then every other cell along e, in the order of its cell list. Any passage
   // of e names it; it is searched from both ends of the word, where the edges
   // of a long word that a builder is still working on stand.
@@ -61,7 +77,7 @@ int RemoveCellEdge(TComplex& complex, TObjectHeader* cell, int i, int* p, int* q
     THandle other = TEdge::CellAt(edge, 0);
     if (!other.IsValid()) break;
     int at = TCell::FindPassageNearAnEnd(other, edge);
-    if (at < 0 || TCell::SubdivideEdge(other, at, first, second) == 0) break;
+    if (at < 0 || TCell::SubdivideEdge(other, at, first, second, nullptr, nullptr, &objects) == 0) break;
   }
   if (objects.Contains(edge)) {
     RemoveEdgeFromManager(&objects, edge);

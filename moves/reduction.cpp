@@ -140,7 +140,7 @@ void CutPassageEverywhere(TComplex& complex, TSpine* thick, TThickLookup* lookup
     thickCell = THandle(lookup->thickCells[at]);
   else if (thick != nullptr)
     thickCell = ThickCellOfCell(*thick, cell);
-  TCell::CutAtPassage(cell, p, 0);
+  TCell::CutAtPassage(cell, p, 0, &complex.Objects());
   AttachToNewVertex(complex, cell);
   if (!thickCell.IsValid()) return;
   for (int part = 2; part <= 3; ++part) {
@@ -157,7 +157,7 @@ void CutPassageEverywhere(TComplex& complex, TSpine* thick, TThickLookup* lookup
       surface = thick->BoundarySurfaceOf(copy);
     }
     if (surface == nullptr) continue;
-    TCell::CutAtPassage(copy, p, 0);
+    TCell::CutAtPassage(copy, p, 0, &surface->Objects());
     AttachToNewVertex(*surface, copy);
   }
 }
@@ -366,13 +366,13 @@ int UniteCellsAlongEdge(TComplex& complex, TObjectHeader* a, TObjectHeader* b, T
   // the passage it lands on.
   EdgeAddLabelsAroundCell(a, edge, pa);
   bool same = TCell::DirectionAt(a, pa) == TCell::DirectionAt(b, pb);
-  TCell::CutAtPassage(a, pa, 0);
+  TCell::CutAtPassage(a, pa, 0, &complex.Objects());
   // a takes over the rest of b's word, read backwards with each passage
   // turned round where both passed the edge the same way (rather than b's
   // word reversed in place first): b goes next, and the edges and vertices
   // lose b's entries the same way whatever order its word is in (each loses
   // its last occurrences of b).
-  TCell::CutAtPassage(b, pb, 0);
+  TCell::CutAtPassage(b, pb, 0, &complex.Objects());
   TCell::TakeOverWord(a, b, same ? 1 : 0);
   AttachToNewVertex(complex, a);
   complex.RemoveCell(b);
@@ -461,8 +461,8 @@ int RemoveAtFirstVertexIn(TComplex& complex, TSpine* thick, TVertexReductionScan
     // vertices already scanned; the first removable one is it, or lies ahead.
     TObjectHeader* w = scan->recheck;
     scan->recheck = nullptr;
-    if (w != nullptr && scan->scanned.Find(w) != nullptr && objects.Contains(w) && removable(w, e)) {
-      scan->scanned.Erase(w);
+    if (w != nullptr && scan->WasScanned(w) && objects.Contains(w) && removable(w, e)) {
+      scan->ForgetScanned(w);
       scan->recheck = ContractIntoOtherEnd(complex, thick, w, e, move);
       return 1;
     }
@@ -478,7 +478,7 @@ int RemoveAtFirstVertexIn(TComplex& complex, TSpine* thick, TVertexReductionScan
   for (; v != nullptr; v = objects.Next(v)) {
     poll.Step();
     if (!removable(v, e)) {
-      if (scan != nullptr) scan->scanned[v] = 1;
+      if (scan != nullptr) scan->NoteScanned(v);
       continue;
     }
     if (scan != nullptr) scan->resume = THandle(objects.Next(v));

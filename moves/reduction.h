@@ -86,7 +86,34 @@ struct TVertexReductionScan {
   bool started = false;
   THandle resume;                     // the first vertex not yet scanned; null at the end
   TObjectHeader* recheck = nullptr;   // the surviving end of the last contraction
-  TFlatPointerMap<unsigned char> scanned;  // the vertices scanned (keys only)
+  // The vertices scanned: the first few in a short array (the spines the
+  // reductions meet are mostly small, and a table allocated per scan cost
+  // more than the scan), the rest as the keys of the map. A vertex is
+  // scanned when it is in either.
+  static constexpr int kFewScanned = 32;
+  int fewScannedCount = 0;
+  TObjectHeader* fewScanned[kFewScanned];
+  TFlatPointerMap<unsigned char> scanned;
+
+  void NoteScanned(TObjectHeader* vertex) {
+    if (fewScannedCount < kFewScanned)
+      fewScanned[fewScannedCount++] = vertex;
+    else
+      scanned[vertex] = 1;
+  }
+  bool WasScanned(const TObjectHeader* vertex) const {
+    for (int i = 0; i < fewScannedCount; ++i)
+      if (fewScanned[i] == vertex) return true;
+    return scanned.Find(vertex) != nullptr;
+  }
+  // Forgets the vertex (every entry of it: a rescan may have noted it twice).
+  void ForgetScanned(const TObjectHeader* vertex) {
+    int kept = 0;
+    for (int i = 0; i < fewScannedCount; ++i)
+      if (fewScanned[i] != vertex) fewScanned[kept++] = fewScanned[i];
+    fewScannedCount = kept;
+    scanned.Erase(vertex);
+  }
 };
 // RemoveSuperfluousVertex and RemoveNeedle, resumed from the scan's state (a
 // fresh state scans from the first vertex). One state serves one kind.

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -700,4 +702,198 @@ TEST(Cell, TakingOverAWordEqualsAppendingItsPassagesAndCuttingIt) {
   EXPECT_EQ(TCell::TakeOverWord(built.cells[0], built.edges[0], 0), 0);
   complex.Objects().Unregister(empty);
   EXPECT_EQ(ComplexIncidenceText(complex), before);
+}
+
+namespace {
+
+// A few random words over edges 1..edges (each edge used at least once, so
+// that every edge has a cell), with loops, repeated and reversed passages.
+std::vector<std::vector<int>> RandomWords(std::mt19937& rng, int words, int edges) {
+  std::vector<std::vector<int>> out(static_cast<std::size_t>(words));
+  for (int edge = 1; edge <= edges; ++edge)
+    out[rng() % out.size()].push_back(rng() % 2 == 0 ? edge : -edge);
+  for (auto& word : out) {
+    const int extra = static_cast<int>(rng() % 5);
+    for (int k = 0; k < extra; ++k) {
+      const int edge = 1 + static_cast<int>(rng() % static_cast<unsigned>(edges));
+      word.insert(word.begin() + static_cast<long>(rng() % (word.size() + 1)), rng() % 2 == 0 ? edge : -edge);
+    }
+    if (word.empty()) word.push_back(1);
+  }
+  return out;
+}
+
+}  // namespace
+
+// Taking over a word moves each passage's incidence entries with one walk per
+// list; on random complexes (loops at one vertex, edges passed several times
+// by both cells) the lists must end as the plain steps leave them: appending
+// every passage and then cutting the other's whole word, and equally the
+// per-passage TEdge::RemoveCell and TEdge::AddCell.
+TEST(Cell, TakingOverAWordMatchesThePlainStepsOnRandomComplexes) {
+  std::mt19937 rng(20261214);
+  for (int round = 0; round < 300; ++round) {
+    const auto words = RandomWords(rng, 2 + static_cast<int>(rng() % 3), 1 + static_cast<int>(rng() % 6));
+    const int reverse = static_cast<int>(rng() % 2);
+    const auto taker = static_cast<std::size_t>(rng() % words.size());
+    const auto given = (taker + 1 + rng() % (words.size() - 1)) % words.size();
+    SCOPED_TRACE("round " + std::to_string(round));
+    TScopedModelHeap heap;
+    TComplex fast;
+    TComplex appended;
+    TComplex stepwise;
+    TBuiltComplex f = BuildComplexFromWords(fast, words);
+    TBuiltComplex a = BuildComplexFromWords(appended, words);
+    TBuiltComplex s = BuildComplexFromWords(stepwise, words);
+    const int length = TCell::BoundaryLength(a.cells[given]);
+    for (int k = 0; k < length; ++k) {
+      const int q = reverse == 1 ? length - 1 - k : k;
+      const int direction = TCell::DirectionAt(a.cells[given], q);
+      TCell::AppendPassage(a.cells[taker], TCell::EdgeAt(a.cells[given], q), reverse == 1 ? 3 - direction : direction);
+    }
+    TCell::CutWholeWord(a.cells[given]);
+    for (int k = 0; k < length; ++k) {
+      const int q = reverse == 1 ? length - 1 - k : k;
+      const int direction = TCell::DirectionAt(s.cells[given], q);
+      THandle edge = TCell::EdgeAt(s.cells[given], q);
+      TCell* word = TCell::Of(s.cells[taker]);
+      word->boundaryEdges.Append(edge);
+      word->directions.AppendValue(reverse == 1 ? 3 - direction : direction);
+      TEdge::RemoveCell(edge, s.cells[given]);
+      TEdge::AddCell(edge, s.cells[taker]);
+    }
+    TCell* emptied = TCell::Of(s.cells[given]);
+    emptied->boundaryEdges.Discard();
+    emptied->directions.Discard();
+    emptied->type = 0;
+
+    ASSERT_EQ(TCell::TakeOverWord(f.cells[taker], f.cells[given], reverse), length);
+    const std::string expected = ComplexIncidenceText(appended);
+    EXPECT_EQ(ComplexIncidenceText(fast), expected);
+    EXPECT_EQ(ComplexIncidenceText(stepwise), expected);
+  }
+}
+
+// A cut or a subdivision told which manager holds the cell's edges gives
+// the same complex as one left to search: an emptied edge leaves its own
+// manager even when the caller names another one (which does not hold it).
+TEST(Cell, CutsAndSubdivisionsNamingAHolderEqualThoseThatSearch) {
+  std::mt19937 rng(7);
+  for (int round = 0; round < 100; ++round) {
+    const auto words = RandomWords(rng, 1 + static_cast<int>(rng() % 3), 1 + static_cast<int>(rng() % 5));
+    SCOPED_TRACE("round " + std::to_string(round));
+    TScopedModelHeap heap;
+    TComplex searched;
+    TComplex named;
+    TComplex decoy;
+    TBuiltComplex s = BuildComplexFromWords(searched, words);
+    TBuiltComplex n = BuildComplexFromWords(named, words);
+    BuildComplexFromWords(decoy, words);
+    // Each round names the right manager, a wrong one or none.
+    TObjectManager* holders[] = {&named.Objects(), &decoy.Objects(), nullptr};
+    TObjectManager* holder = holders[round % 3];
+    // One edge of the first cell subdivided, with fresh halves in each.
+    const int p = static_cast<int>(rng() % static_cast<unsigned>(TCell::BoundaryLength(s.cells[0])));
+    TEdgeHalves hs = MakeEdgeHalves(searched.Objects(), TCell::EdgeAt(s.cells[0], p));
+    TEdgeHalves hn = MakeEdgeHalves(named.Objects(), TCell::EdgeAt(n.cells[0], p));
+    ASSERT_EQ(TCell::SubdivideEdge(s.cells[0], p, hs.f1, hs.f2),
+              TCell::SubdivideEdge(n.cells[0], p, hn.f1, hn.f2, nullptr, nullptr, holder));
+    // Then every word cut away passage by passage, edges leaving as they empty.
+    for (std::size_t c = 0; c < words.size(); ++c) {
+      while (TCell::BoundaryLength(s.cells[c]) > 0) {
+        const int at = static_cast<int>(rng() % static_cast<unsigned>(TCell::BoundaryLength(s.cells[c])));
+        ASSERT_EQ(TCell::CutAtPassage(s.cells[c], at, 0), 1);
+        ASSERT_EQ(TCell::CutAtPassage(n.cells[c], at, 0, holder), 1);
+        ASSERT_EQ(ComplexIncidenceText(named), ComplexIncidenceText(searched));
+      }
+    }
+    EXPECT_EQ(named.Objects().CountOfKind(kEdgeKind), 0);
+    EXPECT_EQ(decoy.Objects().CountOfKind(kEdgeKind), static_cast<int>(s.edges.size()));
+  }
+}
+
+// The merges that join a replacement's corners find the manager of the
+// vertices that go once and ask it again; here the replacement and its ends
+// live in another complex than the cell, so the old edge must still leave
+// the cell's complex, and the two merged-away ends the other one.
+TEST(Cell, ReplacingByAnEdgeOfAnotherComplexMergesAndDropsWhereEachIsHeld) {
+  TScopedModelHeap heap;
+  TComplex complex;
+  TComplex other;
+  TBuiltComplex built = BuildComplexFromWords(complex, {{1, 2, 3}});
+  TObjectManager& elsewhere = other.Objects();
+  THandle replacement(elsewhere.CreateObject(kEdgeKind));
+  TEdge::SetEndVertex(replacement, THandle(elsewhere.CreateObject(kVertexKind)), 1);
+  TEdge::SetEndVertex(replacement, THandle(elsewhere.CreateObject(kVertexKind)), 2);
+  ASSERT_EQ(elsewhere.CountOfKind(kVertexKind), 2);
+  THandle old = built.edges[1];
+  EXPECT_EQ(TCell::ReplaceEdge(built.cells[0], old, replacement, 1), 1);
+  EXPECT_FALSE(complex.Objects().Contains(old));
+  EXPECT_EQ(complex.Objects().CountOfKind(kEdgeKind), 2);
+  EXPECT_EQ(elsewhere.CountOfKind(kVertexKind), 0);
+  EXPECT_EQ(TEdge::End(replacement, 1).Object(), TEdge::End(built.edges[0], 2).Object());
+  EXPECT_EQ(TEdge::End(replacement, 2).Object(), TEdge::End(built.edges[2], 1).Object());
+}
+
+// Replacing an edge rewrites the word in its slots and moves the cell between
+// the two edges' lists without the per-passage calls; on random complexes it
+// must leave what those calls leave (each passage set, the old edge losing
+// the cell and the new one gaining it, then the corners joined by merges and
+// the old edge dropped when it has no cell left), with a fresh edge or one
+// already in the complex as the replacement, either way round.
+TEST(Cell, ReplacingAnEdgeMatchesThePlainStepsOnRandomComplexes) {
+  std::mt19937 rng(1214);
+  for (int round = 0; round < 200; ++round) {
+    const auto words = RandomWords(rng, 1 + static_cast<int>(rng() % 3), 2 + static_cast<int>(rng() % 5));
+    const std::size_t cellIndex = rng() % words.size();
+    const auto& word = words[cellIndex];
+    const int oldNumber = std::abs(word[rng() % word.size()]);
+    const bool fresh = rng() % 2 == 0;
+    const int newNumber = 1 + static_cast<int>(rng() % 7);
+    const int orientation = 1 + static_cast<int>(rng() % 2);
+    SCOPED_TRACE("round " + std::to_string(round));
+    TScopedModelHeap heap;
+    TComplex fast;
+    TComplex plain;
+    TBuiltComplex f = BuildComplexFromWords(fast, words);
+    TBuiltComplex p = BuildComplexFromWords(plain, words);
+    auto replacementIn = [&](TComplex& complex, const TBuiltComplex& built) {
+      if (!fresh && newNumber <= static_cast<int>(built.edges.size())) return built.edges[newNumber - 1];
+      TObjectManager& objects = complex.Objects();
+      THandle edge(objects.CreateObject(kEdgeKind));
+      TEdge::SetEndVertex(edge, THandle(objects.CreateObject(kVertexKind)), 1);
+      TEdge::SetEndVertex(edge, THandle(objects.CreateObject(kVertexKind)), 2);
+      return edge;
+    };
+    THandle fastNew = replacementIn(fast, f);
+    THandle plainNew = replacementIn(plain, p);
+    THandle fastOld = f.edges[static_cast<std::size_t>(oldNumber - 1)];
+    THandle plainOld = p.edges[static_cast<std::size_t>(oldNumber - 1)];
+    if (fastNew.Object() == fastOld.Object()) continue;
+    const THandle& cell = p.cells[cellIndex];
+    TCell* c = TCell::Of(cell);
+    const int length = TCell::BoundaryLength(cell);
+    int first = -1;
+    int replaced = 0;
+    for (int k = 0; k < length; ++k) {
+      if (TCell::EdgeAt(cell, k).Object() != plainOld.Object()) continue;
+      const int direction = TCell::DirectionAt(cell, k);
+      c->boundaryEdges.SetAt(k, plainNew);
+      c->directions.SetValueAt(k, orientation == 2 ? 3 - direction : direction);
+      TEdge::RemoveCell(plainOld, cell);
+      TEdge::AddCell(plainNew, cell);
+      if (first < 0) first = k;
+      ++replaced;
+    }
+    auto endOf = [&](int k, int n) { return TEdge::End(TCell::EdgeAt(cell, k), n, TCell::DirectionAt(cell, k)); };
+    TVertex::MergeVertex(endOf((first + length - 1) % length, 2), endOf(first, 1), nullptr);
+    TVertex::MergeVertex(endOf((first + 1) % length, 1), endOf(first, 2), nullptr);
+    if (TEdge::Valency(plainOld) == 0) {
+      RemoveEdgeFromManager(&plain.Objects(), plainOld);
+      plain.Objects().Unregister(plainOld);
+    }
+
+    EXPECT_EQ(TCell::ReplaceEdge(f.cells[cellIndex], fastOld, fastNew, orientation), replaced);
+    EXPECT_EQ(ComplexIncidenceText(fast), ComplexIncidenceText(plain));
+  }
 }

@@ -187,4 +187,31 @@ TEST(ReductionTest, ATorusReducesToOneCellOnAFigureEight) {
   EXPECT_TRUE((vertices == 1 && edges == 2) || (vertices == 2 && edges == 3));
 }
 
+// The set of vertices a resumed scan has passed keeps its first entries in a
+// short array and the rest in a map; membership and forgetting must not care
+// where an entry went, nor whether a rescan from the first vertex noted it
+// twice.
+TEST(ReductionTest, AScanRemembersEveryVertexItPassedUntilItForgetsIt) {
+  TScopedModelHeap heap;
+  TComplex complex;
+  std::vector<THandle> vertices;
+  for (int i = 0; i < 3 * TVertexReductionScan::kFewScanned; ++i)
+    vertices.emplace_back(complex.Objects().CreateObject(kVertexKind));
+  TVertexReductionScan scan;
+  const int noted = 2 * TVertexReductionScan::kFewScanned;
+  for (int i = 0; i < noted; ++i) scan.NoteScanned(vertices[static_cast<std::size_t>(i)]);
+  // A rescan notes the first few again, now beyond the array.
+  for (int i = 0; i < 4; ++i) scan.NoteScanned(vertices[static_cast<std::size_t>(i)]);
+  for (int i = 0; i < static_cast<int>(vertices.size()); ++i)
+    EXPECT_EQ(scan.WasScanned(vertices[static_cast<std::size_t>(i)]), i < noted) << i;
+  // Forgotten: one noted twice, one in the array, one in the map.
+  for (int i : {1, 10, noted - 1}) {
+    scan.ForgetScanned(vertices[static_cast<std::size_t>(i)]);
+    EXPECT_FALSE(scan.WasScanned(vertices[static_cast<std::size_t>(i)])) << i;
+  }
+  EXPECT_TRUE(scan.WasScanned(vertices[0]));
+  EXPECT_TRUE(scan.WasScanned(vertices[static_cast<std::size_t>(noted - 2)]));
+  for (const THandle& v : vertices) complex.Objects().Unregister(v);
+}
+
 }  // namespace
