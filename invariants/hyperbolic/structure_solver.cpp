@@ -149,16 +149,28 @@ double THyperbolicStructureSolver::AngleDefectsOn(const std::vector<TTetrahedron
                                                   const std::vector<double>& x, std::vector<double>& defects,
                                                   std::vector<TTetrahedronGram>* grams) const {
   defects.assign(x.size(), -kTwoPi);
-  if (grams != nullptr) grams->resize(table.size());
-  double least = kPi;
+  // Every tetrahedron is tested before any angle is computed: a trial step
+  // that leaves one invalid (a third of the trials, where the damping is
+  // still small) then costs no arc tangents. The angles come from the same
+  // Gram data by the same operations as in one pass.
+  std::vector<TTetrahedronGram>& gram = grams != nullptr ? *grams : gramScratch_;
+  gram.resize(table.size());
   TStopPoll poll(256);
   for (std::size_t p = 0; p < table.size(); ++p) {
     poll.Step();
     const TTetrahedronEdges& row = table[p];
     TTetrahedronParameters params;
     for (std::size_t k = 0; k < 6; ++k) params[k] = x[static_cast<std::size_t>(row.edge[k])];
+    if (!TetrahedronGramOf(params, gram[p])) return 0.0;
+  }
+  double least = kPi;
+  for (std::size_t p = 0; p < table.size(); ++p) {
+    poll.Step();
+    const TTetrahedronEdges& row = table[p];
+    TTetrahedronParameters params;
+    for (std::size_t k = 0; k < 6; ++k) params[k] = x[static_cast<std::size_t>(row.edge[k])];
     TTetrahedronAngles theta;
-    if (!TetrahedronAngles(params, theta, grams != nullptr ? &(*grams)[p] : nullptr)) return 0.0;
+    TetrahedronAnglesFromGram(params, gram[p], theta);
     const bool turned = row.orientation < 0;
 #pragma GCC unroll 6
     for (int k = 0; k < 6; ++k) {

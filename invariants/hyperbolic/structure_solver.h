@@ -104,4 +104,6 @@ class THyperbolicStructureSolver {
   };
   TApproach nearest_;  // of the last Solve
   bool turning_ = true;
+  // AngleDefectsOn's Gram data when its caller keeps none.
+  mutable std::vector<TTetrahedronGram> gramScratch_;
 };
