@@ -155,13 +155,24 @@ double THyperbolicStructureSolver::AngleDefectsOn(const std::vector<TTetrahedron
   // Gram data by the same operations as in one pass.
   std::vector<TTetrahedronGram>& gram = grams != nullptr ? *grams : gramScratch_;
   gram.resize(table.size());
-  TStopPoll poll(256);
-  for (std::size_t p = 0; p < table.size(); ++p) {
-    poll.Step();
+  const auto valid = [&](std::size_t p) {
     const TTetrahedronEdges& row = table[p];
     TTetrahedronParameters params;
     for (std::size_t k = 0; k < 6; ++k) params[k] = x[static_cast<std::size_t>(row.edge[k])];
-    if (!TetrahedronGramOf(params, gram[p])) return 0.0;
+    return TetrahedronGramOf(params, gram[p]);
+  };
+  // The tetrahedron that was invalid last time first: trials of growing
+  // damping along one direction tend to fold the same one. Whether all are
+  // valid does not depend on the order of the tests.
+  const std::size_t first = lastInvalid_ < table.size() ? lastInvalid_ : 0;
+  if (!table.empty() && !valid(first)) return 0.0;
+  TStopPoll poll(256);
+  for (std::size_t p = 0; p < table.size(); ++p) {
+    poll.Step();
+    if (p != first && !valid(p)) {
+      lastInvalid_ = p;
+      return 0.0;
+    }
   }
   double least = kPi;
   for (std::size_t p = 0; p < table.size(); ++p) {

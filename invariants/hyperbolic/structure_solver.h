@@ -106,4 +106,6 @@ class THyperbolicStructureSolver {
   bool turning_ = true;
   // AngleDefectsOn's Gram data when its caller keeps none.
   mutable std::vector<TTetrahedronGram> gramScratch_;
+  // The position of the tetrahedron AngleDefectsOn last found invalid.
+  mutable std::size_t lastInvalid_ = 0;
 };
