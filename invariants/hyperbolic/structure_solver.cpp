@@ -374,6 +374,7 @@ bool THyperbolicStructureSolver::LengthNewtonStage() {
   // derivatives at x start from it.
   std::vector<TTetrahedronGram> grams, trialGrams;
   double measure = std::fabs(AngleDefectsOn(table, x, defects, &grams));
+  stageEnd_.known = false;
   if (measure == 0.0) return false;
   double norm = Norm(defects);
   std::vector<double> length(static_cast<std::size_t>(edges));
@@ -498,10 +499,18 @@ bool THyperbolicStructureSolver::LengthNewtonStage() {
     nearest_.norm = norm;
     nearest_.parameters = x;
   }
-  if (measure > kMeasureThreshold && norm < kPolishableNorm) PolishStage();
-  x = Parameters();
-  measure = std::fabs(AngleDefects(x, defects));
-  return measure > kMeasureThreshold && Norm(defects) < kSolvedNorm;
+  // Unpolished, the store holds x, whose measure and norm are known.
+  if (measure > kMeasureThreshold && norm < kPolishableNorm) {
+    PolishStage();
+    x = Parameters();
+    measure = std::fabs(AngleDefects(x, defects));
+    norm = measure > 0 ? Norm(defects) : 0.0;
+  }
+  stageEnd_.known = true;
+  stageEnd_.parameters = x;
+  stageEnd_.measure = measure;
+  stageEnd_.norm = norm;
+  return measure > kMeasureThreshold && norm < kSolvedNorm;
 }
 
 void THyperbolicStructureSolver::AssembleAngleDerivatives(const std::vector<TTetrahedronEdges>& table,
@@ -591,14 +600,16 @@ void THyperbolicStructureSolver::PolishStage() {
 THyperbolicOutcome THyperbolicStructureSolver::Solve() {
   if (store_.EdgeCount() == 0) return kNoEdgesOrSpherical;
   store_.ResetOrientations();
+  stageEnd_.known = false;
   path_.clear();
   nearest_ = {};
   // The paths of the failed length stages, each ending where it stalled.
   std::vector<std::vector<std::vector<double>>> stalled;
   // The path is taken, not copied: every length stage starts a new one.
   auto remember = [&] {
-    std::vector<double> x = Parameters(), defects;
-    if (path_.empty() || AngleDefects(x, defects) == 0.0) return;
+    std::vector<double> x = Parameters();
+    double norm = 0;
+    if (path_.empty() || StageEndMeasure(x, norm) == 0.0) return;
     stalled.push_back(std::move(path_));
     path_.clear();
     stalled.back().push_back(std::move(x));
@@ -625,6 +636,7 @@ THyperbolicOutcome THyperbolicStructureSolver::Solve() {
     // guide the moves that follow.
     if (!nearest_.parameters.empty()) SetParameters(nearest_.parameters);
     store_.ResetOrientations();
+    stageEnd_.known = false;
     return kSolverGaveUp;
   }
   bool below = false, above = false;
@@ -636,6 +648,18 @@ THyperbolicOutcome THyperbolicStructureSolver::Solve() {
   if (!below && above) return kHyperbolicStructureFound;
   if (below && !above) return kNoEdgesOrSpherical;
   return kNoSolutionParameters;
+}
+
+double THyperbolicStructureSolver::StageEndMeasure(const std::vector<double>& x, double& norm) const {
+  if (stageEnd_.known && x.size() == stageEnd_.parameters.size() &&
+      std::memcmp(x.data(), stageEnd_.parameters.data(), x.size() * sizeof(double)) == 0) {
+    norm = stageEnd_.norm;
+    return stageEnd_.measure;
+  }
+  std::vector<double> defects;
+  const double measure = std::fabs(AngleDefects(x, defects));
+  norm = measure > 0 ? Norm(defects) : 0.0;
+  return measure;
 }
 
 double THyperbolicStructureSolver::Flatness(const std::vector<double>& x, int position) const {
@@ -712,23 +736,26 @@ bool THyperbolicStructureSolver::SolveWithTurnedTetrahedra(std::vector<std::vect
       // change little where it is turned, and the sums stay continuous
       // while it moves (the whole turn is fixed here, not chosen anew).
       store_.SetOrientation(dart, -1, WideAngles(point, p));
+      stageEnd_.known = false;
       SetParameters(point);
       const bool ok = LengthNewtonStage();
       if (ok) return true;
-      std::vector<double> defects;
       const std::vector<double> x = Parameters();
-      if (AngleDefects(x, defects) != 0.0 && (nearest.empty() || Norm(defects) < nearestNorm)) {
+      double norm = 0;
+      if (StageEndMeasure(x, norm) != 0.0 && (nearest.empty() || norm < nearestNorm)) {
         nearest = std::move(path_);  // the next length stage starts a new path
         path_.clear();
         nearest.push_back(x);
-        nearestNorm = Norm(defects);
+        nearestNorm = norm;
         nearestMask = store_.WideAngleMask(dart);
       }
     }
     if (nearest.size() < 2) break;
     path = std::move(nearest);
     store_.SetOrientation(dart, -1, nearestMask);
+    stageEnd_.known = false;
   }
   store_.ResetOrientations();
+  stageEnd_.known = false;
   return false;
 }
