@@ -148,16 +148,16 @@ double THyperbolicStructureSolver::AngleDefects(const std::vector<double>& x, st
 double THyperbolicStructureSolver::AngleDefectsOn(const std::vector<TTetrahedronEdges>& table,
                                                   const std::vector<double>& x, std::vector<double>& defects,
                                                   std::vector<TTetrahedronGram>* grams) const {
-  defects.assign(x.size(), -kTwoPi);
   // Every tetrahedron is tested before any angle is computed: a trial step
   // that leaves one invalid (a third of the trials, where the damping is
   // still small) then costs no arc tangents. The angles come from the same
   // Gram data by the same operations as in one pass.
   std::vector<TTetrahedronGram>& gram = grams != nullptr ? *grams : gramScratch_;
   gram.resize(table.size());
+  parameterScratch_.resize(table.size());
   const auto valid = [&](std::size_t p) {
     const TTetrahedronEdges& row = table[p];
-    TTetrahedronParameters params;
+    TTetrahedronParameters& params = parameterScratch_[p];
     for (std::size_t k = 0; k < 6; ++k) params[k] = x[static_cast<std::size_t>(row.edge[k])];
     return TetrahedronGramOf(params, gram[p]);
   };
@@ -174,14 +174,13 @@ double THyperbolicStructureSolver::AngleDefectsOn(const std::vector<TTetrahedron
       return 0.0;
     }
   }
+  defects.assign(x.size(), -kTwoPi);
   double least = kPi;
   for (std::size_t p = 0; p < table.size(); ++p) {
     poll.Step();
     const TTetrahedronEdges& row = table[p];
-    TTetrahedronParameters params;
-    for (std::size_t k = 0; k < 6; ++k) params[k] = x[static_cast<std::size_t>(row.edge[k])];
     TTetrahedronAngles theta;
-    TetrahedronAnglesFromGram(params, gram[p], theta);
+    TetrahedronAnglesFromGram(parameterScratch_[p], gram[p], theta);
     const bool turned = row.orientation < 0;
 #pragma GCC unroll 6
     for (int k = 0; k < 6; ++k) {

@@ -119,6 +119,8 @@ class THyperbolicStructureSolver {
   double StageEndMeasure(const std::vector<double>& x, double& norm) const;
   // AngleDefectsOn's Gram data when its caller keeps none.
   mutable std::vector<TTetrahedronGram> gramScratch_;
+  // Each tetrahedron's parameters, from AngleDefectsOn's tests to its angles.
+  mutable std::vector<TTetrahedronParameters> parameterScratch_;
   // The position of the tetrahedron AngleDefectsOn last found invalid.
   mutable std::size_t lastInvalid_ = 0;
 };
