@@ -394,8 +394,9 @@ bool THyperbolicStructureSolver::LengthNewtonStage() {
     std::fill(jt.a.begin(), jt.a.end(), 0.0);
     AssembleAngleDerivatives(table, x, jt, true, &grams);
     // Normal equations of the least-squares step. Each product of two
-    // columns once for both halves, four products at a time; each sum still
-    // runs over k from 0 up alone, so the sums are the same, term by term.
+    // columns once for both halves, a few products at a time; each sum
+    // still runs over k from 0 up alone, so the sums are the same, term by
+    // term.
     const std::size_t n = static_cast<std::size_t>(edges);
     double largest = 0;
     for (int ai = 0; ai < edges; ++ai) {
@@ -423,15 +424,36 @@ bool THyperbolicStructureSolver::LengthNewtonStage() {
         jtj(ai, b + 3) = s3;
         jtj(b + 3, ai) = s3;
       }
-      for (; b < edges; ++b) {
-        const double* other = &jt.a[static_cast<std::size_t>(b) * n];
-        double s = 0;
-        for (std::size_t k = 0; k < n; ++k) s += column[k] * other[k];
-        jtj(ai, b) = s;
-        jtj(b, ai) = s;
+      // The columns left (at most three) two at a time, the last one with
+      // the gradient entry (column . defects).
+      for (; b + 1 < edges; b += 2) {
+        const double* o0 = &jt.a[static_cast<std::size_t>(b) * n];
+        const double* o1 = o0 + n;
+        double s0 = 0, s1 = 0;
+        for (std::size_t k = 0; k < n; ++k) {
+          const double c = column[k];
+          s0 += c * o0[k];
+          s1 += c * o1[k];
+        }
+        jtj(ai, b) = s0;
+        jtj(b, ai) = s0;
+        jtj(ai, b + 1) = s1;
+        jtj(b + 1, ai) = s1;
       }
       double ga = 0.0;
-      for (std::size_t k = 0; k < n; ++k) ga += column[k] * defects[k];
+      if (b < edges) {
+        const double* other = &jt.a[static_cast<std::size_t>(b) * n];
+        double s = 0;
+        for (std::size_t k = 0; k < n; ++k) {
+          const double c = column[k];
+          s += c * other[k];
+          ga += c * defects[k];
+        }
+        jtj(ai, b) = s;
+        jtj(b, ai) = s;
+      } else {
+        for (std::size_t k = 0; k < n; ++k) ga += column[k] * defects[k];
+      }
       g[static_cast<std::size_t>(ai)] = ga;
       largest = std::max(largest, jtj(ai, ai));
     }
@@ -529,21 +551,35 @@ void THyperbolicStructureSolver::AssembleAngleDerivatives(const std::vector<TTet
     TAngleDerivativeMatrix d;
     if (grams != nullptr) TetrahedronAngleDerivatives(params, (*grams)[p], d);
     else TetrahedronAngleDerivatives(params, d);
-    const double sign = row.orientation;
     // Entry (e[a], e[b]) of J gets the same terms in the same order either
     // way; only where it is stored differs.
     const std::size_t rowStride = transposed ? 1 : n, columnStride = transposed ? n : 1;
     std::size_t at[6];
     for (int b = 0; b < 6; ++b) at[b] = e[b] * columnStride;
-    for (int a = 0; a < 6; ++a) {
-      double* const target = base + e[a] * rowStride;
-      const auto& da = d[static_cast<std::size_t>(a)];
-      target[at[0]] += sign * da[0];
-      target[at[1]] += sign * da[1];
-      target[at[2]] += sign * da[2];
-      target[at[3]] += sign * da[3];
-      target[at[4]] += sign * da[4];
-      target[at[5]] += sign * da[5];
+    // A turned tetrahedron's terms are subtracted: t - v is t + (-1 v),
+    // to the bit.
+    if (row.orientation > 0) {
+      for (int a = 0; a < 6; ++a) {
+        double* const target = base + e[a] * rowStride;
+        const auto& da = d[static_cast<std::size_t>(a)];
+        target[at[0]] += da[0];
+        target[at[1]] += da[1];
+        target[at[2]] += da[2];
+        target[at[3]] += da[3];
+        target[at[4]] += da[4];
+        target[at[5]] += da[5];
+      }
+    } else {
+      for (int a = 0; a < 6; ++a) {
+        double* const target = base + e[a] * rowStride;
+        const auto& da = d[static_cast<std::size_t>(a)];
+        target[at[0]] -= da[0];
+        target[at[1]] -= da[1];
+        target[at[2]] -= da[2];
+        target[at[3]] -= da[3];
+        target[at[4]] -= da[4];
+        target[at[5]] -= da[5];
+      }
     }
   }
 }
