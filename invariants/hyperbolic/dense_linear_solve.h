@@ -19,5 +19,6 @@ struct TDenseMatrix {
 // then unspecified.
 bool SolveDense(TDenseMatrix& m, std::vector<double>& rhs);
 // Solves m z = rhs for a symmetric positive definite m by Cholesky
-// factorization (m overwritten). False when m is not positive definite.
+// factorization (m overwritten). False when m is not positive definite;
+// rhs is then unspecified.
 bool SolveSymmetricPositive(TDenseMatrix& m, std::vector<double>& rhs);

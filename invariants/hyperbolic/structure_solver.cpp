@@ -148,17 +148,39 @@ double THyperbolicStructureSolver::AngleDefects(const std::vector<double>& x, st
 double THyperbolicStructureSolver::AngleDefectsOn(const std::vector<TTetrahedronEdges>& table,
                                                   const std::vector<double>& x, std::vector<double>& defects,
                                                   std::vector<TTetrahedronGram>* grams) const {
-  defects.assign(x.size(), -kTwoPi);
-  if (grams != nullptr) grams->resize(table.size());
-  double least = kPi;
+  // Every tetrahedron is tested before any angle is computed: a trial step
+  // that leaves one invalid (a third of the trials, where the damping is
+  // still small) then costs no arc tangents. The angles come from the same
+  // Gram data by the same operations as in one pass.
+  std::vector<TTetrahedronGram>& gram = grams != nullptr ? *grams : gramScratch_;
+  gram.resize(table.size());
+  parameterScratch_.resize(table.size());
+  const auto valid = [&](std::size_t p) {
+    const TTetrahedronEdges& row = table[p];
+    TTetrahedronParameters& params = parameterScratch_[p];
+    for (std::size_t k = 0; k < 6; ++k) params[k] = x[static_cast<std::size_t>(row.edge[k])];
+    return TetrahedronGramOf(params, gram[p]);
+  };
+  // The tetrahedron that was invalid last time first: trials of growing
+  // damping along one direction tend to fold the same one. Whether all are
+  // valid does not depend on the order of the tests.
+  const std::size_t first = lastInvalid_ < table.size() ? lastInvalid_ : 0;
+  if (!table.empty() && !valid(first)) return 0.0;
   TStopPoll poll(256);
   for (std::size_t p = 0; p < table.size(); ++p) {
     poll.Step();
+    if (p != first && !valid(p)) {
+      lastInvalid_ = p;
+      return 0.0;
+    }
+  }
+  defects.assign(x.size(), -kTwoPi);
+  double least = kPi;
+  for (std::size_t p = 0; p < table.size(); ++p) {
+    poll.Step();
     const TTetrahedronEdges& row = table[p];
-    TTetrahedronParameters params;
-    for (std::size_t k = 0; k < 6; ++k) params[k] = x[static_cast<std::size_t>(row.edge[k])];
     TTetrahedronAngles theta;
-    if (!TetrahedronAngles(params, theta, grams != nullptr ? &(*grams)[p] : nullptr)) return 0.0;
+    TetrahedronAnglesFromGram(parameterScratch_[p], gram[p], theta);
     const bool turned = row.orientation < 0;
 #pragma GCC unroll 6
     for (int k = 0; k < 6; ++k) {
@@ -351,6 +373,7 @@ bool THyperbolicStructureSolver::LengthNewtonStage() {
   // derivatives at x start from it.
   std::vector<TTetrahedronGram> grams, trialGrams;
   double measure = std::fabs(AngleDefectsOn(table, x, defects, &grams));
+  stageEnd_.known = false;
   if (measure == 0.0) return false;
   double norm = Norm(defects);
   std::vector<double> length(static_cast<std::size_t>(edges));
@@ -371,8 +394,9 @@ bool THyperbolicStructureSolver::LengthNewtonStage() {
     std::fill(jt.a.begin(), jt.a.end(), 0.0);
     AssembleAngleDerivatives(table, x, jt, true, &grams);
     // Normal equations of the least-squares step. Each product of two
-    // columns once for both halves, four products at a time; each sum still
-    // runs over k from 0 up alone, so the sums are the same, term by term.
+    // columns once for both halves, a few products at a time; each sum
+    // still runs over k from 0 up alone, so the sums are the same, term by
+    // term.
     const std::size_t n = static_cast<std::size_t>(edges);
     double largest = 0;
     for (int ai = 0; ai < edges; ++ai) {
@@ -400,15 +424,36 @@ bool THyperbolicStructureSolver::LengthNewtonStage() {
         jtj(ai, b + 3) = s3;
         jtj(b + 3, ai) = s3;
       }
-      for (; b < edges; ++b) {
-        const double* other = &jt.a[static_cast<std::size_t>(b) * n];
-        double s = 0;
-        for (std::size_t k = 0; k < n; ++k) s += column[k] * other[k];
-        jtj(ai, b) = s;
-        jtj(b, ai) = s;
+      // The columns left (at most three) two at a time, the last one with
+      // the gradient entry (column . defects).
+      for (; b + 1 < edges; b += 2) {
+        const double* o0 = &jt.a[static_cast<std::size_t>(b) * n];
+        const double* o1 = o0 + n;
+        double s0 = 0, s1 = 0;
+        for (std::size_t k = 0; k < n; ++k) {
+          const double c = column[k];
+          s0 += c * o0[k];
+          s1 += c * o1[k];
+        }
+        jtj(ai, b) = s0;
+        jtj(b, ai) = s0;
+        jtj(ai, b + 1) = s1;
+        jtj(b + 1, ai) = s1;
       }
       double ga = 0.0;
-      for (std::size_t k = 0; k < n; ++k) ga += column[k] * defects[k];
+      if (b < edges) {
+        const double* other = &jt.a[static_cast<std::size_t>(b) * n];
+        double s = 0;
+        for (std::size_t k = 0; k < n; ++k) {
+          const double c = column[k];
+          s += c * other[k];
+          ga += c * defects[k];
+        }
+        jtj(ai, b) = s;
+        jtj(b, ai) = s;
+      } else {
+        for (std::size_t k = 0; k < n; ++k) ga += column[k] * defects[k];
+      }
       g[static_cast<std::size_t>(ai)] = ga;
       largest = std::max(largest, jtj(ai, ai));
     }
@@ -475,10 +520,18 @@ bool THyperbolicStructureSolver::LengthNewtonStage() {
     nearest_.norm = norm;
     nearest_.parameters = x;
   }
-  if (measure > kMeasureThreshold && norm < kPolishableNorm) PolishStage();
-  x = Parameters();
-  measure = std::fabs(AngleDefects(x, defects));
-  return measure > kMeasureThreshold && Norm(defects) < kSolvedNorm;
+  // Unpolished, the store holds x, whose measure and norm are known.
+  if (measure > kMeasureThreshold && norm < kPolishableNorm) {
+    PolishStage();
+    x = Parameters();
+    measure = std::fabs(AngleDefects(x, defects));
+    norm = measure > 0 ? Norm(defects) : 0.0;
+  }
+  stageEnd_.known = true;
+  stageEnd_.parameters = x;
+  stageEnd_.measure = measure;
+  stageEnd_.norm = norm;
+  return measure > kMeasureThreshold && norm < kSolvedNorm;
 }
 
 void THyperbolicStructureSolver::AssembleAngleDerivatives(const std::vector<TTetrahedronEdges>& table,
@@ -498,21 +551,35 @@ void THyperbolicStructureSolver::AssembleAngleDerivatives(const std::vector<TTet
     TAngleDerivativeMatrix d;
     if (grams != nullptr) TetrahedronAngleDerivatives(params, (*grams)[p], d);
     else TetrahedronAngleDerivatives(params, d);
-    const double sign = row.orientation;
     // Entry (e[a], e[b]) of J gets the same terms in the same order either
     // way; only where it is stored differs.
     const std::size_t rowStride = transposed ? 1 : n, columnStride = transposed ? n : 1;
     std::size_t at[6];
     for (int b = 0; b < 6; ++b) at[b] = e[b] * columnStride;
-    for (int a = 0; a < 6; ++a) {
-      double* const target = base + e[a] * rowStride;
-      const auto& da = d[static_cast<std::size_t>(a)];
-      target[at[0]] += sign * da[0];
-      target[at[1]] += sign * da[1];
-      target[at[2]] += sign * da[2];
-      target[at[3]] += sign * da[3];
-      target[at[4]] += sign * da[4];
-      target[at[5]] += sign * da[5];
+    // A turned tetrahedron's terms are subtracted: t - v is t + (-1 v),
+    // to the bit.
+    if (row.orientation > 0) {
+      for (int a = 0; a < 6; ++a) {
+        double* const target = base + e[a] * rowStride;
+        const auto& da = d[static_cast<std::size_t>(a)];
+        target[at[0]] += da[0];
+        target[at[1]] += da[1];
+        target[at[2]] += da[2];
+        target[at[3]] += da[3];
+        target[at[4]] += da[4];
+        target[at[5]] += da[5];
+      }
+    } else {
+      for (int a = 0; a < 6; ++a) {
+        double* const target = base + e[a] * rowStride;
+        const auto& da = d[static_cast<std::size_t>(a)];
+        target[at[0]] -= da[0];
+        target[at[1]] -= da[1];
+        target[at[2]] -= da[2];
+        target[at[3]] -= da[3];
+        target[at[4]] -= da[4];
+        target[at[5]] -= da[5];
+      }
     }
   }
 }
@@ -568,14 +635,16 @@ void THyperbolicStructureSolver::PolishStage() {
 THyperbolicOutcome THyperbolicStructureSolver::Solve() {
   if (store_.EdgeCount() == 0) return kNoEdgesOrSpherical;
   store_.ResetOrientations();
+  stageEnd_.known = false;
   path_.clear();
   nearest_ = {};
   // The paths of the failed length stages, each ending where it stalled.
   std::vector<std::vector<std::vector<double>>> stalled;
   // The path is taken, not copied: every length stage starts a new one.
   auto remember = [&] {
-    std::vector<double> x = Parameters(), defects;
-    if (path_.empty() || AngleDefects(x, defects) == 0.0) return;
+    std::vector<double> x = Parameters();
+    double norm = 0;
+    if (path_.empty() || StageEndMeasure(x, norm) == 0.0) return;
     stalled.push_back(std::move(path_));
     path_.clear();
     stalled.back().push_back(std::move(x));
@@ -602,6 +671,7 @@ THyperbolicOutcome THyperbolicStructureSolver::Solve() {
     // guide the moves that follow.
     if (!nearest_.parameters.empty()) SetParameters(nearest_.parameters);
     store_.ResetOrientations();
+    stageEnd_.known = false;
     return kSolverGaveUp;
   }
   bool below = false, above = false;
@@ -613,6 +683,18 @@ THyperbolicOutcome THyperbolicStructureSolver::Solve() {
   if (!below && above) return kHyperbolicStructureFound;
   if (below && !above) return kNoEdgesOrSpherical;
   return kNoSolutionParameters;
+}
+
+double THyperbolicStructureSolver::StageEndMeasure(const std::vector<double>& x, double& norm) const {
+  if (stageEnd_.known && x.size() == stageEnd_.parameters.size() &&
+      std::memcmp(x.data(), stageEnd_.parameters.data(), x.size() * sizeof(double)) == 0) {
+    norm = stageEnd_.norm;
+    return stageEnd_.measure;
+  }
+  std::vector<double> defects;
+  const double measure = std::fabs(AngleDefects(x, defects));
+  norm = measure > 0 ? Norm(defects) : 0.0;
+  return measure;
 }
 
 double THyperbolicStructureSolver::Flatness(const std::vector<double>& x, int position) const {
@@ -689,23 +771,26 @@ bool THyperbolicStructureSolver::SolveWithTurnedTetrahedra(std::vector<std::vect
       // change little where it is turned, and the sums stay continuous
       // while it moves (the whole turn is fixed here, not chosen anew).
       store_.SetOrientation(dart, -1, WideAngles(point, p));
+      stageEnd_.known = false;
       SetParameters(point);
       const bool ok = LengthNewtonStage();
       if (ok) return true;
-      std::vector<double> defects;
       const std::vector<double> x = Parameters();
-      if (AngleDefects(x, defects) != 0.0 && (nearest.empty() || Norm(defects) < nearestNorm)) {
+      double norm = 0;
+      if (StageEndMeasure(x, norm) != 0.0 && (nearest.empty() || norm < nearestNorm)) {
         nearest = std::move(path_);  // the next length stage starts a new path
         path_.clear();
         nearest.push_back(x);
-        nearestNorm = Norm(defects);
+        nearestNorm = norm;
         nearestMask = store_.WideAngleMask(dart);
       }
     }
     if (nearest.size() < 2) break;
     path = std::move(nearest);
     store_.SetOrientation(dart, -1, nearestMask);
+    stageEnd_.known = false;
   }
   store_.ResetOrientations();
+  stageEnd_.known = false;
   return false;
 }

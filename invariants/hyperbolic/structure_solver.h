@@ -104,4 +104,23 @@ class THyperbolicStructureSolver {
   };
   TApproach nearest_;  // of the last Solve
   bool turning_ = true;
+  // Where the last length stage left the store's parameters: their measure
+  // (0 when some tetrahedron is invalid) and defect norm. Known from its end
+  // until the orientations change (x is compared anyway).
+  struct TStageEnd {
+    bool known = false;
+    std::vector<double> parameters;
+    double measure = 0;
+    double norm = 0;
+  };
+  TStageEnd stageEnd_;
+  // |AngleDefects(x)| and the defect norm (0 when the measure is); without
+  // the angles where the last length stage ended at x.
+  double StageEndMeasure(const std::vector<double>& x, double& norm) const;
+  // AngleDefectsOn's Gram data when its caller keeps none.
+  mutable std::vector<TTetrahedronGram> gramScratch_;
+  // Each tetrahedron's parameters, from AngleDefectsOn's tests to its angles.
+  mutable std::vector<TTetrahedronParameters> parameterScratch_;
+  // The position of the tetrahedron AngleDefectsOn last found invalid.
+  mutable std::size_t lastInvalid_ = 0;
 };

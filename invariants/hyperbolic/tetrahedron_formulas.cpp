@@ -112,21 +112,27 @@ bool ParametersHaveOneSign(const TTetrahedronParameters& x) {
   return positive == 0 || negative == 0;
 }
 
-bool TetrahedronAngles(const TTetrahedronParameters& x, TTetrahedronAngles& theta, TTetrahedronGram* gram) {
+bool TetrahedronGramOf(const TTetrahedronParameters& x, TTetrahedronGram& gram) {
   if (!ParametersHaveOneSign(x)) return false;
-  const double d = TetrahedronDeterminant(x);
-  if (d == 0.0) return false;
-  std::array<double, 4> faces;
-  if (!FaceQuantities(x, faces)) return false;
-  std::array<double, 6> c;
-  AngleCofactors(x, c);
+  gram.determinant = TetrahedronDeterminant(x);
+  if (gram.determinant == 0.0) return false;
+  if (!FaceQuantities(x, gram.faces)) return false;
+  AngleCofactors(x, gram.cofactors);
+  return true;
+}
+
+void TetrahedronAnglesFromGram(const TTetrahedronParameters& x, const TTetrahedronGram& gram,
+                               TTetrahedronAngles& theta) {
+  const double d = gram.determinant;
 #pragma GCC unroll 6
-  for (int k = 0; k < 6; ++k) theta[k] = std::atan2(std::sqrt(d * x[k] * (x[k] + 2.0)), c[k]);
-  if (gram != nullptr) {
-    gram->determinant = d;
-    gram->faces = faces;
-    gram->cofactors = c;
-  }
+  for (int k = 0; k < 6; ++k) theta[k] = std::atan2(std::sqrt(d * x[k] * (x[k] + 2.0)), gram.cofactors[k]);
+}
+
+bool TetrahedronAngles(const TTetrahedronParameters& x, TTetrahedronAngles& theta, TTetrahedronGram* gram) {
+  TTetrahedronGram local;
+  if (!TetrahedronGramOf(x, local)) return false;
+  TetrahedronAnglesFromGram(x, local, theta);
+  if (gram != nullptr) *gram = local;
   return true;
 }
 

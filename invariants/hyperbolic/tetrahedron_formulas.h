@@ -47,6 +47,14 @@ struct TTetrahedronGram {
 // given and the angles are found, it receives what they were computed from.
 bool TetrahedronAngles(const TTetrahedronParameters& x, TTetrahedronAngles& theta,
                        TTetrahedronGram* gram = nullptr);
+// TetrahedronAngles in two halves: the tests and the Gram data (false, gram
+// then unspecified, when the parameters describe no tetrahedron), and the
+// angles from them. Together they make the same numbers by the same
+// operations; apart, a caller can test many tetrahedra before it spends an
+// arc tangent on any of them.
+bool TetrahedronGramOf(const TTetrahedronParameters& x, TTetrahedronGram& gram);
+void TetrahedronAnglesFromGram(const TTetrahedronParameters& x, const TTetrahedronGram& gram,
+                               TTetrahedronAngles& theta);
 // The symmetric matrix of derivatives of the dihedral angles with respect to
 // the edge lengths. Precondition: TetrahedronAngles(x) succeeds. The second
 // form takes what TetrahedronAngles(x) left in gram instead of computing it

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 #include <numeric>
 #include <random>
@@ -193,6 +194,72 @@ TEST(HyperbolicSymmetricSolveTest, AStopEndsALargeFactorization) {
   std::vector<int> pivots;
   RequestStop();
   EXPECT_THROW(FactorSymmetric(m, pivots), TComputationStopped);
+}
+
+// The Cholesky solve as plainly written: the factor column by column, then
+// the two triangular solves. The solver's steps must match it bit for bit.
+bool PlainSolveSymmetricPositive(TDenseMatrix m, std::vector<double>& rhs) {
+  const int n = m.n;
+  for (int j = 0; j < n; ++j) {
+    double d = m(j, j);
+    for (int k = 0; k < j; ++k) d -= m(j, k) * m(j, k);
+    if (!(d > 0)) return false;
+    d = std::sqrt(d);
+    m(j, j) = d;
+    for (int i = j + 1; i < n; ++i) {
+      double s = m(i, j);
+      for (int k = 0; k < j; ++k) s -= m(i, k) * m(j, k);
+      m(i, j) = s / d;
+    }
+  }
+  for (int i = 0; i < n; ++i) {
+    double s = rhs[static_cast<std::size_t>(i)];
+    for (int k = 0; k < i; ++k) s -= m(i, k) * rhs[static_cast<std::size_t>(k)];
+    rhs[static_cast<std::size_t>(i)] = s / m(i, i);
+  }
+  for (int i = n - 1; i >= 0; --i) {
+    double s = rhs[static_cast<std::size_t>(i)];
+    for (int k = i + 1; k < n; ++k) s -= m(k, i) * rhs[static_cast<std::size_t>(k)];
+    rhs[static_cast<std::size_t>(i)] = s / m(i, i);
+  }
+  return true;
+}
+
+TEST(HyperbolicSymmetricSolveTest, PositiveSolveMatchesThePlainSolveBitForBit) {
+  // Damped normal equations J^T J + mu I as the length stage makes them, of
+  // every order up to 23 (each count of rows left over by the blocks), with
+  // dampings from negligible to dominant; and indefinite matrices, refused
+  // by both at the same column.
+  std::mt19937 random(11);
+  std::uniform_real_distribution<double> uniform(-1, 1);
+  int refused = 0;
+  for (int n = 1; n <= 23; ++n) {
+    for (const double mu : {1e-14, 1e-3, 1.0, 1e3, -0.5}) {
+      TDenseMatrix j(n), m(n);
+      for (double& v : j.a) v = uniform(random) * (random() % 4 == 0 ? 0.0 : 1.0);
+      for (int a = 0; a < n; ++a) {
+        for (int b = 0; b < n; ++b) {
+          for (int k = 0; k < n; ++k) m(a, b) += j(k, a) * j(k, b);
+        }
+        m(a, a) += mu;
+      }
+      std::vector<double> rhs(static_cast<std::size_t>(n));
+      for (double& v : rhs) v = uniform(random);
+      std::vector<double> expected = rhs, got = rhs;
+      const bool plain = PlainSolveSymmetricPositive(m, expected);
+      TDenseMatrix factored = m;
+      ASSERT_EQ(SolveSymmetricPositive(factored, got), plain) << n << " " << mu;
+      if (!plain) {
+        ++refused;
+        continue;
+      }
+      for (int i = 0; i < n; ++i) {
+        EXPECT_EQ(std::memcmp(&got[static_cast<std::size_t>(i)], &expected[static_cast<std::size_t>(i)], sizeof(double)), 0)
+            << n << " " << mu << " " << i;
+      }
+    }
+  }
+  EXPECT_GT(refused, 0);  // the negative dampings reach the refusal
 }
 
 TEST(HyperbolicStoreTest, DartTables) {
@@ -472,6 +539,79 @@ double DefectNorm(const TTriangulationStore& store, TEngineMessages& messages) {
   double sum = 0;
   for (double d : defects) sum += d * d;
   return std::sqrt(sum);
+}
+
+TEST(HyperbolicSolverTest, AngleDefectsMatchTheAnglesOfEachTetrahedronInTurn) {
+  // The defects, the measure and the Gram data against the plain sum of
+  // TetrahedronAngles over the tetrahedra in position order, bit for bit,
+  // for random parameters near and far from valid ones (an invalid
+  // tetrahedron anywhere makes the measure 0) and with turned tetrahedra.
+  for (const char* signature : {kWeeksSignature, kMeyerhoffSignature}) {
+    TEngineMessages messages;
+    std::vector<int> cycles;
+    ReadCensusDartCycles(signature, messages, cycles);
+    TTriangulationStore store(messages);
+    ASSERT_TRUE(store.BuildFromDartCycles(cycles));
+    THyperbolicStructureSolver solver(store, messages);
+    std::mt19937 random(5);
+    std::uniform_real_distribution<double> spread(0.0, 1.0);
+    int valid = 0, invalid = 0;
+    for (int trial = 0; trial < 400; ++trial) {
+      const double base = 0.2 + 4 * spread(random), width = trial % 2 == 0 ? 0.05 : 2.0;
+      std::vector<double> x(static_cast<std::size_t>(store.EdgeCount()));
+      for (double& v : x) v = base * (1 + width * (spread(random) - 0.5));
+      store.ResetOrientations();
+      if (trial % 3 == 0) {
+        const int p = static_cast<int>(random() % static_cast<unsigned>(store.TetrahedronCount()));
+        store.SetOrientation(store.TetrahedronDart(p), -1, static_cast<int>(random() % 64));
+      }
+      std::vector<double> expected(x.size(), -2 * std::numbers::pi);
+      std::vector<TTetrahedronGram> expectedGrams(static_cast<std::size_t>(store.TetrahedronCount()));
+      double least = std::numbers::pi;
+      bool ok = true;
+      for (int p = 0; p < store.TetrahedronCount() && ok; ++p) {
+        const int dart = store.TetrahedronDart(p);
+        const int r1 = RotateDart(dart, 1), r2 = RotateDart(dart, 2);
+        const int darts[6] = {dart, dart ^ 2, r1, r1 ^ 2, r2, r2 ^ 2};
+        TTetrahedronParameters params;
+        for (int k = 0; k < 6; ++k) params[static_cast<std::size_t>(k)] = x[static_cast<std::size_t>(store.EdgeOf(darts[k]))];
+        TTetrahedronAngles theta;
+        ok = TetrahedronAngles(params, theta, &expectedGrams[static_cast<std::size_t>(p)]);
+        for (int k = 0; k < 6 && ok; ++k) {
+          const double t = theta[static_cast<std::size_t>(k)];
+          const bool wide = (store.WideAngleMask(dart) >> k) & 1;
+          expected[static_cast<std::size_t>(store.EdgeOf(darts[k]))] +=
+              store.Orientation(dart) > 0 ? t : wide ? 2 * std::numbers::pi - t : -t;
+          least = std::min(least, std::min(t, std::numbers::pi - t));
+        }
+      }
+      double sum = 0;
+      for (double d : expected) sum += d;
+      std::vector<double> defects;
+      std::vector<TTetrahedronGram> grams;
+      const double measure = solver.AngleDefects(x, defects, &grams);
+      std::vector<double> alone;
+      EXPECT_EQ(solver.AngleDefects(x, alone), measure) << trial;
+      if (!ok) {
+        ++invalid;
+        EXPECT_EQ(measure, 0.0) << trial;
+        continue;
+      }
+      ++valid;
+      EXPECT_EQ(measure, sum > 0 ? -least : least) << trial;
+      ASSERT_EQ(defects.size(), expected.size());
+      EXPECT_EQ(std::memcmp(defects.data(), expected.data(), defects.size() * sizeof(double)), 0) << trial;
+      EXPECT_EQ(std::memcmp(alone.data(), expected.data(), alone.size() * sizeof(double)), 0) << trial;
+      ASSERT_EQ(grams.size(), expectedGrams.size());
+      for (std::size_t p = 0; p < grams.size(); ++p) {
+        EXPECT_EQ(grams[p].determinant, expectedGrams[p].determinant);
+        EXPECT_EQ(grams[p].faces, expectedGrams[p].faces);
+        EXPECT_EQ(grams[p].cofactors, expectedGrams[p].cofactors);
+      }
+    }
+    EXPECT_GT(valid, 50) << signature;
+    EXPECT_GT(invalid, 50) << signature;
+  }
 }
 
 TEST(HyperbolicRetriangulationTest, MovesAcrossFacesKeepTheStructure) {
