@@ -1,10 +1,10 @@
 #include "model/homology.h"
 
 #include <new>
-#include <unordered_map>
-#include <unordered_set>
+#include <vector>
 
 #include "foundation/checked_int64.h"
+#include "foundation/flat_pointer_map.h"
 #include "foundation/stop_poll.h"
 #include "model/cell.h"
 #include "model/edge.h"
@@ -70,49 +70,58 @@ int THomologyList::Compute(TSpine& spine, int mode) {
 int HomologyGenerators(TSpine& spine, TObjectList& generators, const TObjectHeader* start) {
   generators.Clear();
   const TObjectManager& objects = spine.Objects();
-  std::unordered_set<const TObjectHeader*> visited;
-  std::unordered_set<const TObjectHeader*> seen;
+  // Every series item asks for its homology: the marks are flat tables
+  // sized for the spine, one probe per membership test.
+  TFlatPointerMap<char> visited;
+  TFlatPointerMap<char> seen;
+  visited.Reserve(static_cast<std::size_t>(objects.CountOfKind(kVertexKind)));
+  seen.Reserve(static_cast<std::size_t>(objects.CountOfKind(kEdgeKind)));
   int count = 0;
   TStopPoll poll;
-
   // Breadth first from the start vertex; then from every vertex the search
   // has not reached, so that a graph in several pieces loses no generator.
   int next = 0;
   const TObjectHeader* root = start;
+  std::vector<const TObjectHeader*> frontier;
+  std::vector<const TObjectHeader*> taken;
   for (;;) {
     if (root == nullptr) {
       while (next < objects.Count()) {
         const TObjectHeader* object = objects.At(next++);
-        if (object != nullptr && object->kind == kVertexKind && visited.count(object) == 0) {
+        if (object != nullptr && object->kind == kVertexKind && visited.Find(object) == nullptr) {
           root = object;
           break;
         }
       }
       if (root == nullptr) break;
     }
-    if (!visited.insert(root).second) {
+    if (visited.Find(root) != nullptr) {
       root = nullptr;
       continue;
     }
-    std::vector<const TObjectHeader*> frontier{root};
+    visited[root] = 1;
+    frontier.assign(1, root);
     root = nullptr;
     while (!frontier.empty()) {
       poll.Steps(static_cast<unsigned>(frontier.size()));
-      std::vector<const TObjectHeader*> taken;
+      taken.clear();
       taken.swap(frontier);
       for (const TObjectHeader* v : taken) {
-        int valency = TVertex::Valency(v);
+        const TVertex* data = TVertex::Of(v);
+        const int valency = data == nullptr ? 0 : data->edgeList.Count();
         for (int k = 0; k < valency; ++k) {
-          THandle edge = TVertex::EdgeAt(v, k);
-          if (!edge.IsValid() || !seen.insert(edge.Object()).second) continue;
-          THandle w = TEdge::End(edge, 1);
-          if (w.Object() == v) w = TEdge::End(edge, 2);
-          if (!w.IsValid() || visited.count(w.Object()) != 0) {
+          TObjectHeader* edge = data->edgeList.At(k);
+          if (edge == nullptr || seen.Find(edge) != nullptr) continue;
+          seen[edge] = 1;
+          const TEdge* ends = TEdge::Of(edge);
+          const TObjectHeader* w = ends == nullptr ? nullptr : ends->end1.Object();
+          if (ends != nullptr && w == v) w = ends->end2.Object();
+          if (w == nullptr || visited.Find(w) != nullptr) {
             generators.Append(edge);
             ++count;
           } else {
-            visited.insert(w.Object());
-            frontier.push_back(w.Object());
+            visited[w] = 1;
+            frontier.push_back(w);
           }
         }
       }
@@ -120,7 +129,6 @@ int HomologyGenerators(TSpine& spine, TObjectList& generators, const TObjectHead
   }
   return count;
 }
-
 bool HomologyRelationRows(TSpine& spine, const TObjectList& generators,
                           std::vector<TSparseRow>& rows) {
   rows.clear();
@@ -128,23 +136,26 @@ bool HomologyRelationRows(TSpine& spine, const TObjectList& generators,
   if (objects.CountOfKind(kCellKind) == 0) return false;
   TStopPoll poll;
   try {
-    std::unordered_map<const TObjectHeader*, std::uint32_t> column;
+    TFlatPointerMap<std::uint32_t> column;
+    column.Reserve(static_cast<std::size_t>(generators.Count()));
     for (int j = 0; j < generators.Count(); ++j) {
-      column.emplace(generators.At(j), static_cast<std::uint32_t>(j));
+      const TObjectHeader* generator = generators.At(j);
+      // The first entry of a generator listed twice holds, as in a map's emplace.
+      if (generator != nullptr && column.Find(generator) == nullptr) column[generator] = static_cast<std::uint32_t>(j);
     }
     // The row of a cell: +1 for every passage along a generator, -1 against.
+    // The words are read in place, without a counted handle per passage.
     for (int i = 0; i < objects.Count(); ++i) {
       const TObjectHeader* cell = objects.At(i);
       if (cell == nullptr || cell->kind != kCellKind) continue;
       TSparseRow row;
-      int length = TCell::BoundaryLength(cell);
+      const int length = TCell::BoundaryLength(cell);
+      const TCell* word = length > 0 ? TCell::Of(cell) : nullptr;
       for (int p = 0; p < length; ++p) {
         poll.Step();
-        int direction = 0;
-        THandle edge = TCell::PassageAt(cell, p, &direction);
-        auto found = column.find(edge.Object());
-        if (found == column.end()) continue;
-        row.push_back({found->second, direction == 1 ? 1 : -1});
+        const std::uint32_t* found = column.Find(word->boundaryEdges.At(p));
+        if (found == nullptr) continue;
+        row.push_back({*found, word->directions.ValueAt(p) == 1 ? 1 : -1});
       }
       SortSparseRow(row);
       if (!row.empty()) rows.push_back(std::move(row));

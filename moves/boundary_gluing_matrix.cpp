@@ -19,6 +19,22 @@ namespace {
 
 constexpr const char* kBoundaryGluingMatrixSource = "boundary_gluing_matrix";
 
+// The working arrays of TTorusFrame::ReadShape, kept per thread: a ring cut
+// reads three frames, and a reading is short enough that its allocations
+// would cost as much as the walk.
+struct TTorusFrameReadScratch {
+  std::vector<const TObjectHeader*> cells;
+  std::vector<int> root;
+  std::vector<char> inTree;
+  std::vector<int> passageEdges;
+  std::vector<int> passageCells;
+  std::vector<std::size_t> atStart;
+  std::vector<int> cellsAt;
+  std::vector<std::size_t> fill;
+  std::vector<char> reached;
+  std::vector<char> inCotree;
+};
+
 }  // namespace
 
 // The coordinates of a curve in a basis of H_1 of the torus, read without
@@ -38,9 +54,11 @@ bool TTorusFrame::ReadShape(const TComplex& surface) {
   // times, so the scratch is flat: object indices in open-addressed tables,
   // the cell words and the cells at each edge in one array each.
   const TObjectManager& objects = surface.Objects();
+  thread_local TTorusFrameReadScratch scratch;
   TFlatPointerMap<int> vertexIndex;
   TFlatPointerMap<int> edgeIndex;
-  std::vector<const TObjectHeader*> cells;
+  std::vector<const TObjectHeader*>& cells = scratch.cells;
+  cells.clear();
   edges_.clear();
   vertexIndex.Reserve(static_cast<std::size_t>(objects.CountOfKind(kVertexKind)));
   edgeIndex.Reserve(static_cast<std::size_t>(objects.CountOfKind(kEdgeKind)));
@@ -50,13 +68,20 @@ bool TTorusFrame::ReadShape(const TComplex& surface) {
   for (int i = 0; i < objects.Count(); ++i) {
     const TObjectHeader* object = objects.At(i);
     switch (ObjectKind(object)) {
-      case kVertexKind:
-        if (vertexIndex.Find(object) == nullptr) vertexIndex[object] = vertexCount++;
+      case kVertexKind: {
+        // One probe: a key the insertion adds raises the count.
+        const std::size_t known = vertexIndex.Size();
+        int& index = vertexIndex[object];
+        if (vertexIndex.Size() != known) index = vertexCount++;
         break;
-      case kEdgeKind:
-        if (edgeIndex.Find(object) == nullptr) edgeIndex[object] = static_cast<int>(edges_.size());
+      }
+      case kEdgeKind: {
+        const std::size_t known = edgeIndex.Size();
+        int& index = edgeIndex[object];
+        if (edgeIndex.Size() != known) index = static_cast<int>(edges_.size());
         edges_.push_back(object);
         break;
+      }
       case kCellKind:
         cells.push_back(object);
         break;
@@ -67,13 +92,15 @@ bool TTorusFrame::ReadShape(const TComplex& surface) {
   const std::size_t e = edges_.size();
   if (vertexCount == 0 || cells.empty()) return false;
   // The spanning tree, by union of the ends of the edges in order.
-  std::vector<int> root(static_cast<std::size_t>(vertexCount));
+  std::vector<int>& root = scratch.root;
+  root.resize(static_cast<std::size_t>(vertexCount));
   for (std::size_t i = 0; i < root.size(); ++i) root[i] = static_cast<int>(i);
   auto find = [&](int v) {
     while (root[static_cast<std::size_t>(v)] != v) v = root[static_cast<std::size_t>(v)];
     return v;
   };
-  std::vector<char> inTree(e, 0);
+  std::vector<char>& inTree = scratch.inTree;
+  inTree.assign(e, 0);
   for (std::size_t k = 0; k < e; ++k) {
     const TEdge* ends = TEdge::Of(edges_[k]);
     const int* a = vertexIndex.Find(ends->end1.Object());
@@ -94,10 +121,10 @@ bool TTorusFrame::ReadShape(const TComplex& surface) {
   words_.clear();
   words_.reserve(2 * e);
   wordStart_.assign(f + 1, 0);
-  std::vector<int> passageEdges;
-  std::vector<int> passageCells;
-  passageEdges.reserve(2 * e);
-  passageCells.reserve(2 * e);
+  std::vector<int>& passageEdges = scratch.passageEdges;
+  std::vector<int>& passageCells = scratch.passageCells;
+  passageEdges.clear();
+  passageCells.clear();
   for (std::size_t c = 0; c < f; ++c) {
     if (TCell::Type(cells[c]) != 1) return false;
     wordStart_[c] = words_.size();
@@ -118,12 +145,15 @@ bool TTorusFrame::ReadShape(const TComplex& surface) {
     }
   }
   wordStart_[f] = words_.size();
-  std::vector<std::size_t> atStart(e + 1, 0);
+  std::vector<std::size_t>& atStart = scratch.atStart;
+  atStart.assign(e + 1, 0);
   for (int g : passageEdges) ++atStart[static_cast<std::size_t>(g) + 1];
   for (std::size_t k = 0; k < e; ++k) atStart[k + 1] += atStart[k];
-  std::vector<int> cellsAt(passageEdges.size());
+  std::vector<int>& cellsAt = scratch.cellsAt;
+  cellsAt.resize(passageEdges.size());
   {
-    std::vector<std::size_t> fill(atStart.begin(), atStart.end() - 1);
+    std::vector<std::size_t>& fill = scratch.fill;
+    fill.assign(atStart.begin(), atStart.end() - 1);
     for (std::size_t k = 0; k < passageEdges.size(); ++k)
       cellsAt[fill[static_cast<std::size_t>(passageEdges[k])]++] = passageCells[k];
   }
@@ -133,8 +163,10 @@ bool TTorusFrame::ReadShape(const TComplex& surface) {
   // cell reached records the edge and the cell it was reached from.
   parentEdge_.assign(f, -1);
   parentCell_.assign(f, -1);
-  std::vector<char> reached(f, 0);
-  std::vector<char> inCotree(e, 0);
+  std::vector<char>& reached = scratch.reached;
+  reached.assign(f, 0);
+  std::vector<char>& inCotree = scratch.inCotree;
+  inCotree.assign(e, 0);
   order_.assign(1, 0);
   order_.reserve(f);
   reached[0] = 1;

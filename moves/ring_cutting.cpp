@@ -240,7 +240,9 @@ bool HasCoordinateBasis(const TSpine& spine, const TComplex* torus, TTorusFrame&
 }
 
 bool HasCoordinateBasis(const TSpine& spine, const TComplex* torus) {
-  TTorusFrame frame;
+  // The frame of the test alone: one per thread keeps its arrays between
+  // the tests (a reading rewrites all it holds).
+  thread_local TTorusFrame frame;
   return HasCoordinateBasis(spine, torus, frame);
 }
 
