@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "foundation/flat_pointer_map.h"
 #include "foundation/heap_string.h"
 #include "foundation/stop_poll.h"
 #include "model/cell.h"
@@ -267,12 +268,18 @@ bool CanPerform(TSpine& spine, const TObjectHeader* cell, int collapsingClass) {
 int FindReductionCell(TSpine& spine) {
   TObjectManager& objects = spine.Objects();
   // A read-only scan over every edge: a stop here leaves the spine as it was.
+  // A cell meets the scan at each of its free edges; nothing changes during
+  // the scan, so a cell found not collapsible at one is passed over at the
+  // others (the scan runs after every collapsing of every step).
+  TFlatPointerMap<char> refused;
   TStopPoll poll;
   for (TObjectHeader* e = objects.First(kEdgeKind); e != nullptr; e = objects.Next(e)) {
     poll.Step();
     if (TEdge::Valency(e) != 1) continue;
     THandle cell = TEdge::CellAt(e, 0);
+    if (refused.Find(cell.Object()) != nullptr) continue;
     if (CanPerform(spine, cell, ClassifyCellForCollapsing(cell, nullptr, nullptr))) return spine.CellOrdinal(cell);
+    if (cell.IsValid()) refused[cell.Object()] = 1;
   }
   return -1;
 }

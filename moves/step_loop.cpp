@@ -248,8 +248,8 @@ struct TCollapsingsSeen {
   // The head component: both finders found nothing, nothing changed after.
   bool headFindersClear = false;
   // Every component from the head on: the finders found nothing and the
-  // cell reductions (when automatic) made none, with nothing changed after;
-  // a run of the collapsings then does nothing at all.
+  // cell reductions (when automatic) had run to rest, with nothing changed
+  // after; a run of the collapsings then does nothing at all.
   bool chainSettled = false;
 };
 
@@ -267,12 +267,16 @@ int RunCollapsingsSeeing(TSpine& spine, TString* report, int mode, int* collapsi
     bool again = true;
     bool findersClear = false;
     bool reductionsClear = false;
+    // A run of the cell reductions ends where a further run removes nothing
+    // (each kind runs to its end, and the run repeats while a later kind
+    // removes something): true while nothing has changed the component
+    // since the last run.
+    bool reductionsAtRest = false;
     while (again) {
       again = false;
       // Whether each finder's last answer on the component as it now stands was "none".
       bool noReduction = true;
       bool noCutting = true;
-      bool reductionsRun = false;
       for (int cell = FindReductionCell(*component); cell != -1; cell = FindReductionCell(*component)) {
         ThrowIfStopRequested();
         int n = 0;
@@ -283,11 +287,15 @@ int RunCollapsingsSeeing(TSpine& spine, TString* report, int mode, int* collapsi
         ++collapsings;
         cuttings += n;
         again = true;
+        reductionsAtRest = false;
         if (mode == 2 && n > 0) {
           noReduction = false;
           break;
         }
-        if (CellReductionsAutomatic()) totalReductions += RunCellReductions(*component);
+        if (CellReductionsAutomatic()) {
+          totalReductions += RunCellReductions(*component);
+          reductionsAtRest = true;
+        }
       }
       if (mode == 2 && cuttings > 0) break;
       for (int cell = FindCuttingCell(*component); cell != -1; cell = FindCuttingCell(*component)) {
@@ -301,18 +309,19 @@ int RunCollapsingsSeeing(TSpine& spine, TString* report, int mode, int* collapsi
         }
         noCutting = true;
         again = true;
+        reductionsAtRest = false;
       }
       if (mode == 2 && cuttings > 0) break;
       if (!again && CellReductionsAutomatic() && collapsings == 0 && cuttings == 0) {
         int reductions = RunCellReductions(*component);
-        reductionsRun = true;
+        reductionsAtRest = true;
         if (reductions > 0) {
           totalReductions += reductions;
           again = true;
         }
       }
       findersClear = !again && noReduction && noCutting;
-      reductionsClear = findersClear && (reductionsRun || !CellReductionsAutomatic());
+      reductionsClear = findersClear && (reductionsAtRest || !CellReductionsAutomatic());
     }
     if (component == &spine) headFindersClear = findersClear;
     if (!reductionsClear) chainSettled = false;
