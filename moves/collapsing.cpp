@@ -70,31 +70,36 @@ int CountFreeArcs(const TObjectHeader* cell, int* arcStart, int* arcEnd) {
     const TCell* word = TCell::Of(cell);
     const int length = word->boundaryEdges.Count();
     // Every free edge of every candidate cell is classified here, each time
-    // the finders run: the flags live on per thread, and the valencies are
-    // read in place.
-    thread_local std::vector<char> free;
-    free.resize(static_cast<std::size_t>(length));
+    // the finders run: the valencies are read in place, straight off the
+    // word's slots.
+    const TObjectListBody* body = word->boundaryEdges.Body();
+    auto isFree = [body](int i) {
+      const TEdge* edge = TEdge::Of(reinterpret_cast<const TObjectHeader*>(body->At(static_cast<std::uint32_t>(i))));
+      return edge != nullptr && edge->cellList.Count() == 1;
+    };
+    // An arc starts at a free position after a non-free one, cyclically.
+    // One walk finds the number of arcs and the last start; a cell free all
+    // round is one arc from 0 to the end.
     int freeCount = 0;
+    int lastStart = -1;
+    bool previous = length > 0 && isFree(length - 1);
     for (int i = 0; i < length; ++i) {
-      const TEdge* edge = TEdge::Of(word->boundaryEdges.At(i));
-      const char isFree = edge != nullptr && edge->cellList.Count() == 1 ? 1 : 0;
-      free[static_cast<std::size_t>(i)] = isFree;
-      freeCount += isFree;
+      const bool here = isFree(i);
+      freeCount += here ? 1 : 0;
+      if (here && !previous) {
+        ++count;
+        lastStart = i;
+      }
+      previous = here;
     }
     if (freeCount == length && length > 0) {
       count = 1;
       start = 0;
       end = length - 1;
-    } else if (freeCount > 0) {
-      // Every arc starts at a free position after a non-free one, cyclically.
-      for (int i = 0; i < length; ++i) {
-        const int before = i == 0 ? length - 1 : i - 1;
-        if (!free[static_cast<std::size_t>(i)] || free[static_cast<std::size_t>(before)]) continue;
-        ++count;
-        start = i;
-        end = i;
-        while (free[static_cast<std::size_t>((end + 1) % length)]) end = (end + 1) % length;
-      }
+    } else if (count > 0) {
+      start = lastStart;
+      end = lastStart;
+      while (isFree((end + 1) % length)) end = (end + 1) % length;
     }
   }
   if (arcStart != nullptr) *arcStart = start;
