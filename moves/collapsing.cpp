@@ -276,15 +276,29 @@ int FindReductionCell(TSpine& spine) {
   // A cell meets the scan at each of its free edges; nothing changes during
   // the scan, so a cell found not collapsible at one is passed over at the
   // others (the scan runs after every collapsing of every step).
-  TFlatPointerMap<char> refused;
+  // The first refusals are held in place (a scan meets few), the rest in a
+  // table.
+  constexpr int kHeldInPlace = 16;
+  const TObjectHeader* held[kHeldInPlace];
+  int heldCount = 0;
+  TFlatPointerMap<char> more;
+  auto refusedBefore = [&](const TObjectHeader* cell) {
+    for (int k = 0; k < heldCount; ++k)
+      if (held[k] == cell) return true;
+    return more.Find(cell) != nullptr;
+  };
   TStopPoll poll;
   for (TObjectHeader* e = objects.First(kEdgeKind); e != nullptr; e = objects.Next(e)) {
     poll.Step();
     if (TEdge::Valency(e) != 1) continue;
     THandle cell = TEdge::CellAt(e, 0);
-    if (refused.Find(cell.Object()) != nullptr) continue;
+    if (refusedBefore(cell.Object())) continue;
     if (CanPerform(spine, cell, ClassifyCellForCollapsing(cell, nullptr, nullptr))) return spine.CellOrdinal(cell);
-    if (cell.IsValid()) refused[cell.Object()] = 1;
+    if (!cell.IsValid()) continue;
+    if (heldCount < kHeldInPlace)
+      held[heldCount++] = cell.Object();
+    else
+      more[cell.Object()] = 1;
   }
   return -1;
 }
