@@ -130,10 +130,17 @@ bool TTorusFrame::ReadShape(const TComplex& surface) {
     wordStart_[c] = words_.size();
     const int length = TCell::BoundaryLength(cells[c]);
     const TCell* word = TCell::Of(cells[c]);
+    // The word's slots read in place when the directions match it in length
+    // (as they always should); else through the checked accessors.
+    const TObjectListBody* edgeSlots = word->boundaryEdges.Body();
+    const TObjectListBody* directionSlots =
+        word->directions.Count() == length ? word->directions.Body() : nullptr;
     for (int p = 0; p < length; ++p) {
-      const int* found = edgeIndex.Find(word->boundaryEdges.At(p));
+      const auto at = static_cast<std::uint32_t>(p);
+      const int* found = edgeIndex.Find(reinterpret_cast<const TObjectHeader*>(edgeSlots->At(at)));
       if (found == nullptr) return false;
-      const int sign = word->directions.ValueAt(p) == 2 ? -1 : 1;
+      const TListSlot direction = directionSlots != nullptr ? directionSlots->At(at) : word->directions.ValueAt(p);
+      const int sign = direction == 2 ? -1 : 1;
       auto same = std::find_if(words_.begin() + static_cast<std::ptrdiff_t>(wordStart_[c]), words_.end(),
                                [&](const auto& t) { return t.first == *found; });
       if (same == words_.end())

@@ -379,9 +379,11 @@ int SetRingCuttingCoordinates(TSpine& spine, TObjectHeader* stripObject, TIntQua
   if (!sThick.IsValid() || !oThick.IsValid()) return 0;
   TComplex* t1 = spine.BoundarySurfaceOf(plus);
   TComplex* t2 = spine.BoundarySurfaceOf(minus);
-  // Both copies on one torus: it is read once.
-  TTorusFrame frame1;
-  TTorusFrame frame2;
+  // Both copies on one torus: it is read once. The frames live on per
+  // thread, keeping their arrays between ring cuts (a reading rewrites all
+  // a frame holds).
+  thread_local TTorusFrame frame1;
+  thread_local TTorusFrame frame2;
   if (t1 == nullptr || t2 == nullptr || !HasCoordinateBasis(spine, t1, frame1) ||
       (t2 != t1 && !HasCoordinateBasis(spine, t2, frame2)))
     return 0;
