@@ -16,6 +16,7 @@
 #include "model/homology.h"
 #include "model/objman.h"
 #include "model/spine.h"
+#include "model/vertex.h"
 #include "model/quiet_scope.h"
 #include "model/exact_homology.h"
 
@@ -84,6 +85,30 @@ class TOrientedUnion {
   std::vector<int> parent_;
   std::vector<int> flip_;
 };
+
+// TSpine::IsSpecial for the spine's own component, keeping what each
+// vertex's test finds: the joining cells of its neighbourhood, in list order,
+// are the vertex wing table's input (TVertexWingTable::Build), which then
+// need not walk the neighbourhoods a second time.
+bool SurfaceSearchSpecialJoins(const TSpine& spine, std::vector<TVertexJoins>& joins) {
+  joins.clear();
+  const TObjectManager& objects = spine.Objects();
+  if (objects.CountOfKind(kEdgeKind) != 2 * objects.CountOfKind(kVertexKind)) return false;
+  joins.reserve(static_cast<std::size_t>(objects.CountOfKind(kVertexKind)));
+  TStopPoll poll(32);
+  for (int i = 0; i < objects.Count(); ++i) {
+    const TObjectHeader* object = objects.At(i);
+    if (object == nullptr || object->kind != kVertexKind) continue;
+    poll.Step();
+    TVertexJoins cells{};
+    if (TVertex::Valency(object) != 4 || !TVertex::HasSpecialNeighbourhood(object, nullptr, cells.data())) {
+      joins.clear();
+      return false;
+    }
+    joins.push_back(cells);
+  }
+  return true;
+}
 
 std::vector<std::uint32_t> SurfaceQuadCounts(const TVertexWingTable& table) {
   std::vector<std::uint32_t> quads;
@@ -335,7 +360,8 @@ std::vector<TSurfaceComponent> DescribeDegreeOneSurface(const TSurfaceSpineSnaps
 
 TSurfaceSearchResult SearchSpineSurfaces(TSpine& spine, bool classify) {
   TSurfaceSearchResult result;
-  if (spine.IsSpecial(2) == 0) throw std::invalid_argument("the spine is not special");
+  std::vector<TVertexJoins> joins;
+  if (!SurfaceSearchSpecialJoins(spine, joins)) throw std::invalid_argument("the spine is not special");
   result.expected = ExpectedSurfaceCount(spine);
   if (result.expected == 0) return result;
   // Only the classification looks at the renumbered copy; the plain search
@@ -344,7 +370,7 @@ TSurfaceSearchResult SearchSpineSurfaces(TSpine& spine, bool classify) {
   if (classify)
     snapshot.Load(spine);
   else
-    snapshot.LoadTables(spine);
+    snapshot.LoadTables(spine, joins);
   const int n = snapshot.CellCount();
   if (n <= 1) return result;
   result.boundaryCount = BoundaryShapeOf(classify ? snapshot.Copy() : spine).count;

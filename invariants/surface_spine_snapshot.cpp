@@ -26,6 +26,13 @@ void TSurfaceSpineSnapshot::LoadTables(const TSpine& spine) {
   BuildTables(spine);
 }
 
+void TSurfaceSpineSnapshot::LoadTables(const TSpine& spine, const std::vector<TVertexJoins>& joins) {
+  ClearTables();
+  copy_->Clear();
+  copied_ = false;
+  BuildTables(spine, &joins);
+}
+
 TSpine& TSurfaceSpineSnapshot::Copy() {
   if (!copied_) throw std::logic_error("the surface tables were loaded without a copy of the spine");
   return *copy_;
@@ -37,11 +44,11 @@ void TSurfaceSpineSnapshot::ClearTables() {
   vertices_ = {};
 }
 
-void TSurfaceSpineSnapshot::BuildTables(const TSpine& spine) {
+void TSurfaceSpineSnapshot::BuildTables(const TSpine& spine, const std::vector<TVertexJoins>* joins) {
   try {
     cells_.Load(spine);
     edges_.Build(spine);
-    vertices_.Build(spine);
+    vertices_.Build(spine, joins);
   } catch (...) {
     ClearTables();
     throw;

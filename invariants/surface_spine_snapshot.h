@@ -10,6 +10,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "invariants/spine_cell_table.h"
 #include "invariants/surface_wing_tables.h"
@@ -32,6 +33,9 @@ class TSurfaceSpineSnapshot {
   // spine and its teardown cost more than the tables). Copy() then throws
   // std::logic_error.
   void LoadTables(const TSpine& spine);
+  // The same with the joining cells of the spine's vertices in list order,
+  // from a test of its specialness (TVertexWingTable::Build).
+  void LoadTables(const TSpine& spine, const std::vector<TVertexJoins>& joins);
 
   TSpine& Copy();
   const TSpineCellTable& Cells() const { return cells_; }
@@ -44,7 +48,7 @@ class TSurfaceSpineSnapshot {
 
  private:
   void ClearTables();
-  void BuildTables(const TSpine& spine);
+  void BuildTables(const TSpine& spine, const std::vector<TVertexJoins>* joins = nullptr);
 
   std::unique_ptr<TSpine> copy_;
   bool copied_ = false;

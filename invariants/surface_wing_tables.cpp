@@ -84,21 +84,29 @@ TVertexWingRecord TVertexWingTable::Arrange(const std::array<std::int32_t, 6>& w
   return record;
 }
 
-void TVertexWingTable::Build(const TSpine& spine) {
+void TVertexWingTable::Build(const TSpine& spine) { Build(spine, nullptr); }
+
+void TVertexWingTable::Build(const TSpine& spine, const std::vector<TVertexJoins>* joins) {
   const auto positions = CellPositions(spine);
   const TObjectManager& objects = spine.Objects();
   std::vector<TVertexWingRecord> records;
   // Each vertex's test walks the boundaries of its cells, thousands of edges
   // long in a large layered spine: the flag is read every few vertices.
   TStopPoll poll(32);
+  if (joins != nullptr && static_cast<int>(joins->size()) != objects.CountOfKind(kVertexKind)) joins = nullptr;
+  std::size_t ordinal = 0;
   for (int i = 0; i < objects.Count(); ++i) {
     const TObjectHeader* vertex = objects.At(i);
     if (vertex == nullptr || ObjectKind(vertex) != kVertexKind) continue;
     poll.Step();
-    const TObjectHeader* cells[6];
-    if (!TVertex::HasSpecialNeighbourhood(vertex, nullptr, cells)) {
+    const TObjectHeader* walked[6];
+    const TObjectHeader* const* cells = walked;
+    if (joins != nullptr && ordinal < joins->size()) {
+      cells = (*joins)[ordinal].data();
+    } else if (!TVertex::HasSpecialNeighbourhood(vertex, nullptr, walked)) {
       throw std::invalid_argument("a vertex that is not special");
     }
+    ++ordinal;
     std::array<std::int32_t, 6> wings{};
     for (std::size_t k = 0; k < 6; ++k) {
       const std::int32_t* found = positions.Find(cells[k]);

@@ -24,6 +24,7 @@
 #include <vector>
 
 class TSpine;
+struct TObjectHeader;
 
 struct TEdgeWingRecord {
   // The three wing cells, in descending order; -1 for a missing wing.
@@ -46,6 +47,10 @@ class TEdgeWingTable {
   std::vector<TEdgeWingRecord> records_;
 };
 
+// The cells that join the pairs of edge ends at a special vertex, in the
+// order of TVertex::HasSpecialNeighbourhood.
+using TVertexJoins = std::array<const TObjectHeader*, 6>;
+
 struct TVertexWingRecord {
   // Positions i and i+3 hold opposite wings; position 0 holds the largest
   // index and positions 0..2 are descending.
@@ -63,6 +68,11 @@ class TVertexWingTable {
   // list order (a renumbered spine, see TSurfaceSpineSnapshot); throws
   // std::invalid_argument otherwise or for a vertex that is not special.
   void Build(const TSpine& spine);
+  // The same, given the joining cells of every vertex in list order as
+  // TVertex::HasSpecialNeighbourhood wrote them (a caller that has just
+  // tested the spine for specialness): the neighbourhoods are not walked
+  // again. Without joins, or with joins of another length, as Build(spine).
+  void Build(const TSpine& spine, const std::vector<TVertexJoins>* joins);
   int Count() const { return static_cast<int>(records_.size()); }
   const TVertexWingRecord& At(int i) const { return records_[static_cast<std::size_t>(i)]; }
   TVertexWingRecord& At(int i) { return records_[static_cast<std::size_t>(i)]; }

@@ -1,11 +1,10 @@
 #include "model/homology.h"
 
-#include <algorithm>
 #include <new>
+#include <vector>
 
 #include "foundation/checked_int64.h"
 #include "foundation/flat_pointer_map.h"
-#include "foundation/pointer_set.h"
 #include "foundation/stop_poll.h"
 #include "model/cell.h"
 #include "model/edge.h"
@@ -71,53 +70,58 @@ int THomologyList::Compute(TSpine& spine, int mode) {
 int HomologyGenerators(TSpine& spine, TObjectList& generators, const TObjectHeader* start) {
   generators.Clear();
   const TObjectManager& objects = spine.Objects();
-  // Flat sets, not a node per member: the generators are found for every
-  // spine whose homology is asked for.
-  TPointerSet visited(static_cast<std::size_t>(std::max(0, objects.CountOfKind(kVertexKind))));
-  TPointerSet seen(static_cast<std::size_t>(std::max(0, objects.CountOfKind(kEdgeKind))));
-  std::vector<const TObjectHeader*> frontier;
-  std::vector<const TObjectHeader*> taken;
+  // Every series item asks for its homology: the marks are flat tables
+  // sized for the spine, one probe per membership test.
+  TFlatPointerMap<char> visited;
+  TFlatPointerMap<char> seen;
+  visited.Reserve(static_cast<std::size_t>(objects.CountOfKind(kVertexKind)));
+  seen.Reserve(static_cast<std::size_t>(objects.CountOfKind(kEdgeKind)));
   int count = 0;
   TStopPoll poll;
-
   // Breadth first from the start vertex; then from every vertex the search
   // has not reached, so that a graph in several pieces loses no generator.
   int next = 0;
   const TObjectHeader* root = start;
+  std::vector<const TObjectHeader*> frontier;
+  std::vector<const TObjectHeader*> taken;
   for (;;) {
     if (root == nullptr) {
       while (next < objects.Count()) {
         const TObjectHeader* object = objects.At(next++);
-        if (object != nullptr && object->kind == kVertexKind && !visited.Contains(object)) {
+        if (object != nullptr && object->kind == kVertexKind && visited.Find(object) == nullptr) {
           root = object;
           break;
         }
       }
       if (root == nullptr) break;
     }
-    if (!visited.Insert(root)) {
+    if (visited.Find(root) != nullptr) {
       root = nullptr;
       continue;
     }
+    visited[root] = 1;
     frontier.assign(1, root);
     root = nullptr;
     while (!frontier.empty()) {
       poll.Steps(static_cast<unsigned>(frontier.size()));
+      taken.clear();
       taken.swap(frontier);
-      frontier.clear();
       for (const TObjectHeader* v : taken) {
-        int valency = TVertex::Valency(v);
+        const TVertex* data = TVertex::Of(v);
+        const int valency = data == nullptr ? 0 : data->edgeList.Count();
         for (int k = 0; k < valency; ++k) {
-          THandle edge = TVertex::EdgeAt(v, k);
-          if (!edge.IsValid() || !seen.Insert(edge.Object())) continue;
-          THandle w = TEdge::End(edge, 1);
-          if (w.Object() == v) w = TEdge::End(edge, 2);
-          if (!w.IsValid() || visited.Contains(w.Object())) {
+          TObjectHeader* edge = data->edgeList.At(k);
+          if (edge == nullptr || seen.Find(edge) != nullptr) continue;
+          seen[edge] = 1;
+          const TEdge* ends = TEdge::Of(edge);
+          const TObjectHeader* w = ends == nullptr ? nullptr : ends->end1.Object();
+          if (ends != nullptr && w == v) w = ends->end2.Object();
+          if (w == nullptr || visited.Find(w) != nullptr) {
             generators.Append(edge);
             ++count;
           } else {
-            visited.Insert(w.Object());
-            frontier.push_back(w.Object());
+            visited[w] = 1;
+            frontier.push_back(w);
           }
         }
       }
@@ -125,7 +129,6 @@ int HomologyGenerators(TSpine& spine, TObjectList& generators, const TObjectHead
   }
   return count;
 }
-
 bool HomologyRelationRows(TSpine& spine, const TObjectList& generators,
                           std::vector<TSparseRow>& rows) {
   rows.clear();
@@ -133,40 +136,29 @@ bool HomologyRelationRows(TSpine& spine, const TObjectList& generators,
   if (objects.CountOfKind(kCellKind) == 0) return false;
   TStopPoll poll;
   try {
-    // A generator's column is its first position in the list; a flat table
-    // (null, which it cannot hold, beside it) instead of a node per generator.
     TFlatPointerMap<std::uint32_t> column;
     column.Reserve(static_cast<std::size_t>(generators.Count()));
-    const std::uint32_t kNoColumn = static_cast<std::uint32_t>(-1);
-    std::uint32_t nullColumn = kNoColumn;
     for (int j = 0; j < generators.Count(); ++j) {
       const TObjectHeader* generator = generators.At(j);
-      if (generator == nullptr) {
-        if (nullColumn == kNoColumn) nullColumn = static_cast<std::uint32_t>(j);
-      } else if (column.Find(generator) == nullptr) {
-        column[generator] = static_cast<std::uint32_t>(j);
-      }
+      // The first entry of a generator listed twice holds, as in a map's emplace.
+      if (generator != nullptr && column.Find(generator) == nullptr) column[generator] = static_cast<std::uint32_t>(j);
     }
     // The row of a cell: +1 for every passage along a generator, -1 against.
-    // Gathered in one scratch row; each kept row is a copy of just its size.
-    TSparseRow row;
-    rows.reserve(static_cast<std::size_t>(objects.CountOfKind(kCellKind)));
+    // The words are read in place, without a counted handle per passage.
     for (int i = 0; i < objects.Count(); ++i) {
       const TObjectHeader* cell = objects.At(i);
       if (cell == nullptr || cell->kind != kCellKind) continue;
-      row.clear();
-      int length = TCell::BoundaryLength(cell);
+      TSparseRow row;
+      const int length = TCell::BoundaryLength(cell);
+      const TCell* word = length > 0 ? TCell::Of(cell) : nullptr;
       for (int p = 0; p < length; ++p) {
         poll.Step();
-        int direction = 0;
-        THandle edge = TCell::PassageAt(cell, p, &direction);
-        const std::uint32_t* found = column.Find(edge.Object());
-        const std::uint32_t at = edge.Object() == nullptr ? nullColumn : (found == nullptr ? kNoColumn : *found);
-        if (at == kNoColumn) continue;
-        row.push_back({at, direction == 1 ? 1 : -1});
+        const std::uint32_t* found = column.Find(word->boundaryEdges.At(p));
+        if (found == nullptr) continue;
+        row.push_back({*found, word->directions.ValueAt(p) == 1 ? 1 : -1});
       }
       SortSparseRow(row);
-      if (!row.empty()) rows.emplace_back(row.begin(), row.end());
+      if (!row.empty()) rows.push_back(std::move(row));
     }
   } catch (const std::bad_alloc&) {
     rows.clear();

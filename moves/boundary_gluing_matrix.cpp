@@ -19,8 +19,10 @@ namespace {
 
 constexpr const char* kBoundaryGluingMatrixSource = "boundary_gluing_matrix";
 
-// TTorusFrame::ReadShape's working arrays (see there).
-struct TTorusFrameScratch {
+// The working arrays of TTorusFrame::ReadShape, kept per thread: a ring cut
+// reads three frames, and a reading is short enough that its allocations
+// would cost as much as the walk.
+struct TTorusFrameReadScratch {
   std::vector<const TObjectHeader*> cells;
   std::vector<int> root;
   std::vector<char> inTree;
@@ -52,10 +54,9 @@ bool TTorusFrame::ReadShape(const TComplex& surface) {
   // times, so the scratch is flat: object indices in open-addressed tables,
   // the cell words and the cells at each edge in one array each.
   const TObjectManager& objects = surface.Objects();
+  thread_local TTorusFrameReadScratch scratch;
   TFlatPointerMap<int> vertexIndex;
   TFlatPointerMap<int> edgeIndex;
-  // The working arrays are the thread's, kept from one reading to the next.
-  thread_local TTorusFrameScratch scratch;
   std::vector<const TObjectHeader*>& cells = scratch.cells;
   cells.clear();
   edges_.clear();
@@ -67,13 +68,20 @@ bool TTorusFrame::ReadShape(const TComplex& surface) {
   for (int i = 0; i < objects.Count(); ++i) {
     const TObjectHeader* object = objects.At(i);
     switch (ObjectKind(object)) {
-      case kVertexKind:
-        if (vertexIndex.Find(object) == nullptr) vertexIndex[object] = vertexCount++;
+      case kVertexKind: {
+        // One probe: a key the insertion adds raises the count.
+        const std::size_t known = vertexIndex.Size();
+        int& index = vertexIndex[object];
+        if (vertexIndex.Size() != known) index = vertexCount++;
         break;
-      case kEdgeKind:
-        if (edgeIndex.Find(object) == nullptr) edgeIndex[object] = static_cast<int>(edges_.size());
+      }
+      case kEdgeKind: {
+        const std::size_t known = edgeIndex.Size();
+        int& index = edgeIndex[object];
+        if (edgeIndex.Size() != known) index = static_cast<int>(edges_.size());
         edges_.push_back(object);
         break;
+      }
       case kCellKind:
         cells.push_back(object);
         break;
@@ -117,17 +125,22 @@ bool TTorusFrame::ReadShape(const TComplex& surface) {
   std::vector<int>& passageCells = scratch.passageCells;
   passageEdges.clear();
   passageCells.clear();
-  passageEdges.reserve(2 * e);
-  passageCells.reserve(2 * e);
   for (std::size_t c = 0; c < f; ++c) {
     if (TCell::Type(cells[c]) != 1) return false;
     wordStart_[c] = words_.size();
     const int length = TCell::BoundaryLength(cells[c]);
     const TCell* word = TCell::Of(cells[c]);
+    // The word's slots read in place when the directions match it in length
+    // (as they always should); else through the checked accessors.
+    const TObjectListBody* edgeSlots = word->boundaryEdges.Body();
+    const TObjectListBody* directionSlots =
+        word->directions.Count() == length ? word->directions.Body() : nullptr;
     for (int p = 0; p < length; ++p) {
-      const int* found = edgeIndex.Find(word->boundaryEdges.At(p));
+      const auto at = static_cast<std::uint32_t>(p);
+      const int* found = edgeIndex.Find(reinterpret_cast<const TObjectHeader*>(edgeSlots->At(at)));
       if (found == nullptr) return false;
-      const int sign = word->directions.ValueAt(p) == 2 ? -1 : 1;
+      const TListSlot direction = directionSlots != nullptr ? directionSlots->At(at) : word->directions.ValueAt(p);
+      const int sign = direction == 2 ? -1 : 1;
       auto same = std::find_if(words_.begin() + static_cast<std::ptrdiff_t>(wordStart_[c]), words_.end(),
                                [&](const auto& t) { return t.first == *found; });
       if (same == words_.end())
@@ -158,8 +171,8 @@ bool TTorusFrame::ReadShape(const TComplex& surface) {
   parentEdge_.assign(f, -1);
   parentCell_.assign(f, -1);
   std::vector<char>& reached = scratch.reached;
-  std::vector<char>& inCotree = scratch.inCotree;
   reached.assign(f, 0);
+  std::vector<char>& inCotree = scratch.inCotree;
   inCotree.assign(e, 0);
   order_.assign(1, 0);
   order_.reserve(f);

@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "foundation/flat_pointer_map.h"
 #include "foundation/heap_string.h"
 #include "foundation/stop_poll.h"
 #include "model/cell.h"
@@ -69,31 +70,36 @@ int CountFreeArcs(const TObjectHeader* cell, int* arcStart, int* arcEnd) {
     const TCell* word = TCell::Of(cell);
     const int length = word->boundaryEdges.Count();
     // Every free edge of every candidate cell is classified here, each time
-    // the finders run: the flags live on per thread, and the valencies are
-    // read in place.
-    thread_local std::vector<char> free;
-    free.resize(static_cast<std::size_t>(length));
+    // the finders run: the valencies are read in place, straight off the
+    // word's slots.
+    const TObjectListBody* body = word->boundaryEdges.Body();
+    auto isFree = [body](int i) {
+      const TEdge* edge = TEdge::Of(reinterpret_cast<const TObjectHeader*>(body->At(static_cast<std::uint32_t>(i))));
+      return edge != nullptr && edge->cellList.Count() == 1;
+    };
+    // An arc starts at a free position after a non-free one, cyclically.
+    // One walk finds the number of arcs and the last start; a cell free all
+    // round is one arc from 0 to the end.
     int freeCount = 0;
+    int lastStart = -1;
+    bool previous = length > 0 && isFree(length - 1);
     for (int i = 0; i < length; ++i) {
-      const TEdge* edge = TEdge::Of(word->boundaryEdges.At(i));
-      const char isFree = edge != nullptr && edge->cellList.Count() == 1 ? 1 : 0;
-      free[static_cast<std::size_t>(i)] = isFree;
-      freeCount += isFree;
+      const bool here = isFree(i);
+      freeCount += here ? 1 : 0;
+      if (here && !previous) {
+        ++count;
+        lastStart = i;
+      }
+      previous = here;
     }
     if (freeCount == length && length > 0) {
       count = 1;
       start = 0;
       end = length - 1;
-    } else if (freeCount > 0) {
-      // Every arc starts at a free position after a non-free one, cyclically.
-      for (int i = 0; i < length; ++i) {
-        const int before = i == 0 ? length - 1 : i - 1;
-        if (!free[static_cast<std::size_t>(i)] || free[static_cast<std::size_t>(before)]) continue;
-        ++count;
-        start = i;
-        end = i;
-        while (free[static_cast<std::size_t>((end + 1) % length)]) end = (end + 1) % length;
-      }
+    } else if (count > 0) {
+      start = lastStart;
+      end = lastStart;
+      while (isFree((end + 1) % length)) end = (end + 1) % length;
     }
   }
   if (arcStart != nullptr) *arcStart = start;
@@ -277,12 +283,32 @@ bool CanPerform(TSpine& spine, const TObjectHeader* cell, int collapsingClass) {
 int FindReductionCell(TSpine& spine) {
   TObjectManager& objects = spine.Objects();
   // A read-only scan over every edge: a stop here leaves the spine as it was.
+  // A cell meets the scan at each of its free edges; nothing changes during
+  // the scan, so a cell found not collapsible at one is passed over at the
+  // others (the scan runs after every collapsing of every step).
+  // The first refusals are held in place (a scan meets few), the rest in a
+  // table.
+  constexpr int kHeldInPlace = 16;
+  const TObjectHeader* held[kHeldInPlace];
+  int heldCount = 0;
+  TFlatPointerMap<char> more;
+  auto refusedBefore = [&](const TObjectHeader* cell) {
+    for (int k = 0; k < heldCount; ++k)
+      if (held[k] == cell) return true;
+    return more.Find(cell) != nullptr;
+  };
   TStopPoll poll;
   for (TObjectHeader* e = objects.First(kEdgeKind); e != nullptr; e = objects.Next(e)) {
     poll.Step();
     if (TEdge::Valency(e) != 1) continue;
     THandle cell = TEdge::CellAt(e, 0);
+    if (refusedBefore(cell.Object())) continue;
     if (CanPerform(spine, cell, ClassifyCellForCollapsing(cell, nullptr, nullptr))) return spine.CellOrdinal(cell);
+    if (!cell.IsValid()) continue;
+    if (heldCount < kHeldInPlace)
+      held[heldCount++] = cell.Object();
+    else
+      more[cell.Object()] = 1;
   }
   return -1;
 }

@@ -238,31 +238,149 @@ int PerformMove(TSpine& spine, const TMoveChoice& choice, TString* moveText, int
   return result;
 }
 
-int MakeSimplificationStep(int mode, TSpine& spine, TString* report, TMoveChoice choice, int* limit,
-                           int* counter) {
+namespace {
+
+// What a run of the collapsings saw last, for the step after it on the same
+// chain. The finders of collapsings and cuttings, and the cell reductions,
+// are functions of the spine: once they have found nothing on a component
+// that nothing has changed since, they find nothing there again.
+struct TCollapsingsSeen {
+  // The head component: both finders found nothing, nothing changed after.
+  bool headFindersClear = false;
+  // Every component from the head on: the finders found nothing and the
+  // cell reductions (when automatic) had run to rest, with nothing changed
+  // after; a run of the collapsings then does nothing at all.
+  bool chainSettled = false;
+};
+
+int RunCollapsingsSeeing(TSpine& spine, TString* report, int mode, int* collapsingsOut, int* cuttingsOut,
+                         TCollapsingsSeen* seen) {
+  int totalCollapsings = 0;
+  int totalCuttings = 0;
+  int totalReductions = 0;
+  bool chainSettled = true;
+  bool headFindersClear = false;
+  // The chain is read afresh after each component: cuttings append components.
+  for (TSpine* component = &spine; component != nullptr; component = component->Next()) {
+    int collapsings = 0;
+    int cuttings = 0;
+    bool again = true;
+    bool findersClear = false;
+    bool reductionsClear = false;
+    // A run of the cell reductions ends where a further run removes nothing
+    // (each kind runs to its end, and the run repeats while a later kind
+    // removes something): true while nothing has changed the component
+    // since the last run.
+    bool reductionsAtRest = false;
+    while (again) {
+      again = false;
+      // Whether each finder's last answer on the component as it now stands was "none".
+      bool noReduction = true;
+      bool noCutting = true;
+      for (int cell = FindReductionCell(*component); cell != -1; cell = FindReductionCell(*component)) {
+        ThrowIfStopRequested();
+        int n = 0;
+        if (PerformCellReduction(*component, cell, nullptr, &n) == 0) {
+          noReduction = false;
+          break;
+        }
+        ++collapsings;
+        cuttings += n;
+        again = true;
+        reductionsAtRest = false;
+        if (mode == 2 && n > 0) {
+          noReduction = false;
+          break;
+        }
+        if (CellReductionsAutomatic()) {
+          totalReductions += RunCellReductions(*component);
+          reductionsAtRest = true;
+        }
+      }
+      if (mode == 2 && cuttings > 0) break;
+      for (int cell = FindCuttingCell(*component); cell != -1; cell = FindCuttingCell(*component)) {
+        ThrowIfStopRequested();
+        ++cuttings;
+        noCutting = false;
+        if (mode == 2) break;
+        if (CutAlongCell(*component, cell, nullptr) == 0) {
+          --cuttings;
+          break;
+        }
+        noCutting = true;
+        again = true;
+        reductionsAtRest = false;
+      }
+      if (mode == 2 && cuttings > 0) break;
+      if (!again && CellReductionsAutomatic() && collapsings == 0 && cuttings == 0) {
+        int reductions = RunCellReductions(*component);
+        reductionsAtRest = true;
+        if (reductions > 0) {
+          totalReductions += reductions;
+          again = true;
+        }
+      }
+      findersClear = !again && noReduction && noCutting;
+      reductionsClear = findersClear && (reductionsAtRest || !CellReductionsAutomatic());
+    }
+    if (component == &spine) headFindersClear = findersClear;
+    if (!reductionsClear) chainSettled = false;
+    totalCollapsings += collapsings;
+    totalCuttings += cuttings;
+  }
+  if (seen != nullptr) {
+    seen->headFindersClear = headFindersClear;
+    seen->chainSettled = chainSettled;
+  }
+  if (report != nullptr) ReportCollapsings(*report, totalCollapsings, totalCuttings, totalReductions);
+  if (collapsingsOut != nullptr) *collapsingsOut = totalCollapsings;
+  if (cuttingsOut != nullptr) *cuttingsOut = totalCuttings;
+  return totalCollapsings + totalCuttings + totalReductions;
+}
+
+// MakeSimplificationStep. seen carries what the step before it on the same
+// chain left (nothing known for a step of its own) and receives what this
+// step leaves.
+int SimplificationStepSeeing(int mode, TSpine& spine, TString* report, TMoveChoice choice, int* limit, int* counter,
+                             TCollapsingsSeen& seen) {
   if (tStepRunning != 0) return 0;
   TBusyScope busy(tStepRunning);
+  const TCollapsingsSeen before = seen;
+  seen = TCollapsingsSeen{};
   TString moveText;
   TString afterText;
   int localLimit = limit != nullptr ? *limit : -1;
   int localCounter = counter != nullptr ? *counter : -1;
   int count = 0;
+  bool attempted = false;
   if (choice.type == 0 || choice.element == -1) {
     // A chosen move may still refuse (its finder looks less far than its
     // performer); the spine is then as it was, so the next stage of the
     // priority is tried instead of ending the step with nothing done.
-    for (int stage = ChooseFromStage(mode, spine, choice, kStageCollapsing); stage != kStageCount;
+    // Collapsings and cuttings that the run before found none of on this
+    // spine are not looked for again.
+    const int first = before.headFindersClear ? kStageCounterpass : kStageCollapsing;
+    for (int stage = ChooseFromStage(mode, spine, choice, first); stage != kStageCount;
          stage = ChooseFromStage(mode, spine, choice, stage + 1)) {
+      attempted = true;
       count = PerformMove(spine, choice, &moveText, &localLimit, &localCounter);
       if (count != 0) break;
     }
   } else {
+    attempted = true;
     count = PerformMove(spine, choice, &moveText, &localLimit, &localCounter);
   }
   if (limit != nullptr) *limit = localLimit;
   if (counter != nullptr) *counter = localCounter;
   if (MakeCollapsingsAutomatically.load() != 0) {
-    count += RunCollapsings(spine, &afterText, 1);
+    if (!attempted && before.chainSettled && mode == 1) {
+      // No move was tried and the chain is as the last run left it, settled
+      // throughout: the run would find nothing, as it reports.
+      ReportCollapsings(afterText, 0, 0, 0);
+      seen = before;
+    } else {
+      count += RunCollapsingsSeeing(spine, &afterText, 1, nullptr, nullptr, mode == 1 ? &seen : nullptr);
+    }
   } else if (CellReductionsAutomatic()) {
     int reductions = RunCellReductions(spine);
     for (TSpine* next = spine.Next(); next != nullptr; next = next->Next())
@@ -274,64 +392,28 @@ int MakeSimplificationStep(int mode, TSpine& spine, TString* report, TMoveChoice
   return count;
 }
 
+}  // namespace
+
+int MakeSimplificationStep(int mode, TSpine& spine, TString* report, TMoveChoice choice, int* limit,
+                           int* counter) {
+  TCollapsingsSeen seen;
+  return SimplificationStepSeeing(mode, spine, report, choice, limit, counter, seen);
+}
+
 int RunCollapsings(TSpine& spine, TString* report, int mode, int* collapsingsOut, int* cuttingsOut) {
-  int totalCollapsings = 0;
-  int totalCuttings = 0;
-  int totalReductions = 0;
-  // The chain is read afresh after each component: cuttings append components.
-  for (TSpine* component = &spine; component != nullptr; component = component->Next()) {
-    int collapsings = 0;
-    int cuttings = 0;
-    bool again = true;
-    while (again) {
-      again = false;
-      for (int cell = FindReductionCell(*component); cell != -1; cell = FindReductionCell(*component)) {
-        ThrowIfStopRequested();
-        int n = 0;
-        if (PerformCellReduction(*component, cell, nullptr, &n) == 0) break;
-        ++collapsings;
-        cuttings += n;
-        again = true;
-        if (mode == 2 && n > 0) break;
-        if (CellReductionsAutomatic()) totalReductions += RunCellReductions(*component);
-      }
-      if (mode == 2 && cuttings > 0) break;
-      for (int cell = FindCuttingCell(*component); cell != -1; cell = FindCuttingCell(*component)) {
-        ThrowIfStopRequested();
-        ++cuttings;
-        if (mode == 2) break;
-        if (CutAlongCell(*component, cell, nullptr) == 0) {
-          --cuttings;
-          break;
-        }
-        again = true;
-      }
-      if (mode == 2 && cuttings > 0) break;
-      if (!again && CellReductionsAutomatic() && collapsings == 0 && cuttings == 0) {
-        int reductions = RunCellReductions(*component);
-        if (reductions > 0) {
-          totalReductions += reductions;
-          again = true;
-        }
-      }
-    }
-    totalCollapsings += collapsings;
-    totalCuttings += cuttings;
-  }
-  if (report != nullptr) ReportCollapsings(*report, totalCollapsings, totalCuttings, totalReductions);
-  if (collapsingsOut != nullptr) *collapsingsOut = totalCollapsings;
-  if (cuttingsOut != nullptr) *cuttingsOut = totalCuttings;
-  return totalCollapsings + totalCuttings + totalReductions;
+  return RunCollapsingsSeeing(spine, report, mode, collapsingsOut, cuttingsOut, nullptr);
 }
 
 int RunStepsUntilStable(TSpine& spine, TString* report) {
   if (tStableRunning != 0) return 0;
   TBusyScope busy(tStableRunning);
   int total = 0;
+  // Each step tells the next what its collapsings left settled.
+  TCollapsingsSeen seen;
   for (;;) {
     ThrowIfStopRequested();
     TString text;
-    int n = MakeSimplificationStep(1, spine, &text, TMoveChoice{}, nullptr, nullptr);
+    int n = SimplificationStepSeeing(1, spine, &text, TMoveChoice{}, nullptr, nullptr, seen);
     if (n == 0) break;
     total += n;
     // A search that runs these steps at its leaves keeps the status line

@@ -19,7 +19,9 @@
 #include "foundation/stop_poll.h"
 #include "invariants/surface_spine_snapshot.h"
 #include "invariants/turaev_viro_calculator.h"
+#include "model/objman.h"
 #include "model/spine.h"
+#include "model/vertex.h"
 #include "shell/document_commands.h"
 #include "shell/document_spine.h"
 #include "shell/options.h"
@@ -96,6 +98,40 @@ TEST(SurfaceWingTables, TablesReadOffTheSpineEqualThoseOfTheRenumberedCopy) {
     if (object != nullptr && ObjectKind(object) == kCellKind) after.push_back(ObjectNumber(object));
   }
   EXPECT_EQ(after, numbers);
+}
+
+// The search hands the wing table the joining cells its test of specialness
+// found; the table they give must be the one the table's own walk gives,
+// and joins that do not fit the spine are not taken.
+TEST(SurfaceWingTables, JoinsFromTheSpecialnessTestGiveTheWalkedTable) {
+  for (const char* signature : {"cPcbbbahh", "dLQbcccdigv", "eLAkbccdddmgdk", "fLLQcacddeenkamnk", "gLLPQccdfeffhggaagb"}) {
+    SCOPED_TRACE(signature);
+    TParsed parsed(signature);
+    TSpine& spine = parsed.Spine();
+    std::vector<TVertexJoins> joins;
+    const TObjectManager& objects = spine.Objects();
+    for (int i = 0; i < objects.Count(); ++i) {
+      const TObjectHeader* vertex = objects.At(i);
+      if (vertex == nullptr || ObjectKind(vertex) != kVertexKind) continue;
+      TVertexJoins cells{};
+      ASSERT_TRUE(TVertex::HasSpecialNeighbourhood(vertex, nullptr, cells.data()));
+      joins.push_back(cells);
+    }
+    ASSERT_GT(joins.size(), 1u);
+    TVertexWingTable walked;
+    walked.Build(spine);
+    TVertexWingTable given;
+    given.Build(spine, &joins);
+    EXPECT_EQ(given.Dump(), walked.Dump());
+    // One vertex short: the joins are another spine's, and the table walks.
+    std::vector<TVertexJoins> shorter(joins.begin() + 1, joins.end());
+    TVertexWingTable refused;
+    refused.Build(spine, &shorter);
+    EXPECT_EQ(refused.Dump(), walked.Dump());
+    TSurfaceSpineSnapshot snapshot;
+    snapshot.LoadTables(spine, joins);
+    EXPECT_EQ(snapshot.Vertices().Dump(), walked.Dump());
+  }
 }
 
 TEST(SurfaceEquations, EdgeAndVertexEquationsWithSkip) {

@@ -2,13 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "foundation/checked_int64.h"
+#include "model/cell.h"
 #include "model/edge.h"
+#include "model/objman.h"
+#include "model/sparse_smith_form.h"
+#include "model/vertex.h"
 #include "model/spine.h"
 #include "presentations/cells/boundary_curves_presentation.h"
 #include "support/model_heap.h"
+#include "support/thick_spine_support.h"
 
 namespace {
 
@@ -122,3 +129,99 @@ TEST(Homology, SpineKeepsItsListAndCopiesIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// The generators and rows as a plain reading gives them: node-based sets and
+// maps, handles per passage. The flat tables of the library must give the
+// same generators in the same order (group presentations name them by it)
+// and the same rows.
+std::vector<const TObjectHeader*> PlainGenerators(TSpine& spine) {
+  std::vector<const TObjectHeader*> generators;
+  const TObjectManager& objects = spine.Objects();
+  std::unordered_set<const TObjectHeader*> visited;
+  std::unordered_set<const TObjectHeader*> seen;
+  for (int next = 0; next < objects.Count(); ++next) {
+    const TObjectHeader* root = objects.At(next);
+    if (root == nullptr || root->kind != kVertexKind || !visited.insert(root).second) continue;
+    std::vector<const TObjectHeader*> frontier{root};
+    while (!frontier.empty()) {
+      std::vector<const TObjectHeader*> taken;
+      taken.swap(frontier);
+      for (const TObjectHeader* v : taken) {
+        for (int k = 0; k < TVertex::Valency(v); ++k) {
+          THandle edge = TVertex::EdgeAt(v, k);
+          if (!edge.IsValid() || !seen.insert(edge.Object()).second) continue;
+          THandle w = TEdge::End(edge, 1);
+          if (w.Object() == v) w = TEdge::End(edge, 2);
+          if (!w.IsValid() || visited.count(w.Object()) != 0) {
+            generators.push_back(edge.Object());
+          } else {
+            visited.insert(w.Object());
+            frontier.push_back(w.Object());
+          }
+        }
+      }
+    }
+  }
+  return generators;
+}
+
+std::vector<std::vector<std::pair<std::uint32_t, std::int64_t>>> PlainRows(
+    TSpine& spine, const std::vector<const TObjectHeader*>& generators) {
+  std::unordered_map<const TObjectHeader*, std::uint32_t> column;
+  for (std::size_t j = 0; j < generators.size(); ++j) column.emplace(generators[j], static_cast<std::uint32_t>(j));
+  std::vector<std::vector<std::pair<std::uint32_t, std::int64_t>>> rows;
+  const TObjectManager& objects = spine.Objects();
+  for (int i = 0; i < objects.Count(); ++i) {
+    const TObjectHeader* cell = objects.At(i);
+    if (cell == nullptr || cell->kind != kCellKind) continue;
+    TSparseRow row;
+    for (int p = 0; p < TCell::BoundaryLength(cell); ++p) {
+      int direction = 0;
+      THandle edge = TCell::PassageAt(cell, p, &direction);
+      auto found = column.find(edge.Object());
+      if (found != column.end()) row.push_back({found->second, direction == 1 ? 1 : -1});
+    }
+    SortSparseRow(row);
+    if (row.empty()) continue;
+    rows.emplace_back();
+    for (const TSparseEntry& entry : row) rows.back().emplace_back(entry.column, entry.value);
+  }
+  return rows;
+}
+
+}  // namespace
+
+TEST(Homology, GeneratorsAndRowsAgreeWithAPlainReadingOnRandomSpines) {
+  int compared = 0;
+  for (int n = 1; n <= 9; ++n) {
+    for (unsigned seed = 1; seed <= 10; ++seed) {
+      SCOPED_TRACE(testing::Message() << n << " tetrahedra, seed " << seed);
+      TScopedModelHeap heap;
+      TSpine spine;
+      if (!LoadRandomThickenedSpine(spine, n, seed)) continue;
+      for (TSpine* component = &spine; component != nullptr; component = component->Next()) {
+        TObjectList generators;
+        const int count = HomologyGenerators(*component, generators, nullptr);
+        const std::vector<const TObjectHeader*> plain = PlainGenerators(*component);
+        ASSERT_EQ(count, static_cast<int>(plain.size()));
+        ASSERT_EQ(generators.Count(), count);
+        for (int j = 0; j < count; ++j) EXPECT_EQ(generators.At(j), plain[static_cast<std::size_t>(j)]) << j;
+        std::vector<TSparseRow> rows;
+        ASSERT_TRUE(HomologyRelationRows(*component, generators, rows));
+        const auto plainRows = PlainRows(*component, plain);
+        ASSERT_EQ(rows.size(), plainRows.size());
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+          ASSERT_EQ(rows[r].size(), plainRows[r].size()) << r;
+          for (std::size_t k = 0; k < rows[r].size(); ++k) {
+            EXPECT_EQ(rows[r][k].column, plainRows[r][k].first);
+            EXPECT_EQ(rows[r][k].value, plainRows[r][k].second);
+          }
+        }
+        ++compared;
+      }
+    }
+  }
+  EXPECT_GT(compared, 60);
+}

@@ -4,13 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <memory>
 #include <vector>
 
 #include "foundation/int_matrix.h"
 #include "model/complex.h"
 #include "model/edge.h"
+#include "model/spine.h"
 #include "support/complex_builder.h"
 #include "support/model_heap.h"
+#include "support/thick_spine_support.h"
 
 namespace {
 
@@ -101,3 +104,34 @@ TEST(BoundaryGluingMatrixTest, NoFrameOnASphere) {
 }
 
 }  // namespace
+
+// A reading keeps its working arrays for the next one: the frames of tori of
+// every size, read one after the other and in the reverse order, give the
+// coordinates a frame read first gives.
+TEST(BoundaryGluingMatrixTest, FramesReadInAnyOrderGiveTheSameCoordinates) {
+  TScopedModelHeap heap;
+  std::vector<std::unique_ptr<TSpine>> spines;
+  std::vector<const TComplex*> tori;
+  for (int n = 2; n <= 9; ++n) {
+    for (unsigned seed = 1; seed <= 16; ++seed) {
+      auto spine = std::make_unique<TSpine>();
+      if (!LoadRandomThickenedSpine(*spine, n, seed)) continue;
+      for (TSpine* component = spine.get(); component != nullptr; component = component->Next())
+        for (int b = 0; b < component->BoundaryCount(); ++b)
+          if (const TComplex* surface = component->BoundarySurfaceAt(b); surface != nullptr && surface->SurfaceClass() == 2)
+            tori.push_back(surface);
+      spines.push_back(std::move(spine));
+    }
+  }
+  ASSERT_GT(tori.size(), 8u);
+  auto coordinates = [](const TComplex* torus) {
+    TTorusFrame frame;
+    std::array<long long, 8> out{};
+    EXPECT_TRUE(frame.Read(*torus));
+    for (int curve = 0; curve < 4; ++curve) frame.Coordinates(curve, &out[static_cast<std::size_t>(2 * curve)]);
+    return out;
+  };
+  std::vector<std::array<long long, 8>> forwards;
+  for (const TComplex* torus : tori) forwards.push_back(coordinates(torus));
+  for (std::size_t k = tori.size(); k-- > 0;) EXPECT_EQ(coordinates(tori[k]), forwards[k]) << k;
+}

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "model/cell.h"
 #include "model/complex.h"
 #include "model/edge.h"
+#include "model/objman.h"
 #include "model/spine.h"
 #include "model/thickcell.h"
 #include "moves/cell_reductions.h"
@@ -72,6 +74,64 @@ TEST(CollapsingClassTest, FreeArcRunsAcrossTheStartOfTheWord) {
   EXPECT_EQ(CountFreeArcs(built.cells[0], &s, &e), 1);
   EXPECT_EQ(s, 2);
   EXPECT_EQ(e, 0);
+}
+
+// The free arcs as a plain reading finds them: a flag per position, then
+// every arc start after a non-free position, the last one kept.
+int PlainFreeArcs(const TObjectHeader* cell, int& start, int& end) {
+  start = -1;
+  end = -1;
+  const int length = TCell::BoundaryLength(cell);
+  std::vector<bool> free(static_cast<std::size_t>(length));
+  int freeCount = 0;
+  for (int i = 0; i < length; ++i) {
+    free[static_cast<std::size_t>(i)] = TEdge::Valency(TCell::EdgeAt(cell, i)) == 1;
+    freeCount += free[static_cast<std::size_t>(i)] ? 1 : 0;
+  }
+  if (length > 0 && freeCount == length) {
+    start = 0;
+    end = length - 1;
+    return 1;
+  }
+  int count = 0;
+  for (int i = 0; i < length && freeCount > 0; ++i) {
+    if (!free[static_cast<std::size_t>(i)] || free[static_cast<std::size_t>((i + length - 1) % length)]) continue;
+    ++count;
+    start = end = i;
+    while (free[static_cast<std::size_t>((end + 1) % length)]) end = (end + 1) % length;
+  }
+  return count;
+}
+
+// Words over a few edges, drawn at random: cells with one, several or no
+// free arcs, arcs across the start of the word, edges passed twice.
+TEST(CollapsingClassTest, FreeArcsAgreeWithAPlainReadingOnRandomWords) {
+  std::mt19937 random(20261214);
+  int withArcs = 0;
+  for (int round = 0; round < 400; ++round) {
+    const int edgeCount = 2 + static_cast<int>(random() % 7);
+    std::vector<std::vector<int>> words(1 + random() % 4);
+    for (auto& word : words) {
+      word.resize(1 + random() % 9);
+      for (int& letter : word) letter = (1 + static_cast<int>(random() % edgeCount)) * (random() % 2 == 0 ? 1 : -1);
+    }
+    SCOPED_TRACE(round);
+    TScopedModelHeap heap;
+    TComplex complex;
+    TBuiltComplex built = BuildComplexFromWords(complex, words);
+    for (const THandle& cell : built.cells) {
+      int s = -7;
+      int e = -7;
+      int plainStart = 0;
+      int plainEnd = 0;
+      const int arcs = CountFreeArcs(cell, &s, &e);
+      EXPECT_EQ(arcs, PlainFreeArcs(cell, plainStart, plainEnd));
+      EXPECT_EQ(s, plainStart);
+      EXPECT_EQ(e, plainEnd);
+      withArcs += arcs > 0 ? 1 : 0;
+    }
+  }
+  EXPECT_GT(withArcs, 100);
 }
 
 TEST(VertexLinkTest, CornersOfOneCycleAreConnectedOfTwoCyclesNot) {
@@ -187,6 +247,57 @@ namespace {
 // A sweep over random orientable spines: every cell cut out in turn (when the
 // cut itself leaves a sound spine), then collapsings and the reductions they
 // call for, each kind of move occurring, the spine checked at the end.
+// The first collapsible cell in the order of the free edges, each free
+// edge's cell classified afresh.
+int PlainReductionCell(TSpine& spine) {
+  TObjectManager& objects = spine.Objects();
+  for (TObjectHeader* e = objects.First(kEdgeKind); e != nullptr; e = objects.Next(e)) {
+    if (TEdge::Valency(e) != 1) continue;
+    THandle cell = TEdge::CellAt(e, 0);
+    const int collapsingClass = ClassifyCellForCollapsing(cell, nullptr, nullptr);
+    bool performable = collapsingClass == 1 || collapsingClass == 3;
+    if (collapsingClass == 2) {
+      THandle thick = ThickCellOfCell(spine, cell);
+      TComplex* surface = thick.IsValid() ? spine.BoundarySurfaceOf(TThickCell::Part(thick, 2)) : nullptr;
+      int euler = 0;
+      if (surface != nullptr) spine.BoundarySurfaceClass(surface, &euler);
+      performable = surface != nullptr && euler >= 0;
+    }
+    if (performable) return spine.CellOrdinal(cell);
+  }
+  return -1;
+}
+
+// The finder passes over a cell it has refused at another of its free
+// edges; it must still name the cell a fresh classification of every free
+// edge names, after every collapsing.
+TEST_F(CollapsingTest, ReductionFinderAgreesWithAPlainScanThroughCollapsings) {
+  int found = 0;
+  for (unsigned seed = 1; seed <= 40; ++seed) {
+    TScopedModelHeap heap;
+    TSpine original;
+    if (!LoadRandomThickenedSpine(original, 3 + static_cast<int>(seed % 5), seed)) continue;
+    for (int i = 0; i < original.Objects().CountOfKind(kCellKind); ++i) {
+      SCOPED_TRACE("seed " + std::to_string(seed) + " cell " + std::to_string(i));
+      TSpine spine;
+      original.CopyTo(spine);
+      spine.Objects().SetCreationTag(kMoveCutting);
+      if (spine.RemoveThickCell(ThickCellOfCell(spine, spine.NthCell(i))) != 1) continue;
+      TSpineChecker checker(spine);
+      if (!checker.Check(spine)) continue;
+      for (int step = 0; step < 50; ++step) {
+        const int cell = FindReductionCell(spine);
+        ASSERT_EQ(cell, PlainReductionCell(spine));
+        if (cell == -1) break;
+        ++found;
+        if (PerformCellReduction(spine, cell, nullptr, nullptr) == 0) break;
+        EXPECT_TRUE(checker.Check(spine, false));
+      }
+    }
+  }
+  EXPECT_GT(found, 20);
+}
+
 TEST_F(CollapsingTest, RandomSpinesStaySoundThroughCollapsingsAndReductions) {
   int counts[6] = {0, 0, 0, 0, 0, 0};
   for (unsigned seed = 1; seed <= 120; ++seed) {

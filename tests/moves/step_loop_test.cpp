@@ -6,10 +6,14 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "foundation/checked_int64.h"
 #include "foundation/heap_string.h"
+#include "foundation/output.h"
 #include "model/cell.h"
 #include "model/edge.h"
 #include "model/spine.h"
@@ -18,6 +22,7 @@
 #include "moves/move_types.h"
 #include "moves/polyhedron_cloud.h"
 #include "moves/t_move.h"
+#include "shell/object_printers.h"
 #include "support/model_heap.h"
 #include "support/spine_checker.h"
 #include "support/thick_spine_support.h"
@@ -281,6 +286,77 @@ TEST_F(StepLoopTest, StepsUntilStableLeaveNothingToCollapse) {
     EXPECT_TRUE(checker.Check(spine, !cut));
     EXPECT_EQ(FindReductionCell(spine), -1);
   }
+}
+
+namespace {
+
+// What a run of steps did and left: every log entry (type and text) and the
+// cells of every component of the chain.
+std::string StepLoopTrace(TSpine& spine) {
+  std::string trace;
+  char text[512];
+  for (int k = 0; k < spine.LogCount(); ++k) {
+    text[0] = '\0';
+    trace += std::to_string(spine.LogEntry(k, text, sizeof text)) + " " + text + "\n";
+  }
+  for (TSpine* component = &spine; component != nullptr; component = component->Next()) {
+    TOutput cells;
+    PrintCellList(cells, component, 0);
+    trace += cells.Text();
+  }
+  return trace;
+}
+
+}  // namespace
+
+// RunStepsUntilStable lets each step tell the next what its collapsings
+// found settled; steps made one at a time know nothing of each other. Both
+// must make the same moves in the same order and leave the same chain, on
+// spines that collapse, cut and pierce.
+TEST_F(StepLoopTest, StepsUntilStableMoveAsStepsMadeOneByOne) {
+  std::vector<std::pair<std::string, std::function<bool(TSpine&)>>> inputs;
+  for (const char* signature : {"bkaajn", "cMcabbgqs", "dLQacccbgns", "dLQbcccdigv", "eLAkbccdddmgdk",
+                                "eLPkbcddddgros", "fLLQcacddeenkamnk", "fLAMcbccdeedigdxr"}) {
+    for (int cut = 0; cut < 4; ++cut) {
+      inputs.emplace_back(std::string(signature) + " cut " + std::to_string(cut), [signature, cut](TSpine& spine) {
+        TSpine original;
+        if (!LoadThickenedSpine(original, signature) || cut >= original.Objects().CountOfKind(kCellKind)) return false;
+        original.CopyTo(spine);
+        spine.Objects().SetCreationTag(kMoveCutting);
+        return spine.RemoveThickCell(ThickCellOfCell(spine, spine.NthCell(cut))) == 1 && TSpineChecker(spine).Check(spine);
+      });
+    }
+  }
+  for (int n = 2; n <= 9; ++n)
+    for (unsigned seed = 1; seed <= 12; ++seed)
+      inputs.emplace_back("random " + std::to_string(n) + "/" + std::to_string(seed),
+                          [n, seed](TSpine& spine) { return LoadRandomThickenedSpine(spine, n, seed); });
+  int compared = 0;
+  int moved = 0;
+  for (const auto& [name, load] : inputs) {
+    SCOPED_TRACE(name);
+    TScopedModelHeap heap;
+    // Both loaded alike (a copy numbers its components its own way).
+    TSpine together;
+    TSpine oneByOne;
+    if (!load(together)) continue;
+    ASSERT_TRUE(load(oneByOne));
+    ASSERT_EQ(StepLoopTrace(together), StepLoopTrace(oneByOne));
+    TSpineChecker checker(oneByOne);
+    RunStepsUntilStable(together, nullptr);
+    int steps = 0;
+    for (; steps < 200; ++steps) {
+      TString report;
+      if (MakeSimplificationStep(1, oneByOne, &report, TMoveChoice{}, nullptr, nullptr) == 0) break;
+      ASSERT_TRUE(checker.Check(oneByOne, false)) << report.CStr();
+    }
+    EXPECT_EQ(StepLoopTrace(together), StepLoopTrace(oneByOne));
+    ++compared;
+    if (steps > 1) ++moved;
+  }
+  // The sweep must reach spines on which several steps follow each other.
+  EXPECT_GT(compared, 40);
+  EXPECT_GT(moved, 10);
 }
 
 TEST_F(StepLoopTest, QuietModeLogsAndReportsNothingButMovesTheSame) {
