@@ -192,6 +192,10 @@ class TSpine : public TComplex {
   int CheckVerticesForThickening(TComplex& scratch, const TWingPassages* wings = nullptr);
   // The classes of copies that meet along sides become the boundary surfaces.
   void CollectBoundarySurfaces(TComplex& scratch);
+  // The same, told whether the corners of every copy are joined already (the
+  // thickening joins them as it builds each thick cell), which spares asking
+  // each copy.
+  void CollectBoundarySurfaces(TComplex& scratch, bool cornersJoined);
   // Thicken's steps; Thicken rolls them back when the stop flag interrupts.
   int ThickenSteps(int mode, TThickeningReport* report);
   // After this spine failed: adds the failed cells of every later component
