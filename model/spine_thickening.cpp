@@ -440,6 +440,7 @@ int TSpine::ThickenSteps(int mode, TThickeningReport* report) {
   scratch.Objects().SetCreationTag(1);
   const TWingPassages wings = IndexWingPassages(*this);
   TThickeningOrientation orientation;
+  orientation.Reserve(static_cast<std::size_t>(std::max(0, Objects().CountOfKind(kEdgeKind))));
   int result = CheckVerticesForThickening(scratch, &wings);
   if (result == 1) {
     if (report != nullptr) report->failedCount = 0;

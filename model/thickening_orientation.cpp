@@ -37,6 +37,14 @@ void TThickeningOrientation::AddCell(const TObjectHeader* cell, const std::vecto
   }
 }
 
+void TThickeningOrientation::Reserve(std::size_t edges) {
+  nodeOf_.Reserve(edges);
+  parent_.reserve(edges);
+  parity_.reserve(edges);
+  size_.reserve(edges);
+  conflict_.reserve(edges);
+}
+
 int TThickeningOrientation::Orientability(const TComplex& spine) const {
   if (incomplete_) return -1;
   const TObjectManager& objects = spine.Objects();

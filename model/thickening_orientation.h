@@ -16,6 +16,7 @@
 // class of that vertex's first edge.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "foundation/flat_pointer_map.h"
@@ -30,6 +31,10 @@ class TThickeningOrientation {
   // turns it recorded (forward[i]: the "+" side of passage i lies towards
   // the next wing position).
   void AddCell(const TObjectHeader* cell, const std::vector<signed char>& forward, TStopPoll& poll);
+  // Room for this many edges, so that the tables are made once instead of
+  // growing as the cells come (every thickening of a small spine paid for
+  // that).
+  void Reserve(std::size_t edges);
   // A cell that was not walked leaves the answer to the details.
   void Decline() { incomplete_ = true; }
   // 1 orientable, 0 not; -1 when the passages do not decide it (a spine
