@@ -284,6 +284,12 @@ int ThickeningVertexCheck(const TObjectHeader* vertex) {
 }
 
 int TSpine::CheckVerticesForThickening(TComplex& scratch, const TWingPassages* wings) {
+  return CheckVerticesForThickening(scratch, wings, nullptr, nullptr);
+}
+
+int TSpine::CheckVerticesForThickening(TComplex& scratch, const TWingPassages* wings,
+                                       std::vector<TObjectHeader*>* cellsOut,
+                                       std::vector<TObjectHeader*>* thickCellsOut) {
   TStopPoll poll;
   for (TObjectHeader* vertex : ObjectsOfKind(*this, kVertexKind)) {
     poll.Step();
@@ -305,11 +311,18 @@ int TSpine::CheckVerticesForThickening(TComplex& scratch, const TWingPassages* w
     if (TThickEdge::Build(thickEdge, edge, scratch, wings) == 0) return 0;
     if (edge != nullptr && thickEdgeOf.Find(edge) == nullptr) thickEdgeOf[edge] = thickEdge;
   }
+  std::vector<TObjectHeader*> thickCells;
+  if (thickCellsOut != nullptr) thickCells.reserve(cells.size());
   for (TObjectHeader* cell : cells) {
     poll.Steps(static_cast<unsigned>(TCell::BoundaryLength(cell)) + 1);
     TObjectHeader* thickCell = Objects().CreateObject(kThickCellKind);
     if (TThickCell::Build(thickCell, cell, *this, scratch, &thickEdgeOf) == 0) return 0;
+    if (thickCellsOut != nullptr) thickCells.push_back(thickCell);
   }
+  // The spine's cells are as they were, and the thick cells (the thickening
+  // starts without any) stand in the manager in the order they were made.
+  if (cellsOut != nullptr) *cellsOut = std::move(cells);
+  if (thickCellsOut != nullptr) *thickCellsOut = std::move(thickCells);
   return 1;
 }
 
@@ -441,11 +454,11 @@ int TSpine::ThickenSteps(int mode, TThickeningReport* report) {
   const TWingPassages wings = IndexWingPassages(*this);
   TThickeningOrientation orientation;
   orientation.Reserve(static_cast<std::size_t>(std::max(0, Objects().CountOfKind(kEdgeKind))));
-  int result = CheckVerticesForThickening(scratch, &wings);
+  std::vector<TObjectHeader*> cells;
+  std::vector<TObjectHeader*> thickCells;
+  int result = CheckVerticesForThickening(scratch, &wings, &cells, &thickCells);
   if (result == 1) {
     if (report != nullptr) report->failedCount = 0;
-    std::vector<TObjectHeader*> cells = ObjectsOfKind(*this, kCellKind);
-    std::vector<TObjectHeader*> thickCells = ObjectsOfKind(*this, kThickCellKind);
     TStopPoll poll;
     std::vector<signed char> forward;
     std::vector<signed char>* const turns = mode != 2 ? &forward : nullptr;
