@@ -99,9 +99,10 @@ constexpr std::uint8_t kSurfaceListedBit = 2;
 
 // True when no object of the complex carries a bit of the surface mark (else
 // the hash sets are used and the marks left alone).
-bool SurfaceMarksClear(const TComplex& complex) {
+bool SurfaceMarksClear(const TComplex& complex, TStopPoll& poll) {
   const TObjectManager& objects = complex.Objects();
   for (int k = 0; k < objects.Count(); ++k) {
+    poll.Step();
     const TObjectHeader* object = objects.At(k);
     if (object != nullptr && object->marks[kSurfaceMarkSlot] != 0) return false;
   }
@@ -330,7 +331,7 @@ void TSpine::CollectBoundarySurfaces(TComplex& scratch) { CollectBoundarySurface
 
 void TSpine::CollectBoundarySurfaces(TComplex& scratch, bool cornersJoined) {
   TStopPoll poll;
-  const bool byMarks = SurfaceMarksClear(scratch);
+  const bool byMarks = SurfaceMarksClear(scratch, poll);
   std::vector<std::vector<TObjectHeader*>> groups;
   TSurfaceGroupMarks groupMarks(groups, byMarks);
   if (byMarks)
