@@ -118,8 +118,11 @@ bool TakeSurfaceMark(TObjectHeader* object, std::uint8_t bit) {
 }
 
 void DropSurfaceMarks(const std::vector<TObjectHeader*>& objects, std::uint8_t bit) {
-  for (TObjectHeader* object : objects)
-    if (object != nullptr) object->marks[kSurfaceMarkSlot] = static_cast<std::uint8_t>(object->marks[kSurfaceMarkSlot] & ~bit);
+  for (TObjectHeader* object : objects) {
+    if (object == nullptr) continue;
+    std::uint8_t& mark = object->marks[kSurfaceMarkSlot];
+    mark = static_cast<std::uint8_t>(mark & ~bit);
+  }
 }
 
 // The groups' cells lose their "in a group" bit however the collection ends
