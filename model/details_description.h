@@ -13,6 +13,7 @@
 #pragma once
 
 #include <atomic>
+#include <vector>
 
 #include "model/handle.h"
 #include "model/objman.h"
@@ -120,12 +121,19 @@ class TDetailsDescription {
   int Orient();
   // Clears every detail's vertex and sets its edge indices and edge values to -1.
   void ResetBuildState();
+  // True when every detail is reached from the first across glued faces and
+  // every face has a partner among the details. The spine that BuildComplex
+  // builds from such a complete description is connected: at a detail each
+  // two faces meet in a tetrahedron edge, which one cell runs around, so the
+  // cells join the edges of all four faces, and glued faces share their edge.
+  bool GluingsConnected() const;
 
  private:
-  int BuildVertices(TComplex& complex);
-  void BuildEdges(TComplex& complex);
-  void BuildCells(TComplex& complex);
-  void TraceCell(TComplex& complex, TObjectHeader* detail, int face, int position);
+  void ResetBuildState(const std::vector<TObjectHeader*>& details);
+  int BuildVertices(TComplex& complex, const std::vector<TObjectHeader*>& details);
+  void BuildEdges(TComplex& complex, const std::vector<TObjectHeader*>& details);
+  void BuildCells(TComplex& complex, const std::vector<TObjectHeader*>& details);
+  void TraceCell(TComplex& complex, TObjectHeader* detail, int face, int position, int detailCount);
 
   TObjectManager objects_;
   THandle representation_;

@@ -31,6 +31,7 @@
 // face map is odd; marks spread with that rule, and a detail that would need
 // both marks proves the triangulation non-orientable.
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -74,16 +75,18 @@ bool SetCorrespondenceOnce(TObjectHeader* detail, int face, int position, int va
 
 }  // namespace
 
-void TDetailsDescription::ResetBuildState() {
-  for (TObjectHeader* detail : DetailsOf(objects_)) {
+void TDetailsDescription::ResetBuildState() { ResetBuildState(DetailsOf(objects_)); }
+
+void TDetailsDescription::ResetBuildState(const std::vector<TObjectHeader*>& details) {
+  for (TObjectHeader* detail : details) {
     TDetail::ClearVertex(detail);
     TDetail::ResetEdges(detail);
   }
 }
 
-int TDetailsDescription::BuildVertices(TComplex& complex) {
+int TDetailsDescription::BuildVertices(TComplex& complex, const std::vector<TObjectHeader*>& details) {
   int count = 0;
-  for (TObjectHeader* detail : DetailsOf(objects_)) {
+  for (TObjectHeader* detail : details) {
     TObjectHeader* vertex = complex.Objects().CreateObject(kVertexKind);
     ObjectSetNumber(vertex, ObjectNumber(detail));
     ObjectSetNameText(vertex, nullptr, ObjectDisplayName(detail));
@@ -93,9 +96,9 @@ int TDetailsDescription::BuildVertices(TComplex& complex) {
   return count;
 }
 
-void TDetailsDescription::BuildEdges(TComplex& complex) {
+void TDetailsDescription::BuildEdges(TComplex& complex, const std::vector<TObjectHeader*>& details) {
   int counter = 0;
-  for (TObjectHeader* detail : DetailsOf(objects_)) {
+  for (TObjectHeader* detail : details) {
     for (int face = 0; face < 4; ++face) {
       if (TDetail::FaceEdge(detail, face).IsValid()) continue;
       TObjectHeader* partner = TDetail::Partner(detail, face);
@@ -115,14 +118,14 @@ void TDetailsDescription::BuildEdges(TComplex& complex) {
 }
 
 void TDetailsDescription::TraceCell(TComplex& complex, TObjectHeader* first, int firstFace,
-                                    int firstPosition) {
+                                    int firstPosition, int detailCount) {
   TObjectHeader* cell = complex.Objects().CreateObject(kCellKind);
   int value = complex.Objects().IndexOf(cell);
   TObjectHeader* detail = first;
   int face = firstFace;
   int position = firstPosition;
   // Every triple is met at most once on a consistent gluing.
-  long steps = 12L * DetailCount() + 1;
+  long steps = 12L * detailCount + 1;
   do {
     if (--steps < 0 || TDetail::Of(detail) == nullptr) {
       ReportInternalError(kDetailsSpineSource, __LINE__);
@@ -143,24 +146,61 @@ void TDetailsDescription::TraceCell(TComplex& complex, TObjectHeader* first, int
   } while (detail != first || face != firstFace || position != firstPosition);
 }
 
-void TDetailsDescription::BuildCells(TComplex& complex) {
-  for (TObjectHeader* detail : DetailsOf(objects_))
+void TDetailsDescription::BuildCells(TComplex& complex, const std::vector<TObjectHeader*>& details) {
+  const int detailCount = static_cast<int>(details.size());
+  for (TObjectHeader* detail : details)
     for (int face = 0; face < 4; ++face)
       for (int position = 0; position < 3; ++position)
         if (TDetail::EdgeValue(detail, face, position) == -1)
-          TraceCell(complex, detail, face, position);
+          TraceCell(complex, detail, face, position, detailCount);
 }
 
 int TDetailsDescription::BuildComplex(TComplex& complex, int mode) {
   if (CheckComplete(1) == 0) return 0;
-  ResetBuildState();
+  // The details do not change during the build: they are listed once.
+  const std::vector<TObjectHeader*> details = DetailsOf(objects_);
+  ResetBuildState(details);
   complex.Objects().SetCreationTag(1);
-  BuildVertices(complex);
-  BuildEdges(complex);
-  BuildCells(complex);
+  // n details give n vertices and 2n edges; a closed or cusped manifold's
+  // special spine has about n cells more. Sized once instead of growing.
+  const int n = static_cast<int>(details.size());
+  complex.Objects().Reserve(complex.Objects().Count() + 4 * n + 2);
+  BuildVertices(complex, details);
+  BuildEdges(complex, details);
+  BuildCells(complex, details);
   if (mode != 2)
-    for (TObjectHeader* detail : DetailsOf(objects_)) TDetail::ClearVertex(detail);
+    for (TObjectHeader* detail : details) TDetail::ClearVertex(detail);
   return 1;
+}
+
+bool TDetailsDescription::GluingsConnected() const {
+  // The details met from the first across glued faces, each listed once; a
+  // description has a few dozen details, so a sorted list of addresses does.
+  const std::vector<TObjectHeader*> details = DetailsOf(objects_);
+  if (details.empty()) return false;
+  std::vector<const TObjectHeader*> sorted(details.begin(), details.end());
+  std::sort(sorted.begin(), sorted.end(), std::less<const TObjectHeader*>());
+  std::vector<char> met(sorted.size(), 0);
+  const auto indexOf = [&sorted](const TObjectHeader* detail) -> std::ptrdiff_t {
+    auto found = std::lower_bound(sorted.begin(), sorted.end(), detail, std::less<const TObjectHeader*>());
+    return found != sorted.end() && *found == detail ? found - sorted.begin() : -1;
+  };
+  std::vector<const TObjectHeader*> queue{details.front()};
+  met[static_cast<std::size_t>(indexOf(details.front()))] = 1;
+  TStopPoll poll;
+  for (std::size_t q = 0; q < queue.size(); ++q) {
+    poll.Step();
+    for (int face = 0; face < 4; ++face) {
+      const TObjectHeader* partner = TDetail::Partner(queue[q], face).Object();
+      const std::ptrdiff_t at = partner == nullptr ? -1 : indexOf(partner);
+      // A partner outside the description makes no claim about the spine.
+      if (at < 0) return false;
+      if (met[static_cast<std::size_t>(at)] != 0) continue;
+      met[static_cast<std::size_t>(at)] = 1;
+      queue.push_back(partner);
+    }
+  }
+  return queue.size() == details.size();
 }
 
 int TDetailsDescription::BuildSpine(TSpine& spine, int mode) {

@@ -22,6 +22,7 @@
 #include <atomic>
 #include <cstddef>
 #include <unordered_map>
+#include <vector>
 
 #include "foundation/flat_pointer_map.h"
 #include "model/complex.h"
@@ -190,8 +191,16 @@ class TSpine : public TComplex {
   // (reported). The index of the wings' passages (thickedge.h) spares the
   // searches along the cells' words.
   int CheckVerticesForThickening(TComplex& scratch, const TWingPassages* wings = nullptr);
+  // The same, handing over (when given) the spine's cells and the thick cells
+  // made for them, in the manager's order, which the thickening walks next.
+  int CheckVerticesForThickening(TComplex& scratch, const TWingPassages* wings, std::vector<TObjectHeader*>* cells,
+                                 std::vector<TObjectHeader*>* thickCells);
   // The classes of copies that meet along sides become the boundary surfaces.
   void CollectBoundarySurfaces(TComplex& scratch);
+  // The same, told whether the corners of every copy are joined already (the
+  // thickening joins them as it builds each thick cell), which spares asking
+  // each copy.
+  void CollectBoundarySurfaces(TComplex& scratch, bool cornersJoined);
   // Thicken's steps; Thicken rolls them back when the stop flag interrupts.
   int ThickenSteps(int mode, TThickeningReport* report);
   // After this spine failed: adds the failed cells of every later component

@@ -91,6 +91,118 @@ std::vector<std::vector<TObjectHeader*>> CellGroups(const TComplex& complex, TSt
   return groups;
 }
 
+// The surfaces are collected from a scratch complex made by the thickening
+// just now: its copies, sides and corner vertices are new, with clear scratch
+// marks. One bit of a mark then answers "seen already?" where a hash set
+// costs a look-up per object: the cells' bit is "in a group", the members'
+// bit is "listed for the surface being built". Both are cleared again before
+// the collection ends, so the objects leave it as they came.
+constexpr int kSurfaceMarkSlot = 3;
+constexpr std::uint8_t kSurfaceGroupedBit = 1;
+constexpr std::uint8_t kSurfaceListedBit = 2;
+
+// True when no object of the complex carries a bit of the surface mark (else
+// the hash sets are used and the marks left alone).
+bool SurfaceMarksClear(const TComplex& complex, TStopPoll& poll) {
+  const TObjectManager& objects = complex.Objects();
+  for (int k = 0; k < objects.Count(); ++k) {
+    poll.Step();
+    const TObjectHeader* object = objects.At(k);
+    if (object != nullptr && object->marks[kSurfaceMarkSlot] != 0) return false;
+  }
+  return true;
+}
+
+// Sets the bit; true when it was clear.
+bool TakeSurfaceMark(TObjectHeader* object, std::uint8_t bit) {
+  std::uint8_t& mark = object->marks[kSurfaceMarkSlot];
+  if ((mark & bit) != 0) return false;
+  mark = static_cast<std::uint8_t>(mark | bit);
+  return true;
+}
+
+void DropSurfaceMarks(const std::vector<TObjectHeader*>& objects, std::uint8_t bit) {
+  for (TObjectHeader* object : objects) {
+    if (object == nullptr) continue;
+    std::uint8_t& mark = object->marks[kSurfaceMarkSlot];
+    mark = static_cast<std::uint8_t>(mark & ~bit);
+  }
+}
+
+// The groups' cells lose their "in a group" bit however the collection ends
+// (a stop during the grouping included).
+class TSurfaceGroupMarks {
+ public:
+  // Inactive: the marks were not taken, and are not touched.
+  TSurfaceGroupMarks(const std::vector<std::vector<TObjectHeader*>>& groups, bool active)
+      : groups_(active ? &groups : nullptr) {}
+  ~TSurfaceGroupMarks() { Drop(); }
+  TSurfaceGroupMarks(const TSurfaceGroupMarks&) = delete;
+  TSurfaceGroupMarks& operator=(const TSurfaceGroupMarks&) = delete;
+  // While the cells are certainly alive (before the scratch complex lets go).
+  void Drop() {
+    if (groups_ == nullptr) return;
+    for (const std::vector<TObjectHeader*>& group : *groups_) DropSurfaceMarks(group, kSurfaceGroupedBit);
+    groups_ = nullptr;
+  }
+
+ private:
+  const std::vector<std::vector<TObjectHeader*>>* groups_;
+};
+
+// CellGroups with the "in a group" bit for the set (the complex's marks are
+// clear): the same groups in the same order. A null neighbour (a missing
+// wing) joins the first group that meets one, as it does there.
+void CellGroupsByMarks(const TComplex& complex, TStopPoll& poll, std::vector<std::vector<TObjectHeader*>>& groups) {
+  const TObjectManager& objects = complex.Objects();
+  bool nullSeen = false;
+  for (int k = 0; k < objects.Count(); ++k) {
+    TObjectHeader* start = objects.At(k);
+    if (start == nullptr || start->kind != kCellKind || (start->marks[kSurfaceMarkSlot] & kSurfaceGroupedBit) != 0)
+      continue;
+    groups.emplace_back(1, start);
+    std::vector<TObjectHeader*>& group = groups.back();
+    TakeSurfaceMark(start, kSurfaceGroupedBit);
+    for (std::size_t i = 0; i < group.size(); ++i) {
+      const TCell* cell = TCell::Of(group[i]);
+      const TObjectListBody* word = cell != nullptr && cell->type == 1 ? cell->boundaryEdges.Body() : nullptr;
+      const std::uint32_t length = word == nullptr ? 0 : word->count;
+      poll.Steps(length + 1);
+      for (std::uint32_t p = 0; p < length; ++p) {
+        const TEdge* edge = TEdge::Of(reinterpret_cast<TObjectHeader*>(word->At(p)));
+        const TObjectListBody* wings = edge == nullptr ? nullptr : edge->cellList.Body();
+        const std::uint32_t valency = wings == nullptr ? 0 : wings->count;
+        for (std::uint32_t w = 0; w < valency; ++w) {
+          TObjectHeader* neighbour = reinterpret_cast<TObjectHeader*>(wings->At(w));
+          if (neighbour == cell) continue;
+          if (neighbour == nullptr) {
+            if (!std::exchange(nullSeen, true)) group.push_back(nullptr);
+          } else if (TakeSurfaceMark(neighbour, kSurfaceGroupedBit)) {
+            group.push_back(neighbour);
+          }
+        }
+      }
+    }
+  }
+}
+
+// ListSurfaceCellMembers with the "listed" bit for the set.
+void ListSurfaceCellMembersByMarks(TObjectHeader* cell, std::vector<TObjectHeader*>& order) {
+  const TCell* c = TCell::Of(cell);
+  if (c == nullptr) return;
+  if (TakeSurfaceMark(cell, kSurfaceListedBit)) order.push_back(cell);
+  const int length = TCell::BoundaryLength(cell);
+  for (int i = 0; i < length; ++i) {
+    TObjectHeader* edge = c->boundaryEdges.At(i);
+    if (edge == nullptr) continue;
+    if (TakeSurfaceMark(edge, kSurfaceListedBit)) order.push_back(edge);
+    const TEdge* e = TEdge::Of(edge);
+    if (e == nullptr) continue;
+    for (TObjectHeader* vertex : {e->end1.Object(), e->end2.Object()})
+      if (vertex != nullptr && TakeSurfaceMark(vertex, kSurfaceListedBit)) order.push_back(vertex);
+  }
+}
+
 // The objects of a kind, in the manager's order (a snapshot that stays valid
 // while new objects are appended).
 std::vector<TObjectHeader*> ObjectsOfKind(const TComplex& complex, int kind) {
@@ -180,6 +292,12 @@ int ThickeningVertexCheck(const TObjectHeader* vertex) {
 }
 
 int TSpine::CheckVerticesForThickening(TComplex& scratch, const TWingPassages* wings) {
+  return CheckVerticesForThickening(scratch, wings, nullptr, nullptr);
+}
+
+int TSpine::CheckVerticesForThickening(TComplex& scratch, const TWingPassages* wings,
+                                       std::vector<TObjectHeader*>* cellsOut,
+                                       std::vector<TObjectHeader*>* thickCellsOut) {
   TStopPoll poll;
   for (TObjectHeader* vertex : ObjectsOfKind(*this, kVertexKind)) {
     poll.Step();
@@ -201,17 +319,32 @@ int TSpine::CheckVerticesForThickening(TComplex& scratch, const TWingPassages* w
     if (TThickEdge::Build(thickEdge, edge, scratch, wings) == 0) return 0;
     if (edge != nullptr && thickEdgeOf.Find(edge) == nullptr) thickEdgeOf[edge] = thickEdge;
   }
+  std::vector<TObjectHeader*> thickCells;
+  if (thickCellsOut != nullptr) thickCells.reserve(cells.size());
   for (TObjectHeader* cell : cells) {
     poll.Steps(static_cast<unsigned>(TCell::BoundaryLength(cell)) + 1);
     TObjectHeader* thickCell = Objects().CreateObject(kThickCellKind);
     if (TThickCell::Build(thickCell, cell, *this, scratch, &thickEdgeOf) == 0) return 0;
+    if (thickCellsOut != nullptr) thickCells.push_back(thickCell);
   }
+  // The spine's cells are as they were, and the thick cells (the thickening
+  // starts without any) stand in the manager in the order they were made.
+  if (cellsOut != nullptr) *cellsOut = std::move(cells);
+  if (thickCellsOut != nullptr) *thickCellsOut = std::move(thickCells);
   return 1;
 }
 
-void TSpine::CollectBoundarySurfaces(TComplex& scratch) {
+void TSpine::CollectBoundarySurfaces(TComplex& scratch) { CollectBoundarySurfaces(scratch, false); }
+
+void TSpine::CollectBoundarySurfaces(TComplex& scratch, bool cornersJoined) {
   TStopPoll poll;
-  std::vector<std::vector<TObjectHeader*>> groups = CellGroups(scratch, poll);
+  const bool byMarks = SurfaceMarksClear(scratch, poll);
+  std::vector<std::vector<TObjectHeader*>> groups;
+  TSurfaceGroupMarks groupMarks(groups, byMarks);
+  if (byMarks)
+    CellGroupsByMarks(scratch, poll, groups);
+  else
+    groups = CellGroups(scratch, poll);
   // A null member (a missing wing) belongs to a group too.
   const std::size_t* nullGroup = nullptr;
   std::size_t nullGroupValue = 0;
@@ -256,6 +389,18 @@ void TSpine::CollectBoundarySurfaces(TComplex& scratch) {
   for (std::size_t g = 0; g < groups.size(); ++g) {
     TComplex* surface = NewBoundarySurface();
     ObjectSetNumber(surface->Component(), ++lastBoundaryNumber_);
+    if (byMarks && cornersJoined && nullGroup == nullptr) {
+      // As the joined case below, with the "listed" bit for the set: no
+      // loose edges (there is no null member), and each surface's bits are
+      // cleared before the next one is listed.
+      std::vector<TObjectHeader*> order;
+      order.reserve(4 * groups[g].size());
+      for (TObjectHeader* cell : groups[g]) ListSurfaceCellMembersByMarks(cell, order);
+      DropSurfaceMarks(order, kSurfaceListedBit);
+      surface->Objects().Reserve(static_cast<int>(order.size()));
+      for (TObjectHeader* object : order) surface->Objects().Register(object);
+      continue;
+    }
     // Sized ahead for a cell, its edges and their ends: the set is filled
     // once per surface and would otherwise rehash several times.
     std::size_t passages = 0;
@@ -281,6 +426,7 @@ void TSpine::CollectBoundarySurfaces(TComplex& scratch) {
     ListLooseEdgeMembers(loose[g], members, order);
     for (TObjectHeader* object : order) surface->Objects().Register(object);
   }
+  groupMarks.Drop();
   // The cells leave the scratch complex with everything else.
   scratch.Objects().Reset();
 }
@@ -315,11 +461,11 @@ int TSpine::ThickenSteps(int mode, TThickeningReport* report) {
   scratch.Objects().SetCreationTag(1);
   const TWingPassages wings = IndexWingPassages(*this);
   TThickeningOrientation orientation;
-  int result = CheckVerticesForThickening(scratch, &wings);
+  std::vector<TObjectHeader*> cells;
+  std::vector<TObjectHeader*> thickCells;
+  int result = CheckVerticesForThickening(scratch, &wings, &cells, &thickCells);
   if (result == 1) {
     if (report != nullptr) report->failedCount = 0;
-    std::vector<TObjectHeader*> cells = ObjectsOfKind(*this, kCellKind);
-    std::vector<TObjectHeader*> thickCells = ObjectsOfKind(*this, kThickCellKind);
     TStopPoll poll;
     std::vector<signed char> forward;
     std::vector<signed char>* const turns = mode != 2 ? &forward : nullptr;
@@ -343,7 +489,8 @@ int TSpine::ThickenSteps(int mode, TThickeningReport* report) {
     if (cells.size() != thickCells.size()) orientation.Decline();
   }
   if (result == 1) {
-    CollectBoundarySurfaces(scratch);
+    // Every copy had its corners joined by BuildAll.
+    CollectBoundarySurfaces(scratch, true);
     // A later component that fails fails the chain; its cells are counted
     // with this one's, or a chain whose head thickens would report none.
     TThickeningReport rest;

@@ -214,8 +214,12 @@ int TThickCell::PassagePosition(const TObjectHeader* thickCell, int i) {
   if (t == nullptr) return -1;
   // The wings of the thick edge that are this cell, in order, until one
   // records passage i (TThickEdge::FindCellPosition and PassageIndexAt, read
-  // in place: every passage of a thickening asks this).
-  const TThickEdge* thickEdge = TThickEdge::Of(ThickEdgeAtPassage(thickCell, i));
+  // in place: every passage of a thickening asks this). The thick edge comes
+  // from the construction list while it lasts, as ThickEdgeAtPassage gives
+  // it; the spine holds it, so no handle is needed.
+  const TThickEdge* thickEdge = TThickEdge::Of(i >= 0 && i < t->thickEdges.Count()
+                                                   ? t->thickEdges.At(i)
+                                                   : ThickEdgeAtPassage(thickCell, i).Object());
   const TEdge* edge = thickEdge == nullptr ? nullptr : TEdge::Of(thickEdge->edge);
   const TObjectListBody* wings = edge == nullptr ? nullptr : edge->cellList.Body();
   const std::uint32_t valency = wings == nullptr || t->cell.Object() == nullptr ? 0 : wings->count;
@@ -404,7 +408,9 @@ int TThickCell::BuildAll(TObjectHeader* thickCell, TComplex& thickening,
       result = 0;
       break;
     }
-    THandle thickEdge = ThickEdgeAtPassage(thickCell, i);
+    // From the construction list, as in WalkBoundary: the spine holds it.
+    const TObjectHeader* thickEdge =
+        i < t->thickEdges.Count() ? t->thickEdges.At(i) : ThickEdgeAtPassage(thickCell, i).Object();
     THandle plusSide = TThickEdge::SideBetween(thickEdge, h, l);
     THandle minusSide = TThickEdge::SideBetween(thickEdge, h, m);
     if (!plusSide.IsValid() || !minusSide.IsValid()) {

@@ -37,6 +37,14 @@ void TThickeningOrientation::AddCell(const TObjectHeader* cell, const std::vecto
   }
 }
 
+void TThickeningOrientation::Reserve(std::size_t edges) {
+  nodeOf_.Reserve(edges);
+  parent_.reserve(edges);
+  parity_.reserve(edges);
+  size_.reserve(edges);
+  conflict_.reserve(edges);
+}
+
 int TThickeningOrientation::Orientability(const TComplex& spine) const {
   if (incomplete_) return -1;
   const TObjectManager& objects = spine.Objects();
@@ -49,14 +57,6 @@ int TThickeningOrientation::Orientability(const TComplex& spine) const {
     return conflict_[static_cast<std::size_t>(Find(*node - 1, parity))] ? 0 : 1;
   }
   return -1;
-}
-
-void TThickeningOrientation::Reserve(std::size_t edges) {
-  nodeOf_.Reserve(edges);
-  parent_.reserve(edges);
-  parity_.reserve(edges);
-  size_.reserve(edges);
-  conflict_.reserve(edges);
 }
 
 int TThickeningOrientation::NodeOf(const TObjectHeader* edge) {

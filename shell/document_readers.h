@@ -29,6 +29,7 @@ struct TDocumentRead {
   const TOptionValues& options;  // the settings of the parse
   int viewMode;                  // 1 a command, 2 recognition, 3 a series
   int cellsNamed = 0;            // set by the cell presentation: the text named its cells
+  bool connected = false;        // set by a reader that knows the spine it built is connected
 };
 
 struct TDocumentReader {

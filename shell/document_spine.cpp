@@ -148,7 +148,9 @@ int TDocumentSpine::ParseWithReader(const TDocumentReader& reader, const char* t
 
   if (!spine_->IsEmpty()) {
     bigSpine_ = spine_->Objects().CountOfKind(kVertexKind) > kBigSpineVertices;
-    spine_->SplitIntoComponents();
+    // A spine its reader knows to be connected has one component: the split
+    // would only find that out.
+    if (!read.connected) spine_->SplitIntoComponents();
     if (bigSpine_) PrivateHeapCompact();
   }
   // The thickening and the homology wait until a command asks for them.

@@ -27,4 +27,4 @@ void ReadTriangulation(TDocumentRead& read) {
 
 void ReadDehydratedDescription(TDocumentRead& read) { LoadDehydratedDescription(read.spine, read.text); }
 
-void ReadIsoSignature(TDocumentRead& read) { LoadIsoSignature(read.spine, read.text); }
+void ReadIsoSignature(TDocumentRead& read) { LoadIsoSignature(read.spine, read.text, &read.connected); }

@@ -56,6 +56,10 @@ int IsoSignatureToDetails(std::string_view text, TDetailsDescription& details);
 // 0 with the spine left empty and the reason reported when the text cannot
 // be decoded.
 int LoadIsoSignature(TSpine& spine, std::string_view text);
+// The same; *connected (when given) tells whether the spine built is known to
+// be connected (its tetrahedra are glued into one piece), so that splitting it
+// into components would find one. False also when nothing was built.
+int LoadIsoSignature(TSpine& spine, std::string_view text, bool* connected);
 
 // The message that explains a decoding failure, for the word and the offset
 // of the offending character.

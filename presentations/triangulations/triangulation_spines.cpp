@@ -68,13 +68,18 @@ const std::string& TIsoSignature::Compute(TSpine& spine, int mode) {
   return ComputeOfComplex(spine, mode);
 }
 
-int LoadIsoSignature(TSpine& spine, std::string_view text) {
+int LoadIsoSignature(TSpine& spine, std::string_view text) { return LoadIsoSignature(spine, text, nullptr); }
+
+int LoadIsoSignature(TSpine& spine, std::string_view text, bool* connected) {
+  if (connected != nullptr) *connected = false;
   spine.Clear();
   if (RefuseSecondWord(text, "isomorphism signature")) return 0;
   TDetailsDescription details;
   if (!IsoSignatureToDetails(text, details)) return 0;
   TSuppressObjectNamesScope unnamed(1);
-  return BuildFromDetails(details, spine, kSourceDetails);
+  if (BuildFromDetails(details, spine, kSourceDetails) == 0) return 0;
+  if (connected != nullptr) *connected = details.GluingsConnected();
+  return 1;
 }
 
 const std::string& TDehydratedDescription::FromSpine(TSpine& spine) {
