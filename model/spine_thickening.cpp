@@ -499,7 +499,7 @@ class TThickEdgeMemo {
       const TObjectHeader* edge = c->boundaryEdges.At(i);
       if (edge != nullptr && std::none_of(entries_.begin(), entries_.end(),
                                           [edge](const TEntry& entry) { return entry.object == edge; }))
-        entries_.push_back({edge, nullptr});
+        entries_.push_back({edge, nullptr, nullptr, nullptr, false});
     }
     std::size_t open = entries_.size();
     // The walk stops once every entry has its thick edge.
@@ -523,8 +523,32 @@ class TThickEdgeMemo {
     for (const TEntry& entry : entries_)
       if (entry.object == object) return THandle(entry.thickEdge);
     THandle found = ThickEdgeOfObject(spine_, object);
-    if (found.IsValid() && entries_.size() < kLimit) entries_.push_back({object, found.Object()});
+    if (found.IsValid() && entries_.size() < kLimit) entries_.push_back({object, found.Object(), nullptr, nullptr, false});
     return found;
+  }
+  // The sides that the cell's copies run along at the thick edge of an edge
+  // the cell passes once, as the check found them (ThickCellSidesAt). They
+  // hold until the removal glues along that edge: until then it changes
+  // neither that thick edge's sides (each step detaches sides of its own
+  // edge's thick edge only) nor which copies run along them (it cuts the
+  // copies at other sides and rewrites other cells' words).
+  void NoteSides(const TObjectHeader* object, TObjectHeader* plusSide, TObjectHeader* minusSide) {
+    for (TEntry& entry : entries_) {
+      if (entry.object != object) continue;
+      entry.plusSide = plusSide;
+      entry.minusSide = minusSide;
+      entry.sidesNoted = true;
+      return;
+    }
+  }
+  bool NotedSides(const TObjectHeader* object, TObjectHeader*& plusSide, TObjectHeader*& minusSide) const {
+    for (const TEntry& entry : entries_) {
+      if (entry.object != object || !entry.sidesNoted) continue;
+      plusSide = entry.plusSide;
+      minusSide = entry.minusSide;
+      return true;
+    }
+    return false;
   }
   // Before the thick edge loses the object (a side) or goes altogether.
   void Forget(const TObjectHeader* object) {
@@ -539,6 +563,9 @@ class TThickEdgeMemo {
   struct TEntry {
     const TObjectHeader* object;
     TObjectHeader* thickEdge;
+    TObjectHeader* plusSide;
+    TObjectHeader* minusSide;
+    bool sidesNoted;
   };
   const TComplex& spine_;
   std::vector<TEntry> entries_;
@@ -609,6 +636,7 @@ static bool CanRemoveThickCell(const TSpine& spine, TThickEdgeMemo& lookup,
       TObjectHeader* g = nullptr;
       ThickCellSidesAt(thickEdge, plus, minus, h, g);
       if (h == nullptr || g == nullptr) return false;
+      lookup.NoteSides(edge, h, g);
       continue;
     }
     // An edge the cell passes more than once is checked at its first passage:
@@ -669,7 +697,7 @@ int TSpine::RemoveThickCell(TObjectHeader* thickCell) {
       // the "+" copy's side h now runs along the "-" copy's side g.
       TObjectHeader* plusSide = nullptr;
       TObjectHeader* minusSide = nullptr;
-      ThickCellSidesAt(thickEdge, plus, minus, plusSide, minusSide);
+      if (!lookup.NotedSides(edge, plusSide, minusSide)) ThickCellSidesAt(thickEdge, plus, minus, plusSide, minusSide);
       THandle h(plusSide);
       THandle g(minusSide);
       if (!h.IsValid() || !g.IsValid()) {
@@ -690,7 +718,10 @@ int TSpine::RemoveThickCell(TObjectHeader* thickCell) {
       // left bare, and a second removal would only search every manager.
       if (TEdge::Valency(h) != 0 || TEdge::End(h, 1).IsValid() || TEdge::End(h, 2).IsValid())
         RemoveEdgeWhereHeld(h);
-      TCell::CutAtEdge(cell, edge, 0);
+      // The one passage of the edge is still the first: nothing above
+      // touched the cell's word. Cut there, and no passage of it is left.
+      TCell::CutAtPassage(cell, 0, 0);
+      continue;
     } else {
       // The cell passes the edge twice beside one other cell D: both copies
       // of D come to run along one side.

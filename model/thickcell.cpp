@@ -16,12 +16,14 @@
 
 #include "model/spine_consistency.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "foundation/heap_string.h"
 #include "foundation/status_reporter.h"
+#include "foundation/stop_poll.h"
 #include "model/cell.h"
 #include "model/complex.h"
 #include "model/edge.h"
@@ -483,6 +485,27 @@ THandle FindThickCellIn(const TObjectHeader* object, const TObjectManager& manag
 
 THandle ThickCellOfCell(const TComplex& complex, const TObjectHeader* object) {
   return FindThickCellIn(object, complex.Objects());
+}
+
+THandle TThickCellFinder::Of(const TObjectHeader* object) {
+  if (object == nullptr) return THandle();
+  if (!indexed_) {
+    indexed_ = true;
+    const TObjectManager& objects = complex_.Objects();
+    holder_.Reserve(3 * static_cast<std::size_t>(std::max(0, objects.CountOfKind(kThickCellKind))));
+    TStopPoll poll;
+    // The walk of FindThickCellIn, once: each part keeps the first thick cell
+    // that holds it.
+    FirstObjectOfKindWhere(objects, kThickCellKind, [this, &poll](TObjectHeader* candidate) {
+      poll.Step();
+      const auto* t = static_cast<const TThickCell*>(candidate);
+      for (const THandle* part : {&t->cell, &t->plusCopy, &t->minusCopy})
+        if (part->Object() != nullptr && holder_.Find(part->Object()) == nullptr) holder_[part->Object()] = candidate;
+      return false;
+    });
+  }
+  TObjectHeader* const* found = holder_.Find(object);
+  return found == nullptr ? THandle() : THandle(*found);
 }
 
 THandle FindThickCellAnywhere(const TObjectHeader* object) {

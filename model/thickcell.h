@@ -140,3 +140,20 @@ THandle FindThickCellIn(const TObjectHeader* object, const TObjectManager& manag
 THandle ThickCellOfCell(const TComplex& complex, const TObjectHeader* object);
 // First in the manager that holds the object, then in every registered manager.
 THandle FindThickCellAnywhere(const TObjectHeader* object);
+
+// ThickCellOfCell for many objects of one complex whose thick cells do not
+// change meanwhile (the finders of the moves ask it of every cell in turn):
+// the first kind-9 object that holds each object is found in one walk over
+// the complex's objects, made at the first look-up, instead of a walk per
+// look-up, which made those finders quadratic in the size of the spine.
+class TThickCellFinder {
+ public:
+  explicit TThickCellFinder(const TComplex& complex) : complex_(complex) {}
+  // What ThickCellOfCell(complex, object) gives.
+  THandle Of(const TObjectHeader* object);
+
+ private:
+  const TComplex& complex_;
+  bool indexed_ = false;
+  TFlatPointerMap<TObjectHeader*> holder_;
+};

@@ -445,7 +445,8 @@ int Counterpass(TSpine& spine, int cellPosition, TString* text) {
 
 namespace {
 
-int ClassifyCounterpassCell(TSpine& spine, const THandle& cell, int* side, int* position) {
+int ClassifyCounterpassCell(TSpine& spine, const THandle& cell, int* side, int* position,
+                            TThickCellFinder* thickCells = nullptr) {
   if (side != nullptr) *side = 0;
   if (position != nullptr) *position = -1;
   if (!spine.IsThickened()) return 0;
@@ -466,7 +467,7 @@ int ClassifyCounterpassCell(TSpine& spine, const THandle& cell, int* side, int* 
     candidate = c != nullptr && (c->n == 2 || c->n == 3);
   }
   if (!candidate) return 0;
-  THandle thick = ThickCellOfCell(spine, cell);
+  THandle thick = thickCells != nullptr ? thickCells->Of(cell) : ThickCellOfCell(spine, cell);
   if (!thick.IsValid()) return 0;
   THandle plus = TThickCell::Part(thick, 2);
   THandle minus = TThickCell::Part(thick, 3);
@@ -501,14 +502,15 @@ int TestCounterpass(TSpine& spine, int cellPosition) {
 
 int FindCounterpassCell(TSpine& spine) {
   if (spine.IsEmpty()) return -1;
-  // The cells are walked once in order; a step finds the cell's thickened
-  // cell by a walk over the spine's objects, so it costs as much as the spine
-  // is large: the stop flag is read at every step, not every few thousand.
+  // The cells are walked once in order; the flag is read at every step. The
+  // walk changes no thick cell, so they are indexed once for all the cells
+  // instead of looked for by a walk over the spine's objects at every step.
   TObjectManager& objects = spine.Objects();
+  TThickCellFinder thickCells(spine);
   int i = 0;
   for (TObjectHeader* cell = objects.First(kCellKind); cell != nullptr; cell = objects.Next(cell), ++i) {
     ThrowIfStopRequested();
-    if (ClassifyCounterpassCell(spine, THandle(cell), nullptr, nullptr) != 0) return i;
+    if (ClassifyCounterpassCell(spine, THandle(cell), nullptr, nullptr, &thickCells) != 0) return i;
   }
   return -1;
 }

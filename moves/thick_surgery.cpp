@@ -103,9 +103,8 @@ void SubdivideThickEdgeThrough(TSpine& spine, const THandle& cell, int i, int* p
   THandle thick[2];
   for (int h = 0; h < 2; ++h) {
     thick[h] = THandle(spine.Objects().CreateObject(kThickEdgeKind));
-    TThickEdge::CopyNameToObject(thick[h], halves[h]);
-    for (int k = 0; k < 3; ++k)
-      if (sideHalves[k][h] != nullptr) TThickEdge::AddSide(thick[h], sideHalves[k][h], k);
+    TObjectHeader* const sides[3] = {sideHalves[0][h], sideHalves[1][h], sideHalves[2][h]};
+    TThickEdge::NameAndAddSides(thick[h], halves[h], sides);
   }
   for (int k = 2; k >= 0; --k) {
     THandle side = TThickEdge::Side(oldThick, k);
@@ -190,9 +189,8 @@ int SplitThickCellIn(TSpine& spine, TObjectHeader* thickCell, int a, int b, TCom
   SetParts(one, halves[0][0], halves[1][0], halves[2][0]);
   SetParts(two, halves[0][1], halves[1][1], halves[2][1]);
   THandle chord(spine.Objects().CreateObject(kThickEdgeKind));
-  TThickEdge::CopyNameToObject(chord, TCell::EdgeAt(halves[0][0], 0));
-  TThickEdge::AddSide(chord, TCell::EdgeAt(halves[1][0], 0), 0);
-  TThickEdge::AddSide(chord, TCell::EdgeAt(halves[2][0], 0), 1);
+  TObjectHeader* const sides[3] = {TCell::EdgeAt(halves[1][0], 0), TCell::EdgeAt(halves[2][0], 0), nullptr};
+  TThickEdge::NameAndAddSides(chord, TCell::EdgeAt(halves[0][0], 0), sides);
   ObjectReleaseByKind(thickCell);
   spine.Objects().Unregister(thickCell);
   if (first != nullptr) *first = one.Object();
@@ -263,7 +261,7 @@ int CanCutThickCell(TSpine& spine, TObjectHeader* thickCell, int a, int b) {
 
 int CutThickCell(TSpine& spine, TObjectHeader* thickCell, int a, int b, TObjectHeader** remainder,
                  TObjectHeader** strip, TObjectHeader** otherSide) {
-  if (CanCutThickCell(spine, thickCell, a, b) == 0) return 0;
+  // CutOffThickStretch makes the test of CanCutThickCell before it changes anything.
   TObjectHeader* side = nullptr;
   TObjectHeader* other = nullptr;
   if (CutOffThickStretch(spine, thickCell, a, b, &side, &other) == 0) return 0;
