@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -136,11 +137,16 @@ TEST(ThickCellFinder, FindsWhatTheLookUpFinds) {
     THandle claim(spine.Objects().CreateObject(kThickCellKind));
     TThickCell::Of(claim)->cell = firstCell;
 
+    // The finder indexes from its second look-up on; a second finder made
+    // while the first holds the thread's table looks up as the plain way does.
     TThickCellFinder finder(spine);
+    std::optional<TThickCellFinder> inner;
     int found = 0;
     for (TObjectHeader* object : EveryObject(spine)) {
       const THandle expected = ThickCellOfCell(spine, object);
       EXPECT_EQ(finder.Of(object).Object(), expected.Object()) << ObjectDisplayName(object);
+      if (!inner) inner.emplace(spine);
+      EXPECT_EQ(inner->Of(object).Object(), expected.Object()) << ObjectDisplayName(object);
       found += expected.IsValid() ? 1 : 0;
     }
     EXPECT_NE(ThickCellOfCell(spine, firstCell).Object(), claim.Object());
