@@ -103,9 +103,15 @@ class TThickEdgeNames {
   }
   // As NameSide names side k.
   void NameSide(TObjectHeader* side, int k) {
+    std::size_t n = 0;
+    ObjectSetNameText(side, nullptr, SideName(k, n));
+  }
+  // The name of side k, as WriteThickEdgeSideName writes it, and its length.
+  const char* SideName(int k, std::size_t& n) {
     name_[length_] = static_cast<char>('1' + k);
     name_[length_ + 1] = '\0';
-    ObjectSetNameText(side, nullptr, name_);
+    n = length_ + 1;
+    return name_;
   }
 
  private:
@@ -116,7 +122,7 @@ class TThickEdgeNames {
 };
 
 // AddSide, with the names written once when given.
-void StoreSide(TThickEdge* t, const TObjectHeader* thickEdge, TThickEdgeNames* names, TObjectHeader* side, int k) {
+void StoreThickEdgeSide(TThickEdge* t, const TObjectHeader* thickEdge, TThickEdgeNames* names, TObjectHeader* side, int k) {
   if (names != nullptr) {
     names->NameSide(side, k);
     ObjectSetNumber(side, 10 * ObjectNumber(thickEdge) + k + 1);
@@ -179,7 +185,7 @@ int TThickEdge::Build(TObjectHeader* thickEdge, TObjectHeader* edge, TComplex& t
   if (SuppressObjectNames == 0) names.emplace(thickEdge);
   for (int k = 0; k < 3; ++k) {
     THandle side(thickening.Objects().CreateObject(kEdgeKind));
-    StoreSide(t, thickEdge, names ? &*names : nullptr, side, k);
+    StoreThickEdgeSide(t, thickEdge, names ? &*names : nullptr, side, k);
   }
   return 1;
 }
@@ -245,7 +251,7 @@ void TThickEdge::NameAndAddSides(TObjectHeader* thickEdge, TObjectHeader* object
   if (SuppressObjectNames != 0) {
     if (object != nullptr) CopyNameToObject(thickEdge, object);
     for (int k = 0; k < 3; ++k)
-      if (sides[k] != nullptr) StoreSide(t, thickEdge, nullptr, sides[k], k);
+      if (sides[k] != nullptr) StoreThickEdgeSide(t, thickEdge, nullptr, sides[k], k);
     return;
   }
   // The same objects named, numbered and stored in the same order as
@@ -256,7 +262,7 @@ void TThickEdge::NameAndAddSides(TObjectHeader* thickEdge, TObjectHeader* object
     t->edge.AssignObject(object);
   }
   for (int k = 0; k < 3; ++k)
-    if (sides[k] != nullptr) StoreSide(t, thickEdge, &names, sides[k], k);
+    if (sides[k] != nullptr) StoreThickEdgeSide(t, thickEdge, &names, sides[k], k);
 }
 
 namespace {
@@ -267,10 +273,13 @@ namespace {
 // length, the text is rewritten in place, which is what a new object with the
 // new text would give, without making one and letting go of the old. The
 // removal of thick cells moves a side down at nearly every passage it glues.
-void NameMovedSide(const TObjectHeader* thickEdge, TObjectHeader* side, int k) {
+// The names come from the thick edge's name written once for every side
+// that moves.
+void NameMovedSide(const TObjectHeader* thickEdge, TObjectHeader* side, int k, std::optional<TThickEdgeNames>& names) {
   if (SuppressObjectNames == 0) {
-    char name[kThickEdgeNameSize];
-    const std::size_t n = WriteThickEdgeSideName(thickEdge, k, name);
+    if (!names) names.emplace(thickEdge);
+    std::size_t n = 0;
+    const char* name = names->SideName(k, n);
     TObjectHeader* own = side->name;
     if (own != nullptr && own->refCount == 1 && std::strlen(static_cast<TNameObject*>(own)->Text()) == n)
       std::memcpy(static_cast<TNameObject*>(own)->Text(), name, n + 1);
@@ -288,9 +297,10 @@ void TThickEdge::Detach(TObjectHeader* thickEdge, const TObjectHeader* side) {
   if (t == nullptr || index < 0) return;
   THandle removed = t->side[index];
   // Each later side takes the slot, and so the name, of the one before it.
+  std::optional<TThickEdgeNames> names;
   for (int k = index; k < 2; ++k) {
     t->side[k] = t->side[k + 1];
-    if (t->side[k].IsValid()) NameMovedSide(thickEdge, t->side[k], k);
+    if (t->side[k].IsValid()) NameMovedSide(thickEdge, t->side[k], k, names);
   }
   t->side[2].Release();
 }

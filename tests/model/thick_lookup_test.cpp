@@ -109,6 +109,33 @@ TEST(ThickEdgeNaming, AtOnceAsOneByOne) {
   }
 }
 
+// A side detached from a thick edge leaves the later sides a slot lower,
+// each named and numbered as a side added in that slot.
+TEST(ThickEdgeNaming, DetachingRenamesTheLaterSidesAsAddingThem) {
+  for (const char* name : {static_cast<const char*>(nullptr), "E5"}) {
+    for (int detached = 0; detached < 3; ++detached) {
+      SCOPED_TRACE(std::string(name == nullptr ? "unnamed" : name) + ", side " + std::to_string(detached));
+      TScopedModelHeap heap;
+      TComplex complex;
+      const bool all[3] = {true, true, true};
+      TThickEdgeFixture f = MakeThickEdgeFixture(complex, name, 12, true, all);
+      TObjectHeader* const sides[3] = {f.sides[0].Object(), f.sides[1].Object(), f.sides[2].Object()};
+      TThickEdge::NameAndAddSides(f.thick, f.edge.Object(), sides);
+      TThickEdge::Detach(f.thick, f.sides[detached]);
+      EXPECT_FALSE(TThickEdge::Side(f.thick, 2).IsValid());
+      for (int k = 0; k < 2; ++k) {
+        THandle side = TThickEdge::Side(f.thick, k);
+        EXPECT_EQ(side.Object(), f.sides[k < detached ? k : k + 1].Object());
+        // The name a side added in slot k gets.
+        THandle fresh(complex.Objects().CreateObject(kEdgeKind));
+        TThickEdgeFixture twin = MakeThickEdgeFixture(complex, name, 12, false, all);
+        TThickEdge::AddSide(twin.thick, fresh, k);
+        EXPECT_EQ(NamedOf(side), NamedOf(fresh)) << "slot " << k;
+      }
+    }
+  }
+}
+
 // Thickened spines of random closed triangulations: surfaces of any genus
 // and cells that pass edges more than once.
 constexpr int kLookupTetrahedra = 6;
