@@ -835,7 +835,11 @@ int TSpine::SplitBoundarySurface(TComplex* surface) {
   for (std::size_t g = 1; g < groups.size(); ++g) {
     TComplex* part = NewBoundarySurface();
     ObjectSetNumber(part->Component(), ++lastBoundaryNumber_);
-    TPointerSet moved;
+    // Room for every object the class can move (its cells, their passages'
+    // edges and ends) at once, so that the set never grows on the way.
+    std::size_t members = 0;
+    for (TObjectHeader* cell : groups[g]) members += 1 + 3 * static_cast<std::size_t>(TCell::BoundaryLength(cell));
+    TPointerSet moved(members);
     auto move = [&](TObjectHeader* object) {
       if (object == nullptr || !moved.Insert(object)) return;
       THandle keep(object);
