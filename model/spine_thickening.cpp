@@ -495,35 +495,34 @@ class TThickEdgeMemo {
   TThickEdgeMemo(const TComplex& spine, const TObjectHeader* cell) : spine_(spine) {
     const TCell* c = TCell::Of(cell);
     const int length = c != nullptr && c->type == 1 ? c->boundaryEdges.Count() : 0;
-    for (int i = 0; i < length && entries_.size() < kLimit; ++i) {
+    for (int i = 0; i < length && count_ < kLimit; ++i) {
       const TObjectHeader* edge = c->boundaryEdges.At(i);
-      if (edge != nullptr && std::none_of(entries_.begin(), entries_.end(),
-                                          [edge](const TEntry& entry) { return entry.object == edge; }))
-        entries_.push_back({edge, nullptr, nullptr, nullptr, false});
+      if (edge != nullptr && std::none_of(begin(), end(), [edge](const TEntry& entry) { return entry.object == edge; }))
+        Append(edge, nullptr);
     }
-    std::size_t open = entries_.size();
+    std::size_t open = count_;
     // The walk stops once every entry has its thick edge.
     FirstObjectOfKindWhere(spine.Objects(), kThickEdgeKind, [this, &open](TObjectHeader* candidate) {
       const auto* t = static_cast<const TThickEdge*>(candidate);
-      for (TEntry& entry : entries_) {
-        if (entry.thickEdge != nullptr) continue;
-        const TObjectHeader* object = entry.object;
+      for (TEntry* entry = begin(); entry != end(); ++entry) {
+        if (entry->thickEdge != nullptr) continue;
+        const TObjectHeader* object = entry->object;
         if (t->Holds(object)) {
-          entry.thickEdge = candidate;
+          entry->thickEdge = candidate;
           --open;
         }
       }
       return open == 0;
     });
     // An edge without a thick edge is looked for again when asked for.
-    std::erase_if(entries_, [](const TEntry& entry) { return entry.thickEdge == nullptr; });
+    EraseIf([](const TEntry& entry) { return entry.thickEdge == nullptr; });
   }
 
   THandle ThickEdge(const TObjectHeader* object) {
-    for (const TEntry& entry : entries_)
-      if (entry.object == object) return THandle(entry.thickEdge);
+    for (const TEntry* entry = begin(); entry != end(); ++entry)
+      if (entry->object == object) return THandle(entry->thickEdge);
     THandle found = ThickEdgeOfObject(spine_, object);
-    if (found.IsValid() && entries_.size() < kLimit) entries_.push_back({object, found.Object(), nullptr, nullptr, false});
+    if (found.IsValid() && count_ < kLimit) Append(object, found.Object());
     return found;
   }
   // The sides that the cell's copies run along at the thick edge of an edge
@@ -533,29 +532,29 @@ class TThickEdgeMemo {
   // edge's thick edge only) nor which copies run along them (it cuts the
   // copies at other sides and rewrites other cells' words).
   void NoteSides(const TObjectHeader* object, TObjectHeader* plusSide, TObjectHeader* minusSide) {
-    for (TEntry& entry : entries_) {
-      if (entry.object != object) continue;
-      entry.plusSide = plusSide;
-      entry.minusSide = minusSide;
-      entry.sidesNoted = true;
+    for (TEntry* entry = begin(); entry != end(); ++entry) {
+      if (entry->object != object) continue;
+      entry->plusSide = plusSide;
+      entry->minusSide = minusSide;
+      entry->sidesNoted = true;
       return;
     }
   }
   bool NotedSides(const TObjectHeader* object, TObjectHeader*& plusSide, TObjectHeader*& minusSide) const {
-    for (const TEntry& entry : entries_) {
-      if (entry.object != object || !entry.sidesNoted) continue;
-      plusSide = entry.plusSide;
-      minusSide = entry.minusSide;
+    for (const TEntry* entry = begin(); entry != end(); ++entry) {
+      if (entry->object != object || !entry->sidesNoted) continue;
+      plusSide = entry->plusSide;
+      minusSide = entry->minusSide;
       return true;
     }
     return false;
   }
   // Before the thick edge loses the object (a side) or goes altogether.
   void Forget(const TObjectHeader* object) {
-    std::erase_if(entries_, [object](const TEntry& entry) { return entry.object == object; });
+    EraseIf([object](const TEntry& entry) { return entry.object == object; });
   }
   void ForgetThickEdge(const TObjectHeader* thickEdge) {
-    std::erase_if(entries_, [thickEdge](const TEntry& entry) { return entry.thickEdge == thickEdge; });
+    EraseIf([thickEdge](const TEntry& entry) { return entry.thickEdge == thickEdge; });
   }
 
  private:
@@ -567,8 +566,23 @@ class TThickEdgeMemo {
     TObjectHeader* minusSide;
     bool sidesNoted;
   };
+  // The entries in place (a removal made and freed a vector of them as it
+  // grew), in the order they were added.
+  TEntry* begin() { return entries_; }
+  TEntry* end() { return entries_ + count_; }
+  const TEntry* begin() const { return entries_; }
+  const TEntry* end() const { return entries_ + count_; }
+  void Append(const TObjectHeader* object, TObjectHeader* thickEdge) {
+    entries_[count_++] = TEntry{object, thickEdge, nullptr, nullptr, false};
+  }
+  template <typename TTest>
+  void EraseIf(TTest test) {
+    count_ = static_cast<std::size_t>(std::remove_if(begin(), end(), test) - begin());
+  }
+
   const TComplex& spine_;
-  std::vector<TEntry> entries_;
+  TEntry entries_[kLimit];
+  std::size_t count_ = 0;
 };
 
 }  // namespace
