@@ -137,11 +137,12 @@ namespace {
 // passed CanSplitThickCell since the last change other than a subdivision
 // of one of its edges: such a change keeps the thick cell, its parts and
 // their complexes, so of the test only the length of the words is read again.
-int SubdivideTestedThickEdgeAt(TSpine& spine, TObjectHeader* thickCell, int i) {
+// With the thick edge of the edge at i when the caller has found it.
+int SubdivideTestedThickEdgeAt(TSpine& spine, TObjectHeader* thickCell, int i, TObjectHeader* found = nullptr) {
   for (int part = 1; part <= 3; ++part)
     if (i < 0 || i >= TCell::BoundaryLength(TThickCell::Part(thickCell, part).Object())) return 0;
   THandle cell = TThickCell::Part(thickCell, 1);
-  THandle oldThick = ThickEdgeOfObject(spine, TCell::EdgeAt(cell, i));
+  THandle oldThick = found != nullptr ? THandle(found) : ThickEdgeOfObject(spine, TCell::EdgeAt(cell, i));
   if (!oldThick.IsValid()) return 0;
   THandle keep(thickCell);
   SubdivideThickEdgeThrough(spine, cell, i, nullptr, nullptr, oldThick, nullptr, nullptr);
@@ -214,6 +215,21 @@ int SplitThickCell(TSpine& spine, TObjectHeader* thickCell, int a, int b, TObjec
 
 namespace {
 
+// ThickEdgeOfObject of two different objects in one walk over the spine's
+// objects: the first thick edge that holds each, or null.
+void ThickEdgesOfPair(const TSpine& spine, const TObjectHeader* a, const TObjectHeader* b, TObjectHeader*& ofA,
+                      TObjectHeader*& ofB) {
+  ofA = nullptr;
+  ofB = nullptr;
+  if (a == nullptr || b == nullptr) return;
+  FirstObjectOfKindWhere(spine.Objects(), kThickEdgeKind, [&](TObjectHeader* candidate) {
+    const auto* t = static_cast<const TThickEdge*>(candidate);
+    if (ofA == nullptr && t->Holds(a)) ofA = candidate;
+    if (ofB == nullptr && t->Holds(b)) ofB = candidate;
+    return ofA != nullptr && ofB != nullptr;
+  });
+}
+
 // The number of passages of the edge at positions below x (below the
 // length), read in place.
 int CountBefore(const TObjectHeader* cell, const TObjectHeader* edge, int x) {
@@ -238,11 +254,17 @@ int CutOffThickStretch(TSpine& spine, TObjectHeader* thickCell, int p, int q, TO
   // ending at the midpoint; the positions are followed through that.
   int a = p + CountBefore(cell, first, p);
   int b = q + CountBefore(cell, first, q) + (sameEdge ? 1 : 0);
-  if (SubdivideTestedThickEdgeAt(spine, thickCell, p) == 0) return 0;
+  // Both thick edges in one walk: subdividing the first edge takes only its
+  // own thick edge away, and the thick edges it adds hold only its halves and
+  // theirs, so the second edge keeps the thick edge found now.
+  TObjectHeader* firstThick = nullptr;
+  TObjectHeader* secondThick = nullptr;
+  if (!sameEdge) ThickEdgesOfPair(spine, first, second, firstThick, secondThick);
+  if (SubdivideTestedThickEdgeAt(spine, thickCell, p, firstThick) == 0) return 0;
   if (!sameEdge) {
     int a2 = a + CountBefore(cell, second, a);
     int b2 = b + CountBefore(cell, second, b) + 1;
-    if (SubdivideTestedThickEdgeAt(spine, thickCell, b) == 0) return 0;
+    if (SubdivideTestedThickEdgeAt(spine, thickCell, b, secondThick) == 0) return 0;
     a = a2;
     b = b2;
   }
