@@ -647,43 +647,66 @@ class TThickEdgeMemo {
   TThickEdgeMemo(const TComplex& spine, const TObjectHeader* cell) : spine_(spine) {
     const TCell* c = TCell::Of(cell);
     const int length = c != nullptr && c->type == 1 ? c->boundaryEdges.Count() : 0;
-    for (int i = 0; i < length && entries_.size() < kLimit; ++i) {
+    for (int i = 0; i < length && count_ < kLimit; ++i) {
       const TObjectHeader* edge = c->boundaryEdges.At(i);
-      if (edge != nullptr && std::none_of(entries_.begin(), entries_.end(),
-                                          [edge](const TEntry& entry) { return entry.object == edge; }))
-        entries_.push_back({edge, nullptr});
+      if (edge != nullptr && std::none_of(begin(), end(), [edge](const TEntry& entry) { return entry.object == edge; }))
+        Append(edge, nullptr);
     }
-    std::size_t open = entries_.size();
+    std::size_t open = count_;
     // The walk stops once every entry has its thick edge.
     FirstObjectOfKindWhere(spine.Objects(), kThickEdgeKind, [this, &open](TObjectHeader* candidate) {
       const auto* t = static_cast<const TThickEdge*>(candidate);
-      for (TEntry& entry : entries_) {
-        if (entry.thickEdge != nullptr) continue;
-        const TObjectHeader* object = entry.object;
+      for (TEntry* entry = begin(); entry != end(); ++entry) {
+        if (entry->thickEdge != nullptr) continue;
+        const TObjectHeader* object = entry->object;
         if (t->Holds(object)) {
-          entry.thickEdge = candidate;
+          entry->thickEdge = candidate;
           --open;
         }
       }
       return open == 0;
     });
     // An edge without a thick edge is looked for again when asked for.
-    entries_.EraseIf([](const TEntry& entry) { return entry.thickEdge == nullptr; });
+    EraseIf([](const TEntry& entry) { return entry.thickEdge == nullptr; });
   }
 
   THandle ThickEdge(const TObjectHeader* object) {
-    for (const TEntry& entry : entries_)
-      if (entry.object == object) return THandle(entry.thickEdge);
+    for (const TEntry* entry = begin(); entry != end(); ++entry)
+      if (entry->object == object) return THandle(entry->thickEdge);
     THandle found = ThickEdgeOfObject(spine_, object);
-    if (found.IsValid() && entries_.size() < kLimit) entries_.push_back({object, found.Object()});
+    if (found.IsValid() && count_ < kLimit) Append(object, found.Object());
     return found;
+  }
+  // The sides that the cell's copies run along at the thick edge of an edge
+  // the cell passes once, as the check found them (ThickCellSidesAt). They
+  // hold until the removal glues along that edge: until then it changes
+  // neither that thick edge's sides (each step detaches sides of its own
+  // edge's thick edge only) nor which copies run along them (it cuts the
+  // copies at other sides and rewrites other cells' words).
+  void NoteSides(const TObjectHeader* object, TObjectHeader* plusSide, TObjectHeader* minusSide) {
+    for (TEntry* entry = begin(); entry != end(); ++entry) {
+      if (entry->object != object) continue;
+      entry->plusSide = plusSide;
+      entry->minusSide = minusSide;
+      entry->sidesNoted = true;
+      return;
+    }
+  }
+  bool NotedSides(const TObjectHeader* object, TObjectHeader*& plusSide, TObjectHeader*& minusSide) const {
+    for (const TEntry* entry = begin(); entry != end(); ++entry) {
+      if (entry->object != object || !entry->sidesNoted) continue;
+      plusSide = entry->plusSide;
+      minusSide = entry->minusSide;
+      return true;
+    }
+    return false;
   }
   // Before the thick edge loses the object (a side) or goes altogether.
   void Forget(const TObjectHeader* object) {
-    entries_.EraseIf([object](const TEntry& entry) { return entry.object == object; });
+    EraseIf([object](const TEntry& entry) { return entry.object == object; });
   }
   void ForgetThickEdge(const TObjectHeader* thickEdge) {
-    entries_.EraseIf([thickEdge](const TEntry& entry) { return entry.thickEdge == thickEdge; });
+    EraseIf([thickEdge](const TEntry& entry) { return entry.thickEdge == thickEdge; });
   }
 
  private:
@@ -691,27 +714,27 @@ class TThickEdgeMemo {
   struct TEntry {
     const TObjectHeader* object;
     TObjectHeader* thickEdge;
+    TObjectHeader* plusSide;
+    TObjectHeader* minusSide;
+    bool sidesNoted;
   };
-  // At most kLimit entries, in place: a memo is made for every thick cell
-  // removed, and a growing vector would allocate several times for it.
-  class TEntries {
-   public:
-    TEntry* begin() { return entries_; }
-    TEntry* end() { return entries_ + size_; }
-    std::size_t size() const { return size_; }
-    void push_back(const TEntry& entry) { entries_[size_++] = entry; }
-    // std::erase_if's effect: the others keep their order.
-    template <class TDoomed>
-    void EraseIf(TDoomed doomed) {
-      size_ = static_cast<std::size_t>(std::remove_if(begin(), end(), doomed) - begin());
-    }
+  // The entries in place (a removal made and freed a vector of them as it
+  // grew), in the order they were added.
+  TEntry* begin() { return entries_; }
+  TEntry* end() { return entries_ + count_; }
+  const TEntry* begin() const { return entries_; }
+  const TEntry* end() const { return entries_ + count_; }
+  void Append(const TObjectHeader* object, TObjectHeader* thickEdge) {
+    entries_[count_++] = TEntry{object, thickEdge, nullptr, nullptr, false};
+  }
+  template <typename TTest>
+  void EraseIf(TTest test) {
+    count_ = static_cast<std::size_t>(std::remove_if(begin(), end(), test) - begin());
+  }
 
-   private:
-    TEntry entries_[kLimit];
-    std::size_t size_ = 0;
-  };
   const TComplex& spine_;
-  TEntries entries_;
+  TEntry entries_[kLimit];
+  std::size_t count_ = 0;
 };
 
 }  // namespace
@@ -779,6 +802,7 @@ static bool CanRemoveThickCell(const TSpine& spine, TThickEdgeMemo& lookup,
       TObjectHeader* g = nullptr;
       ThickCellSidesAt(thickEdge, plus, minus, h, g);
       if (h == nullptr || g == nullptr) return false;
+      lookup.NoteSides(edge, h, g);
       continue;
     }
     // An edge the cell passes more than once is checked at its first passage:
@@ -839,7 +863,7 @@ int TSpine::RemoveThickCell(TObjectHeader* thickCell) {
       // the "+" copy's side h now runs along the "-" copy's side g.
       TObjectHeader* plusSide = nullptr;
       TObjectHeader* minusSide = nullptr;
-      ThickCellSidesAt(thickEdge, plus, minus, plusSide, minusSide);
+      if (!lookup.NotedSides(edge, plusSide, minusSide)) ThickCellSidesAt(thickEdge, plus, minus, plusSide, minusSide);
       THandle h(plusSide);
       THandle g(minusSide);
       if (!h.IsValid() || !g.IsValid()) {
@@ -860,7 +884,10 @@ int TSpine::RemoveThickCell(TObjectHeader* thickCell) {
       // left bare, and a second removal would only search every manager.
       if (TEdge::Valency(h) != 0 || TEdge::End(h, 1).IsValid() || TEdge::End(h, 2).IsValid())
         RemoveEdgeWhereHeld(h);
-      TCell::CutAtEdge(cell, edge, 0);
+      // The one passage of the edge is still the first: nothing above
+      // touched the cell's word. Cut there, and no passage of it is left.
+      TCell::CutAtPassage(cell, 0, 0);
+      continue;
     } else {
       // The cell passes the edge twice beside one other cell D: both copies
       // of D come to run along one side.
@@ -974,7 +1001,11 @@ int TSpine::SplitBoundarySurface(TComplex* surface) {
   for (std::size_t g = 1; g < groups.size(); ++g) {
     TComplex* part = NewBoundarySurface();
     ObjectSetNumber(part->Component(), ++lastBoundaryNumber_);
-    TPointerSet moved;
+    // Room for every object the class can move (its cells, their passages'
+    // edges and ends) at once, so that the set never grows on the way.
+    std::size_t members = 0;
+    for (TObjectHeader* cell : groups[g]) members += 1 + 3 * static_cast<std::size_t>(TCell::BoundaryLength(cell));
+    TPointerSet moved(members);
     auto move = [&](TObjectHeader* object) {
       if (object == nullptr || !moved.Insert(object)) return;
       THandle keep(object);

@@ -16,12 +16,15 @@
 
 #include "model/spine_consistency.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "foundation/heap_string.h"
+#include "foundation/stamped_pointer_table.h"
 #include "foundation/status_reporter.h"
+#include "foundation/stop_poll.h"
 #include "model/cell.h"
 #include "model/complex.h"
 #include "model/edge.h"
@@ -489,6 +492,55 @@ THandle FindThickCellIn(const TObjectHeader* object, const TObjectManager& manag
 
 THandle ThickCellOfCell(const TComplex& complex, const TObjectHeader* object) {
   return FindThickCellIn(object, complex.Objects());
+}
+
+namespace {
+
+// The table of one finder at a time on each thread: filled anew by a stamp,
+// so that indexing a spine allocates nothing once the table has grown.
+struct TThickCellFinderTable {
+  TStampedPointerTable<TObjectHeader*> holder;
+  bool inUse = false;
+};
+
+TThickCellFinderTable& ThreadThickCellFinderTable() {
+  thread_local TThickCellFinderTable table;
+  return table;
+}
+
+}  // namespace
+
+TThickCellFinder::~TThickCellFinder() {
+  if (indexed_) ThreadThickCellFinderTable().inUse = false;
+}
+
+THandle TThickCellFinder::Of(const TObjectHeader* object) {
+  if (object == nullptr) return THandle();
+  TThickCellFinderTable& table = ThreadThickCellFinderTable();
+  // A single look-up walks no further than the walk that indexes would.
+  if (!indexed_ && (++lookUps_ == 1 || table.inUse)) return ThickCellOfCell(complex_, object);
+  if (!indexed_) {
+    indexed_ = true;
+    table.inUse = true;
+    const TObjectManager& objects = complex_.Objects();
+    table.holder.Begin(3 * static_cast<std::size_t>(std::max(0, objects.CountOfKind(kThickCellKind))));
+    TStopPoll poll;
+    // The walk of FindThickCellIn, once: each part keeps the first thick cell
+    // that holds it.
+    FirstObjectOfKindWhere(objects, kThickCellKind, [&table, &poll](TObjectHeader* candidate) {
+      poll.Step();
+      const auto* t = static_cast<const TThickCell*>(candidate);
+      for (const THandle* part : {&t->cell, &t->plusCopy, &t->minusCopy}) {
+        if (part->Object() == nullptr) continue;
+        bool inserted = false;
+        TObjectHeader*& holder = table.holder.Insert(part->Object(), inserted);
+        if (inserted) holder = candidate;
+      }
+      return false;
+    });
+  }
+  TObjectHeader* const* found = table.holder.Find(object);
+  return found == nullptr ? THandle() : THandle(*found);
 }
 
 THandle FindThickCellAnywhere(const TObjectHeader* object) {

@@ -140,3 +140,25 @@ THandle FindThickCellIn(const TObjectHeader* object, const TObjectManager& manag
 THandle ThickCellOfCell(const TComplex& complex, const TObjectHeader* object);
 // First in the manager that holds the object, then in every registered manager.
 THandle FindThickCellAnywhere(const TObjectHeader* object);
+
+// ThickCellOfCell for many objects of one complex whose thick cells do not
+// change meanwhile (the finders of the moves ask it of every cell in turn):
+// from the second look-up on, the first kind-9 object that holds each object
+// is found in one walk over the complex's objects instead of a walk per
+// look-up, which made those finders quadratic in the size of the spine. The
+// walk fills a table kept per thread; a finder made while another one holds
+// it looks every object up as ThickCellOfCell does.
+class TThickCellFinder {
+ public:
+  explicit TThickCellFinder(const TComplex& complex) : complex_(complex) {}
+  ~TThickCellFinder();
+  TThickCellFinder(const TThickCellFinder&) = delete;
+  TThickCellFinder& operator=(const TThickCellFinder&) = delete;
+  // What ThickCellOfCell(complex, object) gives.
+  THandle Of(const TObjectHeader* object);
+
+ private:
+  const TComplex& complex_;
+  int lookUps_ = 0;
+  bool indexed_ = false;  // this finder holds the thread's table
+};

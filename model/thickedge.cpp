@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -73,6 +74,64 @@ void NameSide(const TObjectHeader* thickEdge, TObjectHeader* side, int k) {
   ObjectSetNumber(side, 10 * ObjectNumber(thickEdge) + k + 1);
 }
 
+// The names that a new thick edge gives its edge and its sides, from its
+// display name written once: a thickening and every subdivision of a thick
+// edge name three or four objects after one thick edge, and writing its name
+// for each was most of the cost of naming them. Names only; the numbers are
+// set by the caller. Valid while the thick edge keeps its name and number.
+class TThickEdgeNames {
+ public:
+  explicit TThickEdgeNames(const TObjectHeader* thickEdge) : thickEdge_(thickEdge) {
+    if (const int written = WriteUnnamedThickEdgeName(thickEdge, name_); written >= 0) {
+      length_ = static_cast<std::size_t>(written);
+      unnamed_ = true;
+    } else {
+      // As WriteThickEdgeSideName: the display name cut to leave room for the digit.
+      const char* owner = ObjectDisplayName(thickEdge);
+      length_ = std::min(std::strlen(owner), sizeof name_ - 2);
+      std::memcpy(name_, owner, length_);
+    }
+  }
+  // As CopyNameToObject names the object.
+  void NameEdge(TObjectHeader* object) {
+    if (!unnamed_) {
+      ObjectSetNameText(object, nullptr, ObjectDisplayName(thickEdge_));
+      return;
+    }
+    name_[length_] = '\0';
+    ObjectSetNameText(object, nullptr, name_);
+  }
+  // As NameSide names side k.
+  void NameSide(TObjectHeader* side, int k) {
+    std::size_t n = 0;
+    ObjectSetNameText(side, nullptr, SideName(k, n));
+  }
+  // The name of side k, as WriteThickEdgeSideName writes it, and its length.
+  const char* SideName(int k, std::size_t& n) {
+    name_[length_] = static_cast<char>('1' + k);
+    name_[length_ + 1] = '\0';
+    n = length_ + 1;
+    return name_;
+  }
+
+ private:
+  const TObjectHeader* thickEdge_;
+  char name_[kThickEdgeNameSize];
+  std::size_t length_ = 0;
+  bool unnamed_ = false;
+};
+
+// AddSide, with the names written once when given.
+void StoreThickEdgeSide(TThickEdge* t, const TObjectHeader* thickEdge, TThickEdgeNames* names, TObjectHeader* side, int k) {
+  if (names != nullptr) {
+    names->NameSide(side, k);
+    ObjectSetNumber(side, 10 * ObjectNumber(thickEdge) + k + 1);
+  } else {
+    NameSide(thickEdge, side, k);
+  }
+  t->side[k].AssignObject(side);
+}
+
 }  // namespace
 
 TThickEdge::TThickEdge() { passageIndex.SetWeak(2); }
@@ -120,10 +179,13 @@ int TThickEdge::Build(TObjectHeader* thickEdge, TObjectHeader* edge, TComplex& t
     }
     t->passageIndex.AppendValue(j);
   }
-  // AddSide names and numbers each side after the thick edge.
+  // Each side is named and numbered after the thick edge as it is made
+  // (AddSide), from its name written once.
+  std::optional<TThickEdgeNames> names;
+  if (SuppressObjectNames == 0) names.emplace(thickEdge);
   for (int k = 0; k < 3; ++k) {
     THandle side(thickening.Objects().CreateObject(kEdgeKind));
-    AddSide(thickEdge, side, k);
+    StoreThickEdgeSide(t, thickEdge, names ? &*names : nullptr, side, k);
   }
   return 1;
 }
@@ -183,6 +245,26 @@ void TThickEdge::AddSide(TObjectHeader* thickEdge, TObjectHeader* side, int k) {
   t->side[k].AssignObject(side);
 }
 
+void TThickEdge::NameAndAddSides(TObjectHeader* thickEdge, TObjectHeader* object, TObjectHeader* const sides[3]) {
+  TThickEdge* t = Of(thickEdge);
+  if (t == nullptr) return;
+  if (SuppressObjectNames != 0) {
+    if (object != nullptr) CopyNameToObject(thickEdge, object);
+    for (int k = 0; k < 3; ++k)
+      if (sides[k] != nullptr) StoreThickEdgeSide(t, thickEdge, nullptr, sides[k], k);
+    return;
+  }
+  // The same objects named, numbered and stored in the same order as
+  // CopyNameToObject and then AddSide slot by slot.
+  TThickEdgeNames names(thickEdge);
+  if (object != nullptr) {
+    names.NameEdge(object);
+    t->edge.AssignObject(object);
+  }
+  for (int k = 0; k < 3; ++k)
+    if (sides[k] != nullptr) StoreThickEdgeSide(t, thickEdge, &names, sides[k], k);
+}
+
 namespace {
 
 // NameSide for a side that moves down into slot k. Its own name (the name of
@@ -191,10 +273,13 @@ namespace {
 // length, the text is rewritten in place, which is what a new object with the
 // new text would give, without making one and letting go of the old. The
 // removal of thick cells moves a side down at nearly every passage it glues.
-void NameMovedSide(const TObjectHeader* thickEdge, TObjectHeader* side, int k) {
+// The names come from the thick edge's name written once for every side
+// that moves.
+void NameMovedSide(const TObjectHeader* thickEdge, TObjectHeader* side, int k, std::optional<TThickEdgeNames>& names) {
   if (SuppressObjectNames == 0) {
-    char name[kThickEdgeNameSize];
-    const std::size_t n = WriteThickEdgeSideName(thickEdge, k, name);
+    if (!names) names.emplace(thickEdge);
+    std::size_t n = 0;
+    const char* name = names->SideName(k, n);
     TObjectHeader* own = side->name;
     if (own != nullptr && own->refCount == 1 && std::strlen(static_cast<TNameObject*>(own)->Text()) == n)
       std::memcpy(static_cast<TNameObject*>(own)->Text(), name, n + 1);
@@ -212,9 +297,10 @@ void TThickEdge::Detach(TObjectHeader* thickEdge, const TObjectHeader* side) {
   if (t == nullptr || index < 0) return;
   THandle removed = t->side[index];
   // Each later side takes the slot, and so the name, of the one before it.
+  std::optional<TThickEdgeNames> names;
   for (int k = index; k < 2; ++k) {
     t->side[k] = t->side[k + 1];
-    if (t->side[k].IsValid()) NameMovedSide(thickEdge, t->side[k], k);
+    if (t->side[k].IsValid()) NameMovedSide(thickEdge, t->side[k], k, names);
   }
   t->side[2].Release();
 }

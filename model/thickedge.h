@@ -96,6 +96,10 @@ struct TThickEdge : TObjectHeader {
   // Names the side (the thick edge's display name followed by k + 1) unless
   // names are suppressed, numbers it 10 x number + k + 1 and stores it in slot k.
   static void AddSide(TObjectHeader* thickEdge, TObjectHeader* side, int k);
+  // CopyNameToObject(thickEdge, object) unless object is null, then
+  // AddSide(thickEdge, sides[k], k) for each side that is not null, in slot
+  // order, with the thick edge's name written once for all of them.
+  static void NameAndAddSides(TObjectHeader* thickEdge, TObjectHeader* object, TObjectHeader* const sides[3]);
   // Removes the side from its slot: later sides move one slot down, each
   // taking the name (or number) of the side before it; slot 2 becomes null.
   // Nothing when the object is not a side.

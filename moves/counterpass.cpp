@@ -445,7 +445,33 @@ int Counterpass(TSpine& spine, int cellPosition, TString* text) {
 
 namespace {
 
-int ClassifyCounterpassCell(TSpine& spine, const THandle& cell, int* side, int* position) {
+// What the finder learns once for all the cells it classifies, none of which
+// a classification changes: the thick cells, and the class of each boundary
+// surface (a torus among surfaces of characteristic 0 is told by walking it).
+class TCounterpassFinder {
+ public:
+  explicit TCounterpassFinder(const TSpine& spine) : thickCells(spine) {}
+  TThickCellFinder thickCells;
+  int SurfaceClass(const TSpine& spine, const TComplex* surface) {
+    for (int i = 0; i < known_; ++i)
+      if (surfaces_[i] == surface) return classes_[i];
+    const int surfaceClass = spine.BoundarySurfaceClass(surface);
+    if (known_ < kKnown) {
+      surfaces_[known_] = surface;
+      classes_[known_++] = surfaceClass;
+    }
+    return surfaceClass;
+  }
+
+ private:
+  static constexpr int kKnown = 8;
+  const TComplex* surfaces_[kKnown] = {};
+  int classes_[kKnown] = {};
+  int known_ = 0;
+};
+
+int ClassifyCounterpassCell(TSpine& spine, const THandle& cell, int* side, int* position,
+                            TCounterpassFinder* finder = nullptr) {
   if (side != nullptr) *side = 0;
   if (position != nullptr) *position = -1;
   if (!spine.IsThickened()) return 0;
@@ -466,15 +492,18 @@ int ClassifyCounterpassCell(TSpine& spine, const THandle& cell, int* side, int* 
     candidate = c != nullptr && (c->n == 2 || c->n == 3);
   }
   if (!candidate) return 0;
-  THandle thick = ThickCellOfCell(spine, cell);
+  THandle thick = finder != nullptr ? finder->thickCells.Of(cell) : ThickCellOfCell(spine, cell);
   if (!thick.IsValid()) return 0;
   THandle plus = TThickCell::Part(thick, 2);
   THandle minus = TThickCell::Part(thick, 3);
   const TComplex* plusSurface = spine.BoundarySurfaceOf(plus);
   const TComplex* minusSurface = spine.BoundarySurfaceOf(minus);
-  const int plusClass = spine.BoundarySurfaceClass(plusSurface);
+  auto classOf = [&spine, finder](const TComplex* surface) {
+    return finder != nullptr ? finder->SurfaceClass(spine, surface) : spine.BoundarySurfaceClass(surface);
+  };
+  const int plusClass = classOf(plusSurface);
   // Both copies on one surface: it is classified once.
-  const int minusClass = minusSurface == plusSurface ? plusClass : spine.BoundarySurfaceClass(minusSurface);
+  const int minusClass = minusSurface == plusSurface ? plusClass : classOf(minusSurface);
   const bool orientable = spine.Orientability(1) != 0;
   if (TCell::BoundaryLength(plus) != length || TCell::BoundaryLength(minus) != length) return 0;
   for (int i = 0; i < length; ++i) {
@@ -501,14 +530,15 @@ int TestCounterpass(TSpine& spine, int cellPosition) {
 
 int FindCounterpassCell(TSpine& spine) {
   if (spine.IsEmpty()) return -1;
-  // The cells are walked once in order; a step finds the cell's thickened
-  // cell by a walk over the spine's objects, so it costs as much as the spine
-  // is large: the stop flag is read at every step, not every few thousand.
+  // The cells are walked once in order; the flag is read at every step. The
+  // walk changes no thick cell and no surface, so the thick cells are indexed
+  // and the surfaces classified once for all the cells.
   TObjectManager& objects = spine.Objects();
+  TCounterpassFinder finder(spine);
   int i = 0;
   for (TObjectHeader* cell = objects.First(kCellKind); cell != nullptr; cell = objects.Next(cell), ++i) {
     ThrowIfStopRequested();
-    if (ClassifyCounterpassCell(spine, THandle(cell), nullptr, nullptr) != 0) return i;
+    if (ClassifyCounterpassCell(spine, THandle(cell), nullptr, nullptr, &finder) != 0) return i;
   }
   return -1;
 }

@@ -72,10 +72,13 @@ int IsCuttableCell(TSpine& spine, const THandle& cell) {
   // The cut is made on the thick cell; without one there is nothing to cut.
   THandle thick = ThickCellOfCell(spine, cell);
   if (!thick.IsValid()) return 0;
-  TComplex* surface = spine.BoundarySurfaceOf(TThickCell::Part(thick, 2));
+  const TComplex* surface = spine.BoundarySurfaceOf(TThickCell::Part(thick, 2));
   if (surface == nullptr) return 0;
-  int euler = 0;
-  spine.BoundarySurfaceClass(surface, &euler);
+  // Only the characteristic counts here (what BoundarySurfaceClass writes),
+  // not whether a surface of characteristic 0 is a torus, which would walk it.
+  const TObjectManager& objects = surface->Objects();
+  const int euler =
+      objects.CountOfKind(kCellKind) + objects.CountOfKind(kVertexKind) - objects.CountOfKind(kEdgeKind);
   return euler >= 0 ? 1 : 0;
 }
 

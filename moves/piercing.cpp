@@ -69,9 +69,8 @@ int Pierce(TSpine& spine, int cellPosition, TString* text, bool ownMove) {
   THandle plusEdge = GrowAntenna(*plusSurface, plus);
   THandle minusEdge = GrowAntenna(*minusSurface, minus);
   THandle thickEdge(spine.Objects().CreateObject(kThickEdgeKind));
-  TThickEdge::CopyNameToObject(thickEdge, edge);
-  TThickEdge::AddSide(thickEdge, plusEdge, 0);
-  TThickEdge::AddSide(thickEdge, minusEdge, 1);
+  TObjectHeader* const sides[3] = {plusEdge.Object(), minusEdge.Object(), nullptr};
+  TThickEdge::NameAndAddSides(thickEdge, edge, sides);
 
   TObjectHeader* keptRaw = nullptr;
   TObjectHeader* discRaw = nullptr;
@@ -111,11 +110,15 @@ int Pierce(TSpine& spine, int cellPosition, TString* text, bool ownMove) {
 
 }  // namespace
 
-int ClassifyPiercing(TSpine& spine, TObjectHeader* cell) {
+namespace {
+
+// ClassifyPiercing, with the thick cells looked up through the finder when
+// one is given.
+int ClassifyPiercingWith(TSpine& spine, TObjectHeader* cell, TThickCellFinder* thickCells) {
   if (TCell::Of(cell) == nullptr || !spine.Objects().Contains(cell)) return 0;
   bool attached = TCell::Type(cell) == 2;
   if (!attached && CountFreeArcs(cell, nullptr, nullptr) > 0) return 0;
-  THandle thick = ThickCellOfCell(spine, cell);
+  THandle thick = thickCells != nullptr ? thickCells->Of(cell) : ThickCellOfCell(spine, cell);
   if (!thick.IsValid()) return 0;
   TComplex* a = spine.BoundarySurfaceOf(TThickCell::Part(thick, 2));
   TComplex* b = spine.BoundarySurfaceOf(TThickCell::Part(thick, 3));
@@ -128,6 +131,10 @@ int ClassifyPiercing(TSpine& spine, TObjectHeader* cell) {
   if (a != b) return aSphere || bSphere ? 1 : 0;
   return aSphere ? 2 : 0;
 }
+
+}  // namespace
+
+int ClassifyPiercing(TSpine& spine, TObjectHeader* cell) { return ClassifyPiercingWith(spine, cell, nullptr); }
 
 int ClassifyPiercingAt(TSpine& spine, int cellPosition) {
   THandle cell = spine.NthCell(cellPosition);
@@ -145,11 +152,13 @@ void BestPiercingCells(TSpine& spine, const int* classes, int* best, int n) {
   if (spine.IsEmpty()) return;
   // The cells are walked once in order; the flag is read at every step.
   TObjectManager& objects = spine.Objects();
+  // The walk changes nothing: the thick cells are indexed once for all cells.
+  TThickCellFinder thickCells(spine);
   int i = 0;
   for (TObjectHeader* raw = objects.First(kCellKind); raw != nullptr; raw = objects.Next(raw), ++i) {
     ThrowIfStopRequested();
     THandle cell(raw);
-    const int piercingClass = ClassifyPiercing(spine, cell);
+    const int piercingClass = ClassifyPiercingWith(spine, cell, &thickCells);
     for (int k = 0; k < n; ++k) {
       if (piercingClass != classes[k]) continue;
       int count = TCell::CornerVertexCount(cell);

@@ -103,9 +103,8 @@ void SubdivideThickEdgeThrough(TSpine& spine, const THandle& cell, int i, int* p
   THandle thick[2];
   for (int h = 0; h < 2; ++h) {
     thick[h] = THandle(spine.Objects().CreateObject(kThickEdgeKind));
-    TThickEdge::CopyNameToObject(thick[h], halves[h]);
-    for (int k = 0; k < 3; ++k)
-      if (sideHalves[k][h] != nullptr) TThickEdge::AddSide(thick[h], sideHalves[k][h], k);
+    TObjectHeader* const sides[3] = {sideHalves[0][h], sideHalves[1][h], sideHalves[2][h]};
+    TThickEdge::NameAndAddSides(thick[h], halves[h], sides);
   }
   for (int k = 2; k >= 0; --k) {
     THandle side = TThickEdge::Side(oldThick, k);
@@ -138,11 +137,12 @@ namespace {
 // passed CanSplitThickCell since the last change other than a subdivision
 // of one of its edges: such a change keeps the thick cell, its parts and
 // their complexes, so of the test only the length of the words is read again.
-int SubdivideTestedThickEdgeAt(TSpine& spine, TObjectHeader* thickCell, int i) {
+// With the thick edge of the edge at i when the caller has found it.
+int SubdivideTestedThickEdgeAt(TSpine& spine, TObjectHeader* thickCell, int i, TObjectHeader* found = nullptr) {
   for (int part = 1; part <= 3; ++part)
     if (i < 0 || i >= TCell::BoundaryLength(TThickCell::Part(thickCell, part).Object())) return 0;
   THandle cell = TThickCell::Part(thickCell, 1);
-  THandle oldThick = ThickEdgeOfObject(spine, TCell::EdgeAt(cell, i));
+  THandle oldThick = found != nullptr ? THandle(found) : ThickEdgeOfObject(spine, TCell::EdgeAt(cell, i));
   if (!oldThick.IsValid()) return 0;
   THandle keep(thickCell);
   SubdivideThickEdgeThrough(spine, cell, i, nullptr, nullptr, oldThick, nullptr, nullptr);
@@ -190,9 +190,8 @@ int SplitThickCellIn(TSpine& spine, TObjectHeader* thickCell, int a, int b, TCom
   SetParts(one, halves[0][0], halves[1][0], halves[2][0]);
   SetParts(two, halves[0][1], halves[1][1], halves[2][1]);
   THandle chord(spine.Objects().CreateObject(kThickEdgeKind));
-  TThickEdge::CopyNameToObject(chord, TCell::EdgeAt(halves[0][0], 0));
-  TThickEdge::AddSide(chord, TCell::EdgeAt(halves[1][0], 0), 0);
-  TThickEdge::AddSide(chord, TCell::EdgeAt(halves[2][0], 0), 1);
+  TObjectHeader* const sides[3] = {TCell::EdgeAt(halves[1][0], 0), TCell::EdgeAt(halves[2][0], 0), nullptr};
+  TThickEdge::NameAndAddSides(chord, TCell::EdgeAt(halves[0][0], 0), sides);
   ObjectReleaseByKind(thickCell);
   spine.Objects().Unregister(thickCell);
   if (first != nullptr) *first = one.Object();
@@ -215,6 +214,21 @@ int SplitThickCell(TSpine& spine, TObjectHeader* thickCell, int a, int b, TObjec
 }
 
 namespace {
+
+// ThickEdgeOfObject of two different objects in one walk over the spine's
+// objects: the first thick edge that holds each, or null.
+void ThickEdgesOfPair(const TSpine& spine, const TObjectHeader* a, const TObjectHeader* b, TObjectHeader*& ofA,
+                      TObjectHeader*& ofB) {
+  ofA = nullptr;
+  ofB = nullptr;
+  if (a == nullptr || b == nullptr) return;
+  FirstObjectOfKindWhere(spine.Objects(), kThickEdgeKind, [&](TObjectHeader* candidate) {
+    const auto* t = static_cast<const TThickEdge*>(candidate);
+    if (ofA == nullptr && t->Holds(a)) ofA = candidate;
+    if (ofB == nullptr && t->Holds(b)) ofB = candidate;
+    return ofA != nullptr && ofB != nullptr;
+  });
+}
 
 // The number of passages of the edge at positions below x (below the
 // length), read in place.
@@ -240,11 +254,17 @@ int CutOffThickStretch(TSpine& spine, TObjectHeader* thickCell, int p, int q, TO
   // ending at the midpoint; the positions are followed through that.
   int a = p + CountBefore(cell, first, p);
   int b = q + CountBefore(cell, first, q) + (sameEdge ? 1 : 0);
-  if (SubdivideTestedThickEdgeAt(spine, thickCell, p) == 0) return 0;
+  // Both thick edges in one walk: subdividing the first edge takes only its
+  // own thick edge away, and the thick edges it adds hold only its halves and
+  // theirs, so the second edge keeps the thick edge found now.
+  TObjectHeader* firstThick = nullptr;
+  TObjectHeader* secondThick = nullptr;
+  if (!sameEdge) ThickEdgesOfPair(spine, first, second, firstThick, secondThick);
+  if (SubdivideTestedThickEdgeAt(spine, thickCell, p, firstThick) == 0) return 0;
   if (!sameEdge) {
     int a2 = a + CountBefore(cell, second, a);
     int b2 = b + CountBefore(cell, second, b) + 1;
-    if (SubdivideTestedThickEdgeAt(spine, thickCell, b) == 0) return 0;
+    if (SubdivideTestedThickEdgeAt(spine, thickCell, b, secondThick) == 0) return 0;
     a = a2;
     b = b2;
   }
@@ -263,7 +283,7 @@ int CanCutThickCell(TSpine& spine, TObjectHeader* thickCell, int a, int b) {
 
 int CutThickCell(TSpine& spine, TObjectHeader* thickCell, int a, int b, TObjectHeader** remainder,
                  TObjectHeader** strip, TObjectHeader** otherSide) {
-  if (CanCutThickCell(spine, thickCell, a, b) == 0) return 0;
+  // CutOffThickStretch makes the test of CanCutThickCell before it changes anything.
   TObjectHeader* side = nullptr;
   TObjectHeader* other = nullptr;
   if (CutOffThickStretch(spine, thickCell, a, b, &side, &other) == 0) return 0;
