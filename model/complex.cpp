@@ -45,19 +45,39 @@ int Find(std::vector<int>& parent, int i) {
 // incidences need no cutting, only letting go, and no reference they drop
 // can set off a destroy while the manager still holds every object.
 
+// The manager's objects by position, read in place when the list lies in
+// one stretch (as it nearly always does): the teardown passes over them
+// several times, and nothing changes the list until it is forgotten.
+class TTeardownObjectSlots {
+ public:
+  explicit TTeardownObjectSlots(const TObjectManager& objects) : objects_(objects) {
+    const TObjectListBody* body = objects.Objects().Body();
+    if (body != nullptr && body->split == 0) inPlace_ = body->Slots();
+  }
+  TObjectHeader* operator[](int i) const {
+    return inPlace_ != nullptr ? reinterpret_cast<TObjectHeader*>(inPlace_[i]) : objects_.At(i);
+  }
+
+ private:
+  const TObjectManager& objects_;
+  const TListSlot* inPlace_ = nullptr;
+};
+
 bool IsMarkedForTeardown(const TObjectHeader* object) {
   return object == nullptr || (object->dying & kObjectTeardownMark) != 0;
 }
 
 void UnmarkForTeardown(const TObjectManager& objects, int count) {
-  for (int i = 0; i < count; ++i) objects.At(i)->dying &= static_cast<std::uint8_t>(~kObjectTeardownMark);
+  const TTeardownObjectSlots at(objects);
+  for (int i = 0; i < count; ++i) at[i]->dying &= static_cast<std::uint8_t>(~kObjectTeardownMark);
 }
 
 // Marks every object; false, with nothing marked, when one does not fit.
 bool MarkForTeardown(const TObjectManager& objects) {
   const int count = objects.Count();
+  const TTeardownObjectSlots at(objects);
   for (int i = 0; i < count; ++i) {
-    TObjectHeader* object = objects.At(i);
+    TObjectHeader* object = at[i];
     // A second occurrence finds its object marked already.
     bool fits = object != nullptr && object->lock == 0 && object->dying == 0;
     if (fits) {
@@ -115,8 +135,9 @@ void AccountTeardownList(const TObjectList& list, int step, bool* inside) {
 bool AccountTeardownReferences(const TObjectManager& objects, int step) {
   bool inside = true;
   const int count = objects.Count();
+  const TTeardownObjectSlots at(objects);
   for (int i = 0; i < count; ++i) {
-    const TObjectHeader* object = objects.At(i);
+    const TObjectHeader* object = at[i];
     switch (object->kind) {
       case kVertexKind: {
         const TVertex* v = TVertex::Of(object);
@@ -230,15 +251,16 @@ void TComplex::ReleaseAllObjects() {
 
 void TComplex::TearDownMarkedObjects() {
   const int count = objects_.Count();
+  const TTeardownObjectSlots at(objects_);
   // Released in the order the kinds' own releases would go (edges' cell
   // lists, vertices, edges, then cells from the newest), each object ending
   // as its release leaves it: no lists, ends, word or name. The lists'
   // references are counted off already; every handle let go of here is to
   // an object the manager still holds, so it only loses a count.
   for (int i = 0; i < count; ++i)
-    if (TEdge* edge = TEdge::Of(objects_.At(i))) edge->cellList.DiscardForgetting();
+    if (TEdge* edge = TEdge::Of(at[i])) edge->cellList.DiscardForgetting();
   for (int i = 0; i < count; ++i) {
-    TObjectHeader* object = objects_.At(i);
+    TObjectHeader* object = at[i];
     if (object->kind != kVertexKind) continue;
     TVertex* v = TVertex::Of(object);
     v->edgeList.DiscardForgetting();
@@ -247,7 +269,7 @@ void TComplex::TearDownMarkedObjects() {
     DropNameForTeardown(object);
   }
   for (int i = 0; i < count; ++i) {
-    TObjectHeader* object = objects_.At(i);
+    TObjectHeader* object = at[i];
     if (object->kind != kEdgeKind) continue;
     TEdge* e = TEdge::Of(object);
     e->end1.Release();
@@ -255,7 +277,7 @@ void TComplex::TearDownMarkedObjects() {
     DropNameForTeardown(object);
   }
   for (int i = count - 1; i >= 0; --i) {
-    TObjectHeader* object = objects_.At(i);
+    TObjectHeader* object = at[i];
     if (object->kind != kCellKind) continue;
     TCell* c = TCell::Of(object);
     c->passageIndex.reset();
@@ -270,7 +292,7 @@ void TComplex::TearDownMarkedObjects() {
   // an object that nothing else holds goes; one held elsewhere stays,
   // emptied, as a release leaves it.
   for (int i = count - 1; i >= 0; --i) {
-    TObjectHeader* object = objects_.At(i);
+    TObjectHeader* object = at[i];
     object->dying &= static_cast<std::uint8_t>(~kObjectTeardownMark);
     if (--object->refCount <= 0) DestroyTornDownObject(object);
   }

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <utility>
 
 #include "foundation/checked_int64.h"
 #include "model/cell.h"
@@ -227,9 +228,10 @@ void RemoveEdgeFromManager(TObjectManager* manager, TObjectHeader* edge) {
   // leaves a complex passes here.
   for (THandle* slot : {&e->end1, &e->end2}) {
     if (!slot->IsValid()) continue;
-    THandle vertex = *slot;
-    TVertex::DetachEdge(vertex, edge);
-    slot->AssignObject(nullptr);
+    TVertex::DetachEdge(*slot, edge);
+    // The end's reference moves to the local handle: the end is cleared
+    // without a count taken and dropped again.
+    THandle vertex = std::move(*slot);
     const TVertex* v = TVertex::Of(vertex);
     if (v == nullptr || (v->edgeList.Count() == 0 && !v->attachedCell.IsValid())) {
       ObjectReleaseByKind(vertex);

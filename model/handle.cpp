@@ -76,18 +76,26 @@ void THandle::SetMark(int i, int value) const {
   object_->marks[i] = static_cast<std::uint8_t>(value);
 }
 
-void THandle::CopyIdentity(TObjectHeader* other) const {
-  if (object_ == nullptr || other == nullptr) return;
-  other->number = object_->number;
-  other->secondaryNumber = object_->secondaryNumber;
-  other->creationTag = object_->creationTag;
-  std::memcpy(other->marks, object_->marks, sizeof other->marks);
-  const char* text = ObjectNameText(object_);
+void THandle::CopyIdentity(TObjectHeader* other) const { ObjectCopyIdentity(object_, other); }
+
+void ObjectCopyIdentity(const TObjectHeader* object, TObjectHeader* other) {
+  if (object == nullptr || other == nullptr) return;
+  other->number = object->number;
+  other->secondaryNumber = object->secondaryNumber;
+  other->creationTag = object->creationTag;
+  std::memcpy(other->marks, object->marks, sizeof other->marks);
+  const char* text = ObjectNameText(object);
   if (text == nullptr) {
     ObjectSetNameObject(other, nullptr);
     return;
   }
-  std::string copy(text, std::min(std::strlen(text), kCopiedNameLimit));
+  // A name within the limit (as good as every one) is copied from where it
+  // stands; only a longer one is cut in a temporary first.
+  if (std::strlen(text) <= kCopiedNameLimit) {
+    ObjectSetNameObject(other, NewNameObject(text, 1));
+    return;
+  }
+  std::string copy(text, kCopiedNameLimit);
   ObjectSetNameObject(other, NewNameObject(copy.c_str(), 1));
 }
 

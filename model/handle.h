@@ -93,6 +93,7 @@ class THandle {
   // the other object; a name is copied as a new name object of the same text
   // (cut to 1023 characters), made even while names are suppressed, so that a
   // copy displays as its original. Without a name here, the other loses its name.
+  // (ObjectCopyIdentity below, for a caller that holds no handle.)
   void CopyIdentity(TObjectHeader* other) const;
 
   // The name when the object has one, cut to 31 characters; else the kind's
@@ -119,3 +120,6 @@ class THandle {
 const char* ObjectDisplayName(const TObjectHeader* object);
 // IsNamed of a handle to the object; false for null.
 bool ObjectIsNamed(const TObjectHeader* object, const char* text);
+// CopyIdentity of a handle to the object, without the handle's reference:
+// the copy of a complex runs it for every object; nothing for null.
+void ObjectCopyIdentity(const TObjectHeader* object, TObjectHeader* other);

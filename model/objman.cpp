@@ -568,7 +568,7 @@ void TObjectManager::CopyObjectsTo(TObjectManager& target, TStopPoll* poll) cons
     // Counted as it comes, so that a copy cut short by a stop tears down
     // with its counts right; the full copy takes the source's counts below.
     if (IsKindIndex(copy->kind)) ++target.counts_[copy->kind];
-    THandle(source).CopyIdentity(copy);
+    ObjectCopyIdentity(source, copy);
   }
   for (int k = 0; k < kObjectKindCount; ++k) {
     target.highest_[k] = highest_[k];

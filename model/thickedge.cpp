@@ -346,7 +346,7 @@ void TThickEdge::CopyFrom(TObjectHeader* target, const TObjectHeader* source,
   const TThickEdge* from = Of(source);
   if (to == nullptr || from == nullptr) return;
   TThickEdgeRelease(target);
-  THandle(const_cast<TObjectHeader*>(source)).CopyIdentity(target);
+  ObjectCopyIdentity(source, target);
   to->edge.AssignObject(map(from->edge));
   for (int k = 0; k < 3; ++k) to->side[k].AssignObject(map(from->side[k]));
   to->passageIndex.Clear();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -217,6 +218,32 @@ TEST(Handle, CopyIdentityCopiesNumbersMarksAndName) {
   ASSERT_NE(target.NameObject(), nullptr);
   EXPECT_NE(target.NameObject(), source.NameObject());  // a copy, not a shared name
   EXPECT_STREQ(target.DisplayName(), "e17");
+}
+
+// A name up to the cut length is copied whole, a longer one cut to it; the
+// copy made without a handle is the same as the handle's.
+TEST(Handle, CopiedNamesAreCutAtTheirLimit) {
+  TScopedModelHeap heap;
+  TObjectManager objects;
+  THandle source(objects.CreateObject(kCellKind));
+  for (const std::size_t length : {std::size_t{1}, std::size_t{1022}, std::size_t{1023}, std::size_t{1024}, std::size_t{3000}}) {
+    std::string name(length, 'x');
+    name.front() = 'a';
+    source.SetName(nullptr, name.c_str());
+    const std::string expected = name.substr(0, std::min<std::size_t>(length, 1023));
+    THandle viaHandle(objects.CreateObject(kCellKind));
+    THandle direct(objects.CreateObject(kCellKind));
+    source.CopyIdentity(viaHandle);
+    ObjectCopyIdentity(source, direct);
+    for (const THandle* copy : {&viaHandle, &direct}) {
+      ASSERT_NE(ObjectNameText(*copy), nullptr) << length;
+      EXPECT_EQ(std::string(ObjectNameText(*copy)), expected) << length;
+      EXPECT_EQ(copy->Number(), source.Number());
+    }
+  }
+  ObjectCopyIdentity(nullptr, source);  // nothing for null
+  ObjectCopyIdentity(source, nullptr);
+  EXPECT_NE(ObjectNameText(source), nullptr);
 }
 
 TEST(Handle, NullObjectsAnswerWithDefaults) {
