@@ -211,6 +211,10 @@ TEST_F(PrivateHeapTest, RandomResizesMatchPlainVectors) {
     std::vector<unsigned char> expected;
   };
   std::vector<TLive> live;
+  // memcmp may not be given an empty vector's null data, even for no bytes.
+  auto holds = [](const unsigned char* bytes, const std::vector<unsigned char>& expected, std::size_t count) {
+    return count == 0 || std::memcmp(bytes, expected.data(), count) == 0;
+  };
   auto fillFresh = [&](TLive& block, std::size_t from) {
     for (std::size_t i = from; i < block.expected.size(); ++i) {
       block.expected[i] = static_cast<unsigned char>(next(256));
@@ -233,7 +237,7 @@ TEST_F(PrivateHeapTest, RandomResizesMatchPlainVectors) {
       block.bytes = static_cast<unsigned char*>(PrivateHeapReAlloc(block.bytes, size));
       ASSERT_NE(block.bytes, nullptr) << "step " << step;
       ASSERT_EQ(PrivateHeapSize(block.bytes), size);
-      ASSERT_EQ(std::memcmp(block.bytes, block.expected.data(), kept), 0) << "step " << step;
+      ASSERT_TRUE(holds(block.bytes, block.expected, kept)) << "step " << step;
       block.expected.resize(size);
       fillFresh(block, kept);
     } else {
@@ -244,7 +248,7 @@ TEST_F(PrivateHeapTest, RandomResizesMatchPlainVectors) {
     if (step % 997 == 0 || step == 19999) {
       std::size_t bytes = 0;
       for (const TLive& block : live) {
-        ASSERT_EQ(std::memcmp(block.bytes, block.expected.data(), block.expected.size()), 0) << "step " << step;
+        ASSERT_TRUE(holds(block.bytes, block.expected, block.expected.size())) << "step " << step;
         bytes += block.expected.size();
       }
       EXPECT_EQ(PrivateHeapBlockCount(CurrentHeap()), live.size()) << "step " << step;
