@@ -54,20 +54,21 @@ constexpr int kMessageEmptySpine = 449;
 
 // Classes of the cells of a complex that meet along edges, each listed
 // breadth-first from its first cell, the classes in the order of their first
-// cells in the complex.
-std::vector<std::vector<TObjectHeader*>> CellGroups(const TComplex& complex, TStopPoll& poll) {
-  std::vector<std::vector<TObjectHeader*>> groups;
+// cells in the complex. claim(object) records that a cell (or null, a missing
+// wing, which joins the first class that meets one) is in a class, and says
+// whether it was in none before.
+template <typename TClaim>
+void WalkCellGroups(const TComplex& complex, TStopPoll& poll, std::vector<std::vector<TObjectHeader*>>& groups,
+                    TClaim claim) {
   const TObjectManager& objects = complex.Objects();
-  TPointerSet seen(static_cast<std::size_t>(objects.CountOfKind(kCellKind)));
   for (int k = 0; k < objects.Count(); ++k) {
     TObjectHeader* start = objects.At(k);
-    if (start == nullptr || start->kind != kCellKind || seen.Contains(start)) continue;
+    if (start == nullptr || start->kind != kCellKind || !claim(start)) continue;
     // The walk fills the thread's scratch; the group is then one block of
     // its own size instead of a vector grown cell by cell.
     thread_local std::vector<TObjectHeader*> walk;
     std::vector<TObjectHeader*>& group = walk;
     group.assign(1, start);
-    seen.Insert(start);
     // The words and the edges' cell lists are read in place: a boundary
     // surface is walked whole after every removal that may split it.
     for (std::size_t i = 0; i < group.size(); ++i) {
@@ -79,15 +80,22 @@ std::vector<std::vector<TObjectHeader*>> CellGroups(const TComplex& complex, TSt
         const TEdge* edge = TEdge::Of(reinterpret_cast<TObjectHeader*>(word->At(p)));
         const TObjectListBody* wings = edge == nullptr ? nullptr : edge->cellList.Body();
         const std::uint32_t valency = wings == nullptr ? 0 : wings->count;
-        // Half the entries are the cell itself, seen already: no look-up.
+        // Half the entries are the cell itself, claimed already: no look-up.
         for (std::uint32_t w = 0; w < valency; ++w) {
           TObjectHeader* neighbour = reinterpret_cast<TObjectHeader*>(wings->At(w));
-          if (neighbour != cell && seen.Insert(neighbour)) group.push_back(neighbour);
+          if (neighbour != cell && claim(neighbour)) group.push_back(neighbour);
         }
       }
     }
     groups.emplace_back(group.begin(), group.end());
   }
+}
+
+// WalkCellGroups with a set of the cells in a class.
+std::vector<std::vector<TObjectHeader*>> CellGroups(const TComplex& complex, TStopPoll& poll) {
+  std::vector<std::vector<TObjectHeader*>> groups;
+  TPointerSet seen(static_cast<std::size_t>(complex.Objects().CountOfKind(kCellKind)));
+  WalkCellGroups(complex, poll, groups, [&seen](TObjectHeader* object) { return seen.Insert(object); });
   return groups;
 }
 
@@ -151,39 +159,12 @@ class TSurfaceGroupMarks {
 };
 
 // CellGroups with the "in a group" bit for the set (the complex's marks are
-// clear): the same groups in the same order. A null neighbour (a missing
-// wing) joins the first group that meets one, as it does there.
+// clear): the same groups in the same order.
 void CellGroupsByMarks(const TComplex& complex, TStopPoll& poll, std::vector<std::vector<TObjectHeader*>>& groups) {
-  const TObjectManager& objects = complex.Objects();
   bool nullSeen = false;
-  for (int k = 0; k < objects.Count(); ++k) {
-    TObjectHeader* start = objects.At(k);
-    if (start == nullptr || start->kind != kCellKind || (start->marks[kSurfaceMarkSlot] & kSurfaceGroupedBit) != 0)
-      continue;
-    groups.emplace_back(1, start);
-    std::vector<TObjectHeader*>& group = groups.back();
-    TakeSurfaceMark(start, kSurfaceGroupedBit);
-    for (std::size_t i = 0; i < group.size(); ++i) {
-      const TCell* cell = TCell::Of(group[i]);
-      const TObjectListBody* word = cell != nullptr && cell->type == 1 ? cell->boundaryEdges.Body() : nullptr;
-      const std::uint32_t length = word == nullptr ? 0 : word->count;
-      poll.Steps(length + 1);
-      for (std::uint32_t p = 0; p < length; ++p) {
-        const TEdge* edge = TEdge::Of(reinterpret_cast<TObjectHeader*>(word->At(p)));
-        const TObjectListBody* wings = edge == nullptr ? nullptr : edge->cellList.Body();
-        const std::uint32_t valency = wings == nullptr ? 0 : wings->count;
-        for (std::uint32_t w = 0; w < valency; ++w) {
-          TObjectHeader* neighbour = reinterpret_cast<TObjectHeader*>(wings->At(w));
-          if (neighbour == cell) continue;
-          if (neighbour == nullptr) {
-            if (!std::exchange(nullSeen, true)) group.push_back(nullptr);
-          } else if (TakeSurfaceMark(neighbour, kSurfaceGroupedBit)) {
-            group.push_back(neighbour);
-          }
-        }
-      }
-    }
-  }
+  WalkCellGroups(complex, poll, groups, [&nullSeen](TObjectHeader* object) {
+    return object == nullptr ? !std::exchange(nullSeen, true) : TakeSurfaceMark(object, kSurfaceGroupedBit);
+  });
 }
 
 // ListSurfaceCellMembers with the "listed" bit for the set.
