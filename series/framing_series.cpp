@@ -52,6 +52,10 @@ constexpr int kFramingStatusAllFramedId = 9541;
 constexpr int kFramingsHandledId = 9542;
 constexpr int kTooLongTailsId = 9546;
 constexpr int kSumOfTailsId = 9547;
+// The type code of a table atom with two or more of its cusps left open (a
+// molecule of one hyperbolic atom and v >= 2 virtual vertices); with one cusp
+// open it is kTableAtomCode.
+constexpr int kAtomWithOpenCuspsCode = 15;
 
 const char* const kFramingKeys[] = {"TimeLimit", "MinSumOfTails", "MaxSumOfTails"};
 
@@ -231,6 +235,8 @@ int TSeriesRunner::RunFramingSeries(std::string_view text) {
     report_.NewLines(1);
   }
   report_.NewLines(1);
+  // A link with no framed component has no surgery to run.
+  if (framed == 0) return 1;
 
   unsigned handled = 0;
   // A series resumed into the table it saved passes over the framings done
@@ -240,7 +246,7 @@ int TSeriesRunner::RunFramingSeries(std::string_view text) {
   unsigned item = 0;
   // A range from a larger total to a smaller one holds no total: nothing is
   // recognised and the trailer says 0 framings.
-  for (int w = minSum; framed > 0 && w <= maxSum && !StopSeen(); ++w) {
+  for (int w = minSum; w <= maxSum && !StopSeen(); ++w) {
     report_.NewLines(1);
     report_.Tabs(1);
     report_.AppendText((StringText(kSumOfTailsId) + std::to_string(w)).c_str());
@@ -286,7 +292,7 @@ int TSeriesRunner::RunFramingSeries(std::string_view text) {
           // Beside the entries, those that are census atoms with the open
           // cusps left (one cusp: a table atom; several: an atom with
           // free cusps), the hyperbolic surgeries still to be filled.
-          const int code = count - framed == 1 ? kTableAtomCode : kFreeMultiFilledAtomCode;
+          const int code = count - framed == 1 ? kTableAtomCode : kAtomWithOpenCuspsCode;
           unsigned hyperbolic = 0;
           for (int e = 0; e < table_->CountEntries(); ++e)
             hyperbolic += table_->GetEntry(e)->GetTypeCode() == code ? 1 : 0;

@@ -149,6 +149,15 @@ TEST(FramingSeries, KeysOfTheSeriesText) {
   EXPECT_NE(report.find("4 framings handled"), std::string::npos) << report;
 }
 
+// A link without any framing has no surgery to run: the series prints the
+// link and its keys, and nothing more (no totals, no trailer).
+TEST(FramingSeries, ALinkWithoutFramingsRunsNothing) {
+  const std::string report = RunFramingSeries("link code 1 -2 code 2 -1 end\n");
+  EXPECT_NE(report.find("Framing1 is not fixed\r\nFraming2 is not fixed\r\n\r\n"), std::string::npos) << report;
+  EXPECT_EQ(report.find("Sum of tail lengths"), std::string::npos) << report;
+  EXPECT_EQ(report.find("framings handled"), std::string::npos) << report;
+}
+
 // The key TimeLimit sets the option MaxAllVariantsTime, which keeps it
 // after the series (in the desktop program, for the next command).
 TEST(FramingSeries, TheTimeLimitKeyStaysInTheOption) {

@@ -12,6 +12,7 @@
 
 #include "foundation/message_box.h"
 #include "foundation/output.h"
+#include "foundation/status_reporter.h"
 #include "foundation/stop_flags.h"
 #include "presentations/heegaard/heegaard_diagram.h"
 #include "presentations/heegaard_test_support.h"
@@ -133,7 +134,18 @@ int CheckRecordedHomology(const std::string& report) {
 }
 
 TEST(HeegaardSeries, EnumerationRecognisesEachDiagramWithItsOwnHomology) {
+  // The status line names the diagram being recognised by its whole text.
+  std::vector<std::string> status;
+  SetStatusBarSink([&status](const char* text) { status.emplace_back(text != nullptr ? text : ""); });
   const TRun run = RunSeries(kRange);
+  SetStatusBarSink({});
+  bool named = false;
+  for (const std::string& text : status) {
+    named = named || (text.rfind("heegaard ", 0) == 0 && text.find(" Diagrams ") != std::string::npos &&
+                      text.find(" Manifolds ") != std::string::npos &&
+                      text.find(")    To stop press Ctrl+Break") != std::string::npos);
+  }
+  EXPECT_TRUE(named) << ::testing::PrintToString(status);
   ASSERT_EQ(run.result, 1) << run.report;
   EXPECT_EQ(run.report.find("not built yet"), std::string::npos);
   ASSERT_FALSE(run.names.empty()) << run.report;
