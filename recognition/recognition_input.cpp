@@ -49,7 +49,9 @@ TSpine* Input(TCommandRun& run, std::string& homology, TCommandOutcome& ended, b
     // The user chose to simplify the spine instead.
     PrepareMoves(run.Options());
     std::string text;
-    MakeDefaultMoves(run, text);
+    // The pieces of a spine the recognition does not name are not named
+    // here either: no assembling.
+    MakeDefaultMoves(run, text, false);
     WriteMoveReportAndSpine(run);
     ended = TCommandOutcome::kDone;
     return nullptr;

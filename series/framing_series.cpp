@@ -125,12 +125,14 @@ std::optional<std::string> CheckFramingKeys(const std::string& text, int compone
              "' is no key of the framing series (a component k is fixed by Framing<k>=const, as written, k from 1 "
              "without leading zeros)";
     }
+    // The key as written: its number may be too long for k to hold.
+    const std::string key = text.substr(at, length);
     if (k < 1 || k > components) {
-      return line + "Framing" + std::to_string(k) + "=const names no component of the link (it has " +
+      return line + key + " names no component of the link (it has " +
              std::to_string(components) + (components == 1 ? " component)" : " components)");
     }
     if (const auto [first, added] = seen.emplace(k, at); !added) {
-      return line + "Framing" + std::to_string(k) + "=const is given a second time (first on line " +
+      return line + key + " is given a second time (first on line " +
              std::to_string(LineOfPosition(text, first->second)) + ")";
     }
   }

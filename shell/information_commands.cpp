@@ -37,7 +37,7 @@ TCommandOutcome RunViewDetails(TCommandRun& run) {
 // the complex, and says why it does not thicken; it is no manifold's.
 TCommandOutcome RunShortInformation(TCommandRun& run) {
   run.Parse();
-  PrintShortInformation(run.Document(), run.Text(), run.output);
+  PrintShortInformation(run.Document(), run.Text(), run.output, run.transformed);
   return Outcome(!run.HasSpine() || ThickeningFailed(run));
 }
 

@@ -181,6 +181,9 @@ class TSpineTextView {
   int ViewState() const { return viewState_; }
   int ViewMode() const { return viewMode_; }
   unsigned StepCounter() const { return stepCounter_; }
+  // The moves made outside a command of the table (the Simplify dialog's)
+  // number their steps on from the view's counter.
+  void SetStepCounter(unsigned counter) { stepCounter_ = counter; }
 
  private:
   TViewControl& control_;

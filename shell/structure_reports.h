@@ -14,10 +14,13 @@
 // "Short Information": the numbers of cells, edges (and free edges), vertices
 // (and separate vertices) over the whole chain, the connectedness, the
 // homology group, whether the spine is special and thickenable, the boundary
-// summary of each component and whether the manifold is orientable. A spine
-// read from a link or a Heegaard diagram first gets that presentation's report
-// (the text is read again). Returns 0 for an empty spine, else 1.
-int PrintShortInformation(TDocumentSpine& document, const char* text, TOutput& output);
+// summary of each component and, unless the spine is transformed, whether the
+// manifold is orientable. A spine read from a link or a Heegaard diagram first
+// gets that presentation's report (the text is read again), unless it is
+// transformed (moves have changed it since). Returns 0 for an empty spine,
+// else 1.
+int PrintShortInformation(TDocumentSpine& document, const char* text, TOutput& output,
+                          bool transformed = false);
 
 // The details of one spine (one detail per true vertex), each on its own
 // lines. With fromText 1 and an empty spine the details are read from the

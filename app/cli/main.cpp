@@ -275,7 +275,7 @@ int RunProgram(int argc, char** argv) {
       return kExitUsage;
     }
     if (!profile.empty()) {
-      TProfileReport report = LoadOptionsProfile(profile, menuMode, options);
+      TProfileReport report = LoadOptionsProfile(profile, menuMode, options, iniFile.has_value());
       if (!report.ok) {
         WriteStandardError("sorvelin: " + report.error + "\n");
         if (iniFile) return kExitUsage;

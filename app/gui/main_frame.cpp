@@ -123,8 +123,20 @@ TMainFrame::TMainFrame(TSpineApp& app)
   InstallSinks();
   qApp->installEventFilter(this);
   // The reduced set (the default without parameters) has only a few of the
-  // Options menu's items: the status bar says how to reach the time limits.
-  if (app_.CommandSet() == kReducedCommandSet) statusBar()->showMessage(GuiText(kReducedSetHintText));
+  // Options menu's items: the status bar says how to reach the time limits,
+  // on as many lines as the window's width needs, until the first status
+  // text takes its place.
+  if (app_.CommandSet() == kReducedCommandSet) {
+    auto* notice = new QLabel(GuiText(kReducedSetHintText), statusBar());
+    notice->setObjectName(QStringLiteral("ReducedSetNotice"));
+    notice->setWordWrap(true);
+    statusBar()->addWidget(notice, 1);
+    connect(statusBar(), &QStatusBar::messageChanged, notice, [this, notice](const QString& text) {
+      if (text.isEmpty()) return;
+      statusBar()->removeWidget(notice);
+      notice->deleteLater();
+    });
+  }
 
   app_.Runner().SetFinishedHandler([this](TTaskEnd end) {
     QMetaObject::invokeMethod(
@@ -968,11 +980,17 @@ void TMainFrame::FinishCommandJob(const TCommandJob& job, TTextViewWidget* view)
 }
 
 void TMainFrame::RunOptionItem(int id) {
-  if (RunOptionCommand(id, app_.Options())) return;
+  // A changed setting reaches the profile at once: a program that is killed
+  // later keeps it.
+  if (RunOptionCommand(id, app_.Options())) {
+    app_.SaveSettingsWhenChanged();
+    return;
+  }
   std::optional<TTimeLimitDlg> dialog = OptionValueDialog(id, app_.Options());
   if (!dialog) return;
   TTimeLimitDialog window(*dialog, this);
   if (window.exec() == QDialog::Accepted) StoreOptionValueDialog(id, *dialog, app_.Options());
+  app_.SaveSettingsWhenChanged();
 }
 
 void TMainFrame::StopComputation() { app_.Runner().Stop(); }
@@ -995,6 +1013,8 @@ void TMainFrame::OnTaskFinished(const TTaskEnd& end) {
     return;
   }
   app_.Options() = end.options;
+  // A computation may write a setting back (a framing series' time limit).
+  app_.SaveSettingsWhenChanged();
   // A stopped computation leaves the document as it was, its modified state
   // included (the view has brought the text back).
   // A computation that ended with a report has not changed the text either.

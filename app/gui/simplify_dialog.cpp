@@ -215,9 +215,13 @@ void TSimplifyDialog::MakeMove(int k) {
   if (moved == 0) return;
   TCommandRun run(view_.Document(), view_.CommandText(), options_);
   run.stepCounter = view_.StepCounter() + 1;
+  // The spine is a transformation of the text now: no report reads the text
+  // again as the presentation it was.
+  run.transformed = true;
   PrintStepHeader(run, options_.ReportType, 1, run.stepCounter, moveText);
   WriteMoveReportAndSpine(run);
   ShowReport(run.output.Text());
+  view_.SetStepCounter(run.stepCounter);
   FillList();
 }
 
@@ -229,7 +233,11 @@ void TSimplifyDialog::MakeAll() {
     TWaitCursor wait;
     TDocumentSpine::TScope scope(view_.Document());
     StopFlags().stop.store(0);
+    // After a move of the dialog the view shows the transformed spine's
+    // report, which is no presentation to read again.
     TCommandRun run(view_.Document(), view_.CommandText(), options_);
+    run.transformed = view_.Transformed();
+    run.stepCounter = view_.StepCounter();
     try {
       total = MakeDefaultMoves(run, text);
     } catch (const TComputationStopped&) {
@@ -238,6 +246,7 @@ void TSimplifyDialog::MakeAll() {
     if (total != 0) {
       WriteMoveReportAndSpine(run);
       ShowReport(run.output.Text());
+      view_.SetStepCounter(run.stepCounter);
     }
   }
   status_->setText(QString::fromStdString(text));

@@ -171,6 +171,30 @@ TEST_F(CliTest, ReadersRefuseWhatTheyWouldDropOrMisread) {
   }
 }
 
+// A document without a presentation, or one too short for its notation,
+// says what is missing beside "Unable to build special polyhedron!".
+TEST_F(CliTest, AnEmptyOrShortDocumentSaysWhatIsMissing) {
+  struct TCase {
+    const char* text;
+    const char* reason;
+  };
+  const TCase cases[] = {
+      {"", "The document is empty: there is no presentation of a manifold to read"},
+      {" \n\t\n", "The document is empty"},
+      {"% a note\n%%\n1 2 -1 -2\n%%\n", "The document holds only comments: there is no presentation"},
+      {"heegaard 0 5 1 0 2\n",
+       "the text is too short to hold a diagram (\"heegaard\"): it needs six numbers, the arc counts a b c d "
+       "(b and c each a number or a pair (b1,b2)) and the two twists"},
+      {"extheegaard 1 2\n", "it needs six numbers, three arc counts and three twists"},
+  };
+  for (const TCase& c : cases) {
+    TRunResult r = Run("homology-group", c.text);
+    EXPECT_EQ(r.exitCode, 1) << c.text;
+    EXPECT_TRUE(Has(r.out + r.err, "Unable to build special polyhedron!")) << c.text << r.out << r.err;
+    EXPECT_TRUE(Has(r.out + r.err, c.reason)) << c.text << "\n" << r.out << r.err;
+  }
+}
+
 TEST_F(CliTest, CommandsWithNothingToShowSayWhy) {
   TRunResult list = Run("transformation-list", kSphere);
   EXPECT_EQ(list.exitCode, 1);
@@ -234,12 +258,24 @@ TEST_F(CliTest, StatusTextsNameTheTerminalsStopKeyAndNoMenu) {
   for (const char* command : {"recognize", "turaev-viro-invariants"}) {
     TRunResult verbose = Run(std::string("--verbose ") + command, "bkaajn\n");
     EXPECT_EQ(verbose.exitCode, 0) << command;
-    if (std::string(command) == "recognize") {
-      EXPECT_TRUE(Has(verbose.err, "To stop press Ctrl+C")) << verbose.err;
-    }
+    EXPECT_TRUE(Has(verbose.err, "To stop press Ctrl+C")) << command << ": " << verbose.err;
     EXPECT_FALSE(Has(verbose.err, "Ctrl+Break")) << command << ": " << verbose.err;
     EXPECT_FALSE(Has(verbose.err, "Initial State")) << command << ": " << verbose.err;
   }
+}
+
+// The Turaev-Viro list has the orders 3 to 16 whatever the maximal order of
+// the series' duplicate control, and the status names the order summed.
+TEST_F(CliTest, TuraevViroListsTheOrdersThreeToSixteenAndNamesTheOrderSummed) {
+  TRunResult r = Run("--verbose --set EnumerationOfManifoldsDuplicateControlMaxOrder=5 turaev-viro-invariants",
+                     "bkaajn\n");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_TRUE(Has(r.out, " T_16\ts_4 +2s_2 +3\n")) << r.out;
+  for (int order = 3; order <= 16; ++order) {
+    const std::string status = "Calculation of Invariant order " + std::to_string(order) + "\tTo stop press Ctrl+C\n";
+    EXPECT_TRUE(Has(r.err, status)) << status << r.err;
+  }
+  EXPECT_FALSE(Has(r.err, "order 17")) << r.err;
 }
 
 TEST_F(CliTest, StatusTextsOnlyWhenVerbose) {
@@ -335,8 +371,24 @@ TEST_F(CliTest, SettingsFileMistakesNameTheLine) {
   r = Run("--ini '" + oldMac.string() + "' homology-group", text);
   EXPECT_EQ(r.exitCode, 2);
   EXPECT_TRUE(Has(r.err, "line 2: the value \"seven\" of ReportType")) << r.err;
-  const fs::path good = WriteInput("good.ini", "[Options]\rReportType=1\r\n[Other]\nAnything=at all\n");
+  // The desktop program's recent-file list is no setting; any other entry
+  // outside the section [Options] (its name in any letter case) is named,
+  // as nothing the file says may go unread without a word.
+  const fs::path good =
+      WriteInput("good.ini", "[options]\rReportType=1\r\n[Recent%20File%20List]\nFile1=/home/u/a.txt\n");
   EXPECT_EQ(Run("--ini '" + good.string() + "' homology-group", text).exitCode, 0);
+  for (const TCase& c : {TCase{"[Options]\nReportType=1\n[Other]\nAnything=at all\n",
+                               "line 3: the section [Other] is not read"},
+                         TCase{"EnumerationOfManifoldsDuplicateControlMaxOrder=7\n",
+                               "line 1: the entries from here to the first section header are not read"},
+                         TCase{"[OpTions]\nEnumerationOfManifoldsDuplicateControlMaxOrder=7\nDisableSurgeries=2\n",
+                               "line 3: DisableSurgeries is a switch: 0 (off) or 1 (on), not \"2\""}}) {
+    const fs::path ini = WriteInput("outside.ini", c.file);
+    r = Run("--ini '" + ini.string() + "' homology-group", text);
+    EXPECT_EQ(r.exitCode, 2) << c.file;
+    EXPECT_EQ(r.out, "") << c.file;
+    EXPECT_TRUE(Has(r.err, ini.string() + ": " + c.message)) << c.file << "\n" << r.err;
+  }
 }
 
 // A keyword out of its place is named with the order of a link text.

@@ -442,6 +442,7 @@ TEST_F(RecognitionWindowTest, ProgressShowsInTheStatusBarAndEscKeepsWhatWasFound
       << messages.join(QStringLiteral(" | ")).toStdString();
   ASSERT_TRUE(frame_->IsComputing()) << "the recognition should run until stopped\n"
                                      << view->toPlainText().toStdString();
+  const QString shownWhileRunning = view->toPlainText();
   // The first presentation can be found before the first progress line is
   // posted (progress is throttled), so the line may come a moment later.
   EXPECT_TRUE(WaitUntil(
@@ -459,6 +460,10 @@ TEST_F(RecognitionWindowTest, ProgressShowsInTheStatusBarAndEscKeepsWhatWasFound
   // that says the search was stopped; the document itself is unchanged.
   EXPECT_TRUE(view->toPlainText().contains(QStringLiteral("Dehn filling"))) << view->toPlainText().toStdString();
   EXPECT_FALSE(view->toPlainText().contains(QStringLiteral("To stop recognition"))) << view->toPlainText().toStdString();
+  // While the search went on, the table it showed said how to stop it, with
+  // the key every keyboard has.
+  EXPECT_TRUE(shownWhileRunning.contains(QStringLiteral("To stop recognition press Esc or Ctrl+Break")))
+      << shownWhileRunning.toStdString();
   EXPECT_TRUE(view->Core().InformationMode());
   EXPECT_FALSE(view->document()->isModified()) << "the title gains no '*'";
 }
@@ -516,6 +521,39 @@ TEST_F(RecognitionWindowTest, TheTableOfAtomsShowsFromItsMenuAndF7IsWrittenInCap
 }
 
 }  // namespace
+
+// The Turaev-Viro list has the orders 3 to 16 whatever the maximal order of
+// the series' duplicate control; while it grows, the status bar and the list
+// shown say which order is summed and how to stop.
+TEST_F(RecognitionWindowTest, TheTuraevViroListNamesTheOrderSummedAndTheStopKeys) {
+  Build(0);
+  app_->Options().EnumerationOfManifoldsDuplicateControlMaxOrder = 5;
+  TTextViewWidget* view = frame_->NewDocument();
+  view->setPlainText(QStringLiteral("bkaajn\n"));
+  QStringList messages;
+  QObject::connect(frame_->statusBar(), &QStatusBar::messageChanged,
+                   [&messages](const QString& text) { messages << text; });
+  QStringList shown;
+  QObject::connect(view, &QPlainTextEdit::textChanged, [&] { shown << view->toPlainText(); });
+  frame_->RunCommand(24);  // Turaev-Viro Invariants
+  ASSERT_TRUE(WaitUntil([&] { return !frame_->IsComputing(); }, 60000));
+  QCoreApplication::processEvents();
+  const QString report = view->toPlainText();
+  EXPECT_TRUE(report.contains(QStringLiteral(" T_16\ts_4 +2s_2 +3\n"))) << report.toStdString();
+  EXPECT_FALSE(report.contains(QStringLiteral("Calculation of Invariant"))) << report.toStdString();
+  for (int order : {3, 9, 16}) {
+    const QString status = QStringLiteral("Calculation of Invariant order %1\tTo stop press Esc or Ctrl+Break").arg(order);
+    EXPECT_TRUE(messages.contains(status)) << status.toStdString() << "\n"
+                                           << messages.join(QStringLiteral(" | ")).toStdString();
+  }
+  // After order 8 the list so far, the help line, and the order summed now.
+  const QString progress = QStringLiteral(
+      " T_8\t2s_2 +3\n\n\nAbout using notation see topic 'Turaev-Viro Invariants' in Sorvelin help\n"
+      "Calculation of Invariant order 9\tTo stop press Esc or Ctrl+Break\n");
+  bool found = false;
+  for (const QString& text : shown) found = found || text.endsWith(progress);
+  EXPECT_TRUE(found) << shown.join(QStringLiteral("\n----\n")).toStdString();
+}
 
 TEST_F(RecognitionWindowTest, ATuraevViroReportLeavesNoMarkAndExamplesTakeNoUntitledNumber) {
   Build(0);

@@ -83,6 +83,49 @@ TEST_F(SimplifyDialogTest, F8OpensTheListAndAMoveRebuildsIt) {
   EXPECT_NE(view->Core().ViewState(), kViewSimplifyDialog);
 }
 
+// After a move of the dialog the view holds the transformed spine's report:
+// "Make All" runs the default moves on that spine and never reads the report
+// back as the link it came from.
+TEST_F(SimplifyDialogTest, MakeAllAfterAMoveWorksOnTheTransformedSpine) {
+  TTextViewWidget* view = frame_->NewDocument();
+  view->setPlainText(QStringLiteral("link code -1 2 -3 1 -4 3 -2 4 end"));  // the figure-eight knot
+  view->setFocus();
+  std::vector<std::string> boxes;
+  SetMessageBoxHandler([&boxes](std::string_view text, TMessageButtons, TMessageIcon) {
+    boxes.emplace_back(text);
+    return TMessageResult::Ok;
+  });
+
+  bool checked = false;
+  QTimer::singleShot(0, [&] {
+    TSimplifyDialog* dialog = frame_->ActiveSimplifyDialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_NE(dialog->Moves().DefaultIndex(), -1);
+    dialog->List()->setCurrentRow(dialog->Moves().DefaultIndex());
+    dialog->MakeSelected();
+    ASSERT_TRUE(view->Core().Transformed());
+    EXPECT_NE(view->toPlainText().indexOf(QStringLiteral("*** Step 1 ***")), -1);
+
+    dialog->MakeAll();
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+    const std::string shown = view->toPlainText().toStdString();
+    // The steps go on from the dialog's move; the report is the moves' with
+    // what they found, and the spine they leave.
+    EXPECT_NE(shown.find("*** Step 2 ***"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("transformation(s) done"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Labeled Molecule"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("link code"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Cell #"), std::string::npos) << shown;
+    EXPECT_TRUE(dialog->StatusLine()->text().endsWith(QStringLiteral("transformation(s) done")))
+        << dialog->StatusLine()->text().toStdString();
+    checked = true;
+    dialog->reject();
+  });
+  frame_->RunCommand(kSimplifyDialogCommand);
+  EXPECT_TRUE(checked);
+  EXPECT_TRUE(boxes.empty()) << boxes.front();
+}
+
 TEST_F(SimplifyDialogTest, TheF8KeyIsTheDialogsShortcut) {
   bool found = false;
   for (QAction* action : frame_->findChildren<QAction*>()) {

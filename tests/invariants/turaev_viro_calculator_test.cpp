@@ -310,9 +310,15 @@ TEST(TuraevViroCommands, TheTaskShowsTheListAsItGrows) {
   (*body)(task);
   EXPECT_EQ(view.begun, 1);
   EXPECT_EQ(view.ended, 1);
-  ASSERT_EQ(view.reports.size(), 4u) << "after each order, then the whole";
-  EXPECT_NE(view.reports[0].find(" E_3\t1\r\n\r\n\r\nAbout using"), std::string::npos)
+  // After each order but the last (the list so far, the help line and the
+  // order summed next), then the whole.
+  ASSERT_EQ(view.reports.size(), 3u);
+  EXPECT_NE(view.reports[0].find(" E_3\t1\r\n\r\n\r\nAbout using notation see topic 'Turaev-Viro Invariants' "
+                                 "in Sorvelin help\r\nCalculation of Invariant order 4\tTo stop press Ctrl+Break\r\n"),
+            std::string::npos)
       << view.reports[0];
+  EXPECT_NE(view.reports[1].find(" E_4\t1\r\n\r\n\r\nAbout using"), std::string::npos) << view.reports[1];
+  EXPECT_NE(view.reports[1].find("Calculation of Invariant order 5\t"), std::string::npos) << view.reports[1];
   EXPECT_EQ(view.reports.back(),
             "Homologically trivial part of Turaev-Viro Invariants :\r\n"
             "Summed on the given spine: 2 vertices, 4 edges, 3 2-cells\r\n\r\norder\tvalue\r\n"

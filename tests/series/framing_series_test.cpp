@@ -190,6 +190,9 @@ TEST(FramingSeries, BadKeysAreRefusedWithTheirValues) {
                         Case{"% MaxSumOfTails=2000000000\n" + unknot,
                              "MaxSumOfTails wants a total tail length from 0 to 1000000, not '2000000000'"},
                         Case{"% Framing7=const\n" + unknot, "line 1: Framing7=const names no component of the link (it has 1 component)"},
+                        // The key is quoted as written, however long its number.
+                        Case{"% Framing99999999999=const\n" + unknot,
+                             "line 1: Framing99999999999=const names no component of the link"},
                         Case{unknot + "7\n", "line 2: unexpected '7' after the link's \"end\""},
                         Case{"link code 1 -1 framing 2 end TimeLimit=3 hello\n", "line 1: unexpected 'hello'"},
                         // A key given twice: which value counts is not guessed.
