@@ -160,6 +160,28 @@ BENCHMARK(BM_HeegaardSpine)
     ->Unit(benchmark::kMillisecond)
     ->Complexity();
 
+// Star-form diagrams "heegaard * a 0 0 1 2 2": the details glued, the spine
+// copied, opened, reduced, thickened and numbered around its ring of
+// 2 (a + 1) vertices.
+static void BM_HeegaardStarSpine(benchmark::State& state) {
+  TBenchHeap heap;
+  TSuppressObjectNamesScope names(1);
+  const std::string text = "heegaard * " + std::to_string(state.range(0)) + " 0 0 1 2 2";
+  for (auto _ : state) {
+    TSpine spine;
+    if (LoadHeegaardDiagram(spine, text.c_str()) == 0) state.SkipWithError("not built");
+    benchmark::DoNotOptimize(spine.Objects().Count());
+  }
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_HeegaardStarSpine)
+    ->Arg(1001)
+    ->Arg(2001)
+    ->Arg(4001)
+    ->Arg(8001)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+
 // Appending n plain values to one list.
 static void BM_ObjectListAppend(benchmark::State& state) {
   TBenchHeap heap;
