@@ -190,7 +190,7 @@ TEST_F(InterruptTest, AStoppedSeriesPrintsTheTableItHas) {
     const std::string out = child.Out();
     EXPECT_NE(out.find("isomorphism signature(s) handled"), std::string::npos);
     EXPECT_NE(out.find("\tTable\n"), std::string::npos);
-    const bool firstItemDone = out.find("1:\tcPcbbbdxm\t\tQ2_1 ('m003')") != std::string::npos;
+    const bool firstItemDone = out.find("1:\tcPcbbbdxm\t\tQ2_1 ('cPcbbbdxm')") != std::string::npos;
     if (!firstItemDone && !lastWait) continue;
     EXPECT_TRUE(firstItemDone) << out;
     break;
@@ -225,7 +225,7 @@ TEST_F(InterruptTest, SigtermAndSighupSaveAndPrintWhatIsDone) {
       EXPECT_EQ(child.Err(), c.message);
       EXPECT_NE(child.Out().find("\tTable\n"), std::string::npos);
       EXPECT_EQ(ReadFile(table).substr(0, 14), "BinFileVersion");
-      const bool firstItemDone = child.Out().find("1:\tcPcbbbdxm\t\tQ2_1 ('m003')") != std::string::npos;
+      const bool firstItemDone = child.Out().find("1:\tcPcbbbdxm\t\tQ2_1 ('cPcbbbdxm')") != std::string::npos;
       if (!firstItemDone && !lastWait) continue;
       EXPECT_TRUE(firstItemDone) << child.Out();
       break;

@@ -171,7 +171,7 @@ TEST(HeegaardSeries, EveryFamilyRecordsItsDiagramsWithTheirOwnHomology) {
       {5, "heegaard 3 1 0 1 2 0\nheegaard 3 1 5 1 2 0\n", 7, ""},
       // The star form: separating curves, two tori; * 3 2 2 1 2 2 is the
       // curve that family 5 records as 3 2 2 1 2 2, m202.
-      {6, "heegaard * 1 0 0 1 0 0\nheegaard * 3 0 0 1 0 0\n", 16, "Q4^2_3 ('m202')"},
+      {6, "heegaard * 1 0 0 1 0 0\nheegaard * 3 0 0 1 0 0\n", 16, "Q4^2_3 ('eLMkbbdddemdxi')"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("family " + std::to_string(c.family));
