@@ -22,10 +22,10 @@
 #include "shell/document_commands.h"
 #include "shell/options.h"
 #include "recognition/result_table_printer.h"
-#include "support/named_atoms.h"
 #include "support/census_table_support.h"
 #include "support/file_contents.h"
 #include "support/fresh_profile_options.h"
+#include "support/named_atoms.h"
 
 namespace {
 
