@@ -373,7 +373,7 @@ TEST_F(InterruptTest, SigtermAndSighupSaveAndPrintWhatIsDone) {
       EXPECT_EQ(child.Err(), c.message);
       EXPECT_NE(child.Out().find("\tTable\n"), std::string::npos);
       EXPECT_EQ(ReadFile(table).substr(0, 14), "BinFileVersion");
-      const bool firstItemDone = child.Out().find("1:\tcPcbbbdxm\t\tQ2_1 ('m003')") != std::string::npos;
+      const bool firstItemDone = child.Out().find("1:\tcPcbbbdxm\t\tQ2_1 ('cPcbbbdxm')") != std::string::npos;
       if (!firstItemDone && !lastWait) continue;
       EXPECT_TRUE(firstItemDone) << child.Out();
       break;

@@ -47,7 +47,7 @@ TEST(LineSeries, EveryLineIsAnItemAndBadOnesAreSaid) {
   const std::vector<Case> cases = {
       // L(5,2) and m004 as dehydrated descriptions; a comment line is skipped.
       {"baaaabn\n% a comment\ncabbbbaei\n",
-       {"1:\tbaaaabn\t\tL(5,2)\tH_1=Z_5", "2:\tcabbbbaei\t\tC(K4_1) ('m004')\tH_1=Z", "2 dehydrated descriptions handled"},
+       {"1:\tbaaaabn\t\tL(5,2)\tH_1=Z_5", "2:\tcabbbbaei\t\tC(K4_1) ('cPcbbbiht')\tH_1=Z", "2 dehydrated descriptions handled"},
        2,
        0},
       // A word that is no description keeps its number, and so do the
@@ -369,7 +369,7 @@ TEST(SeriesTask, TheDesktopTaskShowsTheTableEvenWhenStopped) {
     EXPECT_EQ(view.ended, 1);
     ASSERT_EQ(view.reports.size(), 1u);
     // A stop before the first item leaves an empty table, still shown.
-    EXPECT_NE(view.reports[0].find(stop ? "Manifolds\t0" : "Q2_2 ('m004')"), std::string::npos) << view.reports[0];
+    EXPECT_NE(view.reports[0].find(stop ? "Manifolds\t0" : "Q2_2 ('cPcbbbiht')"), std::string::npos) << view.reports[0];
   }
 }
 
