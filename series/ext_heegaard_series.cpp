@@ -40,7 +40,11 @@ int TSeriesRunner::RunExtHeegaardSeries(std::string_view text) {
   bool read = first.Parse(copy.c_str(), end, &error) != 0;
   if (read) {
     std::size_t at = static_cast<std::size_t>(end - copy.c_str());
-    SkipBlanksAndCommentsAt(copy.c_str(), at);
+    std::size_t word = at;
+    SkipBlanksAndCommentsAt(copy.c_str(), word);
+    // With nothing after the first diagram, the second is missing at the
+    // end of the first one's line.
+    if (word < copy.size()) at = word;
     read = second.Parse(copy.c_str() + at, end, &error) != 0;
     if (!read && error.messageId != 0) error.line += static_cast<int>(LineOfPosition(copy, at)) - 1;
   }
