@@ -123,6 +123,9 @@ class TDetailsDescription {
   // orientable); 1 otherwise, also when the description is not complete (then
   // nothing is marked).
   int Orient();
+  // Clears the mark of every detail, so that Orient (which starts from the
+  // marks it finds) spreads fresh marks from the first detail.
+  void ResetMarks();
   // Clears every detail's vertex and sets its edge indices and edge values to -1.
   void ResetBuildState();
   // True when every detail is reached from the first across glued faces and

@@ -648,6 +648,19 @@ bool TLinkReader::ReadGivenSigns() {
     link_.signs[static_cast<std::size_t>(x - 1)] = static_cast<signed char>(value);
     p = end;
   }
+  // A longer list, or a second one, would be dropped unseen: the diagram
+  // read would not be the one written (a sign meant for a crossing the code
+  // does not have, or signs given twice that disagree).
+  p = SkipBlanks(p);
+  if (std::isdigit(static_cast<unsigned char>(*p)) != 0 ||
+      ((*p == '+' || *p == '-') && std::isdigit(static_cast<unsigned char>(p[1])) != 0)) {
+    link_.ReportError(kLinkErrorTooManySigns, n_, TokenAt(p));
+    return false;
+  }
+  if (FindKeyword(block_, p, Keyword(kSigns)) != nullptr) {
+    link_.ReportError(kLinkErrorSignsTwice);
+    return false;
+  }
   link_.signsAmbiguous = false;
   return true;
 }

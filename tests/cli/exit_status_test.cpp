@@ -92,6 +92,9 @@ TEST_F(CliTest, TextsWithANotationsKeywordAreNotReadAsCells) {
       // Nothing may follow a code or a link but comments.
       {"cPcbbbiht\nhello world\n", "line 2: unexpected 'hello' after the isomorphism signature"},
       {"baaaabj\njunk\n", "line 2: unexpected 'junk' after the dehydrated description"},
+      // Characters glued to a description's letters are no part of it.
+      {"baaaabj1x\n", "line 1: unexpected '1x' after the dehydrated description"},
+      {"% a census line\nbaaaabj,\n", "line 2: unexpected ',' after the dehydrated description"},
       {"a*a*a\n99999999999\n", "line 2: unexpected '99999999999' after the crystallization code"},
       {"link code 1 -2 3 -1 2 -3 end 7\n", "line 1: unexpected '7' after the link's \"end\""},
       {"extheegaard 21845 21845 21847 2 2 2\n", "has 65537 arcs, more than the 65535"},

@@ -338,6 +338,13 @@ TEST_F(LinkErrorTest, EveryErrorHasItsNumberAndText) {
        "[t^2 or k^2], [signs ...], each component's code (or dowkercode) followed by its "
        "framing, [signs ...], end"},
       {"link signs 1 1 junk code 1 -2 2 -1 end", 1, 48, "The link text contains the unexpected word 'junk'"},
+      // Signs beyond the crossings, before the codes or after them, and a
+      // second list would be dropped unseen.
+      {"link signs 1 1 1 -1 code 1 -2 3 -1 2 -3 end", 1, 53,
+       "The signs are more than the 3 crossings of the diagram: '-1' is one too many"},
+      {"link code 1 -2 3 -1 2 -3 signs 1 1 1 1 end", 1, 53,
+       "The signs are more than the 3 crossings of the diagram: '1' is one too many"},
+      {"link signs 1 code 1 -1 signs -1 end", 1, 54, "The link text gives its signs twice"},
   };
   for (const Case& c : cases) {
     ClearMessageBoxLog();

@@ -424,6 +424,24 @@ TEST(ExtHeegaardSeries, KeepsMinimalDiagramsOfTheRangeAndRefusesAnUnreadableEnd)
   TSeriesRunner second(DefaultOptions(), refused);
   EXPECT_EQ(second.Run("extheegaard 3 3 1 2 2 2\nextheegaard 5 x\n"), 0);
   EXPECT_NE(std::string(refused.Text()), "");
+  // The message names the second diagram's own line and word, also when the
+  // first diagram runs over two lines.
+  struct TCase {
+    const char* series;
+    const char* message;
+  };
+  const TCase cases[] = {
+      {"extheegaard 3 3 1 2 2 2\nextheegaard x\n",
+       "Extended Heegaard diagram, line 2: the text is too short to hold a diagram (\"extheegaard\")"},
+      {"extheegaard 3 3 1\n2 2 2\nextheegaard 7 3 1 2 2 x\n",
+       "Extended Heegaard diagram, line 3: a number is expected at \"x\""},
+  };
+  for (const TCase& c : cases) {
+    TOutput text;
+    TSeriesRunner runner3(DefaultOptions(), text);
+    EXPECT_EQ(runner3.Run(c.series), 0) << c.series;
+    EXPECT_NE(std::string(text.Text()).find(c.message), std::string::npos) << c.series << "\n" << text.Text();
+  }
 }
 
 }  // namespace
