@@ -18,7 +18,7 @@ void TBinaryWriter::Patch32(std::size_t offset, std::int32_t value) {
 }
 
 void TBinaryCursor::Fail(const std::string& message) const {
-  throw TBinaryFormatError(message + " at byte " + std::to_string(at_));
+  throw TBinaryFormatError(message, base_ + at_);
 }
 
 std::string_view TBinaryCursor::GetBytes(std::size_t n, const char* what) {

@@ -1,8 +1,8 @@
-// A table file whose words disagree with what its codes determine is
-// refused with the entry and the field, in a file of the version without a
-// checksum and in a current file whose checksums were made again after the
-// change; a sound old file loads with a warning that nothing more could be
-// checked.
+// A table file whose words disagree with what its codes determine, or that
+// holds a value no table holds, is refused with the entry and the field, in
+// a file without the closing block (which has no checksum) and in a file
+// whose checksum was made again after the change; a sound file without the
+// block loads with a warning that nothing more could be checked.
 #include "recognition/table_entry_fields.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +14,7 @@
 #include "foundation/message_box.h"
 #include "foundation/output.h"
 #include "recognition/binary_table_file.h"
+#include "recognition/table_checksum.h"
 #include "recognition/manifold_description.h"
 #include "recognition/piece_code.h"
 #include "recognition/result_table.h"
@@ -35,17 +36,8 @@ const std::string& RecognisedTableBytes() {
   return bytes;
 }
 
-void PutWordAt(std::string& bytes, std::size_t at, std::int32_t value) {
-  for (int i = 0; i < 4; ++i)
-    bytes[at + static_cast<std::size_t>(i)] = static_cast<char>((static_cast<std::uint32_t>(value) >> (8 * i)) & 0xff);
-}
-
-// The same table as the version before the checksum wrote it.
-std::string AsVersion5(std::string bytes) {
-  bytes.resize(bytes.size() - 8);
-  PutWordAt(bytes, 14, kBinaryTableVersionUnchecked);
-  return bytes;
-}
+// The same table without the closing block, as another program writes it.
+std::string WithoutChecksum(const std::string& bytes) { return std::string(SplitTableFile(bytes).table); }
 
 // The place of the first entry whose head satisfies the test; -1 none.
 int FindEntry(TManifoldTable& table, const std::function<bool(const TPieceCode&)>& test) {
@@ -125,7 +117,7 @@ TEST_F(TableEntryFieldsTest, ADisagreeingFieldIsRefusedWithItsEntryInEitherVersi
     // The writer's checksums hold: only the reader's own checks are left.
     const std::string current = damaged.SaveBinaryBytes();
     const std::string expected = "entry " + std::to_string(*c.entry + 1) + ": " + c.message;
-    for (const std::string& bytes : {current, AsVersion5(current)}) {
+    for (const std::string& bytes : {current, WithoutChecksum(current)}) {
       TManifoldTable target;
       EXPECT_EQ(target.LoadBinaryBytes(bytes, "damaged.bin"), 0);
       EXPECT_NE(target.LoadError().find(expected), std::string::npos) << target.LoadError();
@@ -140,16 +132,15 @@ TEST_F(TableEntryFieldsTest, ASoundOldTableLoadsWithAWarning) {
   ASSERT_EQ(current.LoadBinaryBytes(RecognisedTableBytes(), "new.bin"), 1) << current.LoadError();
   EXPECT_TRUE(MessageBoxLog().empty());
   TManifoldTable old;
-  ASSERT_EQ(old.LoadBinaryBytes(AsVersion5(RecognisedTableBytes()), "old.bin"), 1) << old.LoadError();
+  ASSERT_EQ(old.LoadBinaryBytes(WithoutChecksum(RecognisedTableBytes()), "old.bin"), 1) << old.LoadError();
   EXPECT_EQ(old.CountEntries(), current.CountEntries());
   ASSERT_EQ(MessageBoxLog().size(), 1u);
-  EXPECT_NE(MessageBoxLog()[0].find("'old.bin' is of version 5, which carries no checksum"), std::string::npos)
-      << MessageBoxLog()[0];
+  EXPECT_NE(MessageBoxLog()[0].find("'old.bin' carries no checksum"), std::string::npos) << MessageBoxLog()[0];
   EXPECT_NE(MessageBoxLog()[0].find("damage beyond that cannot be found"), std::string::npos);
   // A refused old file warns of nothing.
   ClearMessageBoxLog();
   TManifoldTable refused;
-  EXPECT_EQ(refused.LoadBinaryBytes(AsVersion5(RecognisedTableBytes()).substr(0, 300), "cut.bin"), 0);
+  EXPECT_EQ(refused.LoadBinaryBytes(WithoutChecksum(RecognisedTableBytes()).substr(0, 300), "cut.bin"), 0);
   EXPECT_TRUE(MessageBoxLog().empty());
 }
 
