@@ -4,7 +4,9 @@
 
 void TBinaryWriter::Put32(std::int32_t value) {
   const auto u = static_cast<std::uint32_t>(value);
-  for (int i = 0; i < 4; ++i) buffer_.push_back(static_cast<char>((u >> (8 * i)) & 0xffu));
+  const char bytes[4] = {static_cast<char>(u & 0xffu), static_cast<char>((u >> 8) & 0xffu),
+                         static_cast<char>((u >> 16) & 0xffu), static_cast<char>((u >> 24) & 0xffu)};
+  buffer_.append(bytes, 4);
 }
 
 void TBinaryWriter::PutText(std::string_view text) {

@@ -19,6 +19,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 struct TBinaryFormatError : std::runtime_error {
   // A fault of the table as a whole, at no one place of the file.
@@ -40,6 +41,8 @@ class TBinaryWriter {
   void Patch32(std::size_t offset, std::int32_t value);
   std::size_t Size() const { return buffer_.size(); }
   const std::string& Bytes() const { return buffer_; }
+  // The bytes written, handed over (the writer is empty afterwards).
+  std::string Take() { return std::move(buffer_); }
 
  private:
   std::string buffer_;

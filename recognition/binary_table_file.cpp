@@ -297,7 +297,7 @@ std::string TManifoldTable::SaveBinaryBytes() const {
   TBinaryWriter out;
   TBinaryWriter extension;
   TBinaryFile::WriteBinaryTable(*this, out, extension);
-  std::string bytes = out.Bytes();
+  std::string bytes = out.Take();
   AppendTableExtension(bytes, extension.Bytes());
   return bytes;
 }

@@ -41,7 +41,7 @@ void AppendTableExtension(std::string& bytes, std::string_view contents);
 
 // A table file cut at its closing block.
 struct TTableFileParts {
-  std::string_view table;     // the common layout
+  std::string_view table;  // the common layout
   bool hasExtension = false;
   std::string_view contents;  // the block's contents (when it has one)
 };

@@ -62,8 +62,8 @@ enum : int {
 // Where an entry's text and duplicates stand in a file.
 enum : int {
   kPlaceNone = 0,
-  kPlaceHead = 1,  // the head's spine text, the head's references
-  kPlaceBlock = 2, // the closing block
+  kPlaceHead = 1,   // the head's spine text, the head's references
+  kPlaceBlock = 2,  // the closing block
 };
 
 // A message of the string table (9220-9239) with up to two texts.
@@ -99,7 +99,7 @@ class TBinaryFile {
   // Writing (table_file_writer.cpp).
   // What an entry's head carries for its entry in the common layout.
   struct THeadFields {
-    const TEntryTuraevViro* record = nullptr;  // the Turaev-Viro record
+    const TEntryTuraevViro* record = nullptr;      // the Turaev-Viro record
     const std::vector<int>* duplicates = nullptr;  // as the head's references
     const std::vector<int>* relations = nullptr;   // as their values
     const std::string* spineText = nullptr;        // the entry's text as the head's spine text

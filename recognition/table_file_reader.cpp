@@ -59,6 +59,20 @@ long long Get64(TBinaryCursor& in, const char* what) {
   return static_cast<long long>((std::uint64_t{high} << 32) | low);
 }
 
+// Whether references read name other entries of the table, each once, with
+// the values of relations.
+bool NameDuplicates(const std::vector<int>& entries, const std::vector<int>& values, int own, int count) {
+  if (entries.empty()) return false;
+  std::vector<int> sorted = entries;
+  std::sort(sorted.begin(), sorted.end());
+  if (std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end()) return false;
+  for (std::size_t k = 0; k < entries.size(); ++k) {
+    if (entries[k] < 0 || entries[k] >= count || entries[k] == own) return false;
+    if (values[k] < 0 || values[k] > kRelationNoTime) return false;
+  }
+  return true;
+}
+
 bool IsSourceKind(std::int32_t kind) {
   return kind == 0 || kind == kSourceLinks || kind == kSourceCrystallizations || kind == kSourceExtendedHeegaard ||
          kind == kSourceHeegaard;
@@ -81,12 +95,14 @@ void TBinaryFile::ReadBinaryTable(TBinaryCursor& in, TBinaryCursor* ext, TManifo
   TStopPoll poll(256);
   if (in.Remaining() == 0) in.Fail("the file is empty");
   const std::string_view key = in.GetBytes(std::min<std::size_t>(kTableKeyBytes, in.Remaining()), "the key");
-  if (key != std::string_view(kBinaryTableKey, kTableKeyBytes)) in.Fail("the file does not begin with \"BinFileVersion\"");
+  if (key != std::string_view(kBinaryTableKey, kTableKeyBytes))
+    in.Fail("the file does not begin with \"BinFileVersion\"");
   in.GetIn("the version", kBinaryTableVersion, kBinaryTableVersion);
   in.Get32("the word after the version");
   TDuplicateStatistics& statistics = fresh.statistics_;
   for (auto* block : {&statistics.computed, &statistics.overflow, &statistics.outOfTime})
-    for (std::uint32_t& count : *block) count = static_cast<std::uint32_t>(in.GetIn("the invariant state", 0, INT32_MAX));
+    for (std::uint32_t& count : *block)
+      count = static_cast<std::uint32_t>(in.GetIn("the invariant state", 0, INT32_MAX));
 
   fresh.kind_ = in.GetIn("the table kind", kTableSorted, kTableArrivalOrder);
   fresh.ignoreReducible_ = in.GetIn("the ignore-reducible flag", 0, 1);
@@ -127,7 +143,8 @@ void TBinaryFile::ReadBinaryTable(TBinaryCursor& in, TBinaryCursor* ext, TManifo
       if (presentations < 1) ext->Fail("an entry has no presentation");
       for (std::int32_t k = 1; k < presentations; ++k) {
         poll.Step();
-        kinds.push_back(ext->GetIn("the kind of a presentation", kLinkedPresentationFollows, kListedPresentationFollows));
+        kinds.push_back(
+            ext->GetIn("the kind of a presentation", kLinkedPresentationFollows, kListedPresentationFollows));
       }
       entry.hasHomology = ext->GetIn("the homology flag", 0, 1) != 0;
       const std::int32_t homology = ext->GetCount("the length of an entry's homology", kMinWord);
@@ -179,21 +196,28 @@ void TBinaryFile::ReadBinaryTable(TBinaryCursor& in, TBinaryCursor* ext, TManifo
       TManifoldDescription& d = *head.node;
       if (k == 0) {
         // The head's spine text and references may be its entry's.
-        const int text = textPlace >= 0 ? textPlace : (d.hasSpineText_ ? kPlaceHead : kPlaceNone);
+        const int text =
+            textPlace >= 0 ? textPlace : (d.hasSpineText_ && !d.spineText_.empty() ? kPlaceHead : kPlaceNone);
         if (text == kPlaceHead) {
           if (!d.hasSpineText_ || d.spineText_.empty()) in.Fail("the head of an entry holds no text of its entry");
           entry.text = std::move(d.spineText_);
           d.spineText_.clear();
           d.hasSpineText_ = false;
         }
-        const int duplicates = duplicatePlace >= 0 ? duplicatePlace : (head.hasReferences ? kPlaceHead : kPlaceNone);
+        // Without the closing block, references of the head that name other
+        // entries, each once, with the value of a relation, are what the
+        // duplicate control found; any others stay the head's own.
+        const bool asDuplicates =
+            head.hasReferences && NameDuplicates(head.referenceEntries, head.referenceValues, i, entries);
+        const int duplicates = duplicatePlace >= 0 ? duplicatePlace : (asDuplicates ? kPlaceHead : kPlaceNone);
         if (duplicates == kPlaceHead) {
           if (!head.hasReferences || head.referenceEntries.empty())
             in.Fail("the head of an entry holds no duplicates of its entry");
           for (std::size_t r = 0; r < head.referenceEntries.size(); ++r) {
             const int e = head.referenceEntries[r];
             const int v = head.referenceValues[r];
-            if (e < 0 || e >= entries) in.Fail("a duplicate names entry " + std::to_string(e) + " of " + std::to_string(entries));
+            if (e < 0 || e >= entries)
+              in.Fail("a duplicate names entry " + std::to_string(e) + " of " + std::to_string(entries));
             if (v < 0 || v > kRelationNoTime) in.Fail("a duplicate's relation is " + std::to_string(v));
             entry.duplicates.push_back(e);
             entry.relations.push_back(v);
@@ -281,7 +305,8 @@ void TBinaryFile::ReadNode(TBinaryCursor& in, TBinaryCursor* ext, int names, TNo
   }
   const std::int32_t positions = in.GetCount("the number of source positions", kMinWord);
   if (positions != 2 * static_cast<std::int64_t>(sources))
-    in.Fail("a node has " + std::to_string(positions) + " source positions for " + std::to_string(sources) + " sources");
+    in.Fail("a node has " + std::to_string(positions) + " source positions for " + std::to_string(sources) +
+            " sources");
   for (std::int32_t k = 0; k < sources; ++k) {
     poll.Step();
     // An item number, 0 or -1 (none); the second number is -1.
@@ -322,7 +347,8 @@ void TBinaryFile::ReadNode(TBinaryCursor& in, TBinaryCursor* ext, int names, TNo
     }
     const std::int32_t values = in.GetCount("the number of reference values", kMinWord);
     if (values != count)
-      in.Fail("a node has " + std::to_string(values) + " reference values for " + std::to_string(count) + " references");
+      in.Fail("a node has " + std::to_string(values) + " reference values for " + std::to_string(count) +
+              " references");
     for (std::int32_t k = 0; k < values; ++k) {
       poll.Step();
       r.referenceValues.push_back(in.Get32("a reference value"));
@@ -368,8 +394,9 @@ std::unique_ptr<TObjectTable> TBinaryFile::ReadMolecule(TBinaryCursor& in, TBina
   for (int k = 0; k < kObjectKindCount; ++k) {
     const bool molecule = k == kMoleculeVertexKind || k == kMoleculeEdgeKind;
     const std::int32_t expected = k == kMoleculeVertexKind ? vertexCount : k == kMoleculeEdgeKind ? edgeCount : 0;
-    if (counts[k] != expected) in.Fail("the molecule image counts " + std::to_string(counts[k]) + " objects of kind " +
-                                       std::to_string(k) + ", the block holds " + std::to_string(expected));
+    if (counts[k] != expected)
+      in.Fail("the molecule image counts " + std::to_string(counts[k]) + " objects of kind " + std::to_string(k) +
+              ", the block holds " + std::to_string(expected));
     // New objects are numbered one above the highest number: it must leave
     // room for that.
     if (highest[k] < 0 || highest[k] == INT32_MAX || (!molecule && highest[k] != 0)) {
@@ -432,7 +459,8 @@ std::unique_ptr<TObjectTable> TBinaryFile::ReadMolecule(TBinaryCursor& in, TBina
   auto endOf = [&](std::int32_t identity) {
     if (identity == 0) return -1;
     const auto it = byIdentity.find(identity);
-    if (it == byIdentity.end()) in.Fail("an edge ends at the identity " + std::to_string(identity) + ", which no vertex has");
+    if (it == byIdentity.end())
+      in.Fail("an edge ends at the identity " + std::to_string(identity) + ", which no vertex has");
     return it->second;
   };
   for (std::int32_t i = 0; i < edgeCount; ++i) {
@@ -495,7 +523,9 @@ std::unique_ptr<TObjectTable> TBinaryFile::ReadMolecule(TBinaryCursor& in, TBina
       } else if (ends.end2 == static_cast<int>(v) && !done[1]) {
         end = 2;
       }
-      if (end == 0) lists.Fail("vertex " + std::to_string(v) + " lists edge " + std::to_string(e) + " more often than it ends there");
+      if (end == 0)
+        lists.Fail("vertex " + std::to_string(v) + " lists edge " + std::to_string(e) +
+                   " more often than it ends there");
       done[static_cast<std::size_t>(end - 1)] = true;
       TEdge::SetEndVertex(edges[static_cast<std::size_t>(e)], vertices[v], end);
     }
@@ -536,7 +566,8 @@ void TBinaryFile::LoadDiagramStore(TBinaryCursor& in, THeegaardDiagramStore& sto
   // The level is a generation of the search (-1 none), the move code 0 (a
   // source diagram) to 5 (a dual diagram).
   if (level < -1 || move < 0 || move > 5)
-    in.Fail("the current diagram has the level " + std::to_string(level) + " and the move code " + std::to_string(move));
+    in.Fail("the current diagram has the level " + std::to_string(level) + " and the move code " +
+            std::to_string(move));
   THeegaardDiagram current;
   const THeegaardDiagram unset;
   if (kind != unset.Kind()) {
@@ -567,7 +598,8 @@ void TBinaryFile::LoadDiagramStore(TBinaryCursor& in, THeegaardDiagramStore& sto
     counts[static_cast<std::size_t>(b)] = c;
     total += static_cast<std::size_t>(c);
   }
-  if (total > in.Remaining() / 16) in.Fail("the buckets count " + std::to_string(total) + " diagrams, more than the data holds");
+  if (total > in.Remaining() / 16)
+    in.Fail("the buckets count " + std::to_string(total) + " diagrams, more than the data holds");
   for (int b = 0; b < n; ++b) {
     auto& bucket = buckets[static_cast<std::size_t>(b)];
     bucket.reserve(static_cast<std::size_t>(counts[static_cast<std::size_t>(b)]));

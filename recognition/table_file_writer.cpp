@@ -148,8 +148,8 @@ void TBinaryFile::WriteBinaryTable(const TManifoldTable& table, TBinaryWriter& o
     for (std::size_t k = 0; k < chain.size(); ++k) {
       const int next = k + 1 < chain.size() ? 1 : kNoPresentationFollows;
       for (const TManifoldDescription* s = chain[k].first; s != nullptr; s = s->GetNextSummand())
-        WriteNode(*s, s == chain[k].first ? next : kNoPresentationFollows, index, k == 0 && s == &first ? head : THeadFields{},
-                  out, extension, poll);
+        WriteNode(*s, s == chain[k].first ? next : kNoPresentationFollows, index,
+                  k == 0 && s == &first ? head : THeadFields{}, out, extension, poll);
     }
   }
 
@@ -231,8 +231,7 @@ void TBinaryFile::WriteNode(const TManifoldDescription& d, int nextPresentation,
   if (d.hasText5_) extension.PutText(d.text5_);
 }
 
-void TBinaryFile::WriteMolecule(const TObjectTable& m, TBinaryWriter& out, TBinaryWriter& extension,
-                                TStopPoll& poll) {
+void TBinaryFile::WriteMolecule(const TObjectTable& m, TBinaryWriter& out, TBinaryWriter& extension, TStopPoll& poll) {
   std::vector<const TObjectHeader*> vertices;
   std::vector<const TObjectHeader*> edges;
   for (int i = 0; i < m.Count(); ++i) {

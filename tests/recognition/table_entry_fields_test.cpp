@@ -9,6 +9,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <vector>
 #include <string>
 
 #include "foundation/message_box.h"
@@ -123,6 +125,84 @@ TEST_F(TableEntryFieldsTest, ADisagreeingFieldIsRefusedWithItsEntryInEitherVersi
       EXPECT_NE(target.LoadError().find(expected), std::string::npos) << target.LoadError();
       EXPECT_EQ(target.CountEntries(), 0);
     }
+  }
+}
+
+namespace {
+
+// The bytes with the 32-bit word `from`, the first time it stands after
+// `after`, replaced by `to`, and the hash at the end made again: a forgery
+// that only the reader's own checks can find.
+std::string Forged(std::string bytes, std::size_t after, std::int32_t from, std::int32_t to) {
+  std::string word(4, '\0');
+  for (int i = 0; i < 4; ++i) word[static_cast<std::size_t>(i)] = static_cast<char>((static_cast<std::uint32_t>(from) >> (8 * i)) & 0xff);
+  const std::size_t at = bytes.find(word, after);
+  EXPECT_NE(at, std::string::npos);
+  if (at == std::string::npos) return bytes;
+  for (int i = 0; i < 4; ++i)
+    bytes[at + static_cast<std::size_t>(i)] = static_cast<char>((static_cast<std::uint32_t>(to) >> (8 * i)) & 0xff);
+  const std::uint64_t hash = Fnv1a64(std::string_view(bytes).substr(0, bytes.size() - 8));
+  for (std::size_t k = 0; k < 8; ++k) bytes[bytes.size() - 8 + k] = static_cast<char>((hash >> (8 * k)) & 0xFF);
+  return bytes;
+}
+
+}  // namespace
+
+// Values that no table holds, in a file whose checksum was made again: a
+// negative torsion order, a lens space whose group is not the entry's, a
+// source that is no item of its list, a signature with a letter outside its
+// alphabet. Each is refused with its entry.
+TEST_F(TableEntryFieldsTest, ImpossibleValuesUnderAValidChecksumAreRefused) {
+  const std::string& saved = RecognisedTableBytes();
+  // L(7,2)'s homology in the closing block: present, one number, 7.
+  const std::size_t block = saved.rfind("TableExtension");
+  const std::string homology = std::string("\x01\0\0\0\x01\0\0\0\x07\0\0\0", 12);
+  const std::size_t lensHomology = saved.find(homology, block);
+  ASSERT_NE(lensHomology, std::string::npos);
+  struct TCase {
+    const char* what;
+    std::string bytes;
+    std::string message;
+  };
+  std::vector<TCase> cases = {
+      {"negative torsion", Forged(saved, lensHomology + 8, 7, -385875966),
+       "its homology holds Z_-385875966: -385875966 is no torsion order"},
+      {"lens space of another group", Forged(saved, lensHomology + 8, 7, 155),
+       "its name L(7,2) has H_1=Z_7, the entry H_1=Z_155"},
+  };
+  {
+    // A source of L(7,2) at item 11 whose second number is not -1.
+    TManifoldTable table;
+    ASSERT_EQ(table.LoadBinaryBytes(saved, "saved"), 1);
+    table.SetCurrentSourceName("list.txt");
+    table.SetSourcePosition(11, 838860799);
+    auto lens = std::make_unique<TManifoldDescription>();
+    lens->SetLensCode(7, 2);
+    int index = -1;
+    table.LookUp(index, std::move(lens));
+    ASSERT_EQ(index, lens_);
+    // Refused where it is read, before the entry is whole.
+    cases.push_back({"source", table.SaveBinaryBytes(), "a source subposition 838860799 is outside -1..-1"});
+  }
+  {
+    // The lens entry as a spine record whose signature holds '?'.
+    TManifoldTable table;
+    ASSERT_EQ(table.LoadBinaryBytes(saved, "saved"), 1);
+    TManifoldDescription* head = table.GetEntry(lens_);
+    TPieceCode code = BuildSpineRecordCode(TSpineRecordCounts{});
+    code.SetWord(kCodeComplexity, head->GetComplexity());
+    AppendTextBlock(code, "1 2 3\r\n", "cM?abbjqw");
+    UpdateChecksum(code);
+    head->SetPieceCode(code);
+    cases.push_back({"signature", table.SaveBinaryBytes(), "its isomorphism signature holds '?', which no signature has"});
+  }
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    TManifoldTable target;
+    EXPECT_EQ(target.LoadBinaryBytes(c.bytes, "forged.bin"), 0);
+    const std::string entry = "entry " + std::to_string(lens_ + 1) + ": ";
+    const std::string expected = std::string(c.what) == "source" ? c.message : entry + c.message;
+    EXPECT_NE(target.LoadError().find(expected), std::string::npos) << target.LoadError();
   }
 }
 

@@ -12,6 +12,7 @@
 #include <memory>
 #include <numeric>
 #include <set>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -49,7 +50,8 @@ std::int32_t LayoutWordAt(const std::string& bytes, std::size_t at) {
 // spaces, Seifert manifolds and a table atom, with the duplicate control's
 // texts and Turaev-Viro values up to order 5 (L(7,1) and L(7,2) have equal
 // homology and epsilon invariants, and are compared by them).
-constexpr char kDuplicatesSeries[] = "cMcabbjqw\neLAkbcbddhhjhk\ncMcabbgqs\nfvPQcdecedekrsnrs\nhvLPQkcedgffggnnkumeiw\ncPcbbbdxm\n";
+constexpr char kDuplicatesSeries[] =
+    "cMcabbjqw\neLAkbcbddhhjhk\ncMcabbgqs\nfvPQcdecedekrsnrs\nhvLPQkcedgffggnnkumeiw\ncPcbbbdxm\n";
 // A Heegaard diagram enumeration, whose table carries the diagram store.
 constexpr char kHeegaardSeries[] = "heegaard 0 1 1 0 0 0\nheegaard 2 2 1 1 0 0\n";
 
@@ -272,6 +274,25 @@ TEST(TableFileLayout, TheFileIsTheCommonLayoutFollowedByTheClosingBlock) {
     EXPECT_GT(walk.molecules, 0);
     EXPECT_GT(walk.vertices, 0);
   }
+  // A node with references and no Turaev-Viro values writes a zero record
+  // (the walk checks its 52 bytes).
+  TManifoldTable small;
+  for (const auto& [p, q] : {std::pair{7, 2}, std::pair{5, 2}}) {
+    auto lens = std::make_unique<TManifoldDescription>();
+    lens->SetLensCode(p, q);
+    lens->SetComplexity(3);
+    int index = -1;
+    small.LookUp(index, std::move(lens));
+  }
+  small.GetEntry(1)->AddReference(small.GetEntry(0), 2, true);
+  const std::string smallBytes = small.SaveBinaryBytes();
+  TLayoutWalk zeroRecord(smallBytes);
+  EXPECT_EQ(smallBytes.substr(zeroRecord.Walk(), 14), "TableExtension");
+  EXPECT_EQ(zeroRecord.records, 0);
+  TManifoldTable smallLoaded;
+  ASSERT_EQ(smallLoaded.LoadBinaryBytes(smallBytes, "small"), 1) << smallLoaded.LoadError();
+  EXPECT_EQ(smallLoaded.GetEntry(1)->GetReference(0, 0), smallLoaded.GetEntry(0));
+
   TLayoutWalk duplicates(DuplicatesTableBytes());
   duplicates.Walk();
   // Every entry of the duplicate control keeps its values, and every order
@@ -305,7 +326,8 @@ TEST(TableFileLayout, TablesOfTheProgramsOwnVersion6StillLoad) {
     const char* file;
     const std::string* made;
   };
-  for (const TCase& c : {TCase{"v6-duplicates.bin", &DuplicatesTableBytes()}, TCase{"v6-heegaard.bin", &HeegaardTableBytes()}}) {
+  for (const TCase& c :
+       {TCase{"v6-duplicates.bin", &DuplicatesTableBytes()}, TCase{"v6-heegaard.bin", &HeegaardTableBytes()}}) {
     SCOPED_TRACE(c.file);
     const std::string old = LayoutFileBytes(kTableFixtures / c.file);
     ASSERT_EQ(LayoutWordAt(old, 14), 6);
@@ -379,7 +401,8 @@ std::string ImpossibleValues(TManifoldTable& table) {
         for (const TManifoldDescription* s = c; s != nullptr; s = s->GetNextSummand()) {
           const TPieceCode& code = s->GetPieceCode();
           if (code.Type() < 0 || code.Type() > 20) note(i, "type " + std::to_string(code.Type()));
-          if (s->GetComplexity() < -1 || s->GetComplexity() > 65535) note(i, "complexity " + std::to_string(s->GetComplexity()));
+          if (s->GetComplexity() < -1 || s->GetComplexity() > 65535)
+            note(i, "complexity " + std::to_string(s->GetComplexity()));
           if (code.Word(kCodeGeometry) < 0 || code.Word(kCodeGeometry) > 9) note(i, "a geometry");
           int lp = 0, lq = 0;
           if (s->GetLensParameters(lp, lq) != 0 &&
@@ -394,7 +417,8 @@ std::string ImpossibleValues(TManifoldTable& table) {
             int name = 0, position = 0, sub = 0;
             if (s->GetSource(k, name, position, sub) == 0) break;
             if (table.GetSourceName(name) == nullptr || position < -1 || sub != -1)
-              note(i, "a source " + std::to_string(name) + " " + std::to_string(position) + "[" + std::to_string(sub) + "]");
+              note(i, "a source " + std::to_string(name) + " " + std::to_string(position) + "[" + std::to_string(sub) +
+                          "]");
           }
         }
       }
@@ -440,8 +464,9 @@ TEST(TableFileLayout, NoChangedByteLoadsAValueThatNoTableHolds) {
   SetMessageBoxHandler({});
   const int current = Sweep(DuplicatesTableBytes(), true, "current layout");
   const int version6 = Sweep(LayoutFileBytes(kTableFixtures / "v6-duplicates.bin"), true, "version 6");
-  const int older = Sweep(LayoutFileBytes(fs::path(SORVELIN_TEST_DATA_DIR) / ".." / "fuzz" / "corpus" / "table" / "sorted_table"),
-                          false, "older layout");
+  const int older =
+      Sweep(LayoutFileBytes(fs::path(SORVELIN_TEST_DATA_DIR) / ".." / "fuzz" / "corpus" / "table" / "sorted_table"),
+            false, "older layout");
   // What loads is a change of a text, a count, a value that any table may
   // hold (an item number, a Turaev-Viro value), or of a byte the layout
   // leaves to the writer, which reads as the same table.
