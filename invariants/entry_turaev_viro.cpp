@@ -502,15 +502,15 @@ void AppendTuraevViroResultRecord(std::string& out, const TEntryTuraevViro& reco
 
 namespace {
 
-[[noreturn]] void Refuse(const std::string& what) { throw std::runtime_error("a Turaev-Viro record " + what); }
+[[noreturn]] void RefuseRecord(const std::string& what) { throw std::runtime_error("a Turaev-Viro record " + what); }
 
 // An array of n words, each an index of a cell, read and dropped.
 void SkipCellIndices(std::string_view bytes, std::size_t& at, std::int64_t n, std::int32_t cells, TStopPoll& poll) {
-  if (n < 0 || static_cast<std::uint64_t>(n) > (bytes.size() - at) / 4) Refuse("names more cells than it holds");
+  if (n < 0 || static_cast<std::uint64_t>(n) > (bytes.size() - at) / 4) RefuseRecord("names more cells than it holds");
   for (std::int64_t k = 0; k < n; ++k) {
     poll.Step();
     const std::int32_t c = Get32(bytes, at, "an index of a cell");
-    if (c < 0 || c >= cells) Refuse("names cell " + std::to_string(c) + " of " + std::to_string(cells));
+    if (c < 0 || c >= cells) RefuseRecord("names cell " + std::to_string(c) + " of " + std::to_string(cells));
   }
 }
 
@@ -518,7 +518,7 @@ void ReadOutcomes(std::string_view bytes, std::size_t& at, TSlots& slots) {
   for (TSlot& slot : slots) {
     slot.outcome = Get32(bytes, at, "an outcome");
     if (slot.outcome < kTuraevViroNeverComputed || slot.outcome > kTuraevViroTimeLimit)
-      Refuse("has the outcome " + std::to_string(slot.outcome));
+      RefuseRecord("has the outcome " + std::to_string(slot.outcome));
   }
 }
 
@@ -534,14 +534,14 @@ void ReadValues(std::string_view bytes, std::size_t& at, TSlots& slots, TStopPol
     const int r = i + kFirstInvariantOrder;
     // A value is kept exactly for the orders that were done.
     if (present[static_cast<std::size_t>(i)] != (slot.outcome == kTuraevViroDone))
-      Refuse("of order " + std::to_string(r) + " has the outcome " + std::to_string(slot.outcome) +
+      RefuseRecord("of order " + std::to_string(r) + " has the outcome " + std::to_string(slot.outcome) +
              (present[static_cast<std::size_t>(i)] ? " and a value" : " and no value"));
     if (!present[static_cast<std::size_t>(i)]) continue;
     TStoredBytes in{bytes, at};
     auto value = std::make_unique<TCyclotomicNumber>();
     ReadStoredForm(in, *value);
     if (value->Order() != r)
-      Refuse("holds a value of order " + std::to_string(value->Order()) + " for order " + std::to_string(r));
+      RefuseRecord("holds a value of order " + std::to_string(value->Order()) + " for order " + std::to_string(r));
     CheckForm(*value, r);
     at = in.at;
     slot.value = std::move(value);
@@ -555,36 +555,36 @@ TEntryTuraevViroPtr ReadTuraevViroResultRecord(std::string_view bytes, std::size
   std::size_t cursor = at;
   std::int32_t w[kRecordWords];
   for (std::int32_t& word : w) word = Get32(bytes, cursor, "its words");
-  if (w[0] != 0 && w[0] != 1) Refuse("has the table flag " + std::to_string(w[0]));
-  if (w[1] < 0) Refuse("has used the time limit " + std::to_string(w[1]));
+  if (w[0] != 0 && w[0] != 1) RefuseRecord("has the table flag " + std::to_string(w[0]));
+  if (w[1] < 0) RefuseRecord("has used the time limit " + std::to_string(w[1]));
   const std::int32_t cells = w[6];
   const std::int32_t vertices = w[8];
   const std::int32_t edges = w[9];
   if (cells < 1 || w[10] != cells)
-    Refuse("counts " + std::to_string(cells) + " cells and " + std::to_string(w[10]) + " 2-cells");
+    RefuseRecord("counts " + std::to_string(cells) + " cells and " + std::to_string(w[10]) + " 2-cells");
   // Four edge ends at each vertex of a special spine.
   if (vertices < 0 || edges < 1 || edges != 2 * static_cast<std::int64_t>(vertices))
-    Refuse("counts " + std::to_string(vertices) + " vertices and " + std::to_string(edges) + " edges");
+    RefuseRecord("counts " + std::to_string(vertices) + " vertices and " + std::to_string(edges) + " edges");
   TEntryTuraevViroPtr record(new TEntryTuraevViro);
   record->timeLimitUsed = w[1];
-  if (w[3] != 0 && w[2] == 0) Refuse("holds values without outcomes");
-  if (w[5] != 0 && w[4] == 0) Refuse("holds trivial parts without outcomes");
+  if (w[3] != 0 && w[2] == 0) RefuseRecord("holds values without outcomes");
+  if (w[5] != 0 && w[4] == 0) RefuseRecord("holds trivial parts without outcomes");
   auto done = [](const TSlot& s) { return s.outcome == kTuraevViroDone; };
   if (w[2] != 0) ReadOutcomes(bytes, cursor, record->full);
   if (w[3] != 0) {
     ReadValues(bytes, cursor, record->full, poll);
   } else if (std::any_of(record->full.begin(), record->full.end(), done)) {
-    Refuse("has an order done without its value");
+    RefuseRecord("has an order done without its value");
   }
   if (w[4] != 0) ReadOutcomes(bytes, cursor, record->trivial);
   if (w[5] != 0) {
     ReadValues(bytes, cursor, record->trivial, poll);
   } else if (std::any_of(record->trivial.begin(), record->trivial.end(), done)) {
-    Refuse("has an order of the trivial part done without its value");
+    RefuseRecord("has an order of the trivial part done without its value");
   }
-  if (static_cast<std::size_t>(cells) > (bytes.size() - cursor) / 16) Refuse("has more cells than its bytes");
+  if (static_cast<std::size_t>(cells) > (bytes.size() - cursor) / 16) RefuseRecord("has more cells than its bytes");
   // Every edge of a special spine lies on three sides of cells.
-  if (static_cast<std::uint64_t>(edges) > (bytes.size() - cursor) / 12) Refuse("has more edges than its bytes");
+  if (static_cast<std::uint64_t>(edges) > (bytes.size() - cursor) / 12) RefuseRecord("has more edges than its bytes");
   std::vector<std::uint8_t> sides(static_cast<std::size_t>(edges) + 1, 0);
   for (std::int32_t c = 0; c < cells; ++c) {
     poll.Step();
@@ -592,23 +592,23 @@ TEntryTuraevViroPtr ReadTuraevViroResultRecord(std::string_view bytes, std::size
     const std::int32_t length = Get32(bytes, cursor, "a cell's length");
     const std::int32_t number = Get32(bytes, cursor, "a cell's number");
     Get32(bytes, cursor, "a cell's edge list word");
-    if (colour < -1 || colour > kLargestColour) Refuse("gives a cell the colour " + std::to_string(colour));
-    if (number != c + 1) Refuse("numbers its cell " + std::to_string(c + 1) + " as " + std::to_string(number));
+    if (colour < -1 || colour > kLargestColour) RefuseRecord("gives a cell the colour " + std::to_string(colour));
+    if (number != c + 1) RefuseRecord("numbers its cell " + std::to_string(c + 1) + " as " + std::to_string(number));
     if (length < 1 || static_cast<std::size_t>(length) > (bytes.size() - cursor) / 4)
-      Refuse("has a cell of length " + std::to_string(length));
+      RefuseRecord("has a cell of length " + std::to_string(length));
     std::vector<std::int32_t> word;
     word.reserve(static_cast<std::size_t>(length));
     for (std::int32_t k = 0; k < length; ++k) {
       const std::int32_t e = Get32(bytes, cursor, "a cell");
       const std::int64_t edge = e < 0 ? -static_cast<std::int64_t>(e) : e;
-      if (edge < 1 || edge > edges) Refuse("names edge " + std::to_string(e) + " of " + std::to_string(edges));
-      if (++sides[static_cast<std::size_t>(edge)] > 3) Refuse("puts edge " + std::to_string(edge) + " on four sides");
+      if (edge < 1 || edge > edges) RefuseRecord("names edge " + std::to_string(e) + " of " + std::to_string(edges));
+      if (++sides[static_cast<std::size_t>(edge)] > 3) RefuseRecord("puts edge " + std::to_string(edge) + " on four sides");
       word.push_back(e);
     }
     record->words.push_back(std::move(word));
   }
   for (std::size_t e = 1; e < sides.size(); ++e)
-    if (sides[e] != 3) Refuse("puts edge " + std::to_string(e) + " on " + std::to_string(sides[e]) + " sides, not 3");
+    if (sides[e] != 3) RefuseRecord("puts edge " + std::to_string(e) + " on " + std::to_string(sides[e]) + " sides, not 3");
   if (w[11] != 0) SkipCellIndices(bytes, cursor, 3 * static_cast<std::int64_t>(edges), cells, poll);
   if (w[12] != 0) SkipCellIndices(bytes, cursor, 6 * static_cast<std::int64_t>(vertices), cells, poll);
   at = cursor;

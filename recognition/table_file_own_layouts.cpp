@@ -39,12 +39,12 @@ namespace {
 constexpr int kOlderOwnVersion = 5;
 
 // The smallest number of bytes each item can take, for the count checks.
-constexpr std::size_t kMinText = 1;
-constexpr std::size_t kMinWord = 4;
-constexpr std::size_t kMinNode = 4 * (kNodeWords + kCodeHeaderWords + 3);
-constexpr std::size_t kMinVertexRecord = 4 * 15 + kMinText;
-constexpr std::size_t kMinEdgeRecord = 4 * 13 + kMinText;
-constexpr std::size_t kMinEntry = kMinNode + 4 * 3 + 2 * kMinText;
+constexpr std::size_t kOwnMinText = 1;
+constexpr std::size_t kOwnMinWord = 4;
+constexpr std::size_t kOwnMinNode = 4 * (kNodeWords + kCodeHeaderWords + 3);
+constexpr std::size_t kOwnMinVertexRecord = 4 * 15 + kOwnMinText;
+constexpr std::size_t kOwnMinEdgeRecord = 4 * 13 + kOwnMinText;
+constexpr std::size_t kOwnMinEntry = kOwnMinNode + 4 * 3 + 2 * kOwnMinText;
 
 }  // namespace
 
@@ -82,6 +82,7 @@ void TBinaryFile::ReadOwnLayout(TBinaryCursor& in, TManifoldTable& fresh) {
   if (version >= 6) {
     fresh.lastItem_ = in.GetIn("the number of the last item done", 0, INT32_MAX);
     fresh.lastSeries_ = static_cast<std::uint32_t>(in.Get32("the series of the last item done"));
+    if (fresh.lastItem_ != 0 && fresh.lastSeries_ == 0) in.Fail("the last item done belongs to no series");
     in.Skip(4, "a heap word");
   } else {
     in.Skip(4 * 3, "the heap words");
@@ -90,7 +91,7 @@ void TBinaryFile::ReadOwnLayout(TBinaryCursor& in, TManifoldTable& fresh) {
   const std::int32_t hasNames = in.GetIn("the source-name-list word", 0, 1);
   in.Skip(4 * 4, "the current source, positions and interval");
 
-  const std::int32_t names = in.GetCount("the number of source names", kMinText);
+  const std::int32_t names = in.GetCount("the number of source names", kOwnMinText);
   if ((names > 0) != (hasNames != 0)) in.Fail("the source-name-list word disagrees with the number of names");
   fresh.sourceNames_.reserve(static_cast<std::size_t>(names));
   for (std::int32_t i = 0; i < names; ++i) {
@@ -98,7 +99,7 @@ void TBinaryFile::ReadOwnLayout(TBinaryCursor& in, TManifoldTable& fresh) {
     fresh.sourceNames_.push_back(in.GetText("a source name"));
   }
 
-  const std::int32_t entries = in.GetCount("the number of entries", kMinEntry);
+  const std::int32_t entries = in.GetCount("the number of entries", kOwnMinEntry);
   if ((entries > 0) != (hasEntries != 0)) in.Fail("the entry-list word disagrees with the number of entries");
   std::vector<TPendingReferences> pending;
   fresh.entries_.reserve(static_cast<std::size_t>(entries));
@@ -136,7 +137,7 @@ void TBinaryFile::ReadOwnLayout(TBinaryCursor& in, TManifoldTable& fresh) {
       follows = next;
     }
     entry.hasHomology = in.GetIn("the homology flag", 0, 1) != 0;
-    const std::int32_t homology = in.GetCount("the length of an entry's homology", kMinWord);
+    const std::int32_t homology = in.GetCount("the length of an entry's homology", kOwnMinWord);
     entry.homology.reserve(static_cast<std::size_t>(homology));
     for (std::int32_t k = 0; k < homology; ++k) {
       poll.Step();
@@ -144,7 +145,7 @@ void TBinaryFile::ReadOwnLayout(TBinaryCursor& in, TManifoldTable& fresh) {
     }
     entry.text = in.GetText("an entry text");
     entry.invariantText = in.GetText("an entry's invariant text");
-    const std::int32_t duplicates = in.GetCount("the number of an entry's duplicates", kMinWord);
+    const std::int32_t duplicates = in.GetCount("the number of an entry's duplicates", kOwnMinWord);
     for (std::int32_t k = 0; k < duplicates; ++k) {
       poll.Step();
       entry.duplicates.push_back(in.GetIn("a duplicate's entry index", 0, entries - 1));
@@ -201,20 +202,20 @@ std::unique_ptr<TManifoldDescription> TBinaryFile::ReadOwnNode(TBinaryCursor& in
   // A spine record's exceptional atom points at the code again.
   d->AttachCodeToSpineRecordVertex();
 
-  const std::int32_t lines = in.GetCount("the number of move lines", kMinText);
+  const std::int32_t lines = in.GetCount("the number of move lines", kOwnMinText);
   if ((lines > 0) != (image[kNodeMoveLines] != 0)) in.Fail("the move-line word disagrees with the number of lines");
   for (std::int32_t k = 0; k < lines; ++k) {
     poll.Step();
     d->moveLines_.push_back(in.GetText("a move line"));
   }
-  const std::int32_t sources = in.GetCount("the number of sources", kMinWord);
+  const std::int32_t sources = in.GetCount("the number of sources", kOwnMinWord);
   if ((sources > 0) != (image[kNodeSourceNames] != 0)) in.Fail("the source word disagrees with the number of sources");
   std::vector<int> nameIndices;
   for (std::int32_t k = 0; k < sources; ++k) {
     poll.Step();
     nameIndices.push_back(in.GetIn("a source's name index", 0, names - 1));
   }
-  const std::int32_t positions = in.GetCount("the number of source positions", kMinWord);
+  const std::int32_t positions = in.GetCount("the number of source positions", kOwnMinWord);
   if (positions != 2 * sources) in.Fail("a node has " + std::to_string(positions) + " source positions for " +
                                         std::to_string(sources) + " sources");
   if ((positions > 0) != (image[kNodeSourcePositions] != 0)) in.Fail("the position word disagrees with the sources");
@@ -257,13 +258,13 @@ std::unique_ptr<TManifoldDescription> TBinaryFile::ReadOwnNode(TBinaryCursor& in
     }
   }
   if (image[kNodeReferences] != 0) {
-    const std::int32_t count = in.GetCount("the number of references", kMinWord);
+    const std::int32_t count = in.GetCount("the number of references", kOwnMinWord);
     TPendingReferences refs{d.get(), {}};
     for (std::int32_t k = 0; k < count; ++k) {
       poll.Step();
       refs.entries.push_back(in.GetIn("a reference's entry index", -1, INT32_MAX));
     }
-    const std::int32_t values = in.GetCount("the number of reference values", kMinWord);
+    const std::int32_t values = in.GetCount("the number of reference values", kOwnMinWord);
     if (values != count) in.Fail("a node has " + std::to_string(values) + " reference values for " +
                                  std::to_string(count) + " references");
     for (std::int32_t k = 0; k < values; ++k) {
@@ -279,8 +280,8 @@ std::unique_ptr<TManifoldDescription> TBinaryFile::ReadOwnNode(TBinaryCursor& in
 std::unique_ptr<TObjectTable> TBinaryFile::ReadOwnMolecule(TBinaryCursor& in, TStopPoll& poll) {
   in.GetIn("the size of a molecule block", kMoleculeBlockSize, kMoleculeBlockSize);
   in.Get32("a reserved molecule word");
-  const std::int32_t vertexCount = in.GetCount("the number of molecule vertices", kMinVertexRecord);
-  const std::int32_t edgeCount = in.GetCount("the number of molecule edges", kMinEdgeRecord);
+  const std::int32_t vertexCount = in.GetCount("the number of molecule vertices", kOwnMinVertexRecord);
+  const std::int32_t edgeCount = in.GetCount("the number of molecule edges", kOwnMinEdgeRecord);
   std::int32_t image[kMoleculeImageWords];
   for (std::int32_t& w : image) w = in.Get32("a molecule table image");
   const std::int32_t* counts = image + 2;
@@ -323,7 +324,7 @@ std::unique_ptr<TObjectTable> TBinaryFile::ReadOwnMolecule(TBinaryCursor& in, TS
     data->baseOrientable = in.GetIn("a base orientability", 0, 1);
     data->baseCircles = in.GetIn("a number of boundary circles", 0, INT32_MAX);
     if (IsSeifertTypeAtom(data->atomType)) CheckBaseSurface(in, *data);
-    const std::int32_t ends = in.GetCount("the number of a vertex's edge ends", kMinWord);
+    const std::int32_t ends = in.GetCount("the number of a vertex's edge ends", kOwnMinWord);
     std::vector<int> list;
     for (std::int32_t k = 0; k < ends; ++k) {
       poll.Step();
@@ -407,26 +408,30 @@ std::unique_ptr<TObjectTable> TBinaryFile::ReadOwnMolecule(TBinaryCursor& in, TS
 
 void TBinaryFile::LoadOwnDiagramStore(TBinaryCursor& in, THeegaardDiagramStore& store, TStopPoll& poll) {
   in.Get32("the diagram store marker");
-  const std::int32_t counter = in.Get32("the series counter");
-  const std::int32_t kind = in.Get32("the kind of the current diagram");
+  const std::int32_t counter = in.GetIn("the series counter", 0, INT32_MAX);
+  const std::int32_t kind = in.GetIn("the kind of the current diagram", 0, 4);
   TDiagramRecord numbers{};
   for (int k = 0; k < 8; k += 2) {
     const auto w = static_cast<std::uint32_t>(in.Get32("the current diagram"));
     numbers[static_cast<std::size_t>(k)] = static_cast<std::uint16_t>(w & 0xffffu);
     numbers[static_cast<std::size_t>(k + 1)] = static_cast<std::uint16_t>(w >> 16);
   }
-  const std::int32_t level = in.GetIn("the level of the current diagram", INT16_MIN, INT16_MAX);
-  const std::int32_t move = in.GetIn("the move code of the current diagram", INT16_MIN, INT16_MAX);
+  // The level is a generation of the search (-1 none), the move code 0 (a
+  // source diagram) to 5 (a dual diagram).
+  const std::int32_t level = in.GetIn("the level of the current diagram", -1, INT16_MAX);
+  const std::int32_t move = in.GetIn("the move code of the current diagram", 0, 5);
   in.Get32("a word of the current diagram");
   THeegaardDiagram current;
   const THeegaardDiagram unset;
-  if (numbers != DiagramRecordOf(unset) || kind != unset.Kind()) {
+  if (kind != unset.Kind()) {
     if (!current.SetFromSix(numbers[0], numbers[1], numbers[2], numbers[3], numbers[4], numbers[5], numbers[6],
                             numbers[7]) ||
         DiagramRecordOf(current) != numbers) {
       in.Fail("the current diagram of the store is not a diagram");
     }
     current.SetKind(kind);
+  } else if (numbers != DiagramRecordOf(unset)) {
+    in.Fail("the current diagram of the store has numbers but no kind");
   }
   current.SetTag(level);
   current.SetTag2(move);

@@ -27,14 +27,14 @@
 namespace {
 
 // The smallest number of bytes each item can take, for the count checks.
-constexpr std::size_t kMinText = 1;
-constexpr std::size_t kMinWord = 4;
+constexpr std::size_t kReaderMinText = 1;
+constexpr std::size_t kReaderMinWord = 4;
 // The image, a piece code's header and the three counts that every node has.
-constexpr std::size_t kMinNode = 4 * (kNodeWords + kCodeHeaderWords + 3);
-constexpr std::size_t kMinVertexRecord = 112;
+constexpr std::size_t kReaderMinNode = 4 * (kNodeWords + kCodeHeaderWords + 3);
+constexpr std::size_t kReaderMinVertexRecord = 112;
 constexpr std::size_t kEdgeRecordBytes = 92;
-constexpr std::size_t kVertexImageBytes = 100;
-constexpr std::size_t kEdgeImageBytes = 84;
+constexpr std::size_t kReaderVertexImageBytes = 100;
+constexpr std::size_t kReaderEdgeImageBytes = 84;
 
 // The words of a record image, read at their byte offsets.
 class TImageWords {
@@ -53,7 +53,7 @@ class TImageWords {
 };
 
 // A 64-bit value as two words, low first.
-long long Get64(TBinaryCursor& in, const char* what) {
+long long GetWordPair(TBinaryCursor& in, const char* what) {
   const auto low = static_cast<std::uint32_t>(in.Get32(what));
   const auto high = static_cast<std::uint32_t>(in.Get32(what));
   return static_cast<long long>((std::uint64_t{high} << 32) | low);
@@ -116,7 +116,7 @@ void TBinaryFile::ReadBinaryTable(TBinaryCursor& in, TBinaryCursor* ext, TManifo
   // the current source, the positions and the interval: all set afresh.
   in.Skip(4 * 9, "the rest of the table record");
 
-  const std::int32_t names = in.GetCount("the number of source names", kMinText);
+  const std::int32_t names = in.GetCount("the number of source names", kReaderMinText);
   fresh.sourceNames_.reserve(static_cast<std::size_t>(names));
   for (std::int32_t i = 0; i < names; ++i) {
     poll.Step();
@@ -128,7 +128,7 @@ void TBinaryFile::ReadBinaryTable(TBinaryCursor& in, TBinaryCursor* ext, TManifo
     if (fresh.lastItem_ != 0 && fresh.lastSeries_ == 0) ext->Fail("the last item done belongs to no series");
   }
 
-  const std::int32_t entries = in.GetCount("the number of entries", kMinNode);
+  const std::int32_t entries = in.GetCount("the number of entries", kReaderMinNode);
   std::vector<TPendingReferences> pending;
   fresh.entries_.reserve(static_cast<std::size_t>(entries));
   for (std::int32_t i = 0; i < entries; ++i) {
@@ -139,7 +139,7 @@ void TBinaryFile::ReadBinaryTable(TBinaryCursor& in, TBinaryCursor* ext, TManifo
     int duplicatePlace = -1;
     long long timeLimit = -1;
     if (ext != nullptr) {
-      const std::int32_t presentations = ext->GetCount("the number of an entry's presentations", kMinWord);
+      const std::int32_t presentations = ext->GetCount("the number of an entry's presentations", kReaderMinWord);
       if (presentations < 1) ext->Fail("an entry has no presentation");
       for (std::int32_t k = 1; k < presentations; ++k) {
         poll.Step();
@@ -147,7 +147,7 @@ void TBinaryFile::ReadBinaryTable(TBinaryCursor& in, TBinaryCursor* ext, TManifo
             ext->GetIn("the kind of a presentation", kLinkedPresentationFollows, kListedPresentationFollows));
       }
       entry.hasHomology = ext->GetIn("the homology flag", 0, 1) != 0;
-      const std::int32_t homology = ext->GetCount("the length of an entry's homology", kMinWord);
+      const std::int32_t homology = ext->GetCount("the length of an entry's homology", kReaderMinWord);
       if (homology > 0 && !entry.hasHomology) ext->Fail("an entry keeps a homology it does not have");
       entry.homology.reserve(static_cast<std::size_t>(homology));
       for (std::int32_t k = 0; k < homology; ++k) {
@@ -162,7 +162,7 @@ void TBinaryFile::ReadBinaryTable(TBinaryCursor& in, TBinaryCursor* ext, TManifo
       entry.invariantText = ext->GetText("an entry's invariant text");
       duplicatePlace = ext->GetIn("the place of an entry's duplicates", kPlaceNone, kPlaceBlock);
       if (duplicatePlace == kPlaceBlock) {
-        const std::int32_t count = ext->GetCount("the number of an entry's duplicates", 2 * kMinWord);
+        const std::int32_t count = ext->GetCount("the number of an entry's duplicates", 2 * kReaderMinWord);
         if (count == 0) ext->Fail("an entry's list of duplicates is empty");
         for (std::int32_t k = 0; k < count; ++k) {
           poll.Step();
@@ -170,7 +170,7 @@ void TBinaryFile::ReadBinaryTable(TBinaryCursor& in, TBinaryCursor* ext, TManifo
           entry.relations.push_back(ext->GetIn("a duplicate's relation", 0, kRelationNoTime));
         }
       }
-      timeLimit = Get64(*ext, "the time limit of the Turaev-Viro values");
+      timeLimit = GetWordPair(*ext, "the time limit of the Turaev-Viro values");
       if (timeLimit < 0) ext->Fail("the Turaev-Viro values ran out of the time limit " + std::to_string(timeLimit));
     }
 
@@ -290,20 +290,20 @@ void TBinaryFile::ReadNode(TBinaryCursor& in, TBinaryCursor* ext, int names, TNo
   // A spine record's exceptional atom points at the code again.
   d.AttachCodeToSpineRecordVertex();
 
-  const std::int32_t lines = in.GetCount("the number of move lines", kMinText);
+  const std::int32_t lines = in.GetCount("the number of move lines", kReaderMinText);
   if (lines > 0 && !present(kNodeMoveLines)) in.Fail("a node without move lines has " + std::to_string(lines));
   for (std::int32_t k = 0; k < lines; ++k) {
     poll.Step();
     d.moveLines_.push_back(in.GetText("a move line"));
   }
-  const std::int32_t sources = in.GetCount("the number of sources", kMinWord);
+  const std::int32_t sources = in.GetCount("the number of sources", kReaderMinWord);
   if (sources > 0 && !present(kNodeSourceNames)) in.Fail("a node without sources has " + std::to_string(sources));
   std::vector<int> nameIndices;
   for (std::int32_t k = 0; k < sources; ++k) {
     poll.Step();
     nameIndices.push_back(in.GetIn("a source's name index", 0, names - 1));
   }
-  const std::int32_t positions = in.GetCount("the number of source positions", kMinWord);
+  const std::int32_t positions = in.GetCount("the number of source positions", kReaderMinWord);
   if (positions != 2 * static_cast<std::int64_t>(sources))
     in.Fail("a node has " + std::to_string(positions) + " source positions for " + std::to_string(sources) +
             " sources");
@@ -340,12 +340,12 @@ void TBinaryFile::ReadNode(TBinaryCursor& in, TBinaryCursor* ext, int names, TNo
   }
   if (present(kNodeReferences)) {
     r.hasReferences = true;
-    const std::int32_t count = in.GetCount("the number of references", kMinWord);
+    const std::int32_t count = in.GetCount("the number of references", kReaderMinWord);
     for (std::int32_t k = 0; k < count; ++k) {
       poll.Step();
       r.referenceEntries.push_back(in.GetIn("a reference's entry index", -1, INT32_MAX));
     }
-    const std::int32_t values = in.GetCount("the number of reference values", kMinWord);
+    const std::int32_t values = in.GetCount("the number of reference values", kReaderMinWord);
     if (values != count)
       in.Fail("a node has " + std::to_string(values) + " reference values for " + std::to_string(count) +
               " references");
@@ -385,7 +385,7 @@ void TBinaryFile::ReadCodeList(TBinaryCursor& in, TManifoldDescription& d) {
 std::unique_ptr<TObjectTable> TBinaryFile::ReadMolecule(TBinaryCursor& in, TBinaryCursor* ext, TStopPoll& poll) {
   in.GetIn("the size of a molecule block", kMoleculeBlockSize, kMoleculeBlockSize);
   in.Get32("a reserved molecule word");
-  const std::int32_t vertexCount = in.GetCount("the number of molecule vertices", kMinVertexRecord);
+  const std::int32_t vertexCount = in.GetCount("the number of molecule vertices", kReaderMinVertexRecord);
   const std::int32_t edgeCount = in.GetCount("the number of molecule edges", kEdgeRecordBytes);
   std::int32_t image[kMoleculeImageWords];
   for (std::int32_t& w : image) w = in.Get32("a molecule table image");
@@ -420,7 +420,7 @@ std::unique_ptr<TObjectTable> TBinaryFile::ReadMolecule(TBinaryCursor& in, TBina
       in.Fail("a vertex record of " + std::to_string(pairs) + " pairs has the size " + std::to_string(size));
     if (identity == 0 || !byIdentity.emplace(identity, i).second)
       in.Fail("the identity " + std::to_string(identity) + " of a vertex is 0 or not its own");
-    const TImageWords words(in.GetBytes(kVertexImageBytes, "a vertex image"));
+    const TImageWords words(in.GetBytes(kReaderVertexImageBytes, "a vertex image"));
     THandle v(m->CreateObject(kMoleculeVertexKind));
     TMoleculeVertex* data = TMoleculeVertex::Of(v);
     ObjectSetNumberSlot(v, 0, words.Word(12));
@@ -468,7 +468,7 @@ std::unique_ptr<TObjectTable> TBinaryFile::ReadMolecule(TBinaryCursor& in, TBina
     in.GetIn("the size of an edge record", static_cast<std::int32_t>(kEdgeRecordBytes),
              static_cast<std::int32_t>(kEdgeRecordBytes));
     in.Get32("an edge's identity");
-    const TImageWords words(in.GetBytes(kEdgeImageBytes, "an edge image"));
+    const TImageWords words(in.GetBytes(kReaderEdgeImageBytes, "an edge image"));
     THandle e(m->CreateObject(kMoleculeEdgeKind));
     TMoleculeEdge* data = TMoleculeEdge::Of(e);
     ObjectSetNumberSlot(e, 0, words.Word(12));
@@ -498,7 +498,7 @@ std::unique_ptr<TObjectTable> TBinaryFile::ReadMolecule(TBinaryCursor& in, TBina
       ObjectSetNumberSlot(e, 1, ext->Get32("an edge's second number"));
     }
     for (std::size_t v = 0; v < vertices.size(); ++v) {
-      const std::int32_t ends = ext->GetCount("the number of a vertex's edge ends", kMinWord);
+      const std::int32_t ends = ext->GetCount("the number of a vertex's edge ends", kReaderMinWord);
       for (std::int32_t k = 0; k < ends; ++k) {
         poll.Step();
         endLists[v].push_back(ext->GetIn("an edge index of a vertex", 0, edgeCount - 1));

@@ -23,7 +23,7 @@ void PutWords(TBinaryWriter& out, int n, std::int32_t value) {
 }
 
 // The 64-bit value as two words, low first.
-void Put64(TBinaryWriter& out, long long value) {
+void PutWordPair(TBinaryWriter& out, long long value) {
   const auto u = static_cast<std::uint64_t>(value);
   out.Put32(static_cast<std::int32_t>(static_cast<std::uint32_t>(u & 0xFFFFFFFFu)));
   out.Put32(static_cast<std::int32_t>(static_cast<std::uint32_t>(u >> 32)));
@@ -46,8 +46,8 @@ class TImage {
 };
 
 // Places in the vertex and edge images (binary_table_file.h).
-constexpr std::size_t kVertexImageBytes = 100;
-constexpr std::size_t kEdgeImageBytes = 84;
+constexpr std::size_t kWriterVertexImageBytes = 100;
+constexpr std::size_t kWriterEdgeImageBytes = 84;
 constexpr std::size_t kImageNumber = 12;
 constexpr std::size_t kImageSecondNumber = 16;
 constexpr std::size_t kVertexAtomType = 44;
@@ -143,7 +143,7 @@ void TBinaryFile::WriteBinaryTable(const TManifoldTable& table, TBinaryWriter& o
       head.duplicates = &entry.duplicates;
       head.relations = &relations;
     }
-    Put64(extension, entry.turaevViro ? EntryTuraevViroTimeLimit(*entry.turaevViro) : 0);
+    PutWordPair(extension, entry.turaevViro ? EntryTuraevViroTimeLimit(*entry.turaevViro) : 0);
 
     for (std::size_t k = 0; k < chain.size(); ++k) {
       const int next = k + 1 < chain.size() ? 1 : kNoPresentationFollows;
@@ -285,7 +285,7 @@ void TBinaryFile::WriteMolecule(const TObjectTable& m, TBinaryWriter& out, TBina
     out.Put32(112 + 8 * pairs);
     out.Put32(static_cast<std::int32_t>(i + 1));
     out.Put32(pairs);
-    TImage image(kVertexImageBytes);
+    TImage image(kWriterVertexImageBytes);
     image.Word(kImageNumber, object->number);
     image.Word(kImageSecondNumber, object->secondaryNumber);
     image.Word(kVertexAtomType, v->atomType);
@@ -312,7 +312,7 @@ void TBinaryFile::WriteMolecule(const TObjectTable& m, TBinaryWriter& out, TBina
     const TMoleculeEdge* e = TMoleculeEdge::Of(object);
     out.Put32(92);
     out.Put32(static_cast<std::int32_t>(i + 1));
-    TImage image(kEdgeImageBytes);
+    TImage image(kWriterEdgeImageBytes);
     image.Word(kImageNumber, object->number);
     image.Word(kEdgeEnds, identityOf(e->end1.Object()));
     image.Word(kEdgeEnds + 4, identityOf(e->end2.Object()));

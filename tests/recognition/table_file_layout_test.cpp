@@ -30,53 +30,17 @@
 #include "series/series_runner.h"
 #include "support/fresh_profile_options.h"
 #include "support/model_heap.h"
+#include "table_file_sweep_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string LayoutFileBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 std::int32_t LayoutWordAt(const std::string& bytes, std::size_t at) {
   std::uint32_t u = 0;
   for (std::size_t i = 0; i < 4; ++i) u |= std::uint32_t{static_cast<unsigned char>(bytes.at(at + i))} << (8 * i);
   return static_cast<std::int32_t>(u);
-}
-
-// The series table of the version-6 file kept among the test data: lens
-// spaces, Seifert manifolds and a table atom, with the duplicate control's
-// texts and Turaev-Viro values up to order 5 (L(7,1) and L(7,2) have equal
-// homology and epsilon invariants, and are compared by them).
-constexpr char kDuplicatesSeries[] =
-    "cMcabbjqw\neLAkbcbddhhjhk\ncMcabbgqs\nfvPQcdecedekrsnrs\nhvLPQkcedgffggnnkumeiw\ncPcbbbdxm\n";
-// A Heegaard diagram enumeration, whose table carries the diagram store.
-constexpr char kHeegaardSeries[] = "heegaard 0 1 1 0 0 0\nheegaard 2 2 1 1 0 0\n";
-
-TOptionValues DuplicateControlOptions() {
-  TOptionValues options = DefaultOptions();
-  options.EnumerationOfManifoldsDuplicateControl = 2;
-  options.EnumerationOfManifoldsDuplicateControlMaxOrder = 5;
-  return options;
-}
-
-std::string SeriesTableBytes(const char* text, const TOptionValues& options) {
-  TOutput output;
-  TSeriesRunner runner(options, output);
-  EXPECT_EQ(runner.Run(text), 1);
-  return runner.Table()->SaveBinaryBytes();
-}
-
-const std::string& DuplicatesTableBytes() {
-  static const std::string bytes = SeriesTableBytes(kDuplicatesSeries, DuplicateControlOptions());
-  return bytes;
-}
-
-const std::string& HeegaardTableBytes() {
-  static const std::string bytes = SeriesTableBytes(kHeegaardSeries, DefaultOptions());
-  return bytes;
 }
 
 // ---- A walk through a file as the common layout describes it ----
@@ -314,7 +278,6 @@ std::string PrintedForLayout(TManifoldTable& table) {
   return output.Text();
 }
 
-const fs::path kTableFixtures = fs::path(SORVELIN_TEST_DATA_DIR) / "tables";
 
 }  // namespace
 
@@ -329,7 +292,7 @@ TEST(TableFileLayout, TablesOfTheProgramsOwnVersion6StillLoad) {
   for (const TCase& c :
        {TCase{"v6-duplicates.bin", &DuplicatesTableBytes()}, TCase{"v6-heegaard.bin", &HeegaardTableBytes()}}) {
     SCOPED_TRACE(c.file);
-    const std::string old = LayoutFileBytes(kTableFixtures / c.file);
+    const std::string old = TableFixtureBytes(TableFixtureFolder() / c.file);
     ASSERT_EQ(LayoutWordAt(old, 14), 6);
     ClearMessageBoxLog();
     TManifoldTable loaded;
@@ -357,120 +320,16 @@ TEST(TableFileLayout, TablesOfTheProgramsOwnVersion6StillLoad) {
   }
 }
 
-namespace {
-
-// ---- What a table can hold, checked from outside the reader ----
-
-std::string SweepGroupText(const std::vector<std::int32_t>& list) {
-  std::string text;
-  for (std::int32_t x : list) text += (text.empty() ? "" : "+") + std::to_string(x);
-  return text;
-}
-
-// A description of every value a loaded table shows that no table holds;
-// empty when there is none.
-std::string ImpossibleValues(TManifoldTable& table) {
-  std::string found;
-  auto note = [&found](int entry, const std::string& what) {
-    found += "entry " + std::to_string(entry + 1) + ": " + what + "\n";
-  };
-  std::set<std::string> names;
-  for (int i = 0; table.GetSourceName(i) != nullptr; ++i) {
-    if (!names.insert(*table.GetSourceName(i)).second) note(-1, "a source name twice");
-  }
-  const int n = table.CountEntries();
-  for (int i = 0; i < n; ++i) {
-    const std::vector<std::int32_t>* homology = table.GetEntryHomology(i);
-    if (homology != nullptr) {
-      const bool trivial = homology->size() == 1 && (*homology)[0] == 1;
-      for (std::int32_t x : *homology)
-        if (!trivial && (x < 0 || x == 1)) note(i, "H_1=" + SweepGroupText(*homology));
-    }
-    const std::vector<int>& duplicates = *table.GetEntryDuplicates(i);
-    for (int d : duplicates)
-      if (d < 0 || d >= n || d == i) note(i, "a duplicate " + std::to_string(d));
-    for (int r : *table.GetEntryRelations(i))
-      if (r < 0 || r > 3) note(i, "a relation " + std::to_string(r));
-    for (int p = 0; p < table.CountEntryPresentations(i); ++p) {
-      for (TManifoldDescription* c = table.GetEntry(i, p); c != nullptr; c = c->GetNextPresentation()) {
-        // A name promises its group.
-        std::vector<std::int32_t> named;
-        if (homology != nullptr && !homology->empty() && NamedHomology(*c, named) != 0 &&
-            HomologyGroupsEqual(named, *homology) == 0)
-          note(i, "a name with H_1=" + SweepGroupText(named) + " for H_1=" + SweepGroupText(*homology));
-        for (const TManifoldDescription* s = c; s != nullptr; s = s->GetNextSummand()) {
-          const TPieceCode& code = s->GetPieceCode();
-          if (code.Type() < 0 || code.Type() > 20) note(i, "type " + std::to_string(code.Type()));
-          if (s->GetComplexity() < -1 || s->GetComplexity() > 65535)
-            note(i, "complexity " + std::to_string(s->GetComplexity()));
-          if (code.Word(kCodeGeometry) < 0 || code.Word(kCodeGeometry) > 9) note(i, "a geometry");
-          int lp = 0, lq = 0;
-          if (s->GetLensParameters(lp, lq) != 0 &&
-              (lp < 0 || lq < 0 || std::gcd(lp, lq) != 1 || NormalLensParameter(lp, lq) != lq))
-            note(i, "L(" + std::to_string(lp) + "," + std::to_string(lq) + ")");
-          if (const char* signature = GetPieceCodeSecondText(code); signature != nullptr) {
-            int value = 0;
-            for (const char* ch = signature; *ch != '\0'; ++ch)
-              if (ReadIsoSigChar(*ch, value) == 0) note(i, "a signature " + std::string(signature));
-          }
-          for (int k = 0;; ++k) {
-            int name = 0, position = 0, sub = 0;
-            if (s->GetSource(k, name, position, sub) == 0) break;
-            if (table.GetSourceName(name) == nullptr || position < -1 || sub != -1)
-              note(i, "a source " + std::to_string(name) + " " + std::to_string(position) + "[" + std::to_string(sub) +
-                          "]");
-          }
-        }
-      }
-    }
-  }
-  return found;
-}
-
-// Every byte of the file changed once (the mask turns with the place), the
-// hash at its end made again where it has one: refused, or read into a
-// table whose every value is one that a table holds and that saves and
-// reads back as itself. The number of changes that loaded.
-int Sweep(const std::string& bytes, bool hashed, const char* what) {
-  TManifoldTable target;
-  const unsigned char masks[] = {0x01, 0x80, 0xFF, 0x10, 0x7F};
-  int loaded = 0;
-  const std::size_t end = hashed ? bytes.size() - 8 : bytes.size();
-  for (std::size_t at = 0; at < end; ++at) {
-    std::string damaged = bytes;
-    damaged[at] = static_cast<char>(static_cast<unsigned char>(damaged[at]) ^ masks[at % 5]);
-    if (hashed) {
-      const std::uint64_t hash = Fnv1a64(std::string_view(damaged).substr(0, end));
-      for (std::size_t k = 0; k < 8; ++k) damaged[end + k] = static_cast<char>((hash >> (8 * k)) & 0xFF);
-    }
-    if (target.LoadBinaryBytes(damaged, "changed.bin") == 0) {
-      EXPECT_FALSE(target.LoadError().empty());
-      continue;
-    }
-    ++loaded;
-    const std::string impossible = ImpossibleValues(target);
-    EXPECT_EQ(impossible, "") << what << ": byte " << at;
-    const std::string saved = target.SaveBinaryBytes();
-    TManifoldTable again;
-    EXPECT_EQ(again.LoadBinaryBytes(saved, "saved.bin"), 1) << what << ": byte " << at << ": " << again.LoadError();
-  }
-  return loaded;
-}
-
-}  // namespace
-
+// Every thirteenth byte of each kind of file (every byte in the slow
+// tests): what loads is a change of a text, a count, a value that any table
+// may hold (an item number, a Turaev-Viro value), or of a byte the layout
+// leaves to the writer, which reads as the same table.
 TEST(TableFileLayout, NoChangedByteLoadsAValueThatNoTableHolds) {
   TScopedModelHeap heap;
   SetMessageBoxHandler({});
-  const int current = Sweep(DuplicatesTableBytes(), true, "current layout");
-  const int version6 = Sweep(LayoutFileBytes(kTableFixtures / "v6-duplicates.bin"), true, "version 6");
-  const int older =
-      Sweep(LayoutFileBytes(fs::path(SORVELIN_TEST_DATA_DIR) / ".." / "fuzz" / "corpus" / "table" / "sorted_table"),
-            false, "older layout");
-  // What loads is a change of a text, a count, a value that any table may
-  // hold (an item number, a Turaev-Viro value), or of a byte the layout
-  // leaves to the writer, which reads as the same table.
-  RecordProperty("loaded", std::to_string(current) + " " + std::to_string(version6) + " " + std::to_string(older));
-  EXPECT_GT(current, 0);
-  EXPECT_LT(current, static_cast<int>(DuplicatesTableBytes().size()));
+  EXPECT_GT(SweepTableFile(DuplicatesTableBytes(), true, "current layout", 13), 0);
+  SweepTableFile(TableFixtureBytes(TableFixtureFolder() / "v6-duplicates.bin"), true, "version 6", 13);
+  SweepTableFile(TableFixtureBytes(OlderLayoutTableFile()), false, "older layout", 13);
+  SweepTableFile(HeegaardTableBytes(), true, "current layout with a store", 41);
+  SweepTableFile(TableFixtureBytes(TableFixtureFolder() / "v6-heegaard.bin"), true, "version 6 with a store", 41);
 }
