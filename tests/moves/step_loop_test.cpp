@@ -431,9 +431,9 @@ TEST_F(StepLoopTest, AStepWhoseChosenMoveRefusesTriesTheNextStage) {
 namespace {
 
 // The switchboard reaches the T-move performers: the finder's candidates are
-// moved by PerformMove with types 19 and 20, the text is the dialog line of
-// the object as it was, and the inverse move on the new triangle gives back
-// the spine the move started from.
+// moved by PerformMove with types 19 and 20, which write no move text and no
+// log entry, and the inverse move on the new triangle gives back the spine
+// the move started from.
 TEST_F(StepLoopTest, TMovesThroughTheSwitchboardMoveAndReturn) {
   TScopedModelHeap heap;
   TSpine spine;
@@ -449,10 +449,11 @@ TEST_F(StepLoopTest, TMovesThroughTheSwitchboardMoveAndReturn) {
   TMoveChoice forward;
   forward.type = kMoveT;
   forward.element = cursor[0];
-  const std::string line = ReportTMove(spine, cursor[0]);
   TString text;
+  const int logged = spine.LogCount();
   ASSERT_EQ(PerformMove(spine, forward, &text, nullptr, nullptr), 1);
-  EXPECT_EQ(std::string(text.CStr()), line);
+  EXPECT_TRUE(text.Empty()) << text.CStr();
+  EXPECT_EQ(spine.LogCount(), logged);
   EXPECT_EQ(spine.Objects().CountOfKind(kVertexKind), vertices + 1);
   EXPECT_TRUE(checker.Check(spine));
 
@@ -466,7 +467,8 @@ TEST_F(StepLoopTest, TMovesThroughTheSwitchboardMoveAndReturn) {
   back.type = kMoveInverseT;
   back.element = triangle;
   ASSERT_EQ(PerformMove(spine, back, &text, nullptr, nullptr), 1);
-  EXPECT_EQ(std::string(text.CStr()).rfind("T^{-1}-move ", 0), 0u) << text.CStr();
+  EXPECT_TRUE(text.Empty()) << text.CStr();
+  EXPECT_EQ(spine.LogCount(), logged);
   EXPECT_TRUE(checker.Check(spine));
   EXPECT_EQ(SpineSignature(spine), before);
 }
