@@ -282,14 +282,13 @@ int TSeriesRunner::RunFramingSeries(std::string_view text) {
         ListItemDone(item);
         continue;
       }
-      ++handled;
       TOutput printed;
       PrintLink(printed, link);
       table_->SetCurrentSourceName(label);
       if (ProgressDue()) {
         const unsigned entries = static_cast<unsigned>(table_->CountEntries());
         if (framed == count) {
-          Progress(FormatStringText(kFramingStatusAllFramedId, label, handled, entries));
+          Progress(FormatStringText(kFramingStatusAllFramedId, label, handled + 1, entries));
         } else {
           // Beside the entries, those that are census atoms with the open
           // cusps left (one cusp: a table atom; several: an atom with
@@ -298,13 +297,15 @@ int TSeriesRunner::RunFramingSeries(std::string_view text) {
           unsigned hyperbolic = 0;
           for (int e = 0; e < table_->CountEntries(); ++e)
             hyperbolic += table_->GetEntry(e)->GetTypeCode() == code ? 1 : 0;
-          Progress(FormatStringText(kFramingStatusId, label, handled, entries, hyperbolic));
+          Progress(FormatStringText(kFramingStatusId, label, handled + 1, entries, hyperbolic));
         }
       }
       const int before = table_->CountEntries();
       std::string result;
       const int entry = Recognise(printed.Text(), 0, &result);
+      // A framing cut short by the stop is not counted as handled.
       if (stopped_) break;
+      ++handled;
       if (entry >= 0 && table_->CountEntries() != before) table_->GetEntry(entry)->SetComplexity(w);
       report_.AppendText((label + "\t").c_str());
       if (entry < 0) {

@@ -49,7 +49,9 @@ TCommandOutcome RunDetails(TCommandRun& run) {
 
 TCommandOutcome RunBoundary(TCommandRun& run) {
   run.Parse();
-  PrintBoundary(run.Document(), run.output);
+  // The report of a complex that does not thicken says why first, then
+  // describes the boundary it would have.
+  run.refusalReason = PrintBoundary(run.Document(), run.output);
   return Outcome(!run.HasSpine() || !run.Spine().IsThickened());
 }
 

@@ -138,7 +138,7 @@ TCommandOutcome TSpineTextView::RunCommand(const TDocumentCommands& commands, in
                                            const TOptionValues& options,
                                            const std::atomic<int>* stopFlag,
                                            std::string* composed, bool* messageOnly,
-                                           bool* stoppedWithReport) {
+                                           bool* stoppedWithReport, std::string* refusalReason) {
   const TCommandBody* body = commands.Find(id);
   if (body == nullptr || computing_) return TCommandOutcome::kRefused;
   TCommandOutcome outcome = TCommandOutcome::kRefused;
@@ -148,6 +148,7 @@ TCommandOutcome TSpineTextView::RunCommand(const TDocumentCommands& commands, in
   bool stopped = false;
   bool outOfMemory = false;
   bool keptAfterStop = false;
+  std::string reason;
   {
     TDocumentSpine::TScope scope(document_);
     // A command names objects as its spine's reader chose (TCommandRun::Parse);
@@ -185,6 +186,7 @@ TCommandOutcome TSpineTextView::RunCommand(const TDocumentCommands& commands, in
     if (!stopped && !outOfMemory) {
       show = run.show;
       keptAfterStop = run.stoppedWithReport;
+      reason = run.refusalReason;
       stepCounter_ = run.stepCounter;
       if (run.transformed) SetTransformedState(true);
       shown.assign(run.output.Text(), run.output.TextLength());
@@ -217,6 +219,7 @@ TCommandOutcome TSpineTextView::RunCommand(const TDocumentCommands& commands, in
   if (composed != nullptr) *composed = std::move(shown);
   if (messageOnly != nullptr) *messageOnly = message;
   if (stoppedWithReport != nullptr) *stoppedWithReport = keptAfterStop;
+  if (refusalReason != nullptr) *refusalReason = std::move(reason);
   return outcome;
 }
 

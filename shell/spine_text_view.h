@@ -130,12 +130,13 @@ class TSpineTextView {
   // throws TComputationStopped) shows nothing: the view returns to the
   // document, the spine is dropped and kStopped returned; one that keeps
   // what it found shows it and sets *stoppedWithReport (when given; see
-  // TCommandRun::stoppedWithReport).
+  // TCommandRun::stoppedWithReport). *refusalReason (when given) receives
+  // TCommandRun::refusalReason.
   TCommandOutcome RunCommand(const TDocumentCommands& commands, int id,
                              const TOptionValues& options,
                              const std::atomic<int>* stopFlag = nullptr,
                              std::string* composed = nullptr, bool* messageOnly = nullptr,
-                             bool* stoppedWithReport = nullptr);
+                             bool* stoppedWithReport = nullptr, std::string* refusalReason = nullptr);
 
   // The same command in three steps, for a run off the user interface
   // thread (command_job.h). PrepareCommand is refused (nothing, nothing

@@ -230,12 +230,13 @@ int PrintDetails(TDocumentSpine& document, const char* text, TOutput& output, in
 
 // ---- Boundary ---------------------------------------------------------------------------------
 
-void PrintBoundary(TDocumentSpine& document, TOutput& output) {
+std::string PrintBoundary(TDocumentSpine& document, TOutput& output) {
   TSpine& spine = document.Spine();
   if (spine.IsEmpty()) {
     ShowEmptySpineReport(output);
-    return;
+    return std::string();
   }
+  std::string notThickenable;
   document.EnsureThickened();
   output.NewLines(1);
   bool keptForReport = false;
@@ -246,22 +247,23 @@ void PrintBoundary(TDocumentSpine& document, TOutput& output) {
     UnmuteTraceOutput();
     if (!thickened) {
       keptForReport = true;
+      const std::size_t reasonStart = output.TextLength();
       if (failed < 0) {
         // No cell was examined: the vertex or edge check said why.
         TString status;
         GetLastStatusText(status);
         output.AppendString(status);
-        output.NewLines(1);
       } else {
         PrintNotThickenable(output, failed);
-        output.NewLines(1);
-        PrintVirtualBoundary(spine, output);
       }
+      notThickenable.assign(output.Text() + reasonStart, output.TextLength() - reasonStart);
+      output.NewLines(1);
+      if (failed >= 0) PrintVirtualBoundary(spine, output);
       // Nothing was built to describe.
       if (spine.BoundaryCount() == 0) {
         for (TSpine* component = &spine; component != nullptr; component = component->Next())
           component->RemoveThickObjects();
-        return;
+        return notThickenable;
       }
     }
   }
@@ -311,4 +313,5 @@ void PrintBoundary(TDocumentSpine& document, TOutput& output) {
   if (keptForReport)
     for (TSpine* component = &spine; component != nullptr; component = component->Next())
       component->RemoveThickObjects();
+  return notThickenable;
 }

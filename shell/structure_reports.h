@@ -7,6 +7,8 @@
 // on an empty spine explains that no spine could be built.
 #pragma once
 
+#include <string>
+
 #include "foundation/output.h"
 #include "model/spine.h"
 #include "shell/document_spine.h"
@@ -39,5 +41,7 @@ int PrintDetails(TDocumentSpine& document, const char* text, TOutput& output, in
 // "Boundary": for every component, whether its boundary is connected, the
 // boundary summary, each surface's name and cells, and the boundary curves of
 // each surface. A spine that is not thickenable is thickened for the report
-// with its failing cells counted, and left unthickened afterwards.
-void PrintBoundary(TDocumentSpine& document, TOutput& output);
+// with its failing cells counted, and left unthickened afterwards; the line
+// that says why it does not thicken (the first of the report) is returned,
+// empty when it thickens.
+std::string PrintBoundary(TDocumentSpine& document, TOutput& output);

@@ -410,7 +410,11 @@ int RunProgram(int argc, char** argv) {
     const int written = result.message ? status : WriteResult(report, status);
     // Every refusal says why on standard error, also where its command put
     // the reason in the report only, or gave none.
-    if (status == kExitRefused && !reasonGiven) WriteStandardError(RefusalReason(positional[0], report));
+    if (status == kExitRefused && !reasonGiven) {
+      WriteStandardError(result.refusalReason.empty()
+                             ? RefusalReason(positional[0], report)
+                             : "sorvelin: " + positional[0] + " refused: " + result.refusalReason + "\n");
+    }
     return written;
   }();
 #if SORVELIN_LEAK_CHECKED

@@ -51,6 +51,15 @@ TEST_F(CliTest, ComplexesThatDoNotThickenGiveNoManifold) {
     EXPECT_EQ(r.out.find("H_1="), std::string::npos) << text << r.out;
     EXPECT_TRUE(Has(r.err, "The complex cannot be thickened")) << text << r.err;
   }
+  // The Boundary report of a complex that does not thicken says why first,
+  // then goes on to the boundary it would have: the refusal gives that
+  // first line as its reason, not the report's last lines.
+  {
+    const TRunResult r = Run("boundary", "Details:\nD1 = 1: D1_2 {1 2 3} 2: D1_1 {1 2 3} 3: D1_4 {2 3 1} 4: D1_3 {3 1 2}\n");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(Has(r.out, "Boundary cells:")) << r.out;
+    EXPECT_EQ(r.err, "sorvelin: boundary refused: Spine is not thickenable, 2 non-thickenable cells\n");
+  }
   // Short Information describes the complex, its own homology included.
   EXPECT_TRUE(Has(Run("short-information", "hello world\n").out, "H_1=0\n"));
   // A cell presentation that thickens reads as before.
@@ -83,6 +92,9 @@ TEST_F(CliTest, TextsWithANotationsKeywordAreNotReadAsCells) {
       // Nothing may follow a code or a link but comments.
       {"cPcbbbiht\nhello world\n", "line 2: unexpected 'hello' after the isomorphism signature"},
       {"baaaabj\njunk\n", "line 2: unexpected 'junk' after the dehydrated description"},
+      // Characters glued to a description's letters are no part of it.
+      {"baaaabj1x\n", "line 1: unexpected '1x' after the dehydrated description"},
+      {"% a census line\nbaaaabj,\n", "line 2: unexpected ',' after the dehydrated description"},
       {"a*a*a\n99999999999\n", "line 2: unexpected '99999999999' after the crystallization code"},
       {"link code 1 -2 3 -1 2 -3 end 7\n", "line 1: unexpected '7' after the link's \"end\""},
       {"extheegaard 21845 21845 21847 2 2 2\n", "has 65537 arcs, more than the 65535"},
@@ -146,6 +158,9 @@ TEST_F(CliTest, ReadersRefuseWhatTheyWouldDropOrMisread) {
       {"cabbbbapt cabbbbaei\n", "unexpected 'cabbbbaei' after the dehydrated description"},
       {"cPcbbbdx\n", "'cPcbbbdx' is one word but neither an isomorphism signature nor a dehydrated description"},
       {"bkaaj\n", "'bkaaj' is one word but neither"},
+      {"bkaa\n", "(its length does not fit the size its first letters give: is it cut short?)"},
+      {"bGab\n", "(it reads as the isomorphism signature of a triangulation with 2 faces glued to nothing, and "
+                  "only closed triangulations, every face glued, are read)"},
       {"triangulation\nv1(4,3,2) - v2(4,2,3)\nv1(3,4,1) - v2(4,3,1)\nv1(2,1,4) - v2(2,4,1)\n"
        "v1(1,2,3) - v2(2,1,3)\n",
        "The singular triangulation text has no 'end' after its gluings"},

@@ -71,8 +71,6 @@ TOptionValues EveryKeyChanged() {
   values.EnumerationOfManifoldsOutputMode = 2;
   values.GroupPresentationSearchLimit = 5000;
   values.NormalSurfacesSearchLimit = 0;
-  values.TMoveSearchRadiusLimit = 0;
-  values.TMoveSearchPolyhedraLimit = 1LL << 40;
   return values;
 }
 
