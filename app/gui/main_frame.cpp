@@ -343,7 +343,7 @@ void TMainFrame::BuildWindowMenu(QMenu* menu) {
 }
 
 void TMainFrame::BuildHelpMenu(QMenu* menu) {
-  auto* help = menu->addAction(tr("&Program Description"), this, [this] { ShowHelp(); });
+  auto* help = menu->addAction(tr("&Program Description\tF1"), this, [this] { ShowHelp(); });
   help->setShortcut(CommandKey(kHelpCommand, app_.CommandSet()));
   menuActions_[kHelpCommand] = help;
   QMenu* examples = menu->addMenu(tr("&Examples"));
@@ -738,7 +738,7 @@ bool TMainFrame::CommandImplemented(int id) const {
       // command line); the others belong to the frame.
       return app_.DocumentCommands().Has(id);
     case TCommandAction::SelfTest:
-      return false;
+      return true;
   }
   return false;
 }
@@ -847,6 +847,12 @@ void TMainFrame::RunCommand(int id) {
     UpdateCommandStates();
     return;
   }
+  // The test item shows nothing and changes nothing: it runs even while a
+  // computation does.
+  if (command->action == TCommandAction::SelfTest) {
+    if (TTextViewWidget* view = ActiveView()) view->Core().OnTestItem();
+    return;
+  }
   // Everything else works on the document, which belongs to the running
   // computation until it ends.
   TTextViewWidget* view = ActiveView();
@@ -907,7 +913,7 @@ void TMainFrame::OpenSimplifyDialog(TTextViewWidget* view) {
     }
   } restore{core};
   core.SetViewState(kViewSimplifyDialog);
-  TSimplifyDialog dialog(core, app_.Options(), app_.Runner(), this);
+  TSimplifyDlg dialog(core, app_.Options(), app_.Runner(), this);
   activeSimplifyDialog_ = &dialog;
   dialog.exec();
   activeSimplifyDialog_ = nullptr;
@@ -1012,7 +1018,13 @@ void TMainFrame::OnTaskFinished(const TTaskEnd& end) {
     UpdateCommandStates();
     return;
   }
-  app_.Options() = end.options;
+  // The two switches of automatic moves can be changed while the computation
+  // runs (it works on the copy it took when it began): a change made
+  // meanwhile holds for the next computation.
+  TOptionValues options = end.options;
+  options.MakeCellReductionsAutomatically = app_.Options().MakeCellReductionsAutomatically;
+  options.MakeCollapsingsAutomatically = app_.Options().MakeCollapsingsAutomatically;
+  app_.Options() = options;
   // A computation may write a setting back (a framing series' time limit).
   app_.SaveSettingsWhenChanged();
   // A stopped computation leaves the document as it was, its modified state

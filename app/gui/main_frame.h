@@ -40,7 +40,7 @@ class QPrinter;
 class QUrl;
 class TSpineApp;
 class TTextViewWidget;
-class TSimplifyDialog;
+class TSimplifyDlg;
 
 class TMainFrame : public QMainWindow {
   Q_OBJECT
@@ -69,7 +69,7 @@ class TMainFrame : public QMainWindow {
   // view, as the menu item would.
   void RunCommand(int id);
   // The Simplify dialog (F8) while it is open, else null.
-  TSimplifyDialog* ActiveSimplifyDialog() const { return activeSimplifyDialog_; }
+  TSimplifyDlg* ActiveSimplifyDialog() const { return activeSimplifyDialog_; }
   // Whether this build has what the command needs.
   bool CommandImplemented(int id) const;
   // What the enabling rules see now.
@@ -121,7 +121,7 @@ class TMainFrame : public QMainWindow {
 
   void LaunchTask(const TCommand& command, TTextViewWidget* view);
   void OpenSimplifyDialog(TTextViewWidget* view);
-  TSimplifyDialog* activeSimplifyDialog_ = nullptr;
+  TSimplifyDlg* activeSimplifyDialog_ = nullptr;
   void RunReportCommand(const TCommand& command, TTextViewWidget* view);
   void RunOptionItem(int id);
   // Shows what a command job gave in its view (when the view is still open)
