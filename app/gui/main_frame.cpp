@@ -42,6 +42,8 @@
 #include "foundation/message_box.h"
 #include "foundation/status_reporter.h"
 #include "foundation/stop_flags.h"
+#include "foundation/string_table.h"
+#include "recognition/atom_table.h"
 #include "shell/check_before_moves.h"
 #include "shell/computation_task.h"
 #include "shell/document_spine.h"
@@ -55,6 +57,8 @@ namespace {
 constexpr int kAboutCommand = 57664;
 constexpr int kLastInformationCommand = 38;
 constexpr int kRemoveInformationCommand = 42;
+constexpr int kDisplayHyperbolicAtomsCommand = 69;
+constexpr int kNoAtomTableText = 9900;
 constexpr int kTaskFailedText = 9801;
 
 constexpr int kLockPollMilliseconds = 250;
@@ -564,6 +568,19 @@ bool TMainFrame::OpenExample(int number) {
   return true;
 }
 
+bool TMainFrame::OpenHyperbolicAtoms() {
+  const std::string_view text = AtomTableText();
+  if (text.empty()) {
+    ShowMessageBox(std::string(StringTableText(kNoAtomTableText).value_or("")), TMessageButtons::Ok,
+                   TMessageIcon::Error);
+    return false;
+  }
+  TTextViewWidget* view = AddNewView(QStringLiteral("HyperbolicAtoms"));
+  view->SetControlText(text);
+  view->document()->setModified(false);
+  return true;
+}
+
 TTextViewWidget* TMainFrame::ActiveView() const {
   if (mdi_ == nullptr) return nullptr;
   QMdiSubWindow* window = mdi_->activeSubWindow();
@@ -790,7 +807,7 @@ void TMainFrame::UpdateCommandStates() {
     const TCommandStatus status = CommandStatus(id, state);
     bool enabled = status.enabled && CommandImplemented(id);
     if (FindCommand(id) != nullptr && FindCommand(id)->action != TCommandAction::Option &&
-        FindCommand(id)->action != TCommandAction::Stop) {
+        FindCommand(id)->action != TCommandAction::Stop && id != kDisplayHyperbolicAtomsCommand) {
       enabled = enabled && view != nullptr;
     }
     action->setEnabled(enabled);
@@ -844,6 +861,12 @@ void TMainFrame::RunCommand(int id) {
   }
   if (command->action == TCommandAction::Option) {
     RunOptionItem(id);
+    UpdateCommandStates();
+    return;
+  }
+  // The table of atoms opens as a document of its own, as an example does.
+  if (id == kDisplayHyperbolicAtomsCommand) {
+    if (!IsComputing()) OpenHyperbolicAtoms();
     UpdateCommandStates();
     return;
   }

@@ -61,6 +61,9 @@ class TMainFrame : public QMainWindow {
   // A new document with the text of a built-in example; false when this build
   // has no such example.
   bool OpenExample(int number);
+  // "Display Hyperbolic Atoms": the internal table of atoms as a new document
+  // titled "HyperbolicAtoms".
+  bool OpenHyperbolicAtoms();
   TTextViewWidget* ActiveView() const;
   QList<TTextViewWidget*> Views() const;
 

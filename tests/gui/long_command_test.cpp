@@ -533,16 +533,19 @@ TEST_F(RecognitionWindowTest, ARecognizedExampleIsNoEditAndItsFieldsStandApart) 
   view->document()->setModified(false);
 }
 
-TEST_F(RecognitionWindowTest, TheTableOfAtomsShowsFromItsMenuAndTheCaptionsStandAsWritten) {
+TEST_F(RecognitionWindowTest, TheTableOfAtomsOpensAsADocumentAndTheCaptionsStandAsWritten) {
   Build(0);
   QAction* display = frame_->MenuAction(kDisplayHyperbolicAtoms);
   ASSERT_NE(display, nullptr);
-  TTextViewWidget* view = frame_->NewDocument();
-  view->setPlainText(QStringLiteral("bkaajn\n"));
+  // An application command: it needs no document.
   frame_->UpdateCommandStates();
   EXPECT_TRUE(display->isEnabled());
   display->trigger();
-  ASSERT_TRUE(WaitUntil([&] { return !frame_->IsComputing() && view->Core().InformationMode(); }, 20000));
+  TTextViewWidget* view = frame_->ActiveView();
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->DocumentTitle(), QStringLiteral("HyperbolicAtoms"));
+  EXPECT_FALSE(view->Core().InformationMode());
+  EXPECT_FALSE(view->document()->isModified());
   EXPECT_TRUE(view->toPlainText().startsWith(QStringLiteral("%"))) << view->toPlainText().left(200).toStdString();
   EXPECT_TRUE(view->toPlainText().contains(QStringLiteral("%*** Q2_1 ")));
   EXPECT_EQ(frame_->MenuAction(kMakeCellReductions)->text(), QStringLiteral("Make Cell &Reductions\tf7"));
