@@ -51,6 +51,14 @@ TEST_F(CliTest, ComplexesThatDoNotThickenGiveNoManifold) {
     EXPECT_EQ(r.out.find("H_1="), std::string::npos) << text << r.out;
     EXPECT_TRUE(Has(r.err, "The complex cannot be thickened")) << text << r.err;
   }
+  // A recognition refuses it with the view's words and the reason.
+  for (const char* command : {"recognize", "till-first-presentation", "try-to-find-all-presentations"}) {
+    TRunResult r = Run(command, "hello world\n");
+    EXPECT_EQ(r.exitCode, 1) << command;
+    EXPECT_EQ(r.err, "Spine is not thickenable!\nThicking error : Valency of vertex 'v1' is equal 2\n")
+        << command;
+    EXPECT_EQ(r.out, "") << command;
+  }
   // Short Information describes the complex, its own homology included.
   EXPECT_TRUE(Has(Run("short-information", "hello world\n").out, "H_1=0\n"));
   // A cell presentation that thickens reads as before.
