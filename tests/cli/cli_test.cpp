@@ -65,6 +65,20 @@ TEST_F(CliTest, HomologyOfKnownManifolds) {
   }
 }
 
+// "&Recognize\tF5" is the search till the main presentation (command 49),
+// whatever recognition mode the series are set to.
+TEST_F(CliTest, RecognizeIsTheSearchTillTheMainPresentation) {
+  const std::string main = Run("till-main-presentation", "cMcabbgqs\n").out;
+  ASSERT_NE(main.find("Presentations 1, Variants 1, Stages 1"), std::string::npos) << main;
+  for (const char* mode : {"1", "3"}) {
+    TRunResult r = Run(std::string("--set MaxAllVariantsTime=2 --set EnumerationOfManifoldsRecognitionMode=") + mode +
+                           " recognize",
+                       "cMcabbgqs\n");
+    EXPECT_EQ(r.exitCode, 0) << mode << r.err;
+    EXPECT_EQ(r.out, main) << "mode " << mode;
+  }
+}
+
 TEST_F(CliTest, ShortInformationBoundaryAndDetails) {
   TRunResult info = Run("short-information", kTwicePuncturedSphere);
   EXPECT_EQ(info.exitCode, 0) << info.err;
