@@ -167,6 +167,20 @@ TEST_F(CliTest, UsageErrorsGiveStatusTwo) {
   EXPECT_NE(r.err.find("unknown command 'no-such-command'"), std::string::npos) << r.err;
   EXPECT_TRUE(r.out.empty());
 
+  // Menu commands that have no command-line form say what they are.
+  struct TCase {
+    const char* command;
+    const char* message;
+  };
+  for (const TCase& c : {TCase{"initial-state", "'initial-state' (menu item 57) acts on the window"},
+                         TCase{"38", "'38' (menu item 38) acts on the window"},
+                         TCase{"disable-surgeries", "give it as --set DisableSurgeries=VALUE"},
+                         TCase{"81", "give it as --set DisableSurgeries=VALUE"}}) {
+    r = Run(c.command, kTwicePuncturedSphere);
+    EXPECT_EQ(r.exitCode, 2) << c.command;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+  }
+
   r = Run("homology-group '" + (directory_ / "missing.txt").string() + "'");
   EXPECT_EQ(r.exitCode, 2);
   EXPECT_NE(r.err.find("missing.txt"), std::string::npos) << r.err;
