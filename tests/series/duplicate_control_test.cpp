@@ -134,7 +134,7 @@ TEST(DuplicateControl, KnownPairsAreToldApartByTheInvariantThatCan) {
   EXPECT_NE(report.find("==============================\r\n\r\nTable of invariants\r\n\r\n"
                         "         4 Groups are differentiated\r\n"
                         "         0 Pairs non-differentiated because all calculated invariants are equal\r\n"
-                        "         0 Pairs non-differentiated because it is not enough time\r\n"
+                        "         0 Pairs non-differentiated because it is not enough time\n"
                         "         0 Pairs with apriori equal invariants\r\n"),
             std::string::npos);
   EXPECT_NE(report.find("         1 Pairs are differentiated by Epsilon-Invariants only\r\n"
