@@ -12,6 +12,7 @@
 #include "foundation/stop_poll.h"
 #include "recognition/binary_cursor.h"
 #include "recognition/duplicate_control.h"
+#include "recognition/heegaard_store.h"
 #include "recognition/manifold_description.h"
 #include "recognition/result_table.h"
 
@@ -127,6 +128,10 @@ class TBinaryFile {
                                                            TEntryTuraevViroPtr& record, TStopPoll& poll);
   static std::unique_ptr<TObjectTable> ReadOwnMolecule(TBinaryCursor& in, TStopPoll& poll);
   static void LoadOwnDiagramStore(TBinaryCursor& in, THeegaardDiagramStore& store, TStopPoll& poll);
+  // The part of a diagram store that every layout writes alike (table_file_reader.cpp).
+  static void LoadDiagramStoreBuckets(TBinaryCursor& in, THeegaardDiagramStore& store, TStopPoll& poll,
+                                      std::int32_t counter, std::int32_t kind, const TDiagramRecord& numbers,
+                                      std::int32_t level, std::int32_t move);
 
   // Shared by the readers.
   static void ReadCode(TBinaryCursor& in, TPieceCode& code, TStopPoll& poll);

@@ -421,55 +421,6 @@ void TBinaryFile::LoadOwnDiagramStore(TBinaryCursor& in, THeegaardDiagramStore& 
   const std::int32_t level = in.GetIn("the level of the current diagram", -1, INT16_MAX);
   const std::int32_t move = in.GetIn("the move code of the current diagram", 0, 5);
   in.Get32("a word of the current diagram");
-  THeegaardDiagram current;
-  const THeegaardDiagram unset;
-  if (kind != unset.Kind()) {
-    if (!current.SetFromSix(numbers[0], numbers[1], numbers[2], numbers[3], numbers[4], numbers[5], numbers[6],
-                            numbers[7]) ||
-        DiagramRecordOf(current) != numbers) {
-      in.Fail("the current diagram of the store is not a diagram");
-    }
-    current.SetKind(kind);
-  } else if (numbers != DiagramRecordOf(unset)) {
-    in.Fail("the current diagram of the store has numbers but no kind");
-  }
-  current.SetTag(level);
-  current.SetTag2(move);
-
-  const int n = THeegaardDiagramStore::kBucketCount;
-  std::vector<std::int32_t> capacities(static_cast<std::size_t>(n));
-  for (std::int32_t& c : capacities) c = in.GetIn("a bucket capacity", 0, INT32_MAX);
-  std::vector<std::vector<TDiagramRecord>> buckets(static_cast<std::size_t>(n));
-  std::vector<std::int32_t> counts(static_cast<std::size_t>(n));
-  std::size_t total = 0;
-  for (int b = 0; b < n; ++b) {
-    const std::int32_t c = in.GetIn("a bucket count", 0, INT32_MAX);
-    if (c > capacities[static_cast<std::size_t>(b)]) {
-      in.Fail("bucket " + std::to_string(b) + " counts " + std::to_string(c) + " diagrams beyond its capacity " +
-              std::to_string(capacities[static_cast<std::size_t>(b)]));
-    }
-    counts[static_cast<std::size_t>(b)] = c;
-    total += static_cast<std::size_t>(c);
-  }
-  if (total > in.Remaining() / 16) {
-    in.Fail("the buckets count " + std::to_string(total) + " diagrams, more than the data holds");
-  }
-  for (int b = 0; b < n; ++b) {
-    auto& bucket = buckets[static_cast<std::size_t>(b)];
-    bucket.reserve(static_cast<std::size_t>(counts[static_cast<std::size_t>(b)]));
-    for (std::int32_t k = 0; k < counts[static_cast<std::size_t>(b)]; ++k) {
-      poll.Step();
-      TDiagramRecord r{};
-      for (int j = 0; j < 8; j += 2) {
-        const auto w = static_cast<std::uint32_t>(in.Get32("a diagram record"));
-        r[static_cast<std::size_t>(j)] = static_cast<std::uint16_t>(w & 0xffffu);
-        r[static_cast<std::size_t>(j + 1)] = static_cast<std::uint16_t>(w >> 16);
-      }
-      bucket.push_back(r);
-    }
-  }
-  if (store.LoadBuckets(std::move(buckets), counter, current) == 0) {
-    in.Fail("the diagram store's buckets are not sorted by arc sum and order");
-  }
+  LoadDiagramStoreBuckets(in, store, poll, counter, kind, numbers, level, move);
 }
 

@@ -568,6 +568,14 @@ void TBinaryFile::LoadDiagramStore(TBinaryCursor& in, THeegaardDiagramStore& sto
   if (level < -1 || move < 0 || move > 5)
     in.Fail("the current diagram has the level " + std::to_string(level) + " and the move code " +
             std::to_string(move));
+  LoadDiagramStoreBuckets(in, store, poll, counter, kind, numbers, level, move);
+}
+
+// The current diagram, checked against its own numbers, and the buckets of the
+// store: the same in every layout once the header words are read.
+void TBinaryFile::LoadDiagramStoreBuckets(TBinaryCursor& in, THeegaardDiagramStore& store, TStopPoll& poll,
+                                          std::int32_t counter, std::int32_t kind, const TDiagramRecord& numbers,
+                                          std::int32_t level, std::int32_t move) {
   THeegaardDiagram current;
   const THeegaardDiagram unset;
   if (kind != unset.Kind()) {
