@@ -11,6 +11,7 @@
 #include "shell/document_commands.h"
 #include "shell/options.h"
 #include "support/census_rows.h"
+#include "support/recognize_report.h"
 #include "support/scrambled_triangulation.h"
 
 // Naming hyperbolic pieces given by triangulations that are not the table's,
@@ -94,9 +95,8 @@ void BM_RecognizeSet(benchmark::State& state) {
           ScrambledSignature(item.signature, item.tetrahedra + (item.cusps == 0 ? 4 : 0), seed++) + "\n";
       state.ResumeTiming();
       const TCommandResult r = RunCommandOnText(46, text, TOptionValues{});
-      const std::size_t at = r.shown.find("Manifold is");
-      named += at != std::string::npos && r.shown.find(item.named, at) != std::string::npos &&
-                       r.shown.find("unrecognized", at) == std::string::npos
+      named += !RecognizedNames(r.shown).empty() && r.shown.find(item.named) != std::string::npos &&
+                       r.shown.find("unrecognized") == std::string::npos
                    ? 1
                    : 0;
     }
