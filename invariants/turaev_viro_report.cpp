@@ -26,6 +26,8 @@
 #include "invariants/state_sum_spine.h"
 #include "invariants/turaev_viro_calculator.h"
 #include "model/spine.h"
+#include "model/object_kinds.h"
+#include "shell/ask_many_components.h"
 #include "shell/command_table.h"
 #include "shell/computation_task.h"
 #include "shell/document_spine.h"
@@ -204,19 +206,12 @@ void RunTuraevViroTask(TComputationTask& task) {
     ShowMessageBox(refusal, TMessageButtons::Ok, TMessageIcon::Warning);
     return;
   }
-  const TSummedSpine summed = SetUpOnReducedSpine(document.Spine(), calculator);
-  // The sum may grow like a power of the number of cells (of the spine
-  // summed): ask before a long one.
+  // The sum may grow like a power of the number of cells: before a long one
+  // the user is asked, with the cells of the spine the document gives.
   constexpr int kManyCells = 20;
-  if (calculator.CellCount() >= kManyCells) {
-    const std::string question = "The spine contains " + std::to_string(calculator.CellCount()) +
-                                 " 2-components\r\nso computation may take very long time.\r\n"
-                                 "Continue?";
-    if (ShowMessageBox(question, TMessageButtons::OkCancel, TMessageIcon::Question) !=
-        TMessageResult::Ok) {
-      return;
-    }
-  }
+  const int cells = document.Spine().Objects().CountOfKind(kCellKind);
+  if (cells >= kManyCells && AskManyComponents(static_cast<unsigned>(cells)) != TMessageResult::Ok) return;
+  const TSummedSpine summed = SetUpOnReducedSpine(document.Spine(), calculator);
   task.BeginComputation();
   if (TComputationTask::Aborted()) return;
   TTaskView* view = task.GetView();

@@ -245,7 +245,11 @@ TTableCorrection CorrectTableFile(TManifoldTable& table) {
       TManifoldDescription* d = table.GetEntry(i, p);
       const int renumbered = RenumberedTypeCode(*d);
       if (renumbered == d->GetTypeCode()) continue;
-      d->SetTypeCode(renumbered);
+      // The code's checksum sums its type word too.
+      TPieceCode code = d->GetPieceCode();
+      code.SetWord(kCodeType, renumbered);
+      UpdateChecksum(code);
+      d->SetPieceCode(code);
       ++correction.presentations;
     }
   }

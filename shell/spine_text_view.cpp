@@ -1,5 +1,7 @@
 #include "shell/spine_text_view.h"
 
+#include <cmath>
+#include <cstdio>
 #include <new>
 #include <string>
 #include <utility>
@@ -132,6 +134,28 @@ void TSpineTextView::OnLastInformation() {
   if (!lastInformation_) return;
   const std::string text = *lastInformation_;
   SetInformationMode(true, text);
+}
+
+void TSpineTextView::OnTestItem() const {
+  double a[3][3] = {{std::sin(5.0), 1.0, 1.875}, {1.0, std::cos(5.0), 1.0}, {1.875, 1.0, 1.0}};
+  const double b[3][3] = {{1.0, 1.875, std::sin(5.0) * std::cos(5.0)},
+                          {1.875, 1.0, 1.0},
+                          {1.0, 1.0, 1.875}};
+  auto multiply = [&a, &b] {
+    double product[3][3] = {};
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j)
+        for (int k = 0; k < 3; ++k) product[i][j] += a[i][k] * b[k][j];
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j) a[i][j] = product[i][j];
+  };
+  multiply();
+  char scratch[512];
+  for (int round = 0; round < 99; ++round) {
+    std::snprintf(scratch, sizeof scratch, "\r\n%f, %f, %f\r\n%f, %f, %f\r\n%f, %f, %f\r\n", a[0][0], a[0][1],
+                  a[0][2], a[1][0], a[1][1], a[1][2], a[2][0], a[2][1], a[2][2]);
+    multiply();
+  }
 }
 
 TCommandOutcome TSpineTextView::RunCommand(const TDocumentCommands& commands, int id,

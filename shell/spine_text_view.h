@@ -120,6 +120,10 @@ class TSpineTextView {
   void OnRemoveInformation();
   // "Last Information": shows the last report taken down, in information mode.
   void OnLastInformation();
+  // "Test Item": a numeric self-test (products of two fixed real 3x3
+  // matrices, formatted); it shows nothing and changes nothing, so it may be
+  // given while a computation runs.
+  void OnTestItem() const;
   // Runs a command of the table on the document and shows its answer: a
   // report in information mode, a converted presentation as the new document
   // text (which then counts as parsed). Refused (kRefused, nothing changes)

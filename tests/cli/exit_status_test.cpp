@@ -60,6 +60,14 @@ TEST_F(CliTest, ComplexesThatDoNotThickenGiveNoManifold) {
     EXPECT_TRUE(Has(r.out, "Boundary cells:")) << r.out;
     EXPECT_EQ(r.err, "sorvelin: boundary refused: Spine is not thickenable, 2 non-thickenable cells\n");
   }
+  // A recognition refuses it with the view's words and the reason.
+  for (const char* command : {"recognize", "till-first-presentation", "try-to-find-all-presentations"}) {
+    TRunResult r = Run(command, "hello world\n");
+    EXPECT_EQ(r.exitCode, 1) << command;
+    EXPECT_EQ(r.err, "Spine is not thickenable!\nThicking error : Valency of vertex 'v1' is equal 2\n")
+        << command;
+    EXPECT_EQ(r.out, "") << command;
+  }
   // Short Information describes the complex, its own homology included.
   EXPECT_TRUE(Has(Run("short-information", "hello world\n").out, "H_1=0\n"));
   // A cell presentation that thickens reads as before.
@@ -114,9 +122,11 @@ TEST_F(CliTest, TextsWithANotationsKeywordAreNotReadAsCells) {
   TRunResult marked = Run("homology-group", "\xEF\xBB\xBF" "cPcbbbiht\n");
   EXPECT_EQ(marked.exitCode, 0) << marked.err;
   EXPECT_EQ(marked.out.substr(0, marked.out.find('\n')), "H_1=Z");
-  // The signature report, with its triangulation, reads back.
+  // The canonical labelling that the signature report writes reads back.
   TRunResult report = Run("isomorphism-signature", "cPcbbbiht\n");
-  EXPECT_EQ(Run("homology-group", report.out).out.substr(0, 5), "H_1=Z") << report.out;
+  const std::size_t block = report.out.find("\t\ttriangulation");
+  ASSERT_NE(block, std::string::npos) << report.out;
+  EXPECT_EQ(Run("homology-group", report.out.substr(block)).out.substr(0, 5), "H_1=Z") << report.out;
 }
 
 TEST_F(CliTest, ExtendedHeegaardDiagramsOutsideTheRulesAreRefused) {
@@ -226,7 +236,7 @@ TEST_F(CliTest, CommandsWithNothingToShowSayWhy) {
   }
   TRunResult cellular = Run("graph-code", kSphere);
   EXPECT_EQ(cellular.exitCode, 0);
-  EXPECT_TRUE(Has(cellular.out, "Graph code : none")) << cellular.out;
+  EXPECT_EQ(cellular.out, "\n%\tSpine is connected\n\n");
 
   // A details report that holds only the reader's errors is a failure.
   TRunResult details = Run("details", "1 2 3\n");
@@ -313,10 +323,17 @@ TEST_F(CliTest, StatusTextsOnlyWhenVerbose) {
   EXPECT_EQ(link.err.find(message), link.err.rfind(message)) << link.err;
 }
 
-TEST_F(CliTest, SignatureReportReadsBack) {
+// The report: the signature under its caption, then the canonical labelling
+// of the triangulation, which reads back as the same manifold.
+TEST_F(CliTest, SignatureReportShowsTheCodeAndATriangulationThatReadsBack) {
   TRunResult report = Run("isomorphism-signature", "bkaajn\n");
   ASSERT_EQ(report.exitCode, 0) << report.err;
-  TRunResult again = Run("homology-group", report.out);
+  EXPECT_EQ(report.out.rfind("\tIsomorphism signature:\n\nbkaajn\n\n"
+                             "\tCanonical labelling of specified triangulation:\n\n\t\ttriangulation\n",
+                             0),
+            0u)
+      << report.out;
+  TRunResult again = Run("homology-group", report.out.substr(report.out.find("\t\ttriangulation")));
   EXPECT_EQ(again.exitCode, 0) << again.err;
   EXPECT_EQ(again.out.substr(0, again.out.find('\n')), "H_1=Z_5");
 }

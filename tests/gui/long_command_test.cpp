@@ -304,6 +304,7 @@ TEST_F(LongCommandTest, F1ShowsTheHelpPageInAWindowOfTheProgram) {
   QAction* help = frame_->MenuAction(kHelpCommand);
   ASSERT_NE(help, nullptr);
   EXPECT_EQ(help->shortcut(), QKeySequence(Qt::Key_F1));
+  EXPECT_EQ(help->text(), QStringLiteral("&Program Description\tF1"));
   help->trigger();
   THelpBrowser* window = frame_->HelpWindow();
   ASSERT_NE(window, nullptr);
@@ -468,6 +469,33 @@ TEST_F(RecognitionWindowTest, ProgressShowsInTheStatusBarAndEscKeepsWhatWasFound
   EXPECT_FALSE(view->document()->isModified()) << "the title gains no '*'";
 }
 
+// While a computation runs, Stop and five items that cannot disturb it stay
+// enabled; a switch of automatic moves changed meanwhile is kept when the
+// computation ends (it worked on the settings it took when it began).
+TEST_F(RecognitionWindowTest, TheSwitchesOfAutomaticMovesStayEnabledWhileARecognitionRuns) {
+  Build(0);
+  app_->Options().MaxAllVariantsTime = 0;
+  app_->Options().MakeCellReductionsAutomatically = 1;
+  TTextViewWidget* view = frame_->NewDocument();
+  view->setPlainText(QString::fromUtf8(kLongRecognitionText));
+  view->document()->setModified(false);
+  frame_->MenuAction(kTryToFindAllPresentations)->trigger();
+  ASSERT_TRUE(frame_->IsComputing());
+  frame_->UpdateCommandStates();
+  for (int id : {19, 30, 77, 78, 79}) EXPECT_TRUE(frame_->MenuAction(id)->isEnabled()) << id;
+  for (int id : {16, 23, 48, 53, 81}) EXPECT_FALSE(frame_->MenuAction(id)->isEnabled()) << id;
+  frame_->MenuAction(77)->trigger();
+  EXPECT_EQ(app_->Options().MakeCellReductionsAutomatically, 0);
+  EXPECT_TRUE(frame_->IsComputing());
+  QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QCoreApplication::sendEvent(view, &escape);
+  ASSERT_TRUE(WaitUntil([&] { return !frame_->IsComputing(); }, 5000));
+  EXPECT_EQ(app_->Options().MakeCellReductionsAutomatically, 0);
+  frame_->UpdateCommandStates();
+  EXPECT_FALSE(frame_->MenuAction(77)->isChecked());
+  view->document()->setModified(false);
+}
+
 TEST_F(RecognitionWindowTest, ARecognizedExampleIsNoEditAndItsFieldsStandApart) {
   Build(1);
   ASSERT_TRUE(frame_->OpenExample(1));
@@ -505,19 +533,22 @@ TEST_F(RecognitionWindowTest, ARecognizedExampleIsNoEditAndItsFieldsStandApart) 
   view->document()->setModified(false);
 }
 
-TEST_F(RecognitionWindowTest, TheTableOfAtomsShowsFromItsMenuAndF7IsWrittenInCapitals) {
+TEST_F(RecognitionWindowTest, TheTableOfAtomsOpensAsADocumentAndTheCaptionsStandAsWritten) {
   Build(0);
   QAction* display = frame_->MenuAction(kDisplayHyperbolicAtoms);
   ASSERT_NE(display, nullptr);
-  TTextViewWidget* view = frame_->NewDocument();
-  view->setPlainText(QStringLiteral("bkaajn\n"));
+  // An application command: it needs no document.
   frame_->UpdateCommandStates();
   EXPECT_TRUE(display->isEnabled());
   display->trigger();
-  ASSERT_TRUE(WaitUntil([&] { return !frame_->IsComputing() && view->Core().InformationMode(); }, 20000));
+  TTextViewWidget* view = frame_->ActiveView();
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->DocumentTitle(), QStringLiteral("HyperbolicAtoms"));
+  EXPECT_FALSE(view->Core().InformationMode());
+  EXPECT_FALSE(view->document()->isModified());
   EXPECT_TRUE(view->toPlainText().startsWith(QStringLiteral("%"))) << view->toPlainText().left(200).toStdString();
   EXPECT_TRUE(view->toPlainText().contains(QStringLiteral("%*** Q2_1 ")));
-  EXPECT_EQ(frame_->MenuAction(kMakeCellReductions)->text(), QStringLiteral("Make Cell &Reductions\tF7"));
+  EXPECT_EQ(frame_->MenuAction(kMakeCellReductions)->text(), QStringLiteral("Make Cell &Reductions\tf7"));
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ TEST_F(SimplifyDialogTest, F8OpensTheListAndAMoveRebuildsIt) {
 
   bool checked = false;
   QTimer::singleShot(0, [&] {
-    TSimplifyDialog* dialog = frame_->ActiveSimplifyDialog();
+    TSimplifyDlg* dialog = frame_->ActiveSimplifyDialog();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(view->Core().ViewState(), kViewSimplifyDialog);
     QListWidget* list = dialog->List();
@@ -65,7 +65,7 @@ TEST_F(SimplifyDialogTest, F8OpensTheListAndAMoveRebuildsIt) {
 
     // The second entry, chosen by the user, not the default one.
     list->setCurrentRow(1);
-    dialog->MakeSelected();
+    dialog->OnOK();
     EXPECT_EQ(dialog->StatusLine()->text().toStdString().rfind("Crude piercing of 'Cell #2' done", 0), 0u)
         << dialog->StatusLine()->text().toStdString();
     const std::string shown = view->toPlainText().toStdString();
@@ -98,15 +98,15 @@ TEST_F(SimplifyDialogTest, MakeAllAfterAMoveWorksOnTheTransformedSpine) {
 
   bool checked = false;
   QTimer::singleShot(0, [&] {
-    TSimplifyDialog* dialog = frame_->ActiveSimplifyDialog();
+    TSimplifyDlg* dialog = frame_->ActiveSimplifyDialog();
     ASSERT_NE(dialog, nullptr);
     ASSERT_NE(dialog->Moves().DefaultIndex(), -1);
     dialog->List()->setCurrentRow(dialog->Moves().DefaultIndex());
-    dialog->MakeSelected();
+    dialog->OnOK();
     ASSERT_TRUE(view->Core().Transformed());
     EXPECT_NE(view->toPlainText().indexOf(QStringLiteral("*** Step 1 ***")), -1);
 
-    dialog->MakeAll();
+    dialog->OnMakeAll();
     EXPECT_TRUE(boxes.empty()) << boxes.front();
     const std::string shown = view->toPlainText().toStdString();
     // The steps go on from the dialog's move; the report is the moves' with
@@ -149,7 +149,7 @@ TEST_F(SimplifyDialogTest, TheTorusSearchAddsEntriesThatCut) {
 
   bool checked = false;
   QTimer::singleShot(0, [&] {
-    TSimplifyDialog* dialog = frame_->ActiveSimplifyDialog();
+    TSimplifyDlg* dialog = frame_->ActiveSimplifyDialog();
     ASSERT_NE(dialog, nullptr);
     const int cellEntries = dialog->List()->count();
     auto tori = [&] {
@@ -159,7 +159,7 @@ TEST_F(SimplifyDialogTest, TheTorusSearchAddsEntriesThatCut) {
     };
     ShowStatusText("before the search");
     const unsigned long internalErrors = InternalErrorCount();
-    dialog->ToggleSearch();
+    dialog->OnNormalSurfaces();
     ASSERT_TRUE(dialog->Searching());
     EXPECT_EQ(dialog->SearchButton()->text(), QStringLiteral("Stop Searching For Normal Surfaces"));
     QElapsedTimer clock;
@@ -182,8 +182,15 @@ TEST_F(SimplifyDialogTest, TheTorusSearchAddsEntriesThatCut) {
       return TMessageResult::Cancel;
     });
     const std::string before = view->toPlainText().toStdString();
+    // Clicking an entry asks first; Cancel keeps the search and does nothing.
     dialog->List()->setCurrentRow(cellEntries);
-    dialog->MakeSelected();
+    if (dialog->Searching()) {
+      EXPECT_EQ(asked, std::vector<std::string>{"Terminate searching for normal surfaces?"});
+      EXPECT_TRUE(dialog->Searching());
+      EXPECT_EQ(view->toPlainText().toStdString(), before);
+    }
+    asked.clear();
+    dialog->OnOK();
     if (dialog->Searching()) {
       EXPECT_EQ(asked, std::vector<std::string>{"Terminate searching for normal surfaces?"});
       EXPECT_EQ(view->toPlainText().toStdString(), before);
@@ -192,8 +199,9 @@ TEST_F(SimplifyDialogTest, TheTorusSearchAddsEntriesThatCut) {
     SetMessageBoxHandler([](std::string_view, TMessageButtons, TMessageIcon) { return TMessageResult::Ok; });
     ASSERT_EQ(dialog->Moves().Entries()[static_cast<std::size_t>(cellEntries)].code, kMoveNormalTorus);
     EXPECT_TRUE(dialog->List()->item(cellEntries)->text().startsWith(QStringLiteral("Cutting along normal torus")));
+    dialog->List()->setCurrentRow(cellEntries == 0 ? 1 : 0);
     dialog->List()->setCurrentRow(cellEntries);
-    dialog->MakeSelected();
+    dialog->OnOK();
     EXPECT_FALSE(dialog->Searching());
     EXPECT_EQ(dialog->SearchButton()->text(), QStringLiteral("Search For Normal Surfaces"));
     const std::string shown = view->toPlainText().toStdString();
@@ -215,9 +223,9 @@ TEST_F(SimplifyDialogTest, ClosingDuringTheSearchEndsIt) {
   view->setPlainText(QStringLiteral("iLLAMMcacddfgghhjkaitpwas"));
   view->setFocus();
   QTimer::singleShot(0, [&] {
-    TSimplifyDialog* dialog = frame_->ActiveSimplifyDialog();
+    TSimplifyDlg* dialog = frame_->ActiveSimplifyDialog();
     ASSERT_NE(dialog, nullptr);
-    dialog->ToggleSearch();
+    dialog->OnNormalSurfaces();
     ASSERT_TRUE(dialog->Searching());
     dialog->reject();
   });

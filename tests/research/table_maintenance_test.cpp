@@ -226,7 +226,14 @@ TEST_F(TableMaintenance, RenumberingAndSortingKeepEveryEntry) {
   std::multiset<std::string> texts;
   std::map<std::string, int> expected;
   for (int i = 0; i < 4; ++i) {
-    for (int p = 0; p < table.CountEntryPresentations(i); ++p) table.GetEntry(i, p)->SetTypeCode(older[i]);
+    for (int p = 0; p < table.CountEntryPresentations(i); ++p) {
+      // A code of the older numbering kept the sum of its words too.
+      TManifoldDescription* d = table.GetEntry(i, p);
+      TPieceCode code = d->GetPieceCode();
+      code.SetWord(kCodeType, older[i]);
+      UpdateChecksum(code);
+      d->SetPieceCode(code);
+    }
     texts.insert(*table.GetEntryText(i));
     expected[*table.GetEntryText(i)] = older[i] == 7 ? 8 : older[i] == 8 ? 7 : older[i] == 16 ? 18 : 3;
   }
