@@ -12,6 +12,7 @@
 #include "foundation/limit_clock.h"
 #include "shell/document_commands.h"
 #include "shell/options.h"
+#include "support/named_atoms.h"
 #include "support/recognize_report.h"
 #include "support/scrambled_triangulation.h"
 
@@ -210,7 +211,8 @@ void CuspedAlternativeSet(benchmark::State& state) {
       seconds.push_back(a.seconds);
       if (std::getenv("SORVELIN_BENCH_VERBOSE") != nullptr)
         std::fprintf(stderr, "%s\t%s\t%.4f\n", census.c_str(), alternative.c_str(), a.seconds);
-      if (a.shown.find("('" + census + "')") != std::string::npos)
+      if (const std::string record = PrintedAtomOfCensus(census);
+          !record.empty() && a.shown.find(record) != std::string::npos)
         ++named;
       else if (RecognizedName(a.shown).rfind("Q", 0) == 0)
         ++other;
