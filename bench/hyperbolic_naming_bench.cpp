@@ -11,6 +11,8 @@
 #include "shell/document_commands.h"
 #include "shell/options.h"
 #include "support/census_rows.h"
+#include "support/named_atoms.h"
+#include "support/recognize_report.h"
 #include "support/scrambled_triangulation.h"
 
 // Naming hyperbolic pieces given by triangulations that are not the table's,
@@ -42,27 +44,28 @@ struct THyperbolicBenchItem {
   const char* signature;
   int tetrahedra;
   int cusps;  // 0: closed
+  // Closed: the volume printed; cusped: the census name of the record.
   const char* named;
 };
 
 const std::vector<THyperbolicBenchItem>& HyperbolicBenchItems() {
   static const std::vector<THyperbolicBenchItem> items = {
       {"jLvAMPQadfgghhiiijaqgjqxims", 9, 0, "Volume=0.942707362"},
-      {"hLALPkbcbefggghxwndanw", 7, 1, "('v0178')"},
+      {"hLALPkbcbefggghxwndanw", 7, 1, "v0178"},
       {"jLvALQQadfgfihhiijaqjvuxxec", 9, 0, "Volume=0.981368828"},
-      {"hLLwQkacdgfffgnkqhjnbr", 7, 2, "('v2890')"},
+      {"hLLwQkacdgfffgnkqhjnbr", 7, 2, "v2890"},
       {"jLLvQMQcdfeghiihihsqaggqtni", 9, 0, "Volume=1.263709238"},
-      {"gLLAQadedeffnmllwoj", 6, 1, "('s183')"},
+      {"gLLAQadedeffnmllwoj", 6, 1, "s183"},
       {"kLLLALQkcegfegjiijjhqhaxrlmhlf", 10, 0, "Volume=1.529477329"},
-      {"gLLAQacdefefjkxxhkw", 6, 1, "('s247')"},
+      {"gLLAQacdefefjkxxhkw", 6, 1, "s247"},
   };
   return items;
 }
 
 void BM_MoveSearch(benchmark::State& state) {
   const int extra = static_cast<int>(state.range(0));
-  const THyperbolicBenchItem cusped[] = {{"hLAwAkbcbdffgghxwqwcaw", 7, 1, "('v0178')"},
-                                          {"hLLzQkcdceegggqsjawvjr", 7, 2, "('v2890')"}};
+  const THyperbolicBenchItem cusped[] = {{"hLAwAkbcbdffgghxwqwcaw", 7, 1, "v0178"},
+                                          {"hLLzQkcdceegggqsjawvjr", 7, 2, "v2890"}};
   LoadAtomTable();
   unsigned seed = 1;
   int named = 0, tried = 0;
@@ -94,9 +97,10 @@ void BM_RecognizeSet(benchmark::State& state) {
           ScrambledSignature(item.signature, item.tetrahedra + (item.cusps == 0 ? 4 : 0), seed++) + "\n";
       state.ResumeTiming();
       const TCommandResult r = RunCommandOnText(46, text, TOptionValues{});
-      const std::size_t at = r.shown.find("Manifold is");
-      named += at != std::string::npos && r.shown.find(item.named, at) != std::string::npos &&
-                       r.shown.find("unrecognized", at) == std::string::npos
+      // A record is printed by its name and its spine's signature.
+      const std::string shownAs = item.cusps == 0 ? std::string(item.named) : PrintedAtomOfCensus(item.named);
+      named += !RecognizedNames(r.shown).empty() && !shownAs.empty() && r.shown.find(shownAs) != std::string::npos &&
+                       r.shown.find("unrecognized") == std::string::npos
                    ? 1
                    : 0;
     }
@@ -142,7 +146,8 @@ BENCHMARK(BM_ClosedFillings)->Arg(12)->Arg(25)->Arg(50)->Arg(100)->Iterations(1)
 
 void BM_CuspedAlternatives(benchmark::State& state) {
   RecognizeRows(state, "cusped-alternatives.tsv", 3, [](const std::vector<std::string>& row, const std::string& shown) {
-    return shown.find("('" + row[0] + "')") != std::string::npos;
+    const std::string record = PrintedAtomOfCensus(row[0]);
+    return !record.empty() && shown.find(record) != std::string::npos;
   });
 }
 BENCHMARK(BM_CuspedAlternatives)->Arg(12)->Arg(25)->Arg(50)->Arg(100)->Iterations(1)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();

@@ -12,6 +12,8 @@
 #include "foundation/limit_clock.h"
 #include "shell/document_commands.h"
 #include "shell/options.h"
+#include "support/named_atoms.h"
+#include "support/recognize_report.h"
 #include "support/scrambled_triangulation.h"
 
 // Recognition (Till Main, as the command line runs it: parse, thicken,
@@ -155,8 +157,9 @@ void ClosedHyperbolicSet(benchmark::State& state) {
     for (const auto& [signature, volume] : items) {
       const TTimedAnswer a = RecognizeTimed(signature);
       seconds.push_back(a.seconds);
-      const std::size_t at = a.shown.find("Manifold is\r\n\tDehn filling ");
-      if (at != std::string::npos) ++(a.shown.find(volume, at) != std::string::npos ? named : other);
+      // The first presentation is a filling; the volume is the entry's.
+      if (RecognizedName(a.shown).rfind("Dehn filling ", 0) == 0)
+        ++(RecognizedSummary(a.shown).find(volume) != std::string::npos ? named : other);
     }
     ReportSet(state, seconds, named, other, static_cast<int>(items.size()));
   }
@@ -208,9 +211,10 @@ void CuspedAlternativeSet(benchmark::State& state) {
       seconds.push_back(a.seconds);
       if (std::getenv("SORVELIN_BENCH_VERBOSE") != nullptr)
         std::fprintf(stderr, "%s\t%s\t%.4f\n", census.c_str(), alternative.c_str(), a.seconds);
-      if (a.shown.find("('" + census + "')") != std::string::npos)
+      if (const std::string record = PrintedAtomOfCensus(census);
+          !record.empty() && a.shown.find(record) != std::string::npos)
         ++named;
-      else if (a.shown.find("Manifold is\r\n\tQ") != std::string::npos)
+      else if (RecognizedName(a.shown).rfind("Q", 0) == 0)
         ++other;
     }
     ReportSet(state, seconds, named, other, static_cast<int>(items.size()));

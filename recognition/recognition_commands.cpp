@@ -84,14 +84,13 @@ void PrintRecognizedItems(TObjectTable& first, const std::string& homology, cons
   NormaliseReducible(description);
   output.NewLines(1);
   if (NameContradictsHomology(*description, group)) {
-    output.Tabs(1);
+    // As a description that nothing names prints.
     output.AppendText(StringText(kEntirelyUnrecognizedId).c_str());
-    output.NewLines(1);
     if (!homology.empty()) {
       output.Tabs(1);
       output.AppendText(homology.c_str());
-      output.NewLines(1);
     }
+    output.NewLines(1);
     return;
   }
   PrintAssemblyResult(output, *description, 2, homology);

@@ -13,6 +13,7 @@
 #include "recognition/recognition_input.h"
 #include "recognition/recognition_driver.h"
 #include "recognition/result_printer.h"
+#include "recognition/result_table_printer.h"
 #include "recognition/result_table.h"
 #include "shell/manifold_refusal.h"
 #include "shell/move_commands.h"
@@ -27,6 +28,19 @@ namespace {
 constexpr std::chrono::milliseconds kProgressInterval{250};
 // The line after the answer of a stopped search.
 constexpr int kSearchStoppedId = 9996;
+
+// The answer of a recognition: the result table of the single recognition,
+// which shows its entry without the table's heading and name, and its
+// presentations (when there are several) numbered under the entry's
+// summary line. A search that entered nothing shows the table's count, 0.
+void PrintRecognitionTable(TOutput& output, TManifoldTable& table, const TOptionValues& options) {
+  TResultTableStyle style;
+  style.outputMode = options.EnumerationOfManifoldsOutputMode;
+  style.seriesRun = false;
+  style.sourceSpines = false;
+  style.ignoreAddedBalls = options.EnumerationOfManifoldsIgnoreNumberOfAddedThreeBalls != 0;
+  PrintResultTable(output, table, style);
+}
 
 TCommandOutcome RunRecognition(TCommandRun& run, int mode) {
   std::string homology;
@@ -76,13 +90,13 @@ TCommandOutcome RunRecognition(TCommandRun& run, int mode) {
   if (outcome.stopped != 0) {
     // The stop has been taken; showing the answer is short work.
     TStopGraceScope grace(kStoppedMergeGrace);
-    PrintRecognitionResult(run.output, table, outcome, homology, ignoreBalls);
+    PrintRecognitionTable(run.output, table, options);
     run.output.AppendText(StringText(kSearchStoppedId).c_str());
     run.output.NewLines(1);
     run.stoppedWithReport = true;
     return TCommandOutcome::kDone;
   }
-  PrintRecognitionResult(run.output, table, outcome, homology, ignoreBalls);
+  PrintRecognitionTable(run.output, table, options);
   return TCommandOutcome::kDone;
 }
 

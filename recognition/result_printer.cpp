@@ -17,9 +17,6 @@ constexpr int kConnectedSumId = 804;
 constexpr int kManifoldIsId = 9990;
 constexpr int kShortConnectedSumId = 9991;
 constexpr int kItemId = 9992;
-constexpr int kSearchCountsId = 9993;
-constexpr int kPresentationId = 9994;
-constexpr int kNothingFoundId = 9995;
 constexpr int kResultNongeometric = 1;
 constexpr int kResultElliptic = 5;
 constexpr int kOneSphereProductId = 9200;
@@ -97,10 +94,17 @@ void PrintSummandName(TOutput& output, const TManifoldDescription& summand) {
   output.AppendText(StringText(text).c_str());
 }
 
-// What follows a manifold's name (or, for a connected sum, the heading):
-// what was cut off, the geometry, the homology and a volume. S^3 and the
-// lens spaces are not called elliptic: their names say it. A reducible
-// manifold is named a geometry only when it has one: S^2xS^1 and
+// Kinds whose name does not say how the pieces are glued: their molecule
+// follows the name.
+bool ShowsMolecule(int type) {
+  return IsCompoundTypeCode(type) || type == 15 || type == 17 || type == kSpineRecordCode ||
+         type == kUnrecognizedCode;
+}
+
+}  // namespace
+
+// S^3 and the lens spaces are not called elliptic: their names say it. A
+// reducible manifold is named a geometry only when it has one: S^2xS^1 and
 // RP^3 # RP^3 are S^2xR, any other reducible manifold is nongeometric and
 // nothing is said.
 void PrintSummaryLine(TOutput& output, const TManifoldDescription& d, const std::string& homology,
@@ -137,15 +141,6 @@ void PrintSummaryLine(TOutput& output, const TManifoldDescription& d, const std:
   }
 }
 
-// Kinds whose name does not say how the pieces are glued: their molecule
-// follows the name.
-bool ShowsMolecule(int type) {
-  return IsCompoundTypeCode(type) || type == 15 || type == 17 || type == kSpineRecordCode ||
-         type == kUnrecognizedCode;
-}
-
-}  // namespace
-
 void PrintAssemblyResult(TOutput& output, const TManifoldDescription& description, int reportType,
                          const std::string& homology, bool ignoreAddedBalls, const std::string& surfaces) {
   // The moves that led to this presentation: a description keeps them only
@@ -164,13 +159,9 @@ void PrintAssemblyResult(TOutput& output, const TManifoldDescription& descriptio
                           .c_str());
     // The whole sum's summary line: the head carries the counts of all
     // summands (what was cut off) and the sum's invariants. One of several
-    // presentations listed together (report type 3) keeps only the homology.
-    if (reportType <= 2) {
-      PrintSummaryLine(output, description, homology, ignoreAddedBalls, surfaces);
-    } else if (!homology.empty()) {
-      output.Tabs(1);
-      output.AppendText(homology.c_str());
-    }
+    // presentations listed together (report type 3) has none: the entry's
+    // summary line heads the list.
+    if (reportType <= 2) PrintSummaryLine(output, description, homology, ignoreAddedBalls, surfaces);
     output.NewLines(1);
   } else if (reportType <= 1) {
     output.AppendText(StringText(kManifoldIsId).c_str());
@@ -178,37 +169,18 @@ void PrintAssemblyResult(TOutput& output, const TManifoldDescription& descriptio
   }
   int item = 1;
   for (const TManifoldDescription* s = &description; s != nullptr; s = s->GetNextSummand(), ++item) {
-    output.Tabs(1);
-    if (n > 1) output.AppendText(FormatStringText(kItemId, static_cast<unsigned>(item)).c_str());
+    // The items of a sum are indented under its heading; a prime manifold's
+    // name begins the line (callers put it after a tab or a label).
+    if (n > 1) {
+      output.Tabs(1);
+      output.AppendText(FormatStringText(kItemId, static_cast<unsigned>(item)).c_str());
+    }
     PrintSummandName(output, *s);
-    if (n == 1) PrintSummaryLine(output, *s, homology, ignoreAddedBalls, surfaces);
+    if (n == 1 && reportType <= 2) PrintSummaryLine(output, *s, homology, ignoreAddedBalls, surfaces);
     output.NewLines(1);
     if (ShowsMolecule(s->GetTypeCode()) && s->GetName() == nullptr && s->GetMolecule() != nullptr) {
       PrintMoleculeTable(output, s->GetMolecule(), 3);
       output.NewLines(1);
     }
   }
-}
-
-void PrintRecognitionResult(TOutput& output, const TManifoldTable& table, const TRecognitionOutcome& outcome,
-                            const std::string& homology, bool ignoreAddedBalls) {
-  output.NewLines(1);
-  const int index = outcome.entryIndex;
-  if (table.GetEntry(index) == nullptr) {
-    output.AppendText(StringText(kNothingFoundId).c_str());
-    output.NewLines(1);
-  } else {
-    PrintAssemblyResult(output, *table.GetEntry(index), 1, homology, ignoreAddedBalls);
-    const int count = table.CountEntryPresentations(index);
-    for (int p = 1; p < count; ++p) {
-      output.AppendText(FormatStringText(kPresentationId, static_cast<unsigned>(p + 1)).c_str());
-      output.NewLines(1);
-      PrintAssemblyResult(output, *table.GetEntry(index, p), 2, std::string(), ignoreAddedBalls);
-    }
-  }
-  output.NewLines(1);
-  output.AppendText(FormatStringText(kSearchCountsId, static_cast<unsigned>(table.CountEntryPresentations(index)),
-                                     static_cast<unsigned>(outcome.variants), static_cast<unsigned>(outcome.stages))
-                        .c_str());
-  output.NewLines(1);
 }

@@ -503,7 +503,14 @@ void PrintTable(TReportText& output, TManifoldTable& table, const TResultTableSt
         sourceList.AppendText(nameLine);
         if (count > 1) sourceList.NewLines(1);
       }
-      if (count > 1) output.NewLines(1);
+      // Several presentations share the entry's summary line, after its
+      // name; each then shows only its name.
+      if (count > 1) {
+        TOutput summary;
+        PrintSummaryLine(summary, *table.GetEntry(i), homology, style.ignoreAddedBalls, surfaces);
+        output.AppendText(summary.Text());
+        output.NewLines(1);
+      }
       int l = 0;
       for (int p = 0; p < table.CountEntryPresentations(i) && l < count; ++p) {
         TManifoldDescription& d = *table.GetEntry(i, p);

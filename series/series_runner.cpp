@@ -946,7 +946,7 @@ void TSeriesRunner::RunLineSeries(int kind, std::string_view text) {
       const TManifoldDescription& d = *table_->GetEntry(entry);
       if (const unsigned number = ExceptionalAtomNumber(*table_, entry); number != 0) {
         const unsigned expected = d.GetTypeCode() == kTableAtomCode ? i : ++exceptionalAtoms_;
-        if (number != expected) report_.AppendText("!!");
+        if (number != expected) report_.AppendText("!!\t");
       }
     }
     report_.AppendText(report.c_str());

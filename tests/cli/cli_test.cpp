@@ -69,7 +69,7 @@ TEST_F(CliTest, HomologyOfKnownManifolds) {
 // whatever recognition mode the series are set to.
 TEST_F(CliTest, RecognizeIsTheSearchTillTheMainPresentation) {
   const std::string main = Run("till-main-presentation", "cMcabbgqs\n").out;
-  ASSERT_NE(main.find("Presentations 1, Variants 1, Stages 1"), std::string::npos) << main;
+  ASSERT_EQ(main, "\n\tS^3\tH_1=0\n\n");
   for (const char* mode : {"1", "3"}) {
     TRunResult r = Run(std::string("--set MaxAllVariantsTime=2 --set EnumerationOfManifoldsRecognitionMode=") + mode +
                            " recognize",

@@ -335,9 +335,10 @@ TEST_F(InterruptTest, AStoppedItemIsNotHalfInTheReport) {
     for (std::string line; std::getline(lines, line);) {
       if (line.empty() || line[0] != 'K') continue;
       ++knots;
-      // "K3A1:<tab>4 6 2<tab><tab>the answer".
-      const std::size_t answer = line.find("\t\t");
-      EXPECT_TRUE(answer != std::string::npos && answer + 2 < line.size()) << line;
+      // "K3A1:<tab>4 6 2<tab>the answer".
+      const std::size_t code = line.find('\t');
+      const std::size_t answer = code == std::string::npos ? code : line.find('\t', code + 1);
+      EXPECT_TRUE(answer != std::string::npos && answer + 1 < line.size()) << line;
     }
     const std::size_t trailer = out.rfind('\n', reportEnd);
     EXPECT_EQ(std::strtol(out.c_str() + (trailer == std::string::npos ? 0 : trailer + 1), nullptr, 10), knots)
@@ -373,7 +374,7 @@ TEST_F(InterruptTest, SigtermAndSighupSaveAndPrintWhatIsDone) {
       EXPECT_EQ(child.Err(), c.message);
       EXPECT_NE(child.Out().find("\tTable\n"), std::string::npos);
       EXPECT_EQ(ReadFile(table).substr(0, 14), "BinFileVersion");
-      const bool firstItemDone = child.Out().find("1:\tcPcbbbdxm\t\tQ2_1 ('cPcbbbdxm')") != std::string::npos;
+      const bool firstItemDone = child.Out().find("1:\tcPcbbbdxm\tQ2_1 ('cPcbbbdxm')") != std::string::npos;
       if (!firstItemDone && !lastWait) continue;
       EXPECT_TRUE(firstItemDone) << child.Out();
       break;
@@ -439,7 +440,7 @@ TEST_F(InterruptTest, AStoppedSearchPrintsWhatItFound) {
   };
   const TCase cases[] = {
       {"jLvAMPQadfgghhiiijaqgjqxims\n", "try-to-find-all-presentations", {"--set", "MaxAllVariantsTime=0"},
-       {"Manifold is\n\t", "Dehn filling", "H_1=Z_5+Z_5"},
+       {"Dehn filling", "H_1=Z_5+Z_5"},
        "Search stopped: the presentations found until then are shown\n"},
       {"cMcabbgqw\n", "search-for-normal-surfaces", {"--set", "NormalSurfacesSearchLimit=0"},
        {" surfaces are found:\n", "Source spine: H_1=Z_2"},

@@ -55,7 +55,7 @@ TEST_F(CliTest, SeriesItemsThatCannotBeNamedGetTheirLine) {
   EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
   for (const char* s : kNonOrientable)
     EXPECT_TRUE(Mentions(r.out, std::string(s) + "\tManifold is not orientable")) << r.out;
-  EXPECT_TRUE(Mentions(r.out, "cMcabbgqw\t\tRP^3\tH_1=Z_2")) << r.out;
+  EXPECT_TRUE(Mentions(r.out, "cMcabbgqw\tRP^3\tH_1=Z_2")) << r.out;
 }
 
 TEST_F(CliTest, HomologyBeyondThirtyTwoBitsNeverAborts) {

@@ -18,6 +18,7 @@
 #include "support/cusped_census.h"
 #include "support/move_search_naming.h"
 #include "support/named_atoms.h"
+#include "support/recognize_report.h"
 #include "support/scrambled_triangulation.h"
 #include "support/shared_test_constants.h"
 
@@ -70,9 +71,8 @@ TEST(AtomMoveSearch, RecognizeNamesOtherTriangulationsAsTheirRecords) {
     ASSERT_EQ(r.outcome, TCommandOutcome::kDone) << r.shown;
     // Named by its record, or first by its knot when it is a knot exterior
     // (C(K5_2) for m015), with the record among the presentations.
-    EXPECT_TRUE(r.shown.find("Manifold is\r\n\tQ") != std::string::npos ||
-                r.shown.find("Manifold is\r\n\tC(K") != std::string::npos)
-        << r.shown;
+    const std::string name = RecognizedName(r.shown);
+    EXPECT_TRUE(name.rfind("Q", 0) == 0 || name.rfind("C(K", 0) == 0) << r.shown;
     EXPECT_NE(r.shown.find("\tQ"), std::string::npos) << r.shown;
     const std::vector<std::string> named = NamedAtomCensusNames(r.shown);
     EXPECT_NE(std::find(named.begin(), named.end(), m.name), named.end()) << r.shown;
@@ -95,7 +95,7 @@ TEST(AtomMoveSearch, OtherMinimalTriangulationsAreNamed) {
   for (const auto& c : cases) {
     const TCommandResult r = RunCommandOnText(kRecognize, std::string(c.signature) + "\n", TOptionValues{});
     ASSERT_EQ(r.outcome, TCommandOutcome::kDone) << r.shown;
-    EXPECT_NE(r.shown.find(std::string("Manifold is\r\n\t") + c.name), std::string::npos) << r.shown;
+    EXPECT_EQ(RecognizedName(r.shown), c.name) << r.shown;
     EXPECT_EQ(r.shown.find("Calculation of hyperbolic volume failed"), std::string::npos) << r.shown;
   }
 }
@@ -111,9 +111,9 @@ TEST(AtomMoveSearch, TriangulationsBeyondAClosedSetOfSmallerOnesAreNamed) {
     const char* census;
     const char* name;
   } cases[] = {
-      {"hLAwMkbcbdffggxxjqwrhk", "v0181", "Manifold is\r\n\tQ7_182 ('hLAwMkbcbdffggxxjqwjhr')\tH_1=Z\r\n"},
+      {"hLAwMkbcbdffggxxjqwrhk", "v0181", "\tQ7_182 ('hLAwMkbcbdffggxxjqwjhr')\tH_1=Z\r\n"},
       {"iLALLQcbcbegghhhhxwnannbn", "t00342",
-       "Manifold is\r\n\tQ8_343 ('iLALLQcbcbefhghhhxwnmvkvn')\tH_1=Z_3+Z\r\n"},
+       "\tQ8_343 ('iLALLQcbcbefhghhhxwnmvkvn')\tH_1=Z_3+Z\r\n"},
   };
   for (const auto& c : cases) ExpectNamedThroughMoveSearch(c.signature, 1, c.census, c.name);
 }

@@ -22,6 +22,7 @@
 #include "shell/options.h"
 #include "support/census_name_comparison.h"
 #include "support/census_table_support.h"
+#include "support/recognize_report.h"
 #include "support/scrambled_triangulation.h"
 #include "support/seifert_invariants.h"
 #include "support/shared_test_constants.h"
@@ -54,16 +55,7 @@ std::string RecognitionReport(const std::string& text) {
   return r.stopped ? std::string() : r.shown;
 }
 
-// The line after "Manifold is" of a report, "" when absent.
-std::string RecognisedLineOf(const std::string& shown) {
-  const std::string head = "Manifold is\r\n\t";
-  const std::size_t at = shown.find(head);
-  if (at == std::string::npos) return "";
-  const std::size_t from = at + head.size();
-  return shown.substr(from, shown.find_first_of("\r\n", from) - from);
-}
-
-std::string RecognisedLine(const std::string& text) { return RecognisedLineOf(RecognitionReport(text)); }
+std::string RecognisedLine(const std::string& text) { return RecognizedLine(RecognitionReport(text)); }
 
 TEST(CensusNamingSweep, SameLensIsUpToOrientationAndCore) {
   const struct {
@@ -147,11 +139,11 @@ TEST(CensusNamingSweep, ScrambledSampleIsNamedAsInTheCensus) {
       SCOPED_TRACE(e.name + " " + scrambled + " seed " + std::to_string(seed));
       ++items;
       const std::string shown = RecognitionReport(scrambled);
-      const std::string line = RecognisedLineOf(shown);
+      const std::string line = RecognizedLine(shown);
       std::string mismatch = line.empty() || line.find("unrecognized") != std::string::npos
                                  ? "not named"
                                  : CensusNameMismatch(line, e);
-      const std::vector<std::string> names = ReportPresentationNames(shown);
+      const std::vector<std::string> names = RecognizedNames(shown);
       const std::string main = names.empty() ? std::string() : PrintedManifoldKey(names.front());
       for (const std::string& name : names) {
         const std::string key = PrintedManifoldKey(name);

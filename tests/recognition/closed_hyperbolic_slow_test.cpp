@@ -12,6 +12,7 @@
 #include "shell/document_commands.h"
 #include "shell/options.h"
 #include "support/census_rows.h"
+#include "support/recognize_report.h"
 #include "support/scrambled_triangulation.h"
 
 namespace {
@@ -40,12 +41,11 @@ TEST(ClosedHyperbolicSweep, ScrambledTriangulationsAreNamedAsDehnFillings) {
       ASSERT_EQ(r.outcome, TCommandOutcome::kDone) << r.shown;
       // A filling of a knot or link exterior may be named first as surgery
       // on the knot ("(K4_1;(5,1) )") or the link ("L5^2_1 1: Dehn filling ...").
-      const std::size_t at = r.shown.find("Manifold is\r\n\t");
-      ASSERT_NE(at, std::string::npos) << r.shown;
-      EXPECT_TRUE(r.shown.compare(at + 14, 14, "Dehn filling Q") == 0 || r.shown.compare(at + 14, 2, "(K") == 0 ||
-                  (r.shown.compare(at + 14, 1, "L") == 0 && r.shown.find(": Dehn filling (", at) != std::string::npos))
+      const std::string line = RecognizedLine(r.shown);
+      ASSERT_FALSE(line.empty()) << r.shown;
+      EXPECT_TRUE(line.rfind("Dehn filling Q", 0) == 0 || line.rfind("(K", 0) == 0 ||
+                  (line.rfind("L", 0) == 0 && line.find(": Dehn filling (") != std::string::npos))
           << r.shown;
-      const std::string line = r.shown.substr(at, r.shown.find("\r\n", at + 13) - at);
       EXPECT_NE(line.find(m.homology), std::string::npos) << line;
       EXPECT_NE(line.find(m.volume), std::string::npos) << line;
     }
@@ -59,9 +59,8 @@ TEST(ClosedHyperbolicSweep, FillingWhosePieceIsFoundThroughMovesIsNamed) {
   const TCommandResult r = RunCommandOnText(
       kRecognizeClosedCommand, "uLLPvwwLMAPPMQcccffhknopmoqrqrsptsttajmajacjasfaiuxmpcnbr\n", TOptionValues{});
   ASSERT_EQ(r.outcome, TCommandOutcome::kDone) << r.shown;
-  const std::size_t at = r.shown.find("Manifold is\r\n\tDehn filling Q");
-  ASSERT_NE(at, std::string::npos) << r.shown;
-  const std::string line = r.shown.substr(at, r.shown.find("\r\n", at + 13) - at);
+  const std::string line = RecognizedLine(r.shown);
+  ASSERT_EQ(line.rfind("Dehn filling Q", 0), 0u) << r.shown;
   EXPECT_NE(line.find("H_1=Z_7\t"), std::string::npos) << line;
   EXPECT_NE(line.find("Volume=4.224803372"), std::string::npos) << line;
 }
@@ -79,9 +78,8 @@ TEST(ClosedHyperbolicSweep, FillingsOfCuspedCensusManifoldsAreNamed) {
     ++items;
     const TCommandResult r = RunCommandOnText(kRecognizeClosedCommand, fields[4] + "\n", TOptionValues{});
     ASSERT_EQ(r.outcome, TCommandOutcome::kDone) << r.shown;
-    const std::size_t at = r.shown.find("Manifold is\r\n\t");
-    ASSERT_NE(at, std::string::npos) << r.shown;
-    const std::string head = r.shown.substr(at + 14, r.shown.find("\r\n", at + 14) - at - 14);
+    const std::string head = RecognizedLine(r.shown);
+    ASSERT_FALSE(head.empty()) << r.shown;
     EXPECT_TRUE(head.rfind("Dehn filling Q", 0) == 0 || head.rfind("(K", 0) == 0 ||
                 (head.rfind("L", 0) == 0 && head.find(": Dehn filling (") != std::string::npos))
         << head;

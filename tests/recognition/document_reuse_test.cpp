@@ -24,7 +24,7 @@ namespace {
 
 // Parses each text into the same document with the ordinary parse and
 // recognises it (a single command's table each, or one table for all); the
-// report printed.
+// answer printed for the entry it was entered as.
 std::vector<std::string> RecogniseInOneDocument(const std::vector<std::string>& texts, int mode = kModeTillMain,
                                                 bool oneTable = false) {
   const TOptionValues options;
@@ -52,15 +52,17 @@ std::vector<std::string> RecogniseInOneDocument(const std::vector<std::string>& 
       TQuietScope quiet;
       outcome = driver.Recognize(*spine);
     }
+    // The entry the input was entered as (one of many in a shared table).
     TOutput printed;
-    PrintRecognitionResult(printed, table, outcome, homology);
+    if (const TManifoldDescription* entry = table.GetEntry(outcome.entryIndex); entry != nullptr)
+      PrintAssemblyResult(printed, *entry, 2, homology);
     names.emplace_back(printed.Text());
   }
   return names;
 }
 
 bool Names(const std::string& printed, const std::string& name) {
-  return printed.find("\t" + name) != std::string::npos;
+  return printed.rfind(name, 0) == 0;
 }
 
 TEST(DocumentReuse, LensSpacesOneAfterAnotherInOneDocument) {

@@ -93,8 +93,8 @@ TEST(NamedHomology, EntriesOfDifferentManifoldsAreNotMerged) {
                        TOptionValues{});
   ASSERT_EQ(r.outcome, TCommandOutcome::kDone) << r.shown;
   EXPECT_TRUE(std::regex_search(r.shown, std::regex(R"(Total\s+2)"))) << r.shown;
-  EXPECT_TRUE(std::regex_search(r.shown, std::regex(R"(1:\t\S+\t\t.*H_1=Z_5\tVolume=1\.610469711289)"))) << r.shown;
-  EXPECT_TRUE(std::regex_search(r.shown, std::regex(R"(2:\t\S+\t\t.*H_1=Z_55\tVolume=1\.849928674230)"))) << r.shown;
+  EXPECT_TRUE(std::regex_search(r.shown, std::regex(R"(1:\t\S+\t.*H_1=Z_5\tVolume=1\.610469711289)"))) << r.shown;
+  EXPECT_TRUE(std::regex_search(r.shown, std::regex(R"(2:\t\S+\t.*H_1=Z_55\tVolume=1\.849928674230)"))) << r.shown;
 }
 
 // A lens space name counts the copies of S^2 x S^1 beside it: RP^3 # S^2 x

@@ -15,6 +15,7 @@
 #include "shell/document_commands.h"
 #include "shell/options.h"
 #include "support/census_name_comparison.h"
+#include "support/recognize_report.h"
 #include "support/seifert_invariants.h"
 #include "support/shared_test_constants.h"
 
@@ -218,7 +219,7 @@ TEST(NamedManifoldCheck, ScrambledCensusSeifertSpacesAreNamedAsTheyAre) {
     const TCommandResult r = RunCommandOnText(kRecognize, std::string(c.signature) + "\n", TOptionValues{});
     ASSERT_EQ(r.outcome, TCommandOutcome::kDone) << r.shown;
     EXPECT_NE(r.shown.find(c.homology), std::string::npos) << r.shown;
-    const std::vector<std::string> names = ReportPresentationNames(r.shown);
+    const std::vector<std::string> names = RecognizedNames(r.shown);
     ASSERT_FALSE(names.empty()) << r.shown;
     // The main name, by the census comparison of the naming sweep.
     std::vector<std::pair<long long, long long>> census;

@@ -30,6 +30,7 @@
 #include "shell/options.h"
 #include "shell/spine_text_view.h"
 #include "support/census_table_support.h"
+#include "support/recognize_report.h"
 #include "driver_input_fixture.h"
 
 namespace {
@@ -73,13 +74,9 @@ TOptionValues SimplifyFirstOptions() {
 std::string RecognisedName(const std::string& text, const TOptionValues& options) {
   const TCommandResult r = RunCommandOnText(46, text + "\n", options);
   EXPECT_EQ(r.outcome, TCommandOutcome::kDone) << text << "\n" << r.shown;
-  const std::string head = "Manifold is\r\n\t";
-  const std::size_t at = r.shown.find(head);
-  if (at == std::string::npos) return r.shown;
-  const std::size_t from = at + head.size();
-  const std::string line = r.shown.substr(from, r.shown.find_first_of("\t\r", from) - from);
-  // The name, without the balls and summands added to it (set off by ten blanks).
-  return line.substr(0, line.find("          "));
+  // The name, without the balls and summands added to it.
+  const std::string name = RecognizedName(r.shown);
+  return name.empty() ? r.shown : name;
 }
 
 // Collects the status texts while it lives.

@@ -9,12 +9,14 @@
 
 #include "foundation/status_reporter.h"
 #include "foundation/stop_flags.h"
+#include "recognition/recognition_driver.h"
 #include "shell/computation_task.h"
 #include "shell/document_commands.h"
 #include "shell/options.h"
 #include "shell/task_bodies.h"
 #include "shell/task_view.h"
 #include "support/census_table_support.h"
+#include "support/recognize_report.h"
 #include "support/recording_task_view.h"
 #include "support/shared_test_constants.h"
 
@@ -59,12 +61,6 @@ TLens CensusLens(const std::string& name) {
   return {};
 }
 
-int CountOf(const std::string& shown, const std::string& what) {
-  std::smatch m;
-  if (!std::regex_search(shown, m, std::regex(what + R"( (\d+))"))) return -1;
-  return std::stoi(m[1]);
-}
-
 std::vector<TClosedCensusEntry> CensusLensSpaces(int maxTetrahedra) {
   std::vector<TClosedCensusEntry> lines;
   for (const TClosedCensusEntry& entry : ReadClosedCensusSample())
@@ -100,10 +96,33 @@ TEST(RecognizeCommands, SurgeriesOnTheUnknot) {
   }
 }
 
-TEST(RecognizeCommands, TheDoneWhenExamples) {
+// The answer is the result table of the one entry: no heading, no name of
+// the entry, the entry's line after a tab; several presentations are
+// numbered under the entry's summary line, after the table's count.
+TEST(RecognizeCommands, TheAnswerIsTheTableOfTheOneEntry) {
   const TCommandResult lens = RunCommandOnText(kRecognize, "bkaajn\n", TOptionValues{});
   ASSERT_EQ(lens.outcome, TCommandOutcome::kDone);
-  EXPECT_NE(lens.shown.find("Manifold is\r\n\tL(5,2)"), std::string::npos) << lens.shown;
+  EXPECT_EQ(lens.shown, "\r\n\tL(5,2)\tH_1=Z_5\r\n\r\n");
+  const TCommandResult sum = RunCommandOnText(kRecognize, "link code 1 -2 3 -1 2 -3 framing 6 end\n", TOptionValues{});
+  ASSERT_EQ(sum.outcome, TCommandOutcome::kDone);
+  EXPECT_EQ(sum.shown,
+            "\r\n\tA connected sum of 2 items :          #1D^3\tH_1=Z_6\r\n\tItem 1  - RP^3\r\n\tItem 2  - L(3,1)\r\n\r\n");
+  const TCommandResult atom = RunCommandOnText(kRecognize, "cPcbbbdxm\n", TOptionValues{});
+  ASSERT_EQ(atom.outcome, TCommandOutcome::kDone);
+  EXPECT_EQ(atom.shown,
+            "Presentations\t3\r\n\r\n\r\n\tH_1=Z_5+Z\r\n\t1\tQ2_1 ('cPcbbbdxm')\r\n"
+            "\t2\tL5^2_1 1: Free 2: Dehn filling (-5,1)\r\n\t3\tQ4^2_2 1: Free 2: Dehn filling (1,1)\r\n\r\n");
+  // With only the main presentation listed (EnumerationOfManifoldsOutputMode
+  // 2) the entry is one line again.
+  TOptionValues mainOnly;
+  mainOnly.EnumerationOfManifoldsOutputMode = 2;
+  const TCommandResult one = RunCommandOnText(kRecognize, "cPcbbbdxm\n", mainOnly);
+  EXPECT_EQ(one.shown, "Presentations\t3\r\n\r\n\r\n\tQ2_1 ('cPcbbbdxm')\tH_1=Z_5+Z\r\n\r\n");
+  for (const TCommandResult* r : {&lens, &sum, &atom, &one}) {
+    EXPECT_EQ(r->shown.find("Manifold is"), std::string::npos) << r->shown;
+    EXPECT_EQ(r->shown.find("Table"), std::string::npos) << r->shown;
+    EXPECT_EQ(r->shown.find("1_1"), std::string::npos) << r->shown;
+  }
   // The trefoil surgery searches hundreds of variants: it runs with the slow
   // tests.
 }
@@ -117,15 +136,23 @@ TEST(RecognizeCommands, ModesSearchAsFarAsTheirGoal) {
   const TCommandResult all = RunCommandOnText(kTryAll, text, TOptionValues{});
   ASSERT_EQ(first.outcome, TCommandOutcome::kDone);
   ASSERT_EQ(all.outcome, TCommandOutcome::kDone);
-  EXPECT_EQ(CountOf(first.shown, "Stages"), 1) << first.shown;
-  EXPECT_GE(CountOf(all.shown, "Variants"), CountOf(first.shown, "Variants")) << all.shown;
-  EXPECT_GE(CountOf(all.shown, "Presentations"), CountOf(first.shown, "Presentations"));
+  EXPECT_GE(RecognizedNames(all.shown).size(), RecognizedNames(first.shown).size()) << all.shown;
   // No presentation contradicts the homology (Z_5).
   EXPECT_EQ(all.shown.find("L(0,1)"), std::string::npos) << all.shown;
-  // The later stages repeat the deepest one; once a repetition finds
-  // nothing new the schedule ends instead of running all 31.
-  EXPECT_LT(CountOf(all.shown, "Stages"), 31) << all.shown;
   EXPECT_TRUE(SameLens(PrintedLens(all.shown), {5, 1})) << all.shown;
+  // The stages themselves, which the answer does not show.
+  for (const int mode : {kModeTillFirst, kModeAllPresentations}) {
+    const TRecognitionOutcome outcome = RecognitionOutcomeOnText(text, mode);
+    ASSERT_NE(outcome.entryIndex, -1);
+    if (mode == kModeTillFirst) {
+      EXPECT_EQ(outcome.stages, 1);
+    } else {
+      // The later stages repeat the deepest one; once a repetition finds
+      // nothing new the schedule ends instead of running all 31.
+      EXPECT_LT(outcome.stages, 31);
+      EXPECT_GT(outcome.stages, 1);
+    }
+  }
 }
 
 TEST(RecognizeCommands, BadOrEmptyInputIsRefused) {
@@ -201,11 +228,11 @@ TEST(RecognizeCommands, ClosedHyperbolicManifoldsAreNamedAsDehnFillingsWithTheDe
       const TCommandResult r = RunCommandOnText(id, std::string(c.signature) + "\n", TOptionValues{});
       ASSERT_EQ(r.outcome, TCommandOutcome::kDone) << r.shown;
       EXPECT_FALSE(r.stopped);
-      const std::regex answer(std::string(R"(Manifold is\r\n\t(Dehn filling Q\d+_\d+\(-?\d+,-?\d+\)|)") +
+      const std::regex answer(std::string(R"(^(Dehn filling Q\d+_\d+\(-?\d+,-?\d+\)|)") +
                               R"(L5\^2_1 1: Dehn filling \(-?\d+,-?\d+\) 2: Dehn filling \(-?\d+,-?\d+\))\tH_1=)" +
                               std::regex_replace(c.homology, std::regex(R"(\+)"), R"(\+)") + R"(\tVolume=)" +
                               c.volume);
-      EXPECT_TRUE(std::regex_search(r.shown, answer)) << r.shown;
+      EXPECT_TRUE(std::regex_search(RecognizedLine(r.shown), answer)) << r.shown;
     }
   }
 }
@@ -225,8 +252,7 @@ TEST(RecognizeCommands, AStoppedSearchShowsThePresentationsFoundSoFar) {
   ASSERT_EQ(stop.load(), 1) << stopped.shown;
   ASSERT_EQ(stopped.outcome, TCommandOutcome::kDone) << stopped.shown;
   EXPECT_TRUE(stopped.stopped);
-  EXPECT_NE(stopped.shown.find("Manifold is\r\n\t"), std::string::npos) << stopped.shown;
-  EXPECT_NE(stopped.shown.find("Dehn filling"), std::string::npos) << stopped.shown;
+  EXPECT_NE(RecognizedName(stopped.shown).find("Dehn filling"), std::string::npos) << stopped.shown;
   EXPECT_NE(stopped.shown.find("H_1=Z_5+Z_5"), std::string::npos) << stopped.shown;
   const std::string stoppedLine = "Search stopped: the presentations found until then are shown";
   EXPECT_NE(stopped.shown.find(stoppedLine), std::string::npos) << stopped.shown;
@@ -241,7 +267,9 @@ TEST(RecognizeCommands, AStoppedSearchShowsThePresentationsFoundSoFar) {
        it != std::sregex_iterator(); ++it, ++found)
     EXPECT_NE(full.shown.find(it->str()), std::string::npos) << it->str() << "\n" << full.shown;
   EXPECT_GT(found, 0);
-  EXPECT_GE(CountOf(full.shown, "Presentations"), CountOf(stopped.shown, "Presentations"));
+  EXPECT_GE(RecognizedNames(full.shown).size(), RecognizedNames(stopped.shown).size());
+  // The line comes after the table of what was found.
+  EXPECT_GT(stopped.shown.find(stoppedLine), stopped.shown.find("H_1=Z_5+Z_5")) << stopped.shown;
 }
 
 // The desktop task's stop keeps what was found too: the task ends with the

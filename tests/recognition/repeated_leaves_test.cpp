@@ -42,7 +42,7 @@ const std::vector<TRepeatedLeafFilling> kRepeatedLeafFillings = {
 };
 
 std::string FillingItemLine(int number, const TRepeatedLeafFilling& f) {
-  return std::to_string(number) + ":\t" + f.signature + "\t\t" + f.name + "\tH_1=" + f.homology +
+  return std::to_string(number) + ":\t" + f.signature + "\t" + f.name + "\tH_1=" + f.homology +
          "\tVolume=" + f.volume;
 }
 

@@ -57,7 +57,12 @@ TEST(ResultPrinter, CompoundNamesShowTheirMolecule) {
 
   TManifoldDescription lens;
   lens.SetLensCode(5, 2);
-  EXPECT_EQ(Report(lens), "Manifold is\r\n\tL(5,2)\tH_1=Z_2\r\n");
+  // A prime manifold's name begins its line (a table or a series puts it
+  // after a tab or a label); report type 1 heads it with "Manifold is",
+  // type 3 (one of several presentations) leaves the summary line out.
+  EXPECT_EQ(Report(lens), "Manifold is\r\nL(5,2)\tH_1=Z_2\r\n");
+  EXPECT_EQ(Report(lens, "H_1=Z_2", 2), "L(5,2)\tH_1=Z_2\r\n");
+  EXPECT_EQ(Report(lens, "H_1=Z_2", 3), "L(5,2)\r\n");
 }
 
 // What was cut off follows the name, except what the name says already.
@@ -80,7 +85,7 @@ TEST(ResultPrinter, TheSummaryLineAddsWhatWasCutOff) {
     else
       d.SetTrivialCode();
     d.SetBoundaryCounts(c.balls, c.s2xs1, c.solidTori);
-    EXPECT_EQ(Report(d, ""), std::string("Manifold is\r\n\t") + c.line + "\r\n");
+    EXPECT_EQ(Report(d, ""), std::string("Manifold is\r\n") + c.line + "\r\n");
   }
 }
 
@@ -91,19 +96,19 @@ TEST(ResultPrinter, FillingsShowTheirVolume) {
   TManifoldDescription d;
   d.SetPieceCode(BuildFilledAtomCode(*record, 5, 1));
   d.AddVolume(0.9813688288922);
-  EXPECT_EQ(Report(d, ""), "Manifold is\r\n\tDehn filling Q2_2(5,1)\tVolume=0.981368828892\r\n");
+  EXPECT_EQ(Report(d, ""), "Manifold is\r\nDehn filling Q2_2(5,1)\tVolume=0.981368828892\r\n");
   TManifoldDescription failed;
   failed.SetPieceCode(BuildFilledAtomCode(*record, 5, 1));
   failed.MarkVolumeFailed();
   EXPECT_EQ(Report(failed, ""),
-            "Manifold is\r\n\tDehn filling Q2_2(5,1)\tCalculation of hyperbolic volume failed\r\n");
+            "Manifold is\r\nDehn filling Q2_2(5,1)\tCalculation of hyperbolic volume failed\r\n");
 }
 
 // A connected sum has a summary line too, after its heading: what was cut
 // off (unless the setting leaves the balls out), a geometry only when the
 // sum has one (RP^3 # RP^3 is S^2xR; other sums are nongeometric and say
 // nothing), then the homology. One of several presentations listed together
-// (report type 3) keeps only the homology.
+// (report type 3) has none: their entry's summary line heads them.
 TEST(ResultPrinter, AConnectedSumHasASummaryLine) {
   TScopedModelHeap heap;
   const auto lensesOwned = LensSum(5, 2, 3, 1, 2);
@@ -122,7 +127,7 @@ TEST(ResultPrinter, AConnectedSumHasASummaryLine) {
       {&lenses, 1, false, "Manifold is a connected sum of 2 items :          #2D^3\tH_1=Z_15\r\n" + items},
       {&lenses, 2, false, "A connected sum of 2 items :          #2D^3\tH_1=Z_15\r\n" + items},
       {&lenses, 1, true, "Manifold is a connected sum of 2 items :\tH_1=Z_15\r\n" + items},
-      {&lenses, 3, false, "A connected sum of 2 items :\tH_1=Z_15\r\n" + items},
+      {&lenses, 3, false, "A connected sum of 2 items :\r\n" + items},
       {&projective, 2, false,
        "A connected sum of 2 items : S^2xR\t\tH_1=Z_15\r\n\tItem 1  - RP^3\r\n\tItem 2  - RP^3\r\n"},
   };

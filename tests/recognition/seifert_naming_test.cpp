@@ -12,12 +12,13 @@
 
 #include "shell/document_commands.h"
 #include "shell/options.h"
+#include "support/recognize_report.h"
 #include "support/seifert_invariants.h"
 
 namespace {
 
 struct TRecognised {
-  std::string name;      // the line after "Manifold is", up to the homology
+  std::string name;      // the answer's line, up to the homology
   std::string homology;  // "H_1=..." as printed
   std::string shown;     // the whole report, for failure messages
 };
@@ -27,11 +28,7 @@ TRecognised Recognise(const std::string& text) {
   EXPECT_EQ(r.outcome, TCommandOutcome::kDone) << text << "\n" << r.shown;
   TRecognised out;
   out.shown = r.shown;
-  const std::string head = "Manifold is\r\n\t";
-  const std::size_t at = r.shown.find(head);
-  if (at == std::string::npos) return out;
-  const std::size_t from = at + head.size();
-  const std::string line = r.shown.substr(from, r.shown.find_first_of("\r\n", from) - from);
+  const std::string line = RecognizedLine(r.shown);
   const std::size_t h = line.find("H_1=");
   out.name = line.substr(0, h == std::string::npos ? line.size() : h);
   if (h != std::string::npos) out.homology = line.substr(h);

@@ -1,22 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 
 #include "shell/document_commands.h"
 #include "shell/options.h"
+#include "support/recognize_report.h"
 #include "support/shared_test_constants.h"
-
-namespace {
-
-
-int CountAfter(const std::string& shown, const std::string& what) {
-  std::smatch m;
-  if (!std::regex_search(shown, m, std::regex(what + R"( (\d+))"))) return -1;
-  return std::stoi(m[1]);
-}
-
-}  // namespace
 
 // 4-surgery on the trefoil (a prism manifold, Seifert over S^2 with fibres
 // 2, 2, 3 and over RP^2): Till First stops after its first stage with the
@@ -31,7 +20,7 @@ TEST(SurgeryKnownValuesSlow, TryAllFindsMorePresentationsThanTillFirst) {
   const TCommandResult all = RunCommandOnText(kTryAll, text, options);
   ASSERT_EQ(first.outcome, TCommandOutcome::kDone);
   ASSERT_EQ(all.outcome, TCommandOutcome::kDone);
-  EXPECT_EQ(CountAfter(first.shown, "Presentations"), 2) << first.shown;
-  EXPECT_GT(CountAfter(all.shown, "Presentations"), 2) << all.shown;
+  EXPECT_EQ(RecognizedNames(first.shown).size(), 2u) << first.shown;
+  EXPECT_GT(RecognizedNames(all.shown).size(), 2u) << all.shown;
   EXPECT_NE(all.shown.find("Seifert manifold (RP^2,(1,3) )"), std::string::npos) << all.shown;
 }

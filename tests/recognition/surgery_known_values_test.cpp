@@ -19,6 +19,7 @@
 #include "series/series_runner.h"
 #include "shell/document_commands.h"
 #include "shell/options.h"
+#include "support/recognize_report.h"
 #include "support/shared_test_constants.h"
 
 namespace {
@@ -109,12 +110,6 @@ std::string LineWith(const std::string& shown, const std::string& what) {
   return shown.substr(begin == std::string::npos ? 0 : begin + 1, end == std::string::npos ? end : end - begin - 1);
 }
 
-int CountAfter(const std::string& shown, const std::string& what) {
-  std::smatch m;
-  if (!std::regex_search(shown, m, std::regex(what + R"( (\d+))"))) return -1;
-  return std::stoi(m[1]);
-}
-
 }  // namespace
 
 // p/q surgery on the (2,3) torus knot is Seifert fibred over S^2 with fibres
@@ -136,9 +131,11 @@ TEST(SurgeryKnownValues, TrefoilSurgeriesAreSeifertWithFibresTwoThreeAndSixQMinu
     const std::string recognized = Shown(kTillMain, text);
     const long long third = std::llabs(6LL * c.q - c.p);
     if (third == 1) {
-      const std::string lens = "\tL(" + std::to_string(std::abs(c.p)) + ",";
-      EXPECT_NE(assembled.find(lens), std::string::npos) << assembled;
-      EXPECT_NE(recognized.find(lens), std::string::npos) << recognized;
+      // Make Assembling prints the name on a line of its own, Recognize
+      // after a tab.
+      const std::string lens = "L(" + std::to_string(std::abs(c.p)) + ",";
+      EXPECT_NE(assembled.find("\n" + lens), std::string::npos) << assembled;
+      EXPECT_NE(recognized.find("\t" + lens), std::string::npos) << recognized;
       continue;
     }
     const TSeifertName name = FirstSeifertOverTheSphere(assembled);
@@ -200,8 +197,10 @@ TEST(SurgeryKnownValues, ClosedManifoldsHaveTheirNamesGeometriesAndHomology) {
     EXPECT_NE(shown.find(c.homology), std::string::npos) << shown;
     const std::string line = LineWith(shown, c.name);
     ASSERT_FALSE(line.empty()) << shown;
-    // A compound's geometry stands on its summary line, not on its pieces'.
-    const std::string where = line.find("Seifert atom") == 0 ? shown : line;
+    // The geometry stands on the entry's summary line: after the name of a
+    // single presentation, alone before several; a compound's, not on its
+    // pieces'.
+    const std::string where = line.find("Seifert atom") == 0 ? shown : line + "\n" + RecognizedSummary(shown);
     EXPECT_NE(where.find(c.geometry), std::string::npos) << shown;
   }
 }
@@ -214,12 +213,12 @@ TEST(SurgeryKnownValues, KnotExteriorsAreAHyperbolicAtomAndASeifertPiece) {
   const std::string eight = Shown(kTillMain, kFigureEight + " end\n", defaults);
   EXPECT_NE(eight.find("\tQ2_2 ('cPcbbbiht')"), std::string::npos) << eight;
   EXPECT_NE(eight.find("H_1=Z"), std::string::npos) << eight;
-  EXPECT_EQ(CountAfter(eight, "Stages"), 1) << eight;
+  EXPECT_EQ(RecognitionOutcomeOnText(kFigureEight + " end\n", kModeTillMain, defaults).stages, 1);
 
   const std::string trefoil = Shown(kTillMain, kTrefoil + " end\n", defaults);
   EXPECT_NE(trefoil.find("Seifert atom 1 (D^2,(2,1),(3,1) )"), std::string::npos) << trefoil;
   EXPECT_EQ(trefoil.find("Exceptional"), std::string::npos) << trefoil;
-  EXPECT_EQ(CountAfter(trefoil, "Stages"), 1) << trefoil;
+  EXPECT_EQ(RecognitionOutcomeOnText(kTrefoil + " end\n", kModeTillMain, defaults).stages, 1);
 }
 
 // The exceptional surgeries on the figure eight (slopes -4 to 4) are not
@@ -250,7 +249,7 @@ TEST(SurgeryKnownValues, ExceptionalSurgeriesOnTheFigureEightAreNamedBeyondTheir
     SCOPED_TRACE(c.p);
     const std::string shown = Shown(kTillMain, Surgery(kFigureEight, std::to_string(c.p)), defaults);
     EXPECT_NE(shown.find(c.name), std::string::npos) << shown;
-    EXPECT_EQ(shown.find("Manifold is\r\n\tDehn filling"), std::string::npos) << shown;
+    EXPECT_NE(RecognizedName(shown).rfind("Dehn filling", 0), 0u) << shown;
     // The series item: its line and the lines of its pieces.
     const std::size_t at = series.find("\r\n(" + std::to_string(c.p) + "/1)\t");
     ASSERT_NE(at, std::string::npos) << series;
@@ -284,8 +283,8 @@ TEST(SurgeryKnownValues, TryAllFindsAtLeastTheFirstPresentations) {
   const std::string text = Surgery(kTrefoil, "4");
   const std::string first = Shown(kTillFirst, text, options);
   const std::string all = Shown(kTryAll, text, options);
-  EXPECT_EQ(CountAfter(first, "Stages"), 1) << first;
-  EXPECT_GE(CountAfter(all, "Presentations"), CountAfter(first, "Presentations")) << first << all;
+  EXPECT_EQ(RecognitionOutcomeOnText(text, kModeTillFirst, options).stages, 1);
+  EXPECT_GE(RecognizedNames(all).size(), RecognizedNames(first).size()) << first << all;
   for (const char* name : {"Seifert manifold (S^2,(2,1),(2,1),(3,1),(1,-1) )", "Seifert manifold (RP^2,(1,3) )"}) {
     EXPECT_NE(first.find(name), std::string::npos) << first;
     EXPECT_NE(all.find(name), std::string::npos) << all;

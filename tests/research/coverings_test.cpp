@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -24,6 +23,7 @@
 #include "shell/document_commands.h"
 #include "shell/options.h"
 #include "support/census_table_support.h"
+#include "support/recognize_report.h"
 #include "support/shared_test_constants.h"
 
 namespace {
@@ -122,8 +122,7 @@ TEST(Coverings, KnownCyclicCoversOfSmallManifolds) {
       ExpectSoundCoveringSpine(covering.cells);
       const TCommandResult recognised = RunCommandOnText(kTillMain, covering.cells, TOptionValues{});
       const std::string& shown = recognised.shown;
-      const std::size_t named = shown.find_first_not_of(" \t\r\n", shown.find("Manifold is") + 11);
-      EXPECT_EQ(shown.compare(named, std::strlen(c.coverName), c.coverName), 0) << shown;
+      EXPECT_EQ(RecognizedLine(shown).rfind(c.coverName, 0), 0u) << shown;
     }
   }
 }
@@ -362,9 +361,7 @@ TEST(Coverings, TheDoubleCoverOfTheSphereBranchedOverTheTrefoilIsL31) {
   const std::string text =
       "{ 3, 6, -4 }\n{ 1, -5, -3, 1, -4 }\n{ 1, -6, 5, -6, -2, 4, -5, -2 }\n{ 2, -3 }\n";
   auto named = [](const std::string& cells) {
-    const std::string shown = RunCommandOnText(kTillMain, cells, TOptionValues{}).shown;
-    const std::size_t at = shown.find_first_not_of(" \t\r\n", shown.find("Manifold is") + 11);
-    return shown.substr(at, shown.find_first_of("\t\r\n", at) - at);
+    return RecognizedName(RunCommandOnText(kTillMain, cells, TOptionValues{}).shown);
   };
   EXPECT_EQ(named(text), "S^3");
   const std::vector<TCovering> covers = DoubleCoversBranchedOverTheFirstCell(text);

@@ -23,19 +23,16 @@
 #include "shell/document_commands.h"
 #include "shell/options.h"
 #include "support/census_table_support.h"
+#include "support/recognize_report.h"
 #include "support/shared_test_constants.h"
 
 namespace {
 
 
-// The name recognition gives the manifold of a text ("Manifold is ...").
+// The answer's line recognition gives for the manifold of a text (name and
+// summary line).
 std::string RecognisedName(const std::string& text) {
-  const TCommandResult recognised = RunCommandOnText(kTillMain, text, TOptionValues{});
-  const std::string& shown = recognised.shown;
-  const std::size_t at = shown.find("Manifold is");
-  if (at == std::string::npos) return "";
-  const std::size_t from = shown.find_first_not_of(" \t\r\n", at + 11);
-  return shown.substr(from, shown.find_first_of("\r\n", from) - from);
+  return RecognizedLine(RunCommandOnText(kTillMain, text, TOptionValues{}).shown);
 }
 
 // The closed manifold of a name: a spine with more than one ball removed is

@@ -47,19 +47,19 @@ TEST(LineSeries, EveryLineIsAnItemAndBadOnesAreSaid) {
   const std::vector<Case> cases = {
       // L(5,2) and m004 as dehydrated descriptions; a comment line is skipped.
       {"baaaabn\n% a comment\ncabbbbaei\n",
-       {"1:\tbaaaabn\t\tL(5,2)\tH_1=Z_5", "2:\tcabbbbaei\t\tC(K4_1) ('cPcbbbiht')\tH_1=Z", "2 dehydrated descriptions handled"},
+       {"1:\tbaaaabn\tL(5,2)\tH_1=Z_5", "2:\tcabbbbaei\tC(K4_1) ('cPcbbbiht')\tH_1=Z", "2 dehydrated descriptions handled"},
        2,
        0},
       // A word that is no description keeps its number, and so do the
       // lines after it (line 3 giving atom 2 is out of table order: "!!").
       {"baaaabn\nnot-a-word\ncabbbbaei\n",
-       {"1:\tbaaaabn\t\tL(5,2)", "2:\tnot-a-word\tError : not a dehydrated description",
+       {"1:\tbaaaabn\tL(5,2)", "2:\tnot-a-word\tError : not a dehydrated description",
         "3:\tcabbbbaei\t!!\tC(K4_1)", "2 dehydrated descriptions handled"},
        2,
        1},
       // Signatures: a truncated one is said in its place.
       {"cPcbbbdxm\ncPcbbbdx\ncPcbbbiht\n",
-       {"1:\tcPcbbbdxm\t\tQ2_1", "2:\tcPcbbbdx\tError", "3:\tcPcbbbiht\t\tC(K4_1)",
+       {"1:\tcPcbbbdxm\tQ2_1", "2:\tcPcbbbdx\tError", "3:\tcPcbbbiht\tC(K4_1)",
         "2 isomorphism signature(s) handled"},
        2,
        1},
@@ -69,7 +69,7 @@ TEST(LineSeries, EveryLineIsAnItemAndBadOnesAreSaid) {
       {"% census\ncPcbbbdxm\tm003\n\ncPcbbbiht m004\ncPcbbbiht % m004\n",
        {"1:\tcPcbbbdxm\tm003\tError : line 2: unexpected 'm003' after the isomorphism signature (a line of a "
         "series holds one code and nothing after it;",
-        "2:\tcPcbbbiht m004\tError : line 4: unexpected 'm004'", "3:\tcPcbbbiht % m004\t\tC(K4_1)"},
+        "2:\tcPcbbbiht m004\tError : line 4: unexpected 'm004'", "3:\tcPcbbbiht % m004\tC(K4_1)"},
        1,
        2},
       {"baaaabn\tL(5,2)\n",
@@ -81,8 +81,8 @@ TEST(LineSeries, EveryLineIsAnItemAndBadOnesAreSaid) {
       // line that is no code and a code that is no manifold are counted as
       // incorrect, each with its line.
       {"a*a*a\nnot a code\nbadc*cdab*dcba\nabc*bca*cab\n",
-       {"1:\ta*a*a\r\n\tS^3          #2D^3\tH_1=0", "2:\tnot a code\tError : not a crystallization code",
-        "3:\tbadc*cdab*dcba\r\n\tRP^3          #2D^3\tH_1=Z_2", "4:\tabc*bca*cab\tUnable to build special polyhedron! line 1: the crystallization",
+       {"1:\ta*a*a\r\nS^3          #2D^3\tH_1=0", "2:\tnot a code\tError : not a crystallization code",
+        "3:\tbadc*cdab*dcba\r\nRP^3          #2D^3\tH_1=Z_2", "4:\tabc*bca*cab\tUnable to build special polyhedron! line 1: the crystallization",
         "2 crystallizations handled, incorrect crystallizations: 2"},
        2,
        2},
@@ -121,7 +121,7 @@ TEST(LineSeries, TheSettingToIgnoreAddedBallsHoldsForSummaryLinesAndEntries) {
       EXPECT_NE(report.find("#2D^3", table), std::string::npos) << report;
     } else {
       EXPECT_EQ(report.find("D^3"), std::string::npos) << report;
-      EXPECT_NE(report.find("2:\tbadc*cdab*dcba\r\n\tRP^3\tH_1=Z_2"), std::string::npos) << report;
+      EXPECT_NE(report.find("2:\tbadc*cdab*dcba\r\nRP^3\tH_1=Z_2"), std::string::npos) << report;
       EXPECT_NE(report.find("RP^3\tH_1=Z_2", table), std::string::npos) << report;
     }
     ASSERT_EQ(runner.Table()->CountEntries(), 2);
@@ -145,11 +145,11 @@ TEST(LineSeries, DehydratedListMarksAtomsOutOfTableOrder) {
   };
   const std::vector<Case> cases = {
       // m003 then m004: Q2_1 and Q2_2 in their places.
-      {"cabbbbapt\ncabbbbaei\n", {"1:\tcabbbbapt\t\tQ2_1", "2:\tcabbbbaei\t\tC(K4_1)"}, {"!!"}},
+      {"cabbbbapt\ncabbbbaei\n", {"1:\tcabbbbapt\tQ2_1", "2:\tcabbbbaei\tC(K4_1)"}, {"!!"}},
       // Swapped: both out of place.
       {"cabbbbaei\ncabbbbapt\n", {"1:\tcabbbbaei\t!!\tC(K4_1)", "2:\tcabbbbapt\t!!\tQ2_1"}, {}},
       // A lens space has no atom: never marked.
-      {"baaaabn\ncabbbbaei\n", {"1:\tbaaaabn\t\tL(5,2)", "2:\tcabbbbaei\t\tC(K4_1)"}, {"!!"}},
+      {"baaaabn\ncabbbbaei\n", {"1:\tbaaaabn\tL(5,2)", "2:\tcabbbbaei\tC(K4_1)"}, {"!!"}},
       // Fillings: the k-th molecule with a table atom must hold Q2_.._k.
       // The count starts again with every run, so the first item of the
       // same list run twice is never marked. (Whether the second, 5-surgery
@@ -159,10 +159,10 @@ TEST(LineSeries, DehydratedListMarksAtomsOutOfTableOrder) {
       // Whitehead link; the record of its first presentation that is a
       // record, Q2_1, counts.
       {"jbpbfaabfefghiihikxwaqdknww\njcpbfaabfefghiihinawxqdnnww\n",
-       {"1:\tjbpbfaabfefghiihikxwaqdknww\t\tL5^2_1", "2:\tjcpbfaabfefghiihinawxqdnnww\t"},
+       {"1:\tjbpbfaabfefghiihikxwaqdknww\tL5^2_1", "2:\tjcpbfaabfefghiihinawxqdnnww\t"},
        {}},
       {"jbpbfaabfefghiihikxwaqdknww\njcpbfaabfefghiihinawxqdnnww\n",
-       {"1:\tjbpbfaabfefghiihikxwaqdknww\t\tL5^2_1", "2:\tjcpbfaabfefghiihinawxqdnnww\t"},
+       {"1:\tjbpbfaabfefghiihikxwaqdknww\tL5^2_1", "2:\tjcpbfaabfefghiihinawxqdnnww\t"},
        {}},
   };
   for (const Case& c : cases) {

@@ -78,11 +78,11 @@ TEST(SignatureSeries, EveryCensusManifoldUpToFourTetrahedraIsItsOwnAtom) {
   ASSERT_EQ(table.CountEntries(), 67);
   std::set<std::string> named;
   for (const TCensusEntry& e : census) {
-    // "n:<tab>signature<tab><tab>Qc_k ('signature')": the record of the
+    // "n:<tab>signature<tab>Qc_k ('signature')": the record of the
     // item's own census manifold, with the signature of the record's spine.
     // An atom of several free cusps is a compound whose molecule line names
     // the record.
-    const std::string line = ":\t" + e.signature + "\t\t";
+    const std::string line = ":\t" + e.signature + "\t";
     const std::size_t at = report.find(line);
     ASSERT_NE(at, std::string::npos) << e.name;
     const std::size_t end = report.find('\n', at);

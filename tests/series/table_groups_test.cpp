@@ -57,11 +57,11 @@ TEST(TableGroups, GroupsAreHeadedByComplexityAndOverTheWholeTable) {
   // By complexity: complexity 1 has 2 lens spaces after S^3 (which is no
   // group and gets no head); complexity 2 has RP^3 and L(3,1), then
   // S^2xS^1 alone.
-  EXPECT_NE(listing.find("1_1\t\tS^3\tH_1=0\r\n\r\n\t\t************\r\n\t\t2 Lens\r\n\r\n1_2 (2 presentations)"),
+  EXPECT_NE(listing.find("1_1\tS^3\tH_1=0\r\n\r\n\t\t************\r\n\t\t2 Lens\r\n\r\n1_2 (2 presentations)"),
             std::string::npos)
       << listing;
-  EXPECT_NE(listing.find("\t\t************\r\n\t\t2 Lens\r\n\r\n2_1\t\tRP^3"), std::string::npos) << listing;
-  EXPECT_NE(listing.find("\r\n\t\t************\r\n\t\t1 Reducible manifold\r\n\r\n2_3\t\tS^2xS^1"), std::string::npos)
+  EXPECT_NE(listing.find("\t\t************\r\n\t\t2 Lens\r\n\r\n2_1\tRP^3"), std::string::npos) << listing;
+  EXPECT_NE(listing.find("\r\n\t\t************\r\n\t\t1 Reducible manifold\r\n\r\n2_3\tS^2xS^1"), std::string::npos)
       << listing;
   EXPECT_EQ(Occurrences(listing, "************"), 3U) << listing;
   EXPECT_EQ(listing.find("Complexity       Manifolds"), std::string::npos) << listing;
@@ -80,7 +80,7 @@ TEST(TableGroups, GroupsAreHeadedByComplexityAndOverTheWholeTable) {
   EXPECT_LT(ordered.find(lensHead), ordered.find(reducibleHead)) << ordered;
   EXPECT_LT(ordered.find(reducibleHead), ordered.find("1\t[1_1]")) << ordered;
   // In the listing the lens head stands before its first member.
-  EXPECT_NE(ordered.find(lensHead + "2\t[2_1]\t\tRP^3"), std::string::npos) << ordered;
+  EXPECT_NE(ordered.find(lensHead + "2\t[2_1]\tRP^3"), std::string::npos) << ordered;
 }
 
 // The blocks of counts that follow `from` in a report ("%10u name" lines,
@@ -165,8 +165,8 @@ TEST(TableGroups, EveryEntryIsCountedInOneTypeAndOneGeometry) {
 
   // The two open atoms are a group of their own, not members of the group
   // listed before them.
-  EXPECT_NE(report.find("\t\t************\r\n\t\t2 Hyperbolic manifolds\r\n\r\n2_3 (4 presentations)\r\n"
-                        "\t2_3.1\t\tC(K4_1) ('cPcbbbiht')"),
+  EXPECT_NE(report.find("\t\t************\r\n\t\t2 Hyperbolic manifolds\r\n\r\n2_3 (4 presentations)\tH_1=Z\r\n"
+                        "\t2_3.1\tC(K4_1) ('cPcbbbiht')\r\n"),
             std::string::npos)
       << report;
 }

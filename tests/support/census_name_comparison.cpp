@@ -81,14 +81,6 @@ std::string CensusNameMismatch(const std::string& line, const TClosedCensusEntry
   return same ? "" : "another manifold";
 }
 
-std::vector<std::string> ReportPresentationNames(const std::string& shown) {
-  std::vector<std::string> names;
-  static const std::regex head(R"((Manifold is|Presentation \d+ :)\r\n\t([^\r\n]*))");
-  for (auto it = std::sregex_iterator(shown.begin(), shown.end(), head); it != std::sregex_iterator(); ++it)
-    names.push_back((*it)[2]);
-  return names;
-}
-
 std::string PrintedManifoldKey(const std::string& name) {
   std::smatch m;
   if (std::regex_search(name, m, std::regex(R"(^L\((\d+),(\d+)\))"))) return LensKey(std::stoll(m[1]), std::stoll(m[2]));

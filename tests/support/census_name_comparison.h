@@ -23,14 +23,11 @@ struct TCensusLens {
 };
 bool SameCensusLens(const TCensusLens& a, const TCensusLens& b);
 
-// The line recognition prints after "Manifold is" against the census entry:
-// "" when it names the entry, else what is wrong ("no homology", "wrong
-// homology", "another manifold").
+// The answer's line of a Recognize report (the first name and the summary
+// line, RecognizedLine in support/recognize_report.h) against the census
+// entry: "" when it names the entry, else what is wrong ("no homology",
+// "wrong homology", "another manifold").
 std::string CensusNameMismatch(const std::string& line, const TClosedCensusEntry& entry);
-
-// The names of every presentation a Recognize report shows ("Manifold is"
-// and "Presentation k :" each followed by the name's line), in order.
-std::vector<std::string> ReportPresentationNames(const std::string& shown);
 
 // The key (recognition/manifold_key.h) of the manifold a printed name gives:
 // lens spaces, Seifert manifolds over S^2, prism manifolds over RP^2; ""
