@@ -11,6 +11,7 @@
 #include "shell/document_commands.h"
 #include "shell/options.h"
 #include "support/census_rows.h"
+#include "support/named_atoms.h"
 #include "support/scrambled_triangulation.h"
 
 // Naming hyperbolic pieces given by triangulations that are not the table's,
@@ -23,7 +24,9 @@
 //   - RecognizeSet/<k>: "Recognize" on a set of k items, half closed
 //     hyperbolic census manifolds grown by 4 tetrahedra, half cusped census
 //     manifolds under other triangulations of their size; time per set, and
-//     how many were named;
+//     how many were named (a closed one by its volume, a cusped one by its
+//     table record, printed as "Q7_179 ('hLALPkbcbefggghxwndanw')": the
+//     record that holds the census manifold's name);
 //   - ClosedFillings/<k> and CuspedAlternatives/<k>: "Recognize" on the first
 //     k items of tests/data/census/closed-hyperbolic-fillings.tsv (closed
 //     fillings of cusped census manifolds as a peer triangulates them) and
@@ -42,27 +45,34 @@ struct THyperbolicBenchItem {
   const char* signature;
   int tetrahedra;
   int cusps;  // 0: closed
+  // The volume a closed item is named with; the census name of a cusped
+  // one, whose table record the report must print.
   const char* named;
 };
+
+// What the report of a named item holds.
+std::string NamedText(const THyperbolicBenchItem& item) {
+  return item.cusps == 0 ? std::string(item.named) : PrintedAtomOfCensus(item.named);
+}
 
 const std::vector<THyperbolicBenchItem>& HyperbolicBenchItems() {
   static const std::vector<THyperbolicBenchItem> items = {
       {"jLvAMPQadfgghhiiijaqgjqxims", 9, 0, "Volume=0.942707362"},
-      {"hLALPkbcbefggghxwndanw", 7, 1, "('v0178')"},
+      {"hLALPkbcbefggghxwndanw", 7, 1, "v0178"},
       {"jLvALQQadfgfihhiijaqjvuxxec", 9, 0, "Volume=0.981368828"},
-      {"hLLwQkacdgfffgnkqhjnbr", 7, 2, "('v2890')"},
+      {"hLLwQkacdgfffgnkqhjnbr", 7, 2, "v2890"},
       {"jLLvQMQcdfeghiihihsqaggqtni", 9, 0, "Volume=1.263709238"},
-      {"gLLAQadedeffnmllwoj", 6, 1, "('s183')"},
+      {"gLLAQadedeffnmllwoj", 6, 1, "s183"},
       {"kLLLALQkcegfegjiijjhqhaxrlmhlf", 10, 0, "Volume=1.529477329"},
-      {"gLLAQacdefefjkxxhkw", 6, 1, "('s247')"},
+      {"gLLAQacdefefjkxxhkw", 6, 1, "s247"},
   };
   return items;
 }
 
 void BM_MoveSearch(benchmark::State& state) {
   const int extra = static_cast<int>(state.range(0));
-  const THyperbolicBenchItem cusped[] = {{"hLAwAkbcbdffgghxwqwcaw", 7, 1, "('v0178')"},
-                                          {"hLLzQkcdceegggqsjawvjr", 7, 2, "('v2890')"}};
+  const THyperbolicBenchItem cusped[] = {{"hLAwAkbcbdffgghxwqwcaw", 7, 1, "v0178"},
+                                          {"hLLzQkcdceegggqsjawvjr", 7, 2, "v2890"}};
   LoadAtomTable();
   unsigned seed = 1;
   int named = 0, tried = 0;
@@ -74,7 +84,9 @@ void BM_MoveSearch(benchmark::State& state) {
       state.ResumeTiming();
       const TTableRecord* record = FindAtomRecordByMovesFromSignature(other, item.cusps);
       ++tried;
-      named += record != nullptr ? 1 : 0;
+      // Named only by the record that holds the census manifold.
+      const std::string printed = PrintedAtomOfCensus(item.named);
+      named += record != nullptr && record == AtomRecordNamed(printed.substr(0, printed.find(" ('"))) ? 1 : 0;
     }
   }
   state.counters["named"] = benchmark::Counter(named);
@@ -95,7 +107,8 @@ void BM_RecognizeSet(benchmark::State& state) {
       state.ResumeTiming();
       const TCommandResult r = RunCommandOnText(46, text, TOptionValues{});
       const std::size_t at = r.shown.find("Manifold is");
-      named += at != std::string::npos && r.shown.find(item.named, at) != std::string::npos &&
+      const std::string expected = NamedText(item);
+      named += at != std::string::npos && !expected.empty() && r.shown.find(expected, at) != std::string::npos &&
                        r.shown.find("unrecognized", at) == std::string::npos
                    ? 1
                    : 0;
@@ -142,7 +155,8 @@ BENCHMARK(BM_ClosedFillings)->Arg(12)->Arg(25)->Arg(50)->Arg(100)->Iterations(1)
 
 void BM_CuspedAlternatives(benchmark::State& state) {
   RecognizeRows(state, "cusped-alternatives.tsv", 3, [](const std::vector<std::string>& row, const std::string& shown) {
-    return shown.find("('" + row[0] + "')") != std::string::npos;
+    const std::string expected = PrintedAtomOfCensus(row[0]);
+    return !expected.empty() && shown.find(expected) != std::string::npos;
   });
 }
 BENCHMARK(BM_CuspedAlternatives)->Arg(12)->Arg(25)->Arg(50)->Arg(100)->Iterations(1)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
