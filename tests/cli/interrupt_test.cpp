@@ -216,7 +216,7 @@ std::string ReadTestData(const std::string& name) { return ReadFile(std::string(
 // A table of six-component links, each a chain of six circles with a
 // framing on the first: one exterior after another, none met before.
 std::string ChainLinkTable(int links) {
-  std::string table = "LinkTable\nSignExperiment=0\n";
+  std::string table = "LinkTable\n";
   for (int framing = 1; framing <= links; ++framing) {
     std::string link = "C" + std::to_string(framing) + " link";
     for (int ring = 0; ring < 6; ++ring) {
