@@ -235,8 +235,7 @@ std::string ChainLinkTable(int links) {
 // of the items it finished, with their table, says "stopped" and exits with
 // the stop's status. The stop must come; how soon is the stop-latency
 // benchmark's to measure: printing the table of what was finished takes as
-// long as it does after a whole run (the codes of compound manifolds are
-// rebuilt to group them), so the bound only catches a hang.
+// long as it does after a whole run, so the bound only catches a hang.
 TEST_F(InterruptTest, EveryKindOfStoppedSeriesPrintsItsReportSoFar) {
   struct TCase {
     const char* kind;
