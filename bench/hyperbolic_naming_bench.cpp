@@ -25,7 +25,9 @@
 //   - RecognizeSet/<k>: "Recognize" on a set of k items, half closed
 //     hyperbolic census manifolds grown by 4 tetrahedra, half cusped census
 //     manifolds under other triangulations of their size; time per set, and
-//     how many were named;
+//     how many were named (a closed one by its volume, a cusped one by its
+//     table record, printed as "Q7_179 ('hLALPkbcbefggghxwndanw')": the
+//     record that holds the census manifold's name);
 //   - ClosedFillings/<k> and CuspedAlternatives/<k>: "Recognize" on the first
 //     k items of tests/data/census/closed-hyperbolic-fillings.tsv (closed
 //     fillings of cusped census manifolds as a peer triangulates them) and
@@ -47,6 +49,11 @@ struct THyperbolicBenchItem {
   // Closed: the volume printed; cusped: the census name of the record.
   const char* named;
 };
+
+// What the report of a named item holds.
+std::string NamedText(const THyperbolicBenchItem& item) {
+  return item.cusps == 0 ? std::string(item.named) : PrintedAtomOfCensus(item.named);
+}
 
 const std::vector<THyperbolicBenchItem>& HyperbolicBenchItems() {
   static const std::vector<THyperbolicBenchItem> items = {
@@ -77,7 +84,9 @@ void BM_MoveSearch(benchmark::State& state) {
       state.ResumeTiming();
       const TTableRecord* record = FindAtomRecordByMovesFromSignature(other, item.cusps);
       ++tried;
-      named += record != nullptr ? 1 : 0;
+      // Named only by the record that holds the census manifold.
+      const std::string printed = PrintedAtomOfCensus(item.named);
+      named += record != nullptr && record == AtomRecordNamed(printed.substr(0, printed.find(" ('"))) ? 1 : 0;
     }
   }
   state.counters["named"] = benchmark::Counter(named);
@@ -98,7 +107,7 @@ void BM_RecognizeSet(benchmark::State& state) {
       state.ResumeTiming();
       const TCommandResult r = RunCommandOnText(46, text, TOptionValues{});
       // A record is printed by its name and its spine's signature.
-      const std::string shownAs = item.cusps == 0 ? std::string(item.named) : PrintedAtomOfCensus(item.named);
+      const std::string shownAs = NamedText(item);
       named += !RecognizedNames(r.shown).empty() && !shownAs.empty() && r.shown.find(shownAs) != std::string::npos &&
                        r.shown.find("unrecognized") == std::string::npos
                    ? 1

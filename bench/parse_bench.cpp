@@ -139,13 +139,15 @@ BENCHMARK(BM_LinkRationalFramingFill)
     ->Unit(benchmark::kMillisecond)
     ->Complexity();
 
-// Genus-2 Heegaard diagrams "heegaard 0 a b 0 2 0" with b = a * 777 / 2000.
+// Genus-2 Heegaard diagrams "heegaard 0 a 1 0 2 0" (a odd), whose arcs close
+// into two curves: the lens space L(a, .) of H_1 = Z_a. With a larger second
+// number the arcs of this family close into more than two curves, and such a
+// diagram is refused.
 static void BM_HeegaardSpine(benchmark::State& state) {
   TBenchHeap heap;
   TSuppressObjectNamesScope names(1);
   const long a = static_cast<long>(state.range(0));
-  const std::string text =
-      "heegaard 0 " + std::to_string(a) + " " + std::to_string(a * 777 / 2000 | 1) + " 0 2 0";
+  const std::string text = "heegaard 0 " + std::to_string(a) + " 1 0 2 0";
   for (auto _ : state) {
     TSpine spine;
     if (LoadHeegaardDiagram(spine, text.c_str()) == 0) state.SkipWithError("not built");
@@ -154,10 +156,10 @@ static void BM_HeegaardSpine(benchmark::State& state) {
   state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_HeegaardSpine)
-    ->Arg(250)
-    ->Arg(500)
-    ->Arg(1000)
-    ->Arg(2000)
+    ->Arg(251)
+    ->Arg(501)
+    ->Arg(1001)
+    ->Arg(2001)
     ->Unit(benchmark::kMillisecond)
     ->Complexity();
 

@@ -94,7 +94,8 @@ TCommandOutcome KauffmanBracket(TCommandRun& run) {
         ComputeBracketPolynomial(surface, link, run.StopFlag());
         out.AppendText(mode == 1 ? "K(t,z)=" : "K(t,z,H)=");
         surface.Print(out);
-        out.NewLines(2);
+        // The last bracket is followed by the report's own two line ends.
+        if (mode == 1) out.NewLines(2);
       }
     }
     out.NewLines(2);

@@ -85,6 +85,10 @@
 // wrote as version 5 before) are still read, with the same checks.
 #pragma once
 
+#include <string>
+
+class TObjectTable;
+
 // The key and version at the head of every table file.
 inline constexpr char kBinaryTableKey[] = "BinFileVersion";
 inline constexpr int kBinaryTableVersion = 5;
@@ -93,3 +97,8 @@ inline constexpr int kBinaryTableVersion = 5;
 inline constexpr int kOwnBinaryTableVersion = 6;
 // The largest complexity a table file may give an entry.
 inline constexpr int kMaxTableComplexity = 65535;
+
+// The bytes a table file holds for the molecule (its record and what the
+// closing block keeps of it): two molecules of one image are read back as
+// the same molecule, so what is computed from one holds for the other.
+std::string MoleculeFileImage(const TObjectTable& molecule);

@@ -14,6 +14,7 @@
 #include "recognition/piece_code.h"
 #include "recognition/report_text.h"
 #include "recognition/result_printer.h"
+#include "recognition/seifert_atom_codes.h"
 #include "shell/string_text.h"
 #include "shell/surface_set_printer.h"
 
@@ -218,19 +219,20 @@ const TObjectHeader* SeifertVertex(const TManifoldDescription& d) {
 }
 
 // The Seifert-atom codes of the compounds met while one table is written,
-// each built once.
+// each built once, and each shape of molecule searched once.
 class TCompoundCodes {
  public:
   const TPieceCode& Of(const TManifoldDescription& d) {
     auto it = codes_.find(&d);
     if (it != codes_.end()) return it->second;
     const TObjectTable* molecule = d.GetMolecule();
-    TPieceCode code = molecule != nullptr ? BuildSeifertAtomCode(*molecule) : TPieceCode();
+    TPieceCode code = molecule != nullptr ? shapes_.Of(*molecule) : TPieceCode();
     return codes_.emplace(&d, std::move(code)).first->second;
   }
 
  private:
   std::map<const TManifoldDescription*, TPieceCode> codes_;
+  TSeifertAtomCodes shapes_;
 };
 
 bool SameGroup(int kind, TManifoldTable& table, int firstIndex, int i, TCompoundCodes& codes) {

@@ -93,6 +93,9 @@ class TBinaryFile {
   static void CheckLoadedTable(const TManifoldTable& table);
   // Moves a table read into the one loading it.
   static void TakeOver(TManifoldTable& table, TManifoldTable& fresh);
+  // The molecule's record and its part of the closing block, one after the
+  // other (MoleculeFileImage).
+  static std::string MoleculeImage(const TObjectTable& m);
 
  private:
   using TEntryIndex = std::unordered_map<const TManifoldDescription*, int>;

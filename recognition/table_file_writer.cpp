@@ -5,6 +5,7 @@
 // block's items where it needs them.
 #include <algorithm>
 #include <climits>
+#include <string>
 #include <string_view>
 
 #include "model/edge.h"
@@ -60,6 +61,17 @@ constexpr std::size_t kEdgeGluing = 60;
 constexpr std::size_t kEdgeSlots = 80;
 
 }  // namespace
+
+std::string TBinaryFile::MoleculeImage(const TObjectTable& m) {
+  TBinaryWriter out;
+  TBinaryWriter extension;
+  TStopPoll poll(256);
+  WriteMolecule(m, out, extension, poll);
+  // The record's length first: the two parts are told apart.
+  return std::to_string(out.Size()) + ":" + out.Take() + extension.Take();
+}
+
+std::string MoleculeFileImage(const TObjectTable& molecule) { return TBinaryFile::MoleculeImage(molecule); }
 
 void TBinaryFile::WriteBinaryTable(const TManifoldTable& table, TBinaryWriter& out, TBinaryWriter& extension) {
   TStopPoll poll(256);

@@ -56,7 +56,7 @@ TExperimentResult RunCensusStatistics(TExperimentRun& run) {
   }
   run.Progress("Cleaning the table text");
   const TCleanedText cleaned = CleanTableText(run.Input());
-  run.WriteOutputFile("CleanedText.txt", cleaned.text);
+  run.WriteOutputFile("CleanedText.txt", WithCrLfLineEnds(cleaned.text));
   const std::vector<std::string>& patterns = CleanedLinkPatterns();
   std::string report = "Kept " + std::to_string(cleaned.kept) + " lines\n";
   for (std::size_t p = 0; p < patterns.size(); ++p) {

@@ -114,7 +114,8 @@ TExperimentResult RunDetailChain(TExperimentRun& run) {
     TStatusSuppressionScope quiet;
     complete = description.CheckComplete(1);
   }
-  run.WriteOutputFile("detail-chain-" + std::to_string(a) + ".txt", DetailsDescriptionText(description));
+  run.WriteOutputFile("detail-chain-" + std::to_string(a) + ".txt",
+                      WithCrLfLineEnds(DetailsDescriptionText(description)));
 
   std::string report = "Detail chain of " + std::to_string(a) + " block" + (a == 1 ? "" : "s") +
                        ": " + std::to_string(4 * a) + " details, " +

@@ -23,7 +23,7 @@ class KeepFileWhenStopped {
   ~KeepFileWhenStopped() {
     if (written_) return;
     try {
-      run_.WriteOutputFile(name_, text_);
+      run_.WriteOutputFile(name_, WithCrLfLineEnds(text_));
     } catch (...) {  // NOLINT(bugprone-empty-catch): already unwinding from the stop
     }
   }
@@ -31,7 +31,7 @@ class KeepFileWhenStopped {
   KeepFileWhenStopped& operator=(const KeepFileWhenStopped&) = delete;
   void Write() {
     written_ = true;
-    run_.WriteOutputFile(name_, text_);
+    run_.WriteOutputFile(name_, WithCrLfLineEnds(text_));
   }
 
  private:

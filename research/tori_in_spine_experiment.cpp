@@ -52,7 +52,7 @@ TExperimentResult RunToriInSpine(TExperimentRun& run) {
     }
     unsigned distinct = 0;
     const std::string report = PrintTriangulationSymmetries(run.Input(), &distinct);
-    run.WriteOutputFile("completions.txt", report);
+    run.WriteOutputFile("completions.txt", WithCrLfLineEnds(report));
     run.Report(WithLineFeeds(report));
     run.Report(std::to_string(distinct) + " distinct spines\n");
     return ExperimentDone();

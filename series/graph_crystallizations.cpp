@@ -20,7 +20,7 @@
 // known) and, at the end, for the colour-3 edges (their {3,b} cycles are
 // known only then).
 //
-// Canonical codes come from CanonicalGraphCode, which also refuses a
+// Canonical codes come from CrystallizationReducePass, which also refuses a
 // disconnected graph; repeats are recognised by equal code texts.
 #include "series/graph_crystallizations.h"
 
@@ -364,7 +364,7 @@ void FindGraphCrystallizations(const TIntMatrix& graph, const std::vector<std::v
   for (const std::vector<int>& tau : matchings) {
     TIntMatrix code = WriteCrystallizationCode(graph, tau);
     const bool residues = AreResiduesConnected(code);
-    if (CanonicalGraphCode(code) == 0) continue;  // the 4-coloured graph falls apart
+    if (CrystallizationReducePass(code) == 0) continue;  // the 4-coloured graph falls apart
     std::string codeText = CrystallizationCodeText(code);
     if (seen.count(codeText) != 0 || !found.insert(codeText).second) continue;
     codes.emplace_back(std::move(codeText), residues);

@@ -21,19 +21,17 @@
 // the name is what stands before "link", back to the nearest K or L at most
 // 15 characters back. Every link goes through the crossing-change
 // experiment (link_sign_experiment.h), which writes to
-// LinkSignExperiment.txt in the current folder, unless the text says
-// SignExperiment=0: it runs through 2^(n-1) sign changes of an n-crossing
-// diagram after the first 125 links. Only the links of exactly six
-// components are then recognised, grouped by crossing count, and counted in
-// "N links handled"; the others are met by the experiment alone. A "link"
-// outside comments that has no "end", and a link that does not parse or
-// load, is named as a line error. The report is copied to the work file
-// after every link recognised.
+// LinkSignExperiment.txt in the current folder: it runs through 2^(n-1)
+// sign changes of an n-crossing diagram after the first 125 links. Only the
+// links of exactly six components are then recognised, grouped by crossing
+// count, and counted in "N links handled", also when their exteriors do not
+// load; the others are met by the experiment alone. A "link" outside
+// comments that has no "end", and a link that does not parse or load, is
+// named as a line error. The report is copied to the work file after every
+// link recognised.
 #include <algorithm>
 #include <cctype>
 #include <cstring>
-#include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,7 +48,6 @@
 #include "recognition/result_table.h"
 #include "series/knot_table_line.h"
 #include "series/link_sign_experiment.h"
-#include "series/series_keys.h"
 #include "series/series_runner.h"
 #include "series/series_work_file.h"
 #include "shell/string_text.h"
@@ -198,9 +195,6 @@ int TSeriesRunner::RunKnotTableSeries(std::string_view text) {
     }
     headingSeen = true;
     table_->SetCurrentSourceName(knot.name);
-    if (ProgressDue())
-      Progress(FormatStringText(kTableStatusId, loaded + 1, static_cast<unsigned>(currentClass < 0 ? 0 : currentClass),
-                                static_cast<unsigned>(table_->CountEntries())));
     const int before = table_->CountEntries();
     // The knot's line (and its class heading) is written once its exterior
     // is loaded, before it is recognised: a stop in the recognition takes
@@ -225,6 +219,10 @@ int TSeriesRunner::RunKnotTableSeries(std::string_view text) {
       CollapseWhitespace(code.data(), nullptr);
       code.resize(std::strlen(code.c_str()));
       report_.AppendText((knot.name + ":\t" + code + "\t").c_str());
+      // The status names this knot's count and class, known once it loaded.
+      if (ProgressDue())
+        Progress(FormatStringText(kTableStatusId, loaded, static_cast<unsigned>(knotClass),
+                                  static_cast<unsigned>(table_->CountEntries())));
       return true;
     };
     std::string result;
@@ -268,25 +266,8 @@ int TSeriesRunner::RunLinkTableSeries(std::string_view view) {
     return 1;
   }
   work.StartAt(report_.text.size());
-  // Every link goes through the crossing-change experiment unless the text
-  // says SignExperiment=0 (its cost is exponential in the crossings).
-  bool runExperiment = true;
-  if (const std::size_t key = text.find("SignExperiment"); key != std::string::npos) {
-    if (std::optional<std::string> repeated = RepeatedSeriesKey(text, "SignExperiment")) {
-      Message(*repeated);
-      return 0;
-    }
-    long long experimentKey = 1;
-    const std::string_view value = SeriesKeyValueAt(text, key + std::strlen("SignExperiment"));
-    if (std::optional<std::string> refusal =
-            ReadSeriesKeyNumber("SignExperiment", value, 0, 1, "a switch", experimentKey)) {
-      Message(*refusal);
-      return 0;
-    }
-    runExperiment = experimentKey == 1;
-  }
-  std::unique_ptr<TLinkSignExperiment> experiment;
-  if (runExperiment) experiment = std::make_unique<TLinkSignExperiment>(kSignExperimentFile);
+  // Every link goes through the crossing-change experiment.
+  TLinkSignExperiment experiment(kSignExperimentFile);
   // "link" is looked for outside comments, so that a comment may mention
   // links; names are read from the text itself, where they may stand in one.
   std::string uncommented = text;
@@ -327,18 +308,16 @@ int TSeriesRunner::RunLinkTableSeries(std::string_view view) {
       LineError("Error : link " + std::to_string(found) + " (" + name + "): " + link.ErrorText().CStr());
       continue;
     }
-    if (experiment != nullptr) {
-      try {
-        experiment->RunLinkSignExperiment(block, name, &SeriesStopFlag());
-      } catch (const TComputationStopped&) {
-        stopped_ = true;
-      }
-      if (!experiment->FileWritten()) {
-        WriteFailure("Error : the findings of the sign experiment on link " + std::to_string(found) + " (" + name +
-                     ") could not be written to " + kSignExperimentFile);
-      }
-      if (stopped_) break;
+    try {
+      experiment.RunLinkSignExperiment(block, name, &SeriesStopFlag());
+    } catch (const TComputationStopped&) {
+      stopped_ = true;
     }
+    if (!experiment.FileWritten()) {
+      WriteFailure("Error : the findings of the sign experiment on link " + std::to_string(found) + " (" + name +
+                   ") could not be written to " + kSignExperimentFile);
+    }
+    if (stopped_) break;
     // Only the links of six components are recognised; the others were for
     // the experiment alone. The auto-save log still names the link done.
     if (link.ComponentCount() != kRecognisedComponents) {
@@ -346,6 +325,10 @@ int TSeriesRunner::RunLinkTableSeries(std::string_view view) {
       ItemDone();
       continue;
     }
+    // Counted once it is known to have six components, whether or not its
+    // exterior loads; a stop that cuts the link short takes the count back
+    // with its lines.
+    ++handled;
     const int crossings = link.CrossingCount();
     // The link's lines are written before it is recognised; a stop in the
     // recognition takes them back.
@@ -370,6 +353,7 @@ int TSeriesRunner::RunLinkTableSeries(std::string_view view) {
     if (!stopped_ && loadedLink) entry = RecogniseDeeper(item, entry, before, &result);
     if (stopped_) {
       report_.text.resize(itemStart);
+      --handled;
       break;
     }
     if (!loadedLink) {
@@ -377,7 +361,6 @@ int TSeriesRunner::RunLinkTableSeries(std::string_view view) {
                 result.substr(0, result.find_first_of("\r\n")));
       continue;
     }
-    ++handled;
     if (entry >= 0 && table_->CountEntries() != before) table_->GetEntry(entry)->SetComplexity(crossings);
     report_.AppendText(result.c_str());
     if (result.empty() || result.back() != '\n') report_.NewLines(1);

@@ -1,7 +1,7 @@
 // The option settings of the workbench and the snapshot that the computations
 // take of them.
 //
-// The simplification, recognition and series engines are steered by 26 integer
+// The simplification, recognition and series engines are steered by 28 integer
 // settings, kept in the profile section "Options" under the keys below. They are
 // one value, `TOptionValues`, owned by the application (the desktop program or
 // the command-line run) and passed explicitly to whoever reads or changes them;

@@ -125,7 +125,7 @@ int CompareCodes(const TIntMatrix& a, const TIntMatrix& b) {
 
 }  // namespace
 
-int CanonicalGraphCode(TIntMatrix& graph, int* leastCycles) {
+int CrystallizationReducePass(TIntMatrix& graph, int* leastCycles) {
   const std::uint32_t n = graph.Columns();
   if (n <= 1) {
     if (leastCycles != nullptr) *leastCycles = 0;

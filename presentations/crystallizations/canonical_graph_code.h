@@ -16,4 +16,4 @@
 // leastCycles is given it receives the least number of bicoloured cycles of
 // one pair of colours, less 1 (0 with n <= 1). Cost: (w + 1)! * 2n
 // traversals of O(n) each.
-int CanonicalGraphCode(TIntMatrix& graph, int* leastCycles = nullptr);
+int CrystallizationReducePass(TIntMatrix& graph, int* leastCycles = nullptr);

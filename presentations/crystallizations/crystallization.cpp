@@ -49,7 +49,7 @@ int TGraphCode::ReadNext(const char* text, int* leastCycles) {
   TIntMatrix graph;
   if (!ReadGraphCodeLine(text, &graph)) return 0;
   const int order = static_cast<int>(graph.Columns());
-  const int connected = CanonicalGraphCode(graph, leastCycles);
+  const int connected = CrystallizationReducePass(graph, leastCycles);
   text_.Assign(CrystallizationCodeText(graph).c_str());
   order_ = order;
   return connected;

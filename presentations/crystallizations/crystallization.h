@@ -59,9 +59,9 @@ class TGraphCode {
   void Free();
   // Reads a graph-code line (ReadGraphCodeLine) from the text, makes it
   // canonical and keeps its order and canonical text. Returns the result of
-  // CanonicalGraphCode (1 connected, 0 not: the text is then that of the
+  // CrystallizationReducePass (1 connected, 0 not: the text is then that of the
   // code as read), or 0 when the first line is no graph code (nothing kept).
-  // leastCycles receives CanonicalGraphCode's count when given.
+  // leastCycles receives CrystallizationReducePass's count when given.
   int ReadNext(const char* text, int* leastCycles = nullptr);
 
   int Order() const { return order_; }

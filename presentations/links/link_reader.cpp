@@ -320,7 +320,10 @@ bool TLinkReader::FindCode() {
   // before "end" (ReadGivenSigns finds them where they are).
   if (KeywordAt(at_, Keyword(kSigns))) {
     at_ += Keyword(kSigns).size();
-    while (*at_ == ' ' || *at_ == '+' || *at_ == '-' || *at_ == '1') ++at_;
+    // Every number of the list is passed over, not only the ones: a sign
+    // such as "2" is then named by the sign check as the sign of its
+    // crossing, not as a stray word before the code.
+    while (*at_ == ' ' || *at_ == '+' || *at_ == '-' || std::isdigit(static_cast<unsigned char>(*at_)) != 0) ++at_;
   } else if (Surface() && FindKeyword(block_, at_, Keyword(kSigns)) == nullptr) {
     link_.ReportError(29);
     return false;

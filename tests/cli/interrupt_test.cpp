@@ -216,7 +216,7 @@ std::string ReadTestData(const std::string& name) { return ReadFile(std::string(
 // A table of six-component links, each a chain of six circles with a
 // framing on the first: one exterior after another, none met before.
 std::string ChainLinkTable(int links) {
-  std::string table = "LinkTable\nSignExperiment=0\n";
+  std::string table = "LinkTable\n";
   for (int framing = 1; framing <= links; ++framing) {
     std::string link = "C" + std::to_string(framing) + " link";
     for (int ring = 0; ring < 6; ++ring) {
@@ -235,8 +235,7 @@ std::string ChainLinkTable(int links) {
 // of the items it finished, with their table, says "stopped" and exits with
 // the stop's status. The stop must come; how soon is the stop-latency
 // benchmark's to measure: printing the table of what was finished takes as
-// long as it does after a whole run (the codes of compound manifolds are
-// rebuilt to group them), so the bound only catches a hang.
+// long as it does after a whole run, so the bound only catches a hang.
 TEST_F(InterruptTest, EveryKindOfStoppedSeriesPrintsItsReportSoFar) {
   struct TCase {
     const char* kind;

@@ -236,13 +236,13 @@ void FuzzCrystallization(std::string_view input) {
   if (ReadCrystallizationCode(text.c_str(), graph) != 1) {
     Fail("crystallization", "a code that built a spine is refused when read again", text);
   }
-  if (CanonicalGraphCode(graph) != 1) return;
+  if (CrystallizationReducePass(graph) != 1) return;
   const std::string canonical = CrystallizationCodeText(graph);
   TIntMatrix again;
   if (ReadCrystallizationCode(canonical.c_str(), again) != 1) {
     Fail("crystallization", "the canonical code is refused", text + "\n--- " + canonical);
   }
-  CanonicalGraphCode(again);
+  CrystallizationReducePass(again);
   const std::string twice = CrystallizationCodeText(again);
   if (twice != canonical) {
     Fail("crystallization", "the canonical code is not canonical",

@@ -18,7 +18,7 @@ namespace {
 
 std::string Canonical(const TIntMatrix& graph) {
   TIntMatrix copy = graph;
-  if (!CanonicalGraphCode(copy)) return "";
+  if (!CrystallizationReducePass(copy)) return "";
   return CrystallizationCodeText(copy);
 }
 
@@ -79,7 +79,7 @@ std::vector<std::int32_t> BruteForceInvariant(const TIntMatrix& graph) {
   return best;
 }
 
-TEST(CanonicalGraphCode, InvariantUnderRandomRelabellings) {
+TEST(CrystallizationReducePass, InvariantUnderRandomRelabellings) {
   std::mt19937 random(20261210);
   std::vector<TIntMatrix> graphs;
   for (const char* code : {"badc*cdab*dcba", "acdb*badc*dbac", "ab*ba", "bca*cab"}) {
@@ -100,16 +100,16 @@ TEST(CanonicalGraphCode, InvariantUnderRandomRelabellings) {
   }
 }
 
-TEST(CanonicalGraphCode, CanonicalCodesAreCodesOfTheirOwnForm) {
+TEST(CrystallizationReducePass, CanonicalCodesAreCodesOfTheirOwnForm) {
   std::mt19937 random(7);
   for (std::uint32_t n = 2; n <= 8; ++n) {
     for (std::uint32_t words : {2u, 3u}) {
       TIntMatrix graph = RandomConnectedCode(words, n, random);
       int leastCycles = -1;
-      ASSERT_EQ(CanonicalGraphCode(graph, &leastCycles), 1);
+      ASSERT_EQ(CrystallizationReducePass(graph, &leastCycles), 1);
       EXPECT_TRUE(RowsArePermutations(graph)) << CrystallizationCodeText(graph);
       TIntMatrix again = graph;
-      ASSERT_EQ(CanonicalGraphCode(again), 1);
+      ASSERT_EQ(CrystallizationReducePass(again), 1);
       EXPECT_EQ(again, graph) << "canonical form is a fixed point";
 
       int fewest = INT32_MAX;
@@ -123,7 +123,7 @@ TEST(CanonicalGraphCode, CanonicalCodesAreCodesOfTheirOwnForm) {
 
 // Equal canonical codes exactly when the coloured graphs are isomorphic, over
 // every connected code of three letters (graph codes and crystallizations).
-TEST(CanonicalGraphCode, SeparatesExactlyTheIsomorphismClassesOfSmallGraphs) {
+TEST(CrystallizationReducePass, SeparatesExactlyTheIsomorphismClassesOfSmallGraphs) {
   for (std::uint32_t words : {2u, 3u}) {
     std::map<std::string, std::set<std::vector<std::int32_t>>> invariantsOfCode;
     std::map<std::vector<std::int32_t>, std::set<std::string>> codesOfInvariant;
@@ -140,24 +140,24 @@ TEST(CanonicalGraphCode, SeparatesExactlyTheIsomorphismClassesOfSmallGraphs) {
   }
 }
 
-TEST(CanonicalGraphCode, DisconnectedGraphsHaveNoCanonicalCode) {
+TEST(CrystallizationReducePass, DisconnectedGraphsHaveNoCanonicalCode) {
   for (const char* code : {"ab*ab", "ab*ab*ab", "abdc*badc*abdc"}) {
     TIntMatrix graph = Graph(code);
     const TIntMatrix before = graph;
-    EXPECT_EQ(CanonicalGraphCode(graph), 0) << code;
+    EXPECT_EQ(CrystallizationReducePass(graph), 0) << code;
     EXPECT_EQ(graph, before);
   }
 }
 
-TEST(CanonicalGraphCode, OneLetterIsCanonicalAlready) {
+TEST(CrystallizationReducePass, OneLetterIsCanonicalAlready) {
   TIntMatrix graph = Graph("a*a*a");
   int leastCycles = -1;
-  EXPECT_EQ(CanonicalGraphCode(graph, &leastCycles), 1);
+  EXPECT_EQ(CrystallizationReducePass(graph, &leastCycles), 1);
   EXPECT_EQ(CrystallizationCodeText(graph), "a*a*a");
   EXPECT_EQ(leastCycles, 0);
 }
 
-TEST(CanonicalGraphCode, TellsRealProjectiveSpaceFromSphereTimesCircle) {
+TEST(CrystallizationReducePass, TellsRealProjectiveSpaceFromSphereTimesCircle) {
   EXPECT_NE(Canonical(Graph("badc*cdab*dcba")), Canonical(Graph("acdb*badc*dbac")));
 }
 

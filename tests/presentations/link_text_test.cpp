@@ -265,6 +265,9 @@ TEST_F(LinkErrorTest, EveryErrorHasItsNumberAndText) {
       {"link crossings 0 code 1 -1 end", 1, 3, "The given number of crossings  0 is not positive"},
       {"link code 1 -2 3 -1 2 -3 signs 1 1 2 end", 1, 4, "The sign of the crossing 3 should be 1 or -1"},
       {"link signs 1 code 1 -2 3 -1 2 -3 end", 1, 4, "The sign of the crossing 2 should be 1 or -1"},
+      // A wrong sign before the code is the sign's error, not a stray word.
+      {"link crossings 1 signs 2 code 1 -1 end", 1, 4, "The sign of the crossing 1 should be 1 or -1"},
+      {"link signs 1 0 code 1 -2 2 -1 end", 1, 4, "The sign of the crossing 2 should be 1 or -1"},
       {"link crossings 1 end", 1, 6, "The keywords 'code' and 'DowkerCode' are missing"},
       {"link code 1 -1 framing 2 junk code 2 -2 end", 1, 6,
        "The keywords 'code' and 'DowkerCode' are missing"},

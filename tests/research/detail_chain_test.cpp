@@ -100,7 +100,8 @@ TEST(DetailChain, ChainsAndRepeatedReportsKeepTellableNames) {
     TDetailsDescription chain;
     BuildDetailChain(chain, a);
     const std::string name = "detail-chain-" + std::to_string(a) + ".txt";
-    EXPECT_EQ(read(name.c_str()), DetailsDescriptionText(chain)) << name;
+    // A data file of a driver has CR LF line ends, as the system's tables do.
+    EXPECT_EQ(read(name.c_str()), WithCrLfLineEnds(DetailsDescriptionText(chain))) << name;
   }
   std::filesystem::remove_all(folder);
 }

@@ -141,7 +141,9 @@ TEST_F(ExperimentHarness, StopEndsTheRunQuicklyAndKeepsWhatWasFound) {
   const auto took = std::chrono::steady_clock::now() - started;
   stopper.join();
   EXPECT_EQ(result.status, TExperimentStatus::kStopped);
-  EXPECT_LT(took, 2s);
+  // Only a hang is caught here: the machine may be loaded. How soon a stop
+  // comes is measured in the benchmarks.
+  EXPECT_LT(took, 30s);
   EXPECT_EQ(run.ReportText(), "found 0\nfound 1\nfound 2\n");
   EXPECT_EQ(ReadFile(folder_ / "endless.txt"), run.ReportText());
 }

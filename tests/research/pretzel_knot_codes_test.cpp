@@ -124,7 +124,7 @@ TEST(PretzelKnotCodes, SmallPretzelKnotsAreTableKnots) {
 // components only.
 TEST(PretzelKnotCodes, TheLinesReadAsALinkTable) {
   TWorkFolderScope workFolder;
-  std::string text = "LinkTable\r\n% SignExperiment=0\r\n" + WritePretzelKnotLinkCode(1, 1, 1, 0) +
+  std::string text = "LinkTable\r\n" + WritePretzelKnotLinkCode(1, 1, 1, 0) +
                      WritePretzelKnotLinkCode(1, 1, 2, 0) + WritePretzelKnotLinkCode(1, 1, 3, 0);
   TOptionValues options;
   TOptions::Preset(1, options).Apply(options);

@@ -24,6 +24,7 @@
 #include "shell/document_commands.h"
 #include "shell/options.h"
 #include "support/fresh_profile_options.h"
+#include "support/work_folder_scope.h"
 
 namespace {
 
@@ -250,8 +251,10 @@ TEST(HeegaardSeries, StoppedAndResumedRunEndsWithTheSameTable) {
   const TRun whole = RunSeries(kRange);
   ASSERT_GE(whole.names.size(), 3u) << whole.report;
 
-  const fs::path folder = fs::temp_directory_path() / "sorvelin_heegaard_resume";
-  fs::create_directories(folder);
+  // A folder of this run's own: two runs of the tests side by side must not
+  // load each other's saved tables.
+  const TWorkFolderScope work;
+  const fs::path& folder = work.Folder();
   const std::string saved = (folder / "t.bin").string();
   const std::string resumedSave = (folder / "u.bin").string();
   // Stop while the third diagram is being recognised: it is taken back.
@@ -268,7 +271,6 @@ TEST(HeegaardSeries, StoppedAndResumedRunEndsWithTheSameTable) {
   // The saved diagrams are not recognised again.
   const std::size_t handled = resumed.report.find(std::to_string(whole.names.size()) + " diagrams handled");
   EXPECT_NE(handled, std::string::npos) << resumed.report;
-  fs::remove_all(folder);
 }
 
 // A minimal diagram and one of its children with a larger arc sum, as texts.

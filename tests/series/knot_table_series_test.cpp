@@ -1,6 +1,6 @@
 // The knot table and link table series: lines read into link texts, knot
 // complements named, the links of six components recognised, and the
-// crossing-change experiment on every link unless switched off.
+// crossing-change experiment on every link.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "foundation/output.h"
+#include "foundation/status_reporter.h"
 #include "foundation/stop_flags.h"
 #include "series/knot_table_line.h"
 #include "series/series_runner.h"
@@ -192,11 +193,28 @@ TEST_F(TableSeries, LinkTableRecognisesTheLinksOfSixComponentsOnly) {
   EXPECT_TRUE(fs::exists("LinkSignExperiment.txt"));
 }
 
-TEST_F(TableSeries, TheSignExperimentRunsUnlessSwitchedOff) {
-  Run("LinkTable\n% SignExperiment=0\nL2a1 link code 1 -2 code 2 -1 end\n");
-  EXPECT_FALSE(fs::exists("LinkSignExperiment.txt"));
-  Run("LinkTable\n% SignExperiment=1\nL2a1 link code 1 -2 code 2 -1 end\n");
-  EXPECT_TRUE(fs::exists("LinkSignExperiment.txt"));
+// A link of six components is counted once it parses, also when its
+// exterior does not load (signs that no plane diagram has), and named as an
+// error; the others are not counted.
+TEST_F(TableSeries, EveryLinkOfSixComponentsThatParsesIsCounted) {
+  const std::string badSigns = "link signs -1 1 1 1 1 1 1 1 1 1" + kChain6.substr(4);
+  const std::string report = Run("LinkTable\nX " + badSigns + "\nL2a1 link code 1 -2 code 2 -1 end\nC6 " + kChain6 + "\n", 0);
+  EXPECT_EQ(lineErrors_, 1) << report;
+  EXPECT_NE(report.find("Error : link 1 (X): Unable to build special polyhedron!"), std::string::npos) << report;
+  EXPECT_NE(report.find("\r\n\r\n2 links handled"), std::string::npos) << report;
+}
+
+// The status line of a knot names the count of knots loaded and the
+// knot's own crossing class.
+TEST_F(TableSeries, TheKnotStatusNamesTheKnotLoaded) {
+  std::vector<std::string> shown;
+  SetStatusBarSink([&shown](const char* text) {
+    if (text != nullptr && std::string(text).find("Crossings") != std::string::npos) shown.emplace_back(text);
+  });
+  Run("KnotTable\n3 1 4 6 2\n");
+  SetStatusBarSink(nullptr);
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(shown.front(), "1: Crossings 3 Manifolds 0  To stop press Ctrl+Break");
 }
 
 TEST_F(TableSeries, AStopDuringALinkLeavesNoEntryOfIt) {
@@ -208,6 +226,8 @@ TEST_F(TableSeries, AStopDuringALinkLeavesNoEntryOfIt) {
   ASSERT_EQ(runner.Run("LinkTable\nA " + kChain6 + "\nB " + kChain6 + "\n"), 1);
   EXPECT_TRUE(runner.Stopped());
   EXPECT_EQ(runner.Table()->CountEntries(), 1) << output.Text();
+  // The link cut short is not counted either.
+  EXPECT_NE(std::string(output.Text()).find("\r\n1 links handled"), std::string::npos) << output.Text();
 }
 
 // A link whose "end" is missing ends before the next link: the links after it

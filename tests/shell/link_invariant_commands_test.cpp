@@ -78,6 +78,15 @@ TEST(LinkInvariantCommandsTest, TheBracketOfALinkShowsBothForms) {
   EXPECT_EQ(torus.outcome, TCommandOutcome::kDone) << torus.shown;
   EXPECT_TRUE(Contains(torus.shown, "\r\nK(t,z)=")) << torus.shown;
   EXPECT_TRUE(Contains(torus.shown, "\r\nK(t,z,H)=")) << torus.shown;
+  // Each bracket line is followed by two line ends, the last one by the
+  // report's closing two only: no run of four after "K(t,z,H)=".
+  const std::size_t last = torus.shown.find("K(t,z,H)=");
+  ASSERT_NE(last, std::string::npos);
+  const std::size_t lineEnd = torus.shown.find("\r\n", last);
+  EXPECT_EQ(torus.shown.substr(lineEnd), "\r\n\r\nClick Sorvelin|Initial State to restore original text\r\n")
+      << torus.shown;
+  const std::size_t middle = torus.shown.find("K(t,z)=");
+  EXPECT_EQ(torus.shown.substr(torus.shown.find("\r\n", middle), 13), "\r\n\r\nK(t,z,H)=") << torus.shown;
 }
 
 TEST(LinkInvariantCommandsTest, RefuseTextsThatAreNoUsableLink) {
