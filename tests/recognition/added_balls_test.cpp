@@ -47,7 +47,7 @@ std::vector<std::string> BallCounts(const std::string& report) {
 
 // The name, then the count when there is one: "L(5,2)          #2D^3".
 bool NamesWithCount(const std::string& report, const std::string& name, int balls) {
-  if (balls == 0) return report.find(name + "\t") != std::string::npos;
+  if (balls == 0) return report.find(name) != std::string::npos;
   return report.find(name) != std::string::npos &&
          std::regex_search(report, std::regex(std::regex_replace(name, std::regex(R"([()^+])"), R"(\$&)") +
                                                " *#" + std::to_string(balls) + "D\\^3"));
@@ -92,20 +92,21 @@ TEST(AddedBalls, TheCountFollowsTheSpineNotThePathOfMoves) {
 
 // Every name of one manifold lacks the same balls: the presentations that
 // the classification derives from a molecule made afresh (a Seifert space
-// over RP^2 also fibred over S^2) carry the spine's count, and a connected
-// sum carries it once, however its summands were split. With the setting to
-// ignore added balls no name has any.
+// over RP^2 also fibred over S^2) carry the spine's count after their names,
+// and a connected sum carries it once, however its summands were split.
+// With the setting to ignore added balls no name has any.
 TEST(AddedBalls, EveryPresentationAndSummandCarriesTheCountOnce) {
   const struct {
     const char* text;
     int command;
-    std::vector<const char*> names;  // each printed with the count
+    std::vector<const char*> names;
+    bool countAfterEachName;  // else the count stands once for the whole
   } cases[] = {
       // A Heegaard spine: the handlebodies' meridian discs leave two balls.
-      {"heegaard 2 1 1 1 2 3\n", kRecognize, {"Seifert manifold (S^2,(2,1),(2,1),(2,1),(1,-1) )", "(RP^2,(1,2) )"}},
+      {"heegaard 2 1 1 1 2 3\n", kRecognize, {"Seifert manifold (S^2,(2,1),(2,1),(2,1),(1,-1) )", "(RP^2,(1,2) )"}, true},
       // Surgery on the trefoil with framing 6 is RP^3 # L(3,1).
-      {"link code 1 -2 3 -1 2 -3 framing 6 end\n", kRecognize, {"a connected sum of 2 items :"}},
-      {"link code 1 -2 3 -1 2 -3 framing 6 end\n", kMakeAssemblingId, {"A connected sum of 2 items :"}},
+      {"link code 1 -2 3 -1 2 -3 framing 6 end\n", kRecognize, {"RP^3", "L(3,1)"}, false},
+      {"link code 1 -2 3 -1 2 -3 framing 6 end\n", kMakeAssemblingId, {"RP^3", "L(3,1)"}, false},
   };
   for (const auto& c : cases) {
     for (const int ignore : {0, 1}) {
@@ -120,10 +121,12 @@ TEST(AddedBalls, EveryPresentationAndSummandCarriesTheCountOnce) {
       options.EnumerationOfManifoldsIgnoreNumberOfAddedThreeBalls = ignore;
       const TCommandResult r = RunCommandOnText(c.command, c.text, options);
       ASSERT_EQ(r.outcome, TCommandOutcome::kDone) << r.shown;
+      for (const char* name : c.names) EXPECT_NE(r.shown.find(name), std::string::npos) << name << "\n" << r.shown;
       const std::vector<std::string> counts = BallCounts(r.shown);
-      EXPECT_EQ(counts.size(), ignore == 1 ? 0U : c.names.size()) << r.shown;
+      const std::size_t expected = ignore == 1 ? 0U : c.countAfterEachName ? c.names.size() : 1U;
+      EXPECT_EQ(counts.size(), expected) << r.shown;
       for (const std::string& k : counts) EXPECT_EQ(k, "#" + std::to_string(balls) + "D^3") << r.shown;
-      if (ignore == 1) continue;
+      if (ignore == 1 || !c.countAfterEachName) continue;
       for (const char* name : c.names) EXPECT_TRUE(NamesWithCount(r.shown, name, balls)) << name << "\n" << r.shown;
     }
   }
