@@ -167,6 +167,28 @@ int RecognizeExceptionalAtoms(TManifoldDescription& description) {
   return 1;
 }
 
+int AddedBalls(const TObjectTable& molecule) {
+  int other = 0;
+  int torus = 0;
+  molecule.FindBoundaryCounts(other, torus);
+  const int balls = torus == 0 ? other - 1 : other;
+  return balls > 0 ? balls : 0;
+}
+
+void SettleAddedBalls(TManifoldDescription& description, const TObjectTable& molecule, bool ignoreAddedBalls) {
+  const int balls = ignoreAddedBalls ? 0 : AddedBalls(molecule);
+  for (TManifoldDescription* s = &description; s != nullptr; s = s->GetNextSummand()) {
+    int b = 0;
+    int s2xs1 = 0;
+    int solidTori = 0;
+    s->GetBoundaryCounts(b, s2xs1, solidTori);
+    const int wanted = s == &description ? balls : 0;
+    if (b != wanted) s->SetBoundaryCounts(wanted, s2xs1, solidTori);
+  }
+  // Setting the counts recomputed each summand's mark on its own.
+  if (description.GetNextSummand() != nullptr) description.SetReducibilityAlongSummands(1);
+}
+
 void BuildFromSpine(TManifoldDescription& description, const TObjectTable& molecule, int maxSummands, int depth,
                     bool ignoreAddedBalls) {
   if (description.GetNextPresentation() != nullptr) {
@@ -183,8 +205,7 @@ void BuildFromSpine(TManifoldDescription& description, const TObjectTable& molec
   copy->SetOwnerSpine(nullptr);
   copy->SetChainHead(nullptr);
   copy->SetNext(nullptr);
-  const int balls =
-      depth != 0 || ignoreAddedBalls ? 0 : molecule.CounterA() - (molecule.CounterB() == 0 ? 1 : 0);
+  const int balls = depth != 0 || ignoreAddedBalls ? 0 : AddedBalls(molecule);
   const int s2xs1 = molecule.CounterC();
   const int solidTori = molecule.CounterB();
   description.SetMolecule(copy.release());
@@ -201,8 +222,9 @@ void BuildFromSpine(TManifoldDescription& description, const TObjectTable& molec
   code.SetWord(kCodeComplexity, molecule.VertexCount());
   code.SetWord(kCodeS2xS1Count, code.Word(kCodeS2xS1Count) + s2xs1);
   code.SetWord(kCodeSolidTorusCount, code.Word(kCodeSolidTorusCount) + solidTori);
-  code.SetWord(kCodeBallCount, balls > 0 ? balls : 0);
+  code.SetWord(kCodeBallCount, balls);
   description.SetPieceCode(code);
+  description.GetMolecule()->SetCounterA(balls);
   const TObjectTable* next = molecule.Next();
   if (next != nullptr && (maxSummands == -1 || maxSummands >= 2)) {
     auto summand = std::make_unique<TManifoldDescription>();

@@ -19,12 +19,25 @@ struct TOptionValues;
 // record of the whole molecule.
 int RecognizeExceptionalAtoms(TManifoldDescription& description);
 
+// The number of balls the thickened spine lacks beyond the one that the
+// name of a closed manifold implies: the boundary surfaces of the spine
+// that are not tori (its spheres), less one when it has no torus either,
+// from the counts that the thickening left in the molecule (or in the first
+// table of its chain that has them).
+int AddedBalls(const TObjectTable& molecule);
+
+// Settles the added balls of a finished description (its summands folded
+// and split): the first summand lacks the molecule's AddedBalls (none with
+// ignoreAddedBalls), every other summand none, so that a summand rebuilt
+// from its pieces does not count them again; a connected sum stays marked
+// reducible along all its summands.
+void SettleAddedBalls(TManifoldDescription& description, const TObjectTable& molecule, bool ignoreAddedBalls);
+
 // Fills the description from a spine's molecule table (or one
 // connected-sum item of it, after assembling) and the tables chained
 // behind it (at most maxSummands of them, -1 all). A description that has a
 // molecule already gains the result as a new presentation at the end of its
-// chain. The first summand counts the balls cut off (the molecule's
-// piercings, one fewer when nothing but balls was cut off), unless
+// chain. The first summand counts the added balls (AddedBalls), unless
 // ignoreAddedBalls.
 void BuildFromSpine(TManifoldDescription& description, const TObjectTable& molecule, int maxSummands,
                     int depth = 0, bool ignoreAddedBalls = false);

@@ -240,6 +240,21 @@ TManifoldDescription* AddDerivedPresentation(TManifoldDescription& node, TObject
   std::unique_ptr<TObjectTable> owned(molecule);
   auto derived = std::make_unique<TManifoldDescription>();
   BuildFromSpine(*derived, *owned, -1);
+  // The same manifold under another name: it lacks the balls the node
+  // lacks, whatever boundary the derived molecule remembers (a molecule made
+  // afresh remembers none).
+  int balls = 0;
+  int s2xs1 = 0;
+  int solidTori = 0;
+  derived->GetBoundaryCounts(balls, s2xs1, solidTori);
+  int nodeBalls = 0;
+  int nodeS2xS1 = 0;
+  int nodeSolidTori = 0;
+  node.GetBoundaryCounts(nodeBalls, nodeS2xS1, nodeSolidTori);
+  if (balls != nodeBalls) {
+    derived->SetBoundaryCounts(nodeBalls, s2xs1, solidTori);
+    ClassifyGeometry(*derived);
+  }
   for (int i = 0; i < node.CountSources(); ++i) {
     int name = 0;
     int position = 0;

@@ -43,8 +43,9 @@ int RefineEntry(TManifoldDescription& summand);
 
 // Builds a description from the derived molecule (ownership passes here) and
 // appends it to the node's presentation chain, with the node's sources,
-// complexity and invariant block. A presentation equal to one the chain
-// holds is dropped. Answers the new presentation, or null when dropped.
+// complexity, ball count and invariant block. A presentation equal to one
+// the chain holds is dropped. Answers the new presentation, or null when
+// dropped.
 TManifoldDescription* AddDerivedPresentation(TManifoldDescription& node, TObjectTable* molecule);
 
 // A lens space L(p, q) with 4 | p and q = p/2 - 1 gains the presentation

@@ -82,6 +82,7 @@ void PrintRecognizedItems(TObjectTable& first, const std::string& homology, cons
   // multiplicity 0.
   NormaliseSummands(description);
   NormaliseReducible(description);
+  SettleAddedBalls(*description, first, false);
   output.NewLines(1);
   if (NameContradictsHomology(*description, group)) {
     // As a description that nothing names prints.

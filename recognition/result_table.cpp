@@ -137,20 +137,10 @@ std::unique_ptr<TManifoldDescription> DescribeSpine(TSpine& spine, bool ignoreAd
   // prime summands.
   NormaliseSummands(description);
   NormaliseReducible(description);
-  // A summand rebuilt while the reducible pieces were split counts the balls
-  // of its molecule again; with the setting none stays.
-  if (ignoreAddedBalls) {
-    for (TManifoldDescription* s = description.get(); s != nullptr; s = s->GetNextSummand()) {
-      int balls = 0;
-      int s2xs1 = 0;
-      int solidTori = 0;
-      s->GetBoundaryCounts(balls, s2xs1, solidTori);
-      if (balls != 0) s->SetBoundaryCounts(0, s2xs1, solidTori);
-    }
-    // Every summand of a connected sum stays marked reducible, as the sort
-    // left it (setting the counts recomputed a summand's mark on its own).
-    if (description->GetNextSummand() != nullptr) description->SetReducibilityAlongSummands(1);
-  }
+  // The balls belong to the whole manifold: counted once, from the spine,
+  // however often the split summands were rebuilt from their pieces.
+  const TObjectTable none;
+  SettleAddedBalls(*description, spine.MoleculeTable() != nullptr ? *spine.MoleculeTable() : none, ignoreAddedBalls);
   return description;
 }
 

@@ -78,10 +78,10 @@ std::string StoredFieldFault(const TManifoldDescription& node, int entry, bool p
     if (type == kLensCode) {
       if (std::string fault = LensFault(*d, entry); !fault.empty()) return fault;
     }
-    // The ball count is set together with the molecule's counter, or made
-    // from it when the description was built (one less when the spine had
-    // no solid-torus part); a summand past the first gives its balls to the
-    // first.
+    // The ball count is stored with the molecule's counter; tables saved
+    // before the count was taken from the spine's boundary made it from
+    // that counter, one less when the spine had no solid-torus part. A
+    // summand past the first gives its balls to the first.
     const int balls = code.Word(kCodeBallCount);
     if (const TObjectTable* m = d->GetMolecule(); m != nullptr && balls != 0) {
       const long long counter = m->CounterA();

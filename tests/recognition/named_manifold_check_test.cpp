@@ -264,9 +264,10 @@ TEST(NamedManifoldCheck, MakeAssemblingNamesConnectedSumsWhole) {
       EXPECT_EQ(r.shown.find("Nongeometric"), std::string::npos) << r.shown;
     }
   }
-  // The signature of the report: RP^3 # S^2 x S^1.
+  // The signature of the report: RP^3 # S^2 x S^1, its spine thickened with
+  // two boundary spheres (one ball more than the name stands for).
   const TCommandResult r = RunCommandOnText(kMakeAssemblingId, "kLLAMPLkcddcffhhijjasssssssgok\n", TOptionValues{});
-  EXPECT_NE(r.shown.find("RP^3          #S^2XS^1\tH_1=Z_2+Z"), std::string::npos) << r.shown;
+  EXPECT_NE(r.shown.find("RP^3          #S^2XS^1#1D^3\tH_1=Z_2+Z"), std::string::npos) << r.shown;
 }
 
 }  // namespace

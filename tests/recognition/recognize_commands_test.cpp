@@ -289,9 +289,10 @@ TEST(RecognizeTasks, AStoppedTaskShowsThePresentationsFoundSoFar) {
   EXPECT_NE(view.reports.back().find("Search stopped"), std::string::npos) << view.reports.back();
 }
 
-// The spine of a crystallization has two balls cut off: the answer of a
-// recognition and every table report shown on a hit say so ("#2D^3") unless
-// the setting to ignore added 3-balls is on.
+// The spine of a crystallization thickens to the manifold less four balls,
+// three more than its name stands for: the answer of a recognition and every
+// table report shown on a hit say so ("#3D^3") unless the setting to ignore
+// added 3-balls is on.
 TEST(RecognizeTasks, TheSettingToIgnoreAddedBallsHoldsForTheAnswerAndTheHitReports) {
   for (const int ignore : {0, 1}) {
     SCOPED_TRACE(ignore);
@@ -311,7 +312,7 @@ TEST(RecognizeTasks, TheSettingToIgnoreAddedBallsHoldsForTheAnswerAndTheHitRepor
     for (const std::string& report : view.reports) {
       SCOPED_TRACE(report);
       EXPECT_NE(report.find("RP^3"), std::string::npos);
-      EXPECT_EQ(report.find("#2D^3") != std::string::npos, ignore == 0);
+      EXPECT_EQ(report.find("#3D^3") != std::string::npos, ignore == 0);
     }
   }
 }

@@ -11,6 +11,7 @@
 #include <iterator>
 #include <memory>
 #include <numeric>
+#include <regex>
 #include <set>
 #include <utility>
 #include <string>
@@ -278,11 +279,20 @@ std::string PrintedForLayout(TManifoldTable& table) {
   return output.Text();
 }
 
+// The text without its counts of added balls ("#2D^3").
+std::string WithoutAddedBalls(const std::string& text) {
+  static const std::regex balls(" *#[0-9]+D\\^3");
+  return std::regex_replace(text, balls, "");
+}
 
 }  // namespace
 
 // The two files were saved by the program's version 6; they load without a
-// warning (they carry their checksum) as the table their series makes now.
+// warning (they carry their checksum) as the table their series makes now,
+// but for the added balls: the program then counted those that its moves
+// had filled in, and it now counts the spine's boundary spheres (the
+// Heegaard spines have two: "#1D^3"), so the old entries keep the count
+// they were saved with.
 TEST(TableFileLayout, TablesOfTheProgramsOwnVersion6StillLoad) {
   TScopedModelHeap heap;
   struct TCase {
@@ -300,7 +310,7 @@ TEST(TableFileLayout, TablesOfTheProgramsOwnVersion6StillLoad) {
     EXPECT_TRUE(MessageBoxLog().empty());
     TManifoldTable now;
     ASSERT_EQ(now.LoadBinaryBytes(*c.made, "now"), 1) << now.LoadError();
-    EXPECT_EQ(PrintedForLayout(loaded), PrintedForLayout(now));
+    EXPECT_EQ(PrintedForLayout(loaded), WithoutAddedBalls(PrintedForLayout(now)));
     ASSERT_EQ(loaded.CountEntries(), now.CountEntries());
     for (int i = 0; i < now.CountEntries(); ++i) {
       EXPECT_EQ(*loaded.GetEntryInvariantText(i), *now.GetEntryInvariantText(i)) << i;

@@ -77,12 +77,12 @@ TEST(LineSeries, EveryLineIsAnItemAndBadOnesAreSaid) {
         "series"},
        0,
        1},
-      // Crystallizations: S^3, RP^3 (their spines have two balls removed); a
+      // Crystallizations: S^3, RP^3 (their spines have four balls removed); a
       // line that is no code and a code that is no manifold are counted as
       // incorrect, each with its line.
       {"a*a*a\nnot a code\nbadc*cdab*dcba\nabc*bca*cab\n",
-       {"1:\ta*a*a\r\nS^3          #2D^3\tH_1=0", "2:\tnot a code\tError : not a crystallization code",
-        "3:\tbadc*cdab*dcba\r\nRP^3          #2D^3\tH_1=Z_2", "4:\tabc*bca*cab\tUnable to build special polyhedron! line 1: the crystallization",
+       {"1:\ta*a*a\r\nS^3          #3D^3\tH_1=0", "2:\tnot a code\tError : not a crystallization code",
+        "3:\tbadc*cdab*dcba\r\nRP^3          #3D^3\tH_1=Z_2", "4:\tabc*bca*cab\tUnable to build special polyhedron! line 1: the crystallization",
         "2 crystallizations handled, incorrect crystallizations: 2"},
        2,
        2},
@@ -100,8 +100,9 @@ TEST(LineSeries, EveryLineIsAnItemAndBadOnesAreSaid) {
   }
 }
 
-// The spines of crystallizations have two balls removed: the summary lines
-// of the items and of the table report show them ("#2D^3") unless the
+// The spines of crystallizations have four balls removed: the summary lines
+// of the items and of the table report show the three beyond the one a
+// name stands for ("#3D^3") unless the
 // setting to ignore added 3-balls is on. With the setting on, a series also
 // describes its spines without the balls, so the entries count none (a
 // manifold and its punctured copies are one entry).
@@ -118,7 +119,7 @@ TEST(LineSeries, TheSettingToIgnoreAddedBallsHoldsForSummaryLinesAndEntries) {
     const std::size_t table = report.find("Manifolds\t2");
     ASSERT_NE(table, std::string::npos) << report;
     if (ignore == 0) {
-      EXPECT_NE(report.find("#2D^3", table), std::string::npos) << report;
+      EXPECT_NE(report.find("#3D^3", table), std::string::npos) << report;
     } else {
       EXPECT_EQ(report.find("D^3"), std::string::npos) << report;
       EXPECT_NE(report.find("2:\tbadc*cdab*dcba\r\nRP^3\tH_1=Z_2"), std::string::npos) << report;
@@ -130,7 +131,7 @@ TEST(LineSeries, TheSettingToIgnoreAddedBallsHoldsForSummaryLinesAndEntries) {
       int s2xs1 = -1;
       int solidTori = -1;
       runner.Table()->GetEntry(i)->GetBoundaryCounts(balls, s2xs1, solidTori);
-      EXPECT_EQ(balls, ignore == 0 ? 2 : 0) << i;
+      EXPECT_EQ(balls, ignore == 0 ? 3 : 0) << i;
     }
   }
 }

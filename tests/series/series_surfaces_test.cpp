@@ -50,7 +50,7 @@ TEST(SurfaceSeries, SummaryLinesShowTheSurfacesOnlyWithTheSetting) {
         EXPECT_EQ(item, std::string::npos) << text << "\n" << report;
       }
     }
-    EXPECT_EQ(report.find("RP^3\tH_1=Z_2\t3 surfaces:2RP^2,T^2") != std::string::npos, search == 1) << report;
+    EXPECT_EQ(report.find("RP^3          #1D^3\tH_1=Z_2\t3 surfaces:2RP^2,T^2") != std::string::npos, search == 1) << report;
     if (search == 1) {
       for (int i = 0; i < 3; ++i) EXPECT_NE(runner.Table()->GetEntrySurfaces(i), nullptr) << i;
     }

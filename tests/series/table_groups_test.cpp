@@ -43,7 +43,8 @@ std::size_t Occurrences(const std::string& text, const std::string& part) {
 
 // S^3, L(4,1), L(5,2) of complexity 1 and S^2xS^1, RP^3, L(3,1) of
 // complexity 2 (closed census signatures; the series stores each entry with
-// the complexity it lists it under).
+// the complexity it lists it under). The triangulations of S^3, RP^3 and
+// L(3,1) have two vertices: their spines lack one ball more ("#1D^3").
 constexpr const char* kMixed = "bkaagb\nbkaajj\nbkaajn\ncMcabbjaj\ncPcbbbahh\ncPcbbbaai\n";
 
 TEST(TableGroups, GroupsAreHeadedByComplexityAndOverTheWholeTable) {
@@ -57,7 +58,7 @@ TEST(TableGroups, GroupsAreHeadedByComplexityAndOverTheWholeTable) {
   // By complexity: complexity 1 has 2 lens spaces after S^3 (which is no
   // group and gets no head); complexity 2 has RP^3 and L(3,1), then
   // S^2xS^1 alone.
-  EXPECT_NE(listing.find("1_1\tS^3\tH_1=0\r\n\r\n\t\t************\r\n\t\t2 Lens\r\n\r\n1_2 (2 presentations)"),
+  EXPECT_NE(listing.find("1_1\tS^3          #1D^3\tH_1=0\r\n\r\n\t\t************\r\n\t\t2 Lens\r\n\r\n1_2 (2 presentations)"),
             std::string::npos)
       << listing;
   EXPECT_NE(listing.find("\t\t************\r\n\t\t2 Lens\r\n\r\n2_1\tRP^3"), std::string::npos) << listing;
