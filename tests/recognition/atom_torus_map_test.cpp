@@ -31,7 +31,7 @@
 
 namespace {
 
-const TTableRecord& Record(const std::string& name) { return AtomRecordNamed(name); }
+const TTableRecord& Record(const std::string& name) { return RequiredAtomRecord(name); }
 
 // The record's cell lines with the edges renamed (and some reversed), the
 // cells in another order, each word rotated and some read backwards: the

@@ -44,7 +44,7 @@ TEST(NamedHomology, EveryPrintedFillingHasTheManifoldsHomology) {
     int fillings = 0;
     const std::regex pattern(R"(Dehn filling (Q\d+_\d+)\((-?\d+),(-?\d+)\))");
     for (std::sregex_iterator it(shown.begin(), shown.end(), pattern), end; it != end; ++it) {
-      const TTableRecord* record = &AtomRecordNamed((*it)[1]);
+      const TTableRecord* record = &RequiredAtomRecord((*it)[1]);
       std::vector<std::int32_t> group;
       if (FillingHomology(*record, std::stoi((*it)[2]), std::stoi((*it)[3]), group) == 0) continue;
       ++fillings;

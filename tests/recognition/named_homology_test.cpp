@@ -27,7 +27,7 @@ constexpr int kSeriesRun = 66;
 // (p, q) is 5 |2p + q| (the form the slopes of the census sample fit), and
 // a slope with 2p + q = 0 leaves a free summand.
 TEST(NamedHomology, FillingsOfTheFirstAtom) {
-  const TTableRecord* record = &AtomRecordNamed("Q2_1");
+  const TTableRecord* record = &RequiredAtomRecord("Q2_1");
   struct TCase {
     int p, q;
     std::vector<std::int32_t> group;

@@ -32,7 +32,7 @@ std::string Name(const TManifoldDescription& d) {
   return Text(output);
 }
 
-const TTableRecord& Record(const std::string& name) { return AtomRecordNamed(name); }
+const TTableRecord& Record(const std::string& name) { return RequiredAtomRecord(name); }
 
 // An exceptional atom holding a record's key.
 THandle TableAtom(TObjectTable& table, const TTableRecord& record) {

@@ -1,4 +1,5 @@
-// The record of the internal atom table with a given name ("Q2_1").
+// The record of the internal atom table with a given name ("Q2_1"), for
+// tests that cannot go on without it.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -6,11 +7,11 @@
 #include <string>
 
 #include "recognition/atom_table.h"
+#include "support/named_atoms.h"
 
-inline const TTableRecord& AtomRecordNamed(const std::string& name) {
-  const TAtomTable& table = LoadAtomTable();
-  for (int i = 0; i < table.Count(); ++i)
-    if (table.FormatAtomName(table.Record(i)->GetKey()) == name) return *table.Record(i);
-  ADD_FAILURE() << name;
-  return *table.Record(0);
+inline const TTableRecord& RequiredAtomRecord(const std::string& name) {
+  const TTableRecord* record = AtomRecordNamed(name);
+  if (record != nullptr) return *record;
+  ADD_FAILURE() << "no atom record is named " << name;
+  return *LoadAtomTable().Record(0);
 }
