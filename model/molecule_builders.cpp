@@ -72,10 +72,13 @@ void TObjectTable::BuildBoundaryAtoms() {
   if (!spine->IsThickened()) return;
   int other = 0;
   int tori = 0;
+  int spheres = 0;
   for (int i = 0; i < spine->BoundaryCount(); ++i) {
     TComplex* surface = spine->BoundarySurfaceAt(i);
-    if (spine->BoundarySurfaceClass(surface) != 2) {
+    const int surfaceClass = spine->BoundarySurfaceClass(surface);
+    if (surfaceClass != 2) {
       ++other;
+      if (surfaceClass == 1) ++spheres;
       continue;
     }
     ++tori;
@@ -86,6 +89,7 @@ void TObjectTable::BuildBoundaryAtoms() {
     LinkSharedBoundary(surface);
   }
   SetBoundaryCounts(other, tori);
+  SetSphereBoundaryCount(spheres);
 }
 
 TObjectHeader* TObjectTable::AddVirtualAtom(TComplex* torus) {

@@ -36,6 +36,7 @@ void TObjectTable::Clear() {
   vertexCount_ = 0;
   otherBoundaryCount_ = 0;
   torusBoundaryCount_ = 0;
+  sphereBoundaryCount_ = -1;
   counterA_ = 0;
   counterB_ = 0;
   counterC_ = 0;
@@ -72,6 +73,7 @@ void TObjectTable::CopyTo(TObjectTable& target, TSpine* owner, int mode,
   target.vertexCount_ = vertexCount_;
   target.otherBoundaryCount_ = otherBoundaryCount_;
   target.torusBoundaryCount_ = torusBoundaryCount_;
+  target.sphereBoundaryCount_ = sphereBoundaryCount_;
   target.counterA_ = counterA_;
   target.counterB_ = counterB_;
   target.counterC_ = counterC_;
@@ -113,9 +115,10 @@ int TObjectTable::CounterC(int argument) const {
   return ChainSum(Head(), [](const TObjectTable* t) { return t->counterC_; });
 }
 
-int TObjectTable::FindBoundaryCounts(int& other, int& torus) const {
+int TObjectTable::FindBoundaryCounts(int& other, int& torus, int* spheres) const {
   other = 0;
   torus = 0;
+  if (spheres != nullptr) *spheres = -1;
   const TObjectTable* found = nullptr;
   if (otherBoundaryCount_ != 0 || torusBoundaryCount_ != 0) {
     found = this;
@@ -127,6 +130,7 @@ int TObjectTable::FindBoundaryCounts(int& other, int& torus) const {
   if (found == nullptr) return 0;
   other = found->otherBoundaryCount_;
   torus = found->torusBoundaryCount_;
+  if (spheres != nullptr) *spheres = found->sphereBoundaryCount_;
   return 1;
 }
 

@@ -85,6 +85,11 @@ class TObjectTable : public TObjectManager {
   void SetBoundaryCounts(int other, int torus);
   int OtherBoundaryCount() const { return otherBoundaryCount_; }
   int TorusBoundaryCount() const { return torusBoundaryCount_; }
+  // How many of the other boundary surfaces are spheres: the thickening
+  // knows, a molecule read from a table file does not (-1), since the file
+  // keeps only the two counts above.
+  void SetSphereBoundaryCount(int spheres) { sphereBoundaryCount_ = spheres; }
+  int SphereBoundaryCount() const { return sphereBoundaryCount_; }
   // A: piercings of 2-cells; B: solid tori cut off; C: copies of S^2 x S^1
   // cut off.
   void IncrementCounterA();
@@ -105,7 +110,9 @@ class TObjectTable : public TObjectManager {
   // Both outputs start at 0; this table's counts when they are not both 0,
   // otherwise those of the first other table of the chain (from the head)
   // whose counts are not both 0. 1 when found, else 0.
-  int FindBoundaryCounts(int& other, int& torus) const;
+  // `spheres`, when given, gets the sphere count of the same table (-1 when
+  // unknown or none is found).
+  int FindBoundaryCounts(int& other, int& torus, int* spheres = nullptr) const;
   // Molecule edges - molecule vertices + 1 of this table, plus CycleRank
   // (n - 1) of the next table when n is 2 or more and there is one.
   int CycleRank(int n) const;
@@ -212,6 +219,7 @@ class TObjectTable : public TObjectManager {
   std::int32_t vertexCount_ = 0;
   std::int32_t otherBoundaryCount_ = 0;
   std::int32_t torusBoundaryCount_ = 0;
+  std::int32_t sphereBoundaryCount_ = -1;
   std::int32_t counterA_ = 0;
   std::int32_t counterB_ = 0;
   std::int32_t counterC_ = 0;

@@ -170,8 +170,16 @@ int RecognizeExceptionalAtoms(TManifoldDescription& description) {
 int AddedBalls(const TObjectTable& molecule) {
   int other = 0;
   int torus = 0;
-  molecule.FindBoundaryCounts(other, torus);
-  const int balls = torus == 0 ? other - 1 : other;
+  int spheres = -1;
+  molecule.FindBoundaryCounts(other, torus, &spheres);
+  // The two counts lump the spheres together with the surfaces of higher
+  // genus, which are no missing balls; a table read from a file keeps only
+  // those counts, and there every other surface is taken for a sphere.
+  if (spheres < 0 || spheres > other) spheres = other;
+  // Capping the spheres leaves a closed manifold only when nothing else
+  // bounds it; its name then stands for it less one ball.
+  const bool closed = torus == 0 && spheres == other;
+  const int balls = closed ? spheres - 1 : spheres;
   return balls > 0 ? balls : 0;
 }
 

@@ -20,10 +20,10 @@ struct TOptionValues;
 int RecognizeExceptionalAtoms(TManifoldDescription& description);
 
 // The number of balls the thickened spine lacks beyond the one that the
-// name of a closed manifold implies: the boundary surfaces of the spine
-// that are not tori (its spheres), less one when it has no torus either,
-// from the counts that the thickening left in the molecule (or in the first
-// table of its chain that has them).
+// name of a closed manifold implies: the boundary spheres of the spine, less
+// one when it has no other boundary surface, from the counts that the
+// thickening left in the molecule (or in the first table of its chain that
+// has them).
 int AddedBalls(const TObjectTable& molecule);
 
 // Settles the added balls of a finished description (its summands folded

@@ -12,11 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "model/object_table.h"
 #include "model/spine.h"
+#include "recognition/description_building.h"
 #include "shell/document_commands.h"
 #include "shell/examples.h"
 #include "shell/options.h"
 #include "support/boundary_characteristics.h"
+#include "support/model_heap.h"
 #include "support/parsed_document.h"
 #include "support/shared_test_constants.h"
 
@@ -92,21 +95,23 @@ TEST(AddedBalls, TheCountFollowsTheSpineNotThePathOfMoves) {
 
 // Every name of one manifold lacks the same balls: the presentations that
 // the classification derives from a molecule made afresh (a Seifert space
-// over RP^2 also fibred over S^2) carry the spine's count after their names,
-// and a connected sum carries it once, however its summands were split.
+// over RP^2 also fibred over S^2) stand under the entry's line with the
+// spine's count, and a connected sum carries it once, however its summands
+// were split.
 // With the setting to ignore added balls no name has any.
 TEST(AddedBalls, EveryPresentationAndSummandCarriesTheCountOnce) {
   const struct {
     const char* text;
     int command;
     std::vector<const char*> names;
-    bool countAfterEachName;  // else the count stands once for the whole
   } cases[] = {
       // A Heegaard spine: the handlebodies' meridian discs leave two balls.
-      {"heegaard 2 1 1 1 2 3\n", kRecognize, {"Seifert manifold (S^2,(2,1),(2,1),(2,1),(1,-1) )", "(RP^2,(1,2) )"}, true},
+      // Its two presentations are listed under the entry's line, which
+      // carries the count.
+      {"heegaard 2 1 1 1 2 3\n", kRecognize, {"Seifert manifold (S^2,(2,1),(2,1),(2,1),(1,-1) )", "(RP^2,(1,2) )"}},
       // Surgery on the trefoil with framing 6 is RP^3 # L(3,1).
-      {"link code 1 -2 3 -1 2 -3 framing 6 end\n", kRecognize, {"RP^3", "L(3,1)"}, false},
-      {"link code 1 -2 3 -1 2 -3 framing 6 end\n", kMakeAssemblingId, {"RP^3", "L(3,1)"}, false},
+      {"link code 1 -2 3 -1 2 -3 framing 6 end\n", kRecognize, {"RP^3", "L(3,1)"}},
+      {"link code 1 -2 3 -1 2 -3 framing 6 end\n", kMakeAssemblingId, {"RP^3", "L(3,1)"}},
   };
   for (const auto& c : cases) {
     for (const int ignore : {0, 1}) {
@@ -123,12 +128,36 @@ TEST(AddedBalls, EveryPresentationAndSummandCarriesTheCountOnce) {
       ASSERT_EQ(r.outcome, TCommandOutcome::kDone) << r.shown;
       for (const char* name : c.names) EXPECT_NE(r.shown.find(name), std::string::npos) << name << "\n" << r.shown;
       const std::vector<std::string> counts = BallCounts(r.shown);
-      const std::size_t expected = ignore == 1 ? 0U : c.countAfterEachName ? c.names.size() : 1U;
+      const std::size_t expected = ignore == 1 ? 0U : 1U;
       EXPECT_EQ(counts.size(), expected) << r.shown;
       for (const std::string& k : counts) EXPECT_EQ(k, "#" + std::to_string(balls) + "D^3") << r.shown;
-      if (ignore == 1 || !c.countAfterEachName) continue;
-      for (const char* name : c.names) EXPECT_TRUE(NamesWithCount(r.shown, name, balls)) << name << "\n" << r.shown;
     }
+  }
+}
+
+// A boundary surface of higher genus is no missing ball (recognition refuses
+// such manifolds, but the count must not claim balls for them either); a
+// molecule read from a table file keeps no sphere count, and there every
+// surface but the tori is taken for a sphere, as before.
+TEST(AddedBalls, OnlySpheresAreMissingBalls) {
+  TScopedModelHeap heap;
+  const struct {
+    int other, tori, spheres, balls;
+  } cases[] = {
+      {1, 0, 1, 0},   // a spine of a closed manifold with one sphere
+      {3, 0, 3, 2},   // three spheres
+      {2, 1, 2, 2},   // two spheres beside a torus
+      {2, 1, 1, 1},   // a sphere and a surface of genus 2 beside a torus
+      {2, 0, 1, 1},   // a sphere and a surface of genus 2
+      {2, 0, 0, 0},   // two surfaces of genus 2
+      {3, 0, -1, 2},  // read from a file: no sphere count
+      {2, 1, -1, 2},
+  };
+  for (const auto& c : cases) {
+    TObjectTable molecule;
+    molecule.SetBoundaryCounts(c.other, c.tori);
+    molecule.SetSphereBoundaryCount(c.spheres);
+    EXPECT_EQ(AddedBalls(molecule), c.balls) << c.other << " " << c.tori << " " << c.spheres;
   }
 }
 

@@ -106,7 +106,7 @@ TEST(RecognizeCommands, TheAnswerIsTheTableOfTheOneEntry) {
   const TCommandResult sum = RunCommandOnText(kRecognize, "link code 1 -2 3 -1 2 -3 framing 6 end\n", TOptionValues{});
   ASSERT_EQ(sum.outcome, TCommandOutcome::kDone);
   EXPECT_EQ(sum.shown,
-            "\r\n\tA connected sum of 2 items :          #1D^3\tH_1=Z_6\r\n\tItem 1  - RP^3\r\n\tItem 2  - L(3,1)\r\n\r\n");
+            "\r\n\tA connected sum of 2 items :          #2D^3\tH_1=Z_6\r\n\tItem 1  - RP^3\r\n\tItem 2  - L(3,1)\r\n\r\n");
   const TCommandResult atom = RunCommandOnText(kRecognize, "cPcbbbdxm\n", TOptionValues{});
   ASSERT_EQ(atom.outcome, TCommandOutcome::kDone);
   EXPECT_EQ(atom.shown,
