@@ -354,19 +354,26 @@ int Collapse(TSpine& spine, TObjectHeader* thickCell, TString* report, std::stri
   collapsingClass = ClassifyCellForCollapsing(cell, &s, &e);
   TSpine* component = spine.ComponentOfObject(thickCell);
   if (component == nullptr) return 0;
-  // A piece with two free arcs is left to the cutting move, which the step
-  // and RunCollapsings try right after the collapsings.
-  if (collapsingClass == 0) return 0;
-  if (!CanPerform(*component, cell, collapsingClass)) return 0;
+  // A cell that cannot be collapsed is cut when it has two free arcs (a
+  // piece of a splitting often has): the cut counts as one of this
+  // collapsing's cuttings.
+  if (collapsingClass == 0 ? IsCuttable(*component, component->CellOrdinal(cell)) == 0
+                           : !CanPerform(*component, cell, collapsingClass))
+    return 0;
   if (tDepth == 1) {
     component->Objects().SetCreationTag(kMoveCollapsing);
     // The curves on the boundary cross the "-" copy at the free arc; pushed
-    // off it first, they keep their classes when the copy goes.
-    THandle minus = TThickCell::Part(thickCell, 3);
-    EdgeAddLabelsAroundCell(minus, TCell::EdgeAt(minus, s), s);
+    // off it first, they keep their classes when the copy goes. A cell that
+    // is cut instead has no single free arc; the cut moves the curves off
+    // the strip itself.
+    if (collapsingClass != 0) {
+      THandle minus = TThickCell::Part(thickCell, 3);
+      EdgeAddLabelsAroundCell(minus, TCell::EdgeAt(minus, s), s);
+    }
     if (report != nullptr) name = cell.DisplayName();
   }
   switch (collapsingClass) {
+    case 0: return CutCellWithinCollapsing(*component, cell, report);
     case 1: return component->RemoveThickCell(thickCell);
     case 2: return CollapseWithCutting(*component, thickCell, e, report);
     default: return CollapseBySplitting(*component, thickCell, report);

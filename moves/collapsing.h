@@ -13,7 +13,7 @@
 // non-free passages the corners of the other cells form a connected link
 // (AnalyseVertexLink). Otherwise the cell is first cut or split at the
 // offending vertices (class 2: one cutting; class 3: splitting into pieces
-// that are collapsed in turn).
+// that are collapsed in turn, and cut when they have two free arcs).
 //
 // The collapsing with one cutting ends in the cutting of the cell along a
 // band between its two free arcs (cutting.h): a cell whose cut would be
@@ -69,8 +69,10 @@ int IsCellReducible(TSpine& spine, int cellPosition, int* arcStart, int* arcEnd)
 // Collapses the cell at the position (its thick cell): sets the spine's
 // current-move word to 5, appends one log entry of type 5 with the report
 // text, writes message 273 or 274 into the report (when given, not in quiet
-// mode) and the number of cuttings into cuttings. 1 when done; 0 with nothing
-// changed when the cell cannot be collapsed.
+// mode) and the number of cuttings into cuttings. A cell that cannot be
+// collapsed is cut when it is cuttable (two free arcs), which counts as one
+// cutting; so is every such piece of a collapsing by splitting. 1 when done;
+// 0 with nothing changed when the cell can be neither collapsed nor cut.
 int PerformCellReduction(TSpine& spine, int cellPosition, TString* report, int* cuttings);
 // The same on a thick cell of the spine or of a spine of its chain.
 int CollapseOrReduceCell(TSpine& spine, TObjectHeader* thickCell, TString* report, int* cuttings);

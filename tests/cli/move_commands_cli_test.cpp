@@ -42,7 +42,7 @@ TEST_F(MoveCommandsCliTest, PiecesCutOffArePrintedWithTheSpine) {
     const char* input;
     const char* edge;
   } cases[] = {
-      {"bkaajn", "Edge 1 { Solid torus 1 (1,0), Solid torus 2 (2,-5) }"},
+      {"bkaajn", "Edge 1 { Solid torus 1 (1,0), Solid torus 2 (-2,5) }"},
       {"bkaajj", "Edge 1 { Solid torus 1 (1,0), Solid torus 2 (1,-4) }"},
       {"cMcabbjaj", "Edge 1 { Solid torus 1 (1,0), Solid torus 2 (1,0) }"},
   };

@@ -14,16 +14,19 @@
 #include "model/cell.h"
 #include "model/complex.h"
 #include "model/edge.h"
+#include "model/object_table.h"
 #include "model/objman.h"
 #include "model/spine.h"
 #include "model/thickcell.h"
 #include "moves/cell_reductions.h"
+#include "moves/move_families.h"
 #include "moves/move_types.h"
 #include "moves/step_loop.h"
 #include "moves/thick_surgery.h"
 #include "support/complex_builder.h"
 #include "support/model_heap.h"
 #include "support/spine_checker.h"
+#include "support/split_by_hand.h"
 #include "support/thick_spine_support.h"
 
 namespace {
@@ -240,6 +243,77 @@ TEST_F(CollapsingTest, ACellThatCannotBeCollapsedIsRefusedAndNothingIsLogged) {
   EXPECT_EQ(SpineSignature(spine), before);
 }
 
+std::string LogText(TSpine& spine, int k) {
+  char text[512] = "";
+  spine.LogEntry(k, text, sizeof text);
+  return text;
+}
+
+// L(5,2) pierced crudely: the collapsings reach a cell of class 3 whose
+// splitting leaves a piece with two free arcs, a meridian disc of the second
+// solid torus. The piece is cut within that collapsing: the cut is counted
+// as its cutting, its text joins the collapsing's report, it makes no log
+// entry of its own, and no cell is left for the cutting move. Split by hand
+// instead, the same spine keeps that piece for the cutting move; collapsed
+// on its own, the piece is cut just the same.
+TEST_F(CollapsingTest, APieceOfASplittingWithTwoFreeArcsIsCutWithinTheCollapsing) {
+  const std::string cutText = "Cutting of 'Cell #16' done, a solid torus with intersection coefficients 5, 2 has been cut off";
+  TScopedModelHeap heap;
+  TSpine spine;
+  ASSERT_TRUE(LoadThickenedSpine(spine, "bkaajn"));
+  ASSERT_EQ(PierceCell(spine, FindPiercingCell(spine, 2), nullptr), 1);
+  TSpineChecker checker(spine);
+  TSpine byHand;
+  int cuttings = 0;
+  TString report;
+  for (int step = 0; step < 10 && cuttings == 0; ++step) {
+    const int cell = FindReductionCell(spine);
+    ASSERT_NE(cell, -1) << "no collapsing cut";
+    const int collapsingClass = IsCellReducible(spine, cell, nullptr, nullptr);
+    spine.CopyTo(byHand);
+    const int logged = spine.LogCount();
+    ASSERT_EQ(PerformCellReduction(spine, cell, &report, &cuttings), 1);
+    ASSERT_TRUE(checker.Check(spine, cuttings == 0)) << report.CStr();
+    ASSERT_EQ(spine.LogCount(), logged + 1);
+    EXPECT_EQ(spine.LogEntry(logged, nullptr, 0), kMoveCollapsing);
+    EXPECT_EQ(LogText(spine, logged), report.CStr());
+    if (cuttings != 0) {
+      EXPECT_EQ(collapsingClass, 3);
+    }
+  }
+  EXPECT_EQ(cuttings, 1);
+  EXPECT_EQ(std::string(report.CStr()), "Collapsing of 'Cell #2' with 1 cutting(s) done\r\n\t" + cutText);
+  EXPECT_EQ(FindCuttingCell(spine), -1);
+  EXPECT_EQ(spine.MoleculeTable()->CountAtomsOfType(kSolidTorusAtom), 2);
+  // What is left collapses away without a cut.
+  for (int cell = FindReductionCell(spine); cell != -1; cell = FindReductionCell(spine)) {
+    ASSERT_EQ(PerformCellReduction(spine, cell, nullptr, &cuttings), 1);
+    EXPECT_EQ(cuttings, 0);
+    TSpineChecker after(spine);
+    ASSERT_TRUE(after.Check(spine));
+  }
+  EXPECT_EQ(FindCuttingCell(spine), -1);
+
+  // The spine before that collapsing, split by hand: the piece is left.
+  TSpineChecker handChecker(byHand);
+  const int cell = FindReductionCell(byHand);
+  ASSERT_EQ(IsCellReducible(byHand, cell, nullptr, nullptr), 3);
+  ASSERT_TRUE(SplitByHand(byHand, cell));
+  ASSERT_TRUE(handChecker.Check(byHand));
+  const int piece = FindCuttingCell(byHand);
+  ASSERT_NE(piece, -1);
+  EXPECT_EQ(IsCellReducible(byHand, piece, nullptr, nullptr), 0);
+  const int logged = byHand.LogCount();
+  ASSERT_EQ(PerformCellReduction(byHand, piece, &report, &cuttings), 1);
+  EXPECT_TRUE(handChecker.Check(byHand, false));
+  EXPECT_EQ(cuttings, 1);
+  EXPECT_EQ(std::string(report.CStr()), "Collapsing of 'Cell #16' with 1 cutting(s) done\r\n\t" + cutText);
+  ASSERT_EQ(byHand.LogCount(), logged + 1);
+  EXPECT_EQ(byHand.LogEntry(logged, nullptr, 0), kMoveCollapsing);
+  EXPECT_EQ(FindCuttingCell(byHand), -1);
+  EXPECT_EQ(byHand.MoleculeTable()->CountAtomsOfType(kSolidTorusAtom), 2);
+}
+
 }  // namespace
 
 namespace {
@@ -345,45 +419,6 @@ int ChainLength(TSpine& spine) {
   int n = 0;
   for (TSpine* c = &spine; c != nullptr; c = c->Next()) ++n;
   return n;
-}
-
-// The first half of a collapsing by splitting, done by hand: the passages of
-// edges that no other cell passes and then the corners of the cell at
-// vertices whose links fall apart without it are cut off, and the rest of the
-// cell is removed. False when a step refused.
-bool CutOffPinchedCorners(TSpine& spine, int position) {
-  THandle thick = ThickCellOfCell(spine, spine.NthCell(position));
-  auto cutOff = [&](int p, int q) {
-    TObjectHeader* rest = nullptr;
-    TObjectHeader* piece = nullptr;
-    if (CutOffThickStretch(spine, thick, p, q, &rest, &piece) == 0) return false;
-    thick = THandle(rest);
-    return true;
-  };
-  for (int pass = 0; pass < 2; ++pass) {
-    for (bool changed = true; changed;) {
-      changed = false;
-      THandle cell = TThickCell::Part(thick, 1);
-      int length = TCell::BoundaryLength(cell);
-      int s = -1;
-      int e = -1;
-      if (CountFreeArcs(cell, &s, &e) != 1) return false;
-      for (int i = 0; i < length && !changed; ++i) {
-        int direction = 1;
-        THandle edge = TCell::PassageAt(cell, i, &direction);
-        if (pass == 0) {
-          bool inArc = (i - s + length) % length <= (e - s + length) % length;
-          if (inArc || TEdge::Valency(edge) < 2 || EdgePassageCount(cell, edge) != TEdge::Valency(edge)) continue;
-          if (!cutOff((i + length - 1) % length, (i + 1) % length)) return false;
-        } else {
-          if (AnalyseVertexLink(cell, TEdge::End(edge, 2, direction)) != 1) continue;
-          if (!cutOff(i, (i + 1) % length)) return false;
-        }
-        changed = true;
-      }
-    }
-  }
-  return spine.RemoveThickCell(thick) == 1;
 }
 
 // A collapsing with one cutting on a fixture made from a collapsing by

@@ -19,6 +19,7 @@
 #include "moves/move_types.h"
 #include "support/model_heap.h"
 #include "support/spine_checker.h"
+#include "support/split_by_hand.h"
 #include "support/thick_spine_support.h"
 
 namespace {
@@ -37,25 +38,13 @@ int ChainBoundaries(TSpine& spine) {
   return n;
 }
 
-// Collapses (the checker after each) until a cell can be cut; false when
-// none comes.
-bool CollapseUntilCuttable(TSpine& spine, const TSpineChecker& checker) {
-  for (int k = 0; k < 100; ++k) {
-    if (FindCuttingCell(spine) != -1) return true;
-    int cell = FindReductionCell(spine);
-    if (cell == -1 || PerformCellReduction(spine, cell, nullptr, nullptr) == 0) return false;
-    if (!checker.Check(spine, false)) return false;
-  }
-  return false;
-}
-
 TEST(CuttingTest, TheSecondSolidTorusOfALensSpaceCarriesItsMeridian) {
   TScopedModelHeap heap;
   TSpine spine;
   ASSERT_TRUE(LoadThickenedSpine(spine, "bkaajn"));
   TSpineChecker checker(spine);
   ASSERT_EQ(PierceCell(spine, FindPiercingCell(spine, 2), nullptr), 1);
-  ASSERT_TRUE(CollapseUntilCuttable(spine, checker));
+  ASSERT_TRUE(CollapseUntilCuttable(spine, &checker));
   int cell = FindCuttingCell(spine);
   EXPECT_EQ(IsCuttable(spine, cell), 1);
   TString text;
@@ -86,7 +75,7 @@ TEST(CuttingTest, EachCutRecordsWhatItCutOff) {
       spine.Objects().SetCreationTag(kMoveCutting);
       if (spine.RemoveThickCell(ThickCellOfCell(spine, spine.NthCell(i))) != 1) continue;
       TSpineChecker checker(spine);
-      if (!checker.Check(spine) || !CollapseUntilCuttable(spine, checker)) continue;
+      if (!checker.Check(spine) || !CollapseUntilCuttable(spine, &checker)) continue;
       int components = ChainLength(spine);
       int boundaries = ChainBoundaries(spine);
       int counterC = spine.MoleculeTable()->CounterC();
@@ -138,7 +127,7 @@ TEST(CuttingTest, RefusalsLeaveTheSpineAsItWas) {
   // made on the thick cell, so the test refuses up front.
   TSpineChecker checker(spine);
   ASSERT_EQ(PierceCell(spine, FindPiercingCell(spine, 2), nullptr), 1);
-  ASSERT_TRUE(CollapseUntilCuttable(spine, checker));
+  ASSERT_TRUE(CollapseUntilCuttable(spine, &checker));
   int cell = FindCuttingCell(spine);
   spine.RemoveThickObjects();
   objects = spine.Objects().Count();

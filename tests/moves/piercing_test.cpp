@@ -85,9 +85,10 @@ TEST(PiercingTest, LensSpaceSpineFallsIntoTwoSolidTori) {
   int log = spine.LogCount();
   ASSERT_GE(MakeSimplificationStep(1, spine, &report, choice, nullptr, nullptr), 1);
   EXPECT_EQ(spine.LogEntry(log, nullptr, 0), kMoveCrudePiercing);
-  int cuttings = 0;
-  for (int k = log; k < spine.LogCount(); ++k) cuttings += spine.LogEntry(k, nullptr, 0) == kMoveCutting ? 1 : 0;
-  EXPECT_EQ(cuttings, 1);
+  // One cut, made by the collapsings that follow the piercing (within a
+  // collapsing or as a move of its own).
+  EXPECT_NE(std::string(report.CStr()).find(" collapsing(s) with 1 cutting(s) and "), std::string::npos)
+      << report.CStr();
   EXPECT_TRUE(checker.Check(spine, false)) << report.CStr();
   EXPECT_TRUE(ChainHomology(spine).empty() || ChainHomology(spine) == std::vector<std::int32_t>{1});
   TObjectTable* table = spine.MoleculeTable();

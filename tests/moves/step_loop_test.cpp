@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
@@ -16,6 +17,7 @@
 #include "foundation/output.h"
 #include "model/cell.h"
 #include "model/edge.h"
+#include "model/object_table.h"
 #include "model/spine.h"
 #include "model/thickcell.h"
 #include "moves/collapsing.h"
@@ -26,9 +28,12 @@
 #include "shell/object_printers.h"
 #include "support/model_heap.h"
 #include "support/spine_checker.h"
+#include "support/split_by_hand.h"
 #include "support/thick_spine_support.h"
 
 namespace {
+
+long FreeRank(const std::vector<std::int32_t>& list) { return std::count(list.begin(), list.end(), 0); }
 
 // Restores the option words and the quiet flag a test changes.
 class StepLoopTest : public ::testing::Test {
@@ -193,14 +198,21 @@ TEST_F(StepLoopTest, AStepCollapsesAndItsFollowUpsAreReported) {
   TString report;
   int n = MakeSimplificationStep(1, spine, &report, TMoveChoice{}, nullptr, nullptr);
   EXPECT_GE(n, 1);
+  // The cell is collapsed by splitting; of its pieces, two have two free
+  // arcs and are cut: one cut compresses a boundary torus (a solid torus is
+  // cut off, with one free summand of the homology), the other separates.
   std::string text = report.CStr();
-  EXPECT_EQ(text.rfind("Simple collapsing of '", 0), 0u) << text;
-  EXPECT_NE(text.find(" done\r\n"), std::string::npos) << text;
+  const std::string collapsing =
+      "Collapsing of 'Cell #1' with 2 cutting(s) done\r\n"
+      "\tCutting of 'Cell #5' done, a solid torus without coordinate curves has been cut off\r\n"
+      "\tCutting of 'Cell #11' done, a new connected component is added";
+  EXPECT_EQ(text.rfind(collapsing + "\r\n", 0), 0u) << text;
   EXPECT_NE(text.find("reduction(s) done"), std::string::npos) << text;
-  EXPECT_TRUE(checker.Check(spine));
-  char logText[128];
+  EXPECT_TRUE(checker.Check(spine, false));
+  EXPECT_EQ(FreeRank(ChainHomology(spine)) + 1, FreeRank(checker.Homology()));
+  char logText[512];
   EXPECT_EQ(spine.LogEntry(0, logText, sizeof logText), kMoveCollapsing);
-  EXPECT_EQ(std::string(logText).rfind("Simple collapsing of '", 0), 0u);
+  EXPECT_EQ(std::string(logText), collapsing);
 }
 
 // The collapsing pushes the curves off its "-" copy first; labels that
@@ -259,7 +271,8 @@ TEST_F(StepLoopTest, AStepWithAnExplicitMovePerformsIt) {
   int cells = spine.Objects().CountOfKind(kCellKind);
   TString report;
   EXPECT_EQ(MakeSimplificationStep(1, spine, &report, choice, nullptr, nullptr), 1);
-  EXPECT_EQ(std::string(report.CStr()).rfind("Simple collapsing of '" + name + "' done", 0), 0u) << report.CStr();
+  EXPECT_EQ(std::string(report.CStr()).rfind("Collapsing of '" + name + "' with 2 cutting(s) done", 0), 0u)
+      << report.CStr();
   EXPECT_EQ(spine.LogCount(), 1);
   // A move that does not apply to the cell is refused.
   TMoveChoice wrong;
@@ -278,12 +291,15 @@ TEST_F(StepLoopTest, StepsUntilStableLeaveNothingToCollapse) {
     ASSERT_TRUE(LoadCutSpine(spine, signature));
     TSpineChecker checker(spine);
     TString report;
-    int logged = spine.LogCount();
     RunStepsUntilStable(spine, &report);
-    // A cutting cuts a piece off the manifold: the homology is kept only
-    // without one.
+    // A cutting (a move of its own or within a collapsing) that cuts off a
+    // solid torus or a copy of S^2 x S^1 records it in the molecule and
+    // changes the homology, which is kept only without one.
     bool cut = false;
-    for (int k = logged; k < spine.LogCount(); ++k) cut = cut || spine.LogEntry(k, nullptr, 0) == kMoveCutting;
+    for (TSpine* c = &spine; c != nullptr; c = c->Next()) {
+      const TObjectTable* table = c->MoleculeTable();
+      cut = cut || (table != nullptr && (table->IsEmpty() == 0 || table->CounterC() > 0));
+    }
     EXPECT_TRUE(checker.Check(spine, !cut));
     EXPECT_EQ(FindReductionCell(spine), -1);
   }
@@ -491,25 +507,33 @@ TEST_F(StepLoopTest, ANormalTorusCuttingWithoutItsPlatesIsRefused) {
 }
 
 // Mode 2 (the surface search's question: do the collapsings lead to a
-// cutting?): a spine with a cuttable cell and nothing to collapse gives one
-// cutting, not made; a spine whose collapsings end in a cut has its
-// collapsings made up to that cut, which is counted and not made.
+// cutting?): a spine whose collapsings end in a cut has its collapsings made
+// up to the one that cuts, which is made and its cutting counted; a spine
+// with a cuttable cell and nothing to collapse gives one cutting, not made.
 TEST_F(StepLoopTest, CollapsingsInModeTwoCountTheFirstCuttingWithoutMakingIt) {
   MakeCellReductionsAutomatically.store(0);
   TScopedModelHeap heap;
   TSpine spine;
   ASSERT_TRUE(LoadThickenedSpine(spine, "bkaajn"));
   ASSERT_EQ(PierceCell(spine, FindPiercingCell(spine, 2), nullptr), 1);
-  // After the crude piercing the cells collapse until one with two free arcs
-  // is left to cut.
-  TSpine collapsing;
-  spine.CopyTo(collapsing);
+  // After the crude piercing the second collapsing splits its cell and cuts
+  // a piece with two free arcs off as the second solid torus; a third
+  // collapsing would follow.
+  TSpine cut;
+  spine.CopyTo(cut);
   int collapsings = -1;
   int cuttings = -1;
-  EXPECT_GE(RunCollapsings(collapsing, nullptr, 2, &collapsings, &cuttings), 2);
-  EXPECT_GE(collapsings, 1);
+  EXPECT_EQ(RunCollapsings(cut, nullptr, 2, &collapsings, &cuttings), 3);
+  EXPECT_EQ(collapsings, 2);
   EXPECT_EQ(cuttings, 1);
-  ASSERT_EQ(FindReductionCell(collapsing), -1);
+  EXPECT_EQ(cut.MoleculeTable()->CountAtomsOfType(kSolidTorusAtom), 2);
+  EXPECT_NE(FindReductionCell(cut), -1);
+  // Splittings done by hand leave that piece to the cutting move.
+  TSpine collapsing;
+  spine.CopyTo(collapsing);
+  ASSERT_TRUE(CollapseUntilCuttable(collapsing));
+  for (int cell = FindReductionCell(collapsing); cell != -1; cell = FindReductionCell(collapsing))
+    ASSERT_EQ(PerformCellReduction(collapsing, cell, nullptr, nullptr), 1);
   const int cell = FindCuttingCell(collapsing);
   ASSERT_NE(cell, -1);
   // Nothing left to collapse: the cutting is counted, and nothing changes.

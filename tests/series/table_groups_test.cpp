@@ -188,7 +188,7 @@ TEST(TableSources, EachEntryListsTheItemsItCameFrom) {
     const char* expected;  // empty: no source section
   };
   const std::vector<Case> cases = {
-      {1, "Source Spine information\r\n\r\n1_1\r\n\t\ta*a*a 1\r\n2_1!\r\n\t\tbadc*cdab*dcba 2 4\r\n\r\n"},
+      {1, "Source Spine information\r\n\r\n1_1\r\n\t\ta*a*a 1\r\n3_1!\r\n\t\tbadc*cdab*dcba 2 4\r\n\r\n"},
       {0, ""},
   };
   // The crystallization series writes its work file in the current folder.
