@@ -162,7 +162,7 @@ TEST(ThickCellFinder, FindsWhatTheLookUpFinds) {
     // look-up finds the first.
     THandle firstCell = spine.NthCell(0);
     THandle claim(spine.Objects().CreateObject(kThickCellKind));
-    TThickCell::Of(claim)->cell = firstCell;
+    TThickCell::Of(claim)->cell.Assign(claim, firstCell);
 
     // The finder indexes from its second look-up on; a second finder made
     // while the first holds the thread's table looks up as the plain way does.
@@ -179,7 +179,7 @@ TEST(ThickCellFinder, FindsWhatTheLookUpFinds) {
     EXPECT_NE(ThickCellOfCell(spine, firstCell).Object(), claim.Object());
     EXPECT_GT(found, 0);
     EXPECT_FALSE(finder.Of(nullptr).IsValid());
-    TThickCell::Of(claim)->cell = THandle();
+    TThickCell::Of(claim)->cell.Release();
     ObjectReleaseByKind(claim);
     spine.Objects().Unregister(claim);
   }
