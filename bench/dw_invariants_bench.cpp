@@ -18,6 +18,12 @@
 //    to 30 tetrahedra) of a to b tetrahedra, up to 16, 20, 25 and 30 (x2 to
 //    x4 of the largest census size above): "s_per_manifold" and the
 //    slowest, "s_max".
+//  - BM_DWCommandCusped/t: the first 40 cusped census manifolds of t
+//    tetrahedra (tests/data/census/cusped-census-8.tsv; t = 2, 4, 8), whose
+//    spines have boundary: their sum runs through every colouring, with no
+//    gauge fixed. Measured on the shared machine (load 17, 8 cores): 2
+//    tetrahedra 12 ms per manifold (19 ms at most), 4 tetrahedra 11 ms (40
+//    ms), 8 tetrahedra 36 ms (0.14 s).
 //  - BM_DWCommandNamed/i: two closed manifolds of 23 and 25 tetrahedra on
 //    which the colouring walk the tree sum replaced gave nothing within
 //    300 s (it took 1.7 s at 15 tetrahedra and 36 s at 19).
@@ -188,6 +194,14 @@ BENCHMARK(BM_DWCommandClosedFillings)
     ->Args({26, 30})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
+
+static void BM_DWCommandCusped(benchmark::State& state) {
+  std::vector<std::string> signatures =
+      SignaturesOfSize("cusped-census-8.tsv", 0, 3, static_cast<int>(state.range(0)), static_cast<int>(state.range(0)));
+  if (signatures.size() > 40) signatures.resize(40);
+  RunDWCommand(state, signatures);
+}
+BENCHMARK(BM_DWCommandCusped)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 static void BM_DWCommandNamed(benchmark::State& state) {
   static const char* const kNamed[] = {

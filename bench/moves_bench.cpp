@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "foundation/private_heap.h"
@@ -13,6 +14,9 @@
 #include "moves/move_families.h"
 #include "moves/move_types.h"
 #include "moves/step_loop.h"
+#include "moves/torus_coordinates.h"
+#include "shell/document_spine.h"
+#include "shell/options.h"
 #include "support/bench_heap.h"
 #include "support/random_spine.h"
 
@@ -128,3 +132,29 @@ static void BM_ShortCurveMove(benchmark::State& state) {
   state.SetComplexityN(n);
 }
 BENCHMARK(BM_ShortCurveMove)->Arg(50)->Arg(100)->Arg(200)->Arg(400)->Unit(benchmark::kMicrosecond)->Complexity();
+
+// Curves drawn on the four torus boundaries of the star form heegaard * n 0 0
+// 1 2 2 and related to each other (the tori grow with n): the time of
+// SetBoundaryCoordinates alone, the labels cleared before each run. It grows
+// linearly with n (it was quadratic: 13 s at n = 4001 from the command line).
+static void BM_TorusCoordinatesOfLargeTori(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  TDocumentSpine document;
+  TDocumentSpine::TScope scope(document);
+  const std::string text = "heegaard * " + std::to_string(n) + " 0 0 1 2 2";
+  if (document.ParseDocumentText(text.c_str(), TOptionValues{}) != 1) {
+    state.SkipWithError("no spine");
+    return;
+  }
+  document.EnsureThickened();
+  TSpine& spine = document.Spine();
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (TSpine* s = &spine; s != nullptr; s = s->Next())
+      for (int i = 0; i < s->BoundaryCount(); ++i) s->BoundarySurfaceAt(i)->ResetEdgeLabels(-1);
+    state.ResumeTiming();
+    SetBoundaryCoordinates(spine);
+  }
+  state.SetComplexityN(n);
+}
+BENCHMARK(BM_TorusCoordinatesOfLargeTori)->Arg(501)->Arg(1001)->Arg(2001)->Arg(4001)->Unit(benchmark::kMillisecond)->Complexity();

@@ -13,6 +13,7 @@
 #include "model/spine.h"
 #include "presentations/cells/boundary_curves_presentation.h"
 #include "model/details_description.h"
+#include "presentations/details/details_reader.h"
 #include "presentations/heegaard/heegaard_diagram.h"
 #include "presentations/links/link.h"
 #include "presentations/triangulations/facets.h"
@@ -160,6 +161,28 @@ BENCHMARK(BM_HeegaardSpine)
     ->Unit(benchmark::kMillisecond)
     ->Complexity();
 
+// Star-form diagrams "heegaard * a 0 0 1 2 2": the details glued, the spine
+// copied, opened, reduced, thickened and numbered around its ring of
+// 2 (a + 1) vertices.
+static void BM_HeegaardStarSpine(benchmark::State& state) {
+  TBenchHeap heap;
+  TSuppressObjectNamesScope names(1);
+  const std::string text = "heegaard * " + std::to_string(state.range(0)) + " 0 0 1 2 2";
+  for (auto _ : state) {
+    TSpine spine;
+    if (LoadHeegaardDiagram(spine, text.c_str()) == 0) state.SkipWithError("not built");
+    benchmark::DoNotOptimize(spine.Objects().Count());
+  }
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_HeegaardStarSpine)
+    ->Arg(1001)
+    ->Arg(2001)
+    ->Arg(4001)
+    ->Arg(8001)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+
 // Appending n plain values to one list.
 static void BM_ObjectListAppend(benchmark::State& state) {
   TBenchHeap heap;
@@ -270,5 +293,73 @@ BENCHMARK(BM_DetailsOfSpine)
     ->Arg(2000)
     ->Arg(4000)
     ->Arg(8000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+
+namespace {
+
+// n details in a ring, each glued to the next by two pairs of faces (so every
+// face is glued): "D7 = 1: D8_2 {1 2 3} 3: D8_4 {1 2 3}". Every name is met
+// twice, once as a partner before its own item.
+std::string DetailsRingText(int n) {
+  std::string text = "Details:\n";
+  for (int i = 1; i <= n; ++i) {
+    const std::string next = std::to_string(i < n ? i + 1 : 1);
+    text += "D" + std::to_string(i) + " = 1: D" + next + "_2 {1 2 3} 3: D" + next + "_4 {1 2 3}\n";
+  }
+  return text;
+}
+
+// A link code of n entries 1 -2 3 -4 ...: read to its end, then refused as
+// too large (a diagram holds at most 16383 crossings).
+std::string LongLinkCodeText(int n) {
+  std::string text = "link code";
+  for (int i = 1; i <= n; ++i) text += " " + std::to_string(i % 2 == 1 ? i : -i);
+  return text + " end";
+}
+
+}  // namespace
+
+// The details reader on rings of 10,000 to 80,000 details: every name is
+// looked up among all the details read so far.
+static void BM_DetailsText(benchmark::State& state) {
+  TBenchHeap heap;
+  TSuppressObjectNamesScope names(0);
+  const std::string text = DetailsRingText(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    TDetailsDescription details;
+    if (ParseDetails(details, text.c_str(), 1) != 1) state.SkipWithError("the details were not read");
+    benchmark::DoNotOptimize(details.DetailCount());
+  }
+  state.SetComplexityN(state.range(0));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_DetailsText)
+    ->Arg(10000)
+    ->Arg(20000)
+    ->Arg(40000)
+    ->Arg(80000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+
+// The link reader on codes of 125,000 to 1,000,000 entries, which it reads
+// whole before it refuses them as too large: every keyword search of the
+// reader looks at each place of the code once.
+static void BM_LongLinkCodeText(benchmark::State& state) {
+  TBenchHeap heap;
+  const std::string text = LongLinkCodeText(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    TLink link;
+    if (link.Parse(text.c_str(), kLinkParseOrdinary) != 0) state.SkipWithError("a diagram too large was read");
+    benchmark::DoNotOptimize(link.CrossingCount());
+  }
+  state.SetComplexityN(state.range(0));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_LongLinkCodeText)
+    ->Arg(125000)
+    ->Arg(250000)
+    ->Arg(500000)
+    ->Arg(1000000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity();

@@ -29,6 +29,21 @@ void LoadLargePoincareSpine(TSpine& spine, int n, unsigned seed) {
   }
 }
 
+// The simplification heeds no limit (kind 2): it is stopped from its
+// progress hook once its layer passes `radius` or it holds `count` spines.
+void SimplifyUntil(const TSpine& spine, int radius, int count, TPolyhedronCloud& cloud, int* best) {
+  std::atomic<int> stop{0};
+  TStopFlagScope scope(&stop);
+  TTMoveSimplificationHooks hooks;
+  hooks.spineAdded = [&](int n, int layer) {
+    if (layer > radius || n >= count) stop.store(1);
+  };
+  SimplifyPolyhedronByTMoves(spine, 2, TTMoveLimits{}, nullptr, &cloud, best, hooks);
+}
+
+constexpr int kAnyRadius = 1 << 30;
+constexpr int kAnyCount = 1 << 30;
+
 }  // namespace
 
 // Simplification of the dual spine of a 20-tetrahedron triangulation of the
@@ -43,7 +58,7 @@ static void BM_SimplifyPoincare20(benchmark::State& state) {
   int count = 0;
   for (auto _ : state) {
     TPolyhedronCloud cloud;
-    SimplifyPolyhedronByTMoves(spine, 2, TTMoveLimits{limit, 1000}, nullptr, &cloud);
+    SimplifyUntil(spine, kAnyRadius, limit, cloud, nullptr);
     count = cloud.Count();
     bytes = static_cast<double>(cloud.StoredBytes()) / count;
   }
@@ -77,7 +92,8 @@ static void BM_TMoveAndInverse(benchmark::State& state) {
 BENCHMARK(BM_TMoveAndInverse)->Arg(20)->Arg(40)->Arg(80)->Arg(160)->Unit(benchmark::kMicrosecond);
 
 // The simplification of a 7-vertex spine of L(5,2) (the dual of the Heegaard
-// diagram `heegaard 0 5 1 0 2 0`) within the radius given; "best" is the
+// diagram `heegaard 0 5 1 0 2 0`), stopped once it passes the radius given
+// (as a comparison's radius limit ends it); "best" is the
 // fewest vertices reached. Measured on the shared machine (load 14, 6
 // cores): radius 2 (the default) builds 90 spines in 93 ms and finds none
 // smaller; 3: 950 spines, 0.59 s, 6 vertices; 4: 10,140 spines, 6.8 s, 5
@@ -92,7 +108,7 @@ static void BM_SimplifyLensSevenVertices(benchmark::State& state) {
   for (auto _ : state) {
     TPolyhedronCloud cloud;
     int bestIndex = 0;
-    SimplifyPolyhedronByTMoves(spine, 2, TTMoveLimits{0, radius}, nullptr, &cloud, &bestIndex);
+    SimplifyUntil(spine, radius, kAnyCount, cloud, &bestIndex);
     count = cloud.Count();
     best = static_cast<int>(cloud.At(bestIndex)->marks.complexity);
   }
@@ -101,7 +117,7 @@ static void BM_SimplifyLensSevenVertices(benchmark::State& state) {
 }
 BENCHMARK(BM_SimplifyLensSevenVertices)->Arg(2)->Arg(3)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// The same simplification without limits, stopped from its progress hook once
+// The same simplification, stopped from its progress hook once
 // the cloud holds the given number of spines: the cost per spine as the cloud
 // grows, and the best reached ("radius" is the layer being expanded).
 // Measured as above: 1,000 spines 0.49 s, 2,000 1.1 s, 4,000 3.0 s, 8,000
@@ -126,8 +142,7 @@ static void BM_SimplifyLensUnlimitedUntilCount(benchmark::State& state) {
     };
     TPolyhedronCloud cloud;
     int bestIndex = 0;
-    SimplifyPolyhedronByTMoves(spine, 2, TTMoveLimits{0, kNoTMoveRadiusLimit}, nullptr, &cloud, &bestIndex,
-                               hooks);
+    SimplifyPolyhedronByTMoves(spine, 2, TTMoveLimits{}, nullptr, &cloud, &bestIndex, hooks);
     best = static_cast<int>(cloud.At(bestIndex)->marks.complexity);
     radius = cloud.Radius();
   }
@@ -142,7 +157,7 @@ BENCHMARK(BM_SimplifyLensUnlimitedUntilCount)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
-// How long an unlimited simplification takes to return once another thread
+// How long the simplification takes to return once another thread
 // asks it to stop after the given milliseconds of work ("latency_ms", the
 // figure that must stay under half a second). Measured: 4.4 ms after 1 s,
 // 9.0 ms after 10 s of work.
@@ -161,7 +176,7 @@ static void BM_SimplifyLensStopLatency(benchmark::State& state) {
       asked = std::chrono::steady_clock::now();
       stop.store(1);
     });
-    SimplifyPolyhedronByTMoves(spine, 2, TTMoveLimits{0, kNoTMoveRadiusLimit}, nullptr);
+    SimplifyPolyhedronByTMoves(spine, 2, TTMoveLimits{}, nullptr);
     const auto returned = std::chrono::steady_clock::now();
     stopper.join();
     latency = std::max(latency, std::chrono::duration<double, std::milli>(returned - asked).count());

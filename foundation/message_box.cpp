@@ -20,6 +20,9 @@ TMessageBoxState& State() {
   return state;
 }
 
+// The depth of the TMessageBoxSilence scopes of this thread.
+thread_local constinit int tSilenceDepth = 0;
+
 }  // namespace
 
 TMessageResult DefaultMessageBoxAnswer(TMessageButtons buttons) {
@@ -34,7 +37,12 @@ TMessageResult DefaultMessageBoxAnswer(TMessageButtons buttons) {
   return TMessageResult::Ok;
 }
 
+TMessageBoxSilence::TMessageBoxSilence() { ++tSilenceDepth; }
+
+TMessageBoxSilence::~TMessageBoxSilence() { --tSilenceDepth; }
+
 TMessageResult ShowMessageBox(std::string_view text, TMessageButtons buttons, TMessageIcon icon) {
+  if (tSilenceDepth > 0) return DefaultMessageBoxAnswer(buttons);
   TMessageBoxState& state = State();
   std::shared_ptr<const TMessageBoxHandler> handler;
   {

@@ -35,6 +35,18 @@ TMessageResult DefaultMessageBoxAnswer(TMessageButtons buttons);
 // previous handler so that a caller can restore it.
 TMessageBoxHandler SetMessageBoxHandler(TMessageBoxHandler handler);
 
+// While a scope lives, the boxes raised on its thread are answered with their
+// default button at once: neither shown nor logged. For work that reads texts
+// of its own making, whose refusals are expected and handled by the caller
+// (a crossing change that gives no link diagram is passed over). Scopes nest.
+class TMessageBoxSilence {
+ public:
+  TMessageBoxSilence();
+  ~TMessageBoxSilence();
+  TMessageBoxSilence(const TMessageBoxSilence&) = delete;
+  TMessageBoxSilence& operator=(const TMessageBoxSilence&) = delete;
+};
+
 // The texts answered by default (without a handler), oldest first; at most the
 // last 1000 are kept.
 std::vector<std::string> MessageBoxLog();

@@ -25,7 +25,7 @@ constexpr unsigned kOpenAlways = 3;
 
 // String-table ids of the buffer's own messages.
 constexpr int kTextShortRead = 156;
-constexpr int kTextUnableToLoad = 157;
+constexpr int kTextUnableToLoad = 159;
 constexpr int kTextUnableToWrite = 158;
 
 int OpenFlags(unsigned access, unsigned disposition) {

@@ -10,7 +10,7 @@
 
 // "Click Sorvelin|Initial State to restore original text": the hint the
 // window shows after a report, which a report written anywhere else leaves out.
-inline constexpr int kRestoreHintId = 9810;
+inline constexpr int kRestoreHintId = 3001;
 
 // The text with this id, or nothing when the table has no such id.
 // Thread-safe; the table is read once, on first use.

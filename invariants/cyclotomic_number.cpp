@@ -1,10 +1,55 @@
 #include "invariants/cyclotomic_number.h"
 
 #include <cmath>
+#include <map>
+#include <utility>
 #include <numbers>
 #include <stdexcept>
 
+#include "foundation/checked_int64.h"
 #include "invariants/cyclotomic_basis.h"
+
+namespace {
+
+// The quantum integers of an order read in the field itself: at q = exp(i pi/r)
+// [k] = q^(k-1) + q^(k-3) + .. + q^(1-k), that is s_1 + s_3 + .. + s_(k-1) for
+// even k and 1 + s_2 + .. + s_(k-1) for odd k (folded to r - k above r/2), and
+// 1/[k] by solving the multiplication in the field. Multiply needs them when
+// the forms of its two operands combine into whole powers; each thread keeps
+// its own, made when first asked.
+class TFieldQuantumIntegers final : public TQuantumIntegerSource {
+ public:
+  const TCyclotomicNumber& QuantumInteger(int r, int k) const override {
+    auto found = integers_.find({r, k});
+    if (found != integers_.end()) return found->second;
+    if (k < 0 || k > r) throw std::out_of_range("quantum integer out of range");
+    const int n = r - k < k ? r - k : k;
+    TCyclotomicNumber sum(r);
+    for (int slot = n % 2 == 0 ? 1 : 0; slot < n; slot += 2) {
+      TCyclotomicNumber term(r);
+      term.SetCoefficientInt64(slot, 1);
+      sum.Add(term);
+    }
+    return integers_.emplace(std::make_pair(r, k), std::move(sum)).first->second;
+  }
+  const TCyclotomicNumber& InverseQuantumInteger(int r, int k) const override {
+    auto found = inverses_.find({r, k});
+    if (found != inverses_.end()) return found->second;
+    if (k < 1 || k > r - 1) throw std::out_of_range("quantum integer out of range");
+    return inverses_.emplace(std::make_pair(r, k), QuantumInteger(r, k).Inverted()).first->second;
+  }
+
+ private:
+  mutable std::map<std::pair<int, int>, TCyclotomicNumber> integers_;
+  mutable std::map<std::pair<int, int>, TCyclotomicNumber> inverses_;
+};
+
+const TQuantumIntegerSource& FieldQuantumIntegers() {
+  thread_local const TFieldQuantumIntegers source;
+  return source;
+}
+
+}  // namespace
 
 TCyclotomicNumber::TCyclotomicNumber(const TCyclotomicNumber& x)
     : order_(x.order_),
@@ -160,10 +205,9 @@ void TCyclotomicNumber::Add(const TCyclotomicNumber& x) {
     *this = x;
     return;
   }
-  const bool sameForm = (!form_ && !x.form_) || (form_ && x.form_ && form_->Equals(*x.form_));
-  if (!sameForm) {
-    throw std::logic_error("sum of cyclotomic numbers with unlike square-root forms");
-  }
+  // A form is a product of square roots of quantum integers, which a sum
+  // cannot keep as one form; the sum is refused as the arithmetic's failure.
+  if (form_ || x.form_) throw Out_of_Range(TInt64(), TInt64(), kCyclotomicSumWithForm);
   if (denominator_ == x.denominator_) {
     for (std::size_t k = 0; k < numerators_.size(); ++k) numerators_[k] += x.numerators_[k];
   } else {
@@ -197,14 +241,13 @@ void TCyclotomicNumber::Multiply(const TCyclotomicNumber& x) {
     SetInt64(0);
     return;
   }
+  // The forms multiply; the product is attached again after the field part
+  // (below), so that its whole powers of quantum integers move into the
+  // coefficients and equal values keep equal forms.
+  std::unique_ptr<TQuantumMonomial> combined;
   if (x.form_) {
-    // Whole powers of the combined form are absorbed by the caller's
-    // SetMonomialForm; here the exponents simply add.
-    if (form_) {
-      form_->Multiply(*x.form_);
-    } else {
-      form_ = std::make_unique<TQuantumMonomial>(*x.form_);
-    }
+    combined = std::make_unique<TQuantumMonomial>(form_ ? *form_ : *x.form_);
+    if (form_) combined->Multiply(*x.form_);
   }
   const TCyclotomicBasis& basis = TCyclotomicBasis::OfOrder(order_);
   const int count = basis.Count();
@@ -241,6 +284,7 @@ void TCyclotomicNumber::Multiply(const TCyclotomicNumber& x) {
   }
   if (x.denominator_ != 1) denominator_ *= x.denominator_;
   Normalise();
+  if (combined) SetMonomialForm(combined.get(), FieldQuantumIntegers());
 }
 
 void TCyclotomicNumber::MultiplyByInt64(std::int64_t a) {

@@ -14,9 +14,11 @@
 // absorbs every whole power of a quantum integer into the coefficients (the
 // values of [k] and 1/[k] come from a TQuantumIntegerSource, normally the
 // per-order tables of the Turaev-Viro invariants) and keeps at most one half
-// power of each. Numbers with forms multiply freely; two of them can be added
-// only when their forms are equal, since a sum of unlike square roots has no
-// such form: that is a logic error (std::logic_error), never an overflow.
+// power of each. Numbers with forms multiply freely (the product's form is
+// attached again, so its whole powers move into the coefficients); a sum in
+// which either side carries a form is refused with Out_of_Range of code
+// kCyclotomicSumWithForm, the arithmetic's failure, which the state sums
+// report as "OVERFLOW" (they never add such numbers).
 //
 // Both operands of a binary operation must have the same order; a mismatch
 // throws std::invalid_argument. Not thread-safe for one object; distinct
@@ -34,6 +36,9 @@
 #include "invariants/quantum_monomial.h"
 
 class TCyclotomicNumber;
+
+// The code of the Out_of_Range that Add throws when either side has a form.
+inline constexpr int kCyclotomicSumWithForm = 314;
 
 // Where SetMonomialForm finds the quantum integers of an order.
 class TQuantumIntegerSource {
@@ -98,8 +103,12 @@ class TCyclotomicNumber {
   // table reader restores stored numbers so); nothing for a zero number.
   void AttachStoredForm(const TQuantumMonomial& m);
 
+  // Throws Out_of_Range (code kCyclotomicSumWithForm, both operands 0) when
+  // either side is non-zero and carries a form; a zero side adds nothing.
   void Add(const TCyclotomicNumber& x);
   void Subtract(const TCyclotomicNumber& x);
+  // The forms of the two sides multiply and are attached again with
+  // SetMonomialForm (the quantum integers read in the field itself).
   void Multiply(const TCyclotomicNumber& x);
   void MultiplyByInt64(std::int64_t a);
   void MultiplyByRational(const mpq_class& q);

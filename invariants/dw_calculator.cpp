@@ -119,7 +119,10 @@ void TDWCalculator::Setup(TSpine& spine) {
   // Gauge: on a closed manifold a coboundary changes no weight, and every
   // class of cocycles modulo coboundaries holds exactly one cocycle that is 0
   // on the forest's cells, so those cells can be held at 0 and the sum
-  // multiplied by the 2^(b-1) coboundaries. With boundary all cells run.
+  // multiplied by the 2^(b-1) coboundaries. With boundary all cells run: the
+  // same holds there, but the sum over every cocycle is what shows it (the
+  // tests compare it with 2^(b-1) times the cohomology route's sum over the
+  // classes), and the cusped census manifolds cost a fraction of a second.
   if (IsClosed() && cornerClasses_ > 0) {
     shape.gaugeFactorLog2 = cornerClasses_ - 1;
   } else {

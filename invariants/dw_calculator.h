@@ -1,6 +1,6 @@
-// TDWCalculator: the DW invariant of a closed 3-manifold for the group Z/2
-// and the 3-cocycle w(a, b, c) = (-1)^(abc), as a state sum over the
-// colourings of the 2-cells of a connected special spine.
+// TDWCalculator: the DW invariant of a 3-manifold for the group Z/2 and the
+// 3-cocycle w(a, b, c) = (-1)^(abc), as a state sum over the colourings of
+// the 2-cells of a connected special spine.
 //
 // Read on the triangulation dual to the spine (vertex = tetrahedron, edge =
 // triangle, 2-cell = edge, boundary surface of the thickened spine = vertex),
@@ -15,7 +15,11 @@
 // weights. The product is (-1)^<x^3, [M]>, and it does not change when x
 // changes by a coboundary, so the raw sum is 2^(b-1) times the invariant
 // DW(M) = sum over H^1(M; Z/2) of (-1)^<x^3, [M]> (b the number of vertices,
-// each with a sphere for its link): S^3 1, RP^3 0, L(4,1) 2.
+// each with a sphere for its link): S^3 1, RP^3 0, L(4,1) 2. For a spine of a
+// manifold with boundary, some vertices have a boundary surface for their
+// link: the triangulation is one of M^, the manifold with its boundary
+// surfaces coned off, whose tetrahedra still add up to a cycle mod 2, and the
+// raw sum is 2^(b-1) DW(M^) (dw_cohomology_sum.h).
 //
 // The sum is taken over a tree decomposition of the spine (dw_tree_sum.h),
 // one cell at a time in a planned order, as the Turaev-Viro sums are; that
@@ -66,6 +70,7 @@ class TDWCalculator {
   // Number of corner classes (boundary surfaces), and whether each has a
   // sphere for its link (the manifold is closed).
   int CornerClassCount() const { return cornerClasses_; }
+  int SphereClassCount() const { return sphereClasses_; }
   bool IsClosed() const { return sphereClasses_ == cornerClasses_; }
   // The four corner numbers of vertex v, face by face of its detail.
   const std::array<int, 4>& CornerNumbers(int v) const { return corners_[static_cast<std::size_t>(v)]; }

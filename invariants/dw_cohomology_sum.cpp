@@ -45,7 +45,6 @@ mpz_class SumOverSpan(const std::vector<TDWBitVector>& basis, int bits, TWeight 
 }  // namespace
 
 bool TDWCohomologySum::Compute() {
-  if (!IsClosed()) return false;
   const int m = complex_.EdgeCount();
   // The cocycle conditions: even on every triangle.
   TDWEchelonBasis conditions(m);
@@ -81,7 +80,7 @@ bool TDWCohomologySum::Compute() {
   rawSum_ = SumOverSpan(classes, m, weight);
   rawSum_ <<= coboundaryRank;
   normalisedSum_ = rawSum_;
-  const int b = complex_.SphereVertexCount();
+  const int b = complex_.VertexCount();
   mpz_class power;
   mpz_ui_pow_ui(power.get_mpz_t(), 2, static_cast<unsigned long>(b - 1));
   normalisedSum_ /= power;

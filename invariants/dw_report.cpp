@@ -8,10 +8,19 @@
 // spheres, so the value does not change. Then it goes through the
 // pre-reductions, so that every dual tetrahedron has its corners in four
 // classes; the raw sum grows by a factor 2 with every vertex class a
-// subdivision adds, so it is printed divided by 2^(b-1) (b the boundary
-// spheres of the split spine), which makes the value independent of the
-// spine: the order-3 Turaev-Viro invariant. A spine of a manifold with
-// boundary is refused: there the sum depends on the triangulation.
+// subdivision adds, so it is printed divided by 2^(b-1) (b the vertex
+// classes of the split spine's dual triangulation, that is the boundary
+// surfaces of its thickening), which makes the value independent of the
+// spine: the order-3 Turaev-Viro invariant of a closed manifold.
+//
+// A spine of a manifold with boundary is summed the same way. Its dual
+// triangulation has a vertex for each boundary surface of the manifold too,
+// whose link is that surface, not a sphere; the triangulation is one of the
+// manifold with each boundary surface coned off to a point, M^, and the sum
+// of all its tetrahedra is still a cycle mod 2. So the weight of a colouring,
+// (-1)^<x^3, [M^]>, still does not change by a coboundary, and the raw sum is
+// 2^(b-1) times the sum over H^1(M^; Z/2) of (-1)^<x^3, [M^]>: an invariant
+// of M^, hence of the manifold, whatever spine of it is given.
 #include <stdexcept>
 #include <string>
 
@@ -91,11 +100,6 @@ TCommandOutcome DWInvariants(TCommandRun& run) {
       AppendLine(run.output, std::string("The pre-reductions failed: ") + error.what());
       return TCommandOutcome::kRefused;
     }
-    if (!calculator.IsClosed()) {
-      AppendLine(run.output, "The manifold of the polyhedron has boundary");
-      AppendLine(run.output, "(the program computes DW-Invariants of closed manifolds only)");
-      return TCommandOutcome::kRefused;
-    }
     if (calculator.Compute() != TDWCalculator::kDone) return TCommandOutcome::kStopped;
   } catch (const TComputationStopped&) {
     return TCommandOutcome::kStopped;
@@ -110,10 +114,16 @@ TCommandOutcome DWInvariants(TCommandRun& run) {
   run.output.NewLines(2);
   AppendLine(run.output, value.get_str());
   AppendLine(run.output, SummedSpineNote(reduction, reduction.reduced ? *reduction.reduced : spine));
+  // Closed: every boundary surface of the thickening is a sphere.
+  const std::string surfaces =
+      calculator.IsClosed()
+          ? std::to_string(b) + " boundary spheres"
+          : std::to_string(b) + " boundary surfaces (" + std::to_string(b - calculator.SphereClassCount()) +
+                " of them the manifold's own, coned off)";
   AppendLine(run.output, "% state sum " + std::to_string(calculator.Sum()) + " over " +
                              std::to_string(calculator.VertexCount()) + " vertices of " +
                              (built ? "that spine with its loop edges split" : "that spine") + ", with " +
-                             std::to_string(b) + " boundary spheres, divided by 2^" + std::to_string(b - 1));
+                             surfaces + ", divided by 2^" + std::to_string(b - 1));
   return TCommandOutcome::kDone;
 }
 

@@ -24,6 +24,7 @@
 // comparison passes over all its orders, so two such entries count as
 // having equal invariants when nothing else tells them apart.
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <stdexcept>
 #include <vector>
@@ -292,13 +293,15 @@ int CompareTuraevViroResults(TEntryTuraevViro* a, TEntryTuraevViro* b, int varia
   return outOfTime ? kComparedTimeLimit : kComparedEqual;
 }
 
-// ---- Stored form ----
+// ---- Stored forms ----
 //
-// The record: the number of cells, then per cell its length and its signed
-// edge numbers; the time limit used (two words, low first); then per part
-// (full, trivial) and per order 3..16 the outcome, followed, for a finished
-// order, by the value in the stored form of cyclotomic numbers. All words
-// are 32-bit little endian.
+// The program's own version 6 of the table file kept a record of its own:
+// the number of cells, then per cell its length and its signed edge
+// numbers; the time limit used (two words, low first); then per part (full,
+// trivial) and per order 3..16 the outcome, followed, for a finished order,
+// by the value in the stored form of cyclotomic numbers. Such files are
+// still read. Files are written with the result record of a calculator
+// (duplicate_control.h), read at the end of this file.
 
 namespace {
 
@@ -316,22 +319,38 @@ std::int32_t Get32(std::string_view bytes, std::size_t& at, const char* what) {
   return static_cast<std::int32_t>(u);
 }
 
-void PutSlots(std::string& out, const TSlots& slots) {
-  for (const TSlot& slot : slots) {
-    const bool value = slot.outcome == kTuraevViroDone && slot.value;
-    std::string stored;
-    if (value) {
-      try {
-        AppendStoredForm(stored, *slot.value);
-      } catch (const std::overflow_error&) {
-        // Too large for the stored form: the order is kept as never
-        // computed, and computed again when it is needed.
-        Put32(out, kTuraevViroNeverComputed);
-        continue;
-      }
+// The cells of a special spine: every edge 1..E lies on three sides of
+// cells, and E = 2V is even (four edge ends at each vertex).
+void CheckSpecialCells(const std::vector<std::vector<std::int32_t>>& words) {
+  // Three sides an edge: no edge number beyond a third of the sides.
+  std::size_t passages = 0;
+  for (const auto& word : words) passages += word.size();
+  std::vector<std::uint8_t> sides(passages / 3 + 1, 0);
+  for (const auto& word : words) {
+    for (std::int32_t e : word) {
+      const std::int64_t edge = e < 0 ? -static_cast<std::int64_t>(e) : e;
+      if (static_cast<std::uint64_t>(edge) >= sides.size())
+        throw std::runtime_error("a Turaev-Viro record names edge " + std::to_string(edge) + " of at most " +
+                                 std::to_string(sides.size() - 1));
+      if (++sides[static_cast<std::size_t>(edge)] > 3)
+        throw std::runtime_error("a Turaev-Viro record puts edge " + std::to_string(edge) + " on four sides");
     }
-    Put32(out, value ? kTuraevViroDone : (slot.outcome == kTuraevViroDone ? 0 : slot.outcome));
-    out += stored;
+  }
+  for (std::size_t e = 1; e < sides.size(); ++e)
+    if (sides[e] != 3)
+      throw std::runtime_error("a Turaev-Viro record puts edge " + std::to_string(e) + " on " + std::to_string(sides[e]) +
+                               " sides, not 3");
+  if (sides.size() < 2 || (sides.size() - 1) % 2 != 0)
+    throw std::runtime_error("a Turaev-Viro record has " + std::to_string(sides.size() - 1) + " edges");
+}
+
+// A value's form keeps the half powers left of the quantum integers.
+void CheckForm(const TCyclotomicNumber& value, int r) {
+  if (const TQuantumMonomial* form = value.MonomialForm(); form != nullptr) {
+    for (int k = 0; k < form->ExponentCount(); ++k)
+      if (form->Exponent(k) < -1 || form->Exponent(k) > 1)
+        throw std::runtime_error("a Turaev-Viro value of order " + std::to_string(r) + " has a form with the exponent " +
+                                 std::to_string(form->Exponent(k)));
   }
 }
 
@@ -349,27 +368,13 @@ void ReadSlots(std::string_view bytes, std::size_t& at, TSlots& slots, TStopPoll
     if (value->Order() != i + kFirstInvariantOrder)
       throw std::runtime_error("a Turaev-Viro value of order " + std::to_string(i + kFirstInvariantOrder) +
                                " is stored with the order " + std::to_string(value->Order()));
+    CheckForm(*value, i + kFirstInvariantOrder);
     at = in.at;
     slot.value = std::move(value);
   }
 }
 
 }  // namespace
-
-void AppendEntryTuraevViro(std::string& out, const TEntryTuraevViro& record) {
-  std::string bytes;
-  Put32(bytes, static_cast<std::int32_t>(record.words.size()));
-  for (const auto& word : record.words) {
-    Put32(bytes, static_cast<std::int32_t>(word.size()));
-    for (std::int32_t e : word) Put32(bytes, e);
-  }
-  const auto limit = static_cast<std::uint64_t>(record.timeLimitUsed);
-  Put32(bytes, static_cast<std::int32_t>(limit & 0xFFFFFFFFu));
-  Put32(bytes, static_cast<std::int32_t>(limit >> 32));
-  PutSlots(bytes, record.full);
-  PutSlots(bytes, record.trivial);
-  out += bytes;
-}
 
 TEntryTuraevViroPtr ReadEntryTuraevViro(std::string_view bytes, std::size_t& at) {
   TStopPoll poll(256);
@@ -391,11 +396,225 @@ TEntryTuraevViroPtr ReadEntryTuraevViro(std::string_view bytes, std::size_t& at)
     }
     record->words.push_back(std::move(word));
   }
+  CheckSpecialCells(record->words);
   const auto low = static_cast<std::uint32_t>(Get32(bytes, cursor, "the time limit"));
   const auto high = static_cast<std::uint32_t>(Get32(bytes, cursor, "the time limit"));
   record->timeLimitUsed = static_cast<long long>((std::uint64_t{high} << 32) | low);
+  if (record->timeLimitUsed < 0) throw std::runtime_error("a Turaev-Viro record has used the time limit " + std::to_string(record->timeLimitUsed));
   ReadSlots(bytes, cursor, record->full, poll);
   ReadSlots(bytes, cursor, record->trivial, poll);
   at = cursor;
   return record;
 }
+
+// ---- The result record ----
+
+namespace {
+
+constexpr int kRecordWords = 13;
+// The largest colour a state sum gives a cell: r - 2 at the highest order.
+constexpr int kLargestColour = kLastInvariantOrder - 2;
+
+// The stored forms of a part's values; an order whose value does not fit
+// them is kept as never computed.
+struct TStoredPart {
+  std::array<std::int32_t, kInvariantOrders> outcome{};
+  std::array<std::string, kInvariantOrders> value;
+};
+
+TStoredPart StorePart(const TSlots& slots) {
+  TStoredPart part;
+  for (std::size_t i = 0; i < slots.size(); ++i) {
+    const TSlot& slot = slots[i];
+    if (slot.outcome != kTuraevViroDone) {
+      part.outcome[i] = slot.outcome;
+      continue;
+    }
+    if (!slot.value) continue;
+    try {
+      AppendStoredForm(part.value[i], *slot.value);
+      part.outcome[i] = kTuraevViroDone;
+    } catch (const std::overflow_error&) {
+      part.value[i].clear();  // computed again when it is needed
+    }
+  }
+  return part;
+}
+
+bool AnyOutcome(const TStoredPart& part) {
+  return std::any_of(part.outcome.begin(), part.outcome.end(), [](std::int32_t o) { return o != 0; });
+}
+bool AnyValue(const TStoredPart& part) {
+  return std::any_of(part.value.begin(), part.value.end(), [](const std::string& v) { return !v.empty(); });
+}
+
+// The numbers of edges (the largest edge number) and vertices (a special
+// spine has four edge ends at each vertex) of the cells.
+void CountObjects(const std::vector<std::vector<std::int32_t>>& words, std::int32_t& vertices, std::int32_t& edges) {
+  std::int64_t largest = 0;
+  for (const auto& word : words)
+    for (std::int32_t e : word) largest = std::max<std::int64_t>(largest, e < 0 ? -static_cast<std::int64_t>(e) : e);
+  edges = static_cast<std::int32_t>(largest);
+  vertices = edges / 2;
+}
+
+}  // namespace
+
+void AppendTuraevViroResultRecord(std::string& out, const TEntryTuraevViro& record) {
+  const TStoredPart full = StorePart(record.full);
+  const TStoredPart trivial = StorePart(record.trivial);
+  std::int32_t vertices = 0;
+  std::int32_t edges = 0;
+  CountObjects(record.words, vertices, edges);
+  const auto cells = static_cast<std::int32_t>(record.words.size());
+  std::string bytes;
+  Put32(bytes, 0);
+  Put32(bytes, static_cast<std::int32_t>(std::clamp<long long>(record.timeLimitUsed, 0, INT32_MAX)));
+  Put32(bytes, AnyOutcome(full) ? 1 : 0);
+  Put32(bytes, AnyValue(full) ? 1 : 0);
+  Put32(bytes, AnyOutcome(trivial) ? 1 : 0);
+  Put32(bytes, AnyValue(trivial) ? 1 : 0);
+  Put32(bytes, cells);
+  Put32(bytes, cells > 0 ? 1 : 0);
+  Put32(bytes, vertices);
+  Put32(bytes, edges);
+  Put32(bytes, cells);
+  Put32(bytes, 0);
+  Put32(bytes, 0);
+  for (const TStoredPart* part : {&full, &trivial}) {
+    if (AnyOutcome(*part))
+      for (std::int32_t o : part->outcome) Put32(bytes, o);
+    if (AnyValue(*part)) {
+      for (const std::string& v : part->value) Put32(bytes, v.empty() ? 0 : 1);
+      for (const std::string& v : part->value) bytes += v;
+    }
+  }
+  for (std::size_t c = 0; c < record.words.size(); ++c) {
+    const auto& word = record.words[c];
+    Put32(bytes, -1);
+    Put32(bytes, static_cast<std::int32_t>(word.size()));
+    Put32(bytes, static_cast<std::int32_t>(c + 1));
+    Put32(bytes, 0);
+    for (std::int32_t e : word) Put32(bytes, e);
+  }
+  out += bytes;
+}
+
+namespace {
+
+[[noreturn]] void RefuseRecord(const std::string& what) { throw std::runtime_error("a Turaev-Viro record " + what); }
+
+// An array of n words, each an index of a cell, read and dropped.
+void SkipCellIndices(std::string_view bytes, std::size_t& at, std::int64_t n, std::int32_t cells, TStopPoll& poll) {
+  if (n < 0 || static_cast<std::uint64_t>(n) > (bytes.size() - at) / 4) RefuseRecord("names more cells than it holds");
+  for (std::int64_t k = 0; k < n; ++k) {
+    poll.Step();
+    const std::int32_t c = Get32(bytes, at, "an index of a cell");
+    if (c < 0 || c >= cells) RefuseRecord("names cell " + std::to_string(c) + " of " + std::to_string(cells));
+  }
+}
+
+void ReadOutcomes(std::string_view bytes, std::size_t& at, TSlots& slots) {
+  for (TSlot& slot : slots) {
+    slot.outcome = Get32(bytes, at, "an outcome");
+    if (slot.outcome < kTuraevViroNeverComputed || slot.outcome > kTuraevViroTimeLimit)
+      RefuseRecord("has the outcome " + std::to_string(slot.outcome));
+  }
+}
+
+void ReadValues(std::string_view bytes, std::size_t& at, TSlots& slots, TStopPoll& poll) {
+  std::array<bool, kInvariantOrders> present{};
+  for (bool& p : present) {
+    const std::int32_t word = Get32(bytes, at, "a value word");
+    p = word != 0;
+  }
+  for (int i = 0; i < kInvariantOrders; ++i) {
+    poll.Step();
+    TSlot& slot = slots[static_cast<std::size_t>(i)];
+    const int r = i + kFirstInvariantOrder;
+    // A value is kept exactly for the orders that were done.
+    if (present[static_cast<std::size_t>(i)] != (slot.outcome == kTuraevViroDone))
+      RefuseRecord("of order " + std::to_string(r) + " has the outcome " + std::to_string(slot.outcome) +
+             (present[static_cast<std::size_t>(i)] ? " and a value" : " and no value"));
+    if (!present[static_cast<std::size_t>(i)]) continue;
+    TStoredBytes in{bytes, at};
+    auto value = std::make_unique<TCyclotomicNumber>();
+    ReadStoredForm(in, *value);
+    if (value->Order() != r)
+      RefuseRecord("holds a value of order " + std::to_string(value->Order()) + " for order " + std::to_string(r));
+    CheckForm(*value, r);
+    at = in.at;
+    slot.value = std::move(value);
+  }
+}
+
+}  // namespace
+
+TEntryTuraevViroPtr ReadTuraevViroResultRecord(std::string_view bytes, std::size_t& at) {
+  TStopPoll poll(256);
+  std::size_t cursor = at;
+  std::int32_t w[kRecordWords];
+  for (std::int32_t& word : w) word = Get32(bytes, cursor, "its words");
+  if (w[0] != 0 && w[0] != 1) RefuseRecord("has the table flag " + std::to_string(w[0]));
+  if (w[1] < 0) RefuseRecord("has used the time limit " + std::to_string(w[1]));
+  const std::int32_t cells = w[6];
+  const std::int32_t vertices = w[8];
+  const std::int32_t edges = w[9];
+  if (cells < 1 || w[10] != cells)
+    RefuseRecord("counts " + std::to_string(cells) + " cells and " + std::to_string(w[10]) + " 2-cells");
+  // Four edge ends at each vertex of a special spine.
+  if (vertices < 0 || edges < 1 || edges != 2 * static_cast<std::int64_t>(vertices))
+    RefuseRecord("counts " + std::to_string(vertices) + " vertices and " + std::to_string(edges) + " edges");
+  TEntryTuraevViroPtr record(new TEntryTuraevViro);
+  record->timeLimitUsed = w[1];
+  if (w[3] != 0 && w[2] == 0) RefuseRecord("holds values without outcomes");
+  if (w[5] != 0 && w[4] == 0) RefuseRecord("holds trivial parts without outcomes");
+  auto done = [](const TSlot& s) { return s.outcome == kTuraevViroDone; };
+  if (w[2] != 0) ReadOutcomes(bytes, cursor, record->full);
+  if (w[3] != 0) {
+    ReadValues(bytes, cursor, record->full, poll);
+  } else if (std::any_of(record->full.begin(), record->full.end(), done)) {
+    RefuseRecord("has an order done without its value");
+  }
+  if (w[4] != 0) ReadOutcomes(bytes, cursor, record->trivial);
+  if (w[5] != 0) {
+    ReadValues(bytes, cursor, record->trivial, poll);
+  } else if (std::any_of(record->trivial.begin(), record->trivial.end(), done)) {
+    RefuseRecord("has an order of the trivial part done without its value");
+  }
+  if (static_cast<std::size_t>(cells) > (bytes.size() - cursor) / 16) RefuseRecord("has more cells than its bytes");
+  // Every edge of a special spine lies on three sides of cells.
+  if (static_cast<std::uint64_t>(edges) > (bytes.size() - cursor) / 12) RefuseRecord("has more edges than its bytes");
+  std::vector<std::uint8_t> sides(static_cast<std::size_t>(edges) + 1, 0);
+  for (std::int32_t c = 0; c < cells; ++c) {
+    poll.Step();
+    const std::int32_t colour = Get32(bytes, cursor, "a cell's colour");
+    const std::int32_t length = Get32(bytes, cursor, "a cell's length");
+    const std::int32_t number = Get32(bytes, cursor, "a cell's number");
+    Get32(bytes, cursor, "a cell's edge list word");
+    if (colour < -1 || colour > kLargestColour) RefuseRecord("gives a cell the colour " + std::to_string(colour));
+    if (number != c + 1) RefuseRecord("numbers its cell " + std::to_string(c + 1) + " as " + std::to_string(number));
+    if (length < 1 || static_cast<std::size_t>(length) > (bytes.size() - cursor) / 4)
+      RefuseRecord("has a cell of length " + std::to_string(length));
+    std::vector<std::int32_t> word;
+    word.reserve(static_cast<std::size_t>(length));
+    for (std::int32_t k = 0; k < length; ++k) {
+      const std::int32_t e = Get32(bytes, cursor, "a cell");
+      const std::int64_t edge = e < 0 ? -static_cast<std::int64_t>(e) : e;
+      if (edge < 1 || edge > edges) RefuseRecord("names edge " + std::to_string(e) + " of " + std::to_string(edges));
+      if (++sides[static_cast<std::size_t>(edge)] > 3) RefuseRecord("puts edge " + std::to_string(edge) + " on four sides");
+      word.push_back(e);
+    }
+    record->words.push_back(std::move(word));
+  }
+  for (std::size_t e = 1; e < sides.size(); ++e)
+    if (sides[e] != 3) RefuseRecord("puts edge " + std::to_string(e) + " on " + std::to_string(sides[e]) + " sides, not 3");
+  if (w[11] != 0) SkipCellIndices(bytes, cursor, 3 * static_cast<std::int64_t>(edges), cells, poll);
+  if (w[12] != 0) SkipCellIndices(bytes, cursor, 6 * static_cast<std::int64_t>(vertices), cells, poll);
+  at = cursor;
+  return record;
+}
+
+long long EntryTuraevViroTimeLimit(const TEntryTuraevViro& record) { return record.timeLimitUsed; }
+
+void SetEntryTuraevViroTimeLimit(TEntryTuraevViro& record, long long ms) { record.timeLimitUsed = ms; }

@@ -4,6 +4,7 @@
 
 #include "foundation/checked_int64.h"
 #include "foundation/stop_poll.h"
+#include "foundation/string_table.h"
 #include "invariants/alexander_polynomial.h"
 #include "invariants/bracket_polynomial.h"
 #include "invariants/casson_walker.h"
@@ -16,7 +17,6 @@ namespace {
 constexpr int kNoSurgeryText = 5139;
 constexpr int kNoGaussCodeText = 5144;
 constexpr int kPlaneDiagramsOnlyText = 5150;
-constexpr int kRestoreHintText = 9810;
 
 void AppendLine(TOutput& output, const std::string& text, int lineEnds) {
   output.AppendText(text.c_str());
@@ -32,7 +32,7 @@ bool ReadLink(TCommandRun& run, TLink& link, int mode, int noLinkText) {
   }
   if (link.Parse(run.Text(), mode) == 0) {
     AppendLine(run.output, link.ErrorText().CStr(), 3);
-    AppendLine(run.output, StringText(kRestoreHintText), 1);
+    AppendLine(run.output, StringText(kRestoreHintId), 1);
     return false;
   }
   PrintLink(run.output, link);
@@ -98,7 +98,7 @@ TCommandOutcome KauffmanBracket(TCommandRun& run) {
       }
     }
     out.NewLines(2);
-    AppendLine(out, StringText(kRestoreHintText), 1);
+    AppendLine(out, StringText(kRestoreHintId), 1);
     return TCommandOutcome::kDone;
   });
 }

@@ -64,15 +64,26 @@ TNormalSurfaceSearchResult SearchNormalSurfaces(TSpine& spine, int maxDegree, st
                                                 void* context) {
   TNormalSurfaceSearchResult result;
   TPreparedSpine prepared;
-  Prepare(spine, prepared);
+  std::vector<TMultiplicityRow> rows;
+  TTubedSurfaceList tubed;
+  int n = 0;
+  try {
+    Prepare(spine, prepared);
+    result.boundaryCount = prepared.gluing.BoundaryCount();
+    n = prepared.snapshot.CellCount();
+    if (n <= 1) return result;
+    if (result.boundaryCount > 1) {
+      rows = BuildCellMultiplicityRows(prepared.snapshot);
+      tubed = FindSurfacesBySides(prepared.snapshot.Copy());
+    }
+  } catch (const TComputationStopped&) {
+    // Stopped before the first vector (the tubed surfaces of a spine with
+    // many boundary spheres take seconds): the search found nothing, and
+    // its report says so and that it was stopped.
+    result.stopped = true;
+    return result;
+  }
   TSurfaceSpineSnapshot& snapshot = prepared.snapshot;
-  result.boundaryCount = prepared.gluing.BoundaryCount();
-  const int n = snapshot.CellCount();
-  if (n <= 1) return result;
-  const std::vector<TMultiplicityRow> rows =
-      result.boundaryCount > 1 ? BuildCellMultiplicityRows(snapshot) : std::vector<TMultiplicityRow>{};
-  const TTubedSurfaceList tubed =
-      result.boundaryCount > 1 ? FindSurfacesBySides(snapshot.Copy()) : TTubedSurfaceList{};
   // A vector costs a pass over the edges and vertices: poll often.
   TStopPoll poll(256);
   ThrowIfStopRequested();

@@ -96,13 +96,13 @@ bool PierceAndCollapse(TSpine& spine, int number) {
   return cuttings == 0;
 }
 
-void Insert(TTubedSurfaceList& list, const std::vector<std::uint8_t>& digits) {
+void InsertSurfaceCounter(TTubedSurfaceList& list, const std::vector<std::uint8_t>& digits) {
   const bool zeroOrTwo = std::all_of(digits.begin(), digits.end(), [](auto d) { return d == 0 || d == 2; });
   if (zeroOrTwo && std::count(digits.begin(), digits.end(), 0) <= 1) return;
   list.insert(digits);
 }
 
-void Enumerate(const TSides& sides, int depth, int depths, TSpine& spine, const TChoiceState& parent,
+void EnumerateTubedSurfaces(const TSides& sides, int depth, int depths, TSpine& spine, const TChoiceState& parent,
                TTubedSurfaceList& list) {
   int last = -1;
   for (;;) {
@@ -120,8 +120,8 @@ void Enumerate(const TSides& sides, int depth, int depths, TSpine& spine, const 
       auto& digit = state.digits[static_cast<std::size_t>(j)];
       if (digit != 0 && pierced->Objects().FindByNumber(kCellKind, j + 1) == nullptr) digit = 0;
     }
-    Insert(list, state.digits);
-    if (depth + 1 < depths) Enumerate(sides, depth + 1, depths, *pierced, state, list);
+    InsertSurfaceCounter(list, state.digits);
+    if (depth + 1 < depths) EnumerateTubedSurfaces(sides, depth + 1, depths, *pierced, state, list);
   }
 }
 
@@ -166,7 +166,7 @@ TTubedSurfaceList FindSurfacesBySides(const TSpine& spine) {
   TChoiceState start;
   start.marks.assign(static_cast<std::size_t>(b), 0);
   start.digits.assign(static_cast<std::size_t>(sides.cells), 0);
-  Enumerate(sides, 0, b, copy, start, list);
+  EnumerateTubedSurfaces(sides, 0, b, copy, start, list);
   return list;
 }
 

@@ -1,20 +1,19 @@
 // The report of the Turaev-Viro commands: a line that says which spine was
-// summed, then one line per order 3..M, " T_r" (or " E_r" for the
+// summed, then one line per order 3..16, " T_r" (or " E_r" for the
 // homologically trivial part), a tab and the exact value; an order that could
 // not finish prints " r", a tab and "OVERFLOW" (memory ran out) or "Cancelled
-// by user", and a stop ends the list there. The command runs to the maximal
-// order of the options (EnumerationOfManifoldsDuplicateControlMaxOrder, 16
-// by default); the desktop program's task runs the orders it is given, on
-// the worker thread, and shows the list as it grows.
+// by user", and a stop ends the list there. The command and the desktop
+// program's task (on the worker thread, showing the list as it grows) both
+// run the orders 3 to 16; the maximal order of the options belongs to the
+// duplicate control of the series. While an order is summed the status line
+// says which: "Calculation of Invariant order r\tTo stop press Ctrl+Break".
 //
 // The sums run on the spine reduced by T-moves and their inverses
 // (state_sum_spine.h), which has the same invariants as the given one.
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cstdio>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -27,6 +26,8 @@
 #include "invariants/state_sum_spine.h"
 #include "invariants/turaev_viro_calculator.h"
 #include "model/spine.h"
+#include "model/object_kinds.h"
+#include "shell/ask_many_components.h"
 #include "shell/command_table.h"
 #include "shell/computation_task.h"
 #include "shell/document_spine.h"
@@ -69,19 +70,11 @@ TSummedSpine SetUpOnReducedSpine(TSpine& spine, TTuraevViroCalculator& calculato
   return summed;
 }
 
-// Shows "Turaev-Viro invariant of order r: n%" as the status text, at most
-// every fifth of a second (the command line shows it as its progress line).
-std::function<void(int, double)> ProgressReporter() {
-  auto last = std::make_shared<std::chrono::steady_clock::time_point>();
-  return [last](int r, double share) {
-    const auto now = std::chrono::steady_clock::now();
-    if (now - *last < std::chrono::milliseconds(200)) return;
-    *last = now;
-    char text[64];
-    std::snprintf(text, sizeof text, "Turaev-Viro invariant of order %d: %d%%", r,
-                  static_cast<int>(share * 100));
-    ShowStatusText(text);
-  };
+// The status text while order r is summed.
+std::string OrderStatusText(int r) {
+  char text[96];
+  std::snprintf(text, sizeof text, "Calculation of Invariant order %d\tTo stop press Ctrl+Break", r);
+  return text;
 }
 
 // Orders summed at once: one per core, at most four (the highest orders
@@ -112,10 +105,11 @@ std::string SetUpOrRefuse(TSpine& spine, TTuraevViroCalculator& calculator) {
 }
 
 // Writes the header and one line per order into the output; after each order
-// `progress` (when given) sees the report so far. Returns false when stopped.
+// r but the last, `progress` (when given) is called with r while the output
+// holds the report so far. Returns false when stopped.
 bool WriteOrders(TTuraevViroCalculator& calculator, const TSummedSpine& summed, int first,
                  int last, int variant, TOutput& output, const std::atomic<int>* stopFlag,
-                 std::atomic<int>& cancelled, const std::function<void()>& progress) {
+                 std::atomic<int>& cancelled, const std::function<void(int)>& progress) {
   const bool trivialPart = variant == kTuraevViroTrivialPart;
   output.AppendText(trivialPart ? "Homologically trivial part of Turaev-Viro Invariants :"
                                 : "Turaev-Viro Invariants :");
@@ -131,7 +125,7 @@ bool WriteOrders(TTuraevViroCalculator& calculator, const TSummedSpine& summed, 
     output.NewLines(1);
     return false;
   }
-  calculator.SetProgress(ProgressReporter());
+  ShowStatusText(OrderStatusText(first).c_str());
   bool stopped = false;
   // One line per order, in order, as the orders are done.
   auto writeLine = [&](int r, int outcome) {
@@ -150,7 +144,11 @@ bool WriteOrders(TTuraevViroCalculator& calculator, const TSummedSpine& summed, 
       stopped = true;
       return false;
     }
-    if (progress) progress();
+    // The orders come out in order: the next one to finish is r + 1.
+    if (r < last) {
+      ShowStatusText(OrderStatusText(r + 1).c_str());
+      if (progress) progress(r);
+    }
     return true;
   };
   calculator.ComputeOrders(first, last, variant, -1, &cancelled, stopFlag, OrderThreads(), writeLine);
@@ -182,12 +180,9 @@ TCommandOutcome RunTuraevViroReport(TCommandRun& run, int variant) {
     return TCommandOutcome::kRefused;
   }
   const TSummedSpine summed = SetUpOnReducedSpine(run.Spine(), calculator);
-  // Only the orders up to the maximal order of the options are computed.
-  const int last = std::clamp(run.Options().EnumerationOfManifoldsDuplicateControlMaxOrder,
-                              kTuraevViroFirstOrder, kTuraevViroLastOrder);
   std::atomic<int> cancelled{0};
-  const bool finished = WriteOrders(calculator, summed, kTuraevViroFirstOrder, last, variant,
-                                    run.output, run.StopFlag(), cancelled, {});
+  const bool finished = WriteOrders(calculator, summed, kTuraevViroFirstOrder, kTuraevViroLastOrder,
+                                    variant, run.output, run.StopFlag(), cancelled, {});
   WriteHelpLine(run.output);
   return finished ? TCommandOutcome::kDone : TCommandOutcome::kStopped;
 }
@@ -211,19 +206,12 @@ void RunTuraevViroTask(TComputationTask& task) {
     ShowMessageBox(refusal, TMessageButtons::Ok, TMessageIcon::Warning);
     return;
   }
-  const TSummedSpine summed = SetUpOnReducedSpine(document.Spine(), calculator);
-  // The sum may grow like a power of the number of cells (of the spine
-  // summed): ask before a long one.
+  // The sum may grow like a power of the number of cells: before a long one
+  // the user is asked, with the cells of the spine the document gives.
   constexpr int kManyCells = 20;
-  if (calculator.CellCount() >= kManyCells) {
-    const std::string question = "The spine contains " + std::to_string(calculator.CellCount()) +
-                                 " 2-components\r\nso computation may take very long time.\r\n"
-                                 "Continue?";
-    if (ShowMessageBox(question, TMessageButtons::OkCancel, TMessageIcon::Question) !=
-        TMessageResult::Ok) {
-      return;
-    }
-  }
+  const int cells = document.Spine().Objects().CountOfKind(kCellKind);
+  if (cells >= kManyCells && AskManyComponents(static_cast<unsigned>(cells)) != TMessageResult::Ok) return;
+  const TSummedSpine summed = SetUpOnReducedSpine(document.Spine(), calculator);
   task.BeginComputation();
   if (TComputationTask::Aborted()) return;
   TTaskView* view = task.GetView();
@@ -232,16 +220,17 @@ void RunTuraevViroTask(TComputationTask& task) {
     view->SetTransformedState(true);
   }
   TOutput& output = task.Output();
-  auto show = [&](bool withHelp) {
+  auto show = [&](std::optional<int> next) {
     if (view == nullptr) return;
     std::string text(output.Text(), output.TextLength());
-    if (withHelp) text += std::string("\r\n\r\n") + kHelpLine + "\r\n";
+    // While the list grows: the help line, then what is summed now.
+    if (next) text += std::string("\r\n\r\n") + kHelpLine + "\r\n" + OrderStatusText(*next) + "\r\n";
     view->SetInformationMode(true, std::move(text));
   };
   WriteOrders(calculator, summed, task.FirstOrder(), task.LastOrder(), task.Variant(), output,
-              nullptr, SeriesStopFlag(), [&] { show(true); });
+              nullptr, SeriesStopFlag(), [&](int r) { show(r + 1); });
   if (TComputationTask::Aborted()) return;
   WriteHelpLine(output);
-  show(false);
+  show(std::nullopt);
   task.EndComputation();
 }

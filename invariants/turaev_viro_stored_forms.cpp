@@ -68,19 +68,56 @@ void AppendStoredForm(std::string& out, const TQuantumMonomial& m) {
   out += record;
 }
 
+// The normal form of a number as its record holds it: a common factor g/d
+// and coefficients whose numerators have gcd 1 and whose denominators have
+// gcd 1. g is the gcd of the numerators and d that of the denominators of the
+// non-zero values, except that a single non-zero value keeps its sign in g,
+// so that its coefficient is exactly 1 (an integer a is factor a, c_0 = 1);
+// zero is factor 1 with every coefficient 0.
+struct TNormalForm {
+  mpq_class factor = 1;
+  std::vector<mpq_class> coefficients;
+};
+
+TNormalForm NormalFormOf(const TCyclotomicNumber& x) {
+  TNormalForm form;
+  for (int k = 0; k < x.CoefficientCount(); ++k) form.coefficients.push_back(x.Coefficient(k));
+  mpz_class g = 0;
+  mpz_class d = 0;
+  bool first = true;
+  for (const mpq_class& c : form.coefficients) {
+    if (c == 0) continue;
+    if (first) {
+      g = c.get_num();
+      d = c.get_den();
+      first = false;
+      continue;
+    }
+    if (g != 1) mpz_gcd(g.get_mpz_t(), g.get_mpz_t(), c.get_num_mpz_t());
+    if (d != 1) mpz_gcd(d.get_mpz_t(), d.get_mpz_t(), c.get_den_mpz_t());
+  }
+  if (first) return form;
+  form.factor = mpq_class(g, d);
+  form.factor.canonicalize();
+  for (mpq_class& c : form.coefficients) {
+    if (c != 0) c /= form.factor;
+  }
+  return form;
+}
+
 void AppendStoredForm(std::string& out, const TCyclotomicNumber& x) {
+  const TNormalForm form = NormalFormOf(x);
   std::string record;
   Put32(record, x.MonomialForm() != nullptr ? 1 : 0);
   Put32(record, 0);
-  Put64(record, 1);  // the factor: the coefficients below are the values
-  Put64(record, 1);
+  Put64(record, Fit64(form.factor.get_num()));
+  Put64(record, Fit64(form.factor.get_den()));
   Put32(record, x.CoefficientCount() > 0 ? 1 : 0);
   Put32(record, x.CoefficientCount());
   Put32(record, x.Order());
   Put32(record, 0);
   if (x.MonomialForm() != nullptr) AppendStoredForm(record, *x.MonomialForm());
-  for (int k = 0; k < x.CoefficientCount(); ++k) {
-    const mpq_class c = x.Coefficient(k);
+  for (const mpq_class& c : form.coefficients) {
     Put64(record, Fit64(c.get_num()));
     Put64(record, Fit64(c.get_den()));
   }

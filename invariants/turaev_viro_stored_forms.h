@@ -10,7 +10,10 @@
 //    bytes padding, factor numerator and denominator (int64), a flag (int32,
 //    non-zero when the coefficients follow), count, order (int32 each), 4
 //    bytes padding; then the monomial; then count coefficients as int64
-//    numerator and int64 denominator. The value is factor x sum c_k s_k;
+//    numerator and int64 denominator. The value is factor x sum c_k s_k,
+//    written in the normal form of the arithmetic: the factor carries the
+//    common part (the coefficients' numerators have gcd 1, and so have their
+//    denominators; a single non-zero coefficient is 1), zero is factor 1;
 //  - a cell table: the count (int32), then per record its colour, boundary
 //    length, number and an unused word (int32 each), then the signed edge
 //    numbers (int32 each).

@@ -9,6 +9,10 @@
 
 namespace {
 
+bool ExponentsEqual(const TTwoVariableTerm& a, const TTwoVariableTerm& b) {
+  return a.exponent1 == b.exponent1 && a.exponent2 == b.exponent2;
+}
+
 bool ExponentsLess(const TTwoVariableTerm& a, const TTwoVariableTerm& b) {
   if (a.exponent1 != b.exponent1) return a.exponent1 < b.exponent1;
   return a.exponent2 < b.exponent2;
@@ -40,7 +44,7 @@ std::int32_t TTwoVariableTerm::Exponent(int which) const {
 
 bool TTwoVariableTerm::Equals(const TTwoVariableTerm& u) const {
   if (IsZero() || u.IsZero()) return IsZero() && u.IsZero();
-  return coefficient == u.coefficient && SameExponents(u);
+  return coefficient == u.coefficient && ExponentsEqual(*this, u);
 }
 
 void TTwoVariableTerm::Print(TOutput& output, char first, char second) const {
@@ -73,7 +77,7 @@ char TTwoVariablePolynomial::VariableLetter(int which) const {
 int TTwoVariablePolynomial::FindTerm(std::int32_t e1, std::int32_t e2) const {
   const TTwoVariableTerm key{1, e1, e2};
   auto it = std::lower_bound(terms_.begin(), terms_.end(), key, ExponentsLess);
-  if (it == terms_.end() || !it->SameExponents(key)) return -1;
+  if (it == terms_.end() || !ExponentsEqual(*it, key)) return -1;
   return static_cast<int>(it - terms_.begin());
 }
 
@@ -113,7 +117,7 @@ void TTwoVariablePolynomial::AddTerm(const TTwoVariableTerm& u) {
   if (u.IsZero()) return;
   DropZeroTerms();
   auto it = std::lower_bound(terms_.begin(), terms_.end(), u, ExponentsLess);
-  if (it != terms_.end() && it->SameExponents(u)) {
+  if (it != terms_.end() && ExponentsEqual(*it, u)) {
     const std::int64_t sum = CheckedCoefficientSum(it->coefficient, u.coefficient);
     if (sum == 0) {
       terms_.erase(it);

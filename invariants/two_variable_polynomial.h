@@ -20,8 +20,10 @@ struct TTwoVariableTerm {
   bool IsZero() const { return coefficient == 0; }
   // which 1: the first exponent, 2: the second, otherwise 0.
   std::int32_t Exponent(int which) const;
+  // Both exponents agree, or either term is zero (a zero term stands for
+  // every exponent pair).
   bool SameExponents(const TTwoVariableTerm& u) const {
-    return exponent1 == u.exponent1 && exponent2 == u.exponent2;
+    return IsZero() || u.IsZero() || (exponent1 == u.exponent1 && exponent2 == u.exponent2);
   }
   bool Equals(const TTwoVariableTerm& u) const;
   // The term alone: coefficient, then the letters with their exponents

@@ -7,6 +7,7 @@
 #include "foundation/comment_rules.h"
 #include "foundation/heap_string.h"
 #include "foundation/status_reporter.h"
+#include "foundation/stop_poll.h"
 #include "model/detail.h"
 
 namespace {
@@ -93,6 +94,13 @@ void TDetailsDescription::RemoveDetail(TObjectHeader* detail) {
   objects_.Unregister(detail);
 }
 
+void TDetailsDescription::RemoveUngluedDetail(TObjectHeader* detail) {
+  if (ObjectKind(detail) != kDetailKind || !objects_.Contains(detail)) return;
+  THandle keep(detail);
+  ObjectReleaseByKind(detail);
+  objects_.Unregister(detail);
+}
+
 int TDetailsDescription::CheckComplete(int mode, int* ungluedFaces) {
   if (ungluedFaces != nullptr) *ungluedFaces = 0;
   if (DetailCount() == 0) {
@@ -102,7 +110,9 @@ int TDetailsDescription::CheckComplete(int mode, int* ungluedFaces) {
     ReportDetailMessage(message);
     return 0;
   }
+  TStopPoll poll;
   for (int k = 0; k < objects_.Count(); ++k) {
+    poll.Step();
     TObjectHeader* detail = objects_.At(k);
     TDetail* d = TDetail::Of(detail);
     if (d == nullptr) continue;

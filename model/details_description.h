@@ -99,6 +99,10 @@ class TDetailsDescription {
   // is glued to it loses that gluing (partner, partner face and
   // correspondences), then the detail is released and unregistered.
   void RemoveDetail(TObjectHeader* detail);
+  // The same for a detail that no gluing involves (one just made and never
+  // glued, by the caller's knowledge): no other detail is searched for a
+  // gluing to it, so the removal costs no walk over the description.
+  void RemoveUngluedDetail(TObjectHeader* detail);
 
   // ---- Spine and details (details_spine.cpp) ----
   // Builds the spine dual to a complete description into the (empty) spine.
@@ -119,6 +123,9 @@ class TDetailsDescription {
   // orientable); 1 otherwise, also when the description is not complete (then
   // nothing is marked).
   int Orient();
+  // Clears the mark of every detail, so that Orient (which starts from the
+  // marks it finds) spreads fresh marks from the first detail.
+  void ResetMarks();
   // Clears every detail's vertex and sets its edge indices and edge values to -1.
   void ResetBuildState();
   // True when every detail is reached from the first across glued faces and

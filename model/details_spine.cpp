@@ -347,6 +347,10 @@ int TDetailsDescription::FromSpine(const TComplex& spine) {
   return result;
 }
 
+void TDetailsDescription::ResetMarks() {
+  for (TObjectHeader* detail : DetailsOf(objects_)) TDetail::SetMark(detail, 0);
+}
+
 int TDetailsDescription::Orient() {
   if (CheckComplete(1) == 0) return 1;
   std::vector<TObjectHeader*> details = DetailsOf(objects_);

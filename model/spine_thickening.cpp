@@ -50,7 +50,7 @@ namespace {
 constexpr const char* kSpineThickeningSource = "spine_thickening";
 constexpr int kMessageVertexValency = 443;
 constexpr int kMessageThickenable = 444;
-constexpr int kMessageEmptySpine = 449;
+constexpr int kMessageEmptySpine = 157;
 
 // Classes of the cells of a complex that meet along edges, each listed
 // breadth-first from its first cell, the classes in the order of their first

@@ -55,6 +55,7 @@
 #include "model/handle.h"
 #include "model/object_header.h"
 #include "model/object_kinds.h"
+#include "model/objman.h"
 #include "model/object_table.h"
 #include "model/spine.h"
 #include "model/stopped_spine_bin.h"
@@ -237,13 +238,14 @@ int FindBipassCell(TSpine& spine, int type) {
   if (CurrentSpineOrientable.load() != 1) return -1;
   // No cell is ever of class 1 or 2: the double bipass is never found.
   if (type != kMoveTripleBipass) return -1;
-  // Each step walks the cell list (NthCell): the flag is read at every step.
-  for (int i = 0;; ++i) {
+  // The cells are walked once in order; the flag is read at every step.
+  TObjectManager& objects = spine.Objects();
+  int i = 0;
+  for (TObjectHeader* cell = objects.First(kCellKind); cell != nullptr; cell = objects.Next(cell), ++i) {
     ThrowIfStopRequested();
-    THandle cell = spine.NthCell(i);
-    if (!cell.IsValid()) return -1;
-    if (ClassifyBipass(spine, cell) == 3) return i;
+    if (ClassifyBipass(spine, THandle(cell)) == 3) return i;
   }
+  return -1;
 }
 
 void ReportBipass(TString& text, const char* cellName, int bipassClass) {

@@ -15,9 +15,10 @@
 // offending vertices (class 2: one cutting; class 3: splitting into pieces
 // that are collapsed in turn).
 //
-// The collapsing with one cutting ends in the cutting of a cell, a move of
-// another family; until it is built such cells are classified but neither
-// found nor performed (the finder passes them over, the performer refuses).
+// The collapsing with one cutting ends in the cutting of the cell along a
+// band between its two free arcs (cutting.h): a cell whose cut would be
+// refused (its "+" side's surface of negative Euler characteristic) is
+// passed over by the finder and refused by the performer.
 //
 // Cost: classifying a cell walks its boundary and the cells at its vertices;
 // the finder classifies the cells of free edges in edge order.

@@ -1,8 +1,10 @@
 #include "shell/move_commands.h"
 
+#include "foundation/checked_int64.h"
 #include "foundation/status_reporter.h"
 #include "foundation/string_table.h"
 #include "foundation/text_format.h"
+#include "model/homology.h"
 #include "model/molecule_vertex.h"
 #include "model/object_table.h"
 #include "model/spine.h"
@@ -10,10 +12,13 @@
 #include "moves/cell_reductions.h"
 #include "shell/check_before_moves.h"
 #include "shell/molecule_printer.h"
+#include "shell/object_printers.h"
+#include "shell/recognition_commands.h"
 #include "shell/spine_reports.h"
 #include "shell/structure_reports.h"
 
 #include <atomic>
+#include <cstdio>
 #include <mutex>
 #include <sstream>
 
@@ -30,6 +35,8 @@ constexpr int kReductionsDoneId = 269;
 // "%u transformation(s) done", "No transformation"
 constexpr int kTransformationsDoneId = 265;
 constexpr int kNoTransformationId = 268;
+// The end of a big spine's step status.
+constexpr char kStopHint[] = " To stop press Ctrl+Break";
 
 // The spine changed: what was derived from it is dropped.
 void SpineChanged(TSpine& spine) { spine.SetHomologyList(nullptr); }
@@ -68,7 +75,7 @@ bool MoleculeRecordsPieces(TSpine& spine) {
 void FinishMoveReport(TCommandRun& run) {
   TOutput report;
   report.AppendText(run.output.Text());
-  if (MoleculeRecordsPieces(run.Spine())) {
+  if (!run.moleculeReported && MoleculeRecordsPieces(run.Spine())) {
     report.NewLines(1);
     PrintLabeledMolecule(report, run.Spine(), 1);
   }
@@ -220,12 +227,46 @@ bool MakeOneStep(TCommandRun& run, int stepType, TSpine* component, std::string&
   text = stepText.CStr();
   PrintStepHeader(run, run.Options().ReportType, stepType,
                   moved != 0 ? run.stepCounter : run.stepCounter + 1LL, text);
-  ShowStatusText(text.c_str());
+  if (stepType == 2 && moved != 0 && run.Document().BigSpine()) {
+    // The default moves on a big spine run long: the status says how far
+    // they are, at which complexity, and how to stop them.
+    const TSpine& spine = component != nullptr ? *component : run.Spine();
+    char progress[64];
+    std::snprintf(progress, sizeof progress, "%u: (C=%u) ", run.stepCounter,
+                  static_cast<unsigned>(spine.Objects().CountOfKind(kVertexKind)));
+    ShowStatusText((progress + text + kStopHint).c_str());
+  } else {
+    ShowStatusText(text.c_str());
+  }
   return moved != 0;
 }
 
-int MakeDefaultMoves(TCommandRun& run, std::string& text) {
+int MakeDefaultMoves(TCommandRun& run, std::string& text, bool withAssembling) {
   const int reportType = run.Options().ReportType;
+  // The assembling names the manifold with its homology, which the moves do
+  // not keep (a piece they cut off takes its part along): it is taken now.
+  const bool report = withAssembling && (reportType == 1 || reportType == 2);
+  // The pieces of a spine that is not connected (a disjoint union, no
+  // connected sum) or not orientable are not assembled into a name, as the
+  // recognition names no such manifold; the molecule is reported all the same.
+  const bool assembling =
+      report && run.Spine().Next() == nullptr && (!run.Spine().IsThickened() || run.Spine().Orientability(1) != 0);
+  std::string homology;
+  std::vector<std::int32_t> group;
+  if (assembling && !run.Document().BigSpine() && run.Spine().IsThickened()) {
+    try {
+      if (run.Spine().HomologyList() != nullptr || run.Spine().ComputeHomology() != 0) {
+        TOutput homologyText;
+        PrintHomologyGroup(homologyText, run.Spine().HomologyList());
+        homology = homologyText.Text();
+        group = run.Spine().HomologyList()->Elements();
+      }
+    } catch (const Out_of_Range&) {
+      // Too large to name a piece by: the assembling goes without it.
+      homology.clear();
+      group.clear();
+    }
+  }
   if (reportType != 1) {
     PrintStepHeader(run, reportType, 2, run.stepCounter, "");
     if (reportType == 2) {
@@ -274,6 +315,24 @@ int MakeDefaultMoves(TCommandRun& run, std::string& text) {
   }
   ShowStatusText(result.CStr());
   text = result.CStr();
+  if (report && !stopped) {
+    // What the moves found: with the short report the spine's short
+    // information first, then the labeled molecule and its assembling. (A
+    // stopped run shows no report, so nothing more is computed for it.)
+    if (reportType == 2) {
+      run.output.NewLines(1);
+      PrintShortInformation(run.Document(), run.Text(), run.output, run.transformed);
+    }
+    run.output.NewLines(1);
+    PrintLabeledMolecule(run.output, run.Spine(), 1);
+    run.output.NewLines(1);
+    run.output.NewLines(1);
+    if (assembling) {
+      AppendAssembling(run.Spine(), homology, group, run.output);
+      run.output.NewLines(1);
+    }
+    run.moleculeReported = true;
+  }
   return total;
 }
 
@@ -295,7 +354,7 @@ void PrintStepHeader(TCommandRun& run, int reportType, int stepType, long long s
   }
   run.output.NewLines(1);
   if (reportType == 3) {
-    PrintShortInformation(run.Document(), run.Text(), run.output);
+    PrintShortInformation(run.Document(), run.Text(), run.output, run.transformed);
     run.output.NewLines(1);
     PrintBoundaryCurves(run.Document(), run.output);
     run.output.NewLines(1);

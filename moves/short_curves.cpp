@@ -11,6 +11,7 @@
 #include "model/complex.h"
 #include "model/edge.h"
 #include "model/handle.h"
+#include "model/objman.h"
 #include "model/object_table.h"
 #include "model/spine.h"
 #include "model/thickcell.h"
@@ -171,22 +172,25 @@ int ClassifyCellCurveAt(TSpine& spine, int cellPosition) { return CurveClassOf(s
 int FindShortCurveCell(TSpine& spine, int curveClass) {
   if (!spine.IsThickened() || spine.IsEmpty()) return -1;
   const int longest = curveClass == 1 ? 3 : 4;
-  // Each step walks the cell list (NthCell): the flag is read at every step.
-  for (int i = 0;; ++i) {
+  // The cells are walked once in order; the flag is read at every step.
+  TObjectManager& objects = spine.Objects();
+  int i = 0;
+  for (TObjectHeader* cell = objects.First(kCellKind); cell != nullptr; cell = objects.Next(cell), ++i) {
     ThrowIfStopRequested();
-    THandle cell = spine.NthCell(i);
-    if (!cell.IsValid()) return -1;
     if (TCell::BoundaryLength(cell) <= longest && ClassifyCellCurve(cell) == curveClass) return i;
   }
+  return -1;
 }
 
 int FindCurveLength4WithPiercing(TSpine& spine, int* type) {
   if (type != nullptr) *type = 0;
   if (!spine.IsThickened() || spine.IsEmpty()) return -1;
-  for (int n = 0;; ++n) {
-    ThrowIfStopRequested();  // as in FindShortCurveCell
-    THandle c = spine.NthCell(n);
-    if (!c.IsValid()) return -1;
+  // The cells are walked once in order; the flag is read at every step.
+  TObjectManager& objects = spine.Objects();
+  int n = 0;
+  for (TObjectHeader* raw = objects.First(kCellKind); raw != nullptr; raw = objects.Next(raw), ++n) {
+    ThrowIfStopRequested();
+    THandle c(raw);
     if (TCell::BoundaryLength(c) != 4 || ClassifyCellCurve(c) != 2) continue;
     for (int i = 0; i < 4; ++i) {
       THandle s = TCell::EdgeAt(c, i);
@@ -202,6 +206,7 @@ int FindCurveLength4WithPiercing(TSpine& spine, int* type) {
       }
     }
   }
+  return -1;
 }
 
 int PerformCellCurveMove(TSpine& spine, int cellPosition, int type, TString* text) {

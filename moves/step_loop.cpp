@@ -69,16 +69,10 @@ int Dispatch(TSpine& spine, const TMoveChoice& choice, TString* text, int* limit
     case kMoveDoubleBipass:
     case kMoveTripleBipass: return PerformBipass(spine, e, text) != 0 ? 2 : 0;
     case kMovePolygon: return PerformPolygonMove(spine, e, choice.x, limit, counter, text) != 0 ? 2 : 0;
-    case kMoveT:
-    case kMoveInverseT: {
-      // The performers renumber the spine: the dialog line names the object
-      // as it was before the move.
-      const bool forward = choice.type == kMoveT;
-      const std::string line = forward ? ReportTMove(spine, e) : ReportInverseTMove(spine, e);
-      const bool moved = (forward ? PerformTMove(spine, e) : PerformInverseTMove(spine, e)).IsValid();
-      if (moved && text != nullptr) text->Assign(line.c_str());
-      return moved ? 1 : 0;
-    }
+    // The T-moves report nothing and are not logged: the dialog's line names
+    // the move, and a cloud keeps its own short texts.
+    case kMoveT: return PerformTMove(spine, e).IsValid() ? 1 : 0;
+    case kMoveInverseT: return PerformInverseTMove(spine, e).IsValid() ? 1 : 0;
     default: return 0;
   }
 }

@@ -33,16 +33,6 @@ TCommandOutcome RefuseTMove(TCommandRun& run, const std::string& message) {
   return TCommandOutcome::kRefused;
 }
 
-// The searches' own limits: a recognition's time limit says nothing about
-// how many spines a T-move search should build.
-TTMoveLimits LimitsOf(const TOptionValues& options) {
-  TTMoveLimits limits;
-  limits.count = options.TMoveSearchPolyhedraLimit;
-  limits.radius =
-      options.TMoveSearchRadiusLimit > 0 ? options.TMoveSearchRadiusLimit : kNoTMoveRadiusLimit;
-  return limits;
-}
-
 // The checks of one polyhedron of a comparison; "" when it passes.
 std::string CheckPolyhedron(TDocumentSpine& document, const std::string& text,
                             const TOptionValues& options, bool second) {
@@ -83,7 +73,8 @@ TCommandOutcome RunTMoveSimplification(TCommandRun& run) {
     TTMoveSimplificationHooks hooks;
     if (run.showInterimReport)
       hooks.showReport = [&run](const std::string& text) { run.showInterimReport(text); };
-    SimplifyPolyhedronByTMoves(spine, 2, LimitsOf(run.Options()), &report, nullptr, nullptr, hooks,
+    // Kind 2 heeds no limit: it runs until it is stopped.
+    SimplifyPolyhedronByTMoves(spine, 2, TMoveLimitsOf(run.Options()), &report, nullptr, nullptr, hooks,
                                &stopped);
   } catch (const TComputationStopped&) {
     return TCommandOutcome::kStopped;
@@ -115,13 +106,12 @@ TCommandOutcome RunTMoveComparison(TCommandRun& run) {
   refusal = CheckPolyhedron(first, text.substr(0, separator), run.Options(), false);
   if (!refusal.empty()) return RefuseTMove(run, refusal);
   SkipSpineValidation.store(1);
-  // The comparison runs without a count limit; the radius limit ends it
-  // (without one, only a meeting of the clouds or a stop).
-  TTMoveLimits limits = LimitsOf(run.Options());
-  limits.count = 0;
+  // Kind 3: no count limit; the radius limit ends it, when the clouds do
+  // not meet first.
   std::string report;
   try {
-    ComparePolyhedraByTMoves(first.Spine(), second.Spine(), 3, false, limits, &report);
+    ComparePolyhedraByTMoves(first.Spine(), second.Spine(), 3, false, TMoveLimitsOf(run.Options()),
+                             &report);
   } catch (const TComputationStopped&) {
     return TCommandOutcome::kStopped;
   }

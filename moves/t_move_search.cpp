@@ -1,10 +1,11 @@
 // Comparison and simplification by T-moves (see t_move_search.h).
 //
-// Both searches end: every step either adds a spine to a cloud, which the
-// count and radius limits bound, or finds that no cloud can grow, which ends
-// the search at once (a complete cloud gives no more spines). Without limits
-// a simplification ends only by a stop (or a complete cloud), which is what
-// it is for: the user watches the best chain improve and stops when content.
+// The comparison always ends: every pass either adds a spine to a cloud,
+// which the radius limit bounds (and the count limit, for kinds 1 and 2), or
+// finds that no cloud may grow, which ends the search at once (a complete
+// cloud gives no more spines). The simplification of kind 2 heeds no limit
+// and ends only by a stop (or a complete cloud), which is what it is for: the
+// user watches the best chain improve and stops when content.
 #include "moves/t_move_search.h"
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include "foundation/text_format.h"
 #include "model/spine.h"
 #include "moves/polyhedron_cloud.h"
+#include "shell/options.h"
 
 namespace {
 
@@ -67,6 +69,13 @@ int TMoveShortestMeeting(const TPolyhedronCloud& a, const TPolyhedronCloud& b) {
 
 }  // namespace
 
+TTMoveLimits TMoveLimitsOf(const TOptionValues& options) {
+  TTMoveLimits limits;
+  limits.count = options.MaxAllVariantsTime / 1000;
+  limits.radius = options.AllVariantsStepToMakeAll;
+  return limits;
+}
+
 int ComparePolyhedraByTMoves(const TSpine& first, const TSpine& second, int kind,
                              bool stopOnSimpler, const TTMoveLimits& limits,
                              std::string* output, TPolyhedronCloud* firstCloud,
@@ -88,7 +97,7 @@ int ComparePolyhedraByTMoves(const TSpine& first, const TSpine& second, int kind
   auto mayGrow = [&](const TPolyhedronCloud& cloud) {
     if (cloud.IsComplete()) return false;
     if (kind == 3) return true;
-    return cloud.Radius() <= radiusLimit && (countLimit == 0 || cloud.Count() <= countLimit);
+    return cloud.Radius() <= radiusLimit && cloud.Count() <= countLimit;
   };
   // One side grows by one spine; true when it did.
   auto grow = [&](TPolyhedronCloud& side, const TPolyhedronCloud& other, int simpler) {
@@ -109,7 +118,8 @@ int ComparePolyhedraByTMoves(const TSpine& first, const TSpine& second, int kind
     if (a.Radius() > radiusLimit && b.Radius() > radiusLimit) break;
     bool grew = grow(a, b, kTMoveSimplerFromFirst);
     if (result == kTMoveNotFound) grew = grow(b, a, kTMoveSimplerFromSecond) || grew;
-    // Neither side can grow: the search is over, not merely waiting for a stop.
+    // Neither side may grow: the search is over, not merely waiting for a
+    // stop (a count limit of 0 lets kinds 1 and 2 expand nothing).
     if (!grew) break;
     ThrowIfStopRequested();
     if (output != nullptr && pass % 10 == 0) {
@@ -157,7 +167,7 @@ int SimplifyPolyhedronByTMoves(const TSpine& spine, int kind, const TTMoveLimits
   int bestIndex = 0;
   for (std::int64_t n = cloud.Count();;) {
     ++n;
-    if ((limits.count > 0 && n > limits.count) || cloud.Radius() > limits.radius) break;
+    if (kind != 2 && (n > limits.count || cloud.Radius() > limits.radius)) break;
     int complexity = -1;
     int index = -1;
     try {

@@ -17,21 +17,24 @@
 
 #include <cstdint>
 #include <functional>
-#include <limits>
 #include <string>
 
 class TSpine;
 class TPolyhedronCloud;
+struct TOptionValues;
 
-// A radius limit that never ends a search.
-inline constexpr int kNoTMoveRadiusLimit = std::numeric_limits<int>::max();
-
+// The limits of the searches, read from the option values (TMoveLimitsOf):
+// the count limit L is `MaxAllVariantsTime` (held in milliseconds) divided
+// by 1000, the radius limit R is `AllVariantsStepToMakeAll`. Both are taken
+// as they stand: a count limit of 0 lets the searches that heed it expand
+// nothing. Which kinds heed which limit is said at each search below.
 struct TTMoveLimits {
-  // Largest number of spines per cloud; 0 for no count limit.
+  // Largest number of spines per cloud (L).
   std::int64_t count = 0;
-  // Largest layer expanded (kNoTMoveRadiusLimit: none).
+  // Largest layer expanded (R).
   int radius = 2;
 };
+TTMoveLimits TMoveLimitsOf(const TOptionValues& options);
 
 // What a simplification hands to its caller while it runs.
 struct TTMoveSimplificationHooks {
@@ -51,32 +54,36 @@ enum : int {
   kTMoveSimplerFromSecond = 3,
 };
 
-// kind 1: the limits as given; 2: twice the count limit; 3: no count limit
-// (the radius limit ends the search). With stopOnSimpler a spine simpler than
-// its side's source ends the search (2 or 3). With an output the report is
-// appended. Clouds may be given (built or empty) to keep what was grown;
-// null clouds are made here; a cloud given swapped out (SwapOut) is read back
-// first. A spine that gives no cloud (not connected, not special), or a given
-// cloud that does not read back, ends with kTMoveNotFound. Throws TComputationStopped on a stop;
-// the spines given are never changed.
+// kind 1: a side grows while its radius is at most R and its count at most
+// L, and the search ends when both counts exceed L (L > 0) or both radii
+// exceed R; kind 2: the same with 2L; kind 3: no count limit, both sides grow
+// until both radii exceed R (the comparison command's kind). A search in which
+// no side may grow ends at once ("not found"), as does one whose clouds are
+// complete. With stopOnSimpler a spine simpler than its side's source ends the
+// search (2 or 3). With an output the report is appended. Clouds may be given
+// (built or empty) to keep what was grown; null clouds are made here; a cloud
+// given swapped out (SwapOut) is read back first. A spine that gives no cloud
+// (not connected, not special), or a given cloud that does not read back,
+// ends with kTMoveNotFound. Throws TComputationStopped on a stop; the spines
+// given are never changed.
 int ComparePolyhedraByTMoves(const TSpine& first, const TSpine& second, int kind,
                              bool stopOnSimpler, const TTMoveLimits& limits,
                              std::string* output, TPolyhedronCloud* firstCloud = nullptr,
                              TPolyhedronCloud* secondCloud = nullptr);
 
-// Grows the cloud of the spine until the limits (count, radius) are reached,
-// the cloud is complete or a stop is requested; kind 1 stops at the first
-// simpler spine, kind 2 goes on to the simplest, kind 0 only builds the
-// cloud. With count 0 and kNoTMoveRadiusLimit kind 2 runs until it is
-// stopped (or the cloud is complete); the stop flag is polled before every
-// spine is built, so a stop is seen within one move's time.
+// Grows the cloud of the spine. Kind 0 only builds the cloud; kind 1 stops
+// at the first simpler spine, or before expanding a spine past the count
+// limit L (the n-th expansion with n > L) or a layer past R; kind 2 ignores
+// both limits and goes on until it is stopped (or the cloud is complete,
+// which T-moves never make it on a spine of two vertices or more), keeping the
+// simplest spine found. The stop flag is polled before every spine is built,
+// so a stop is seen within one move's time.
 // The report (ReportTMoveSimplification) goes to the output when given;
 // kind 2 also hands it to hooks.showReport at once whenever a simpler spine
-// is found. A stop ends kind 2 like a limit: it returns with the report of
-// the simplest spine found so far and sets *stopped; kinds 0 and 1 throw
-// TComputationStopped. Returns 0 when a spine of fewer vertices was found,
-// else 1. *best gets the index of the simplest spine found (0, the source,
-// when none is simpler).
+// is found. A stop ends kind 2 with the report of the simplest spine found
+// so far and sets *stopped; kinds 0 and 1 throw TComputationStopped. Returns
+// 0 when a spine of fewer vertices was found, else 1. *best gets the index of
+// the simplest spine found (0, the source, when none is simpler).
 int SimplifyPolyhedronByTMoves(const TSpine& spine, int kind, const TTMoveLimits& limits,
                                std::string* output, TPolyhedronCloud* cloud = nullptr,
                                int* best = nullptr, const TTMoveSimplificationHooks& hooks = {},

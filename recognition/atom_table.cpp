@@ -439,8 +439,8 @@ const TAtomTable* LoadedAtomTable() {
   return gLoaded.load(std::memory_order_acquire) ? gTable : nullptr;
 }
 
-const std::string& TTableRecord::CensusOrSignature() const {
+const std::string& TTableRecord::AtomSignature() const {
   const TTableRecord* head = this;
   while (head->parent != nullptr) head = head->parent;
-  return head->censusName.empty() ? head->signature : head->censusName;
+  return head->signature;
 }

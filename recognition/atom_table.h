@@ -89,10 +89,11 @@ class TTableRecord {
   const std::string& Signature() const { return signature; }
   // The census name of the record's name line ("m004"; empty for a description).
   const std::string& CensusName() const { return censusName; }
-  // What tells the atom apart for a reader, from the head record of the
-  // chain: its census name ("m015"), or its spine's signature without one;
-  // empty when neither is known.
-  const std::string& CensusOrSignature() const;
+  // The isomorphism signature of the atom's spine, the further name that the
+  // reports print after an atom's name: the head record's of the chain (the
+  // descriptions carry no spine of their own in this table); empty when its
+  // head line gives none.
+  const std::string& AtomSignature() const;
   // The name text of a Type2, Type3 or Type4 description.
   const std::string& NameText() const { return nameText; }
   const std::string& LinkName() const { return linkName; }

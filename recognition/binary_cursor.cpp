@@ -4,7 +4,9 @@
 
 void TBinaryWriter::Put32(std::int32_t value) {
   const auto u = static_cast<std::uint32_t>(value);
-  for (int i = 0; i < 4; ++i) buffer_.push_back(static_cast<char>((u >> (8 * i)) & 0xffu));
+  const char bytes[4] = {static_cast<char>(u & 0xffu), static_cast<char>((u >> 8) & 0xffu),
+                         static_cast<char>((u >> 16) & 0xffu), static_cast<char>((u >> 24) & 0xffu)};
+  buffer_.append(bytes, 4);
 }
 
 void TBinaryWriter::PutText(std::string_view text) {
@@ -18,7 +20,7 @@ void TBinaryWriter::Patch32(std::size_t offset, std::int32_t value) {
 }
 
 void TBinaryCursor::Fail(const std::string& message) const {
-  throw TBinaryFormatError(message + " at byte " + std::to_string(at_));
+  throw TBinaryFormatError(message, base_ + at_);
 }
 
 std::string_view TBinaryCursor::GetBytes(std::size_t n, const char* what) {

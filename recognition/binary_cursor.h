@@ -19,9 +19,16 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 struct TBinaryFormatError : std::runtime_error {
-  using std::runtime_error::runtime_error;
+  // A fault of the table as a whole, at no one place of the file.
+  explicit TBinaryFormatError(const std::string& message) : std::runtime_error(message) {}
+  // A fault found at a byte of the file, which the message names.
+  TBinaryFormatError(const std::string& message, std::size_t offset)
+      : std::runtime_error(message + " at byte " + std::to_string(offset)), at(offset) {}
+  // How far reading came (the byte offset); npos for a fault of the whole.
+  std::size_t at = std::string::npos;
 };
 
 class TBinaryWriter {
@@ -34,6 +41,8 @@ class TBinaryWriter {
   void Patch32(std::size_t offset, std::int32_t value);
   std::size_t Size() const { return buffer_.size(); }
   const std::string& Bytes() const { return buffer_; }
+  // The bytes written, handed over (the writer is empty afterwards).
+  std::string Take() { return std::move(buffer_); }
 
  private:
   std::string buffer_;
@@ -41,11 +50,15 @@ class TBinaryWriter {
 
 class TBinaryCursor {
  public:
-  explicit TBinaryCursor(std::string_view bytes) : bytes_(bytes) {}
+  // `base` is the offset of the bytes in their file, for the messages.
+  explicit TBinaryCursor(std::string_view bytes, std::size_t base = 0) : bytes_(bytes), base_(base) {}
 
   std::size_t Offset() const { return at_; }
   std::size_t Remaining() const { return bytes_.size() - at_; }
   bool AtEnd() const { return at_ == bytes_.size(); }
+  // The bytes not read yet (for a reader of its own, which then Skips what
+  // it took).
+  std::string_view Rest() const { return bytes_.substr(at_); }
 
   // `what` names the item in the error message.
   std::int32_t Get32(const char* what);
@@ -63,5 +76,6 @@ class TBinaryCursor {
 
  private:
   std::string_view bytes_;
+  std::size_t base_ = 0;
   std::size_t at_ = 0;
 };

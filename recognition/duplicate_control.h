@@ -129,7 +129,32 @@ int CompareTuraevViroResults(TEntryTuraevViro* a, TEntryTuraevViro* b, int varia
                              const TDuplicateControlSettings& settings, TDuplicateStatistics& statistics,
                              const std::atomic<int>* stop, bool storedOnly = false);
 
-// The stored form of a record (appended), and its reading: throws
-// std::runtime_error on a malformed record; `at` advances past it.
-void AppendEntryTuraevViro(std::string& out, const TEntryTuraevViro& record);
+// The result record of a table file (binary_table_file.h): the thirteen
+// words of a Turaev-Viro calculator, w0 to w12 (w0 0, w1 the time limit used
+// in milliseconds up to 2^31 - 1, w2 to w5 whether the outcomes and values of
+// the full sum and of its trivial part follow, w6 the number of cells and w7
+// whether they follow, w8 to w10 the numbers of vertices, edges and cells of
+// the spine, w11 and w12 0: the cells at each edge and vertex are made again
+// from the cells), then: 14 full outcomes (orders 3 to 16), 14 words saying
+// which orders have a value and the value of each (a cyclotomic number's
+// stored form, invariants/turaev_viro_stored_forms.h), the same for the
+// trivial part, and per cell four words (colour -1, length, its number from
+// 1, 0) and its signed edge numbers. A value too large for the stored form
+// is written as never computed.
+void AppendTuraevViroResultRecord(std::string& out, const TEntryTuraevViro& record);
+// Reads such a record, every word checked against what a calculator can
+// hold (outcomes, values of the right order for exactly the orders done, the
+// cells of a special spine: every edge of E in three places, E = 2V; index
+// arrays w11 and w12 within the cells, then dropped). Throws
+// std::runtime_error naming the fault; `at` advances past the record.
+TEntryTuraevViroPtr ReadTuraevViroResultRecord(std::string_view bytes, std::size_t& at);
+// The time limit a record's values ran out of, in full (the record holds it
+// in 32 bits).
+long long EntryTuraevViroTimeLimit(const TEntryTuraevViro& record);
+void SetEntryTuraevViroTimeLimit(TEntryTuraevViro& record, long long ms);
+
+// The stored form of a record in the program's own version 6 of the file
+// (the cells, the time limit in two words, per part and order the outcome
+// and the value): throws std::runtime_error on a malformed record; `at`
+// advances past it.
 TEntryTuraevViroPtr ReadEntryTuraevViro(std::string_view bytes, std::size_t& at);

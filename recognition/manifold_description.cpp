@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <utility>
 
 #include "foundation/checked_int64.h"
+#include "model/molecule_edge.h"
 #include "model/molecule_vertex.h"
 #include "recognition/table_atom_codes.h"
 #include "shell/molecule_printer.h"
@@ -100,6 +102,79 @@ void TManifoldDescription::CopyTo(TManifoldDescription& target) const {
     auto summand = std::make_unique<TManifoldDescription>();
     nextSummand_->CopyTo(*summand);
     target.nextSummand_ = std::move(summand);
+  }
+}
+
+TManifoldDescription* TManifoldDescription::GetPresentation(int n) {
+  return const_cast<TManifoldDescription*>(std::as_const(*this).GetPresentation(n));
+}
+
+const TManifoldDescription* TManifoldDescription::GetPresentation(int n) const {
+  if (n < 0) return nullptr;
+  const TManifoldDescription* d = this;
+  for (; d != nullptr && n > 0; --n) d = d->nextPresentation_.get();
+  return d;
+}
+
+int TManifoldDescription::SetWord(int field, std::int32_t value) {
+  switch (field) {
+    case kDescriptionReserved:
+      reserved_ = value;
+      return 1;
+    case kDescriptionWord3:
+      word3_ = value;
+      return 1;
+    case kDescriptionMark:
+      mark_ = value;
+      return 1;
+    case kDescriptionFlag9:
+      flag9_ = value;
+      return 1;
+    default:
+      // The other fields hold parts that the description owns; a raw word
+      // written there would stand for no part at all.
+      return 0;
+  }
+}
+
+std::int32_t TManifoldDescription::GetWord(int field) const {
+  switch (field) {
+    case kDescriptionReserved:
+      return reserved_;
+    case kDescriptionName:
+      return hasName_ ? 1 : 0;
+    case kDescriptionCodeList:
+      return codeList_ != nullptr ? 1 : 0;
+    case kDescriptionWord3:
+      return word3_;
+    case kDescriptionText5:
+      return hasText5_ ? 1 : 0;
+    case kDescriptionReferences:
+    case kDescriptionReferenceValues:
+      return references_.empty() ? 0 : 1;
+    case kDescriptionMark:
+      return mark_;
+    case kDescriptionFlag9:
+      return flag9_;
+    case kDescriptionCode:
+      return 1;
+    case kDescriptionMolecule:
+      return molecule_ != nullptr ? 1 : 0;
+    case kDescriptionNextSummand:
+      return nextSummand_ != nullptr ? 1 : 0;
+    case kDescriptionMoveLines:
+      return moveLines_.empty() ? 0 : 1;
+    case kDescriptionSourceNames:
+    case kDescriptionSourcePositions:
+      return sources_.empty() ? 0 : 1;
+    case kDescriptionEntryText:
+      return hasEntryText_ ? 1 : 0;
+    case kDescriptionSpineText:
+      return hasSpineText_ ? 1 : 0;
+    case kDescriptionNextPresentation:
+      return nextPresentation_ != nullptr ? 1 : 0;
+    default:  // kDescriptionResultRecord, or no field
+      return 0;
   }
 }
 
@@ -247,6 +322,44 @@ int TManifoldDescription::IsClosed(int& balls, int& solidTori) const {
     if (d->molecule_ != nullptr && d->molecule_->HasVirtualAtom()) return 0;
   }
   return 1;
+}
+
+int TManifoldDescription::GetRoughClass() const {
+  switch (code_.Type()) {
+    case kTrivialCode:
+      return 0;
+    case kLensCode:
+      return 1;
+    case kSeifertCode: {
+      // Over S^2 with four exceptional fibres, or over RP^2 with three.
+      const TObjectHeader* first = molecule_ != nullptr ? molecule_->First(kMoleculeVertexKind) : nullptr;
+      if (first == nullptr) return -1;
+      const int base = TMoleculeVertex::Classify(first);
+      const int pairs = TMoleculeVertex::PairCount(first);
+      return (base == kBaseSphere && pairs == 4) || (base == kBaseProjectivePlane && pairs == 3) ? 2 : -1;
+    }
+    case kCompoundCode: {
+      // Two Seifert atoms over the disk with three fibres each, glued along
+      // their tori with M12 = +-1.
+      if (molecule_ == nullptr || molecule_->CountOfKind(kMoleculeVertexKind) != 2 ||
+          molecule_->CountOfKind(kMoleculeEdgeKind) != 1)
+        return -1;
+      const int m12 = TMoleculeEdge::GluingQuad(molecule_->First(kMoleculeEdgeKind)).b;
+      if (m12 != 1 && m12 != -1) return -1;
+      for (int i = 0; i < 2; ++i) {
+        const TObjectHeader* v = molecule_->NthOfKind(kMoleculeVertexKind, i);
+        if (TMoleculeVertex::Classify(v) != kBaseDisk || TMoleculeVertex::PairCount(v) != 3) return -1;
+      }
+      return 2;
+    }
+    case kMultiFilledAtomCode: {
+      TWordQuintuple key;
+      GetAtomCodeKey(code_, key);
+      return key.keyA == 3 && key.keyB == 6 && key.keyC == 1 ? 2 : -1;
+    }
+    default:
+      return -1;
+  }
 }
 
 int TManifoldDescription::CompareMoleculeNodes(const TManifoldDescription& a, const TManifoldDescription& b) {

@@ -24,6 +24,31 @@
 
 class TSpine;
 
+// The nineteen fields of a description, numbered as in its record image (the
+// order in which a binary table file stores them).
+enum : int {
+  kDescriptionReserved = 0,
+  kDescriptionName = 1,
+  kDescriptionCodeList = 2,
+  kDescriptionWord3 = 3,
+  kDescriptionResultRecord = 4,
+  kDescriptionText5 = 5,
+  kDescriptionReferences = 6,
+  kDescriptionReferenceValues = 7,
+  kDescriptionMark = 8,
+  kDescriptionFlag9 = 9,
+  kDescriptionCode = 10,
+  kDescriptionMolecule = 11,
+  kDescriptionNextSummand = 12,
+  kDescriptionMoveLines = 13,
+  kDescriptionSourceNames = 14,
+  kDescriptionSourcePositions = 15,
+  kDescriptionEntryText = 16,
+  kDescriptionSpineText = 17,
+  kDescriptionNextPresentation = 18,
+  kDescriptionFields = 19,
+};
+
 class TManifoldDescription {
  public:
   TManifoldDescription();
@@ -48,6 +73,10 @@ class TManifoldDescription {
   TManifoldDescription* GetNextPresentation() const { return nextPresentation_.get(); }
   // Hands the presentations behind this one to the caller.
   std::unique_ptr<TManifoldDescription> ReleaseNextPresentation() { return std::move(nextPresentation_); }
+  // The element n steps further along the presentation chain: this one for
+  // n = 0; null when the chain ends first or n is negative.
+  TManifoldDescription* GetPresentation(int n);
+  const TManifoldDescription* GetPresentation(int n) const;
   // At least 1: this element counts.
   int CountSummands() const;
   // Elements of the presentation chain whose code has a non-zero type.
@@ -95,6 +124,18 @@ class TManifoldDescription {
   // Field 3 of the record: the duplicate mark of the result table.
   void SetWord3(int value) { word3_ = value; }
   int GetWord3() const { return word3_; }
+  // One word of the record, by field number (kDescriptionReserved ...):
+  // the plain words (0 Reserved, 3, 8 Mark, 9 Flag9) are read and written as
+  // they stand, on this element only (a table-maintenance routine marks the
+  // entries it has handled through field 0). A field that holds a part (a
+  // text, a list, the piece code, the molecule, a chain) reads 1 when this
+  // element has it and 0 when not, as the record image of a table file
+  // stores it; field 4, the Turaev-Viro record, is kept by the result table,
+  // not here, and reads 0. SetWord writes plain words only: it answers 1
+  // when it wrote, 0 (nothing changed) for a part's field or a number
+  // outside 0 to 18; GetWord of such a number answers 0.
+  int SetWord(int field, std::int32_t value);
+  std::int32_t GetWord(int field) const;
   // Set once, never cleared.
   void SetFlag9() { flag9_ = 1; }
   int GetFlag9() const { return flag9_; }
@@ -203,6 +244,14 @@ class TManifoldDescription {
   // virtual atom) or a type from 11 to 17; gives this element's ball and
   // solid-torus counts.
   int IsClosed(int& balls, int& solidTori) const;
+  // A rough class of the manifold: 0 for S^3 and its relatives (type 1),
+  // 1 for a lens space (type 2); 2 for a Seifert manifold (type 3) over the
+  // sphere with four exceptional fibres or over the projective plane with
+  // three, for a graph manifold (type 5) of two Seifert atoms over the disk
+  // with three fibres each joined by one edge whose gluing has M12 = +-1,
+  // and for a filling (type 8) of the census link with words (3, 6, 1);
+  // -1 for every other manifold.
+  int GetRoughClass() const;
 
   // ---- Order ----
   // Orders descriptions: fewer summands first; then summand by summand by

@@ -122,11 +122,17 @@ TCommandOutcome RunMakeAssembling(TCommandRun& run) {
       run.transformed = true;
     }
   }
+  return AppendAssembling(spine, homology, group, run.output) != 0 ? TCommandOutcome::kDone
+                                                                  : TCommandOutcome::kRefused;
+}
+
+int AppendAssembling(TSpine& spine, const std::string& homology, const std::vector<std::int32_t>& group,
+                     TOutput& output) {
   TObjectTableList items;
   TObjectTableListGuard freeItems(items);
-  const int done = AssembleMolecule(spine.MoleculeTable(), &items, &run.output, -1);
-  if (done != 0 && !items.empty()) PrintRecognizedItems(*items.front(), homology, group, run.output);
-  return done != 0 ? TCommandOutcome::kDone : TCommandOutcome::kRefused;
+  const int done = AssembleMolecule(spine.MoleculeTable(), &items, &output, -1);
+  if (done != 0 && !items.empty()) PrintRecognizedItems(*items.front(), homology, group, output);
+  return done;
 }
 
 TCommandOutcome RunSearchForSymmetries(TCommandRun& run) {

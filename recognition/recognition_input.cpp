@@ -26,6 +26,12 @@ TSpine* Input(TCommandRun& run, std::string& homology, TCommandOutcome& ended, b
   homology.clear();
   ended = TCommandOutcome::kRefused;
   run.Parse();
+  if (!series && ThickeningFailed(run)) {
+    // The single recognition refuses a complex that does not thicken as the
+    // view's task does, "Spine is not thickenable!", with the thickening's
+    // reason below.
+    return Refuse(run, std::string("Spine is not thickenable!\r\n") + run.Document().ThickeningError());
+  }
   if (NoteWithoutManifold(run)) return nullptr;
   TSpine& spine = run.Spine();
   if (spine.IsEmpty()) {
@@ -49,7 +55,9 @@ TSpine* Input(TCommandRun& run, std::string& homology, TCommandOutcome& ended, b
     // The user chose to simplify the spine instead.
     PrepareMoves(run.Options());
     std::string text;
-    MakeDefaultMoves(run, text);
+    // The pieces of a spine the recognition does not name are not named
+    // here either: no assembling.
+    MakeDefaultMoves(run, text, false);
     WriteMoveReportAndSpine(run);
     ended = TCommandOutcome::kDone;
     return nullptr;

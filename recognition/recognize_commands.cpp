@@ -88,10 +88,9 @@ TCommandOutcome RunRecognition(TCommandRun& run, int mode) {
 
 }  // namespace
 
-TCommandOutcome RunRecognize(TCommandRun& run) {
-  const int mode = run.Options().EnumerationOfManifoldsRecognitionMode;
-  return RunRecognition(run, mode == kModeTillFirst || mode == kModeAllPresentations ? mode : kModeTillMain);
-}
+// "&Recognize\tF5" searches till the main presentation, as "Till &Main
+// Presentation" does, whatever the recognition mode of the series.
+TCommandOutcome RunRecognize(TCommandRun& run) { return RunRecognition(run, kModeTillMain); }
 
 TCommandOutcome RunTillFirstPresentation(TCommandRun& run) { return RunRecognition(run, kModeTillFirst); }
 

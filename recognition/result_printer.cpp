@@ -65,8 +65,8 @@ void PrintAdditions(TOutput& output, const TManifoldDescription& d, bool ignoreA
 }
 
 // A piece identified in the internal table: the record's name and, when the
-// record has one, its census name ("Q2_1 ('m003')"). 0 when the molecule
-// holds no identified atom.
+// record has one, the isomorphism signature of its spine
+// ("Q2_1 ('cPcbbbdxm')"). 0 when the molecule holds no identified atom.
 int PrintTableAtomName(TOutput& output, const TManifoldDescription& summand) {
   TObjectTable* molecule = summand.GetMolecule();
   if (summand.GetTypeCode() != kTableAtomCode || molecule == nullptr) return 0;
@@ -78,8 +78,8 @@ int PrintTableAtomName(TOutput& output, const TManifoldDescription& summand) {
   const std::string name = table.FormatAtomName(key);
   if (name.empty()) return 0;
   output.AppendText(name.c_str());
-  if (const TTableRecord* record = table.FindTableRecord(key); record != nullptr && !record->censusName.empty())
-    output.AppendText((" ('" + record->censusName + "')").c_str());
+  if (const TTableRecord* record = table.FindTableRecord(key); record != nullptr && !record->AtomSignature().empty())
+    output.AppendText((" ('" + record->AtomSignature() + "')").c_str());
   return 1;
 }
 

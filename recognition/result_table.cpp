@@ -458,7 +458,19 @@ int TManifoldTable::PlaceEntry(int index) {
     }
   }
   entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(at), std::move(entry));
+  // The lists of the last duplicate search name entries by their places,
+  // which have just changed: they no longer say anything (a table file
+  // would keep lists that name the wrong entries, even their own).
+  if (at != static_cast<std::size_t>(index)) DropDuplicateLists();
   return static_cast<int>(at);
+}
+
+void TManifoldTable::DropDuplicateLists() {
+  for (TEntry& entry : entries_) {
+    entry.duplicates.clear();
+    entry.relations.clear();
+  }
+  duplicatesComputed_ = false;
 }
 
 void TManifoldTable::AddDerivedPresentations(int& index, TManifoldDescription& node) {
@@ -541,6 +553,7 @@ int TManifoldTable::JoinEntries(int a, int b) {
   const int second = std::max(a, b);
   TEntry later = std::move(entries_[static_cast<std::size_t>(second)]);
   entries_.erase(entries_.begin() + second);
+  DropDuplicateLists();  // the entries after the later one have moved
   UnindexEntry(later);  // AddPresentation indexes them again
   for (auto& p : later.presentations) AddPresentation(first, std::move(p));
   // The surfaces found for either entry belong to the joined one.

@@ -402,6 +402,8 @@ class TManifoldTable {
   // space that is Seifert fibred over RP^2) join its entry.
   void AddDerivedPresentations(int& index, TManifoldDescription& node);
   int PlaceEntry(int index);
+  // Empties every entry's duplicates and relations (their places changed).
+  void DropDuplicateLists();
   int JoinEntries(int a, int b);
   int FinishCode(int code, int index, const TManifoldDescription* described) const;
 

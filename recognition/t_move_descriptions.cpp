@@ -31,8 +31,8 @@ bool ReadUnlessBuilt(const TManifoldDescription& description, const TPolyhedronC
 
 int ComparePolyhedraFromDescriptions(const TManifoldDescription& first,
                                      const TManifoldDescription& second, int kind,
-                                     bool stopOnSimpler, const TTMoveLimits& limits,
-                                     const TOptionValues& options, std::string* output,
+                                     bool stopOnSimpler, const TOptionValues& options,
+                                     std::string* output,
                                      TPolyhedronCloud* firstCloud, TPolyhedronCloud* secondCloud,
                                      std::string* error) {
   TDocumentSpine a;
@@ -43,16 +43,16 @@ int ComparePolyhedraFromDescriptions(const TManifoldDescription& first,
   // The search runs in the caller's heap context, not in the documents':
   // a cloud given by the caller outlives them and must not keep copies in
   // their heaps.
-  return ComparePolyhedraByTMoves(a.Spine(), b.Spine(), kind, stopOnSimpler, limits, output,
-                                  firstCloud, secondCloud);
+  return ComparePolyhedraByTMoves(a.Spine(), b.Spine(), kind, stopOnSimpler, TMoveLimitsOf(options),
+                                  output, firstCloud, secondCloud);
 }
 
 int SimplifyPolyhedronFromDescription(const TManifoldDescription& description, int kind,
-                                      const TTMoveLimits& limits, const TOptionValues& options,
-                                      std::string* output, TPolyhedronCloud* cloud, int* best,
+                                      const TOptionValues& options, std::string* output, TPolyhedronCloud* cloud, int* best,
                                       std::string* error) {
   TDocumentSpine document;
   if (!ReadUnlessBuilt(description, cloud, document, options, error)) return kTMoveNoSpine;
   // In the caller's heap context, as above.
-  return SimplifyPolyhedronByTMoves(document.Spine(), kind, limits, output, cloud, best);
+  return SimplifyPolyhedronByTMoves(document.Spine(), kind, TMoveLimitsOf(options), output, cloud,
+                                    best);
 }

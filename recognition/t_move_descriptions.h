@@ -23,21 +23,21 @@ class TPolyhedronCloud;
 inline constexpr int kTMoveNoSpine = -1;
 
 // ComparePolyhedraByTMoves on the spines of the two descriptions (results
-// kTMoveNotFound .. kTMoveSimplerFromSecond), or kTMoveNoSpine, with the
-// reason in *error (naming the reader's complaint), when an entry text it
-// needs is missing or gives no spine; nothing is searched then. Throws
-// TComputationStopped on a stop.
+// kTMoveNotFound .. kTMoveSimplerFromSecond), with the limits of the options
+// (TMoveLimitsOf), or kTMoveNoSpine, with the reason in *error (naming the
+// reader's complaint), when an entry text it needs is missing or gives no
+// spine; nothing is searched then. Throws TComputationStopped on a stop.
 int ComparePolyhedraFromDescriptions(const TManifoldDescription& first,
                                      const TManifoldDescription& second, int kind,
-                                     bool stopOnSimpler, const TTMoveLimits& limits,
-                                     const TOptionValues& options, std::string* output,
+                                     bool stopOnSimpler, const TOptionValues& options,
+                                     std::string* output,
                                      TPolyhedronCloud* firstCloud = nullptr,
                                      TPolyhedronCloud* secondCloud = nullptr,
                                      std::string* error = nullptr);
 
 // SimplifyPolyhedronByTMoves on the spine of the description (0 when a spine
-// of fewer vertices was found, else 1), or kTMoveNoSpine as above.
+// of fewer vertices was found, else 1) with the limits of the options, or
+// kTMoveNoSpine as above. Kind 2 runs until it is stopped.
 int SimplifyPolyhedronFromDescription(const TManifoldDescription& description, int kind,
-                                      const TTMoveLimits& limits, const TOptionValues& options,
-                                      std::string* output, TPolyhedronCloud* cloud = nullptr,
+                                      const TOptionValues& options, std::string* output, TPolyhedronCloud* cloud = nullptr,
                                       int* best = nullptr, std::string* error = nullptr);

@@ -198,10 +198,10 @@ int PrintTableAtomName(TOutput& output, const TPieceCode& code, const TAtomTable
         return 1;
       }
       output.AppendText(knot ? FormatStringText(kTextKnotAtom, name).c_str() : name.c_str());
-      // Without coordinates on its torus the atom is told apart by its
-      // census name (or, without one, by its spine).
-      const std::string& label = record->CensusOrSignature();
-      if (!label.empty()) output.AppendText(FormatText(" ('%s')", label).c_str());
+      // Without coordinates on its torus the atom is told apart by the
+      // isomorphism signature of its spine.
+      const std::string& signature = record->AtomSignature();
+      if (!signature.empty()) output.AppendText(FormatText(" ('%s')", signature).c_str());
       return 1;
     }
     default: {

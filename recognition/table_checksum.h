@@ -1,18 +1,26 @@
-// The checksum that closes a table file.
+// The checksum and the closing block of a table file.
 //
-// A table file is read with every count and index checked, but a damaged
-// byte inside a number that is merely stored (a summand count, a homology
-// word) reads as a different, plausible table. Files of version 6 end with
-// the 64-bit FNV-1a hash of every byte before it (8 bytes, little endian),
-// and a file whose hash does not match is refused before it is parsed.
+// A table file is read with every count, index and value checked, but a
+// damaged byte inside a number that is merely stored (a summand count, a
+// homology word) can read as a different, plausible table. A file written
+// here therefore ends with a block of this program's own, after the last
+// item of the common layout (binary_table_file.h), where a reader of that
+// layout never looks:
+//   the key "TableExtension" (14 bytes, no NUL), the block's version (1),
+//   the block's contents (what the common layout cannot hold), the number of
+//   bytes of the whole block from its key to its end, and the 64-bit FNV-1a
+//   hash of every byte of the file before the hash (8 bytes, little endian).
+// The size word at a fixed place from the end finds the block; a file whose
+// hash does not match is refused before it is parsed. A file without the
+// block (written by another program) is read as the common layout alone.
 //
 // FNV-1a detects every change of a single byte: each step maps the running
 // state bijectively (xor with the byte, then a multiplication by an odd
 // prime modulo 2^64), so two states that differ stay different through all
-// later bytes. It is no defence against a deliberate forgery, which a table
-// file does not need.
+// later bytes. It is no defence against a deliberate forgery, for which the
+// reader checks every value against what a table can hold.
 //
-// Files of version 5 carry no checksum and are read as before.
+// The program's own version 6 ended with the same hash, without the block.
 #pragma once
 
 #include <cstdint>
@@ -25,10 +33,24 @@ inline constexpr std::uint64_t kFnv1a64Start = 14695981039346656037ULL;
 // gave that start followed by these (the hash is made a byte at a time).
 std::uint64_t Fnv1a64(std::string_view bytes, std::uint64_t start = kFnv1a64Start);
 
-// Appends the checksum of `bytes` to them.
-void AppendTableChecksum(std::string& bytes);
+inline constexpr char kTableExtensionKey[] = "TableExtension";
+inline constexpr int kTableExtensionVersion = 1;
 
-// The bytes of the table proper: for a file of version 6, its bytes without
-// the checksum, once the checksum matches (TBinaryFormatError otherwise);
-// other files are returned whole for the reader to judge.
-std::string_view CheckedTableBytes(std::string_view bytes);
+// Appends the closing block holding `contents` to the bytes of a table.
+void AppendTableExtension(std::string& bytes, std::string_view contents);
+
+// A table file cut at its closing block.
+struct TTableFileParts {
+  std::string_view table;  // the common layout
+  bool hasExtension = false;
+  std::string_view contents;  // the block's contents (when it has one)
+};
+
+// Finds the closing block. A file whose end has the block's shape must
+// carry a matching hash (TBinaryFormatError otherwise, naming the damage);
+// any other file is returned whole as the common layout.
+TTableFileParts SplitTableFile(std::string_view bytes);
+
+// The bytes of a file of the program's version 6 without its hash, once
+// the hash matches (TBinaryFormatError otherwise).
+std::string_view CheckedOwnLayoutBytes(std::string_view bytes);

@@ -1,13 +1,21 @@
 #include "recognition/table_entry_fields.h"
 
+#include <cmath>
 #include <numeric>
+#include <set>
+#include <utility>
 
 #include "model/molecule_vertex.h"
 #include "model/object_table.h"
+#include "model/homology_normal_form.h"
+#include "presentations/triangulations/iso_sig_alphabet.h"
+#include "recognition/atom_table.h"
+#include "recognition/filling_homology.h"
 #include "recognition/manifold_description.h"
 #include "recognition/piece_code.h"
 #include "recognition/piece_recognition.h"
 #include "recognition/seifert_geometry.h"
+#include "recognition/table_atom_codes.h"
 
 namespace {
 
@@ -96,4 +104,161 @@ std::string StoredFieldFault(const TManifoldDescription& node, int entry, bool p
   return EntryField(entry, "its geometry " + std::to_string(stored) + " (" + GeometryName(stored) +
                                ") is not the geometry its code gives, " + std::to_string(computed) + " (" +
                                GeometryName(computed) + ")");
+}
+
+namespace {
+
+std::string GroupText(const std::vector<std::int32_t>& list) {
+  if (list.empty()) return "(none)";
+  std::string text;
+  for (std::int32_t x : list) {
+    if (!text.empty()) text += "+";
+    text += x == 0 ? "Z" : x == 1 ? "0" : "Z_" + std::to_string(x);
+  }
+  return text;
+}
+
+// The words a spine record keeps after its compared part: its signature word.
+constexpr int kSpineRecordSignatureWord = 21;
+
+// The fault of a block of a code (a count and its words) that starts at the
+// word the offset word names; "" when there is none or it is sound.
+std::string BlockFault(const TPieceCode& code, int offsetWord, const char* what) {
+  const std::int32_t at = code.Word(offsetWord);
+  if (at <= 0) return {};
+  const std::int64_t count = code.Word(at);
+  if (count < 0 || at + 1 + count > code.Size())
+    return std::string("its ") + what + " block of " + std::to_string(count) + " words does not end inside its code";
+  std::vector<std::int32_t> list;
+  for (std::int64_t k = 0; k < count; ++k) list.push_back(code.Word(at + 1 + static_cast<int>(k)));
+  if (std::string fault = HomologyListFault(list); !fault.empty()) return std::string("its ") + what + " block " + fault;
+  return {};
+}
+
+// A text of a code's text block: a cell presentation, lines of printable
+// characters.
+bool PrintableText(const char* text) {
+  for (const char* c = text; *c != '\0'; ++c) {
+    const auto u = static_cast<unsigned char>(*c);
+    if (u < 0x20 && u != '\r' && u != '\n' && u != '\t') return false;
+    if (u == 0x7f) return false;
+  }
+  return true;
+}
+
+std::string CodeValueFault(const TPieceCode& code) {
+  // Counts: virtual atoms or free tori, S^2xS^1 summands, solid tori.
+  for (const auto& [word, what] : {std::pair{kCodeWord13, "count of word 13"}, std::pair{kCodeS2xS1Count, "S^2xS^1 count"},
+                                   std::pair{kCodeSolidTorusCount, "solid-torus count"}})
+    if (code.Word(word) < 0) return std::string("its ") + what + " is " + std::to_string(code.Word(word));
+  // The text block: none (-1, or 0 in older codes), or a place in the code.
+  if (const std::int32_t text = code.Word(kCodeTextOffset); text < -1)
+    return "its text offset is " + std::to_string(text);
+  // Word 11 caches the reducibility: unknown, no or yes.
+  if (const std::int32_t cache = code.Word(kCodeReducibleCache); cache < -1 || cache > 1)
+    return "its cached reducibility is " + std::to_string(cache);
+  for (const auto& [word, what] : {std::pair{kCodeInvariantOffset, "invariant"}, std::pair{kCodeHomologyOffset, "homology"}})
+    if (std::string fault = BlockFault(code, word, what); !fault.empty()) return fault;
+  // The volume: none (-1 or 0), failed (-2), or a positive double inside
+  // the code behind the geometry word of a hyperbolic manifold.
+  const std::int32_t volume = code.Word(kCodeVolumeOffset);
+  if (volume < -2) return "its volume word is " + std::to_string(volume);
+  if (volume > 0) {
+    if (volume % 4 != 0 || volume / 4 + 2 > code.Size())
+      return "its volume at byte " + std::to_string(volume) + " is not inside its code";
+    const double value = GetVolumeValue(code);
+    if (!std::isfinite(value) || value <= 0) return "its volume " + std::to_string(value) + " is not a volume";
+    if (code.Word(kCodeGeometry) != kGeometryHyperbolic) return "it has a volume but its geometry is not hyperbolic";
+  }
+  if (code.Type() == kSpineRecordCode) {
+    const std::int32_t comparable = code.Word(kSpineRecordSignatureWord);
+    if (comparable != 0 && comparable != -1) return "its signature word is " + std::to_string(comparable);
+    const char* text = GetPieceCodeText(code);
+    const char* signature = GetPieceCodeSecondText(code);
+    if (text != nullptr && !PrintableText(text)) return "the text of its spine holds a control character";
+    if (signature != nullptr && *signature != '\0') {
+      int value = 0;
+      for (const char* c = signature; *c != '\0'; ++c)
+        if (ReadIsoSigChar(*c, value) == 0)
+          return "its isomorphism signature holds '" + std::string(1, *c) + "', which no signature has";
+      if (IsoSignatureTetrahedronCount(signature) < 1) return "its isomorphism signature does not begin with a size";
+    }
+    // A comparable record is compared by its signature.
+    if (comparable == -1 && (signature == nullptr || *signature == '\0')) return "it is compared by a signature it does not have";
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string HomologyListFault(const std::vector<std::int32_t>& list) {
+  if (list.size() == 1 && list[0] == 1) return {};
+  for (std::int32_t x : list)
+    if (x < 0 || x == 1) return "holds " + GroupText(list) + ": " + std::to_string(x) + " is no torsion order";
+  return {};
+}
+
+std::string StoredValueFault(const TManifoldDescription& presentation, int entry, int names) {
+  for (const TManifoldDescription* d = &presentation; d != nullptr; d = d->GetNextSummand()) {
+    if (std::string fault = CodeValueFault(d->GetPieceCode()); !fault.empty()) return EntryField(entry, fault);
+    // Word 3 is the duplicate mark, which the search sets to 0 and nothing
+    // else; the marks are flags.
+    if (d->GetWord3() != 0) return EntryField(entry, "its duplicate mark is " + std::to_string(d->GetWord3()));
+    if (d->GetFlag9() != 0 && d->GetFlag9() != 1) return EntryField(entry, "its flag 9 is " + std::to_string(d->GetFlag9()));
+    // A source is one name of the table's list with the item's number (or
+    // -1) and -1; a name and number are kept once.
+    std::set<std::pair<int, int>> seen;
+    for (int i = 0; i < d->CountSources(); ++i) {
+      int name = 0, position = 0, subposition = 0;
+      d->GetSource(i, name, position, subposition);
+      if (name < 0 || name >= names)
+        return EntryField(entry, "a source names name " + std::to_string(name) + " of " + std::to_string(names));
+      if (position < -1 || subposition != -1) {
+        return EntryField(entry, "a source has the position " + std::to_string(position) + "[" +
+                                     std::to_string(subposition) + "], not an item number and -1");
+      }
+      if (!seen.emplace(name, position).second)
+        return EntryField(entry, "a source (name " + std::to_string(name) + ", item " + std::to_string(position) +
+                                     ") is kept twice");
+    }
+  }
+  return {};
+}
+
+namespace {
+
+// The group a cusped table atom (type 14) names: that of its record's spine,
+// with its torus left free, and a Z for each S^2xS^1 and solid torus beside
+// it. 0 when the record is not in the table or gives no group.
+int CuspedAtomHomology(const TManifoldDescription& d, std::vector<std::int32_t>& list) {
+  TWordQuintuple key;
+  std::int32_t matrix[4];
+  if (d.GetNextSummand() != nullptr || GetAtomKey(d.GetPieceCode(), key, matrix) == 0) return 0;
+  const TTableRecord* record = LoadAtomTable().FindTableRecord(key);
+  if (record == nullptr || record->GetTorusCount() < 1) return 0;
+  const std::vector<std::pair<int, int>> free(static_cast<std::size_t>(record->GetTorusCount()), {0, 0});
+  if (FillingHomologyOfTori(*record, free, list) == 0) return 0;
+  const TPieceCode& code = d.GetPieceCode();
+  if (code.Word(kCodeS2xS1Count) < 0 || code.Word(kCodeSolidTorusCount) < 0) return 0;
+  if (list.size() == 1 && list[0] == 1) list.clear();
+  list.insert(list.end(), static_cast<std::size_t>(code.Word(kCodeS2xS1Count) + code.Word(kCodeSolidTorusCount)), 0);
+  if (list.empty()) list.push_back(1);
+  return 1;
+}
+
+}  // namespace
+
+std::string NamedHomologyFault(const TManifoldDescription& presentation, const std::vector<std::int32_t>& homology,
+                               int entry) {
+  std::vector<std::int32_t> named;
+  if (homology.empty()) return {};
+  if (NamedHomology(presentation, named) == 0 && CuspedAtomHomology(presentation, named) == 0) return {};
+  if (HomologyGroupsEqual(named, homology) != 0) return {};
+  TOutput name;
+  for (const TManifoldDescription* s = &presentation; s != nullptr; s = s->GetNextSummand()) {
+    if (s != &presentation) name.AppendText(" # ");
+    if (s->PrintPieceName(name) == 0) name.AppendText("(unnamed)");
+  }
+  return EntryField(entry, "its name " + std::string(name.Text() != nullptr ? name.Text() : "") + " has H_1=" +
+                               GroupText(named) + ", the entry H_1=" + GroupText(homology));
 }

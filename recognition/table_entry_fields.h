@@ -9,9 +9,18 @@
 // without a checksum guards none of these words, and a file whose checksum
 // was recomputed after a change guards nothing: the reader refuses an entry
 // whose words disagree, rather than print a manifold that no spine gave.
+//
+// Beyond what repeats, every field a table file gives must be a value a
+// table can hold: a homology list of torsion orders above 1 and zeros (or
+// the single 1 of the trivial group), a lens, Seifert, torus-bundle or
+// compound name whose own first homology is the entry's, an isomorphism
+// signature in its alphabet, a source that names a listed name with an item
+// number, blocks that lie inside their code.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 class TManifoldDescription;
 
@@ -22,3 +31,23 @@ class TManifoldDescription;
 // Cost: a copy of the node's summand chain and one classification of its
 // geometry.
 std::string StoredFieldFault(const TManifoldDescription& node, int entry, bool presentation);
+
+// The fault of a homology list ("" when it is one): its entries are 0 (a
+// free summand) or torsion orders above 1, or it is the single 1 of the
+// trivial group.
+std::string HomologyListFault(const std::vector<std::int32_t>& list);
+
+// The first field of a presentation's summands that no table holds (a
+// code's blocks, volume, type-18 texts and signature, the cached
+// reducibility, word 3, the marks, the sources given `names` source names),
+// as a message naming the entry; "" when there is none.
+std::string StoredValueFault(const TManifoldDescription& presentation, int entry, int names);
+
+// Whether the name of the presentation contradicts the entry's homology: the
+// group a name of a lens space, a Seifert manifold, a torus bundle, a
+// compound manifold or a Dehn filling of a table atom (with every summand's
+// S^2xS^1 and solid tori) gives is not the entry's. A message naming the
+// entry and both groups; "" when they agree or the name gives no group.
+// Cost: the group of the name (a Dehn filling builds its atom's spine).
+std::string NamedHomologyFault(const TManifoldDescription& presentation, const std::vector<std::int32_t>& homology,
+                               int entry);

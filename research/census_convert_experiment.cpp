@@ -111,8 +111,8 @@ TExperimentResult WriteQ8Triangulations(TExperimentRun& run) {
   unsigned withFour = 0;
   TStopPoll poll(4);
   auto writeFiles = [&] {
-    run.WriteOutputFile("SpineText.txt", spineText);
-    if (!records.empty()) run.WriteOutputFile("Q8^4.txt", records);
+    run.WriteOutputFile("SpineText.txt", WithCrLfLineEnds(spineText));
+    if (!records.empty()) run.WriteOutputFile("Q8^4.txt", WithCrLfLineEnds(records));
   };
   try {
     for (std::string_view view : SplitTextLines(run.Input())) {
@@ -235,12 +235,12 @@ TExperimentResult WriteCoveringImages(TExperimentRun& run, const std::string& ta
   try {
     list = ListCoveringImages(TableEntryTexts(table), {}, [&sofar](const std::string& text) { sofar = text; });
   } catch (const TComputationStopped&) {
-    if (!sofar.empty()) run.WriteOutputFile("Covering.txt", sofar);
+    if (!sofar.empty()) run.WriteOutputFile("Covering.txt", WithCrLfLineEnds(sofar));
     run.Report("Stopped; the list so far is in Covering.txt\n");
     throw;
   }
   if (!list.refusal.empty()) return ExperimentRefused(list.refusal);
-  run.WriteOutputFile("Covering.txt", list.text);
+  run.WriteOutputFile("Covering.txt", WithCrLfLineEnds(list.text));
   run.Report(std::to_string(list.images) + " images, " + std::to_string(list.candidates) + " candidates, " +
              std::to_string(list.coverings) + " coverings (Covering.txt)\n");
   return ExperimentDone();
@@ -366,8 +366,8 @@ TExperimentResult ProcessSpineTextFile(TExperimentRun& run) {
     return std::nullopt;
   };
   auto writeFiles = [&] {
-    run.WriteOutputFile("SpineText.txt", spineText);
-    run.WriteOutputFile("ResultText.txt", result);
+    run.WriteOutputFile("SpineText.txt", WithCrLfLineEnds(spineText));
+    run.WriteOutputFile("ResultText.txt", WithCrLfLineEnds(result));
   };
   try {
     if (std::optional<TExperimentResult> refused = convert()) return *refused;

@@ -62,6 +62,16 @@ std::string WithLineFeeds(std::string_view text) {
   return result;
 }
 
+std::string WithCrLfLineEnds(std::string_view text) {
+  std::string result;
+  result.reserve(text.size() + text.size() / 16);
+  for (std::size_t k = 0; k < text.size(); ++k) {
+    if (text[k] == '\n' && (k == 0 || text[k - 1] != '\r')) result += '\r';
+    result += text[k];
+  }
+  return result;
+}
+
 std::string DetailsDescriptionText(const TDetailsDescription& description) {
   TOutput output;
   output.AppendText("Details");

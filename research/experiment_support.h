@@ -30,6 +30,9 @@ std::string HomologyText(const std::vector<std::int32_t>& summands);
 
 // The text with CR LF turned into LF (the report printers write CR LF).
 std::string WithLineFeeds(std::string_view text);
+// The text with every line end CR LF (a lone LF gains its CR): the files a
+// driver writes keep the system's line ends, as its table and report files do.
+std::string WithCrLfLineEnds(std::string_view text);
 
 // Status texts of the readers and builders suppressed for a scope (they mean
 // nothing in a search over thousands of spines), on every way out.

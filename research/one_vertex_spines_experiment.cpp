@@ -41,7 +41,7 @@ TExperimentResult RunOneVertexSpines(TExperimentRun& run) {
         cells += "# spine " + std::to_string(g + 1) + "." + std::to_string(s + 1) + "\n" + spines[s].cells + "\n";
       }
     }
-    if (!cells.empty()) run.WriteOutputFile("one-vertex-spines-cells.txt", cells);
+    if (!cells.empty()) run.WriteOutputFile("one-vertex-spines-cells.txt", WithCrLfLineEnds(cells));
     TOutput report;
     search.Report(report);
     run.Report(report.Text());

@@ -24,7 +24,7 @@ class TKeepFile {
   ~TKeepFile() {
     if (written_) return;
     try {
-      run_.WriteOutputFile("OutputFile.txt", text_);
+      run_.WriteOutputFile("OutputFile.txt", WithCrLfLineEnds(text_));
     } catch (...) {  // NOLINT(bugprone-empty-catch): already unwinding from the stop
     }
   }
@@ -32,7 +32,7 @@ class TKeepFile {
   TKeepFile& operator=(const TKeepFile&) = delete;
   void Write() {
     written_ = true;
-    run_.WriteOutputFile("OutputFile.txt", text_);
+    run_.WriteOutputFile("OutputFile.txt", WithCrLfLineEnds(text_));
   }
 
  private:

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/status_reporter.h"
 #include "foundation/stop_poll.h"
 #include "model/molecule_vertex.h"
 #include "model/object_table.h"
@@ -75,6 +76,28 @@ int RecognizeAlone(TManifoldTable& trial, const std::string& text, int mode, int
   return NamesAManifold(trial, index) ? index : -1;
 }
 
+// The spine complexity of an entry: the complexity word of a spine record
+// or of an unrecognised piece, 0 for an entry that has none.
+long long SpineComplexityOf(const TManifoldTable& table, int i) {
+  const TManifoldDescription* d = table.GetEntry(i);
+  const int value = d != nullptr ? d->GetSpineComplexity() : -1;
+  return value > 0 ? value : 0;
+}
+
+// The sum of the spine complexities of all entries: it falls as
+// unrecognised entries are named.
+long long SpineComplexityTotal(const TManifoldTable& table) {
+  long long total = 0;
+  for (int i = 0; i < table.CountEntries(); ++i) total += SpineComplexityOf(table, i);
+  return total;
+}
+
+int CountUnrecognised(const TManifoldTable& table) {
+  int count = 0;
+  for (int i = 0; i < table.CountEntries(); ++i) count += table.IsEntryRecognised(i) == 0 ? 1 : 0;
+  return count;
+}
+
 }  // namespace
 
 TRecognitionRepair RecognizeUnrecognizedInTable(TManifoldTable& table, int mode, int limitSeconds,
@@ -85,8 +108,17 @@ TRecognitionRepair RecognizeUnrecognizedInTable(TManifoldTable& table, int mode,
   // Entries are told apart by their texts: the table may be read back from
   // a snapshot, which makes all its entries anew.
   std::set<std::string> tried;
+  const long long initialTotal = SpineComplexityTotal(table);
+  long long runningTotal = initialTotal;
+  int pass = 0;
+  int prior = -1;  // where the last answer went in the table
   for (int i = NextUnrecognised(table, tried); i >= 0; i = NextUnrecognised(table, tried)) {
     ThrowIfStopRequested();
+    ++pass;
+    ShowStatusText(("Manifold " + std::to_string(i + 1) + " Unrecognized " + std::to_string(CountUnrecognised(table)) +
+                    " Loop " + std::to_string(pass) + " PriorResult " + std::to_string(prior) + " (" +
+                    std::to_string(runningTotal) + ">" + std::to_string(initialTotal) + ")")
+                       .c_str());
     const std::string* stored = table.GetEntryText(i);
     if (stored == nullptr || stored->empty()) {
       ++repair.kept;
@@ -107,6 +139,7 @@ TRecognitionRepair RecognizeUnrecognizedInTable(TManifoldTable& table, int mode,
     // should the table not take it as recognised, so nothing is lost.
     const std::string snapshot = table.SaveBinaryBytes();
     const int oldComplexity = table.GetEntry(i)->GetComplexity();
+    const long long oldSpineComplexity = SpineComplexityOf(table, i);
     const int entriesBefore = table.CountEntries();
     table.RemoveEntry(i);
     auto copy = std::make_unique<TManifoldDescription>();
@@ -123,6 +156,8 @@ TRecognitionRepair RecognizeUnrecognizedInTable(TManifoldTable& table, int mode,
     ++repair.recognised;
     table.GetEntry(found)->LowerComplexity(oldComplexity);
     table.SetEntryText(found, text);
+    runningTotal += SpineComplexityOf(table, found) - oldSpineComplexity;
+    prior = found;
     if (save) save();
   }
   return repair;
@@ -151,6 +186,7 @@ TTableRebuild RebuildHeegaardTable(TManifoldTable& target, const TManifoldTable&
   for (int i = 0; i < source.CountEntries(); ++i) {
     const TManifoldDescription* head = source.GetEntry(i);
     if (head == nullptr || head->GetTypeCode() == kLensCode) continue;
+    ShowStatusText(("Source " + std::to_string(i) + " New " + std::to_string(target.CountEntries())).c_str());
     for (int p = 0; p < source.CountEntryPresentations(i); ++p) {
       const TManifoldDescription* d = source.GetEntry(i, p);
       int nameIndex = 0;
@@ -209,7 +245,11 @@ TTableCorrection CorrectTableFile(TManifoldTable& table) {
       TManifoldDescription* d = table.GetEntry(i, p);
       const int renumbered = RenumberedTypeCode(*d);
       if (renumbered == d->GetTypeCode()) continue;
-      d->SetTypeCode(renumbered);
+      // The code's checksum sums its type word too.
+      TPieceCode code = d->GetPieceCode();
+      code.SetWord(kCodeType, renumbered);
+      UpdateChecksum(code);
+      d->SetPieceCode(code);
       ++correction.presentations;
     }
   }

@@ -10,9 +10,11 @@
 // whole range is run (not only its first arc-count triple).
 #include <string>
 
+#include "foundation/comment_rules.h"
 #include "foundation/output.h"
 #include "foundation/stop_flags.h"
 #include "foundation/stop_poll.h"
+#include "foundation/stray_words.h"
 #include "model/object_header.h"
 #include "model/spine.h"
 #include "presentations/heegaard/ext_heegaard_diagram.h"
@@ -32,8 +34,21 @@ int TSeriesRunner::RunExtHeegaardSeries(std::string_view text) {
   TExtHeegaardDiagram first;
   TExtHeegaardDiagram second;
   THeegaardReadError error;
-  if (first.Parse(copy.c_str(), end, &error) == 0 || second.Parse(end, end, &error) == 0) {
-    // The series needs both ends of its range; say which one is unreadable.
+  // The series needs both ends of its range; say which one is unreadable.
+  // The second is read from its first word on, and its lines are counted in
+  // the whole text, so that its message names its own line and word.
+  bool read = first.Parse(copy.c_str(), end, &error) != 0;
+  if (read) {
+    std::size_t at = static_cast<std::size_t>(end - copy.c_str());
+    std::size_t word = at;
+    SkipBlanksAndCommentsAt(copy.c_str(), word);
+    // With nothing after the first diagram, the second is missing at the
+    // end of the first one's line.
+    if (word < copy.size()) at = word;
+    read = second.Parse(copy.c_str() + at, end, &error) != 0;
+    if (!read && error.messageId != 0) error.line += static_cast<int>(LineOfPosition(copy, at)) - 1;
+  }
+  if (!read) {
     Message(error.messageId != 0 ? FormatStringText(error.messageId, error.line, error.token)
                                  : "Error : '" + copy.substr(0, copy.find_first_of("\r\n")) + "'");
     return 0;

@@ -52,6 +52,10 @@ constexpr int kFramingStatusAllFramedId = 9541;
 constexpr int kFramingsHandledId = 9542;
 constexpr int kTooLongTailsId = 9546;
 constexpr int kSumOfTailsId = 9547;
+// The type code of a table atom with two or more of its cusps left open (a
+// molecule of one hyperbolic atom and v >= 2 virtual vertices); with one cusp
+// open it is kTableAtomCode.
+constexpr int kAtomWithOpenCuspsCode = 15;
 
 const char* const kFramingKeys[] = {"TimeLimit", "MinSumOfTails", "MaxSumOfTails"};
 
@@ -121,12 +125,14 @@ std::optional<std::string> CheckFramingKeys(const std::string& text, int compone
              "' is no key of the framing series (a component k is fixed by Framing<k>=const, as written, k from 1 "
              "without leading zeros)";
     }
+    // The key as written: its number may be too long for k to hold.
+    const std::string key = text.substr(at, length);
     if (k < 1 || k > components) {
-      return line + "Framing" + std::to_string(k) + "=const names no component of the link (it has " +
+      return line + key + " names no component of the link (it has " +
              std::to_string(components) + (components == 1 ? " component)" : " components)");
     }
     if (const auto [first, added] = seen.emplace(k, at); !added) {
-      return line + "Framing" + std::to_string(k) + "=const is given a second time (first on line " +
+      return line + key + " is given a second time (first on line " +
              std::to_string(LineOfPosition(text, first->second)) + ")";
     }
   }
@@ -231,6 +237,8 @@ int TSeriesRunner::RunFramingSeries(std::string_view text) {
     report_.NewLines(1);
   }
   report_.NewLines(1);
+  // A link with no framed component has no surgery to run.
+  if (framed == 0) return 1;
 
   unsigned handled = 0;
   // A series resumed into the table it saved passes over the framings done
@@ -240,7 +248,7 @@ int TSeriesRunner::RunFramingSeries(std::string_view text) {
   unsigned item = 0;
   // A range from a larger total to a smaller one holds no total: nothing is
   // recognised and the trailer says 0 framings.
-  for (int w = minSum; framed > 0 && w <= maxSum && !StopSeen(); ++w) {
+  for (int w = minSum; w <= maxSum && !StopSeen(); ++w) {
     report_.NewLines(1);
     report_.Tabs(1);
     report_.AppendText((StringText(kSumOfTailsId) + std::to_string(w)).c_str());
@@ -274,29 +282,30 @@ int TSeriesRunner::RunFramingSeries(std::string_view text) {
         ListItemDone(item);
         continue;
       }
-      ++handled;
       TOutput printed;
       PrintLink(printed, link);
       table_->SetCurrentSourceName(label);
       if (ProgressDue()) {
         const unsigned entries = static_cast<unsigned>(table_->CountEntries());
         if (framed == count) {
-          Progress(FormatStringText(kFramingStatusAllFramedId, label, handled, entries));
+          Progress(FormatStringText(kFramingStatusAllFramedId, label, handled + 1, entries));
         } else {
           // Beside the entries, those that are census atoms with the open
           // cusps left (one cusp: a table atom; several: an atom with
           // free cusps), the hyperbolic surgeries still to be filled.
-          const int code = count - framed == 1 ? kTableAtomCode : kFreeMultiFilledAtomCode;
+          const int code = count - framed == 1 ? kTableAtomCode : kAtomWithOpenCuspsCode;
           unsigned hyperbolic = 0;
           for (int e = 0; e < table_->CountEntries(); ++e)
             hyperbolic += table_->GetEntry(e)->GetTypeCode() == code ? 1 : 0;
-          Progress(FormatStringText(kFramingStatusId, label, handled, entries, hyperbolic));
+          Progress(FormatStringText(kFramingStatusId, label, handled + 1, entries, hyperbolic));
         }
       }
       const int before = table_->CountEntries();
       std::string result;
       const int entry = Recognise(printed.Text(), 0, &result);
+      // A framing cut short by the stop is not counted as handled.
       if (stopped_) break;
+      ++handled;
       if (entry >= 0 && table_->CountEntries() != before) table_->GetEntry(entry)->SetComplexity(w);
       report_.AppendText((label + "\t").c_str());
       if (entry < 0) {

@@ -352,17 +352,24 @@ namespace {
 
 // The crystallizations of one graph's matchings: each reduced to its
 // canonical code, repeats (of any graph of the run) dropped, the rest added
-// to the good or the bad text by their residues.
+// to the good or the bad text by their residues. A stop (thrown by the
+// canonical labelling) leaves the texts, the set and the counts as they
+// were: a graph is added whole or not at all.
 void FindGraphCrystallizations(const TIntMatrix& graph, const std::vector<std::vector<int>>& matchings,
                                std::set<std::string>& seen, std::string& good, std::string& bad,
                                TGraphCrystallizationTotals& counts) {
   const std::uint32_t n = graph.Columns();
+  std::set<std::string> found;
+  std::vector<std::pair<std::string, bool>> codes;  // in the order found, with their residues
   for (const std::vector<int>& tau : matchings) {
     TIntMatrix code = WriteCrystallizationCode(graph, tau);
     const bool residues = AreResiduesConnected(code);
     if (CanonicalGraphCode(code) == 0) continue;  // the 4-coloured graph falls apart
     std::string codeText = CrystallizationCodeText(code);
-    if (!seen.insert(codeText).second) continue;
+    if (seen.count(codeText) != 0 || !found.insert(codeText).second) continue;
+    codes.emplace_back(std::move(codeText), residues);
+  }
+  for (auto& [codeText, residues] : codes) {
     if (residues) {
       if (counts.crystallizations == 0) good += "%" + std::to_string(n) + "\r\n";
       good += codeText + "\r\n";
@@ -372,6 +379,7 @@ void FindGraphCrystallizations(const TIntMatrix& graph, const std::vector<std::v
       ++counts.badCrystallizations;
     }
   }
+  seen.merge(found);
 }
 
 }  // namespace
@@ -387,16 +395,15 @@ std::string RunGraphCrystallizationSeries(std::string_view input, TGraphCrystall
   TIntMatrix graph;
   TLineCount lines;
   while (NextGraphCode(text, input, at, graph, counts.badLines, lines)) {
-    std::vector<std::vector<int>> matchings;
     try {
       ThrowIfStopRequested();
-      matchings = ColorThreeMatchings(graph);
+      const std::vector<std::vector<int>> matchings = ColorThreeMatchings(graph);
+      FindGraphCrystallizations(graph, matchings, seen, good, bad, counts);
     } catch (const TComputationStopped&) {
       counts.stopped = true;
       break;
     }
     ++counts.graphs;
-    FindGraphCrystallizations(graph, matchings, seen, good, bad, counts);
   }
   std::string report = good;
   report += "%" + std::to_string(counts.crystallizations) + "\r\n\r\n";

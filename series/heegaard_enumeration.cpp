@@ -19,9 +19,8 @@
 THeegaardSearchFamily HeegaardFamilyOf(const THeegaardDiagram& first) { return HeegaardFamilyOf(first.Kind(), first.Shift1()); }
 
 THeegaardSearchFamily HeegaardFamilyOf(int kind, long long writtenShift) {
-  // A star-form curve separates the surface: two tori, as in the kind-3
-  // families whose rules it refines.
-  if (kind == 4) return {6, 4, 2};
+  // The star road's spines are bounded by four tori.
+  if (kind == 4) return {6, 4, 4};
   switch (writtenShift) {
     case 0: return {2, 1, 0};
     case 1: return {3, 2, 1};

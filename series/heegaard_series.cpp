@@ -252,6 +252,7 @@ int TSeriesRunner::RunHeegaardEnumeration(const THeegaardDiagram& first, const T
     const std::string numbers = HeegaardParametersText(diagram);
     const std::string name = diagram.Kind() == 4 ? "* " + numbers : numbers;
     table_->SetCurrentSourceName(name);
+    const std::string text = "heegaard " + name;
     if (ProgressDue()) {
       unsigned fillings = 0;
       unsigned records = 0;
@@ -260,7 +261,7 @@ int TSeriesRunner::RunHeegaardEnumeration(const THeegaardDiagram& first, const T
         fillings += code == kTableAtomCode ? 1 : 0;
         records += code == kSpineRecordCode ? 1 : 0;
       }
-      Progress(name + " Diagrams " + std::to_string(store.SeriesCounter()) + " Manifolds " +
+      Progress(text + " Diagrams " + std::to_string(store.SeriesCounter()) + " Manifolds " +
                std::to_string(table_->CountEntries()) + " (" + std::to_string(fillings) + "," +
                std::to_string(records) + ")    To stop press Ctrl+Break");
     }
@@ -275,7 +276,6 @@ int TSeriesRunner::RunHeegaardEnumeration(const THeegaardDiagram& first, const T
     };
     const int before = table_->CountEntries();
     std::string report;
-    const std::string text = "heegaard " + name;
     const int entry = Recognise(text, 0, &report, boundaryFits, CandidateReader(diagram.Kind()));
     if (stopped_) return false;
     if (headingFor != complexity) {

@@ -202,6 +202,12 @@ int TSeriesRunner::RunKnotTableSeries(std::string_view text) {
       Progress(FormatStringText(kTableStatusId, loaded + 1, static_cast<unsigned>(currentClass < 0 ? 0 : currentClass),
                                 static_cast<unsigned>(table_->CountEntries())));
     const int before = table_->CountEntries();
+    // The knot's line (and its class heading) is written once its exterior
+    // is loaded, before it is recognised: a stop in the recognition takes
+    // them back, so that no knot stands half-done in the report.
+    const std::size_t itemStart = report_.text.size();
+    const unsigned loadedBefore = loaded;
+    const int classBefore = currentClass;
     int knotClass = 0;
     bool wasLoaded = false;
     auto announce = [&](TSpine& spine) {
@@ -226,7 +232,12 @@ int TSeriesRunner::RunKnotTableSeries(std::string_view text) {
     const std::string item = "%" + knot.name + "\r\n" + knot.linkText;
     int entry = Recognise(item, 0, &result, announce);
     if (!stopped_ && wasLoaded) entry = RecogniseDeeper(item, entry, before, &result);
-    if (stopped_) break;
+    if (stopped_) {
+      report_.text.resize(itemStart);
+      loaded = loadedBefore;
+      currentClass = classBefore;
+      break;
+    }
     if (!wasLoaded) {
       LineError("Error : line " + std::to_string(firstLine_ + line - 1) + " (" + knot.name + "): " +
                 result.substr(0, result.find_first_of("\r\n")));
@@ -336,6 +347,9 @@ int TSeriesRunner::RunLinkTableSeries(std::string_view view) {
       continue;
     }
     const int crossings = link.CrossingCount();
+    // The link's lines are written before it is recognised; a stop in the
+    // recognition takes them back.
+    const std::size_t itemStart = report_.text.size();
     if (crossings != currentCrossings) {
       currentCrossings = crossings;
       report_.AppendText(("\r\n\r\n\tCrossings " + std::to_string(crossings) + "\r\n\r\n").c_str());
@@ -354,7 +368,10 @@ int TSeriesRunner::RunLinkTableSeries(std::string_view view) {
       return true;
     });
     if (!stopped_ && loadedLink) entry = RecogniseDeeper(item, entry, before, &result);
-    if (stopped_) break;
+    if (stopped_) {
+      report_.text.resize(itemStart);
+      break;
+    }
     if (!loadedLink) {
       LineError("Error : link " + std::to_string(found) + " (" + name + "): " +
                 result.substr(0, result.find_first_of("\r\n")));

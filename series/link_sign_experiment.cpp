@@ -10,7 +10,9 @@
 
 #include "foundation/checked_int64.h"
 #include "foundation/digit_counter.h"
+#include "foundation/message_box.h"
 #include "foundation/output.h"
+#include "foundation/status_reporter.h"
 #include "foundation/stop_poll.h"
 #include "invariants/kauffman_bracket.h"
 #include "presentations/links/link.h"
@@ -208,12 +210,48 @@ void TLinkSignExperiment::RunLinkSignExperiment(const std::string& linkText, con
   const int n = original.CrossingCount();
   std::optional<TDigitCounter> counter = TDigitCounter::Create(2, n);
   if (!counter) return;
+  // A crossing change may leave a component passing only over (or only
+  // under) the others, which is no link code: such a change is passed over,
+  // quietly (a link of n crossings has 2^(n-1) of them), and the file says
+  // once per link how many were, and why the first was.
+  unsigned passedOver = 0;
+  std::string firstReason;
+  struct TPassedOverNote {
+    const unsigned& count;
+    const std::string& reason;
+    const std::string& name;
+    TOutput& found;
+    ~TPassedOverNote() {
+      if (count == 0) return;
+      found.AppendText(("%" + name + ": " + std::to_string(count) +
+                        (count == 1 ? " crossing change gives" : " crossing changes give") +
+                        " no link diagram and " + (count == 1 ? "was" : "were") + " passed over (" + reason + ")")
+                           .c_str());
+      found.NewLines(1);
+    }
+  } note{passedOver, firstReason, name, found};
   do {
     if (stop != nullptr && stop->load() != 0) throw TComputationStopped();
     ThrowIfStopRequested();
     const std::string changed = RewriteLinkSigns(base, *counter);
     TLink link;
-    if (link.Parse(changed.c_str(), kLinkParseOrdinary) != 1) continue;
+    int parsed = 0;
+    {
+      TMessageBoxSilence silence;
+      struct TStatusSilence {
+        TStatusSilence() { SuppressStatus(); }
+        ~TStatusSilence() { UnsuppressStatus(); }
+      } quiet;
+      parsed = link.Parse(changed.c_str(), kLinkParseOrdinary);
+    }
+    if (parsed != 1) {
+      if (passedOver++ == 0) {
+        firstReason = link.ErrorText().CStr();
+        for (char& c : firstReason)
+          if (c == '\r' || c == '\n') c = ' ';
+      }
+      continue;
+    }
     TLaurentPolynomial bracket;
     TBracketPolynomial z;
     TBracketPolynomial h;

@@ -6,6 +6,8 @@ TCommandOutcome RunSeriesRun(TCommandRun& run) {
   TSeriesRunner runner(run.Options(), run.output);
   const int ran = runner.Run(run.Text());
   run.maxAllVariantsTimeAfter = runner.KeptTimeLimit();
+  // A stopped series keeps its report: the items it finished and their table.
+  run.stoppedWithReport = runner.Stopped();
   if (ran == 0) {
     run.messageOnly = true;
     return TCommandOutcome::kRefused;

@@ -16,6 +16,7 @@
 #include "foundation/packed_record_list.h"
 #include "foundation/status_reporter.h"
 #include "foundation/stop_flags.h"
+#include "foundation/stop_grace.h"
 #include "foundation/stop_poll.h"
 #include "foundation/stray_words.h"
 #include "foundation/text_lines.h"
@@ -91,6 +92,14 @@ constexpr int kItemWhole = 2;
 
 // Progress texts at most this often.
 constexpr std::chrono::milliseconds kProgressInterval{250};
+
+// How long the table of a stopped series may take to print before a stop is
+// seen again. The printer rebuilds the Seifert-atom code of every compound
+// manifold to group them, some 15 ms each on a loaded machine: a table of a
+// few hundred compound manifolds takes seconds, and it is the report the
+// stop is meant to keep. (On the command line a second Ctrl+C ends the
+// program at once.)
+constexpr std::chrono::milliseconds kStoppedTableGrace{30000};
 
 // A lock that could not be taken for another reason than another run holding it.
 std::string LockRefusal(const std::string& lockName, const std::string& reason) {
@@ -521,7 +530,16 @@ int TSeriesRunner::Run(std::string_view text) {
   // between items, the comparison of the table) ends the series there; what
   // it finished is saved and shown as after a stop.
   try {
-    if (RunItemsOfKind(kind, series) == 0 || refused_) return 0;
+    int ran = 0;
+    try {
+      ran = RunItemsOfKind(kind, series);
+    } catch (const TComputationStopped&) {
+      // A stop that an engine met between its items, or in a search of its
+      // own, ends the series as any stop does: the items done stand.
+      stopped_ = true;
+      ran = 1;
+    }
+    if (ran == 0 || refused_) return 0;
     if (StopSeen()) stopped_ = true;
     if (!stopped_) {
       try {
@@ -545,9 +563,7 @@ int TSeriesRunner::Run(std::string_view text) {
     style.sourceList = options_.EnumerationOfManifoldsOutputSourceSpineList == 1;
     style.ignoreAddedBalls = options_.EnumerationOfManifoldsIgnoreNumberOfAddedThreeBalls != 0;
     style.surfaces = options_.EnumerationOfManifoldsSearchForSurfaces == 1;
-    TOutput tableReport;
-    PrintResultTable(tableReport, *table_, style);
-    report_.AppendText(tableReport.Text());
+    report_.AppendText(TableReport(style));
     if (kind == kSeriesFileList) report_.NewLines(2);
   }
   report_.NewLines(1);
@@ -594,6 +610,34 @@ int TSeriesRunner::RunItemsOfKind(int kind, std::string_view series) {
       return 0;
   }
   return 1;
+}
+
+std::string TSeriesRunner::TableReport(const TResultTableStyle& style) {
+  auto print = [this, &style] {
+    TOutput printed;
+    PrintResultTable(printed, *table_, style);
+    return std::string(printed.Text());
+  };
+  if (!stopped_) {
+    try {
+      return print();
+    } catch (const TComputationStopped&) {
+      // Every item was done: the table is the report of a finished run,
+      // which a stop during its printing must not lose.
+      stopped_ = true;
+    }
+  }
+  // After a stop the table is the report of the items finished. The stop
+  // has been taken: the printer (which polls the flag where it rebuilds the
+  // codes of compound manifolds) must not take it again, for a while.
+  try {
+    TStopGraceScope grace(kStoppedTableGrace);
+    return print();
+  } catch (const TComputationStopped&) {
+    // Still printing when the grace ran out: the lines of the items stand
+    // without their table rather than with half of it.
+    return std::string();
+  }
 }
 
 void TSeriesRunner::SaveTable(const std::string& name) {
@@ -748,6 +792,9 @@ bool TSeriesRunner::RunSeriesItem(TSeriesItemReader& reader, int mode, const std
   std::string item;
   const bool found = mode == kItemWhole ? reader.ReadRest(&item) : reader.ReadItem(mode == kItemSkip ? nullptr : &item);
   if (mode == kItemSkip) return found;
+  // Under Use Nonseries Setting the item's text comes before its answer; an
+  // item cut short by a stop takes it back.
+  const std::size_t itemStart = report_.text.size();
   if (reportType_ == kReportNonseries) report_.AppendText(item.c_str());
   if (!found) return false;
   if (reportType_ == kReportCutOnly) {
@@ -774,6 +821,10 @@ bool TSeriesRunner::RunSeriesItem(TSeriesItemReader& reader, int mode, const std
   if (reportType_ == kReportMinimal)
     check = [this](TSpine& spine) { return CheckBeforeSeriesMoves(spine, options_) != 0; };
   Recognise(item, static_cast<int>(number), &report, check);
+  if (stopped_) {
+    report_.text.resize(itemStart);
+    return true;
+  }
   // An item that gives no spine (it does not parse or does not thicken) is
   // said, whatever the report type: the table alone would not show it.
   if (!stopped_ && !itemError_.empty()) {

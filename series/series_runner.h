@@ -36,6 +36,7 @@ class THeegaardDiagram;
 class TSeriesItemReader;
 class TSeriesWorkFile;
 struct TDocumentReader;
+struct TResultTableStyle;
 
 class TSeriesRunner {
  public:
@@ -124,6 +125,10 @@ class TSeriesRunner {
   // the status texts heard, by the same reader).
   std::string ItemErrorText(const std::string& text, const TDocumentReader* reader = nullptr);
   void SaveTable(const std::string& name);
+  // The printed result table. After a stop, the stop flags are not seen
+  // while it prints (up to a grace period); a table whose printing is cut
+  // short even so gives an empty text, never half a table.
+  std::string TableReport(const TResultTableStyle& style);
   // An item is finished (its entry has its text, complexity and name): the
   // table may be auto-saved now, and only now, so that an auto-save holds
   // whole items and a run resumed from it ends with the table of a run

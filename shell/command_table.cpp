@@ -70,7 +70,7 @@ constexpr TCommand kCommands[] = {
      kAll, A::Task, 4, 0},
     {51, "Make D&efault Moves", P{kSorvelin}, "", kAll, A::Task, 5, 0},
     {52, "Make &One Step\tF6", P{kSorvelin}, "F6", kAll, A::Moves, 0, 0},
-    {53, "Make Cell &Reductions\tF7", P{kSorvelin}, "F7", kAll, A::Moves, 0, 0},
+    {53, "Make Cell &Reductions\tf7", P{kSorvelin}, "F7", kAll, A::Moves, 0, 0},
     {54, "&Dialog...\tF8", P{kSorvelin}, "F8", kAll, A::SimplifyDialog, 0, 0},
     {55, "&Simplify polyhedron via T-move", P{kSorvelin}, "", kAll, A::Task, 13, 0},
     {56, "&Compare polyhedra Via T-Move", P{kSorvelin}, "", kAll, A::Task, 12, 0},
@@ -281,6 +281,27 @@ bool EnabledWhenIdle(const TCommand& command, const TCommandState& state) {
   return true;
 }
 
+// The enabled state while a computation runs. Stop is the one command that
+// acts on the computation. Five items stay enabled because they cannot
+// disturb it: the Singular Triangulation information (19) and the Alexander
+// polynomial (30), whose handlers do nothing while a computation runs, the
+// two switches of automatic moves (77, 78), which the running computation
+// read when it began and which take effect for the next one, and the test
+// item (79), which changes nothing.
+bool EnabledWhileBusy(const TCommand& command) {
+  if (command.action == TCommandAction::Stop) return true;
+  switch (command.id) {
+    case 19:
+    case 30:
+    case 77:
+    case 78:
+    case 79:
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 int CommandSetOfMenuMode(int menuMode) {
@@ -360,8 +381,7 @@ TCommandStatus CommandStatus(int id, const TCommandState& state) {
     status.checked = !state.informationMode && !state.transformed;
   }
 
-  status.enabled = state.busy ? command->action == TCommandAction::Stop
-                              : EnabledWhenIdle(*command, state);
+  status.enabled = state.busy ? EnabledWhileBusy(*command) : EnabledWhenIdle(*command, state);
   return status;
 }
 

@@ -9,9 +9,10 @@
 // the reduced set 1003 (also without "&Series", without the submenus of
 // "&Options" and without three Information items). The set is chosen at start.
 //
-// One rule stands above the others: while a computation runs, the only command
-// that can be given is Stop. Everything else reads or changes the document or
-// the spine that the running computation owns until it ends.
+// One rule stands above the others: while a computation runs, nothing that
+// reads or changes the document or the spine it owns can be given. Stop is
+// enabled, and five items that cannot disturb the computation stay enabled
+// (see CommandStatus).
 //
 // The desktop program builds its menus, keys and toolbar from this table; the
 // command-line program finds commands by their names (command_names.h).
@@ -154,8 +155,10 @@ struct TCommandStatus {
   bool operator==(const TCommandStatus&) const = default;
 };
 
-// The state of a menu item. While busy only Stop (47 and 67) is enabled.
-// Otherwise, with D = information mode on an empty spine:
+// The state of a menu item. While busy Stop (47 and 67) is enabled, and so
+// are 19 and 30 (whose handlers then do nothing), 77 and 78 (the switches of
+// automatic moves, for the next computation) and 79; everything else is
+// disabled. Otherwise, with D = information mode on an empty spine:
 //   11-13 enabled outside information mode and the transformed state, the one
 //         whose style the text has checked;
 //   16-37 (the Information items, 22 and 26 included) and 40, 41, 46, 48-56

@@ -85,10 +85,18 @@ class TCommandRun {
   // by moves raises the counter and sets the state.
   unsigned stepCounter = 0;
   bool transformed = false;
+  // The output holds the spine's labeled molecule already (the default
+  // moves' report), so the report of the moves need not add it.
+  bool moleculeReported = false;
   // The output holds only why the command refused, no report: the command
   // line prints it as an error. (A refusal after a parse that gave no spine
   // counts as such without being marked.)
   bool messageOnly = false;
+  // Why a command refused, in one line, when its report says it elsewhere
+  // than at its end (the Boundary report of a complex that does not thicken
+  // says why first, then describes the complex): the command line gives it
+  // as the reason of the refusal. Empty otherwise.
+  std::string refusalReason;
   // A stop ended the command, and the output is a report of what it had
   // found, ending with a line that says so (a recognition keeps the
   // presentations of its search). The outcome is then kDone; the command
@@ -149,6 +157,8 @@ struct TCommandResult {
   bool message = false;
   // shown is what a stopped command had found (TCommandRun::stoppedWithReport).
   bool stopped = false;
+  // TCommandRun::refusalReason of the run.
+  std::string refusalReason;
   // A stopped command whose report is made of finished lines only (the
   // Turaev-Viro lists: one exact value per order done) keeps it here; empty
   // for every other stopped command.

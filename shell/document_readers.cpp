@@ -1,5 +1,6 @@
 #include "shell/document_readers.h"
 
+#include "foundation/comment_rules.h"
 #include "foundation/status_reporter.h"
 #include "model/object_header.h"
 #include "presentations/cells/boundary_curves_presentation.h"
@@ -72,6 +73,17 @@ void ReadCrystallization(TDocumentRead& read) { LoadCrystallization(read.spine, 
 // set. Objects made afterwards (by the moves) get names only when the move
 // list is printed or the text named things; a series keeps its own setting.
 void ReadCellPresentation(TDocumentRead& read) {
+  // A text without anything to read says so, rather than leave the reader's
+  // silence to explain the empty spine.
+  std::size_t content = 0;
+  const std::size_t skipped = SkipBlanksAndCommentsAt(read.text, content);
+  if (read.text[content] == '\0') {
+    bool commented = false;
+    for (std::size_t i = 0; i < skipped && !commented; ++i) commented = !IsBlankCharacter(read.text[i]);
+    ShowStatusText(commented ? "The document holds only comments: there is no presentation of a manifold to read"
+                             : "The document is empty: there is no presentation of a manifold to read");
+    return;
+  }
   if (const std::optional<std::string> misread = MisreadNotationKeyword(read.text)) {
     ShowStatusText(misread->c_str());
     return;

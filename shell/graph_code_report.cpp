@@ -20,13 +20,9 @@ int PrintGraphCode(TDocumentSpine& document, TOutput& output) {
       output.AppendText(("Component " + std::to_string(number)).c_str());
       output.NewLines(1);
     }
-    if (component->CountFreeEdges() == 0 && component->CountIsolatedVertices() == 0) {
-      // A graph code lists the 1-dimensional parts, and this component has none.
-      output.AppendText("Graph code : none (no free edges, no separate vertices)");
-      output.NewLines(1);
-    } else {
-      PrintGraphParts(*component, output);
-    }
+    // A component without free edges or separate vertices has no graph
+    // part: the connectedness line above is then the whole report.
+    PrintGraphParts(*component, output);
   }
   output.NewLines(1);
   return 1;

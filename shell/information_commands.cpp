@@ -37,7 +37,7 @@ TCommandOutcome RunViewDetails(TCommandRun& run) {
 // the complex, and says why it does not thicken; it is no manifold's.
 TCommandOutcome RunShortInformation(TCommandRun& run) {
   run.Parse();
-  PrintShortInformation(run.Document(), run.Text(), run.output);
+  PrintShortInformation(run.Document(), run.Text(), run.output, run.transformed);
   return Outcome(!run.HasSpine() || ThickeningFailed(run));
 }
 
@@ -49,7 +49,9 @@ TCommandOutcome RunDetails(TCommandRun& run) {
 
 TCommandOutcome RunBoundary(TCommandRun& run) {
   run.Parse();
-  PrintBoundary(run.Document(), run.output);
+  // The report of a complex that does not thicken says why first, then
+  // describes the boundary it would have.
+  run.refusalReason = PrintBoundary(run.Document(), run.output);
   return Outcome(!run.HasSpine() || !run.Spine().IsThickened());
 }
 

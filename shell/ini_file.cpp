@@ -55,11 +55,33 @@ TIniFile::TIniFile(std::string_view text) {
   }
 }
 
+bool TIniFile::SameSection(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+std::vector<TIniFile::TPart> TIniFile::PartsWithEntries() const {
+  std::vector<TPart> parts;
+  std::size_t header = 0;
+  for (std::size_t i = 0; i < lines_.size(); ++i) {
+    const TLine& line = lines_[i];
+    if (line.kind == TLineKind::Section) header = i + 1;
+    if (line.kind != TLineKind::Entry) continue;
+    if (parts.empty() || parts.back().headerLine != header) parts.push_back({line.section, header, i + 1, 0});
+    ++parts.back().entryCount;
+  }
+  return parts;
+}
+
 std::vector<TIniFile::TEntry> TIniFile::Entries(std::string_view section) const {
   std::vector<TEntry> entries;
   for (std::size_t i = 0; i < lines_.size(); ++i) {
     const TLine& line = lines_[i];
-    if (line.kind == TLineKind::Entry && line.section == section) {
+    if (line.kind == TLineKind::Entry && SameSection(line.section, section)) {
       entries.push_back({line.key, line.value, i + 1});
     }
   }
@@ -70,7 +92,7 @@ std::optional<TIniFile::TValue> TIniFile::Find(std::string_view section,
                                                std::string_view key) const {
   for (std::size_t i = lines_.size(); i-- > 0;) {
     const TLine& line = lines_[i];
-    if (line.kind == TLineKind::Entry && line.section == section && line.key == key) {
+    if (line.kind == TLineKind::Entry && SameSection(line.section, section) && line.key == key) {
       return TValue{line.value, i + 1};
     }
   }
@@ -80,7 +102,7 @@ std::optional<TIniFile::TValue> TIniFile::Find(std::string_view section,
 void TIniFile::Set(std::string_view section, std::string_view key, std::string_view value) {
   for (std::size_t i = lines_.size(); i-- > 0;) {
     TLine& line = lines_[i];
-    if (line.kind == TLineKind::Entry && line.section == section && line.key == key) {
+    if (line.kind == TLineKind::Entry && SameSection(line.section, section) && line.key == key) {
       line.value = std::string(value);
       line.text = line.key + "=" + line.value;
       return;
@@ -99,10 +121,11 @@ void TIniFile::Set(std::string_view section, std::string_view key, std::string_v
   // first header form the unnamed section.
   std::optional<std::size_t> after;
   for (std::size_t i = 0; i < lines_.size(); ++i) {
-    if (lines_[i].section == section && !TrimBlanks(lines_[i].text).empty()) after = i;
+    if (SameSection(lines_[i].section, section) && !TrimBlanks(lines_[i].text).empty()) after = i;
   }
   if (after.has_value() || section.empty()) {
     const std::size_t position = after.has_value() ? *after + 1 : 0;
+    entry.section = after.has_value() ? lines_[*after].section : std::string();
     lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(position), std::move(entry));
     return;
   }

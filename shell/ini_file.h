@@ -5,8 +5,11 @@
 // same form, and holds sections that the caller does not know (the recent-file
 // list, say). So the file is kept line by line: changing one value rewrites that
 // one line, and every other line, including lines that are not valid INI, is
-// written back exactly as it was read. Sections and keys are matched exactly,
-// case included; when a key occurs twice in a section the later entry counts.
+// written back exactly as it was read. Section names are matched without
+// regard to the case of their letters, as the platform the format comes from
+// reads them ("[options]" is the section "Options"), and a section may stand
+// in several parts of the file; keys are matched exactly, case included. When
+// a key occurs twice in a section the later entry counts.
 #pragma once
 
 #include <cstddef>
@@ -47,12 +50,27 @@ class TIniFile {
   // Every entry of a section, duplicates included; valid until the next change.
   std::vector<TEntry> Entries(std::string_view section) const;
 
+  // A part of the file that holds entries: the lines before the first
+  // section header (name empty, header line 0), or a section header and the
+  // lines up to the next one.
+  struct TPart {
+    std::string_view name;    // as the header writes it; valid until the next change
+    std::size_t headerLine = 0;  // 1-based; 0 for the lines before the first header
+    std::size_t firstEntryLine = 0;
+    std::size_t entryCount = 0;
+  };
+  // The parts with at least one entry, in the order of the file.
+  std::vector<TPart> PartsWithEntries() const;
+
+  // Whether two section names name the same section (letter case aside).
+  static bool SameSection(std::string_view a, std::string_view b);
+
   // The value of a key in a section, or nothing.
   std::optional<TValue> Find(std::string_view section, std::string_view key) const;
 
   // Sets a key: rewrites its entry when it exists, otherwise adds the entry at
-  // the end of the section, adding the section at the end of the file when the
-  // file has none of that name. Precondition: no argument holds a line break,
+  // the end of the section (its last part), adding the section at the end of
+  // the file when the file has none of that name. Precondition: no argument holds a line break,
   // the key holds no '=' and does not begin with '[', ';' or '#', and the
   // section name holds no ']'.
   void Set(std::string_view section, std::string_view key, std::string_view value);

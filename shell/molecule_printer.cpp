@@ -135,11 +135,11 @@ void PrintComponent(TOutput& output, const TObjectList& vertices, const TObjectL
       if (style == 3 && !AllGluingsZero(vertex)) continue;
       const TTableRecord* record = style == 3 ? TableRecordOf(vertex) : nullptr;
       if (record != nullptr) {
-        // A known atom is told by its name and, further, by its census name
-        // (or, without one, by its spine).
+        // A known atom is told by its name and, further, by the isomorphism
+        // signature of its spine.
         output.AppendText(LoadAtomTable().FormatAtomName(record->GetKey()).c_str());
-        const std::string& label = record->CensusOrSignature();
-        if (!label.empty()) output.AppendText(FormatText(" ('%s')", label).c_str());
+        const std::string& signature = record->AtomSignature();
+        if (!signature.empty()) output.AppendText(FormatText(" ('%s')", signature).c_str());
       } else {
         PrintMoleculeVertex(output, vertex);
       }

@@ -24,7 +24,8 @@ void PrintStepHeader(TCommandRun& run, int reportType, int stepType, long long s
 int MakeCellReductions(TCommandRun& run, std::string& text);
 
 // The report composed in run.output as comment lines (with the labeled
-// molecule once pieces were cut off), then the spine as a cell presentation.
+// molecule once pieces were cut off, unless the report holds it already),
+// then the spine as a cell presentation.
 void WriteMoveReportAndSpine(TCommandRun& run);
 
 // Sorvelin: "Make Cell &Reductions" (53).
@@ -45,8 +46,19 @@ bool MakeOneStep(TCommandRun& run, int stepType, TSpine* component, std::string&
 
 // Steps on each component of the chain in turn until none moves: "%u
 // transformation(s) done" or "No transformation" (with "Cancelled by user"
-// when stopped). Returns the number of transformations.
-int MakeDefaultMoves(TCommandRun& run, std::string& text);
+// when stopped). Before the steps, unless the report type is 1 (result
+// only), the step header, with type 2 (short) also the short information and
+// the boundary curves. After them, with withAssembling and the report type 1
+// or 2, what the moves found: with type 2 a line end and the short
+// information of the transformed spine, then the labeled molecule and its
+// assembling, each between line ends (run.moleculeReported is set; a spine
+// that was not connected or not orientable gets no assembling, no name being
+// given to what the recognition does not name). A stopped run adds neither.
+// On a big
+// spine each step's status reads "n: (C=c) <step text> To stop press
+// Ctrl+Break", with the step and the component's vertex count. Returns the
+// number of transformations.
+int MakeDefaultMoves(TCommandRun& run, std::string& text, bool withAssembling = true);
 
 // The move commands compose their report (with OptionsOutputMoveList set,
 // followed by the transformation list) as comment lines and then write the

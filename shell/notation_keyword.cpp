@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "presentations/triangulations/dehydration_code.h"
+#include "presentations/triangulations/iso_signature_code.h"
 #include "presentations/triangulations/prepared_text.h"
 
 namespace {
@@ -63,11 +64,20 @@ std::optional<std::string> MisreadNotationKeyword(const char* text) {
   if (const std::string whole = PreparedText(text); IsWordOfTriangulationCode(whole)) {
     // A word of a dehydrated description's length whose fault is a letter is
     // named by that letter; otherwise the length is what does not fit.
+    // A word that reads whole as the signature of a triangulation with
+    // faces left unglued is named so: its length fits those steps.
     const std::string letter = DehydratedLetterFault(whole);
+    const int boundaryFaces = IsoSignatureBoundaryFaces(whole);
+    std::string reason = "its length does not fit the size its first letters give: is it cut short?";
+    if (boundaryFaces > 0) {
+      reason = "it reads as the isomorphism signature of a triangulation with " + std::to_string(boundaryFaces) +
+               (boundaryFaces == 1 ? " face" : " faces") +
+               " glued to nothing, and only closed triangulations, every face glued, are read";
+    } else if (!letter.empty()) {
+      reason = letter;
+    }
     return "The text '" + (whole.size() > 64 ? whole.substr(0, 64) + "..." : whole) +
-           "' is one word but neither an isomorphism signature nor a dehydrated description (" +
-           (letter.empty() ? std::string("its length does not fit the size its first letters give: is it cut short?")
-                           : letter) +
+           "' is one word but neither an isomorphism signature nor a dehydrated description (" + reason +
            "), and it is not read as a cell presentation either";
   }
   return std::nullopt;

@@ -70,13 +70,6 @@ struct TOptionValues {
   // Plate-count vectors the normal-surface search visits at most (0: until
   // stopped).
   std::int64_t NormalSurfacesSearchLimit = 1000000;
-  // Layers the T-move searches (simplification and comparison) expand at most
-  // (0: no bound, the simplification then runs until stopped). Two layers
-  // build about a hundred spines in a fraction of a second; each further layer
-  // costs about ten times the one before.
-  std::int32_t TMoveSearchRadiusLimit = 2;
-  // Spines a T-move simplification builds at most (0: no bound).
-  std::int64_t TMoveSearchPolyhedraLimit = 0;
 
   bool operator==(const TOptionValues&) const = default;
 };
@@ -99,7 +92,7 @@ struct TOptionKey {
   std::int64_t maximum;
 };
 
-// The 30 keys in profile order (the order in which they are read and written).
+// The 28 keys in profile order (the order in which they are read and written).
 std::span<const TOptionKey> OptionKeys();
 
 // The key of this exact (case-sensitive) name, or null.

@@ -22,6 +22,25 @@ constexpr int kIniTooLargeText = 9139;
 constexpr int kIniUnknownKeyText = 9140;
 constexpr int kDuplicateKeyText = 9141;
 constexpr int kNotTextText = 9143;
+constexpr int kBeforeSectionsText = 9144;
+constexpr int kSectionNotReadText = 9145;
+constexpr int kKeySpeltOtherwiseText = 9146;
+constexpr int kSwitchValueText = 9147;
+
+// The section in which the desktop program keeps its recent-file list; Qt
+// writes the blanks of a section name as "%20".
+bool IsRecentFileSection(std::string_view name) {
+  return TIniFile::SameSection(name, "Recent File List") ||
+         TIniFile::SameSection(name, "Recent%20File%20List");
+}
+
+// The option key spelt as the name but for the case of its letters, or null.
+const TOptionKey* KeySpeltOtherwise(std::string_view name) {
+  for (const TOptionKey& key : OptionKeys()) {
+    if (TIniFile::SameSection(key.name, name)) return &key;
+  }
+  return nullptr;
+}
 
 // Reads a whole file. Nothing when it cannot be opened or read.
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
@@ -76,15 +95,19 @@ std::filesystem::path DefaultProfilePath() {
 }
 
 std::vector<TIniDiagnostic> ReadOptionsSection(const TIniFile& file, int menuMode,
-                                               TOptionValues& values) {
+                                               TOptionValues& values, bool strictSwitches) {
   std::vector<TIniDiagnostic> diagnostics;
   // Keys that are no option and keys set twice: the desktop program writes
   // each key once, so either is a slip of a hand that edited the file.
   std::map<std::string_view, std::size_t> firstLines;
   for (const TIniFile::TEntry& entry : file.Entries(kOptionsSection)) {
     if (FindOptionKey(entry.key) == nullptr) {
-      diagnostics.push_back({entry.line, FormatStringText(kIniUnknownKeyText, entry.line,
-                                                          QuotedText(entry.key))});
+      const TOptionKey* spelt = KeySpeltOtherwise(entry.key);
+      diagnostics.push_back(
+          {entry.line, spelt != nullptr ? FormatStringText(kKeySpeltOtherwiseText, entry.line,
+                                                           QuotedText(entry.key), spelt->name)
+                                        : FormatStringText(kIniUnknownKeyText, entry.line,
+                                                           QuotedText(entry.key))});
       continue;
     }
     auto [first, inserted] = firstLines.try_emplace(entry.key, entry.line);
@@ -92,6 +115,19 @@ std::vector<TIniDiagnostic> ReadOptionsSection(const TIniFile& file, int menuMod
       diagnostics.push_back({entry.line, FormatStringText(kDuplicateKeyText, entry.line,
                                                           entry.key, first->second)});
       first->second = entry.line;
+    }
+  }
+  // Entries that no section [Options] holds are not read: each part of the
+  // file they stand in is named once. The desktop program's recent-file list
+  // is no setting, and a header with a stray bracket is named already.
+  for (const TIniFile::TPart& part : file.PartsWithEntries()) {
+    if (part.headerLine == 0) {
+      diagnostics.push_back(
+          {part.firstEntryLine, FormatStringText(kBeforeSectionsText, part.firstEntryLine)});
+    } else if (!TIniFile::SameSection(part.name, kOptionsSection) && !IsRecentFileSection(part.name) &&
+               part.name.find_first_of("[]") == std::string_view::npos) {
+      diagnostics.push_back({part.headerLine, FormatStringText(kSectionNotReadText, part.headerLine,
+                                                               QuotedText(part.name))});
     }
   }
   for (const TOptionKey& key : OptionKeys()) {
@@ -107,6 +143,9 @@ std::vector<TIniDiagnostic> ReadOptionsSection(const TIniFile& file, int menuMod
     } else if (!value) {
       diagnostics.push_back(
           {entry->line, FormatStringText(kIniNotIntegerText, entry->line, quoted, key.name)});
+    } else if (strictSwitches && IsOptionSwitch(key) && *value != 0 && *value != 1) {
+      diagnostics.push_back(
+          {entry->line, FormatStringText(kSwitchValueText, entry->line, key.name, quoted)});
     } else if (!SetOptionProfileValue(values, key, *value)) {
       diagnostics.push_back(
           {entry->line, FormatStringText(kIniOutOfRangeText, entry->line, key.name, quoted,
@@ -126,7 +165,7 @@ void WriteOptionsSection(TIniFile& file, int menuMode, const TOptionValues& valu
 }
 
 TProfileReport LoadOptionsProfile(const std::filesystem::path& path, int menuMode,
-                                  TOptionValues& values) {
+                                  TOptionValues& values, bool strictSwitches) {
   TProfileReport report;
   std::error_code error;
   if (!std::filesystem::exists(path, error) && !error) return report;
@@ -145,7 +184,7 @@ TProfileReport LoadOptionsProfile(const std::filesystem::path& path, int menuMod
   }
   const TIniFile file(*text);
   report.diagnostics = file.Diagnostics();
-  std::vector<TIniDiagnostic> unused = ReadOptionsSection(file, menuMode, values);
+  std::vector<TIniDiagnostic> unused = ReadOptionsSection(file, menuMode, values, strictSwitches);
   report.diagnostics.insert(report.diagnostics.end(), unused.begin(), unused.end());
   std::stable_sort(report.diagnostics.begin(), report.diagnostics.end(),
                    [](const TIniDiagnostic& a, const TIniDiagnostic& b) { return a.line < b.line; });

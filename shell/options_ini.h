@@ -32,12 +32,19 @@ struct TProfileReport {
 // $HOME/.config/Sorvelin/Sorvelin.ini; empty when neither variable is set.
 std::filesystem::path DefaultProfilePath();
 
-// Reads the keys stored in this menu mode from section "Options" over the
-// values. Returns, by line, the values that were not used (not an integer, too
-// large, out of range), the keys that are no option key and the keys set more
-// than once (the last entry counts).
+// Reads the keys stored in this menu mode from section "Options" (the name in
+// any letter case; the section may come in several parts) over the values.
+// Returns, by line, the values that were not used (not an integer, too
+// large, out of range), the keys that are no option key (with the right
+// spelling when only the letter case differs), the keys set more than once
+// (the last entry counts), and the entries that are not read because no
+// section "Options" holds them: those before the first section header, and
+// each other section that has entries but the desktop program's recent-file
+// list. With strictSwitches (a file the user gives for one run, as --set
+// values are) an on/off switch takes 0 or 1 only, and another value is named
+// and not used; the profile may hold any integer for a switch (nonzero is on).
 std::vector<TIniDiagnostic> ReadOptionsSection(const TIniFile& file, int menuMode,
-                                               TOptionValues& values);
+                                               TOptionValues& values, bool strictSwitches = false);
 
 // Writes the keys stored in this menu mode, in key order, into section "Options".
 void WriteOptionsSection(TIniFile& file, int menuMode, const TOptionValues& values);
@@ -46,7 +53,7 @@ void WriteOptionsSection(TIniFile& file, int menuMode, const TOptionValues& valu
 // values stay as they are); a file that exists but cannot be read, or holds
 // NUL bytes, is one, and then nothing is changed. The diagnostics come by line.
 TProfileReport LoadOptionsProfile(const std::filesystem::path& path, int menuMode,
-                                  TOptionValues& values);
+                                  TOptionValues& values, bool strictSwitches = false);
 
 // Writes the settings into the file, creating it and its folder when needed
 // and keeping everything else the file holds. When the existing file cannot be

@@ -1,5 +1,7 @@
 #include "shell/spine_text_view.h"
 
+#include <cmath>
+#include <cstdio>
 #include <new>
 #include <string>
 #include <utility>
@@ -134,11 +136,33 @@ void TSpineTextView::OnLastInformation() {
   SetInformationMode(true, text);
 }
 
+void TSpineTextView::OnTestItem() const {
+  double a[3][3] = {{std::sin(5.0), 1.0, 1.875}, {1.0, std::cos(5.0), 1.0}, {1.875, 1.0, 1.0}};
+  const double b[3][3] = {{1.0, 1.875, std::sin(5.0) * std::cos(5.0)},
+                          {1.875, 1.0, 1.0},
+                          {1.0, 1.0, 1.875}};
+  auto multiply = [&a, &b] {
+    double product[3][3] = {};
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j)
+        for (int k = 0; k < 3; ++k) product[i][j] += a[i][k] * b[k][j];
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j) a[i][j] = product[i][j];
+  };
+  multiply();
+  char scratch[512];
+  for (int round = 0; round < 99; ++round) {
+    std::snprintf(scratch, sizeof scratch, "\r\n%f, %f, %f\r\n%f, %f, %f\r\n%f, %f, %f\r\n", a[0][0], a[0][1],
+                  a[0][2], a[1][0], a[1][1], a[1][2], a[2][0], a[2][1], a[2][2]);
+    multiply();
+  }
+}
+
 TCommandOutcome TSpineTextView::RunCommand(const TDocumentCommands& commands, int id,
                                            const TOptionValues& options,
                                            const std::atomic<int>* stopFlag,
                                            std::string* composed, bool* messageOnly,
-                                           bool* stoppedWithReport) {
+                                           bool* stoppedWithReport, std::string* refusalReason) {
   const TCommandBody* body = commands.Find(id);
   if (body == nullptr || computing_) return TCommandOutcome::kRefused;
   TCommandOutcome outcome = TCommandOutcome::kRefused;
@@ -148,6 +172,7 @@ TCommandOutcome TSpineTextView::RunCommand(const TDocumentCommands& commands, in
   bool stopped = false;
   bool outOfMemory = false;
   bool keptAfterStop = false;
+  std::string reason;
   {
     TDocumentSpine::TScope scope(document_);
     // A command names objects as its spine's reader chose (TCommandRun::Parse);
@@ -185,6 +210,7 @@ TCommandOutcome TSpineTextView::RunCommand(const TDocumentCommands& commands, in
     if (!stopped && !outOfMemory) {
       show = run.show;
       keptAfterStop = run.stoppedWithReport;
+      reason = run.refusalReason;
       stepCounter_ = run.stepCounter;
       if (run.transformed) SetTransformedState(true);
       shown.assign(run.output.Text(), run.output.TextLength());
@@ -217,6 +243,7 @@ TCommandOutcome TSpineTextView::RunCommand(const TDocumentCommands& commands, in
   if (composed != nullptr) *composed = std::move(shown);
   if (messageOnly != nullptr) *messageOnly = message;
   if (stoppedWithReport != nullptr) *stoppedWithReport = keptAfterStop;
+  if (refusalReason != nullptr) *refusalReason = std::move(reason);
   return outcome;
 }
 

@@ -120,6 +120,10 @@ class TSpineTextView {
   void OnRemoveInformation();
   // "Last Information": shows the last report taken down, in information mode.
   void OnLastInformation();
+  // "Test Item": a numeric self-test (products of two fixed real 3x3
+  // matrices, formatted); it shows nothing and changes nothing, so it may be
+  // given while a computation runs.
+  void OnTestItem() const;
   // Runs a command of the table on the document and shows its answer: a
   // report in information mode, a converted presentation as the new document
   // text (which then counts as parsed). Refused (kRefused, nothing changes)
@@ -130,12 +134,13 @@ class TSpineTextView {
   // throws TComputationStopped) shows nothing: the view returns to the
   // document, the spine is dropped and kStopped returned; one that keeps
   // what it found shows it and sets *stoppedWithReport (when given; see
-  // TCommandRun::stoppedWithReport).
+  // TCommandRun::stoppedWithReport). *refusalReason (when given) receives
+  // TCommandRun::refusalReason.
   TCommandOutcome RunCommand(const TDocumentCommands& commands, int id,
                              const TOptionValues& options,
                              const std::atomic<int>* stopFlag = nullptr,
                              std::string* composed = nullptr, bool* messageOnly = nullptr,
-                             bool* stoppedWithReport = nullptr);
+                             bool* stoppedWithReport = nullptr, std::string* refusalReason = nullptr);
 
   // The same command in three steps, for a run off the user interface
   // thread (command_job.h). PrepareCommand is refused (nothing, nothing
@@ -181,6 +186,9 @@ class TSpineTextView {
   int ViewState() const { return viewState_; }
   int ViewMode() const { return viewMode_; }
   unsigned StepCounter() const { return stepCounter_; }
+  // The moves made outside a command of the table (the Simplify dialog's)
+  // number their steps on from the view's counter.
+  void SetStepCounter(unsigned counter) { stepCounter_ = counter; }
 
  private:
   TViewControl& control_;

@@ -84,7 +84,7 @@ void PrintVirtualBoundary(const TSpine& spine, TOutput& output) {
 
 // ---- Short information ------------------------------------------------------------------------
 
-int PrintShortInformation(TDocumentSpine& document, const char* text, TOutput& output) {
+int PrintShortInformation(TDocumentSpine& document, const char* text, TOutput& output, bool transformed) {
   TSpine& spine = document.Spine();
   if (spine.IsEmpty()) {
     ShowEmptySpineReport(output);
@@ -92,11 +92,12 @@ int PrintShortInformation(TDocumentSpine& document, const char* text, TOutput& o
   }
   document.EnsureThickened();
   // A spine read from a link or a Heegaard diagram: that presentation's own
-  // report first.
-  if (spine.SourceKind() == kSourceLinkExterior) {
+  // report first. A transformed spine is that presentation no more, and the
+  // text may be a report of the moves: it is not read again.
+  if (!transformed && spine.SourceKind() == kSourceLinkExterior) {
     TLink link;
     link.ParseAndPrint(output, text);
-  } else {
+  } else if (!transformed) {
     PrintHeegaardSourceReport(output, spine.SourceKind(), text);
   }
   long cells = 0, edges = 0, freeEdges = 0, vertices = 0, isolated = 0;
@@ -147,8 +148,10 @@ int PrintShortInformation(TDocumentSpine& document, const char* text, TOutput& o
         output.NewLines(1);
       }
     }
-    AppendLine(output, spine.Orientability(1) != 0 ? "Manifold is orientable"
-                                                   : "Manifold is not orientable");
+    if (!transformed) {
+      AppendLine(output, spine.Orientability(1) != 0 ? "Manifold is orientable"
+                                                     : "Manifold is not orientable");
+    }
   }
   return 1;
 }
@@ -227,12 +230,13 @@ int PrintDetails(TDocumentSpine& document, const char* text, TOutput& output, in
 
 // ---- Boundary ---------------------------------------------------------------------------------
 
-void PrintBoundary(TDocumentSpine& document, TOutput& output) {
+std::string PrintBoundary(TDocumentSpine& document, TOutput& output) {
   TSpine& spine = document.Spine();
   if (spine.IsEmpty()) {
     ShowEmptySpineReport(output);
-    return;
+    return std::string();
   }
+  std::string notThickenable;
   document.EnsureThickened();
   output.NewLines(1);
   bool keptForReport = false;
@@ -243,22 +247,23 @@ void PrintBoundary(TDocumentSpine& document, TOutput& output) {
     UnmuteTraceOutput();
     if (!thickened) {
       keptForReport = true;
+      const std::size_t reasonStart = output.TextLength();
       if (failed < 0) {
         // No cell was examined: the vertex or edge check said why.
         TString status;
         GetLastStatusText(status);
         output.AppendString(status);
-        output.NewLines(1);
       } else {
         PrintNotThickenable(output, failed);
-        output.NewLines(1);
-        PrintVirtualBoundary(spine, output);
       }
+      notThickenable.assign(output.Text() + reasonStart, output.TextLength() - reasonStart);
+      output.NewLines(1);
+      if (failed >= 0) PrintVirtualBoundary(spine, output);
       // Nothing was built to describe.
       if (spine.BoundaryCount() == 0) {
         for (TSpine* component = &spine; component != nullptr; component = component->Next())
           component->RemoveThickObjects();
-        return;
+        return notThickenable;
       }
     }
   }
@@ -308,4 +313,5 @@ void PrintBoundary(TDocumentSpine& document, TOutput& output) {
   if (keptForReport)
     for (TSpine* component = &spine; component != nullptr; component = component->Next())
       component->RemoveThickObjects();
+  return notThickenable;
 }

@@ -7,6 +7,8 @@
 // on an empty spine explains that no spine could be built.
 #pragma once
 
+#include <string>
+
 #include "foundation/output.h"
 #include "model/spine.h"
 #include "shell/document_spine.h"
@@ -14,10 +16,13 @@
 // "Short Information": the numbers of cells, edges (and free edges), vertices
 // (and separate vertices) over the whole chain, the connectedness, the
 // homology group, whether the spine is special and thickenable, the boundary
-// summary of each component and whether the manifold is orientable. A spine
-// read from a link or a Heegaard diagram first gets that presentation's report
-// (the text is read again). Returns 0 for an empty spine, else 1.
-int PrintShortInformation(TDocumentSpine& document, const char* text, TOutput& output);
+// summary of each component and, unless the spine is transformed, whether the
+// manifold is orientable. A spine read from a link or a Heegaard diagram first
+// gets that presentation's report (the text is read again), unless it is
+// transformed (moves have changed it since). Returns 0 for an empty spine,
+// else 1.
+int PrintShortInformation(TDocumentSpine& document, const char* text, TOutput& output,
+                          bool transformed = false);
 
 // The details of one spine (one detail per true vertex), each on its own
 // lines. With fromText 1 and an empty spine the details are read from the
@@ -36,5 +41,7 @@ int PrintDetails(TDocumentSpine& document, const char* text, TOutput& output, in
 // "Boundary": for every component, whether its boundary is connected, the
 // boundary summary, each surface's name and cells, and the boundary curves of
 // each surface. A spine that is not thickenable is thickened for the report
-// with its failing cells counted, and left unthickened afterwards.
-void PrintBoundary(TDocumentSpine& document, TOutput& output);
+// with its failing cells counted, and left unthickened afterwards; the line
+// that says why it does not thicken (the first of the report) is returned,
+// empty when it thickens.
+std::string PrintBoundary(TDocumentSpine& document, TOutput& output);

@@ -9,14 +9,12 @@
 inline constexpr const char* kPolyhedraSeparator = "<->";
 
 // Sorvelin: "&Simplify polyhedron via T-move" (55). The document's spine must
-// be connected and special; the report gives the chain of moves to the
-// simplest spine found within the limits of the options
-// (`TMoveSearchRadiusLimit` layers and `TMoveSearchPolyhedraLimit` spines,
-// 0 for no bound). A stop ends it with the chain found so far, a last line
-// saying so and stoppedWithReport set.
+// be connected and special. The search heeds no limit and runs until it is
+// stopped; the stop ends it with the chain of moves to the simplest spine
+// found so far, a last line saying so and stoppedWithReport set.
 TCommandOutcome RunTMoveSimplification(TCommandRun& run);
 // Sorvelin: "&Compare polyhedra Via T-Move" (56). The document holds two
 // polyhedra separated by "<->", each connected, special and of at least two
 // vertices; the report says whether T-moves join them within
-// `TMoveSearchRadiusLimit` layers (0: until they meet or a stop).
+// `AllVariantsStepToMakeAll` layers of each.
 TCommandOutcome RunTMoveComparison(TCommandRun& run);

@@ -129,7 +129,7 @@ bool TTaskRunner::Launch(std::unique_ptr<TComputationTask> task) {
   if (task == nullptr || IsBusy()) return false;
   PrepareStart(TaskKindNumber(task->GetKind()), task->GetView(), true);
   try {
-    worker_ = std::thread([this, owned = std::move(task)]() mutable { ThreadProc(std::move(owned)); });
+    worker_ = std::thread([this, owned = std::move(task)]() mutable { ComputationThreadProc(std::move(owned)); });
   } catch (const std::system_error&) {
     CancelStart();
     return false;
@@ -171,7 +171,7 @@ void TTaskRunner::CommandThreadProc(TTaskView* view, const std::function<void()>
   EndWorker(std::move(end));
 }
 
-void TTaskRunner::ThreadProc(std::unique_ptr<TComputationTask> task) {
+void TTaskRunner::ComputationThreadProc(std::unique_ptr<TComputationTask> task) {
   const TTaskKind kind = task->GetKind();
   SetWorkerThreadPriority(WorkerPriorityOf(kind));
 

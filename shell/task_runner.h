@@ -116,7 +116,7 @@ class TTaskRunner {
   void Wait();
 
  private:
-  void ThreadProc(std::unique_ptr<TComputationTask> task);
+  void ComputationThreadProc(std::unique_ptr<TComputationTask> task);
   void CommandThreadProc(TTaskView* view, const std::function<void()>& work);
   // The start shared by Launch and LaunchCommand: joins an ended worker,
   // clears the flags and sets the marks; CancelStart undoes it when the

@@ -140,13 +140,9 @@ int PrintIsoSignature(TDocumentSpine& document, TOutput& output) {
   if (spine.IsSpecial(2) != 1) return Refuse(output, kTextSignatureSpecialOnly);
   TIsoSignature signature;
   if (signature.Compute(spine, 2).empty()) return Refuse(output, kTextSignatureSpecialOnly);
-  // The captions are comments, so that the report reads back in as the
-  // signature it shows.
-  output.CommentMarker(0);
   output.AppendText(Text(kTextSignatureCaption).c_str());
   output.AppendText(signature.Text().c_str());
   output.NewLines(2);
-  output.CommentMarker(0);
   output.AppendText(Text(kTextCanonicalLabellingCaption).c_str());
   output.AppendText(signature.CanonicalText().c_str());
   output.NewLines(1);

@@ -87,6 +87,10 @@ int RunExperimentCommand(const std::vector<std::string_view>& words) {
   }
 
   std::string error;
+  // A folder this run makes is taken away again when the driver refuses its
+  // arguments before writing anything: a usage error leaves nothing behind.
+  std::error_code code;
+  const bool folderExisted = folder && std::filesystem::exists(*folder, code);
   const std::optional<std::filesystem::path> outputFolder = PrepareExperimentFolder(folder, name, &error);
   if (!outputFolder) {
     WriteStandardError("sorvelin experiment: " + error + "\n");
@@ -107,6 +111,7 @@ int RunExperimentCommand(const std::vector<std::string_view>& words) {
     case TExperimentStatus::kStopped:
       return PrintStoppedAndExitStatus();
     case TExperimentStatus::kUsage:
+      if (!folderExisted && std::filesystem::is_empty(*outputFolder, code)) std::filesystem::remove(*outputFolder, code);
       return UsageError(result.message);
     case TExperimentStatus::kRefused:
       break;

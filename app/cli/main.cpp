@@ -67,6 +67,7 @@
 #include "shell/command_table.h"
 #include "shell/document_commands.h"
 #include "shell/examples.h"
+#include "shell/option_commands.h"
 #include "shell/options.h"
 #include "shell/options_ini.h"
 #include "shell/quoted_text.h"
@@ -163,6 +164,17 @@ std::string UnknownCommandMessage(std::string_view name, int menuMode) {
     return quoted + std::string(" is not in the ") +
            (menuMode == 1 ? "standard" : "reduced") + " command set of --reduce " +
            std::to_string(menuMode) + "; the full set (--reduce 0) has it";
+  }
+  // A menu command that works on the window, not on a document, or that
+  // changes a setting, which the command line takes as --set.
+  const TCommandLookup lookup = LookupCommand(name, CommandSetOfMenuMode(0));
+  if (lookup.status == TCommandLookupStatus::Found) {
+    const std::string item = quoted + " (menu item " + std::to_string(lookup.id) + ")";
+    if (const TOptionCommand* option = FindOptionCommand(lookup.id)) {
+      return item + " changes a setting: give it as --set " + std::string(option->key) + "=VALUE";
+    }
+    return item + " acts on the window of the desktop program, not on a document: the command line has no such "
+                  "command ('sorvelin --list' shows the commands)";
   }
   return "unknown command " + quoted + " ('sorvelin --list' shows the commands)";
 }
@@ -275,7 +287,7 @@ int RunProgram(int argc, char** argv) {
       return kExitUsage;
     }
     if (!profile.empty()) {
-      TProfileReport report = LoadOptionsProfile(profile, menuMode, options);
+      TProfileReport report = LoadOptionsProfile(profile, menuMode, options, iniFile.has_value());
       if (!report.ok) {
         WriteStandardError("sorvelin: " + report.error + "\n");
         if (iniFile) return kExitUsage;
@@ -410,7 +422,11 @@ int RunProgram(int argc, char** argv) {
     const int written = result.message ? status : WriteResult(report, status);
     // Every refusal says why on standard error, also where its command put
     // the reason in the report only, or gave none.
-    if (status == kExitRefused && !reasonGiven) WriteStandardError(RefusalReason(positional[0], report));
+    if (status == kExitRefused && !reasonGiven) {
+      WriteStandardError(result.refusalReason.empty()
+                             ? RefusalReason(positional[0], report)
+                             : "sorvelin: " + positional[0] + " refused: " + result.refusalReason + "\n");
+    }
     return written;
   }();
 #if SORVELIN_LEAK_CHECKED

@@ -42,6 +42,8 @@
 #include "foundation/message_box.h"
 #include "foundation/status_reporter.h"
 #include "foundation/stop_flags.h"
+#include "foundation/string_table.h"
+#include "recognition/atom_table.h"
 #include "shell/check_before_moves.h"
 #include "shell/computation_task.h"
 #include "shell/document_spine.h"
@@ -55,6 +57,8 @@ namespace {
 constexpr int kAboutCommand = 57664;
 constexpr int kLastInformationCommand = 38;
 constexpr int kRemoveInformationCommand = 42;
+constexpr int kDisplayHyperbolicAtomsCommand = 69;
+constexpr int kNoAtomTableText = 9900;
 constexpr int kTaskFailedText = 9801;
 
 constexpr int kLockPollMilliseconds = 250;
@@ -123,8 +127,20 @@ TMainFrame::TMainFrame(TSpineApp& app)
   InstallSinks();
   qApp->installEventFilter(this);
   // The reduced set (the default without parameters) has only a few of the
-  // Options menu's items: the status bar says how to reach the time limits.
-  if (app_.CommandSet() == kReducedCommandSet) statusBar()->showMessage(GuiText(kReducedSetHintText));
+  // Options menu's items: the status bar says how to reach the time limits,
+  // on as many lines as the window's width needs, until the first status
+  // text takes its place.
+  if (app_.CommandSet() == kReducedCommandSet) {
+    auto* notice = new QLabel(GuiText(kReducedSetHintText), statusBar());
+    notice->setObjectName(QStringLiteral("ReducedSetNotice"));
+    notice->setWordWrap(true);
+    statusBar()->addWidget(notice, 1);
+    connect(statusBar(), &QStatusBar::messageChanged, notice, [this, notice](const QString& text) {
+      if (text.isEmpty()) return;
+      statusBar()->removeWidget(notice);
+      notice->deleteLater();
+    });
+  }
 
   app_.Runner().SetFinishedHandler([this](TTaskEnd end) {
     QMetaObject::invokeMethod(
@@ -331,7 +347,7 @@ void TMainFrame::BuildWindowMenu(QMenu* menu) {
 }
 
 void TMainFrame::BuildHelpMenu(QMenu* menu) {
-  auto* help = menu->addAction(tr("&Program Description"), this, [this] { ShowHelp(); });
+  auto* help = menu->addAction(tr("&Program Description\tF1"), this, [this] { ShowHelp(); });
   help->setShortcut(CommandKey(kHelpCommand, app_.CommandSet()));
   menuActions_[kHelpCommand] = help;
   QMenu* examples = menu->addMenu(tr("&Examples"));
@@ -552,6 +568,19 @@ bool TMainFrame::OpenExample(int number) {
   return true;
 }
 
+bool TMainFrame::OpenHyperbolicAtoms() {
+  const std::string_view text = AtomTableText();
+  if (text.empty()) {
+    ShowMessageBox(std::string(StringTableText(kNoAtomTableText).value_or("")), TMessageButtons::Ok,
+                   TMessageIcon::Error);
+    return false;
+  }
+  TTextViewWidget* view = AddNewView(QStringLiteral("HyperbolicAtoms"));
+  view->SetControlText(text);
+  view->document()->setModified(false);
+  return true;
+}
+
 TTextViewWidget* TMainFrame::ActiveView() const {
   if (mdi_ == nullptr) return nullptr;
   QMdiSubWindow* window = mdi_->activeSubWindow();
@@ -726,7 +755,7 @@ bool TMainFrame::CommandImplemented(int id) const {
       // command line); the others belong to the frame.
       return app_.DocumentCommands().Has(id);
     case TCommandAction::SelfTest:
-      return false;
+      return true;
   }
   return false;
 }
@@ -778,7 +807,7 @@ void TMainFrame::UpdateCommandStates() {
     const TCommandStatus status = CommandStatus(id, state);
     bool enabled = status.enabled && CommandImplemented(id);
     if (FindCommand(id) != nullptr && FindCommand(id)->action != TCommandAction::Option &&
-        FindCommand(id)->action != TCommandAction::Stop) {
+        FindCommand(id)->action != TCommandAction::Stop && id != kDisplayHyperbolicAtomsCommand) {
       enabled = enabled && view != nullptr;
     }
     action->setEnabled(enabled);
@@ -833,6 +862,18 @@ void TMainFrame::RunCommand(int id) {
   if (command->action == TCommandAction::Option) {
     RunOptionItem(id);
     UpdateCommandStates();
+    return;
+  }
+  // The table of atoms opens as a document of its own, as an example does.
+  if (id == kDisplayHyperbolicAtomsCommand) {
+    if (!IsComputing()) OpenHyperbolicAtoms();
+    UpdateCommandStates();
+    return;
+  }
+  // The test item shows nothing and changes nothing: it runs even while a
+  // computation does.
+  if (command->action == TCommandAction::SelfTest) {
+    if (TTextViewWidget* view = ActiveView()) view->Core().OnTestItem();
     return;
   }
   // Everything else works on the document, which belongs to the running
@@ -895,7 +936,7 @@ void TMainFrame::OpenSimplifyDialog(TTextViewWidget* view) {
     }
   } restore{core};
   core.SetViewState(kViewSimplifyDialog);
-  TSimplifyDialog dialog(core, app_.Options(), app_.Runner(), this);
+  TSimplifyDlg dialog(core, app_.Options(), app_.Runner(), this);
   activeSimplifyDialog_ = &dialog;
   dialog.exec();
   activeSimplifyDialog_ = nullptr;
@@ -968,11 +1009,17 @@ void TMainFrame::FinishCommandJob(const TCommandJob& job, TTextViewWidget* view)
 }
 
 void TMainFrame::RunOptionItem(int id) {
-  if (RunOptionCommand(id, app_.Options())) return;
+  // A changed setting reaches the profile at once: a program that is killed
+  // later keeps it.
+  if (RunOptionCommand(id, app_.Options())) {
+    app_.SaveSettingsWhenChanged();
+    return;
+  }
   std::optional<TTimeLimitDlg> dialog = OptionValueDialog(id, app_.Options());
   if (!dialog) return;
   TTimeLimitDialog window(*dialog, this);
   if (window.exec() == QDialog::Accepted) StoreOptionValueDialog(id, *dialog, app_.Options());
+  app_.SaveSettingsWhenChanged();
 }
 
 void TMainFrame::StopComputation() { app_.Runner().Stop(); }
@@ -994,7 +1041,15 @@ void TMainFrame::OnTaskFinished(const TTaskEnd& end) {
     UpdateCommandStates();
     return;
   }
-  app_.Options() = end.options;
+  // The two switches of automatic moves can be changed while the computation
+  // runs (it works on the copy it took when it began): a change made
+  // meanwhile holds for the next computation.
+  TOptionValues options = end.options;
+  options.MakeCellReductionsAutomatically = app_.Options().MakeCellReductionsAutomatically;
+  options.MakeCollapsingsAutomatically = app_.Options().MakeCollapsingsAutomatically;
+  app_.Options() = options;
+  // A computation may write a setting back (a framing series' time limit).
+  app_.SaveSettingsWhenChanged();
   // A stopped computation leaves the document as it was, its modified state
   // included (the view has brought the text back).
   // A computation that ended with a report has not changed the text either.

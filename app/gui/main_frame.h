@@ -40,7 +40,7 @@ class QPrinter;
 class QUrl;
 class TSpineApp;
 class TTextViewWidget;
-class TSimplifyDialog;
+class TSimplifyDlg;
 
 class TMainFrame : public QMainWindow {
   Q_OBJECT
@@ -61,6 +61,9 @@ class TMainFrame : public QMainWindow {
   // A new document with the text of a built-in example; false when this build
   // has no such example.
   bool OpenExample(int number);
+  // "Display Hyperbolic Atoms": the internal table of atoms as a new document
+  // titled "HyperbolicAtoms".
+  bool OpenHyperbolicAtoms();
   TTextViewWidget* ActiveView() const;
   QList<TTextViewWidget*> Views() const;
 
@@ -69,7 +72,7 @@ class TMainFrame : public QMainWindow {
   // view, as the menu item would.
   void RunCommand(int id);
   // The Simplify dialog (F8) while it is open, else null.
-  TSimplifyDialog* ActiveSimplifyDialog() const { return activeSimplifyDialog_; }
+  TSimplifyDlg* ActiveSimplifyDialog() const { return activeSimplifyDialog_; }
   // Whether this build has what the command needs.
   bool CommandImplemented(int id) const;
   // What the enabling rules see now.
@@ -121,7 +124,7 @@ class TMainFrame : public QMainWindow {
 
   void LaunchTask(const TCommand& command, TTextViewWidget* view);
   void OpenSimplifyDialog(TTextViewWidget* view);
-  TSimplifyDialog* activeSimplifyDialog_ = nullptr;
+  TSimplifyDlg* activeSimplifyDialog_ = nullptr;
   void RunReportCommand(const TCommand& command, TTextViewWidget* view);
   void RunOptionItem(int id);
   // Shows what a command job gave in its view (when the view is still open)

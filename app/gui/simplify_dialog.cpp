@@ -27,6 +27,7 @@ constexpr int kNotSpecialId = 9360;      // "Searching for surfaces is realized 
 constexpr int kTerminateId = 9361;       // "Terminate searching for normal surfaces?"
 constexpr int kSearchCaptionId = 9362;   // "Search For Normal Surfaces"
 constexpr int kStopCaptionId = 9363;     // "Stop Searching For Normal Surfaces"
+constexpr int kPleaseWaitId = 9364;      // "Please wait"
 
 QString Text(int id) { return QString::fromStdString(std::string(StringTableText(id).value_or(""))); }
 
@@ -38,7 +39,7 @@ struct TWaitCursor {
 
 }  // namespace
 
-TSimplifyDialog::TSimplifyDialog(TSpineTextView& view, const TOptionValues& options, TTaskRunner& runner,
+TSimplifyDlg::TSimplifyDlg(TSpineTextView& view, const TOptionValues& options, TTaskRunner& runner,
                                  QWidget* parent)
     : QDialog(parent), view_(view), options_(options), runner_(runner), moves_(view.Document().Spine()) {
   setWindowTitle(tr("Simplify"));
@@ -62,19 +63,32 @@ TSimplifyDialog::TSimplifyDialog(TSpineTextView& view, const TOptionValues& opti
   layout->addWidget(status_);
   resize(800, 500);
 
-  connect(list_, &QListWidget::itemDoubleClicked, this, [this] { MakeSelected(); });
-  connect(searchButton_, &QPushButton::clicked, this, [this] { ToggleSearch(); });
-  connect(makeSelected, &QPushButton::clicked, this, [this] { MakeSelected(); });
-  connect(defaultButton_, &QPushButton::clicked, this, [this] { MakeDefault(); });
-  connect(makeAll, &QPushButton::clicked, this, [this] { MakeAll(); });
-  connect(nextButton_, &QPushButton::clicked, this, [this] { NextComponent(); });
+  connect(list_, &QListWidget::currentRowChanged, this, [this] {
+    if (!selectingForProgram_) OnSelChange();
+  });
+  connect(list_, &QListWidget::itemDoubleClicked, this, [this] { OnOK(); });
+  connect(searchButton_, &QPushButton::clicked, this, [this] { OnNormalSurfaces(); });
+  connect(makeSelected, &QPushButton::clicked, this, [this] { OnOK(); });
+  connect(defaultButton_, &QPushButton::clicked, this, [this] { OnMakeDefault(); });
+  connect(makeAll, &QPushButton::clicked, this, [this] { OnMakeAll(); });
+  connect(nextButton_, &QPushButton::clicked, this, [this] { OnNextComponent(); });
   connect(close, &QPushButton::clicked, this, &QDialog::reject);
-  FillList();
+  FillMoveList();
 }
 
-TSimplifyDialog::~TSimplifyDialog() { StopSearch(); }
+TSimplifyDlg::~TSimplifyDlg() { StopSearch(); }
 
-void TSimplifyDialog::FillList() {
+void TSimplifyDlg::SelectRow(int row) {
+  selectingForProgram_ = true;
+  list_->setCurrentRow(row);
+  selectingForProgram_ = false;
+}
+
+void TSimplifyDlg::SetStatusText(const QString& text) {
+  if (!searchButtonBusy_) status_->setText(text);
+}
+
+void TSimplifyDlg::FillMoveList() {
   TWaitCursor wait;
   TDocumentSpine::TScope scope(view_.Document());
   ++searchGeneration_;
@@ -87,24 +101,28 @@ void TSimplifyDialog::FillList() {
     if (ShowMessageBox(question, TMessageButtons::OkCancel, TMessageIcon::Question) != TMessageResult::Ok) break;
     moves_.NextComponent();
   }
+  selectingForProgram_ = true;
   list_->clear();
   for (const TSimplifyEntry& entry : moves_.Entries()) list_->addItem(QString::fromStdString(entry.text));
+  selectingForProgram_ = false;
   defaultButton_->setText(QString::fromStdString(moves_.DefaultCaption()));
   nextButton_->setEnabled(moves_.HasNextComponent());
-  if (moves_.DefaultIndex() != -1) list_->setCurrentRow(moves_.DefaultIndex());
+  if (moves_.DefaultIndex() != -1) SelectRow(moves_.DefaultIndex());
 }
 
-void TSimplifyDialog::MakeSelected() {
+void TSimplifyDlg::OnOK() {
   if (!ConfirmStopSearch()) return;
   if (list_->currentRow() >= 0) MakeMove(list_->currentRow());
 }
 
-void TSimplifyDialog::MakeDefault() {
+void TSimplifyDlg::OnSelChange() { ConfirmStopSearch(); }
+
+void TSimplifyDlg::OnMakeDefault() {
   if (!ConfirmStopSearch()) return;
   MakeMove(moves_.DefaultIndex());
 }
 
-bool TSimplifyDialog::ConfirmStopSearch() {
+bool TSimplifyDlg::ConfirmStopSearch() {
   if (!searching_) return true;
   if (ShowMessageBox(Text(kTerminateId).toStdString(), TMessageButtons::OkCancel, TMessageIcon::Question) !=
       TMessageResult::Ok) {
@@ -114,7 +132,7 @@ bool TSimplifyDialog::ConfirmStopSearch() {
   return true;
 }
 
-void TSimplifyDialog::StopSearch() {
+void TSimplifyDlg::StopSearch() {
   if (!searching_) return;
   runner_.Stop();
   runner_.Wait();
@@ -125,12 +143,51 @@ void TSimplifyDialog::StopSearch() {
   searchButton_->setText(Text(kSearchCaptionId));
 }
 
-void TSimplifyDialog::ToggleSearch() {
-  if (searching_) {
-    StopSearch();
-    return;
+void TSimplifyDlg::SearchNormalSurfaces(TSpine& component, bool mayChooseDefault, unsigned generation) {
+  std::string message;
+  bool notSpecial = false;
+  try {
+    const TNormalTorusListSearch outcome = SearchNormalTori(
+        component, mayChooseDefault, 0,
+        [this, generation](std::vector<std::uint8_t> plates, std::string text, bool makeDefault) {
+          QMetaObject::invokeMethod(
+              this,
+              [this, generation, plates = std::move(plates), text = std::move(text), makeDefault]() mutable {
+                AddTorus(generation, std::move(plates), text, makeDefault);
+              },
+              Qt::QueuedConnection);
+        });
+    notSpecial = outcome.notSpecial;
+  } catch (const TComputationStopped&) {
+  } catch (const std::exception& error) {
+    message = error.what();
   }
-  if (runner_.IsBusy()) return;
+  QMetaObject::invokeMethod(
+      this, [this, generation, message, notSpecial] { SearchEnded(generation, message, notSpecial); },
+      Qt::QueuedConnection);
+}
+
+void TSimplifyDlg::OnNormalSurfaces() {
+  if (searchButtonBusy_) return;
+  searchButtonBusy_ = true;
+  {
+    TWaitCursor wait;
+    searchButton_->setText(Text(kPleaseWaitId));
+    searchButton_->repaint();
+    if (searching_) {
+      StopSearch();
+    } else if (!runner_.IsBusy()) {
+      StartSearch();
+    } else {
+      searchButton_->setText(Text(kSearchCaptionId));
+    }
+  }
+  searchButtonBusy_ = false;
+  // The worker has ended: its last progress text goes.
+  if (!runner_.IsBusy()) status_->clear();
+}
+
+void TSimplifyDlg::StartSearch() {
   TSpine* spine = &moves_.Component();
   const bool mayChooseDefault = moves_.DefaultIndex() == -1;
   const unsigned generation = ++searchGeneration_;
@@ -138,23 +195,7 @@ void TSimplifyDialog::ToggleSearch() {
   // ends the search first. What it finds reaches the list through queued
   // calls, dropped when the dialog is gone or the search has ended.
   auto work = [this, spine, mayChooseDefault, generation] {
-    std::string message;
-    try {
-      const TNormalTorusListSearch outcome = SearchNormalTori(
-          *spine, mayChooseDefault, 0, [this, generation](std::vector<std::uint8_t> plates, std::string text, bool makeDefault) {
-            QMetaObject::invokeMethod(
-                this, [this, generation, plates = std::move(plates), text = std::move(text), makeDefault]() mutable {
-                  AddTorus(generation, std::move(plates), text, makeDefault);
-                },
-                Qt::QueuedConnection);
-          });
-      if (outcome.notSpecial) message = Text(kNotSpecialId).toStdString();
-    } catch (const TComputationStopped&) {
-    } catch (const std::exception& error) {
-      message = error.what();
-    }
-    QMetaObject::invokeMethod(this, [this, generation, message] { SearchEnded(generation, message); },
-                              Qt::QueuedConnection);
+    SearchNormalSurfaces(*spine, mayChooseDefault, generation);
   };
   StopFlags().stop.store(0);
   // The search's progress goes to the dialog's status line meanwhile, and
@@ -162,26 +203,27 @@ void TSimplifyDialog::ToggleSearch() {
   MuteStatusLog();
   SetStatusWindow([this](const char* text) {
     const QString message = QString::fromUtf8(text);
-    QMetaObject::invokeMethod(this, [this, message] { status_->setText(message); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, [this, message] { SetStatusText(message); }, Qt::QueuedConnection);
   });
   if (!runner_.LaunchCommand(nullptr, work)) {
     ClearStatusWindow();
     UnmuteStatusLog();
+    searchButton_->setText(Text(kSearchCaptionId));
     return;
   }
   searching_ = true;
   searchButton_->setText(Text(kStopCaptionId));
 }
 
-void TSimplifyDialog::AddTorus(unsigned generation, std::vector<std::uint8_t> plates, const std::string& text,
+void TSimplifyDlg::AddTorus(unsigned generation, std::vector<std::uint8_t> plates, const std::string& text,
                                bool makeDefault) {
   if (generation != searchGeneration_) return;
   moves_.AddNormalTorus(std::move(plates), text, makeDefault);
   list_->addItem(QString::fromStdString(text));
-  if (makeDefault) list_->setCurrentRow(moves_.DefaultIndex());
+  if (makeDefault) SelectRow(moves_.DefaultIndex());
 }
 
-void TSimplifyDialog::SearchEnded(unsigned generation, const std::string& message) {
+void TSimplifyDlg::SearchEnded(unsigned generation, const std::string& message, bool notSpecial) {
   if (generation != searchGeneration_) return;
   runner_.Wait();
   ClearStatusWindow();
@@ -189,15 +231,18 @@ void TSimplifyDialog::SearchEnded(unsigned generation, const std::string& messag
   searching_ = false;
   searchButton_->setText(Text(kSearchCaptionId));
   status_->setText(QString::fromStdString(message));
+  // A component that is not special cannot be searched: a message box says
+  // so; any other failure is said in the status line.
+  if (notSpecial) ShowMessageBox(Text(kNotSpecialId).toStdString(), TMessageButtons::Ok, TMessageIcon::Warning);
 }
 
-void TSimplifyDialog::ShowReport(const std::string& text) {
+void TSimplifyDlg::ShowReport(const std::string& text) {
   view_.WriteText(text, false);
   view_.Document().SetParsedText(text, options_);
   view_.SetTransformedState(true);
 }
 
-void TSimplifyDialog::MakeMove(int k) {
+void TSimplifyDlg::MakeMove(int k) {
   if (k < 0 || k >= static_cast<int>(moves_.Entries().size())) return;
   TWaitCursor wait;
   TDocumentSpine::TScope scope(view_.Document());
@@ -215,13 +260,17 @@ void TSimplifyDialog::MakeMove(int k) {
   if (moved == 0) return;
   TCommandRun run(view_.Document(), view_.CommandText(), options_);
   run.stepCounter = view_.StepCounter() + 1;
+  // The spine is a transformation of the text now: no report reads the text
+  // again as the presentation it was.
+  run.transformed = true;
   PrintStepHeader(run, options_.ReportType, 1, run.stepCounter, moveText);
   WriteMoveReportAndSpine(run);
   ShowReport(run.output.Text());
-  FillList();
+  view_.SetStepCounter(run.stepCounter);
+  FillMoveList();
 }
 
-void TSimplifyDialog::MakeAll() {
+void TSimplifyDlg::OnMakeAll() {
   if (!ConfirmStopSearch()) return;
   int total = 0;
   std::string text;
@@ -229,7 +278,11 @@ void TSimplifyDialog::MakeAll() {
     TWaitCursor wait;
     TDocumentSpine::TScope scope(view_.Document());
     StopFlags().stop.store(0);
+    // After a move of the dialog the view shows the transformed spine's
+    // report, which is no presentation to read again.
     TCommandRun run(view_.Document(), view_.CommandText(), options_);
+    run.transformed = view_.Transformed();
+    run.stepCounter = view_.StepCounter();
     try {
       total = MakeDefaultMoves(run, text);
     } catch (const TComputationStopped&) {
@@ -238,16 +291,17 @@ void TSimplifyDialog::MakeAll() {
     if (total != 0) {
       WriteMoveReportAndSpine(run);
       ShowReport(run.output.Text());
+      view_.SetStepCounter(run.stepCounter);
     }
   }
   status_->setText(QString::fromStdString(text));
-  if (total != 0) FillList();
+  if (total != 0) FillMoveList();
 }
 
-void TSimplifyDialog::NextComponent() {
+void TSimplifyDlg::OnNextComponent() {
   if (!ConfirmStopSearch()) return;
   if (!moves_.HasNextComponent()) return;
   TDocumentSpine::TScope scope(view_.Document());
   moves_.NextComponent();
-  FillList();
+  FillMoveList();
 }

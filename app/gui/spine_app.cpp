@@ -11,6 +11,18 @@ namespace {
 
 const char kRecentGroup[] = "Recent File List";
 
+// The group of the settings: "Options" in whatever letter case the file
+// spells it (the command line reads the section so too), else "Options".
+QString OptionsGroup(QSettings& settings) {
+  const QString name = QString::fromLatin1(kOptionsSection.data(), kOptionsSection.size());
+  const QStringList groups = settings.childGroups();
+  if (groups.contains(name)) return name;
+  for (const QString& group : groups) {
+    if (group.compare(name, Qt::CaseInsensitive) == 0) return group;
+  }
+  return name;
+}
+
 }  // namespace
 
 TSpineApp::TSpineApp(int menuMode, TTaskBodies bodies, TDocumentCommands commands)
@@ -26,7 +38,7 @@ void TSpineApp::LoadSettings() {
   TOptions::Preset(1, options_).Apply(options_);
   if (profilePath_.isEmpty()) return;
   QSettings settings(profilePath_, QSettings::IniFormat);
-  settings.beginGroup(QString::fromLatin1(kOptionsSection.data(), kOptionsSection.size()));
+  settings.beginGroup(OptionsGroup(settings));
   for (const TOptionKey& key : OptionKeys()) {
     if (!OptionKeyStoredInMenuMode(key, menuMode_)) continue;
     const QString name = QString::fromLatin1(key.name.data(), key.name.size());
@@ -44,12 +56,21 @@ void TSpineApp::LoadSettings() {
     if (!path.isEmpty() && !recentFiles_.contains(path)) recentFiles_.append(path);
   }
   settings.endGroup();
+  savedOptions_ = options_;
+  savedRecentFiles_ = recentFiles_;
 }
 
-void TSpineApp::SaveSettings() const {
+void TSpineApp::SaveSettingsWhenChanged() {
+  if (savedOptions_ && *savedOptions_ == options_ && savedRecentFiles_ == recentFiles_) return;
+  SaveSettings();
+}
+
+void TSpineApp::SaveSettings() {
+  savedOptions_ = options_;
+  savedRecentFiles_ = recentFiles_;
   if (profilePath_.isEmpty()) return;
   QSettings settings(profilePath_, QSettings::IniFormat);
-  settings.beginGroup(QString::fromLatin1(kOptionsSection.data(), kOptionsSection.size()));
+  settings.beginGroup(OptionsGroup(settings));
   for (const TOptionKey& key : OptionKeys()) {
     if (!OptionKeyStoredInMenuMode(key, menuMode_)) continue;
     const QString name = QString::fromLatin1(key.name.data(), key.name.size());
@@ -75,9 +96,13 @@ void TSpineApp::AddRecentFile(const QString& path) {
   recentFiles_.removeAll(absolute);
   recentFiles_.prepend(absolute);
   while (recentFiles_.size() > kRecentFileCount) recentFiles_.removeLast();
+  SaveSettingsWhenChanged();
 }
 
-void TSpineApp::RemoveRecentFile(const QString& path) { recentFiles_.removeAll(path); }
+void TSpineApp::RemoveRecentFile(const QString& path) {
+  recentFiles_.removeAll(path);
+  SaveSettingsWhenChanged();
+}
 
 bool TSpineApp::TakeSeriesAutoRun() {
   const bool on = seriesAutoRun_;

@@ -1,13 +1,16 @@
 // TSpineApp: what the desktop program holds for its whole run.
 //
 // The command set chosen on the command line, the option settings (loaded
-// from the profile at start-up and saved at exit), the recent-file list, the
+// from the profile at start-up and written back whenever they change, so
+// that a program that is killed keeps them), the recent-file list, the
 // task runner with the engines of this build, and the commands that answer
 // with a report. The main frame and its views reach all of it through here.
 #pragma once
 
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 #include "shell/document_commands.h"
 #include "shell/options.h"
@@ -33,11 +36,16 @@ class TSpineApp {
   void SetProfilePath(QString path) { profilePath_ = std::move(path); }
   const QString& ProfilePath() const { return profilePath_; }
   // Applies the preset of the ordinary computation type, then reads section
-  // "Options" (the keys of this menu mode; a value that is not an integer in
-  // its range is skipped) and the recent-file list over it.
+  // "Options" (its name in any letter case; the keys of this menu mode; a
+  // value that is not an integer in its range is skipped) and the recent-file
+  // list over it.
   void LoadSettings();
   // Writes the keys of this menu mode and the recent-file list.
-  void SaveSettings() const;
+  void SaveSettings();
+  // The same when the settings or the recent-file list differ from what was
+  // last read or written: called after every change (an option item, a
+  // computation that wrote settings back, a file opened).
+  void SaveSettingsWhenChanged();
 
   // ---- Recent files (most recent first, at most four) ----
   const QStringList& RecentFiles() const { return recentFiles_; }
@@ -57,5 +65,9 @@ class TSpineApp {
   TDocumentCommands commands_;
   QString profilePath_;
   QStringList recentFiles_;
+  // What the profile holds as far as this program knows (nothing before the
+  // first read or write).
+  std::optional<TOptionValues> savedOptions_;
+  QStringList savedRecentFiles_;
   bool seriesAutoRun_ = false;
 };

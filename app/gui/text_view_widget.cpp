@@ -16,6 +16,7 @@
 
 #include "app/gui/gui_texts.h"
 #include "app/gui/main_frame.h"
+#include "app/gui/stop_hint.h"
 #include "foundation/file_replacement.h"
 #include "foundation/input_file.h"
 #include "foundation/message_box.h"
@@ -197,6 +198,11 @@ void TTextViewWidget::EndComputation(TTaskKind kind) {
 }
 
 void TTextViewWidget::SetInformationMode(bool on, std::optional<std::string> report) {
+  // A report shown while the work goes on says how to stop it ("To stop
+  // recognition press Ctrl+Break"): here Esc stops it too.
+  if (report && report->find("press Ctrl+Break") != std::string::npos) {
+    report = WithDesktopStopKeys(FromText(*report)).toStdString();
+  }
   Post([this, on, report = std::move(report)] {
     if (report) {
       core_.SetInformationMode(on, *report);

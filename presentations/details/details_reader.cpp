@@ -17,13 +17,20 @@
 // slot character followed (after blanks) by ":", so when the character after
 // the next token is not ":", the item is over and that token begins the next
 // item's name.
+//
+// Cost: linear in the text. Every name is looked up in an index of the
+// details by their names (white space collapsed once per name), not by a
+// walk over the details, and every search for the next character of the
+// grammar ends at the next item; the stop flag is polled once per gluing.
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "foundation/comment_rules.h"
 #include "foundation/heap_string.h"
 #include "foundation/status_reporter.h"
+#include "foundation/stop_poll.h"
 #include "foundation/text_scanners.h"
 #include "model/detail.h"
 #include "presentations/details/details_reader.h"
@@ -68,6 +75,15 @@ bool NumberFromName(const std::string& name, int& number) {
   return ParseInteger(number, end, name.c_str() + digit) == 1;
 }
 
+// A name as the details are matched by it: leading and trailing blanks
+// dropped, inner runs of blanks made one space (as FindDetailByName does).
+std::string CollapsedName(const std::string& name) {
+  std::string copy = name;
+  CollapseWhitespace(copy.data(), nullptr);
+  copy.resize(std::char_traits<char>::length(copy.c_str()));
+  return copy;
+}
+
 // What one gluing read gave.
 enum class TGluing { kGlued, kItemEnd, kError };
 
@@ -76,6 +92,13 @@ class TDetailsReader {
   TDetailsReader(TDetailsDescription& description, const char* text)
       : description_(description), text_(text), work_(text) {
     BlankOutComments(work_.data());
+    // The details the description holds already can be named too; the
+    // first of a name is the one FindDetailByName finds.
+    for (int k = 0; k < description_.Objects().Count(); ++k) {
+      TObjectHeader* object = description_.Objects().At(k);
+      if (ObjectKind(object) != kDetailKind) continue;
+      if (const char* name = ObjectNameText(object); name != nullptr) byName_.try_emplace(CollapsedName(name), object);
+    }
   }
 
   bool ReadKeyword() {
@@ -141,10 +164,17 @@ class TDetailsReader {
   static const char* Name(const TObjectHeader* detail) { return ObjectDisplayName(detail); }
 
   // Gives a detail just made its name and the number that its name carries.
-  static void NameDetail(TObjectHeader* detail, const std::string& name) {
+  void NameDetail(TObjectHeader* detail, const std::string& name) {
     ObjectSetNameText(detail, nullptr, name.c_str());
     int number = 0;
     if (NumberFromName(name, number)) ObjectSetNumber(detail, number);
+    byName_.try_emplace(CollapsedName(name), detail);
+  }
+
+  // The detail of this name; null when none.
+  TObjectHeader* FindDetail(const std::string& name) const {
+    const auto found = byName_.find(CollapsedName(name));
+    return found == byName_.end() ? nullptr : found->second;
   }
 
   bool NameFits(const std::string& name) {
@@ -160,27 +190,31 @@ class TDetailsReader {
     TObjectHeader* created = description_.NewDetail();
     std::size_t equals = work_.find('=', position_);
     // A name ends with its line: a name running on over a line break would
-    // be written back as two lines that no longer read as one item.
-    const std::size_t lineEnd = work_.find_first_of("\r\n", position_);
-    if (equals == std::string::npos || (lineEnd != std::string::npos && lineEnd < equals)) {
+    // be written back as two lines that no longer read as one item. (Only
+    // the name is searched: the next line end may be far off.)
+    const std::size_t nameEnd = equals == std::string::npos ? work_.size() : equals;
+    const bool lineBreak =
+        std::string_view(work_).substr(position_, nameEnd - position_).find_first_of("\r\n") != std::string_view::npos;
+    if (equals == std::string::npos || lineBreak) {
       Fail(kDetailsMissingEquals, kMessageMissingEquals);
-      description_.RemoveDetail(created);
+      description_.RemoveUngluedDetail(created);
       return false;
     }
     std::string name = TrimTrailingBlanks(std::string_view(work_).substr(position_, equals - position_));
     if (!NameFits(name)) {
-      description_.RemoveDetail(created);
+      description_.RemoveUngluedDetail(created);
       return false;
     }
-    TObjectHeader* detail = description_.FindDetailByName(name.c_str());
+    TObjectHeader* detail = FindDetail(name);
     if (detail != nullptr) {
-      description_.RemoveDetail(created);
+      description_.RemoveUngluedDetail(created);
     } else {
       detail = created;
       NameDetail(detail, name);
     }
     position_ = equals + 1;
     for (;;) {
+      poll_.Step();
       switch (ReadGluing(detail)) {
         case TGluing::kGlued:
           continue;
@@ -235,12 +269,12 @@ class TDetailsReader {
 
     TObjectHeader* partner = d->partner[k];
     if (partner != nullptr) {
-      TObjectHeader* named = description_.FindDetailByName(partnerName.c_str());
+      TObjectHeader* named = FindDetail(partnerName);
       if (named != partner)
         return Fail(kDetailsPartnerRedefined, kMessagePartnerRedefined, Name(detail),
                     static_cast<unsigned>(k + 1), Name(partner));
     } else {
-      partner = description_.FindDetailByName(partnerName.c_str());
+      partner = FindDetail(partnerName);
       if (partner == nullptr) {
         partner = description_.NewDetail();
         NameDetail(partner, partnerName);
@@ -307,6 +341,9 @@ class TDetailsReader {
   const char* text_;
   std::string work_;
   std::size_t position_ = 0;
+  // The named details by their collapsed names.
+  std::unordered_map<std::string, TObjectHeader*> byName_;
+  TStopPoll poll_;
 };
 
 }  // namespace

@@ -219,7 +219,7 @@ int IsExtHeegaardText(const char* text) { return TextBeginsWithKeyword(text, kEx
 int TExtHeegaardDiagram::Parse(const char* text, const char*& end, THeegaardReadError* error) {
   if (text == nullptr) return 0;
   if (std::strlen(text) <= 16) {
-    SetTextReadError(error, kExtHeegaardTextTooShort, text, 0);
+    SetTextReadError(error, kExtHeegaardTextTooShort, text, FirstTokenOffset(text));
     return 0;
   }
   std::string buffer(text);

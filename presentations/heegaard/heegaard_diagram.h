@@ -239,16 +239,20 @@ class THeegaardDiagram {
   // 1 when the diagram has a directly recognisable simple form.
   int IsSimple();
 
-  // ---- Spine (heegaard_spine_builder.cpp) ----
+  // ---- Spine (heegaard_spine_builder.cpp, heegaard_star_spine.cpp) ----
   // Fills the (empty) spine with a special spine of the manifold (the
   // genus-2 handlebody with 2-handles along the curves) through the extended
-  // form; the star form is checked by BuildStarSpine first. Returns 5 (spine
+  // form; the star form (kind 4) by BuildStarSpine instead. Returns 5 (spine
   // untouched) for a diagram without arcs, 0 when the build failed, else 1,
   // or 2 for a diagram without a and d arcs. The diagram is not changed.
   int BuildSpine(TSpine& spine);
-  // The star form: 0 refused (the diagram breaks the star form's
-  // conditions), spine and diagram unchanged; otherwise the curve built as a
-  // one-curve diagram of kind 3 (1).
+  // The star road: the spine glued from the details of the star form, with
+  // its handles opened, thickened and its ring numbered, or, when the opened
+  // spine has no thickening, the glued spine as it was; as a rule a spine
+  // with boundary (heegaard_star_spine.cpp). 1 built; 0 refused (the diagram
+  // breaks the star form's conditions: one traced curve, no inner arcs, a
+  // and d odd, b1, c1 and both shifts even), spine and diagram unchanged.
+  // Throws TComputationStopped when the stop flag is set.
   int BuildStarSpine(TSpine& spine);
 
   // ---- Reports (heegaard_report.cpp) ----

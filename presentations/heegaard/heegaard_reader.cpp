@@ -76,7 +76,7 @@ int IsHeegaardText(const char* text) {
 int THeegaardDiagram::ParseText(const char* text, const char*& end, THeegaardReadError* error) {
   if (text == nullptr) return 0;
   if (std::strlen(text) <= kKeywordLength + 11) {
-    SetTextReadError(error, kHeegaardTextTooShort, text, 0);
+    SetTextReadError(error, kHeegaardTextTooShort, text, FirstTokenOffset(text));
     return 0;
   }
   std::string buffer(text);

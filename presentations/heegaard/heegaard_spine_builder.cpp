@@ -6,9 +6,8 @@
 // numbered afresh once built. After the extended build's extra disc is
 // removed, the cell reductions unite the cells that met only there.
 //
-// The star form is a one-curve diagram under rules of its own
-// (heegaard_star_form.cpp); its manifold is the genus-2 handlebody with a
-// 2-handle along the curve, built by the same road as every other diagram.
+// The star form has a road of its own, glued from details
+// (heegaard_star_spine.cpp).
 #include <string>
 
 #include "foundation/comment_rules.h"
@@ -30,16 +29,6 @@ int THeegaardDiagram::BuildSpine(TSpine& spine) {
   spine.Objects().Renumber();
   spine.SetSourceKind(kSourceHeegaardDiagram);
   return result;
-}
-
-int THeegaardDiagram::BuildStarSpine(TSpine& spine) {
-  // A diagram that is not in star form is refused as it stands.
-  if (!StarFormAllowed(*this)) return 0;
-  // Its rules are those of the one-curve kind 3 without inner arcs, and its
-  // curve is built as that kind's is.
-  THeegaardDiagram curve(*this);
-  curve.SetKind(3);
-  return curve.BuildSpine(spine);
 }
 
 namespace {

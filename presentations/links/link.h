@@ -80,6 +80,8 @@ inline constexpr int kLinkErrorTooLarge = 46;
 inline constexpr int kLinkErrorNoLinkText = 47;
 inline constexpr int kLinkErrorUnexpectedWord = 48;
 inline constexpr int kLinkErrorKeywordOutOfOrder = 51;
+inline constexpr int kLinkErrorTooManySigns = 53;
+inline constexpr int kLinkErrorSignsTwice = 54;
 // Status text id of the warning that computed signs are one of several choices.
 inline constexpr int kLinkAmbiguousSignsText = 5149;
 // Text appended to error 9: what the count of entries must be.

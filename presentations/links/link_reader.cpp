@@ -26,6 +26,7 @@
 
 #include "foundation/comment_rules.h"
 #include "foundation/status_reporter.h"
+#include "foundation/stop_poll.h"
 #include "foundation/stray_words.h"
 #include "foundation/string_table.h"
 #include "foundation/text_scanners.h"
@@ -47,17 +48,26 @@ bool IsWordCharacter(char c) {
 }
 
 // The keyword stands at p and is not the start of a longer word (digits may
-// follow directly: "crossings3" reads as "crossings 3").
+// follow directly: "crossings3" reads as "crossings 3"). Reads at most the
+// keyword and one character after it: FindKeyword asks at every place of a
+// block that may be megabytes long.
 bool KeywordAt(const char* p, std::string_view word) {
-  if (word.empty() || std::string_view(p).substr(0, word.size()) != word) return false;
+  if (word.empty()) return false;
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    if (p[i] != word[i]) return false;  // also stops at the terminating zero
+  }
   char after = p[word.size()];
   return !(std::isalpha(static_cast<unsigned char>(after)) != 0 || after == '_' || after == '^');
 }
 
 // The first place at or after `from` where the keyword stands at the start of
-// the block or after a blank; null when none.
+// the block or after a blank; null when none. Polls the stop flag: a code of
+// a million entries is read in well under a second, but the text is the
+// user's and may be far longer.
 const char* FindKeyword(const char* blockStart, const char* from, std::string_view word) {
+  TStopPoll poll(1U << 16);
   for (const char* p = from; *p != '\0'; ++p) {
+    poll.Step();
     if ((p == blockStart || p[-1] == ' ') && KeywordAt(p, word)) return p;
   }
   return nullptr;
@@ -77,6 +87,23 @@ std::string TokenAt(const char* p) {
   return std::string(p, length);
 }
 
+// Each pass over a text of megabytes takes a good part of a tenth of a
+// second: the stop flag is read between the passes over a text that long
+// (as a poll reads it after so many steps; a short text is not held up).
+void PollBetweenPasses(const std::string& text) {
+  constexpr std::size_t kLongText = std::size_t{1} << 20;
+  if (text.size() >= kLongText) ThrowIfStopRequested();
+}
+
+// The text in lower case, in place; the stop flag is read now and then.
+void LowerCase(std::string& text) {
+  TStopPoll poll(1U << 20);
+  for (char& c : text) {
+    poll.Step();
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+}
+
 bool IsEntrySeparator(char c) { return c == ' ' || c == '\t' || c == ','; }
 
 int Gcd(int a, int b) { return std::gcd(std::abs(a), std::abs(b)); }
@@ -86,16 +113,21 @@ int Gcd(int a, int b) { return std::gcd(std::abs(a), std::abs(b)); }
 int IsLinkText(const char* text, std::size_t* blockEnd, TString* blockText) {
   if (text == nullptr || *text == '\0') return 0;
   std::string copy(text);
+  PollBetweenPasses(copy);
   BlankOutComments(copy.data());
+  PollBetweenPasses(copy);
   CollapseWhitespace(copy.data(), nullptr);
   copy.resize(std::char_traits<char>::length(copy.c_str()));
-  for (char& c : copy) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  PollBetweenPasses(copy);
+  LowerCase(copy);
 
   std::string_view link = Keyword(kLink);
   std::string_view end = Keyword(kEnd);
   if (copy.compare(0, link.size(), link) != 0) return 0;
   if (link.size() < copy.size() && IsWordCharacter(copy[link.size()])) return 0;
+  TStopPoll poll(1U << 16);
   for (std::size_t at = link.size(); at + end.size() <= copy.size(); ++at) {
+    poll.Step();
     if (copy.compare(at, end.size(), end) != 0) continue;
     if (IsWordCharacter(copy[at - 1])) continue;
     std::size_t after = at + end.size();
@@ -112,12 +144,16 @@ std::size_t LinkBlockEndInText(const char* text) {
   // Blanking comments keeps positions, and collapsing blanks moves no word
   // boundary, so the first "end" word after "link" here is the block's end.
   std::string copy(text);
+  PollBetweenPasses(copy);
   BlankOutComments(copy.data());
-  for (char& c : copy) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  PollBetweenPasses(copy);
+  LowerCase(copy);
   const std::string_view end = Keyword(kEnd);
   std::size_t at = copy.find(Keyword(kLink));
   if (at == std::string::npos) return std::string::npos;
+  TStopPoll poll(1U << 16);
   for (at += Keyword(kLink).size(); at + end.size() <= copy.size(); ++at) {
+    poll.Step();
     if (copy.compare(at, end.size(), end) != 0 || IsWordCharacter(copy[at - 1])) continue;
     const std::size_t after = at + end.size();
     if (after < copy.size() && IsWordCharacter(copy[after])) continue;
@@ -194,7 +230,9 @@ class TLinkReader {
 
 bool TLinkReader::ScanEntries(const char*& at, int c, std::vector<TLinkCodeEntry>& out) {
   const char* p = at;
+  TStopPoll poll;
   for (;;) {
+    poll.Step();
     const char* token = p;
     while (IsEntrySeparator(*p)) ++p;
     token = p;
@@ -466,19 +504,22 @@ bool TLinkReader::ConvertDowker(const std::vector<int>& dowker, int /*c*/) {
     }
   }
   int k = static_cast<int>(dowker.size());
+  // The crossing of each even label: the first i with |d_i| = label.
+  std::vector<int> crossingOfLabel(2 * static_cast<std::size_t>(k) + 1, 0);
+  for (int i = k; i >= 1; --i) {
+    const long long label = std::abs(static_cast<long long>(dowker[static_cast<std::size_t>(i - 1)]));
+    if (label <= 2LL * k) crossingOfLabel[static_cast<std::size_t>(label)] = i;
+  }
+  TStopPoll poll;
   for (int j = 1; j <= 2 * k; ++j) {
+    poll.Step();
     int crossing = 0;
     bool over = false;
     if (j % 2 == 1) {
       crossing = (j + 1) / 2;
       over = dowker[static_cast<std::size_t>(crossing - 1)] > 0;
     } else {
-      for (int i = 1; i <= k; ++i) {
-        if (std::abs(static_cast<long long>(dowker[static_cast<std::size_t>(i - 1)])) == j) {
-          crossing = i;
-          break;
-        }
-      }
+      crossing = crossingOfLabel[static_cast<std::size_t>(j)];
       if (crossing == 0) {
         link_.ReportError(14, j);
         return false;
@@ -607,6 +648,19 @@ bool TLinkReader::ReadGivenSigns() {
     link_.signs[static_cast<std::size_t>(x - 1)] = static_cast<signed char>(value);
     p = end;
   }
+  // A longer list, or a second one, would be dropped unseen: the diagram
+  // read would not be the one written (a sign meant for a crossing the code
+  // does not have, or signs given twice that disagree).
+  p = SkipBlanks(p);
+  if (std::isdigit(static_cast<unsigned char>(*p)) != 0 ||
+      ((*p == '+' || *p == '-') && std::isdigit(static_cast<unsigned char>(p[1])) != 0)) {
+    link_.ReportError(kLinkErrorTooManySigns, n_, TokenAt(p));
+    return false;
+  }
+  if (FindKeyword(block_, p, Keyword(kSigns)) != nullptr) {
+    link_.ReportError(kLinkErrorSignsTwice);
+    return false;
+  }
   link_.signsAmbiguous = false;
   return true;
 }
@@ -666,7 +720,15 @@ int TLink::Parse(const char* text, int mode) {
   }
   std::string normalised(block.View());
   TLinkReader reader(*this, normalised, mode);
-  if (reader.Run() == 0 || status != 1) {
+  int read = 0;
+  try {
+    read = reader.Run();
+  } catch (const TComputationStopped&) {
+    // A stopped read leaves no half-filled diagram behind.
+    ResetDiagram();
+    throw;
+  }
+  if (read == 0 || status != 1) {
     FreeTables();
     if (status == 1) status = 0;
     return 0;

@@ -142,6 +142,80 @@ TIsoSigError DecodeIsoSignature(std::string_view word, TTetrahedronList& tetrahe
   return TIsoSigError::kNone;
 }
 
+int IsoSignatureBoundaryFaces(std::string_view word) {
+  TStopPoll poll;
+  for (const char c : word) {
+    poll.Step();
+    int value = 0;
+    if (!ReadIsoSigChar(c, value)) return 0;
+  }
+  const std::string text(word);
+  int b = 0;
+  int consumed = 0;
+  const long size = IsoSignatureSize(text.c_str(), b, consumed);
+  if (size < 1 || static_cast<std::uint64_t>(size) > word.size()) return 0;
+  const int n = static_cast<int>(size);
+  // The steps, read until every face is used.
+  std::vector<int> actions;
+  long long freeFaces = 4LL * n;
+  std::size_t at = static_cast<std::size_t>(consumed);
+  int boundary = 0;
+  std::size_t reached = 0;
+  while (freeFaces > 0) {
+    poll.Step();
+    if (at >= word.size()) return 0;
+    int value = 0;
+    ReadIsoSigChar(word[at++], value);
+    for (int j = 0; j < 3 && freeFaces > 0; ++j) {
+      const int action = (value >> (2 * j)) & 3;
+      if (action == 3) return 0;
+      actions.push_back(action);
+      freeFaces -= action == 0 ? 1 : 2;
+      boundary += action == 0 ? 1 : 0;
+      reached += action == 2 ? 1 : 0;
+    }
+  }
+  if (freeFaces != 0 || boundary == 0 || word.size() != at + reached * (static_cast<std::size_t>(b) + 1)) return 0;
+  // The walk, which must glue faces that are free and reach every tetrahedron.
+  std::vector<char> used(4 * static_cast<std::size_t>(n), 0);
+  auto face = [&used](int t, int f) -> char& { return used[4 * static_cast<std::size_t>(t) + static_cast<std::size_t>(f)]; };
+  std::size_t destinationAt = at;
+  std::size_t permutationAt = at + reached * static_cast<std::size_t>(b);
+  int t = 0;
+  int f = 0;
+  int nextNew = 1;
+  for (const int action : actions) {
+    poll.Step();
+    while (t < n && face(t, f) != 0) {
+      if (++f == 4) {
+        f = 0;
+        ++t;
+      }
+    }
+    if (t >= n) return 0;
+    face(t, f) = 1;
+    if (action == 0) continue;
+    int other = nextNew;
+    int otherFace = f;
+    if (action == 1) {
+      if (nextNew >= n) return 0;
+      ++nextNew;
+    } else {
+      std::uint64_t destination = 0;
+      ReadIsoSigNumber(destination, text.c_str() + destinationAt, b);
+      destinationAt += static_cast<std::size_t>(b);
+      int index = 0;
+      ReadIsoSigChar(word[permutationAt++], index);
+      if (destination >= static_cast<std::uint64_t>(n) || index >= kVertexMapCount) return 0;
+      other = static_cast<int>(destination);
+      otherFace = VertexMapFromIndex(index)[static_cast<std::size_t>(f)];
+    }
+    if (face(other, otherFace) != 0) return 0;
+    face(other, otherFace) = 1;
+  }
+  return nextNew == n ? boundary : 0;
+}
+
 std::string IsoSignatureOfLabelling(const TTetrahedronList& tetrahedra, int start,
                                     const TVertexMap& labelling, TTetrahedronList* relabelled) {
   TCanonicalWalk walk;

@@ -54,6 +54,15 @@ bool IsIsoSignatureWord(std::string_view word);
 TIsoSigError DecodeIsoSignature(std::string_view word, TTetrahedronList& tetrahedra,
                                 std::size_t& position);
 
+// The number of faces glued to nothing in the triangulation of a word that
+// is no signature of a closed triangulation but reads whole as one of a
+// triangulation with boundary: its steps may also leave the current face
+// unglued (kind 0, which uses one face where a gluing uses two), and its
+// length is what those steps need. 0 for a word that does not read so (a
+// closed signature, a word cut short, a character outside the alphabet).
+// Linear in the word's length.
+int IsoSignatureBoundaryFaces(std::string_view word);
+
 // The signature of one start and labelling (old vertex -> new label) of a
 // connected triangulation; "" when the start is out of range or the walk does
 // not reach every tetrahedron. When relabelled is given it receives the

@@ -18,6 +18,7 @@
 #include "foundation/status_reporter.h"
 #include "foundation/stray_words.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -58,6 +59,27 @@ bool RefuseSecondWord(std::string_view text, const char* notation) {
   return true;
 }
 
+// A dehydrated description is a run of letters; its recognition looks no
+// further than the run, so characters glued to it ("baaaade1x", a trailing
+// comma) would be dropped unseen. True, with the reason reported, when the
+// first word holds more than the letter run.
+bool RefuseGluedText(std::string_view text, const char* notation) {
+  std::string blanked(text.substr(0, text.find('\0')));
+  BlankOutComments(blanked.data());
+  std::size_t at = blanked.find_first_not_of(" \t\r\n\v");
+  if (at == std::string::npos) return false;
+  std::size_t end = at;
+  while (end < blanked.size() && blanked[end] >= 'a' && blanked[end] <= 'z') ++end;
+  const std::size_t wordEnd = std::min(blanked.find_first_of(" \t\r\n\v", end), blanked.size());
+  if (end == wordEnd) return false;
+  std::string glued = blanked.substr(end, wordEnd - end);
+  if (glued.size() > 64) glued = glued.substr(0, 64) + "...";
+  ReportStatus(TString("Error : line " + std::to_string(LineOfPosition(text, end)) + ": unexpected '" + glued +
+                       "' after the " + notation + " (a document holds one code; put each on a line of a series)"),
+               -1);
+  return true;
+}
+
 }  // namespace
 
 const std::string& TIsoSignature::Compute(TSpine& spine, int mode) {
@@ -92,7 +114,8 @@ const std::string& TDehydratedDescription::FromSpine(TSpine& spine) {
 
 int LoadDehydratedDescription(TSpine& spine, std::string_view text) {
   spine.Clear();
-  if (RefuseSecondWord(text, "dehydrated description")) return 0;
+  if (RefuseSecondWord(text, "dehydrated description") || RefuseGluedText(text, "dehydrated description"))
+    return 0;
   TDetailsDescription details;
   if (!DehydrationToDetails(text, details)) return 0;
   TSuppressObjectNamesScope numbersOnly(1);

@@ -42,11 +42,14 @@ constexpr auto kGiveUp = 5s * SORVELIN_LIMIT_CLOCK_SLOWDOWN;
 // input from a file, or from a pipe the test holds open).
 class TChild {
  public:
+  // workingDirectory, when given, is the child's current folder (where a
+  // series writes its work file).
   TChild(const fs::path& directory, const std::optional<std::string>& input, const char* command = "homology-group",
-         std::vector<std::string> options = {})
+         std::vector<std::string> options = {}, const std::optional<fs::path>& workingDirectory = std::nullopt)
       : out_(directory / "stdout.txt"), err_(directory / "stderr.txt") {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
+    if (workingDirectory) posix_spawn_file_actions_addchdir_np(&actions, workingDirectory->c_str());
     fs::path in = directory / "stdin.txt";
     if (input) {
       std::ofstream(in, std::ios::binary) << *input;
@@ -79,6 +82,7 @@ class TChild {
   }
 
   bool Started() const { return pid_ > 0; }
+  pid_t Pid() const { return pid_; }
   // Whether the child catches SIGINT now (bit 2 of SigCgt in its status).
   bool CatchesInterrupt() const { return CatchesSignal(pid_, SIGINT); }
   // Waits until the program has installed its handler (a signal sent before
@@ -101,10 +105,11 @@ class TChild {
     if (waitpid(pid_, &status, WNOHANG) == pid_) status_ = status;
     return status_.has_value();
   }
-  // Waits for the end, at most kGiveUp (then kills it); the time it took.
-  TClock::duration WaitForEnd() {
+  // Waits for the end, at most kGiveUp or the time given (then kills it);
+  // the time it took.
+  TClock::duration WaitForEnd(TClock::duration giveUp = kGiveUp) {
     const auto begin = TClock::now();
-    while (!Ended() && TClock::now() - begin < kGiveUp) std::this_thread::sleep_for(2ms);
+    while (!Ended() && TClock::now() - begin < giveUp) std::this_thread::sleep_for(2ms);
     const auto took = TClock::now() - begin;
     if (!Ended()) {
       kill(pid_, SIGKILL);

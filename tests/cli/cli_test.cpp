@@ -65,6 +65,20 @@ TEST_F(CliTest, HomologyOfKnownManifolds) {
   }
 }
 
+// "&Recognize\tF5" is the search till the main presentation (command 49),
+// whatever recognition mode the series are set to.
+TEST_F(CliTest, RecognizeIsTheSearchTillTheMainPresentation) {
+  const std::string main = Run("till-main-presentation", "cMcabbgqs\n").out;
+  ASSERT_NE(main.find("Presentations 1, Variants 1, Stages 1"), std::string::npos) << main;
+  for (const char* mode : {"1", "3"}) {
+    TRunResult r = Run(std::string("--set MaxAllVariantsTime=2 --set EnumerationOfManifoldsRecognitionMode=") + mode +
+                           " recognize",
+                       "cMcabbgqs\n");
+    EXPECT_EQ(r.exitCode, 0) << mode << r.err;
+    EXPECT_EQ(r.out, main) << "mode " << mode;
+  }
+}
+
 TEST_F(CliTest, ShortInformationBoundaryAndDetails) {
   TRunResult info = Run("short-information", kTwicePuncturedSphere);
   EXPECT_EQ(info.exitCode, 0) << info.err;
@@ -152,6 +166,20 @@ TEST_F(CliTest, UsageErrorsGiveStatusTwo) {
   EXPECT_EQ(r.exitCode, 2);
   EXPECT_NE(r.err.find("unknown command 'no-such-command'"), std::string::npos) << r.err;
   EXPECT_TRUE(r.out.empty());
+
+  // Menu commands that have no command-line form say what they are.
+  struct TCase {
+    const char* command;
+    const char* message;
+  };
+  for (const TCase& c : {TCase{"initial-state", "'initial-state' (menu item 57) acts on the window"},
+                         TCase{"38", "'38' (menu item 38) acts on the window"},
+                         TCase{"disable-surgeries", "give it as --set DisableSurgeries=VALUE"},
+                         TCase{"81", "give it as --set DisableSurgeries=VALUE"}}) {
+    r = Run(c.command, kTwicePuncturedSphere);
+    EXPECT_EQ(r.exitCode, 2) << c.command;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+  }
 
   r = Run("homology-group '" + (directory_ / "missing.txt").string() + "'");
   EXPECT_EQ(r.exitCode, 2);

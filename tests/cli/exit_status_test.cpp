@@ -51,6 +51,23 @@ TEST_F(CliTest, ComplexesThatDoNotThickenGiveNoManifold) {
     EXPECT_EQ(r.out.find("H_1="), std::string::npos) << text << r.out;
     EXPECT_TRUE(Has(r.err, "The complex cannot be thickened")) << text << r.err;
   }
+  // The Boundary report of a complex that does not thicken says why first,
+  // then goes on to the boundary it would have: the refusal gives that
+  // first line as its reason, not the report's last lines.
+  {
+    const TRunResult r = Run("boundary", "Details:\nD1 = 1: D1_2 {1 2 3} 2: D1_1 {1 2 3} 3: D1_4 {2 3 1} 4: D1_3 {3 1 2}\n");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(Has(r.out, "Boundary cells:")) << r.out;
+    EXPECT_EQ(r.err, "sorvelin: boundary refused: Spine is not thickenable, 2 non-thickenable cells\n");
+  }
+  // A recognition refuses it with the view's words and the reason.
+  for (const char* command : {"recognize", "till-first-presentation", "try-to-find-all-presentations"}) {
+    TRunResult r = Run(command, "hello world\n");
+    EXPECT_EQ(r.exitCode, 1) << command;
+    EXPECT_EQ(r.err, "Spine is not thickenable!\nThicking error : Valency of vertex 'v1' is equal 2\n")
+        << command;
+    EXPECT_EQ(r.out, "") << command;
+  }
   // Short Information describes the complex, its own homology included.
   EXPECT_TRUE(Has(Run("short-information", "hello world\n").out, "H_1=0\n"));
   // A cell presentation that thickens reads as before.
@@ -83,6 +100,9 @@ TEST_F(CliTest, TextsWithANotationsKeywordAreNotReadAsCells) {
       // Nothing may follow a code or a link but comments.
       {"cPcbbbiht\nhello world\n", "line 2: unexpected 'hello' after the isomorphism signature"},
       {"baaaabj\njunk\n", "line 2: unexpected 'junk' after the dehydrated description"},
+      // Characters glued to a description's letters are no part of it.
+      {"baaaabj1x\n", "line 1: unexpected '1x' after the dehydrated description"},
+      {"% a census line\nbaaaabj,\n", "line 2: unexpected ',' after the dehydrated description"},
       {"a*a*a\n99999999999\n", "line 2: unexpected '99999999999' after the crystallization code"},
       {"link code 1 -2 3 -1 2 -3 end 7\n", "line 1: unexpected '7' after the link's \"end\""},
       {"extheegaard 21845 21845 21847 2 2 2\n", "has 65537 arcs, more than the 65535"},
@@ -102,9 +122,11 @@ TEST_F(CliTest, TextsWithANotationsKeywordAreNotReadAsCells) {
   TRunResult marked = Run("homology-group", "\xEF\xBB\xBF" "cPcbbbiht\n");
   EXPECT_EQ(marked.exitCode, 0) << marked.err;
   EXPECT_EQ(marked.out.substr(0, marked.out.find('\n')), "H_1=Z");
-  // The signature report, with its triangulation, reads back.
+  // The canonical labelling that the signature report writes reads back.
   TRunResult report = Run("isomorphism-signature", "cPcbbbiht\n");
-  EXPECT_EQ(Run("homology-group", report.out).out.substr(0, 5), "H_1=Z") << report.out;
+  const std::size_t block = report.out.find("\t\ttriangulation");
+  ASSERT_NE(block, std::string::npos) << report.out;
+  EXPECT_EQ(Run("homology-group", report.out.substr(block)).out.substr(0, 5), "H_1=Z") << report.out;
 }
 
 TEST_F(CliTest, ExtendedHeegaardDiagramsOutsideTheRulesAreRefused) {
@@ -146,6 +168,9 @@ TEST_F(CliTest, ReadersRefuseWhatTheyWouldDropOrMisread) {
       {"cabbbbapt cabbbbaei\n", "unexpected 'cabbbbaei' after the dehydrated description"},
       {"cPcbbbdx\n", "'cPcbbbdx' is one word but neither an isomorphism signature nor a dehydrated description"},
       {"bkaaj\n", "'bkaaj' is one word but neither"},
+      {"bkaa\n", "(its length does not fit the size its first letters give: is it cut short?)"},
+      {"bGab\n", "(it reads as the isomorphism signature of a triangulation with 2 faces glued to nothing, and "
+                  "only closed triangulations, every face glued, are read)"},
       {"triangulation\nv1(4,3,2) - v2(4,2,3)\nv1(3,4,1) - v2(4,3,1)\nv1(2,1,4) - v2(2,4,1)\n"
        "v1(1,2,3) - v2(2,1,3)\n",
        "The singular triangulation text has no 'end' after its gluings"},
@@ -171,6 +196,30 @@ TEST_F(CliTest, ReadersRefuseWhatTheyWouldDropOrMisread) {
   }
 }
 
+// A document without a presentation, or one too short for its notation,
+// says what is missing beside "Unable to build special polyhedron!".
+TEST_F(CliTest, AnEmptyOrShortDocumentSaysWhatIsMissing) {
+  struct TCase {
+    const char* text;
+    const char* reason;
+  };
+  const TCase cases[] = {
+      {"", "The document is empty: there is no presentation of a manifold to read"},
+      {" \n\t\n", "The document is empty"},
+      {"% a note\n%%\n1 2 -1 -2\n%%\n", "The document holds only comments: there is no presentation"},
+      {"heegaard 0 5 1 0 2\n",
+       "the text is too short to hold a diagram (\"heegaard\"): it needs six numbers, the arc counts a b c d "
+       "(b and c each a number or a pair (b1,b2)) and the two twists"},
+      {"extheegaard 1 2\n", "it needs six numbers, three arc counts and three twists"},
+  };
+  for (const TCase& c : cases) {
+    TRunResult r = Run("homology-group", c.text);
+    EXPECT_EQ(r.exitCode, 1) << c.text;
+    EXPECT_TRUE(Has(r.out + r.err, "Unable to build special polyhedron!")) << c.text << r.out << r.err;
+    EXPECT_TRUE(Has(r.out + r.err, c.reason)) << c.text << "\n" << r.out << r.err;
+  }
+}
+
 TEST_F(CliTest, CommandsWithNothingToShowSayWhy) {
   TRunResult list = Run("transformation-list", kSphere);
   EXPECT_EQ(list.exitCode, 1);
@@ -187,7 +236,7 @@ TEST_F(CliTest, CommandsWithNothingToShowSayWhy) {
   }
   TRunResult cellular = Run("graph-code", kSphere);
   EXPECT_EQ(cellular.exitCode, 0);
-  EXPECT_TRUE(Has(cellular.out, "Graph code : none")) << cellular.out;
+  EXPECT_EQ(cellular.out, "\n%\tSpine is connected\n\n");
 
   // A details report that holds only the reader's errors is a failure.
   TRunResult details = Run("details", "1 2 3\n");
@@ -234,12 +283,24 @@ TEST_F(CliTest, StatusTextsNameTheTerminalsStopKeyAndNoMenu) {
   for (const char* command : {"recognize", "turaev-viro-invariants"}) {
     TRunResult verbose = Run(std::string("--verbose ") + command, "bkaajn\n");
     EXPECT_EQ(verbose.exitCode, 0) << command;
-    if (std::string(command) == "recognize") {
-      EXPECT_TRUE(Has(verbose.err, "To stop press Ctrl+C")) << verbose.err;
-    }
+    EXPECT_TRUE(Has(verbose.err, "To stop press Ctrl+C")) << command << ": " << verbose.err;
     EXPECT_FALSE(Has(verbose.err, "Ctrl+Break")) << command << ": " << verbose.err;
     EXPECT_FALSE(Has(verbose.err, "Initial State")) << command << ": " << verbose.err;
   }
+}
+
+// The Turaev-Viro list has the orders 3 to 16 whatever the maximal order of
+// the series' duplicate control, and the status names the order summed.
+TEST_F(CliTest, TuraevViroListsTheOrdersThreeToSixteenAndNamesTheOrderSummed) {
+  TRunResult r = Run("--verbose --set EnumerationOfManifoldsDuplicateControlMaxOrder=5 turaev-viro-invariants",
+                     "bkaajn\n");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_TRUE(Has(r.out, " T_16\ts_4 +2s_2 +3\n")) << r.out;
+  for (int order = 3; order <= 16; ++order) {
+    const std::string status = "Calculation of Invariant order " + std::to_string(order) + "\tTo stop press Ctrl+C\n";
+    EXPECT_TRUE(Has(r.err, status)) << status << r.err;
+  }
+  EXPECT_FALSE(Has(r.err, "order 17")) << r.err;
 }
 
 TEST_F(CliTest, StatusTextsOnlyWhenVerbose) {
@@ -262,10 +323,17 @@ TEST_F(CliTest, StatusTextsOnlyWhenVerbose) {
   EXPECT_EQ(link.err.find(message), link.err.rfind(message)) << link.err;
 }
 
-TEST_F(CliTest, SignatureReportReadsBack) {
+// The report: the signature under its caption, then the canonical labelling
+// of the triangulation, which reads back as the same manifold.
+TEST_F(CliTest, SignatureReportShowsTheCodeAndATriangulationThatReadsBack) {
   TRunResult report = Run("isomorphism-signature", "bkaajn\n");
   ASSERT_EQ(report.exitCode, 0) << report.err;
-  TRunResult again = Run("homology-group", report.out);
+  EXPECT_EQ(report.out.rfind("\tIsomorphism signature:\n\nbkaajn\n\n"
+                             "\tCanonical labelling of specified triangulation:\n\n\t\ttriangulation\n",
+                             0),
+            0u)
+      << report.out;
+  TRunResult again = Run("homology-group", report.out.substr(report.out.find("\t\ttriangulation")));
   EXPECT_EQ(again.exitCode, 0) << again.err;
   EXPECT_EQ(again.out.substr(0, again.out.find('\n')), "H_1=Z_5");
 }
@@ -335,8 +403,24 @@ TEST_F(CliTest, SettingsFileMistakesNameTheLine) {
   r = Run("--ini '" + oldMac.string() + "' homology-group", text);
   EXPECT_EQ(r.exitCode, 2);
   EXPECT_TRUE(Has(r.err, "line 2: the value \"seven\" of ReportType")) << r.err;
-  const fs::path good = WriteInput("good.ini", "[Options]\rReportType=1\r\n[Other]\nAnything=at all\n");
+  // The desktop program's recent-file list is no setting; any other entry
+  // outside the section [Options] (its name in any letter case) is named,
+  // as nothing the file says may go unread without a word.
+  const fs::path good =
+      WriteInput("good.ini", "[options]\rReportType=1\r\n[Recent%20File%20List]\nFile1=/home/u/a.txt\n");
   EXPECT_EQ(Run("--ini '" + good.string() + "' homology-group", text).exitCode, 0);
+  for (const TCase& c : {TCase{"[Options]\nReportType=1\n[Other]\nAnything=at all\n",
+                               "line 3: the section [Other] is not read"},
+                         TCase{"EnumerationOfManifoldsDuplicateControlMaxOrder=7\n",
+                               "line 1: the entries from here to the first section header are not read"},
+                         TCase{"[OpTions]\nEnumerationOfManifoldsDuplicateControlMaxOrder=7\nDisableSurgeries=2\n",
+                               "line 3: DisableSurgeries is a switch: 0 (off) or 1 (on), not \"2\""}}) {
+    const fs::path ini = WriteInput("outside.ini", c.file);
+    r = Run("--ini '" + ini.string() + "' homology-group", text);
+    EXPECT_EQ(r.exitCode, 2) << c.file;
+    EXPECT_EQ(r.out, "") << c.file;
+    EXPECT_TRUE(Has(r.err, ini.string() + ": " + c.message)) << c.file << "\n" << r.err;
+  }
 }
 
 // A keyword out of its place is named with the order of a link text.

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "cli/cli_fixture.h"
 #include "support/signal_catching.h"
@@ -49,6 +50,25 @@ TEST_F(ExperimentCli, UsageErrors) {
   }
   // A usage error creates no folder.
   EXPECT_FALSE(fs::exists(directory_ / "here"));
+}
+
+// A driver that refuses its arguments has written nothing: the folder made
+// for the run goes again, the default dated one and a given one alike (a
+// given folder that was there already stays).
+TEST_F(ExperimentCli, ArgumentsADriverRefusesLeaveNoFolder) {
+  environment_ = "cd '" + directory_.string() + "' && ";
+  const TRunResult dated = Run("experiment detail-chain 44");
+  EXPECT_EQ(dated.exitCode, 2) << dated.err;
+  EXPECT_NE(dated.err.find("the number of blocks '44'"), std::string::npos) << dated.err;
+  const TRunResult given = Run("experiment --output-dir made detail-chain 0");
+  EXPECT_EQ(given.exitCode, 2) << given.err;
+  fs::create_directories(directory_ / "kept");
+  const TRunResult existing = Run("experiment --output-dir kept detail-chain 0");
+  EXPECT_EQ(existing.exitCode, 2) << existing.err;
+  std::vector<std::string> folders;
+  for (const fs::directory_entry& entry : fs::directory_iterator(directory_))
+    if (entry.is_directory()) folders.push_back(entry.path().filename().string());
+  EXPECT_EQ(folders, std::vector<std::string>{"kept"});
 }
 
 // A one-vertex spine of L(5,2) as details.

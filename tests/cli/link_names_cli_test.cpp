@@ -20,12 +20,12 @@ TEST_F(LinkNamesCliTest, LinkExteriorsAndTheirFillingsAreNamedByTheLink) {
     std::string text;
     std::string name;
   };
-  for (const TCase& c : {TCase{whitehead + " end\n", "L5^2_1 ('m129')"},
-                         TCase{"link code 1 -2 3 -4 2 -1 4 -3 end\n", "C(K4_1) ('m004')"},
+  for (const TCase& c : {TCase{whitehead + " end\n", "L5^2_1 ('eLMkbcddddedae')"},
+                         TCase{"link code 1 -2 3 -4 2 -1 4 -3 end\n", "C(K4_1) ('cPcbbbiht')"},
                          TCase{"link code 1 -2 3 -4 2 -1 4 -3 end\n", "L5^2_1 1: Free 2: Dehn filling (1,1)"},
                          TCase{whitehead + " framing 5/2 end\n", "L5^2_1 1: Free 2: Dehn filling (5,2)"},
                          TCase{"link crossings 6 signs 1 -1 1 -1 1 -1 code 1 -2 4 -5 code 3 -4 6 -1 code 5 -6 2 -3 end\n",
-                               "L6^3_2 ('t12067')"}}) {
+                               "L6^3_2 ('iLLLQPcceefgghhhddaaadada')"}}) {
     TRunResult r = Run("recognize", c.text);
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.out.find(c.name), std::string::npos) << c.text << r.out;

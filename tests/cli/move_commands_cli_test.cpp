@@ -55,14 +55,94 @@ TEST_F(MoveCommandsCliTest, PiecesCutOffArePrintedWithTheSpine) {
     EXPECT_NE(r.out.find(c.edge), std::string::npos) << r.out;
   }
   // The twice-punctured sphere: piercing joins its two spheres, and what is
-  // left is the disc of a ball; nothing is cut off.
-  TRunResult ball = Run("make-default-moves", "1\n2\n1 2 -1 -2\n");
+  // left is the disc of a ball; nothing is cut off. The default moves' short
+  // report ends with the molecule all the same; the intermediate one has it
+  // only once a piece is cut off.
+  TRunResult ball = Run("--set ReportType=3 make-default-moves", "1\n2\n1 2 -1 -2\n");
   EXPECT_EQ(ball.exitCode, 0);
   EXPECT_NE(ball.out.find("% Delicate piercing of"), std::string::npos) << ball.out;
   EXPECT_EQ(ball.out.find("Labeled Molecule"), std::string::npos) << ball.out;
-  // Without a piece cut off there is no molecule in the report.
-  EXPECT_EQ(Run("--set DisableSurgeries=1 make-default-moves", "bkaajn").out.find("Labeled Molecule"),
+  EXPECT_EQ(Run("--set DisableSurgeries=1 --set ReportType=3 make-default-moves", "bkaajn").out.find("Labeled Molecule"),
             std::string::npos);
+  EXPECT_NE(Run("make-default-moves", "1\n2\n1 2 -1 -2\n").out.find("Labeled Molecule"), std::string::npos);
+}
+
+// The lines of the text that begin "% ", without it.
+std::string Uncommented(const std::string& text) {
+  std::istringstream lines(text);
+  std::string kept;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("% ", 0) == 0) {
+      kept += line.substr(2) + "\n";
+    } else if (line == "%") {
+      kept += "\n";
+    }
+  }
+  return kept;
+}
+
+// After the moves, the report says what they found: the result only (type
+// 1) appends the labeled molecule and its assembling; the short report (2,
+// the default) a line end and the short information of the spine left, then
+// the same. The assembling names the manifold as "Make Assembling" does.
+TEST_F(MoveCommandsCliTest, TheDefaultMovesEndWithTheMoleculeAndItsAssembling) {
+  const std::string surgery = "link code 1 -2 3 -1 2 -3 framing 5 end\n";
+  const std::string assembled = Run("make-assembling", surgery).out;
+  ASSERT_NE(assembled.find("Manifold Is :"), std::string::npos) << assembled;
+  struct TCase {
+    const char* settings;
+    bool header;       // the step header and the short information before the moves
+    bool information;  // the short information after them
+  };
+  for (const TCase& c : {TCase{"", true, true}, TCase{"--set ReportType=1 ", false, false}}) {
+    SCOPED_TRACE(c.settings);
+    TRunResult r = Run(std::string(c.settings) + "make-default-moves", surgery);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::string report = Uncommented(r.out);
+    const std::size_t done = report.find("transformation(s) done\n");
+    ASSERT_NE(done, std::string::npos) << r.out;
+    EXPECT_EQ(report.find("*** Step 0 ***") != std::string::npos, c.header) << r.out;
+    const std::size_t information = report.find("Cells    :", done);
+    const std::size_t molecule = report.find("\tLabeled Molecule", done);
+    const std::size_t assembling = report.find("Manifold Is :", done);
+    EXPECT_EQ(information != std::string::npos, c.information) << r.out;
+    ASSERT_NE(molecule, std::string::npos) << r.out;
+    ASSERT_NE(assembling, std::string::npos) << r.out;
+    if (c.information) {
+      EXPECT_LT(information, molecule) << r.out;
+    }
+    EXPECT_LT(molecule, assembling);
+    // The transformed spine is no link: its short information has no link report.
+    EXPECT_EQ(report.find("\nlink\n", done), std::string::npos) << r.out;
+    EXPECT_NE(report.find(assembled.substr(0, assembled.find_last_not_of("\n") + 1), assembling), std::string::npos)
+        << "\n" << assembled << "\nin\n" << r.out;
+    // The spine left follows.
+    EXPECT_NE(r.out.find("\nCell #", r.out.rfind("% ")), std::string::npos) << r.out;
+  }
+  TRunResult resultOnly = Run("--set ReportType=1 make-default-moves", "cMcabbgqs\n");
+  ASSERT_EQ(resultOnly.exitCode, 0);
+  EXPECT_NE(resultOnly.out.find("Labeled molecule"), std::string::npos) << resultOnly.out;
+  EXPECT_NE(resultOnly.out.find("% 1 transformation(s) done"), std::string::npos) << resultOnly.out;
+}
+
+// A spine of more than 56 vertices: each step's status says how far the
+// moves are and how to stop them.
+TEST_F(MoveCommandsCliTest, ABigSpinesStepsNameTheStepAndTheComplexity) {
+  // The exterior of the (2,11) torus knot, surgered: 65 vertices.
+  std::string code = "link code";
+  for (int i = 1; i <= 22; ++i) {
+    const int crossing = (i - 1) % 11 + 1;
+    code += " " + std::to_string((i <= 11) == (crossing % 2 == 1) ? crossing : -crossing);
+  }
+  code += " framing 1 end\n";
+  ASSERT_NE(Run("short-information", code).out.find("Vertices : 65"), std::string::npos);
+  TRunResult r = Run("--verbose make-default-moves", code);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(r.err.find("\n1: (C="), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find(" done To stop press Ctrl+C\n"), std::string::npos) << r.err;
+  // A small spine's steps say only what they did.
+  TRunResult small = Run("--verbose make-default-moves", "link code 1 -2 3 -1 2 -3 framing 5 end\n");
+  EXPECT_EQ(small.err.find(": (C="), std::string::npos) << small.err;
 }
 
 // Spines with a torus boundary (knot and link exteriors, a dehydration),
@@ -84,7 +164,9 @@ TEST_F(MoveCommandsCliTest, MoleculeEdgesOfACutExteriorHaveTheirOwnNames) {
   const std::string text = Run("--example 4", "").out;
   TRunResult r = Run("make-default-moves", text);
   ASSERT_EQ(r.exitCode, 0);
-  std::istringstream lines(r.out.substr(r.out.find("Labeled Molecule")));
+  // The molecule, up to its assembling (which prints the assembled one).
+  const std::size_t molecule = r.out.find("Labeled Molecule");
+  std::istringstream lines(r.out.substr(molecule, r.out.find("Manifold Is :") - molecule));
   std::set<std::string> names;
   int edges = 0;
   for (std::string line; std::getline(lines, line);) {
@@ -136,4 +218,10 @@ TEST_F(MoveCommandsCliTest, ADisconnectedSpineIsAnnouncedAndTheMovesGoOn) {
         << command << "\n" << r.err;
     EXPECT_NE(r.out.find("*** Step 1 ***"), std::string::npos) << command << "\n" << r.out;
   }
+  // Two lens spaces side by side are no connected sum: the molecule of what
+  // the moves found is reported, and no name is assembled from it.
+  TRunResult r = Run("make-default-moves", twoLensSpaces);
+  EXPECT_NE(r.out.find("Labeled molecule is not connected, 2 connected components"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("connected sum"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("L(5,2)"), std::string::npos) << r.out;
 }

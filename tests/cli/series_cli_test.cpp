@@ -26,7 +26,7 @@ TEST_F(CliTest, RunReadsTheSeriesFromAFileOrStandardInput) {
     SCOPED_TRACE(arguments);
     const TRunResult r = Run(arguments, arguments == "run" ? census : "");
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_NE(r.out.find("2:\tcPcbbbiht\t\tC(K4_1) ('m004')\tH_1=Z\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("2:\tcPcbbbiht\t\tC(K4_1) ('cPcbbbiht')\tH_1=Z\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("Manifolds\t2\n"), std::string::npos);
     EXPECT_EQ(r.out.find('\r'), std::string::npos);
   }
@@ -94,21 +94,23 @@ TEST_F(CliTest, RunHeaderLinesInAnyOrderKeepTheTable) {
 // A table of the version without a checksum still loads, with a warning on
 // standard error that nothing beyond its entries' own words could be checked;
 // one whose entry disagrees with its code is refused with the entry.
-TEST_F(CliTest, RunLoadsAnOldTableWithAWarningAndRefusesADamagedOne) {
+TEST_F(CliTest, RunLoadsATableWithoutItsChecksumWithAWarningAndRefusesADamagedOne) {
   const std::string table = (directory_ / "new.bin").string();
   ASSERT_EQ(Run("run", "BinaryTableSave=" + table + "\ncMcabbjqw\n").exitCode, 0);
   std::string old = ReadFile(table);
   ASSERT_GT(old.size(), 30u);
-  old.resize(old.size() - 8);  // the checksum
-  old[14] = 5;
+  // The table without the closing block and its checksum, as another
+  // program writes it.
+  old.resize(old.rfind("TableExtension"));
   const std::string oldTable = WriteInput("old.bin", old).string();
   const TRunResult loaded = Run("run", "BinaryTableLoad=" + oldTable + "\ncPcbbbiht\n");
   EXPECT_EQ(loaded.exitCode, 0) << loaded.err;
   EXPECT_NE(loaded.out.find("Manifolds\t2\n"), std::string::npos) << loaded.out;
-  EXPECT_NE(loaded.err.find("is of version 5, which carries no checksum"), std::string::npos) << loaded.err;
-  EXPECT_EQ(loaded.out.find("version 5"), std::string::npos);
+  EXPECT_NE(loaded.err.find("carries no checksum"), std::string::npos) << loaded.err;
+  EXPECT_EQ(loaded.out.find("checksum"), std::string::npos);
 
-  // L(7,2) as L(7,5): the code's own sum made again, the file as old.
+  // L(7,2) as L(7,5): the code's own sum made again, the file without its
+  // checksum.
   const std::size_t code = old.find(std::string("\x07\0\0\0\x02\0\0\0", 8));
   ASSERT_NE(code, std::string::npos);
   old[code + 4] = 5;

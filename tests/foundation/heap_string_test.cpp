@@ -120,7 +120,7 @@ TEST(TString, ChosenHeapHoldsTheCharactersWhateverIsCurrent) {
   PrivateHeapDestroy(own);
 }
 
-// (id, arguments) -> exact text. Ids 151 to 158 are the foundation's texts.
+// (id, arguments) -> exact text. Ids 151 to 156, 158 and 159 are the foundation's texts.
 TEST(TString, FormatResourceTable) {
   TString s;
   EXPECT_EQ(s.FormatResource(155, "objman", 369u), 1);
@@ -129,7 +129,7 @@ TEST(TString, FormatResourceTable) {
   EXPECT_STREQ(s.CStr(), "% ***");
   s.FormatResourceIntInt(156, 10, 20);
   EXPECT_STREQ(s.CStr(), "Error! Only 10 of 20 bytes can be loaded. Continue?");
-  s.FormatResource(157);  // a template without placeholders is itself
+  s.FormatResource(159);  // a template without placeholders is itself
   EXPECT_STREQ(s.CStr(), "Error! Unable to load file.");
   s.FormatResource(153);  // "%%" as a template is one percent sign
   EXPECT_STREQ(s.CStr(), "%");

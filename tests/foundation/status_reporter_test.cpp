@@ -44,7 +44,7 @@ TEST_F(StatusReporterTest, SuppressionSilencesReportsButNotInternalErrors) {
   SuppressStatus();
   EXPECT_EQ(StatusSuppressionCount(), 2u);
   ReportStatus(TString("hidden"), -1);
-  ReportStatusId(157);
+  ReportStatusId(159);
   ReportStatusIdFormatSU(-1, 155, "x", 1u);
   EXPECT_TRUE(bar.empty());
   EXPECT_EQ(Last(), "start");
@@ -70,7 +70,7 @@ TEST_F(StatusReporterTest, ComposedReportsJoinPrefixAndMessage) {
   } cases[] = {
       {[] { ReportStatus(TString("alone"), -1); }, "alone"},
       {[] { ReportStatus(TString("<-"), 151); }, "%<-"},
-      {[] { ReportStatusId(157); }, "Error! Unable to load file."},
+      {[] { ReportStatusId(159); }, "Error! Unable to load file."},
       {[] { ReportStatusIdId(153, 152); }, "%%%s ***"},
       {[] { ReportStatusIdFormatU(-1, 156, 7u); }, "Error! Only 7 of  bytes can be loaded. Continue?"},
       {[] { ReportStatusIdFormatII(151, 156, 1, 2); }, "%Error! Only 1 of 2 bytes can be loaded. Continue?"},

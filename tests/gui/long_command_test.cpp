@@ -304,6 +304,7 @@ TEST_F(LongCommandTest, F1ShowsTheHelpPageInAWindowOfTheProgram) {
   QAction* help = frame_->MenuAction(kHelpCommand);
   ASSERT_NE(help, nullptr);
   EXPECT_EQ(help->shortcut(), QKeySequence(Qt::Key_F1));
+  EXPECT_EQ(help->text(), QStringLiteral("&Program Description\tF1"));
   help->trigger();
   THelpBrowser* window = frame_->HelpWindow();
   ASSERT_NE(window, nullptr);
@@ -442,6 +443,7 @@ TEST_F(RecognitionWindowTest, ProgressShowsInTheStatusBarAndEscKeepsWhatWasFound
       << messages.join(QStringLiteral(" | ")).toStdString();
   ASSERT_TRUE(frame_->IsComputing()) << "the recognition should run until stopped\n"
                                      << view->toPlainText().toStdString();
+  const QString shownWhileRunning = view->toPlainText();
   // The first presentation can be found before the first progress line is
   // posted (progress is throttled), so the line may come a moment later.
   EXPECT_TRUE(WaitUntil(
@@ -459,8 +461,39 @@ TEST_F(RecognitionWindowTest, ProgressShowsInTheStatusBarAndEscKeepsWhatWasFound
   // that says the search was stopped; the document itself is unchanged.
   EXPECT_TRUE(view->toPlainText().contains(QStringLiteral("Dehn filling"))) << view->toPlainText().toStdString();
   EXPECT_FALSE(view->toPlainText().contains(QStringLiteral("To stop recognition"))) << view->toPlainText().toStdString();
+  // While the search went on, the table it showed said how to stop it, with
+  // the key every keyboard has.
+  EXPECT_TRUE(shownWhileRunning.contains(QStringLiteral("To stop recognition press Esc or Ctrl+Break")))
+      << shownWhileRunning.toStdString();
   EXPECT_TRUE(view->Core().InformationMode());
   EXPECT_FALSE(view->document()->isModified()) << "the title gains no '*'";
+}
+
+// While a computation runs, Stop and five items that cannot disturb it stay
+// enabled; a switch of automatic moves changed meanwhile is kept when the
+// computation ends (it worked on the settings it took when it began).
+TEST_F(RecognitionWindowTest, TheSwitchesOfAutomaticMovesStayEnabledWhileARecognitionRuns) {
+  Build(0);
+  app_->Options().MaxAllVariantsTime = 0;
+  app_->Options().MakeCellReductionsAutomatically = 1;
+  TTextViewWidget* view = frame_->NewDocument();
+  view->setPlainText(QString::fromUtf8(kLongRecognitionText));
+  view->document()->setModified(false);
+  frame_->MenuAction(kTryToFindAllPresentations)->trigger();
+  ASSERT_TRUE(frame_->IsComputing());
+  frame_->UpdateCommandStates();
+  for (int id : {19, 30, 77, 78, 79}) EXPECT_TRUE(frame_->MenuAction(id)->isEnabled()) << id;
+  for (int id : {16, 23, 48, 53, 81}) EXPECT_FALSE(frame_->MenuAction(id)->isEnabled()) << id;
+  frame_->MenuAction(77)->trigger();
+  EXPECT_EQ(app_->Options().MakeCellReductionsAutomatically, 0);
+  EXPECT_TRUE(frame_->IsComputing());
+  QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QCoreApplication::sendEvent(view, &escape);
+  ASSERT_TRUE(WaitUntil([&] { return !frame_->IsComputing(); }, 5000));
+  EXPECT_EQ(app_->Options().MakeCellReductionsAutomatically, 0);
+  frame_->UpdateCommandStates();
+  EXPECT_FALSE(frame_->MenuAction(77)->isChecked());
+  view->document()->setModified(false);
 }
 
 TEST_F(RecognitionWindowTest, ARecognizedExampleIsNoEditAndItsFieldsStandApart) {
@@ -500,22 +533,58 @@ TEST_F(RecognitionWindowTest, ARecognizedExampleIsNoEditAndItsFieldsStandApart) 
   view->document()->setModified(false);
 }
 
-TEST_F(RecognitionWindowTest, TheTableOfAtomsShowsFromItsMenuAndF7IsWrittenInCapitals) {
+TEST_F(RecognitionWindowTest, TheTableOfAtomsOpensAsADocumentAndTheCaptionsStandAsWritten) {
   Build(0);
   QAction* display = frame_->MenuAction(kDisplayHyperbolicAtoms);
   ASSERT_NE(display, nullptr);
-  TTextViewWidget* view = frame_->NewDocument();
-  view->setPlainText(QStringLiteral("bkaajn\n"));
+  // An application command: it needs no document.
   frame_->UpdateCommandStates();
   EXPECT_TRUE(display->isEnabled());
   display->trigger();
-  ASSERT_TRUE(WaitUntil([&] { return !frame_->IsComputing() && view->Core().InformationMode(); }, 20000));
+  TTextViewWidget* view = frame_->ActiveView();
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->DocumentTitle(), QStringLiteral("HyperbolicAtoms"));
+  EXPECT_FALSE(view->Core().InformationMode());
+  EXPECT_FALSE(view->document()->isModified());
   EXPECT_TRUE(view->toPlainText().startsWith(QStringLiteral("%"))) << view->toPlainText().left(200).toStdString();
   EXPECT_TRUE(view->toPlainText().contains(QStringLiteral("%*** Q2_1 ")));
-  EXPECT_EQ(frame_->MenuAction(kMakeCellReductions)->text(), QStringLiteral("Make Cell &Reductions\tF7"));
+  EXPECT_EQ(frame_->MenuAction(kMakeCellReductions)->text(), QStringLiteral("Make Cell &Reductions\tf7"));
 }
 
 }  // namespace
+
+// The Turaev-Viro list has the orders 3 to 16 whatever the maximal order of
+// the series' duplicate control; while it grows, the status bar and the list
+// shown say which order is summed and how to stop.
+TEST_F(RecognitionWindowTest, TheTuraevViroListNamesTheOrderSummedAndTheStopKeys) {
+  Build(0);
+  app_->Options().EnumerationOfManifoldsDuplicateControlMaxOrder = 5;
+  TTextViewWidget* view = frame_->NewDocument();
+  view->setPlainText(QStringLiteral("bkaajn\n"));
+  QStringList messages;
+  QObject::connect(frame_->statusBar(), &QStatusBar::messageChanged,
+                   [&messages](const QString& text) { messages << text; });
+  QStringList shown;
+  QObject::connect(view, &QPlainTextEdit::textChanged, [&] { shown << view->toPlainText(); });
+  frame_->RunCommand(24);  // Turaev-Viro Invariants
+  ASSERT_TRUE(WaitUntil([&] { return !frame_->IsComputing(); }, 60000));
+  QCoreApplication::processEvents();
+  const QString report = view->toPlainText();
+  EXPECT_TRUE(report.contains(QStringLiteral(" T_16\ts_4 +2s_2 +3\n"))) << report.toStdString();
+  EXPECT_FALSE(report.contains(QStringLiteral("Calculation of Invariant"))) << report.toStdString();
+  for (int order : {3, 9, 16}) {
+    const QString status = QStringLiteral("Calculation of Invariant order %1\tTo stop press Esc or Ctrl+Break").arg(order);
+    EXPECT_TRUE(messages.contains(status)) << status.toStdString() << "\n"
+                                           << messages.join(QStringLiteral(" | ")).toStdString();
+  }
+  // After order 8 the list so far, the help line, and the order summed now.
+  const QString progress = QStringLiteral(
+      " T_8\t2s_2 +3\n\n\nAbout using notation see topic 'Turaev-Viro Invariants' in Sorvelin help\n"
+      "Calculation of Invariant order 9\tTo stop press Esc or Ctrl+Break\n");
+  bool found = false;
+  for (const QString& text : shown) found = found || text.endsWith(progress);
+  EXPECT_TRUE(found) << shown.join(QStringLiteral("\n----\n")).toStdString();
+}
 
 TEST_F(RecognitionWindowTest, ATuraevViroReportLeavesNoMarkAndExamplesTakeNoUntitledNumber) {
   Build(0);

@@ -12,6 +12,8 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
+#include <QTimer>
 #include <QPushButton>
 #include <QLineEdit>
 #include <QLabel>
@@ -35,6 +37,7 @@
 #include "foundation/status_reporter.h"
 #include "shell/computation_task.h"
 #include "shell/option_commands.h"
+#include "shell/options_ini.h"
 #include "foundation/stop_flags.h"
 #include "shell/task_view.h"
 
@@ -319,11 +322,14 @@ TEST_F(MainFrameTest, TheCommandSetChoosesTheMenus) {
   EXPECT_EQ(frame_->MenuAction(85), nullptr) << "no Report submenu in the reduced set";
   // The time limits are out of reach in the reduced set: the status bar says
   // how to start the program to reach them.
-  EXPECT_TRUE(StatusLine().contains(QStringLiteral("reduce=1"))) << StatusLine().toStdString();
+  auto notice = [this] { return frame_->statusBar()->findChild<QLabel*>(QStringLiteral("ReducedSetNotice")); };
+  ASSERT_NE(notice(), nullptr);
+  EXPECT_TRUE(notice()->text().contains(QStringLiteral("reduce=1"))) << notice()->text().toStdString();
   Build(1);
   EXPECT_EQ(MenuTitles(), (QStringList{"&File", "&Edit", "&View", "&Information", "&Sorvelin",
                                        "&Series", "&Options", "&Window", "&Help"}));
   EXPECT_EQ(StatusLine(), QString());
+  EXPECT_EQ(notice(), nullptr);
   Build(0);
   EXPECT_TRUE(MenuTitles().contains(QStringLiteral("Internal &Tables")));
   EXPECT_TRUE(MenuTitles().contains(QStringLiteral("&Debug")));
@@ -395,6 +401,92 @@ TEST_F(MainFrameTest, SettingsSurviveARestartInTheirOwnUnits) {
   again.SetProfilePath(app_->ProfilePath());
   again.LoadSettings();
   EXPECT_EQ(again.Options().ReportType, 2);
+}
+
+// A changed setting is in the profile at once, not only after a clean exit:
+// a program that is killed keeps it (the settings are read back from the
+// file as it is, without a save at exit).
+TEST_F(MainFrameTest, AChangedSettingReachesTheProfileAtOnce) {
+  Build(0);
+  NewDocumentWith(kSpineText);
+  auto fileValue = [this](const char* key) {
+    QSettings file(app_->ProfilePath(), QSettings::IniFormat);
+    return file.value(QStringLiteral("Options/") + QLatin1String(key)).toString();
+  };
+  frame_->MenuAction(81)->trigger();  // Disable Surgeries
+  EXPECT_EQ(fileValue("DisableSurgeries"), QStringLiteral("1"));
+
+  // The time limit, through its value dialog.
+  QTimer::singleShot(0, [] {
+    auto* dialog = qobject_cast<TTimeLimitDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    dialog->Field()->setText(QStringLiteral("90"));
+    dialog->accept();
+  });
+  frame_->RunCommand(96);
+  EXPECT_EQ(app_->Options().MaxAllVariantsTime, 90000);
+  EXPECT_EQ(fileValue("MaxAllVariantsTime"), QStringLiteral("90"));
+
+  TSpineApp restarted(0, TTaskBodies{}, TDocumentCommands{});
+  restarted.SetProfilePath(app_->ProfilePath());
+  restarted.LoadSettings();
+  EXPECT_EQ(restarted.Options().MaxAllVariantsTime, 90000);
+  EXPECT_EQ(restarted.Options().DisableSurgeries, 1);
+}
+
+// The profile's section is found whatever the case of its letters, as the
+// command line finds it, and is written where it stands; what the desktop
+// program writes, the command line reads without a complaint.
+TEST_F(MainFrameTest, TheProfilesSectionIsFoundInAnyLetterCase) {
+  const QString path = profileDir_.filePath(QStringLiteral("cased.ini"));
+  {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[options]\nMaxAllVariantsTime=90\n");
+  }
+  TSpineApp app(2, TTaskBodies{}, TDocumentCommands{});
+  app.SetProfilePath(path);
+  app.LoadSettings();
+  EXPECT_EQ(app.Options().MaxAllVariantsTime, 90000);
+  app.Options().DisableSurgeries = 1;
+  app.AddRecentFile(QStringLiteral("/tmp/a b.txt"));
+  app.SaveSettings();
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QString text = QString::fromUtf8(file.readAll());
+  EXPECT_TRUE(text.contains(QStringLiteral("[options]"))) << text.toStdString();
+  EXPECT_FALSE(text.contains(QStringLiteral("[Options]"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("DisableSurgeries=1"))) << text.toStdString();
+
+  TOptionValues read;
+  const TProfileReport report = LoadOptionsProfile(path.toStdString(), 2, read, true);
+  EXPECT_TRUE(report.ok);
+  EXPECT_TRUE(report.diagnostics.empty()) << (report.diagnostics.empty() ? "" : report.diagnostics[0].message)
+                                          << "\n" << text.toStdString();
+  EXPECT_EQ(read.DisableSurgeries, 1);
+  EXPECT_EQ(read.MaxAllVariantsTime, 90000);
+}
+
+// The reduced set's notice is shown whole, on as many lines as the window's
+// width needs, until the first status text takes its place.
+TEST_F(MainFrameTest, TheReducedSetNoticeIsShownWhole) {
+  frame_->resize(420, 300);
+  QPointer<QLabel> notice = frame_->statusBar()->findChild<QLabel*>(QStringLiteral("ReducedSetNotice"));
+  ASSERT_NE(notice, nullptr);
+  ASSERT_TRUE(WaitUntil([&] { return notice->isVisible() && notice->width() > 0 && notice->width() < 420; }));
+  EXPECT_TRUE(notice->text().startsWith(QStringLiteral("Reduced command set: start the program with reduce=1")));
+  EXPECT_TRUE(notice->text().endsWith(QStringLiteral("the other settings of the Options menu")));
+  // It takes more than one line at this width, and is as high as they are.
+  const int needed = notice->heightForWidth(notice->width());
+  EXPECT_GT(needed, 2 * notice->fontMetrics().height() - 2);
+  EXPECT_GE(notice->height(), needed);
+
+  ShowStatusText("Stage 1");
+  ASSERT_TRUE(WaitUntil([&] { return notice == nullptr || !notice->isVisible(); }));
+  EXPECT_EQ(StatusLine(), QStringLiteral("Stage 1"));
+
+  Build(0);
+  EXPECT_EQ(frame_->statusBar()->findChild<QLabel*>(QStringLiteral("ReducedSetNotice")), nullptr);
 }
 
 TEST_F(MainFrameTest, TheRecentFileListKeepsFour) {

@@ -83,7 +83,7 @@ TEST_F(SimplifyDialogExamplesTest, EveryExampleListsWhatTheCommandLineListsAndMo
     frame_->statusBar()->clearMessage();
     bool checked = false;
     QTimer::singleShot(0, [&] {
-      TSimplifyDialog* dialog = frame_->ActiveSimplifyDialog();
+      TSimplifyDlg* dialog = frame_->ActiveSimplifyDialog();
       ASSERT_NE(dialog, nullptr);
       std::vector<std::string> shown;
       for (int i = 0; i < dialog->List()->count(); ++i) shown.push_back(dialog->List()->item(i)->text().toStdString());
@@ -91,7 +91,7 @@ TEST_F(SimplifyDialogExamplesTest, EveryExampleListsWhatTheCommandLineListsAndMo
       EXPECT_EQ(dialog->Moves().DefaultIndex(), expected.defaultIndex);
       EXPECT_EQ(dialog->DefaultButton()->text().toStdString(), expected.caption);
       if (expected.defaultIndex != -1) {
-        dialog->MakeDefault();
+        dialog->OnMakeDefault();
         EXPECT_NE(view->toPlainText().toStdString().find("*** Step 1 ***"), std::string::npos)
             << dialog->StatusLine()->text().toStdString();
         TDocumentSpine& document = view->Core().Document();

@@ -45,7 +45,7 @@ TEST_F(SimplifyDialogTest, F8OpensTheListAndAMoveRebuildsIt) {
 
   bool checked = false;
   QTimer::singleShot(0, [&] {
-    TSimplifyDialog* dialog = frame_->ActiveSimplifyDialog();
+    TSimplifyDlg* dialog = frame_->ActiveSimplifyDialog();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(view->Core().ViewState(), kViewSimplifyDialog);
     QListWidget* list = dialog->List();
@@ -65,7 +65,7 @@ TEST_F(SimplifyDialogTest, F8OpensTheListAndAMoveRebuildsIt) {
 
     // The second entry, chosen by the user, not the default one.
     list->setCurrentRow(1);
-    dialog->MakeSelected();
+    dialog->OnOK();
     EXPECT_EQ(dialog->StatusLine()->text().toStdString().rfind("Crude piercing of 'Cell #2' done", 0), 0u)
         << dialog->StatusLine()->text().toStdString();
     const std::string shown = view->toPlainText().toStdString();
@@ -81,6 +81,49 @@ TEST_F(SimplifyDialogTest, F8OpensTheListAndAMoveRebuildsIt) {
   EXPECT_TRUE(checked);
   // Whatever ended the dialog, the view left its state.
   EXPECT_NE(view->Core().ViewState(), kViewSimplifyDialog);
+}
+
+// After a move of the dialog the view holds the transformed spine's report:
+// "Make All" runs the default moves on that spine and never reads the report
+// back as the link it came from.
+TEST_F(SimplifyDialogTest, MakeAllAfterAMoveWorksOnTheTransformedSpine) {
+  TTextViewWidget* view = frame_->NewDocument();
+  view->setPlainText(QStringLiteral("link code -1 2 -3 1 -4 3 -2 4 end"));  // the figure-eight knot
+  view->setFocus();
+  std::vector<std::string> boxes;
+  SetMessageBoxHandler([&boxes](std::string_view text, TMessageButtons, TMessageIcon) {
+    boxes.emplace_back(text);
+    return TMessageResult::Ok;
+  });
+
+  bool checked = false;
+  QTimer::singleShot(0, [&] {
+    TSimplifyDlg* dialog = frame_->ActiveSimplifyDialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_NE(dialog->Moves().DefaultIndex(), -1);
+    dialog->List()->setCurrentRow(dialog->Moves().DefaultIndex());
+    dialog->OnOK();
+    ASSERT_TRUE(view->Core().Transformed());
+    EXPECT_NE(view->toPlainText().indexOf(QStringLiteral("*** Step 1 ***")), -1);
+
+    dialog->OnMakeAll();
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+    const std::string shown = view->toPlainText().toStdString();
+    // The steps go on from the dialog's move; the report is the moves' with
+    // what they found, and the spine they leave.
+    EXPECT_NE(shown.find("*** Step 2 ***"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("transformation(s) done"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Labeled Molecule"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("link code"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Cell #"), std::string::npos) << shown;
+    EXPECT_TRUE(dialog->StatusLine()->text().endsWith(QStringLiteral("transformation(s) done")))
+        << dialog->StatusLine()->text().toStdString();
+    checked = true;
+    dialog->reject();
+  });
+  frame_->RunCommand(kSimplifyDialogCommand);
+  EXPECT_TRUE(checked);
+  EXPECT_TRUE(boxes.empty()) << boxes.front();
 }
 
 TEST_F(SimplifyDialogTest, TheF8KeyIsTheDialogsShortcut) {
@@ -106,7 +149,7 @@ TEST_F(SimplifyDialogTest, TheTorusSearchAddsEntriesThatCut) {
 
   bool checked = false;
   QTimer::singleShot(0, [&] {
-    TSimplifyDialog* dialog = frame_->ActiveSimplifyDialog();
+    TSimplifyDlg* dialog = frame_->ActiveSimplifyDialog();
     ASSERT_NE(dialog, nullptr);
     const int cellEntries = dialog->List()->count();
     auto tori = [&] {
@@ -116,7 +159,7 @@ TEST_F(SimplifyDialogTest, TheTorusSearchAddsEntriesThatCut) {
     };
     ShowStatusText("before the search");
     const unsigned long internalErrors = InternalErrorCount();
-    dialog->ToggleSearch();
+    dialog->OnNormalSurfaces();
     ASSERT_TRUE(dialog->Searching());
     EXPECT_EQ(dialog->SearchButton()->text(), QStringLiteral("Stop Searching For Normal Surfaces"));
     QElapsedTimer clock;
@@ -139,8 +182,15 @@ TEST_F(SimplifyDialogTest, TheTorusSearchAddsEntriesThatCut) {
       return TMessageResult::Cancel;
     });
     const std::string before = view->toPlainText().toStdString();
+    // Clicking an entry asks first; Cancel keeps the search and does nothing.
     dialog->List()->setCurrentRow(cellEntries);
-    dialog->MakeSelected();
+    if (dialog->Searching()) {
+      EXPECT_EQ(asked, std::vector<std::string>{"Terminate searching for normal surfaces?"});
+      EXPECT_TRUE(dialog->Searching());
+      EXPECT_EQ(view->toPlainText().toStdString(), before);
+    }
+    asked.clear();
+    dialog->OnOK();
     if (dialog->Searching()) {
       EXPECT_EQ(asked, std::vector<std::string>{"Terminate searching for normal surfaces?"});
       EXPECT_EQ(view->toPlainText().toStdString(), before);
@@ -149,8 +199,9 @@ TEST_F(SimplifyDialogTest, TheTorusSearchAddsEntriesThatCut) {
     SetMessageBoxHandler([](std::string_view, TMessageButtons, TMessageIcon) { return TMessageResult::Ok; });
     ASSERT_EQ(dialog->Moves().Entries()[static_cast<std::size_t>(cellEntries)].code, kMoveNormalTorus);
     EXPECT_TRUE(dialog->List()->item(cellEntries)->text().startsWith(QStringLiteral("Cutting along normal torus")));
+    dialog->List()->setCurrentRow(cellEntries == 0 ? 1 : 0);
     dialog->List()->setCurrentRow(cellEntries);
-    dialog->MakeSelected();
+    dialog->OnOK();
     EXPECT_FALSE(dialog->Searching());
     EXPECT_EQ(dialog->SearchButton()->text(), QStringLiteral("Search For Normal Surfaces"));
     const std::string shown = view->toPlainText().toStdString();
@@ -172,9 +223,9 @@ TEST_F(SimplifyDialogTest, ClosingDuringTheSearchEndsIt) {
   view->setPlainText(QStringLiteral("iLLAMMcacddfgghhjkaitpwas"));
   view->setFocus();
   QTimer::singleShot(0, [&] {
-    TSimplifyDialog* dialog = frame_->ActiveSimplifyDialog();
+    TSimplifyDlg* dialog = frame_->ActiveSimplifyDialog();
     ASSERT_NE(dialog, nullptr);
-    dialog->ToggleSearch();
+    dialog->OnNormalSurfaces();
     ASSERT_TRUE(dialog->Searching());
     dialog->reject();
   });

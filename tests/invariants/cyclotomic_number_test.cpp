@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "foundation/checked_int64.h"
 #include "invariants/cyclotomic_basis.h"
 #include "invariants/turaev_viro_order_tables.h"
 
@@ -196,21 +197,78 @@ TEST(CyclotomicNumber, MonomialFormsAbsorbWholePowers) {
   EXPECT_TRUE(y.Equals(tables.InverseQuantumIntegerAt(2)));
 }
 
-TEST(CyclotomicNumber, SumsOfUnlikeFormsAreLogicErrorsNotOverflows) {
+// A sum with a form on either side has no form: it is refused as the
+// arithmetic's failure (code 314), whatever the other side, even a like form.
+TEST(CyclotomicNumber, SumsWithAFormAreRefusedWithCode314) {
   const TTuraevViroOrderTables tables(7);
   TQuantumMonomial m(7);
   m.SetConstant(1);
   m.SetExponent(2, 1);
   TCyclotomicNumber rooted(7, 2);
   rooted.SetMonomialForm(&m, tables);
+  ASSERT_NE(rooted.MonomialForm(), nullptr);
   TCyclotomicNumber plain(7, 1);
-  EXPECT_THROW(plain.Add(rooted), std::logic_error);
-  EXPECT_THROW(rooted.Add(plain), std::logic_error);
-  // Like forms add.
-  TCyclotomicNumber twice = rooted;
-  twice.Add(rooted);
-  ASSERT_NE(twice.MonomialForm(), nullptr);
-  EXPECT_EQ(twice.ToText(), "4");
+  const TCyclotomicNumber sums[][2] = {{plain, rooted}, {rooted, plain}, {rooted, rooted}};
+  for (const auto& pair : sums) {
+    TCyclotomicNumber sum = pair[0];
+    try {
+      sum.Add(pair[1]);
+      ADD_FAILURE() << "a sum with a form was taken";
+    } catch (const Out_of_Range& e) {
+      EXPECT_EQ(e.code, kCyclotomicSumWithForm);
+      EXPECT_EQ(e.left.ToLongLong(), 0);
+      EXPECT_EQ(e.right.ToLongLong(), 0);
+    }
+  }
+  EXPECT_THROW(plain.Subtract(rooted), Out_of_Range);
+  // A zero side adds nothing, form or not.
+  TCyclotomicNumber zero(7);
+  TCyclotomicNumber kept = rooted;
+  kept.Add(zero);
+  EXPECT_TRUE(kept.Equals(rooted));
+  zero.Add(rooted);
+  EXPECT_TRUE(zero.Equals(rooted));
+}
+
+// The product of two numbers with forms keeps its form in normal form: the
+// whole powers move into the field, so equal values compare equal.
+TEST(CyclotomicNumber, ProductsOfFormsAbsorbTheirWholePowers) {
+  for (int r : {6, 7, 10, 16}) {
+    const TTuraevViroOrderTables tables(r);
+    TQuantumMonomial half(r);  // [2]^(1/2)
+    half.SetConstant(1);
+    half.SetExponent(1, 1);
+    TCyclotomicNumber a(r, 3);
+    a.SetMonomialForm(&half, tables);
+    TCyclotomicNumber b(r, 1);
+    b.SetMonomialForm(&half, tables);
+    TCyclotomicNumber product = a;
+    product.Multiply(b);  // 3 [2]
+    EXPECT_EQ(product.MonomialForm(), nullptr) << r;
+    TCyclotomicNumber expected = tables.QuantumIntegerAt(2);
+    expected.MultiplyByInt64(3);
+    EXPECT_TRUE(product.Equals(expected)) << r << ": " << product.ToText();
+
+    // [2]^(1/2) [3]^(-1/2) times [2]^(1/2) [3]^(-1/2) = [2] / [3]; times
+    // [2]^(1/2) once more keeps the half power of [2] alone.
+    TQuantumMonomial mixed(r);
+    mixed.SetConstant(1);
+    mixed.SetExponent(1, 1);
+    mixed.SetExponent(2, -1);
+    TCyclotomicNumber c(r, 1);
+    c.SetMonomialForm(&mixed, tables);
+    TCyclotomicNumber square = c;
+    square.Multiply(c);
+    EXPECT_EQ(square.MonomialForm(), nullptr) << r;
+    TCyclotomicNumber ratio = tables.QuantumIntegerAt(2);
+    ratio.Multiply(tables.InverseQuantumIntegerAt(3));
+    EXPECT_TRUE(square.Equals(ratio)) << r << ": " << square.ToText();
+    square.Multiply(b);
+    ASSERT_NE(square.MonomialForm(), nullptr) << r;
+    EXPECT_EQ(square.MonomialForm()->Exponent(1), 1) << r;
+    EXPECT_EQ(square.MonomialForm()->Exponent(2), 0) << r;
+    EXPECT_TRUE(square.MonomialForm()->Equals(*b.MonomialForm())) << r;
+  }
 }
 
 }  // namespace

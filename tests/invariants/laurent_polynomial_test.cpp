@@ -135,6 +135,29 @@ TEST(TwoVariablePolynomialTest, KeepsTermsSortedWithoutZeros) {
   EXPECT_EQ(PolynomialText(first), "v^{-1}+v^5+u^2");
 }
 
+// Terms: a zero term has the same exponents as any other; its exponents
+// mean nothing.
+TEST(TwoVariablePolynomialTest, AZeroTermSharesEveryExponentPair) {
+  const TTwoVariableTerm zero{0, 4, -2};
+  const TTwoVariableTerm a{3, 1, 2};
+  const TTwoVariableTerm b{-3, 1, 2};
+  const TTwoVariableTerm c{3, 2, 1};
+  EXPECT_TRUE(zero.SameExponents(a));
+  EXPECT_TRUE(a.SameExponents(zero));
+  EXPECT_TRUE(a.SameExponents(b));
+  EXPECT_FALSE(a.SameExponents(c));
+  EXPECT_FALSE(zero.Equals(a));
+  EXPECT_TRUE(zero.Equals(TTwoVariableTerm{0, 0, 0}));
+  // A polynomial still finds a term only by its exponents, also among the
+  // zero terms Resize leaves.
+  TTwoVariablePolynomial p;
+  p.Resize(2);
+  EXPECT_EQ(p.FindTerm(1, 2), -1);
+  p.AddTerm(a);
+  EXPECT_EQ(p.FindTerm(1, 2), 0);
+  EXPECT_EQ(p.FindTerm(2, 1), -1);
+}
+
 TEST(TwoVariablePolynomialTest, PrintsCoefficientsAndLetters) {
   struct Case {
     TTwoVariableTerm term;

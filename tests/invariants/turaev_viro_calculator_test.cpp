@@ -310,9 +310,15 @@ TEST(TuraevViroCommands, TheTaskShowsTheListAsItGrows) {
   (*body)(task);
   EXPECT_EQ(view.begun, 1);
   EXPECT_EQ(view.ended, 1);
-  ASSERT_EQ(view.reports.size(), 4u) << "after each order, then the whole";
-  EXPECT_NE(view.reports[0].find(" E_3\t1\r\n\r\n\r\nAbout using"), std::string::npos)
+  // After each order but the last (the list so far, the help line and the
+  // order summed next), then the whole.
+  ASSERT_EQ(view.reports.size(), 3u);
+  EXPECT_NE(view.reports[0].find(" E_3\t1\r\n\r\n\r\nAbout using notation see topic 'Turaev-Viro Invariants' "
+                                 "in Sorvelin help\r\nCalculation of Invariant order 4\tTo stop press Ctrl+Break\r\n"),
+            std::string::npos)
       << view.reports[0];
+  EXPECT_NE(view.reports[1].find(" E_4\t1\r\n\r\n\r\nAbout using"), std::string::npos) << view.reports[1];
+  EXPECT_NE(view.reports[1].find("Calculation of Invariant order 5\t"), std::string::npos) << view.reports[1];
   EXPECT_EQ(view.reports.back(),
             "Homologically trivial part of Turaev-Viro Invariants :\r\n"
             "Summed on the given spine: 2 vertices, 4 edges, 3 2-cells\r\n\r\norder\tvalue\r\n"
@@ -334,19 +340,42 @@ TEST(TuraevViroCommands, TheTaskAsksBeforeSpinesOfTwentyCells) {
   TRecordingTaskView view;
   TComputationTask task;
   task.SetKindOrders(&view, 3, 3, kTuraevViroFull);
-  // 159 cells, 26 on the spine the sums would run on.
+  // The question names the cells of the spine the document gives (159 here;
+  // the sums would run on a reduced spine of 26).
   task.SetDocumentText("heegaard 0 89 34 0 21 13");
   (*BuiltInTaskBodies().Find(TTaskKind::TuraevViro))(task);
   ASSERT_EQ(asked.size(), 1u);
-  EXPECT_EQ(asked[0].rfind("The spine contains 26 2-components\r\n", 0), 0u) << asked[0];
+  EXPECT_EQ(asked[0], "The spine contains 159 2-components\r\nso computation may take very long time.\r\nContinue?");
   EXPECT_EQ(view.begun, 0) << "Cancel computes nothing";
+
+  // Twenty cells ask; nineteen do not.
+  struct TCase {
+    const char* text;
+    bool asks;
+  };
+  for (const TCase& c : {TCase{"heegaard 0 16 1 0 3 0", true}, TCase{"heegaard 0 15 1 0 2 0", false}}) {
+    asked.clear();
+    TRecordingTaskView seen;
+    TComputationTask sized;
+    sized.SetKindOrders(&seen, 3, 3, kTuraevViroFull);
+    sized.SetDocumentText(c.text);
+    (*BuiltInTaskBodies().Find(TTaskKind::TuraevViro))(sized);
+    EXPECT_EQ(asked.size(), c.asks ? 1u : 0u) << c.text;
+    if (c.asks) {
+      EXPECT_EQ(asked[0].rfind("The spine contains 20 2-components\r\n", 0), 0u) << asked[0];
+      EXPECT_EQ(seen.begun, 0) << c.text;
+    } else {
+      EXPECT_EQ(seen.begun, 1) << c.text;
+    }
+  }
+  asked.clear();
 
   TComputationTask notSpecial;
   notSpecial.SetKindOrders(&view, 3, 3, kTuraevViroFull);
   notSpecial.SetDocumentText("1 -1\n1\n");
   (*BuiltInTaskBodies().Find(TTaskKind::TuraevViro))(notSpecial);
-  ASSERT_EQ(asked.size(), 2u);
-  EXPECT_EQ(asked[1].rfind("Given polyhedron is not special\n", 0), 0u) << asked[1];
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].rfind("Given polyhedron is not special\n", 0), 0u) << asked[0];
   EXPECT_EQ(view.begun, 0);
   SetMessageBoxHandler(previous);
 }

@@ -5,6 +5,8 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "invariants/cyclotomic_number.h"
 #include "invariants/quantum_monomial.h"
@@ -48,6 +50,53 @@ TEST(TuraevViroStoredForms, NumbersAndMonomialsReadBackEqual) {
   EXPECT_TRUE(back.Equals(m));
   EXPECT_EQ(back.ToText(), "-3*{0,5,0}");
   EXPECT_EQ(RoundTrip(TQuantumMonomial(), 32).Order(), -1);
+}
+
+std::int64_t Int64At(const std::string& bytes, std::size_t at) {
+  std::uint64_t v = 0;
+  for (int i = 0; i < 8; ++i) v |= static_cast<std::uint64_t>(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
+  return static_cast<std::int64_t>(v);
+}
+
+// A number's record holds the arithmetic's normal form: the common part in
+// the factor, coefficients with numerators and denominators of gcd 1, a lone
+// coefficient 1, zero as factor 1.
+TEST(TuraevViroStoredForms, NumbersAreWrittenInNormalForm) {
+  struct TCase {
+    int order;
+    std::vector<std::pair<long, long>> values;       // per slot, numerator/denominator
+    std::pair<long, long> factor;                    // expected in the record
+    std::vector<std::pair<long, long>> coefficients;  // expected in the record
+  };
+  const TCase cases[] = {
+      {4, {{3, 4}, {0, 1}}, {3, 4}, {{1, 1}, {0, 1}}},
+      {5, {{3, 4}, {3, 2}, {0, 1}}, {3, 2}, {{1, 2}, {1, 1}, {0, 1}}},
+      {7, {{-5, 1}, {0, 1}, {0, 1}, {0, 1}}, {-5, 1}, {{1, 1}, {0, 1}, {0, 1}, {0, 1}}},
+      {7, {{0, 1}, {-2, 1}, {4, 1}, {0, 1}}, {2, 1}, {{0, 1}, {-1, 1}, {2, 1}, {0, 1}}},
+      {7, {{0, 1}, {0, 1}, {-3, 5}, {0, 1}}, {-3, 5}, {{0, 1}, {0, 1}, {1, 1}, {0, 1}}},
+      {5, {{0, 1}, {0, 1}, {0, 1}}, {1, 1}, {{0, 1}, {0, 1}, {0, 1}}},
+  };
+  for (const TCase& c : cases) {
+    TCyclotomicNumber x(c.order);
+    for (std::size_t k = 0; k < c.values.size(); ++k) {
+      TCyclotomicNumber slot(c.order);
+      slot.SetCoefficientFraction(static_cast<int>(k), c.values[k].first, c.values[k].second);
+      x.Add(slot);
+    }
+    std::string bytes;
+    AppendStoredForm(bytes, x);
+    ASSERT_EQ(bytes.size(), 40 + 16 * c.coefficients.size()) << x.ToText();
+    EXPECT_EQ(Int64At(bytes, 8), c.factor.first) << x.ToText();
+    EXPECT_EQ(Int64At(bytes, 16), c.factor.second) << x.ToText();
+    for (std::size_t k = 0; k < c.coefficients.size(); ++k) {
+      EXPECT_EQ(Int64At(bytes, 40 + 16 * k), c.coefficients[k].first) << x.ToText() << " slot " << k;
+      EXPECT_EQ(Int64At(bytes, 48 + 16 * k), c.coefficients[k].second) << x.ToText() << " slot " << k;
+    }
+    TStoredBytes in{bytes};
+    TCyclotomicNumber read;
+    ReadStoredForm(in, read);
+    EXPECT_TRUE(read.Equals(x)) << read.ToText() << " vs " << x.ToText();
+  }
 }
 
 TEST(TuraevViroStoredForms, CellTablesReadBackEqual) {

@@ -162,11 +162,13 @@ TEST(TuraevViroTreeSum, ReportNotesTheSpineAndStopsAtTheMaximalOrder) {
   const auto list = [](const std::string& report) { return report.substr(report.find("order")); };
   EXPECT_EQ(list(reduced.shown), list(census.shown));
 
+  // The maximal order of the options is the series' duplicate control's:
+  // the command lists the orders 3 to 16 whatever it is.
   options.EnumerationOfManifoldsDuplicateControlMaxOrder = 6;
-  TCommandResult capped = RunCommandOnText(kTuraevViroCommand, "cPcbbbqxh", options);
-  ASSERT_EQ(capped.outcome, TCommandOutcome::kDone);
-  EXPECT_NE(capped.shown.find(" T_6\t"), std::string::npos) << capped.shown;
-  EXPECT_EQ(capped.shown.find(" T_7\t"), std::string::npos) << capped.shown;
+  TCommandResult uncapped = RunCommandOnText(kTuraevViroCommand, "cPcbbbqxh", options);
+  ASSERT_EQ(uncapped.outcome, TCommandOutcome::kDone);
+  EXPECT_EQ(list(uncapped.shown), list(census.shown));
+  EXPECT_NE(uncapped.shown.find(" T_16\t"), std::string::npos) << uncapped.shown;
 
   std::atomic<int> stop{1};
   TCommandResult stopped =

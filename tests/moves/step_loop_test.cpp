@@ -19,6 +19,7 @@
 #include "model/spine.h"
 #include "model/thickcell.h"
 #include "moves/collapsing.h"
+#include "moves/move_families.h"
 #include "moves/move_types.h"
 #include "moves/polyhedron_cloud.h"
 #include "moves/t_move.h"
@@ -431,9 +432,9 @@ TEST_F(StepLoopTest, AStepWhoseChosenMoveRefusesTriesTheNextStage) {
 namespace {
 
 // The switchboard reaches the T-move performers: the finder's candidates are
-// moved by PerformMove with types 19 and 20, the text is the dialog line of
-// the object as it was, and the inverse move on the new triangle gives back
-// the spine the move started from.
+// moved by PerformMove with types 19 and 20, which write no move text and no
+// log entry, and the inverse move on the new triangle gives back the spine
+// the move started from.
 TEST_F(StepLoopTest, TMovesThroughTheSwitchboardMoveAndReturn) {
   TScopedModelHeap heap;
   TSpine spine;
@@ -449,10 +450,11 @@ TEST_F(StepLoopTest, TMovesThroughTheSwitchboardMoveAndReturn) {
   TMoveChoice forward;
   forward.type = kMoveT;
   forward.element = cursor[0];
-  const std::string line = ReportTMove(spine, cursor[0]);
   TString text;
+  const int logged = spine.LogCount();
   ASSERT_EQ(PerformMove(spine, forward, &text, nullptr, nullptr), 1);
-  EXPECT_EQ(std::string(text.CStr()), line);
+  EXPECT_TRUE(text.Empty()) << text.CStr();
+  EXPECT_EQ(spine.LogCount(), logged);
   EXPECT_EQ(spine.Objects().CountOfKind(kVertexKind), vertices + 1);
   EXPECT_TRUE(checker.Check(spine));
 
@@ -466,7 +468,8 @@ TEST_F(StepLoopTest, TMovesThroughTheSwitchboardMoveAndReturn) {
   back.type = kMoveInverseT;
   back.element = triangle;
   ASSERT_EQ(PerformMove(spine, back, &text, nullptr, nullptr), 1);
-  EXPECT_EQ(std::string(text.CStr()).rfind("T^{-1}-move ", 0), 0u) << text.CStr();
+  EXPECT_TRUE(text.Empty()) << text.CStr();
+  EXPECT_EQ(spine.LogCount(), logged);
   EXPECT_TRUE(checker.Check(spine));
   EXPECT_EQ(SpineSignature(spine), before);
 }
@@ -485,6 +488,45 @@ TEST_F(StepLoopTest, ANormalTorusCuttingWithoutItsPlatesIsRefused) {
   EXPECT_EQ(PerformMove(spine, choice, &text, nullptr, nullptr), 0);
   EXPECT_TRUE(text.Empty());
   EXPECT_EQ(SpineSignature(spine), before);
+}
+
+// Mode 2 (the surface search's question: do the collapsings lead to a
+// cutting?): a spine with a cuttable cell and nothing to collapse gives one
+// cutting, not made; a spine whose collapsings end in a cut has its
+// collapsings made up to that cut, which is counted and not made.
+TEST_F(StepLoopTest, CollapsingsInModeTwoCountTheFirstCuttingWithoutMakingIt) {
+  MakeCellReductionsAutomatically.store(0);
+  TScopedModelHeap heap;
+  TSpine spine;
+  ASSERT_TRUE(LoadThickenedSpine(spine, "bkaajn"));
+  ASSERT_EQ(PierceCell(spine, FindPiercingCell(spine, 2), nullptr), 1);
+  // After the crude piercing the cells collapse until one with two free arcs
+  // is left to cut.
+  TSpine collapsing;
+  spine.CopyTo(collapsing);
+  int collapsings = -1;
+  int cuttings = -1;
+  EXPECT_GE(RunCollapsings(collapsing, nullptr, 2, &collapsings, &cuttings), 2);
+  EXPECT_GE(collapsings, 1);
+  EXPECT_EQ(cuttings, 1);
+  ASSERT_EQ(FindReductionCell(collapsing), -1);
+  const int cell = FindCuttingCell(collapsing);
+  ASSERT_NE(cell, -1);
+  // Nothing left to collapse: the cutting is counted, and nothing changes.
+  TSpineChecker checker(collapsing);
+  const int cells = collapsing.Objects().CountOfKind(kCellKind);
+  const int edges = collapsing.Objects().CountOfKind(kEdgeKind);
+  const int logged = collapsing.LogCount();
+  TString report;
+  EXPECT_EQ(RunCollapsings(collapsing, &report, 2, &collapsings, &cuttings), 1);
+  EXPECT_EQ(collapsings, 0);
+  EXPECT_EQ(cuttings, 1);
+  EXPECT_STREQ(report.CStr(), "0 collapsing(s) with 1 cutting(s) and 0 reduction(s) done");
+  EXPECT_EQ(collapsing.Objects().CountOfKind(kCellKind), cells);
+  EXPECT_EQ(collapsing.Objects().CountOfKind(kEdgeKind), edges);
+  EXPECT_EQ(collapsing.LogCount(), logged);
+  EXPECT_EQ(FindCuttingCell(collapsing), cell);
+  EXPECT_TRUE(checker.Check(collapsing));
 }
 
 }  // namespace

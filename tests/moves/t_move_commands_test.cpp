@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "foundation/status_reporter.h"
 #include "shell/document_commands.h"
 
 namespace {
@@ -18,9 +19,6 @@ constexpr int kCompare = 56;
 
 TEST(TMoveCommandsTest, ReportsOnTheDocument) {
   TOptionValues options;
-  TCommandResult simplified = RunCommandOnText(kSimplify, "dLQbcbchhjs\n", options);
-  EXPECT_EQ(simplified.outcome, TCommandOutcome::kDone);
-  EXPECT_NE(simplified.shown.find("\tStart complexity: 3,"), std::string::npos) << simplified.shown;
   TCommandResult same = RunCommandOnText(kCompare, "cMcabbjqw\n<->\ncMcabbjqw\n", options);
   EXPECT_EQ(same.outcome, TCommandOutcome::kDone);
   EXPECT_EQ(same.shown.rfind("Given polyhedra are homeomorphic", 0), 0u) << same.shown;
@@ -55,58 +53,99 @@ TEST(TMoveCommandsTest, RefusalsNameTheReason) {
 // of moves hold 90 spines and none smaller, three layers reach 6 vertices.
 constexpr const char* kLensSevenVertices = "hLvPQkccefgfggavxaxvvc\n";
 
-// The simplification reads limits of its own: a fresh profile's two layers,
-// whatever the recognition's time limit says.
-TEST(TMoveCommandsTest, TheSimplificationReadsItsOwnLimits) {
+// The comparison grows each cloud past `AllVariantsStepToMakeAll` layers; it
+// has no count limit, so the recognition's time limit does not change it.
+TEST(TMoveCommandsTest, TheComparisonReadsItsRadiusFromTheSearchLevel) {
   struct TCase {
     const char* name;
     std::function<void(TOptionValues&)> set;
     const char* summary;
   };
   const TCase cases[] = {
-      {"fresh profile", [](TOptionValues&) {}, "\tBuilded polyhedra: 90, Radius: 3,"},
-      {"short recognition time limit", [](TOptionValues& o) { o.MaxAllVariantsTime = 1000; },
-       "\tBuilded polyhedra: 90, Radius: 3,"},
-      {"recognition without time limit", [](TOptionValues& o) { o.MaxAllVariantsTime = 0; },
-       "\tBuilded polyhedra: 90, Radius: 3,"},
-      {"one layer", [](TOptionValues& o) { o.TMoveSearchRadiusLimit = 1; },
-       "\tBuilded polyhedra: 9, Radius: 2,"},
-      {"ten spines", [](TOptionValues& o) { o.TMoveSearchPolyhedraLimit = 10; },
-       "\tBuilded polyhedra: 10, Radius: 2,"},
+      {"fresh profile", [](TOptionValues&) {},
+       "Builded 7 polyhedra equivalent to first given polyhedron and 7 equivalent to second"},
+      {"short time limit", [](TOptionValues& o) { o.MaxAllVariantsTime = 1000; },
+       "Builded 7 polyhedra equivalent to first given polyhedron and 7 equivalent to second"},
+      {"one layer", [](TOptionValues& o) { o.AllVariantsStepToMakeAll = 1; },
+       "Builded 3 polyhedra equivalent to first given polyhedron and 3 equivalent to second"},
+      {"three layers", [](TOptionValues& o) { o.AllVariantsStepToMakeAll = 3; },
+       "Builded 29 polyhedra equivalent to first given polyhedron and 29 equivalent to second"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.name);
     TOptionValues options;
     c.set(options);
-    TCommandResult result = RunCommandOnText(kSimplify, kLensSevenVertices, options);
+    TCommandResult result = RunCommandOnText(kCompare, "cMcabbjqw <-> cMcabbjxr", options);
     EXPECT_EQ(result.outcome, TCommandOutcome::kDone);
-    EXPECT_FALSE(result.stopped);
     EXPECT_NE(result.shown.find(c.summary), std::string::npos) << result.shown;
   }
 }
 
-// With no radius limit only a stop ends the simplification: it then shows the
-// simplest spine found, says that it was stopped and counts as stopped with a
-// report. (A count limit far beyond what the stop allows keeps the test
-// finite even if the stop were ignored; it would then fail, not hang.)
-TEST(TMoveCommandsTest, AStopEndsAnUnlimitedSimplificationWithItsReport) {
+// The simplification heeds no limit: whatever the settings, it goes on until
+// it is stopped (here from its progress line, once it has built 1,000
+// spines: ten times the two layers of a fresh profile), then shows the
+// simplest spine found, says that it was stopped and counts as stopped with
+// a report. A progress line past the stop gives the test up rather than let
+// it hang.
+TEST(TMoveCommandsTest, TheSimplificationRunsUntilItIsStopped) {
+  struct TCase {
+    const char* name;
+    std::function<void(TOptionValues&)> set;
+  };
+  const TCase cases[] = {
+      {"fresh profile", [](TOptionValues&) {}},
+      {"one layer, one spine",
+       [](TOptionValues& o) {
+         o.AllVariantsStepToMakeAll = 1;
+         o.MaxAllVariantsTime = 1000;
+       }},
+      {"no layer, no spine",
+       [](TOptionValues& o) {
+         o.AllVariantsStepToMakeAll = 0;
+         o.MaxAllVariantsTime = 0;
+       }},
+  };
+  struct TStopIgnored {};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TOptionValues options;
+    c.set(options);
+    std::atomic<int> stop{0};
+    SetStatusBarSink([&stop](const char* text) {
+      const std::string line(text);
+      if (line.rfind("Polyhedra: 1000,", 0) == 0) stop.store(1);
+      if (line.rfind("Polyhedra: 1100,", 0) == 0) throw TStopIgnored{};
+    });
+    TCommandResult result;
+    EXPECT_NO_THROW(result = RunCommandOnText(kSimplify, kLensSevenVertices, options, &stop));
+    SetStatusBarSink({});
+    EXPECT_EQ(result.outcome, TCommandOutcome::kDone);
+    EXPECT_TRUE(result.stopped);
+    EXPECT_EQ(result.shown.rfind("Given polyhedron can be simplified!", 0), 0u) << result.shown;
+    EXPECT_NE(result.shown.find("\tBuilded polyhedra: 1000, Radius: "), std::string::npos) << result.shown;
+    EXPECT_NE(result.shown.find("\tStart complexity: 7,"), std::string::npos) << result.shown;
+    EXPECT_NE(result.shown.find("Search stopped: the simplest spine found until then is shown"),
+              std::string::npos)
+        << result.shown;
+  }
+}
+
+// A stop from another thread, at any moment, ends it the same way.
+TEST(TMoveCommandsTest, AStopFromAnotherThreadEndsTheSimplificationWithItsReport) {
   TOptionValues options;
-  options.TMoveSearchRadiusLimit = 0;
-  options.TMoveSearchPolyhedraLimit = 200000;
   std::atomic<int> stop{0};
   std::thread stopper([&stop] {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     stop.store(1);
   });
-  TCommandResult result = RunCommandOnText(kSimplify, kLensSevenVertices, options, &stop);
+  TCommandResult result = RunCommandOnText(kSimplify, "dLQbcbchhjs\n", options, &stop);
   stopper.join();
   EXPECT_EQ(result.outcome, TCommandOutcome::kDone);
   EXPECT_TRUE(result.stopped);
-  EXPECT_NE(result.shown.find("\tStart complexity: 7,"), std::string::npos) << result.shown;
+  EXPECT_NE(result.shown.find("\tStart complexity: 3,"), std::string::npos) << result.shown;
   EXPECT_NE(result.shown.find("Search stopped: the simplest spine found until then is shown"),
             std::string::npos)
       << result.shown;
-  EXPECT_EQ(result.shown.find("Builded polyhedra: 200000,"), std::string::npos);
 }
 
 }  // namespace

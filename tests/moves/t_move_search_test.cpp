@@ -57,6 +57,35 @@ bool Enlarge(TSpine& spine, int moves) {
   return true;
 }
 
+// Kind 2 heeds no limit and runs until it is stopped. These tests stop it
+// from its progress hook once the cloud's layer passes `radius` or it holds
+// `count` spines (the hooks given are called too); it must then return,
+// stopped, with its report. A hook that sees the stop ignored gives up with
+// an exception of its own, so that no test can hang.
+struct TStopIgnored {};
+int SimplifyUntil(const TSpine& spine, int radius, int count, std::string* report,
+                  TPolyhedronCloud* cloud = nullptr, int* best = nullptr,
+                  TTMoveSimplificationHooks hooks = {}) {
+  std::atomic<int> stop{0};
+  TStopFlagScope scope(&stop);
+  const auto added = hooks.spineAdded;
+  int stoppedAt = -1;
+  hooks.spineAdded = [&](int n, int layer) {
+    if (added) added(n, layer);
+    if (stoppedAt >= 0 && n > stoppedAt) throw TStopIgnored{};
+    if (layer > radius || n >= count) {
+      stop.store(1);
+      stoppedAt = n;
+    }
+  };
+  bool stopped = false;
+  const int result = SimplifyPolyhedronByTMoves(spine, 2, TTMoveLimits{}, report, cloud, best, hooks, &stopped);
+  EXPECT_TRUE(stopped);
+  return result;
+}
+
+constexpr int kAnyCount = 1 << 30;
+
 struct TMinimalCase {
   const char* name;
   const char* signature;  // a minimal census triangulation
@@ -83,7 +112,7 @@ TEST(TMoveSearchTest, SimplificationReachesTheMinimalVertexCountAndNoLower) {
     TPolyhedronCloud cloud;
     std::string report;
     int best = -1;
-    EXPECT_EQ(SimplifyPolyhedronByTMoves(spine, 2, TTMoveLimits{0, 2}, &report, &cloud, &best), 0);
+    EXPECT_EQ(SimplifyUntil(spine, 2, kAnyCount, &report, &cloud, &best), 0);
     ASSERT_NE(cloud.At(best), nullptr);
     EXPECT_EQ(cloud.At(best)->marks.complexity, static_cast<unsigned>(c.vertices));
     for (int i = 0; i < cloud.Count(); ++i)
@@ -102,7 +131,7 @@ TEST(TMoveSearchTest, TheReportedChainIsAChainOfTheCloud) {
   ASSERT_TRUE(Enlarge(spine, 1));
   TPolyhedronCloud cloud;
   int best = -1;
-  EXPECT_EQ(SimplifyPolyhedronByTMoves(spine, 1, TTMoveLimits{0, 2}, nullptr, &cloud, &best), 0);
+  EXPECT_EQ(SimplifyPolyhedronByTMoves(spine, 1, TTMoveLimits{1000, 2}, nullptr, &cloud, &best), 0);
   const TPolyhedronCloud::TPolyhedron* p = cloud.At(best);
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(p->parent, 0);
@@ -211,13 +240,60 @@ TEST(TMoveSearchTest, ACloudThatCannotGrowEndsTheSearch) {
             kTMoveNotFound);
 }
 
-TEST(TMoveSearchTest, CountLimitAndStopOnSimpler) {
+// The limits as the options give them: kind 1 expands while a cloud holds at
+// most L spines and its layer is at most R, kind 2 of the comparison with 2L,
+// and a count limit of 0 expands nothing (the searches then end at once).
+TEST(TMoveSearchTest, TheCountAndRadiusLimits) {
+  TScopedModelHeap heap;
+  TSpine spine;
+  ASSERT_TRUE(LoadMarked(spine, "dLQbcbchhjs"));  // minimal: nothing simpler
+  struct TCase {
+    int kind;
+    TTMoveLimits limits;
+    int count;
+  };
+  for (const TCase& c : {TCase{1, {5, 100}, 5}, TCase{1, {0, 100}, 1}, TCase{1, {100000, 1}, 3},
+                         TCase{0, {5, 100}, 1}}) {
+    SCOPED_TRACE(std::to_string(c.kind) + ": " + std::to_string(c.limits.count) + ", " +
+                 std::to_string(c.limits.radius));
+    TPolyhedronCloud cloud;
+    EXPECT_EQ(SimplifyPolyhedronByTMoves(spine, c.kind, c.limits, nullptr, &cloud), 1);
+    EXPECT_EQ(cloud.Count(), c.count);
+  }
+  TSpine other;
+  ASSERT_TRUE(LoadMarked(other, "cMcabbjxr"));  // L(5,1)
+  struct TCompareCase {
+    int kind;
+    TTMoveLimits limits;
+    int count;  // of each cloud at the end
+  };
+  for (const TCompareCase& c : {TCompareCase{1, {5, 100}, 6}, TCompareCase{2, {5, 100}, 11},
+                                TCompareCase{1, {0, 100}, 1}, TCompareCase{2, {0, 100}, 1}}) {
+    SCOPED_TRACE(std::to_string(c.kind) + ": " + std::to_string(c.limits.count));
+    TPolyhedronCloud a;
+    TPolyhedronCloud b;
+    std::string report;
+    EXPECT_EQ(ComparePolyhedraByTMoves(spine, other, c.kind, false, c.limits, &report, &a, &b),
+              kTMoveNotFound);
+    EXPECT_EQ(a.Count(), c.count);
+    EXPECT_EQ(b.Count(), c.count);
+    EXPECT_EQ(report.rfind("Sequence of moves is not found", 0), 0u) << report;
+  }
+  // Kind 3 has no count limit: the radius limit ends it, once both sides
+  // are past it.
+  TPolyhedronCloud a;
+  TPolyhedronCloud b;
+  EXPECT_EQ(ComparePolyhedraByTMoves(spine, other, 3, false, TTMoveLimits{1, 1}, nullptr, &a, &b),
+            kTMoveNotFound);
+  EXPECT_EQ(a.Radius(), 2);
+  EXPECT_EQ(b.Radius(), 2);
+  EXPECT_GT(a.Count() + b.Count(), 4);
+}
+
+TEST(TMoveSearchTest, StopOnSimpler) {
   TScopedModelHeap heap;
   TSpine spine;
   ASSERT_TRUE(LoadMarked(spine, "dLQbcbchhjs"));
-  TPolyhedronCloud cloud;
-  SimplifyPolyhedronByTMoves(spine, 2, TTMoveLimits{5, 100}, nullptr, &cloud);
-  EXPECT_LE(cloud.Count(), 5);
   TSpine larger;
   spine.CopyTo(larger);
   ASSERT_TRUE(Enlarge(larger, 1));
@@ -225,7 +301,7 @@ TEST(TMoveSearchTest, CountLimitAndStopOnSimpler) {
             kTMoveEquivalent);
   TSpine different;
   ASSERT_TRUE(LoadMarked(different, "cMcabbjxr"));
-  EXPECT_EQ(ComparePolyhedraByTMoves(larger, different, 1, true, TTMoveLimits{0, 2}, nullptr),
+  EXPECT_EQ(ComparePolyhedraByTMoves(larger, different, 1, true, TTMoveLimits{1000, 2}, nullptr),
             kTMoveSimplerFromFirst);
 }
 
@@ -245,8 +321,9 @@ TEST(TMoveSearchTest, ASwappedCloudReadsBackAndGrowsOn) {
   TSpine spine;
   ASSERT_TRUE(LoadMarked(spine, "dLQbcbchhjs"));
   TPolyhedronCloud cloud;
-  SimplifyPolyhedronByTMoves(spine, 2, TTMoveLimits{12, 100}, nullptr, &cloud);
+  SimplifyPolyhedronByTMoves(spine, 1, TTMoveLimits{12, 100}, nullptr, &cloud);
   const int count = cloud.Count();
+  ASSERT_EQ(count, 12);
   std::vector<TPolyhedronCloud::TPolyhedron> before;
   for (int i = 0; i < count; ++i) before.push_back(*cloud.At(i));
   const std::filesystem::path parent =
@@ -312,12 +389,13 @@ TEST(TMoveSearchTest, TheSearchesReadASwappedCloudBack) {
   ASSERT_TRUE(LoadMarked(spine, "cMcabbjqw"));  // L(7,2)
   ASSERT_TRUE(Enlarge(spine, 2));
   TPolyhedronCloud cloud;
-  SimplifyPolyhedronByTMoves(spine, 2, TTMoveLimits{5, 100}, nullptr, &cloud);
+  SimplifyUntil(spine, kAnyCount, 5, nullptr, &cloud);
   const int count = cloud.Count();
+  ASSERT_EQ(count, 5);
   ASSERT_TRUE(cloud.SwapOut());
   const std::filesystem::path folder = cloud.SwapFolder();
   int best = -1;
-  EXPECT_EQ(SimplifyPolyhedronByTMoves(spine, 2, TTMoveLimits{0, 2}, nullptr, &cloud, &best), 0);
+  EXPECT_EQ(SimplifyUntil(spine, 2, kAnyCount, nullptr, &cloud, &best), 0);
   EXPECT_FALSE(cloud.IsSwappedOut());
   EXPECT_FALSE(std::filesystem::exists(folder));
   EXPECT_GT(cloud.Count(), count);
@@ -327,7 +405,7 @@ TEST(TMoveSearchTest, TheSearchesReadASwappedCloudBack) {
   ASSERT_TRUE(cloud.SwapOut());
   TSpine other;
   ASSERT_TRUE(LoadMarked(other, "cMcabbjqw"));
-  EXPECT_EQ(ComparePolyhedraByTMoves(spine, other, 1, false, TTMoveLimits{0, 2}, nullptr, &cloud),
+  EXPECT_EQ(ComparePolyhedraByTMoves(spine, other, 1, false, TTMoveLimits{1000, 2}, nullptr, &cloud),
             kTMoveEquivalent);
 }
 
@@ -403,7 +481,7 @@ TEST(TMoveSearchTest, AStopEndsTheSearchesAndLeavesTheSpines) {
   ASSERT_TRUE(LoadMarked(second, "dLQbcbchhjw"));
   const std::string signature = SpineSignature(first);
   RequestStop();
-  EXPECT_THROW(SimplifyPolyhedronByTMoves(first, 1, TTMoveLimits{0, 1000}, nullptr),
+  EXPECT_THROW(SimplifyPolyhedronByTMoves(first, 1, TTMoveLimits{1000, 1000}, nullptr),
                TComputationStopped);
   bool stopped = false;
   int best = -1;
@@ -458,8 +536,7 @@ TEST(TMoveSearchTest, EverySimplerSpineIsReportedAtOnce) {
   std::string report;
   TTMoveSimplificationHooks hooks;
   hooks.showReport = [&](const std::string& text) { shown.push_back(text); };
-  EXPECT_EQ(SimplifyPolyhedronByTMoves(spine, 2, TTMoveLimits{0, 2}, &report, nullptr, nullptr, hooks),
-            0);
+  EXPECT_EQ(SimplifyUntil(spine, 2, kAnyCount, &report, nullptr, nullptr, hooks), 0);
   ASSERT_FALSE(shown.empty());
   for (const std::string& text : shown)
     EXPECT_EQ(text.rfind("Given polyhedron can be simplified!", 0), 0u) << text;
@@ -469,7 +546,7 @@ TEST(TMoveSearchTest, EverySimplerSpineIsReportedAtOnce) {
   shown.clear();
   TSpine minimal;
   ASSERT_TRUE(LoadMarked(minimal, "cMcabbjqw"));
-  SimplifyPolyhedronByTMoves(minimal, 2, TTMoveLimits{0, 1}, nullptr, nullptr, nullptr, hooks);
+  SimplifyUntil(minimal, 1, kAnyCount, nullptr, nullptr, nullptr, hooks);
   EXPECT_TRUE(shown.empty());
 }
 
@@ -505,13 +582,12 @@ namespace {
   return ::testing::AssertionSuccess();
 }
 
-// Without limits the simplification of the 7-vertex spine of L(5,2) goes past
+// The simplification of the 7-vertex spine of L(5,2) goes past
 // the two layers that find nothing smaller, and a stop asked for from its
 // progress hook ends it with the chain to the simplest spine found until
 // then, each step of which replays as a sound move. The hook gives up with an
 // exception of its own if the stop were ignored, so the test cannot hang.
-TEST(TMoveSearchTest, WithoutLimitsAStopEndsTheSimplificationWithItsBestChain) {
-  struct TStopIgnored {};
+TEST(TMoveSearchTest, AStopEndsTheSimplificationWithItsBestChain) {
   TScopedModelHeap heap;
   TSpine spine;
   ASSERT_TRUE(LoadMarked(spine, "hLvPQkccefgfggavxaxvvc"));
@@ -533,8 +609,9 @@ TEST(TMoveSearchTest, WithoutLimitsAStopEndsTheSimplificationWithItsBestChain) {
   std::string report;
   int best = -1;
   bool stopped = false;
-  const TTMoveLimits none{0, kNoTMoveRadiusLimit};
-  ASSERT_NO_THROW(SimplifyPolyhedronByTMoves(spine, 2, none, &report, &cloud, &best, hooks, &stopped));
+  // Limits that would end kinds 0 and 1 at once: kind 2 heeds none.
+  ASSERT_NO_THROW(
+      SimplifyPolyhedronByTMoves(spine, 2, TTMoveLimits{0, 0}, &report, &cloud, &best, hooks, &stopped));
   EXPECT_TRUE(stopped);
   EXPECT_EQ(cloud.Count(), stoppedAt);
   // Two layers hold no smaller spine (90 spines), so the one found lies

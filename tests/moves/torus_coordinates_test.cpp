@@ -4,11 +4,14 @@
 #include <gmpxx.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "foundation/stop_flags.h"
+#include "foundation/stop_poll.h"
 #include "model/cell.h"
 #include "model/complex.h"
 #include "model/edge.h"
@@ -18,6 +21,8 @@
 #include "moves/cell_reductions.h"
 #include "moves/collapsing.h"
 #include "moves/move_types.h"
+#include "shell/document_spine.h"
+#include "shell/options.h"
 #include "support/model_heap.h"
 #include "support/spine_checker.h"
 #include "support/thick_spine_support.h"
@@ -334,6 +339,35 @@ TEST(TorusCoordinatesTest, LabelOneOfADisagreeingTorusIsNegatedSoThatTheBasesAre
   }
   EXPECT_GE(telling, 3);
   EXPECT_GE(disagreeingAtFirst, 1);
+}
+
+// A spine with four large torus boundaries (the star form's tori grow with
+// its first number): the curves are drawn and related in time linear in the
+// tori. A stop in the middle takes back every curve drawn, so that the tori
+// are left without coordinates and get them, the same ones, when asked again.
+TEST(TorusCoordinatesTest, AStopLeavesLargeToriWithoutCurvesAndTheNextRunDrawsTheSame) {
+  TDocumentSpine document;
+  TDocumentSpine::TScope scope(document);
+  ASSERT_EQ(document.ParseDocumentText("heegaard * 1001 0 0 1 2 2", TOptionValues{}), 1);
+  document.EnsureThickened();
+  TSpine& spine = document.Spine();
+  ASSERT_EQ(spine.CountBoundaries(2), 4);
+  const std::vector<int> drawn = AllLabels(spine);
+  auto clearAll = [](TSpine& s) {
+    for (TSpine* c = &s; c != nullptr; c = c->Next())
+      for (int i = 0; i < c->BoundaryCount(); ++i) c->BoundarySurfaceAt(i)->ResetEdgeLabels(-1);
+  };
+  clearAll(spine);
+  const std::vector<int> none(drawn.size(), 0);
+  {
+    std::atomic<int> stop{1};
+    TStopFlagScope stopScope(&stop);
+    EXPECT_THROW(SetBoundaryCoordinates(spine), TComputationStopped);
+  }
+  EXPECT_EQ(AllLabels(spine), none);
+  SetBoundaryCoordinates(spine);
+  EXPECT_EQ(AllLabels(spine), drawn);
+  ExpectBasesOnTori(spine);
 }
 
 }  // namespace

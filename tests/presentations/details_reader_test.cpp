@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 
 #include "foundation/heap_string.h"
 #include "foundation/status_reporter.h"
+#include "foundation/stop_poll.h"
 #include "model/detail.h"
 #include "presentations/details/details_reader.h"
 #include "support/model_heap.h"
@@ -233,6 +235,46 @@ TEST(DetailsReader, NamesLikeDisplayNames) {
         "v2 = 2: v2_3 {1 3 2} 4: v1_4 {1 3 2}\n";
     ASSERT_EQ(ParseDetails(description, text, 1), 1) << LastStatus();
     EXPECT_EQ(description.DetailCount(), 2);
+  }
+  EXPECT_EQ(heap.LiveBlocks(), 0u);
+}
+
+// A name is matched with its inner runs of blanks made one space, as the
+// description's own look-up does; names that differ otherwise stay apart.
+TEST(DetailsReader, NamesMatchWithTheirBlanksCollapsed) {
+  TScopedModelHeap heap;
+  {
+    TDetailsDescription description;
+    const char* text =
+        "Details:\n"
+        "Left  piece = 1: Right piece_2 {1 2 3} 2: Right   piece_1 {1 2 3} 3: Left piece_4 {1 2 3}\n"
+        "Right piece = 3: Right  piece_4 {1 2 3}\n";
+    ASSERT_EQ(ParseDetails(description, text, 1), 1) << LastStatus();
+    ASSERT_EQ(description.DetailCount(), 2);
+    EXPECT_EQ(description.FindDetailByName("Left piece"), description.DetailAt(0).Object());
+    EXPECT_EQ(description.FindDetailByName("Right piece"), description.DetailAt(1).Object());
+  }
+  EXPECT_EQ(heap.LiveBlocks(), 0u);
+}
+
+// A ring of details too long to read in a blink: the reader polls the stop
+// flag, and the stop leaves the caller to drop what was read.
+TEST(DetailsReader, AStopEndsTheReading) {
+  TScopedModelHeap heap;
+  std::string text = "Details:\n";
+  for (int i = 1; i <= 20000; ++i)
+    text += "D" + std::to_string(i) + " = 1: D" + std::to_string(i % 20000 + 1) + "_2 {1 2 3}\n";
+  {
+    TDetailsDescription description;
+    std::atomic<int> stop{1};
+    TStopFlagScope scope(&stop);
+    EXPECT_THROW(ParseDetails(description, text.c_str(), 2), TComputationStopped);
+  }
+  {
+    // Read to its end, the ring is complete in mode 2 (faces 3 and 4 free).
+    TDetailsDescription description;
+    ASSERT_EQ(ParseDetails(description, text.c_str(), 2), 1) << LastStatus();
+    EXPECT_EQ(description.DetailCount(), 20000);
   }
   EXPECT_EQ(heap.LiveBlocks(), 0u);
 }

@@ -172,6 +172,27 @@ TEST(DetailsSpine, SpineOfTwoDetailsRoundTrips) {
   EXPECT_EQ(SortedLengths(rebuilt), SortedLengths(spine));
 }
 
+// Orient starts from the marks it finds: a mark left over from earlier work
+// contradicts the gluings until the marks are reset.
+TEST(DetailsSpine, ResetMarksLetsOrientStartAfresh) {
+  const char* text =
+      "Details:\n"
+      "A1 = 1: B2_1 {1 3 2} 2: B2_2 {1 3 2} 3: B2_3 {1 3 2} 4: B2_4 {1 3 2}\n"
+      "B2 = 1: A1_1 {1 3 2} 2: A1_2 {1 3 2} 3: A1_3 {1 3 2} 4: A1_4 {1 3 2}\n";
+  TScopedModelHeap heap;
+  TDetailsDescription description;
+  ASSERT_EQ(ParseDetails(description, text, 1), 1);
+  TDetail::SetMark(description.DetailAt(1).Object(), 2);
+  EXPECT_EQ(description.Orient(), 0);
+  description.ResetMarks();
+  for (int i = 0; i < description.DetailCount(); ++i)
+    EXPECT_EQ(TDetail::Mark(description.DetailAt(i).Object()), 0);
+  EXPECT_EQ(description.Orient(), 1);
+  // Odd face maps give both details the first detail's mark.
+  EXPECT_EQ(TDetail::Mark(description.DetailAt(0).Object()), 1);
+  EXPECT_EQ(TDetail::Mark(description.DetailAt(1).Object()), 1);
+}
+
 TEST(DetailsSpine, NonSpecialSpinesGiveNoDetails) {
   TScopedModelHeap heap;
   {

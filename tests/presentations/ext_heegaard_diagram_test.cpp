@@ -39,6 +39,7 @@ TEST(ExtHeegaardReader, TableOfTexts) {
       {"extheegaard 007 1 1 0 0 0", 1, "7 1 1 0 0 0", 0, ""},
       // 16 characters are refused; 17 pass the length test.
       {"extheegaard 1 2 ", 0, "", kExtHeegaardTextTooShort, "extheegaard"},
+      {"\n\nextheegaard 1", 0, "", kExtHeegaardTextTooShort, "extheegaard"},
       {"extheegaard 1 2 3", 0, "", kExtHeegaardNumberExpected, "end of text"},
       // A signed zero is no number; a letter ends a number and fails the next.
       {"extheegaard 3 3 3 -0 2 2", 0, "", kExtHeegaardNumberExpected, "-0"},

@@ -59,6 +59,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // The length rule: 19 characters are refused, 20 are read.
         TReadCase{"heegaard1 0 0 1 0 0", 0, {}, 0, kHeegaardTextTooShort, "heegaard1", 1},
+        // A short text is named by its own first word and line.
+        TReadCase{"\n% a\nheegaard 1 0", 0, {}, 0, kHeegaardTextTooShort, "heegaard", 3},
         TReadCase{"heegaard 1 0 0 1 0 0", 1, {1, 0, 0, 0, 0, 1, 0, 0}, 1, 0, "", 0},
         // Star form, directly behind the keyword or after a blank.
         TReadCase{"heegaard*1 2 2 1 0 0", 1, {1, 2, 0, 2, 0, 1, 0, 0}, 4, 0, "", 0},

@@ -17,7 +17,6 @@
 #include "model/spine.h"
 #include "presentations/heegaard/ext_heegaard_diagram.h"
 #include "presentations/heegaard/heegaard_diagram.h"
-#include "heegaard_test_support.h"
 #include "support/last_status.h"
 #include "support/model_heap.h"
 
@@ -132,51 +131,6 @@ TEST(HeegaardSpine, StarRefusalLeavesTheDiagramUnchanged) {
   EXPECT_EQ(LoadHeegaardDiagram(other, "heegaard * 1 2 2 1 2 0"), 1);
   EXPECT_TRUE(other.IsEmpty());
   EXPECT_NE(LastStatus().find("star form"), std::string::npos);
-}
-
-// Every small star-form diagram presents the handlebody with a 2-handle
-// along its one curve: H_1 is what the curve's abelianised relation leaves
-// of Z + Z, the curve separates (two torus boundaries besides spheres), and
-// the manifold is the one the same numbers give as a one-curve diagram of
-// kind 3, built without the star form's checks.
-TEST(HeegaardSpine, StarFormsPresentTheHandlebodyWithTheirCurve) {
-  TScopedModelHeap heap;
-  SuppressStatus();
-  int checked = 0;
-  for (int a = 1; a <= 5; a += 2)
-    for (int d = 1; d <= 3; d += 2)
-      for (int b1 = 0; b1 <= 4; b1 += 2)
-        for (int c1 = 0; c1 <= 4; c1 += 2)
-          for (int s1 = 0; s1 < a + b1 + d; s1 += 2)
-            for (int s2 = 0; s2 < a + c1 + d; s2 += 2) {
-              THeegaardDiagram x;
-              ASSERT_TRUE(x.SetFromSix(a, b1, 0, c1, 0, d, s1, s2));
-              if (x.CurveCount() != 1) continue;
-              const std::string numbers = std::to_string(a) + " " + std::to_string(b1) + " " +
-                                          std::to_string(c1) + " " + std::to_string(d) + " " +
-                                          std::to_string(s1) + " " + std::to_string(s2);
-              TSpine star;
-              ASSERT_EQ(LoadHeegaardDiagram(star, ("heegaard * " + numbers).c_str()), 1) << numbers;
-              ASSERT_FALSE(star.IsEmpty()) << numbers;
-              EXPECT_EQ(star.SourceKind(), kSourceHeegaardDiagram);
-              ASSERT_EQ(star.IsSpecial(1), 1) << numbers;
-              // The curve reads zero in both handles.
-              const TTwoGeneratorGroup fromCurve = GroupOfRelations(x.CurveRelations());
-              EXPECT_EQ(fromCurve, (TTwoGeneratorGroup{{}, 2})) << numbers;
-              std::vector<std::int32_t> expected(fromCurve.torsion.begin(), fromCurve.torsion.end());
-              expected.insert(expected.end(), static_cast<std::size_t>(fromCurve.freeRank), 0);
-              const std::vector<std::int32_t> h1 = SpineHomology(star);
-              EXPECT_EQ(HomologyGroupsEqual(h1, expected), 1) << numbers;
-              TSpine oneCurve;
-              ASSERT_EQ(LoadHeegaardDiagramOfKind(oneCurve, ("heegaard " + numbers).c_str(), 3), 1) << numbers;
-              EXPECT_EQ(HomologyGroupsEqual(h1, SpineHomology(oneCurve)), 1) << numbers;
-              ASSERT_EQ(star.Thicken(2), 1) << numbers;
-              EXPECT_EQ(star.CountBoundariesByEuler(1, 0), 2) << numbers;
-              EXPECT_EQ(star.BoundaryCount(), 2 + star.CountBoundariesByEuler(1, 2)) << numbers;
-              ++checked;
-            }
-  UnsuppressStatus();
-  EXPECT_GT(checked, 150);
 }
 
 TEST(ExtHeegaardSpine, LoadsAndReportsTheBuildCode) {

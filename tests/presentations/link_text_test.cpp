@@ -2,12 +2,14 @@
 // numbered reader error.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 #include <vector>
 
 #include "foundation/message_box.h"
 #include "foundation/output.h"
 #include "foundation/status_reporter.h"
+#include "foundation/stop_poll.h"
 #include "presentations/links/link.h"
 
 namespace {
@@ -127,6 +129,45 @@ TEST(LinkTextTest, DowkerCodesStandForTheirGaussCodes) {
   TLink mirrored;
   ASSERT_EQ(mirrored.Parse("link dowkercode -4 6 2 end", kLinkParseOrdinary), 1);
   EXPECT_EQ(Code(mirrored, 0), (std::vector<int>{-1, -3, 2, 1, 3, -2}));
+}
+
+// The Dowker code of the (2, n) torus knot, n odd: the even labels n + 1,
+// n + 3, ..., 2n, then 2, 4, ..., n - 1. Each even label is found at once,
+// not by a walk over the code (a code of thousands of crossings).
+TEST(LinkTextTest, LongDowkerCodesAreRead) {
+  const int n = 4001;
+  std::string text = "link DowkerCode";
+  for (int label = n + 1; label <= 2 * n; label += 2) text += " " + std::to_string(label);
+  for (int label = 2; label < n; label += 2) text += " " + std::to_string(label);
+  TLink knot;
+  ASSERT_EQ(knot.Parse((text + " end").c_str(), kLinkParseOrdinary), 1) << knot.ErrorText().CStr();
+  EXPECT_EQ(knot.CrossingCount(), n);
+  // Every crossing is passed over at its odd label 2i - 1.
+  const std::vector<int> code = Code(knot, 0);
+  for (int i = 1; i <= 3; ++i) EXPECT_EQ(code[static_cast<std::size_t>(2 * i - 2)], i);
+  // A label that no entry names is still found missing (the first one).
+  TLink missing;
+  EXPECT_EQ(missing.Parse("link dowkercode 4 4 end", kLinkParseOrdinary), 0);
+  EXPECT_EQ(missing.Status(), 14u);
+}
+
+// The reader polls the stop flag, also on a code far beyond what a diagram
+// may hold, and a stopped read leaves no diagram behind.
+TEST(LinkTextTest, AStopEndsTheReading) {
+  std::string text = "link code";
+  for (int i = 1; i <= 200000; ++i) text += " " + std::to_string(i % 2 == 1 ? i : -i);
+  text += " end";
+  TLink link;
+  {
+    std::atomic<int> stop{1};
+    TStopFlagScope scope(&stop);
+    EXPECT_THROW(link.Parse(text.c_str(), kLinkParseOrdinary), TComputationStopped);
+  }
+  EXPECT_EQ(link.CrossingCount(), 0);
+  EXPECT_EQ(link.ComponentCount(), 0);
+  // Unstopped, the whole code is read and refused as too large.
+  EXPECT_EQ(link.Parse(text.c_str(), kLinkParseOrdinary), 0);
+  EXPECT_EQ(link.Status(), static_cast<unsigned>(kLinkErrorTooLarge));
 }
 
 TEST(LinkTextTest, SurfaceDiagramsGetTheirPartnerPoints) {
@@ -297,6 +338,13 @@ TEST_F(LinkErrorTest, EveryErrorHasItsNumberAndText) {
        "[t^2 or k^2], [signs ...], each component's code (or dowkercode) followed by its "
        "framing, [signs ...], end"},
       {"link signs 1 1 junk code 1 -2 2 -1 end", 1, 48, "The link text contains the unexpected word 'junk'"},
+      // Signs beyond the crossings, before the codes or after them, and a
+      // second list would be dropped unseen.
+      {"link signs 1 1 1 -1 code 1 -2 3 -1 2 -3 end", 1, 53,
+       "The signs are more than the 3 crossings of the diagram: '-1' is one too many"},
+      {"link code 1 -2 3 -1 2 -3 signs 1 1 1 1 end", 1, 53,
+       "The signs are more than the 3 crossings of the diagram: '1' is one too many"},
+      {"link signs 1 code 1 -1 signs -1 end", 1, 54, "The link text gives its signs twice"},
   };
   for (const Case& c : cases) {
     ClearMessageBoxLog();

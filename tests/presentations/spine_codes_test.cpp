@@ -12,6 +12,7 @@
 #include "model/details_description.h"
 #include "presentations/triangulations/facets.h"
 #include "presentations/triangulations/iso_signature.h"
+#include "presentations/triangulations/iso_signature_code.h"
 #include "presentations/triangulations/tetrahedra.h"
 #include "presentations/triangulations/triangulation_description.h"
 #include "presentations/triangulations/triangulation_details.h"
@@ -143,6 +144,17 @@ TEST(SpineCodes, DetailsAndTetrahedraConvertBothWays) {
     }
   }
   EXPECT_EQ(names, std::vector<std::string>(5));
+}
+
+// A word that reads whole only when its steps may leave faces unglued is the
+// signature of a triangulation with boundary: one tetrahedron with faces 0
+// and 1 free and face 2 glued to face 3 ("bGab": the steps 0, 0, 2 in "G",
+// the destination "a", the map 0132 of index 1). A closed signature, one cut
+// short, or one whose gluing meets a face used already is none.
+TEST(SpineCodes, SignaturesWithBoundaryFacesAreCounted) {
+  EXPECT_EQ(IsoSignatureBoundaryFaces("bGab"), 2);
+  for (const char* word : {"bkaajn", "bkaa", "bGa", "bGaa", "bGab*", "cPcbbbdxm"})
+    EXPECT_EQ(IsoSignatureBoundaryFaces(word), 0) << word;
 }
 
 TEST(SpineCodes, UnreadableCodesAddNoDetailsAndSayWhy) {

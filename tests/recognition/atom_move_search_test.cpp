@@ -17,6 +17,7 @@
 #include "shell/options.h"
 #include "support/cusped_census.h"
 #include "support/move_search_naming.h"
+#include "support/named_atoms.h"
 #include "support/scrambled_triangulation.h"
 #include "support/shared_test_constants.h"
 
@@ -73,7 +74,8 @@ TEST(AtomMoveSearch, RecognizeNamesOtherTriangulationsAsTheirRecords) {
                 r.shown.find("Manifold is\r\n\tC(K") != std::string::npos)
         << r.shown;
     EXPECT_NE(r.shown.find("\tQ"), std::string::npos) << r.shown;
-    EXPECT_NE(r.shown.find("('" + m.name + "')"), std::string::npos) << r.shown;
+    const std::vector<std::string> named = NamedAtomCensusNames(r.shown);
+    EXPECT_NE(std::find(named.begin(), named.end(), m.name), named.end()) << r.shown;
   }
 }
 
@@ -87,8 +89,8 @@ TEST(AtomMoveSearch, OtherMinimalTriangulationsAreNamed) {
     const char* signature;
     const char* name;
   } cases[] = {
-      {"gLLAQadedeffnmllwoj", "Q6_184 ('s183')"},
-      {"gLLAQacdefefjkxxhkw", "Q6_248 ('s247')"},
+      {"gLLAQadedeffnmllwoj", "Q6_184 ('gLLAQacdeeffjkairhk')"},
+      {"gLLAQacdefefjkxxhkw", "Q6_248 ('gLAMPaccdeffnsjqqxk')"},
   };
   for (const auto& c : cases) {
     const TCommandResult r = RunCommandOnText(kRecognize, std::string(c.signature) + "\n", TOptionValues{});
@@ -109,8 +111,9 @@ TEST(AtomMoveSearch, TriangulationsBeyondAClosedSetOfSmallerOnesAreNamed) {
     const char* census;
     const char* name;
   } cases[] = {
-      {"hLAwMkbcbdffggxxjqwrhk", "v0181", "Manifold is\r\n\tQ7_182 ('v0181')\tH_1=Z\r\n"},
-      {"iLALLQcbcbegghhhhxwnannbn", "t00342", "Manifold is\r\n\tQ8_343 ('t00342')\tH_1=Z_3+Z\r\n"},
+      {"hLAwMkbcbdffggxxjqwrhk", "v0181", "Manifold is\r\n\tQ7_182 ('hLAwMkbcbdffggxxjqwjhr')\tH_1=Z\r\n"},
+      {"iLALLQcbcbegghhhhxwnannbn", "t00342",
+       "Manifold is\r\n\tQ8_343 ('iLALLQcbcbefhghhhxwnmvkvn')\tH_1=Z_3+Z\r\n"},
   };
   for (const auto& c : cases) ExpectNamedThroughMoveSearch(c.signature, 1, c.census, c.name);
 }

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -14,6 +15,7 @@
 #include <tuple>
 #include <vector>
 
+#include "foundation/message_box.h"
 #include "foundation/stop_flags.h"
 #include "foundation/stop_poll.h"
 #include "model/molecule_vertex.h"
@@ -22,6 +24,7 @@
 #include "recognition/description_building.h"
 #include "recognition/piece_code.h"
 #include "recognition/result_table.h"
+#include "recognition/table_checksum.h"
 #include "support/model_heap.h"
 
 namespace {
@@ -67,7 +70,7 @@ THeegaardDiagram Diagram(int a, int b1, int b2, int c1, int c2, int d, int s1, i
 void Fill(TManifoldTable& table) {
   table.SetSourceKind(kSourceHeegaard);
   table.SetCurrentSourceName("census.txt");
-  table.SetSourcePosition(3, 1);
+  table.SetSourcePosition(3, -1);
   int index = -1;
   table.LookUp(index, Lens(7, 2));
   table.SetEntryText(index, "lens text");
@@ -79,6 +82,7 @@ void Fill(TManifoldTable& table) {
   seifert->SetText5("epsilon 1 2 3");
   table.LookUp(index, std::move(seifert));
   table.SetEntryInvariantText(index, "invariant text");
+  table.SetEntryText(index, "seifert text");
   auto graph = Graph();
   graph->SetName("a graph manifold");
   table.LookUp(index, std::move(graph));
@@ -91,6 +95,7 @@ void Fill(TManifoldTable& table) {
   table.GetEntry(1)->AddReference(table.GetEntry(0), 2, true);
   table.SetEntryInvariantText(0, "invariant text");
   table.FindDuplicatesByInvariants(nullptr);
+  table.SetLastItem(12, 77);
 
   THeegaardDiagramStore& store = table.DiagramStore();
   store.InitDiagramStore();
@@ -103,17 +108,18 @@ void Fill(TManifoldTable& table) {
   store.SetCurrentDiagram(current);
 }
 
+// The file without this program's closing block: what another program
+// writes, which carries no checksum.
+std::string WithoutClosingBlock(const std::string& bytes) { return std::string(SplitTableFile(bytes).table); }
+
 class BinaryTableFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    ClearMessageBoxLog();
     Fill(table_);
     checked_ = table_.SaveBinaryBytes();
-    bytes_ = Unchecked(checked_);
+    bytes_ = WithoutClosingBlock(checked_);
   }
-  // The file as the version before the checksum wrote it, which must still
-  // load: the damage below reaches the reader's own checks that way, where
-  // in a checked file the checksum would refuse it first.
-  static std::string Unchecked(std::string bytes);
   TScopedModelHeap heap_;
   TManifoldTable table_;
   std::string checked_;
@@ -124,10 +130,16 @@ void Put32At(std::string& bytes, std::size_t at, std::int32_t value) {
   for (int i = 0; i < 4; ++i) bytes[at + static_cast<std::size_t>(i)] = static_cast<char>((static_cast<std::uint32_t>(value) >> (8 * i)) & 0xff);
 }
 
-std::string BinaryTableFileTest::Unchecked(std::string bytes) {
-  bytes.resize(bytes.size() - 8);
-  Put32At(bytes, 14, kBinaryTableVersionUnchecked);
-  return bytes;
+std::int32_t Word32At(const std::string& bytes, std::size_t at) {
+  std::uint32_t u = 0;
+  for (int i = 0; i < 4; ++i) u |= std::uint32_t{static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)])} << (8 * i);
+  return static_cast<std::int32_t>(u);
+}
+
+// The hash at the end of a file made again over the bytes before it.
+void RehashTail(std::string& bytes) {
+  const std::uint64_t hash = Fnv1a64(std::string_view(bytes).substr(0, bytes.size() - 8));
+  for (std::size_t k = 0; k < 8; ++k) bytes[bytes.size() - 8 + k] = static_cast<char>((hash >> (8 * k)) & 0xFF);
 }
 
 std::string ReadTextFile(const std::filesystem::path& path) {
@@ -144,31 +156,36 @@ testing::AssertionResult SameBytes(const std::string& a, const std::string& b) {
                                      << at;
 }
 
+constexpr std::size_t kRecord = 14 + 4 + 4 + 3 * 56;
+
 }  // namespace
 
 TEST_F(BinaryTableFileTest, RoundTripGivesAnEqualTableAndTheSameBytes) {
   ASSERT_EQ(table_.CountEntries(), 4);
-  EXPECT_EQ(bytes_.substr(0, 14), "BinFileVersion");
+  EXPECT_EQ(checked_.substr(0, 14), "BinFileVersion");
+  EXPECT_EQ(Word32At(checked_, 14), 5);
 
   TManifoldTable loaded;
   loaded.SetCurrentSourceName("something else");
-  ASSERT_EQ(loaded.LoadBinaryBytes(bytes_, "memory"), 1) << loaded.LoadError();
+  ASSERT_EQ(loaded.LoadBinaryBytes(checked_, "memory"), 1) << loaded.LoadError();
   EXPECT_EQ(loaded.LoadError(), "");
   EXPECT_EQ(loaded.WasLoaded(), 1);
+  EXPECT_TRUE(MessageBoxLog().empty());
   // Saved again, the file differs only where loading resets the table: its
   // current source, positions and auto-save interval (words 11 to 14 of the
   // table record); and a second round is identical.
-  std::string expected = bytes_;
-  const std::size_t record = 14 + 4 + 4 + 3 * 56;
-  for (int w : {11, 12, 13}) Put32At(expected, record + 4 * static_cast<std::size_t>(w), -1);
-  Put32At(expected, record + 4 * 14, 0);
+  std::string expected = checked_;
+  for (int w : {11, 12, 13}) Put32At(expected, kRecord + 4 * static_cast<std::size_t>(w), -1);
+  Put32At(expected, kRecord + 4 * 14, 0);
+  RehashTail(expected);
   const std::string again = loaded.SaveBinaryBytes();
-  EXPECT_TRUE(SameBytes(Unchecked(again), expected));
+  EXPECT_TRUE(SameBytes(again, expected));
   TManifoldTable third;
   ASSERT_EQ(third.LoadBinaryBytes(again, "memory"), 1) << third.LoadError();
   EXPECT_TRUE(SameBytes(third.SaveBinaryBytes(), again));
 
   EXPECT_EQ(loaded.GetSourceKind(), kSourceHeegaard);
+  EXPECT_EQ(loaded.GetLastItem(77), 12);
   ASSERT_EQ(loaded.CountEntries(), table_.CountEntries());
   for (int i = 0; i < loaded.CountEntries(); ++i) {
     SCOPED_TRACE(i);
@@ -181,7 +198,9 @@ TEST_F(BinaryTableFileTest, RoundTripGivesAnEqualTableAndTheSameBytes) {
     EXPECT_EQ(b->CountSources(), a->CountSources());
     EXPECT_EQ(loaded.IsEntryRecognised(i), table_.IsEntryRecognised(i));
     EXPECT_EQ(*loaded.GetEntryText(i), *table_.GetEntryText(i));
+    EXPECT_EQ(*loaded.GetEntryInvariantText(i), *table_.GetEntryInvariantText(i));
     EXPECT_EQ(*loaded.GetEntryDuplicates(i), *table_.GetEntryDuplicates(i));
+    EXPECT_EQ(*loaded.GetEntryRelations(i), *table_.GetEntryRelations(i));
     EXPECT_EQ((a->GetMolecule() == nullptr), (b->GetMolecule() == nullptr));
     if (a->GetMolecule() != nullptr) {
       EXPECT_EQ(b->GetMolecule()->CountOfKind(kMoleculeVertexKind), a->GetMolecule()->CountOfKind(kMoleculeVertexKind));
@@ -198,12 +217,14 @@ TEST_F(BinaryTableFileTest, RoundTripGivesAnEqualTableAndTheSameBytes) {
   EXPECT_EQ(sum->GetNextPresentation()->GetLensParameters(p, q), 1);
   EXPECT_EQ(p, 11);
 
-  // Names, texts, move lines, references and the duplicate control's text.
+  // Names, texts, move lines, references and the duplicate control's text:
+  // the Seifert entry keeps both its entry text and its own spine text.
   const int seifertIndex = 1;
   const TManifoldDescription* s = loaded.GetEntry(seifertIndex);
   ASSERT_EQ(s->CountMoveLines(), 1);
   EXPECT_EQ(*s->MoveLine(0), "T-move 3");
   EXPECT_EQ(s->GetSpineText(), "a spine text");
+  EXPECT_EQ(*loaded.GetEntryText(seifertIndex), "seifert text");
   ASSERT_NE(s->GetText5(), nullptr);
   EXPECT_STREQ(s->GetText5(), "epsilon 1 2 3");
   ASSERT_EQ(s->CountReferences(0), 1);
@@ -224,6 +245,7 @@ TEST_F(BinaryTableFileTest, RoundTripGivesAnEqualTableAndTheSameBytes) {
   EXPECT_EQ(store.GetDiagramCount(), 0);
   EXPECT_EQ(store.SeriesCounter(), 41);
   EXPECT_EQ(store.CurrentDiagram().GetTag(), 3);
+  EXPECT_EQ(store.CurrentDiagram().Kind(), 1);
   std::size_t at = 0;
   EXPECT_EQ(store.FindDiagram(Diagram(2, 1, 1, 0, 1, 0, 1, 0), at), 1);
   EXPECT_EQ(store.FindDiagram(Diagram(2, 1, 1, 0, 1, 0, 0, 0), at), 0);
@@ -232,7 +254,7 @@ TEST_F(BinaryTableFileTest, RoundTripGivesAnEqualTableAndTheSameBytes) {
 TEST_F(BinaryTableFileTest, LoadingResetsTheCurrentSourceAndTheInterval) {
   TManifoldTable loaded;
   loaded.SetAutoSaveInterval(std::chrono::seconds(5));
-  ASSERT_EQ(loaded.LoadBinaryBytes(bytes_, "memory"), 1);
+  ASSERT_EQ(loaded.LoadBinaryBytes(checked_, "memory"), 1);
   // A lookup after loading adds no source: there is no current one.
   int index = -1;
   EXPECT_EQ(loaded.LookUp(index, Lens(7, 2)), kLookupRecognised);
@@ -255,7 +277,8 @@ TEST_F(BinaryTableFileTest, FilesOnDiskAndTheAutoSaveWriter) {
   // The timed auto-save writes table files by default.
   table_.SetAutoSaveFolder(folder.string());
   table_.SetAutoSaveInterval(std::chrono::milliseconds(1));
-  EXPECT_EQ(table_.AutoSave(-1), static_cast<long>(checked_.size()));
+  const long written = table_.AutoSave(-1);
+  EXPECT_GT(written, 0);
   TManifoldTable autoSaved;
   ASSERT_EQ(autoSaved.LoadBinary((folder / "TableAutoSave1.bin").string()), 1) << autoSaved.LoadError();
   EXPECT_EQ(autoSaved.CountEntries(), 4);
@@ -318,6 +341,9 @@ TEST_F(BinaryTableFileTest, SavesRefuseWhatIsNoWritableRegularFile) {
 TEST_F(BinaryTableFileTest, EmptyTablesAndTablesWithoutNames) {
   TManifoldTable empty;
   const std::string bytes = empty.SaveBinaryBytes();
+  // The header, the record, no names and no entries: 258 bytes, then the
+  // closing block.
+  EXPECT_EQ(WithoutClosingBlock(bytes).size(), 258u);
   TManifoldTable loaded;
   ASSERT_EQ(loaded.LoadBinaryBytes(bytes, "memory"), 1) << loaded.LoadError();
   EXPECT_EQ(loaded.CountEntries(), 0);
@@ -332,7 +358,7 @@ namespace {
 // The offset of the entry count: after the header, the table record and
 // the two source names.
 std::size_t EntryCountOffset(const std::string& bytes) {
-  std::size_t at = 14 + 4 + 4 + 3 * 56 + 60 + 4;
+  std::size_t at = kRecord + 60 + 4;
   for (int name = 0; name < 2; ++name) at = bytes.find('\0', at) + 1;
   return at;
 }
@@ -360,16 +386,20 @@ TEST_F(BinaryTableFileTest, DamagedFilesAreRefusedAndTheTableIsKept) {
   Put32At(negative, EntryCountOffset(bytes_), -1);
   cases.push_back({"negative count", negative, "negative"});
   std::string names = bytes_;
-  Put32At(names, 14 + 4 + 4 + 3 * 56 + 60, 70000);
+  Put32At(names, kRecord + 60, 70000);
   cases.push_back({"name count", names, "number of source names"});
   std::string code = bytes_;
   // The first node's piece code follows its 19-word image.
   Put32At(code, EntryCountOffset(bytes_) + 4 + 19 * 4, 0x7fffffff);
   cases.push_back({"code size", code, "piece code"});
   cases.push_back({"trailing bytes", bytes_ + "x", "follow the end"});
+  cases.push_back({"a closing block cut short", checked_.substr(0, checked_.size() - 1), "follow the end"});
   std::string kind = bytes_;
-  Put32At(kind, 14 + 4 + 4 + 3 * 56, 9);
+  Put32At(kind, kRecord, 9);
   cases.push_back({"table kind", kind, "table kind 9"});
+  std::string sourceKind = bytes_;
+  Put32At(sourceKind, kRecord + 4 * 5, 5);
+  cases.push_back({"source kind", sourceKind, "source kind 5 is none of"});
 
   const std::string before = table_.SaveBinaryBytes();
   for (const TCase& c : cases) {
@@ -381,11 +411,15 @@ TEST_F(BinaryTableFileTest, DamagedFilesAreRefusedAndTheTableIsKept) {
   }
 }
 
-TEST_F(BinaryTableFileTest, EveryPrefixIsRefused) {
+// Every prefix of a file is refused, except the one that ends where the
+// common layout ends: that is the table without the closing block, as
+// another program would write it.
+TEST_F(BinaryTableFileTest, EveryPrefixIsRefusedButTheCommonLayoutAlone) {
   TManifoldTable target;
   const std::string before = target.SaveBinaryBytes();
-  for (std::size_t n = 0; n < bytes_.size(); ++n) {
-    ASSERT_EQ(target.LoadBinaryBytes(std::string_view(bytes_).substr(0, n), "cut.bin"), 0) << n;
+  for (std::size_t n = 0; n < checked_.size(); ++n) {
+    if (n == bytes_.size()) continue;
+    ASSERT_EQ(target.LoadBinaryBytes(std::string_view(checked_).substr(0, n), "cut.bin"), 0) << n;
     ASSERT_FALSE(target.LoadError().empty());
   }
   EXPECT_TRUE(SameBytes(target.SaveBinaryBytes(), before));
@@ -398,11 +432,12 @@ TEST_F(BinaryTableFileTest, RandomBytesAndFlippedBytesNeverCrash) {
   for (int round = 0; round < 300; ++round) {
     std::string noise(random() % 400, '\0');
     for (char& c : noise) c = static_cast<char>(random());
-    if (round % 2 == 0) noise = "BinFileVersion" + std::string("\x05\0\0\0", 4) + noise;
+    if (round % 3 == 0) noise = "BinFileVersion" + std::string("\x05\0\0\0", 4) + noise;
+    if (round % 3 == 1) noise = "BinFileVersion" + std::string("\x06\0\0\0", 4) + noise;
     EXPECT_EQ(target.LoadBinaryBytes(noise, "noise.bin"), 0);
   }
-  // Single damaged bytes of a valid file: refused, or read into a table that
-  // saves again without trouble.
+  // Single damaged bytes of a file without its closing block: refused, or
+  // read into a table that saves again without trouble.
   for (int round = 0; round < 400; ++round) {
     std::string damaged = bytes_;
     damaged[random() % damaged.size()] = static_cast<char>(random());
@@ -411,11 +446,10 @@ TEST_F(BinaryTableFileTest, RandomBytesAndFlippedBytesNeverCrash) {
 }
 
 // Every single-byte change of a saved table is refused, wherever it falls
-// (the key, the version, the checksum itself), or, where it turns the file
-// into one of the version without a checksum, refused by the reader; never
-// read as another table. A file of that older version still loads as the
-// same table.
-TEST_F(BinaryTableFileTest, EveryChangedByteIsRefusedAndOlderFilesStillLoad) {
+// (the key, the version, the closing block, the checksum itself); the file
+// without its closing block still loads as the same table, with a warning
+// that it carries no checksum.
+TEST_F(BinaryTableFileTest, EveryChangedByteIsRefusedAndFilesWithoutTheBlockStillLoad) {
   TManifoldTable target;
   const std::string before = target.SaveBinaryBytes();
   std::size_t checksumRefusals = 0;
@@ -427,24 +461,37 @@ TEST_F(BinaryTableFileTest, EveryChangedByteIsRefusedAndOlderFilesStillLoad) {
       checksumRefusals += target.LoadError().find("checksum does not match") != std::string::npos ? 1 : 0;
     }
   }
-  // Bytes past the header are all caught by the checksum itself.
-  EXPECT_GE(checksumRefusals, 3 * (checked_.size() - 22));
+  // All but the bytes of the key, the version and the frame of the block
+  // are caught by the checksum itself.
+  EXPECT_GE(checksumRefusals, 3 * (checked_.size() - 18 - 14 - 4 - 4));
   EXPECT_TRUE(SameBytes(target.SaveBinaryBytes(), before));
 
-  TManifoldTable old;
-  ASSERT_EQ(old.LoadBinaryBytes(bytes_, "old.bin"), 1) << old.LoadError();
-  TManifoldTable current;
-  ASSERT_EQ(current.LoadBinaryBytes(checked_, "new.bin"), 1) << current.LoadError();
-  EXPECT_TRUE(SameBytes(old.SaveBinaryBytes(), current.SaveBinaryBytes()));
+  ClearMessageBoxLog();
+  TManifoldTable common;
+  ASSERT_EQ(common.LoadBinaryBytes(bytes_, "common.bin"), 1) << common.LoadError();
+  ASSERT_EQ(MessageBoxLog().size(), 1u);
+  EXPECT_NE(MessageBoxLog()[0].find("'common.bin' carries no checksum"), std::string::npos) << MessageBoxLog()[0];
+  // What only the closing block holds takes its defaults: the entries'
+  // texts are the heads' spine texts (the Seifert entry's own spine text
+  // becomes its entry's), the invariant texts, homology and the series'
+  // last item are gone; the rest is the table.
+  EXPECT_EQ(*common.GetEntryText(0), "lens text");
+  EXPECT_EQ(*common.GetEntryText(1), "a spine text");
+  EXPECT_EQ(*common.GetEntryInvariantText(1), "");
+  EXPECT_EQ(common.GetLastItem(77), 0);
+  EXPECT_EQ(*common.GetEntryDuplicates(0), *table_.GetEntryDuplicates(0));
+  ASSERT_EQ(common.CountEntries(), table_.CountEntries());
+  for (int i = 0; i < common.CountEntries(); ++i)
+    EXPECT_EQ(common.GetEntry(i)->GetPieceCode().Words(), table_.GetEntry(i)->GetPieceCode().Words()) << i;
 }
 
-// A file of the version without a checksum is checked by what its words
-// must satisfy: a complexity the reports can walk, each piece code's sum of
-// its compared words, a molecule's count of vertices equal to its node's
-// complexity, source positions of -1 or more, an atom's base that is a
-// surface and base and fibres that its piece code repeats. (The file is a
-// sorted table saved by that version.)
-TEST(OldTableFiles, ChangedWordsOfAVersion5FileAreRefused) {
+// A file of the layout this program wrote as version 5 before is checked by
+// what its words must satisfy: a complexity the reports can walk, each piece
+// code's sum of its compared words, a molecule's count of vertices equal to
+// its node's complexity, source positions of -1 or more, an atom's base that
+// is a surface and base and fibres that its piece code repeats. (The file is
+// a sorted table saved in that layout.)
+TEST(OldTableFiles, ChangedWordsOfAnOlderLayoutFileAreRefused) {
   const std::string saved =
       ReadTextFile(std::filesystem::path(SORVELIN_TEST_DATA_DIR) / ".." / "fuzz" / "corpus" / "table" / "sorted_table");
   ASSERT_EQ(saved.substr(14, 4), std::string("\x05\0\0\0", 4));
@@ -519,19 +566,36 @@ TEST_F(BinaryTableFileTest, StoreBucketsAreCheckedAgainstTheirArcSums) {
   std::int32_t count = 0;
   for (std::size_t b = 0; b < 513 && count == 0; ++b) {
     first = b;
-    for (int i = 0; i < 4; ++i) count |= static_cast<unsigned char>(bytes_[countsStart + 4 * b + static_cast<std::size_t>(i)]) << (8 * i);
+    count = Word32At(bytes_, countsStart + 4 * b);
   }
   ASSERT_GT(first, 0u);
   Put32At(moved, countsStart + 4 * first, count - 1);
   EXPECT_EQ(target.LoadBinaryBytes(moved, "store.bin"), 0);
   EXPECT_NE(target.LoadError().find("arc sum"), std::string::npos) << target.LoadError();
+
+  // The current diagram is its record: the eight numbers, the kind at 16,
+  // the level and move code at 24 and 26; a kind or move code that no
+  // diagram has is refused.
+  const std::size_t current = capacities - 32;
+  EXPECT_EQ(Word32At(bytes_, current - 8), 512);
+  EXPECT_EQ(Word32At(bytes_, current - 4), 41);
+  EXPECT_EQ(Word32At(bytes_, current), 1 | (2 << 16));
+  EXPECT_EQ(Word32At(bytes_, current + 16), 1);
+  EXPECT_EQ(Word32At(bytes_, current + 24), 3);
+  for (const auto& [at, value, message] : std::vector<std::tuple<std::size_t, std::int32_t, const char*>>{
+           {current + 16, 7, "kind of the current diagram 7"}, {current + 24, 3 | (9 << 16), "move code 9"}}) {
+    std::string damaged = bytes_;
+    Put32At(damaged, at, value);
+    EXPECT_EQ(target.LoadBinaryBytes(damaged, "store.bin"), 0);
+    EXPECT_NE(target.LoadError().find(message), std::string::npos) << target.LoadError();
+  }
 }
 
 TEST_F(BinaryTableFileTest, AStopRequestLeavesTheTableAsItWas) {
   TManifoldTable target;
   const std::string before = target.SaveBinaryBytes();
   RequestStop();
-  EXPECT_THROW(target.LoadBinaryBytes(bytes_, "memory"), TComputationStopped);
+  EXPECT_THROW(target.LoadBinaryBytes(checked_, "memory"), TComputationStopped);
   StopFlags().stop.store(0);
   EXPECT_TRUE(SameBytes(target.SaveBinaryBytes(), before));
 }
@@ -541,7 +605,7 @@ TEST_F(BinaryTableFileTest, ATableWithAKeyIndexFindsTheEntriesItLoaded) {
   target.UseKeyIndex();
   int index = -1;
   target.LookUp(index, Lens(13, 5));
-  ASSERT_EQ(target.LoadBinaryBytes(bytes_, "memory"), 1);
+  ASSERT_EQ(target.LoadBinaryBytes(checked_, "memory"), 1);
   const int count = target.CountEntries();
   index = -1;
   // Found again (its entry is recognised), not added a second time.

@@ -20,6 +20,7 @@
 #include "support/census_rows.h"
 #include "support/cusped_census.h"
 #include "support/move_search_naming.h"
+#include "support/named_atoms.h"
 #include "support/shared_test_constants.h"
 
 namespace {
@@ -31,17 +32,17 @@ TEST(CuspedAlternativesSlow, TriangulationsFarFromTheirRecordsAreNamed) {
     const char* census;
     const char* name;
   } cases[] = {
-      {"hLAwAkbcbdffgghxwqwcaw", 1, "v0178", "Q7_179 ('v0178')\tH_1=Z\r\n"},
-      {"hLLzQkcdceegggqsjawvjr", 2, "v2890", "Q7^2_83 ('v2890')"},
+      {"hLAwAkbcbdffgghxwqwcaw", 1, "v0178", "Q7_179 ('hLALPkbcbefggghxwndanw')\tH_1=Z\r\n"},
+      {"hLLzQkcdceegggqsjawvjr", 2, "v2890", "Q7^2_83 ('hLLwQkacdgfffgnkqhjnbr')"},
       // Closed within a rise of three in 21,500 and 2,900 triangulations
       // without the census one; found through 4-4 moves at the third rise
       // (t09717, after 36,000) and at the fourth (t12697, after 50,000).
-      {"iLLPPPcacefefhhhjkqgvkjnb", 2, "t09717", "Q8^2_290 ('t09717')"},
-      {"iLLwMQcbeefefhhhhhqhqsnfw", 2, "t12697", "Q8^2_552 ('t12697')"},
+      {"iLLPPPcacefefhhhjkqgvkjnb", 2, "t09717", "Q8^2_290 ('iLLLAQcacfgghhfhjkgwkltnx')"},
+      {"iLLwMQcbeefefhhhhhqhqsnfw", 2, "t12697", "Q8^2_552 ('iLLAzQccdceghhhghsrpjpqmw')"},
       // Its moves within a rise of three close up in 12,000 triangulations;
       // the way out is a 2-3 move to the top of the fourth rise and two 4-4
       // moves there, then down by 3-2 and 4-4 moves to the census one.
-      {"iLAwLQcbcbdfhgghhxjxwaark", 1, "t00370", "Q8_371 ('t00370')\tH_1=Z\r\n"},
+      {"iLAwLQcbcbdfhgghhxjxwaark", 1, "t00370", "Q8_371 ('iLAMLMcbcbdegghhhxjxhwcaw')\tH_1=Z\r\n"},
   };
   for (const auto& c : cases) ExpectNamedThroughMoveSearch(c.signature, c.cusps, c.census, c.name);
 }
@@ -57,7 +58,8 @@ TEST(CuspedAlternativesSlow, OtherMinimalTriangulationsAreNamed) {
     ++items;
     const TCommandResult r = RunCommandOnText(kRecognize, fields[3] + "\n", TOptionValues{});
     ASSERT_EQ(r.outcome, TCommandOutcome::kDone) << r.shown;
-    EXPECT_NE(r.shown.find("('" + fields[0] + "')"), std::string::npos) << r.shown;
+    const std::vector<std::string> named = NamedAtomCensusNames(r.shown);
+    EXPECT_NE(std::find(named.begin(), named.end(), fields[0]), named.end()) << r.shown;
     EXPECT_EQ(r.shown.find("unrecognized"), std::string::npos) << r.shown;
   }
   EXPECT_EQ(items, 100);

@@ -7,6 +7,8 @@
 
 #include "foundation/checked_int64.h"
 #include "foundation/output.h"
+#include "model/edge.h"
+#include "model/molecule_edge.h"
 #include "model/molecule_vertex.h"
 #include "model/object_table.h"
 #include "recognition/fibres.h"
@@ -546,4 +548,167 @@ TEST(ManifoldDescription, ReducibleAnyPresentationWalksTheChain) {
   head.SetNextPresentation(std::move(second));
   EXPECT_EQ(head.IsReducible(), 0);
   EXPECT_EQ(head.IsReducibleAnyPresentation(), 1);
+}
+
+// The element n steps along the presentation chain; null past its end.
+TEST(ManifoldDescription, PresentationsByTheirPlaceInTheChain) {
+  TScopedModelHeap heap;
+  TManifoldDescription head;
+  head.SetNextPresentation(std::make_unique<TManifoldDescription>());
+  TManifoldDescription* second = head.GetNextPresentation();
+  second->SetNextPresentation(std::make_unique<TManifoldDescription>());
+  TManifoldDescription* third = second->GetNextPresentation();
+  EXPECT_EQ(head.GetPresentation(0), &head);
+  EXPECT_EQ(head.GetPresentation(1), second);
+  EXPECT_EQ(head.GetPresentation(2), third);
+  EXPECT_EQ(head.GetPresentation(3), nullptr);
+  EXPECT_EQ(head.GetPresentation(-1), nullptr);
+  EXPECT_EQ(second->GetPresentation(1), third);
+  const TManifoldDescription& constant = head;
+  EXPECT_EQ(constant.GetPresentation(2), third);
+}
+
+// One word of the record by its field number: the plain words as they stand
+// on this element only, the parts as present (1) or absent (0); only plain
+// words are written.
+TEST(ManifoldDescription, WordsOfTheRecord) {
+  TScopedModelHeap heap;
+  TManifoldDescription d;
+  d.SetNextPresentation(std::make_unique<TManifoldDescription>());
+  for (int field = 0; field < kDescriptionFields; ++field) {
+    const int expected = field == kDescriptionCode || field == kDescriptionNextPresentation ? 1 : 0;
+    EXPECT_EQ(d.GetWord(field), expected) << field;
+  }
+  EXPECT_EQ(d.SetWord(kDescriptionReserved, 77), 1);
+  EXPECT_EQ(d.SetWord(kDescriptionWord3, -5), 1);
+  EXPECT_EQ(d.SetWord(kDescriptionMark, 1), 1);
+  EXPECT_EQ(d.SetWord(kDescriptionFlag9, 2), 1);
+  EXPECT_EQ(d.GetWord(kDescriptionReserved), 77);
+  EXPECT_EQ(d.GetWord(kDescriptionWord3), -5);
+  EXPECT_EQ(d.GetWord3(), -5);
+  EXPECT_EQ(d.GetWord(kDescriptionFlag9), 2);
+  EXPECT_EQ(d.GetWord(kDescriptionMark), 1);
+  // Raw: the mark is this element's only, not the chain's.
+  EXPECT_EQ(d.GetNextPresentation()->GetWord(kDescriptionMark), 0);
+  // Field 0 is copied with the description.
+  TManifoldDescription copy;
+  d.CopyTo(copy);
+  EXPECT_EQ(copy.GetWord(kDescriptionReserved), 77);
+
+  // Parts are read as present or not, and never written.
+  d.SetName("M");
+  d.SetEntryText("text");
+  d.AddMoveLine("move");
+  d.AddSource(0, 1, 0);
+  d.SetMolecule(new TObjectTable);
+  for (const int field : std::initializer_list<int>{kDescriptionName, kDescriptionEntryText, kDescriptionMoveLines,
+                                                    kDescriptionSourceNames, kDescriptionSourcePositions,
+                                                    kDescriptionMolecule}) {
+    EXPECT_EQ(d.GetWord(field), 1) << field;
+    EXPECT_EQ(d.SetWord(field, 0), 0) << field;
+    EXPECT_EQ(d.GetWord(field), 1) << field;
+  }
+  EXPECT_STREQ(d.GetName(), "M");
+  for (int field : {-1, static_cast<int>(kDescriptionFields), 1000}) {
+    EXPECT_EQ(d.SetWord(field, 3), 0) << field;
+    EXPECT_EQ(d.GetWord(field), 0) << field;
+  }
+}
+
+// The rough class: 0 for S^3 and its relatives, 1 for lens spaces, 2 for the
+// Seifert manifolds over S^2 with four fibres and over RP^2 with three, two
+// Seifert atoms over the disk with three fibres each glued with M12 = +-1,
+// and fillings of the census link (3, 6, 1); -1 for everything else.
+TEST(ManifoldDescription, RoughClass) {
+  TScopedModelHeap heap;
+  TManifoldDescription trivial;
+  trivial.SetTrivialCode();
+  EXPECT_EQ(trivial.GetRoughClass(), 0);
+  TManifoldDescription lens;
+  lens.SetLensCode(7, 2);
+  EXPECT_EQ(lens.GetRoughClass(), 1);
+  EXPECT_EQ(TManifoldDescription().GetRoughClass(), -1);
+
+  struct TSeifertCase {
+    int base;
+    int fibres;
+    int roughClass;
+  };
+  for (const TSeifertCase& c : {TSeifertCase{kBaseSphere, 4, 2}, TSeifertCase{kBaseSphere, 3, -1},
+                                TSeifertCase{kBaseProjectivePlane, 3, 2}, TSeifertCase{kBaseProjectivePlane, 2, -1},
+                                TSeifertCase{kBaseDisk, 4, -1}}) {
+    SCOPED_TRACE(std::to_string(c.base) + ", " + std::to_string(c.fibres));
+    TManifoldDescription d;
+    auto* molecule = new TObjectTable;
+    d.SetMolecule(molecule);
+    THandle v(molecule->NewAtom(kSeifertAtom));
+    TMoleculeVertex::ResetByType(v, c.base);
+    for (int i = 0; i < c.fibres; ++i) TMoleculeVertex::AddPair(v, 2 + i, 1);
+    d.SetPieceCode(BuildPieceCode(v, 1));
+    ASSERT_EQ(d.GetTypeCode(), kSeifertCode);
+    EXPECT_EQ(d.GetRoughClass(), c.roughClass);
+  }
+
+  struct TCompoundCase {
+    const char* name;
+    int m12;
+    int fibres;       // of the second atom
+    int secondBase;
+    bool secondEdge;
+    int roughClass;
+  };
+  for (const TCompoundCase& c : {TCompoundCase{"M12 = 1", 1, 3, kBaseDisk, false, 2},
+                                 TCompoundCase{"M12 = -1", -1, 3, kBaseDisk, false, 2},
+                                 TCompoundCase{"M12 = 2", 2, 3, kBaseDisk, false, -1},
+                                 TCompoundCase{"two fibres", 1, 2, kBaseDisk, false, -1},
+                                 TCompoundCase{"over the Mobius band", 1, 3, kBaseMobiusBand, false, -1},
+                                 TCompoundCase{"two edges", 1, 3, kBaseDisk, true, -1}}) {
+    SCOPED_TRACE(c.name);
+    TManifoldDescription d;
+    auto* molecule = new TObjectTable;
+    d.SetMolecule(molecule);
+    THandle u(molecule->NewAtom(kSeifertAtom));
+    TMoleculeVertex::ResetByType(u, kBaseDisk);
+    for (int i = 0; i < 3; ++i) TMoleculeVertex::AddPair(u, 2, 1);
+    THandle w(molecule->NewAtom(kSeifertAtom));
+    TMoleculeVertex::ResetByType(w, c.secondBase);
+    for (int i = 0; i < c.fibres; ++i) TMoleculeVertex::AddPair(w, 3, 1);
+    THandle e(molecule->NewMoleculeEdge(kTrueMoleculeEdge));
+    TMoleculeEdge::SetGluingValues(e, 0, c.m12, 1, 0);
+    TEdge::SetEndVertex(e, u, 1);
+    TEdge::SetEndVertex(e, w, 2);
+    THandle f;
+    if (c.secondEdge) {
+      f = THandle(molecule->NewMoleculeEdge(kTrueMoleculeEdge));
+      TMoleculeEdge::SetGluingValues(f, 0, 1, 1, 0);
+      TEdge::SetEndVertex(f, u, 1);
+      TEdge::SetEndVertex(f, w, 2);
+    }
+    d.SetTypeCode(kCompoundCode);
+    EXPECT_EQ(d.GetRoughClass(), c.roughClass);
+  }
+
+  // A filling of a table atom with several tori: its key's census words.
+  struct TFillingCase {
+    std::int32_t a, b, c;
+    int type;
+    int roughClass;
+  };
+  for (const TFillingCase& c : {TFillingCase{3, 6, 1, kMultiFilledAtomCode, 2},
+                                TFillingCase{3, 6, 2, kMultiFilledAtomCode, -1},
+                                TFillingCase{2, 5, 1, kMultiFilledAtomCode, -1},
+                                TFillingCase{3, 6, 1, kFreeMultiFilledAtomCode, -1}}) {
+    SCOPED_TRACE(std::to_string(c.a) + " " + std::to_string(c.b) + " " + std::to_string(c.c) + " type " +
+                 std::to_string(c.type));
+    TPieceCode code;
+    code.Resize(57);
+    code.SetWord(kCodeType, c.type);
+    code.SetWord(16, -c.a);  // the first census word is stored negated
+    code.SetWord(17, c.b);
+    code.SetWord(18, c.c);
+    code.Finish();
+    TManifoldDescription d;
+    d.SetPieceCode(code);
+    EXPECT_EQ(d.GetRoughClass(), c.roughClass);
+  }
 }

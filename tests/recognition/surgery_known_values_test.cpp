@@ -212,7 +212,7 @@ TEST(SurgeryKnownValues, ClosedManifoldsHaveTheirNamesGeometriesAndHomology) {
 TEST(SurgeryKnownValues, KnotExteriorsAreAHyperbolicAtomAndASeifertPiece) {
   const TOptionValues defaults;
   const std::string eight = Shown(kTillMain, kFigureEight + " end\n", defaults);
-  EXPECT_NE(eight.find("\tQ2_2 ('m004')"), std::string::npos) << eight;
+  EXPECT_NE(eight.find("\tQ2_2 ('cPcbbbiht')"), std::string::npos) << eight;
   EXPECT_NE(eight.find("H_1=Z"), std::string::npos) << eight;
   EXPECT_EQ(CountAfter(eight, "Stages"), 1) << eight;
 

@@ -61,7 +61,7 @@ TEST(SurgeryNames, EveryLinkLineNamesTheSurgeryTypedOnItsDiagram) {
     ASSERT_EQ(surgery_names::LinkDiagrams().count(line->NameText()), 1u);
     const TCommandResult exterior =
         RunCommandOnText(kRecognize, surgery_names::LinkSurgeryText(line->NameText(), {}), TOptionValues{});
-    EXPECT_NE(exterior.shown.find(line->NameText() + " ('" + record->CensusName() + "')"), std::string::npos)
+    EXPECT_NE(exterior.shown.find(line->NameText() + " ('" + record->AtomSignature() + "')"), std::string::npos)
         << exterior.shown;
     const std::vector<TSurgerySlope> typed(slopes.begin(), slopes.begin() + record->GetTorusCount());
     const int named = surgery_names::ExpectNamedBySlopes(surgery_names::LinkSurgeryText(line->NameText(), typed),

@@ -94,7 +94,7 @@ TEST(TableAtomCodes, LayoutKeysAndNamesOfOneTorusAtoms) {
   };
   for (const TCase& c : {TCase{filled, &table, "Dehn filling Q2_2(5,-1)"},
                          TCase{free, &table, "Q2_2 (1 2) (0 1)"},
-                         TCase{BuildTableAtomCode(q22, zero), &table, "Q2_2 ('m004')"},
+                         TCase{BuildTableAtomCode(q22, zero), &table, "Q2_2 ('cPcbbbiht')"},
                          TCase{BuildFilledAtomCode(*knot, 5, 1), &knots, "(K4_1;(5,1) )"},
                          TCase{BuildTableAtomCode(*knot, shear), &knots, "C(K4_1) (1 2) (0 1)"},
                          TCase{knotCode, &knots, "C(K4_1) ('sigA')"},
@@ -251,10 +251,10 @@ TEST(TableAtomCodes, TheMoleculeReportNamesTableAtoms) {
   // its counts; the edges name the atom at their ends.
   TOutput compact;
   PrintMoleculeTable(compact, &table, 3);
-  EXPECT_NE(Text(compact).find("Q2_2 ('m004')"), std::string::npos) << Text(compact);
+  EXPECT_NE(Text(compact).find("Q2_2 ('cPcbbbiht')"), std::string::npos) << Text(compact);
   EXPECT_NE(Text(compact).find("edges 1, loops 0"), std::string::npos) << Text(compact);
   TOutput full;
   PrintMoleculeTable(full, &table, 1);
   EXPECT_NE(Text(full).find("Exceptional vertex 1 Q2_2"), std::string::npos) << Text(full);
-  EXPECT_EQ(Text(full).find("('m004')"), std::string::npos) << Text(full);
+  EXPECT_EQ(Text(full).find("('cPcbbbiht')"), std::string::npos) << Text(full);
 }

@@ -1,19 +1,22 @@
-// A table file whose words disagree with what its codes determine is
-// refused with the entry and the field, in a file of the version without a
-// checksum and in a current file whose checksums were made again after the
-// change; a sound old file loads with a warning that nothing more could be
-// checked.
+// A table file whose words disagree with what its codes determine, or that
+// holds a value no table holds, is refused with the entry and the field, in
+// a file without the closing block (which has no checksum) and in a file
+// whose checksum was made again after the change; a sound file without the
+// block loads with a warning that nothing more could be checked.
 #include "recognition/table_entry_fields.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <vector>
 #include <string>
 
 #include "foundation/message_box.h"
 #include "foundation/output.h"
 #include "recognition/binary_table_file.h"
+#include "recognition/table_checksum.h"
 #include "recognition/manifold_description.h"
 #include "recognition/piece_code.h"
 #include "recognition/result_table.h"
@@ -35,17 +38,8 @@ const std::string& RecognisedTableBytes() {
   return bytes;
 }
 
-void PutWordAt(std::string& bytes, std::size_t at, std::int32_t value) {
-  for (int i = 0; i < 4; ++i)
-    bytes[at + static_cast<std::size_t>(i)] = static_cast<char>((static_cast<std::uint32_t>(value) >> (8 * i)) & 0xff);
-}
-
-// The same table as the version before the checksum wrote it.
-std::string AsVersion5(std::string bytes) {
-  bytes.resize(bytes.size() - 8);
-  PutWordAt(bytes, 14, kBinaryTableVersionUnchecked);
-  return bytes;
-}
+// The same table without the closing block, as another program writes it.
+std::string WithoutChecksum(const std::string& bytes) { return std::string(SplitTableFile(bytes).table); }
 
 // The place of the first entry whose head satisfies the test; -1 none.
 int FindEntry(TManifoldTable& table, const std::function<bool(const TPieceCode&)>& test) {
@@ -125,12 +119,90 @@ TEST_F(TableEntryFieldsTest, ADisagreeingFieldIsRefusedWithItsEntryInEitherVersi
     // The writer's checksums hold: only the reader's own checks are left.
     const std::string current = damaged.SaveBinaryBytes();
     const std::string expected = "entry " + std::to_string(*c.entry + 1) + ": " + c.message;
-    for (const std::string& bytes : {current, AsVersion5(current)}) {
+    for (const std::string& bytes : {current, WithoutChecksum(current)}) {
       TManifoldTable target;
       EXPECT_EQ(target.LoadBinaryBytes(bytes, "damaged.bin"), 0);
       EXPECT_NE(target.LoadError().find(expected), std::string::npos) << target.LoadError();
       EXPECT_EQ(target.CountEntries(), 0);
     }
+  }
+}
+
+namespace {
+
+// The bytes with the 32-bit word `from`, the first time it stands after
+// `after`, replaced by `to`, and the hash at the end made again: a forgery
+// that only the reader's own checks can find.
+std::string Forged(std::string bytes, std::size_t after, std::int32_t from, std::int32_t to) {
+  std::string word(4, '\0');
+  for (int i = 0; i < 4; ++i) word[static_cast<std::size_t>(i)] = static_cast<char>((static_cast<std::uint32_t>(from) >> (8 * i)) & 0xff);
+  const std::size_t at = bytes.find(word, after);
+  EXPECT_NE(at, std::string::npos);
+  if (at == std::string::npos) return bytes;
+  for (int i = 0; i < 4; ++i)
+    bytes[at + static_cast<std::size_t>(i)] = static_cast<char>((static_cast<std::uint32_t>(to) >> (8 * i)) & 0xff);
+  const std::uint64_t hash = Fnv1a64(std::string_view(bytes).substr(0, bytes.size() - 8));
+  for (std::size_t k = 0; k < 8; ++k) bytes[bytes.size() - 8 + k] = static_cast<char>((hash >> (8 * k)) & 0xFF);
+  return bytes;
+}
+
+}  // namespace
+
+// Values that no table holds, in a file whose checksum was made again: a
+// negative torsion order, a lens space whose group is not the entry's, a
+// source that is no item of its list, a signature with a letter outside its
+// alphabet. Each is refused with its entry.
+TEST_F(TableEntryFieldsTest, ImpossibleValuesUnderAValidChecksumAreRefused) {
+  const std::string& saved = RecognisedTableBytes();
+  // L(7,2)'s homology in the closing block: present, one number, 7.
+  const std::size_t block = saved.rfind("TableExtension");
+  const std::string homology = std::string("\x01\0\0\0\x01\0\0\0\x07\0\0\0", 12);
+  const std::size_t lensHomology = saved.find(homology, block);
+  ASSERT_NE(lensHomology, std::string::npos);
+  struct TCase {
+    const char* what;
+    std::string bytes;
+    std::string message;
+  };
+  std::vector<TCase> cases = {
+      {"negative torsion", Forged(saved, lensHomology + 8, 7, -385875966),
+       "its homology holds Z_-385875966: -385875966 is no torsion order"},
+      {"lens space of another group", Forged(saved, lensHomology + 8, 7, 155),
+       "its name L(7,2) has H_1=Z_7, the entry H_1=Z_155"},
+  };
+  {
+    // A source of L(7,2) at item 11 whose second number is not -1.
+    TManifoldTable table;
+    ASSERT_EQ(table.LoadBinaryBytes(saved, "saved"), 1);
+    table.SetCurrentSourceName("list.txt");
+    table.SetSourcePosition(11, 838860799);
+    auto lens = std::make_unique<TManifoldDescription>();
+    lens->SetLensCode(7, 2);
+    int index = -1;
+    table.LookUp(index, std::move(lens));
+    ASSERT_EQ(index, lens_);
+    // Refused where it is read, before the entry is whole.
+    cases.push_back({"source", table.SaveBinaryBytes(), "a source subposition 838860799 is outside -1..-1"});
+  }
+  {
+    // The lens entry as a spine record whose signature holds '?'.
+    TManifoldTable table;
+    ASSERT_EQ(table.LoadBinaryBytes(saved, "saved"), 1);
+    TManifoldDescription* head = table.GetEntry(lens_);
+    TPieceCode code = BuildSpineRecordCode(TSpineRecordCounts{});
+    code.SetWord(kCodeComplexity, head->GetComplexity());
+    AppendTextBlock(code, "1 2 3\r\n", "cM?abbjqw");
+    UpdateChecksum(code);
+    head->SetPieceCode(code);
+    cases.push_back({"signature", table.SaveBinaryBytes(), "its isomorphism signature holds '?', which no signature has"});
+  }
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    TManifoldTable target;
+    EXPECT_EQ(target.LoadBinaryBytes(c.bytes, "forged.bin"), 0);
+    const std::string entry = "entry " + std::to_string(lens_ + 1) + ": ";
+    const std::string expected = std::string(c.what) == "source" ? c.message : entry + c.message;
+    EXPECT_NE(target.LoadError().find(expected), std::string::npos) << target.LoadError();
   }
 }
 
@@ -140,16 +212,15 @@ TEST_F(TableEntryFieldsTest, ASoundOldTableLoadsWithAWarning) {
   ASSERT_EQ(current.LoadBinaryBytes(RecognisedTableBytes(), "new.bin"), 1) << current.LoadError();
   EXPECT_TRUE(MessageBoxLog().empty());
   TManifoldTable old;
-  ASSERT_EQ(old.LoadBinaryBytes(AsVersion5(RecognisedTableBytes()), "old.bin"), 1) << old.LoadError();
+  ASSERT_EQ(old.LoadBinaryBytes(WithoutChecksum(RecognisedTableBytes()), "old.bin"), 1) << old.LoadError();
   EXPECT_EQ(old.CountEntries(), current.CountEntries());
   ASSERT_EQ(MessageBoxLog().size(), 1u);
-  EXPECT_NE(MessageBoxLog()[0].find("'old.bin' is of version 5, which carries no checksum"), std::string::npos)
-      << MessageBoxLog()[0];
+  EXPECT_NE(MessageBoxLog()[0].find("'old.bin' carries no checksum"), std::string::npos) << MessageBoxLog()[0];
   EXPECT_NE(MessageBoxLog()[0].find("damage beyond that cannot be found"), std::string::npos);
   // A refused old file warns of nothing.
   ClearMessageBoxLog();
   TManifoldTable refused;
-  EXPECT_EQ(refused.LoadBinaryBytes(AsVersion5(RecognisedTableBytes()).substr(0, 300), "cut.bin"), 0);
+  EXPECT_EQ(refused.LoadBinaryBytes(WithoutChecksum(RecognisedTableBytes()).substr(0, 300), "cut.bin"), 0);
   EXPECT_TRUE(MessageBoxLog().empty());
 }
 

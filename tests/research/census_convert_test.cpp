@@ -31,6 +31,19 @@
 
 namespace {
 
+// A file the converter wrote, its CR LF line ends (checked: no line ends
+// with a bare LF) turned into LF for the comparisons below.
+std::string WrittenText(const std::filesystem::path& path) {
+  const std::string text = ReadFile(path);
+  for (std::size_t k = 0; k < text.size(); ++k) {
+    if (text[k] == '\n' && (k == 0 || text[k - 1] != '\r')) {
+      ADD_FAILURE() << path << ": a line ends with LF alone at byte " << k;
+      break;
+    }
+  }
+  return WithLineFeeds(text);
+}
+
 struct Converted {
   TExperimentStatus status;
   std::string report;
@@ -45,7 +58,7 @@ Converted Convert(const std::string& input) {
   std::filesystem::create_directories(folder);
   TExperimentRun run(folder, {}, input);
   const TExperimentResult outcome = RunExperiment(*FindExperiment("census-convert"), run);
-  const std::string result = ReadFile(folder / "ResultText.txt");
+  const std::string result = WrittenText(folder / "ResultText.txt");
   std::filesystem::remove_all(folder);
   return {outcome.status, run.ReportText(), outcome.message, result};
 }
@@ -150,12 +163,10 @@ TEST(CensusConvert, AStoppedRunWritesWhatItHas) {
     EXPECT_THROW(FindExperiment("census-convert")->run(run), TComputationStopped);
   }
   EXPECT_NE(run.ReportText().find("Stopped at manifold "), std::string::npos) << run.ReportText();
-  std::ifstream spines(folder / "SpineText.txt");
-  std::ifstream results(folder / "ResultText.txt");
-  EXPECT_TRUE(spines.good());
-  EXPECT_TRUE(results.good());
+  EXPECT_TRUE(std::filesystem::exists(folder / "SpineText.txt"));
+  EXPECT_TRUE(std::filesystem::exists(folder / "ResultText.txt"));
   std::stringstream spineText;
-  spineText << spines.rdbuf();
+  spineText << WrittenText(folder / "SpineText.txt");
   // Every manifold the report lists is in the triangulation file.
   for (int k = 1; run.ReportText().find("Manifold " + std::to_string(k) + ":") != std::string::npos; ++k) {
     EXPECT_NE(spineText.str().find("% Manifold " + std::to_string(k) + "\n"), std::string::npos) << k;
@@ -217,11 +228,11 @@ TEST(CensusConvert, Q8LinesCountTheirToriAndKeepTheFourTorusOnes) {
     const TExperimentResult outcome = RunExperiment(*FindExperiment("census-convert"), run);
     ASSERT_EQ(outcome.status, TExperimentStatus::kDone) << outcome.message;
     EXPECT_EQ(run.ReportText(), "Line 2: torus boundaries: 4, Q8^4_1\nLine 3: torus boundaries: 1\n2 triangulations, 1 with four tori\n");
-    const std::string spineText = ReadFile(folder / "SpineText.txt");
+    const std::string spineText = WrittenText(folder / "SpineText.txt");
     EXPECT_EQ(spineText.rfind("% Manifold 1\n% a title\n% Manifold 2\n% " + four + "\ntriangulation\n", 0), 0u)
         << spineText;
     EXPECT_NE(spineText.find("% Tori: 4\n"), std::string::npos);
-    const std::string text = ReadFile(folder / "Q8^4.txt");
+    const std::string text = WrittenText(folder / "Q8^4.txt");
     ASSERT_EQ(text.rfind("%*** Q8^4_1\n", 0), 0u) << text;
     ASSERT_NE(text.find("%*** End of Q8^4_1\n"), std::string::npos);
     const std::string cells = text.substr(12, text.find("%*** End") - 12);
@@ -413,7 +424,7 @@ TEST(CensusConvert, CoveringImagesListWhichEntriesCoverTheFirstFourteen) {
     const TExperimentResult outcome = RunExperiment(*FindExperiment("census-convert"), run);
     ASSERT_EQ(outcome.status, TExperimentStatus::kDone) << outcome.message;
     EXPECT_EQ(run.ReportText(), "2 images, 0 candidates, 0 coverings (Covering.txt)\n");
-    EXPECT_EQ(ReadFile(out / "Covering.txt"), "\nImage 1\n\nImage 2\n");
+    EXPECT_EQ(ReadFile(out / "Covering.txt"), "\r\nImage 1\r\n\r\nImage 2\r\n");
   }
   saveTable({"bkaajn", "no spine }{", "cPcbbbahh"});
   const Converted unreadable = ConvertWords("", {"images", tableFile});

@@ -137,7 +137,7 @@ TEST(PretzelKnotCodes, TheLinesReadAsALinkTable) {
   EXPECT_EQ(runner.Table()->CountEntries(), 0) << report;
 }
 
-TEST(PretzelKnotCodes, TheExperimentWritesTheLinesAndALinkTable) {
+TEST(PretzelKnotCodes, TheExperimentWritesTheLines) {
   const TExperimentDriver* driver = FindExperiment("pretzel-codes");
   ASSERT_NE(driver, nullptr);
   const std::filesystem::path folder = std::filesystem::temp_directory_path() / "sorvelin_pretzel_codes";
@@ -151,7 +151,9 @@ TEST(PretzelKnotCodes, TheExperimentWritesTheLinesAndALinkTable) {
   std::ifstream file(folder / "PretzelKnots.txt", std::ios::binary);
   std::stringstream table;
   table << file.rdbuf();
-  EXPECT_EQ(table.str(), "LinkTable\n% SignExperiment=0\n" + report);
+  // The file holds the lines alone, each ended by CR LF.
+  EXPECT_EQ(table.str(), PretzelKnotCodes());
+  EXPECT_EQ(table.str().rfind("K(1,1,1) link code -1 2 -3 1 -2 3 end\r\n", 0), 0U);
   TExperimentRun extra(folder, {"1"}, "");
   EXPECT_EQ(RunExperiment(*driver, extra).status, TExperimentStatus::kUsage);
   std::filesystem::remove_all(folder);

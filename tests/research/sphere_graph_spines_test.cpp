@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -177,7 +179,19 @@ TEST(SphereGraphSpines, TheExperimentWritesItsFileAndTakesALimit) {
     TExperimentRun run(folder, {}, "{1 -2}\n{2 -3}\n{3 -1}\n");
     ASSERT_EQ(RunExperiment(*driver, run).status, TExperimentStatus::kDone);
     EXPECT_EQ(run.ReportText(), "2 vertices: 1 involutions, 3 gluings, 3 spines\n");
-    EXPECT_TRUE(std::filesystem::exists(folder / "OutputFile.txt"));
+    // The file keeps the system's CR LF line ends.
+    std::ifstream file(folder / "OutputFile.txt", std::ios::binary);
+    std::stringstream bytes;
+    bytes << file.rdbuf();
+    const std::string written = bytes.str();
+    EXPECT_EQ(written.rfind("% Sphere:\r\n", 0), 0u) << written;
+    EXPECT_NE(written.find("\r\n%% Involution 1\r\n\t1 2\r\n%%\r\n"), std::string::npos) << written;
+    EXPECT_NE(written.find("\r\n% Spine 3\r\n"), std::string::npos) << written;
+    for (std::size_t k = 0; k < written.size(); ++k) {
+      if (written[k] == '\n') {
+        EXPECT_TRUE(k > 0 && written[k - 1] == '\r') << "a bare LF at byte " << k;
+      }
+    }
   }
   {
     TExperimentRun run(folder, {"lift", "7"}, "ecbafd*edbcaf*bcadfe\n");

@@ -5,11 +5,13 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
 #include <unistd.h>
 
+#include "foundation/status_reporter.h"
 #include "foundation/stop_poll.h"
 #include "model/molecule_vertex.h"
 #include "model/object_table.h"
@@ -25,6 +27,20 @@
 #include "support/spine_table_entry.h"
 
 namespace {
+
+// The status texts shown while it lives.
+struct TStatusCapture {
+  std::vector<std::string> texts;
+  TStatusCapture() {
+    SetStatusBarSink([this](const char* text) { texts.emplace_back(text != nullptr ? text : ""); });
+  }
+  ~TStatusCapture() { SetStatusBarSink({}); }
+  bool Has(const std::string& prefix) const {
+    for (const std::string& text : texts)
+      if (text.rfind(prefix, 0) == 0) return true;
+    return false;
+  }
+};
 
 class TableMaintenance : public ::testing::Test {
  protected:
@@ -73,7 +89,13 @@ TEST_F(TableMaintenance, AnEntryThatCannotBeRecognisedIsKeptAsItWas) {
   ASSERT_EQ(unreadable.IsEntryRecognised(1), 0);
   unreadable.SetEntryText(0, "this is no spine }{");
   unreadable.SetEntryText(1, "bkaajn");
+  TStatusCapture status;
   const TRecognitionRepair repair = RecognizeUnrecognizedInTable(unreadable, kModeTillMain, 6);
+  // One status line per entry tried: its number, the unrecognised entries
+  // left, the pass, where the last answer went, and the spine complexities
+  // now and at the start.
+  EXPECT_TRUE(status.Has("Manifold 1 Unrecognized 2 Loop 1 PriorResult -1 (")) << ::testing::PrintToString(status.texts);
+  EXPECT_TRUE(status.Has("Manifold 2 Unrecognized 2 Loop 2 PriorResult -1 (")) << ::testing::PrintToString(status.texts);
   EXPECT_EQ(repair.unrecognised, 2u);
   EXPECT_EQ(repair.recognised, 1u);
   EXPECT_EQ(repair.kept, 1u);
@@ -118,8 +140,15 @@ TEST_F(TableMaintenance, HeegaardTableIsRebuiltNameByNameAndResumes) {
   EXPECT_EQ(FindEntryBySourceName(original, "no such name"), -1);
 
   TExperimentRun run(folder_, {"rebuild", source}, "");
-  ASSERT_EQ(RunExperiment(*FindExperiment("table-maintenance"), run).status, TExperimentStatus::kDone)
-      << run.ReportText();
+  {
+    TStatusCapture status;
+    ASSERT_EQ(RunExperiment(*FindExperiment("table-maintenance"), run).status, TExperimentStatus::kDone)
+        << run.ReportText();
+    // Each source entry is announced with the target's size so far.
+    int announced = 0;
+    for (const std::string& text : status.texts) announced += std::regex_match(text, std::regex("Source [0-9]+ New [0-9]+"));
+    EXPECT_GT(announced, 0) << ::testing::PrintToString(status.texts);
+  }
   TManifoldTable rebuilt;
   const std::string target = (folder_ / "heegaard.rebuilt.bin").string();
   ASSERT_TRUE(rebuilt.LoadBinary(target));
@@ -197,7 +226,14 @@ TEST_F(TableMaintenance, RenumberingAndSortingKeepEveryEntry) {
   std::multiset<std::string> texts;
   std::map<std::string, int> expected;
   for (int i = 0; i < 4; ++i) {
-    for (int p = 0; p < table.CountEntryPresentations(i); ++p) table.GetEntry(i, p)->SetTypeCode(older[i]);
+    for (int p = 0; p < table.CountEntryPresentations(i); ++p) {
+      // A code of the older numbering kept the sum of its words too.
+      TManifoldDescription* d = table.GetEntry(i, p);
+      TPieceCode code = d->GetPieceCode();
+      code.SetWord(kCodeType, older[i]);
+      UpdateChecksum(code);
+      d->SetPieceCode(code);
+    }
     texts.insert(*table.GetEntryText(i));
     expected[*table.GetEntryText(i)] = older[i] == 7 ? 8 : older[i] == 8 ? 7 : older[i] == 16 ? 18 : 3;
   }

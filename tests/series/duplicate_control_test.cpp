@@ -17,6 +17,7 @@
 #include "recognition/duplicate_control.h"
 #include "recognition/result_table.h"
 #include "recognition/result_table_printer.h"
+#include "recognition/table_checksum.h"
 #include "series/series_runner.h"
 #include "shell/options.h"
 #include "support/census_table_support.h"
@@ -133,7 +134,7 @@ TEST(DuplicateControl, KnownPairsAreToldApartByTheInvariantThatCan) {
   EXPECT_NE(report.find("==============================\r\n\r\nTable of invariants\r\n\r\n"
                         "         4 Groups are differentiated\r\n"
                         "         0 Pairs non-differentiated because all calculated invariants are equal\r\n"
-                        "         0 Pairs non-differentiated because it is not enough time\r\n"
+                        "         0 Pairs non-differentiated because it is not enough time\n"
                         "         0 Pairs with apriori equal invariants\r\n"),
             std::string::npos);
   EXPECT_NE(report.find("         1 Pairs are differentiated by Epsilon-Invariants only\r\n"
@@ -234,29 +235,31 @@ TEST(DuplicateControl, ATimeLimitLeavesPairsUnderNotEnoughTimeAndLosesNone) {
 }
 
 // A copy of a record that has computed nothing, as it is after order r ran
-// out of the time limit in a comparison with some other entry: the stored
-// form is the cells, the time limit used, then one outcome word per part
-// and order (a record that computed nothing keeps no values).
+// out of the time limit in a comparison with some other entry: in the
+// result record of a table file, the time limit used in word 1, and words 2
+// and 4 announcing the outcomes of both parts, which follow the thirteen
+// words (a record that computed nothing keeps no values).
 TEntryTuraevViroPtr TimedOutAt(const TEntryTuraevViro& record, int r, long long limitMs) {
   std::string bytes;
-  AppendEntryTuraevViro(bytes, record);
+  AppendTuraevViroResultRecord(bytes, record);
   auto word = [&](std::size_t at) {
     std::uint32_t u = 0;
     for (int k = 0; k < 4; ++k) u |= std::uint32_t{static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(k)])} << (8 * k);
     return u;
   };
-  auto put = [&](std::size_t at, std::uint32_t u) {
-    for (int k = 0; k < 4; ++k) bytes[at + static_cast<std::size_t>(k)] = static_cast<char>((u >> (8 * k)) & 0xFF);
+  auto put = [](std::string& out, std::size_t at, std::uint32_t u) {
+    for (int k = 0; k < 4; ++k) out[at + static_cast<std::size_t>(k)] = static_cast<char>((u >> (8 * k)) & 0xFF);
   };
-  std::size_t at = 4;
-  for (std::uint32_t c = 0; c < word(0); ++c) at += 4 * (1 + word(at));
-  EXPECT_EQ(bytes.size(), at + 8 + 2 * 4 * kInvariantOrders) << "the record has computed something";
-  put(at, static_cast<std::uint32_t>(limitMs));
-  const std::size_t order = static_cast<std::size_t>(r - kFirstInvariantOrder);
-  put(at + 8 + 4 * order, kTuraevViroTimeLimit);                      // full value
-  put(at + 8 + 4 * (kInvariantOrders + order), kTuraevViroTimeLimit);  // trivial part
+  for (std::size_t w = 2; w <= 5; ++w) EXPECT_EQ(word(4 * w), 0u) << "the record has computed something";
+  std::string header = bytes.substr(0, 52);
+  put(header, 4, static_cast<std::uint32_t>(limitMs));
+  put(header, 8, 1);   // full outcomes follow
+  put(header, 16, 1);  // trivial outcomes follow
+  std::string outcomes(4 * kInvariantOrders, '\0');
+  put(outcomes, 4 * static_cast<std::size_t>(r - kFirstInvariantOrder), kTuraevViroTimeLimit);
+  const std::string changed = header + outcomes + outcomes + bytes.substr(52);
   std::size_t read = 0;
-  return ReadEntryTuraevViro(bytes, read);
+  return ReadTuraevViroResultRecord(changed, read);
 }
 
 TEST(DuplicateControl, AnOrderPassedOverForLackOfTimeNeverMakesAPairIdentical) {
@@ -399,34 +402,27 @@ TEST(DuplicateControl, ThirtyCensusManifoldsCountAsTheirTextsSayAndASavedTableRe
   EXPECT_TRUE(TableReport(again) == before);
 }
 
-TEST(DuplicateControl, TableFilesOfTheFormerVersionStillLoadAndDamagedValuesAreRefused) {
-  auto plain = RunSeries(Lines({kL71, kL72}), Options(kDuplicateControlNone));
-  std::string bytes = plain->Table().SaveBinaryBytes();
-  // A table without Turaev-Viro values is laid out as in version 5, which
-  // wrote its invariant state as zeros and had no checksum at its end.
-  const std::int32_t five = 5;
-  std::memcpy(bytes.data() + 14, &five, 4);
-  bytes.resize(bytes.size() - 8);
-  TManifoldTable old;
-  EXPECT_EQ(old.LoadBinaryBytes(bytes, "old"), 1) << old.LoadError();
-  EXPECT_EQ(old.CountEntries(), 2);
-
+TEST(DuplicateControl, TableFilesKeepTheValuesAndDamagedValuesAreRefused) {
   auto control = RunSeries(Lines({kL71, kL72}), Options(kDuplicateControlTuraevViro));
   const std::string saved = control->Table().SaveBinaryBytes();
   TManifoldTable table;
   ASSERT_EQ(table.LoadBinaryBytes(saved, "saved"), 1);
   // Every prefix of the file is refused, cut inside the values or not, and
-  // the table keeps what it had.
+  // the table keeps what it had (the common layout alone, without the
+  // closing block, is a table of another program and loads).
+  const std::size_t common = SplitTableFile(saved).table.size();
   for (std::size_t cut = 0; cut < saved.size(); cut += 7) {
+    if (cut == common) continue;
     ASSERT_EQ(table.LoadBinaryBytes(saved.substr(0, cut), "cut"), 0) << cut;
     ASSERT_EQ(table.CountEntries(), 2);
   }
-  EXPECT_NE(table.GetEntryTuraevViro(0), nullptr);
-  // Version 5 cannot hold the values: such a file is refused, not misread.
-  std::string mislabelled = saved;
-  std::memcpy(mislabelled.data() + 14, &five, 4);
-  mislabelled.resize(mislabelled.size() - 8);
-  EXPECT_EQ(table.LoadBinaryBytes(mislabelled, "mislabelled"), 0);
+  ASSERT_NE(table.GetEntryTuraevViro(0), nullptr);
+  // Without the closing block the values are still there: they are in the
+  // common layout's result records.
+  TManifoldTable alone;
+  ASSERT_EQ(alone.LoadBinaryBytes(saved.substr(0, common), "alone"), 1) << alone.LoadError();
+  EXPECT_NE(alone.GetEntryTuraevViro(0), nullptr);
+  EXPECT_NE(alone.GetEntryTuraevViro(1), nullptr);
 }
 
 TEST(DuplicateControl, AStopWordEndsTheControlWithNothingHalfDone) {

@@ -149,6 +149,15 @@ TEST(FramingSeries, KeysOfTheSeriesText) {
   EXPECT_NE(report.find("4 framings handled"), std::string::npos) << report;
 }
 
+// A link without any framing has no surgery to run: the series prints the
+// link and its keys, and nothing more (no totals, no trailer).
+TEST(FramingSeries, ALinkWithoutFramingsRunsNothing) {
+  const std::string report = RunFramingSeries("link code 1 -2 code 2 -1 end\n");
+  EXPECT_NE(report.find("Framing1 is not fixed\r\nFraming2 is not fixed\r\n\r\n"), std::string::npos) << report;
+  EXPECT_EQ(report.find("Sum of tail lengths"), std::string::npos) << report;
+  EXPECT_EQ(report.find("framings handled"), std::string::npos) << report;
+}
+
 // The key TimeLimit sets the option MaxAllVariantsTime, which keeps it
 // after the series (in the desktop program, for the next command).
 TEST(FramingSeries, TheTimeLimitKeyStaysInTheOption) {
@@ -181,6 +190,9 @@ TEST(FramingSeries, BadKeysAreRefusedWithTheirValues) {
                         Case{"% MaxSumOfTails=2000000000\n" + unknot,
                              "MaxSumOfTails wants a total tail length from 0 to 1000000, not '2000000000'"},
                         Case{"% Framing7=const\n" + unknot, "line 1: Framing7=const names no component of the link (it has 1 component)"},
+                        // The key is quoted as written, however long its number.
+                        Case{"% Framing99999999999=const\n" + unknot,
+                             "line 1: Framing99999999999=const names no component of the link"},
                         Case{unknot + "7\n", "line 2: unexpected '7' after the link's \"end\""},
                         Case{"link code 1 -1 framing 2 end TimeLimit=3 hello\n", "line 1: unexpected 'hello'"},
                         // A key given twice: which value counts is not guessed.

@@ -12,6 +12,7 @@
 
 #include "foundation/message_box.h"
 #include "foundation/output.h"
+#include "foundation/status_reporter.h"
 #include "foundation/stop_flags.h"
 #include "presentations/heegaard/heegaard_diagram.h"
 #include "presentations/heegaard_test_support.h"
@@ -133,7 +134,18 @@ int CheckRecordedHomology(const std::string& report) {
 }
 
 TEST(HeegaardSeries, EnumerationRecognisesEachDiagramWithItsOwnHomology) {
+  // The status line names the diagram being recognised by its whole text.
+  std::vector<std::string> status;
+  SetStatusBarSink([&status](const char* text) { status.emplace_back(text != nullptr ? text : ""); });
   const TRun run = RunSeries(kRange);
+  SetStatusBarSink({});
+  bool named = false;
+  for (const std::string& text : status) {
+    named = named || (text.rfind("heegaard ", 0) == 0 && text.find(" Diagrams ") != std::string::npos &&
+                      text.find(" Manifolds ") != std::string::npos &&
+                      text.find(")    To stop press Ctrl+Break") != std::string::npos);
+  }
+  EXPECT_TRUE(named) << ::testing::PrintToString(status);
   ASSERT_EQ(run.result, 1) << run.report;
   EXPECT_EQ(run.report.find("not built yet"), std::string::npos);
   ASSERT_FALSE(run.names.empty()) << run.report;
@@ -153,7 +165,7 @@ TEST(HeegaardSeries, EnumerationRecognisesEachDiagramWithItsOwnHomology) {
 // its first shift, or the star). The one-curve families 3 (one torus
 // boundary), 4 and 5 (a separating curve, two tori) have no text form of
 // their own, and their candidates must still be read with their kind and
-// recorded; the star form's family 6 is bounded by two tori as well.
+// recorded; the star form's family 6 has spines bounded by four tori.
 TEST(HeegaardSeries, EveryFamilyRecordsItsDiagramsWithTheirOwnHomology) {
   struct Case {
     int family;
@@ -169,9 +181,9 @@ TEST(HeegaardSeries, EveryFamilyRecordsItsDiagramsWithTheirOwnHomology) {
       {3, "heegaard 1 1 0 0 1 0\nheegaard 1 4 0 0 1 0\n", 4, "(D^2,(2,1),(3,1) )"},
       {4, "heegaard 3 1 0 1 4 0\nheegaard 3 1 1 1 4 0\n", 4, ""},
       {5, "heegaard 3 1 0 1 2 0\nheegaard 3 1 5 1 2 0\n", 7, ""},
-      // The star form: separating curves, two tori; * 3 2 2 1 2 2 is the
-      // curve that family 5 records as 3 2 2 1 2 2, m202.
-      {6, "heegaard * 1 0 0 1 0 0\nheegaard * 3 0 0 1 0 0\n", 16, "Q4^2_3 ('m202')"},
+      // The star form: four tori, whether the opened spine thickens or the
+      // glued one stands (* 3 4 4 1 4 4, two spheres more).
+      {6, "heegaard * 1 0 0 1 0 0\nheegaard * 3 0 0 1 0 0\n", 16, "H_1=Z+Z+Z+Z"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("family " + std::to_string(c.family));

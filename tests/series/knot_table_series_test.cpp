@@ -147,8 +147,8 @@ TEST_F(TableSeries, ComplementsOfTheFirstKnotsAreNamedAndDistinct) {
   EXPECT_NE(report.substr(k51, 200).find("(D^2,(2,1),(5,2) )"), std::string::npos) << report.substr(k51, 200);
   const std::string k41 = ResultOf(LineOf(report, "K4A1:"));
   const std::string k52 = ResultOf(LineOf(report, "K5A2:"));
-  EXPECT_EQ(k41.rfind("\tC(K4_1) ('m004')", 0), 0U) << k41;
-  EXPECT_EQ(k52.rfind("\tC(K5_2) ('m015')", 0), 0U) << k52;
+  EXPECT_EQ(k41.rfind("\tC(K4_1) ('cPcbbbiht')", 0), 0U) << k41;
+  EXPECT_EQ(k52.rfind("\tC(K5_2) ('dLQbcccdero')", 0), 0U) << k52;
   EXPECT_NE(report.find("4 knots handled"), std::string::npos);
   EXPECT_NE(report.find("Manifolds\t4"), std::string::npos) << "four different complements";
 }

@@ -2,19 +2,24 @@
 // windings, pair classes, and the crossing changes of the sign experiment.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "foundation/digit_counter.h"
+#include "foundation/message_box.h"
 #include "foundation/output.h"
 #include "invariants/bracket_polynomial.h"
 #include "presentations/links/link.h"
 #include "series/link_diagram_experiments.h"
 #include "series/link_diagram_records.h"
 #include "series/link_sign_experiment.h"
+#include "support/file_contents.h"
 
 namespace {
 
@@ -117,6 +122,29 @@ TEST(LinkSignExperiment, RewritingTheSignsOfCrossings) {
   counter->Fill(0);
   EXPECT_EQ(RewriteLinkSigns("link signs 1 1 1 code 1 -2 3 -1 2 -3 end", *counter),
             "link signs 1 1 1 code 1 -2 3 -1 2 -3 end");
+}
+
+// From the 126th link on every crossing change is tried; one that leaves a
+// component passing only over the others is no link code. It is passed over
+// without a message box (a link of n crossings has 2^(n-1) changes), and the
+// findings file names the link once, with the count and the reason.
+TEST(LinkSignExperiment, ChangesThatGiveNoLinkArePassedOverQuietly) {
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / ("sorvelin_sign_experiment_" + std::to_string(getpid()) + ".txt");
+  std::filesystem::remove(file);
+  TLinkSignExperiment experiment(file.string());
+  ClearMessageBoxLog();
+  // Changing crossing 2 of the Hopf link leaves its first component over
+  // the second at both crossings.
+  const std::string hopf = "link code 1 -2 code 2 -1 end";
+  for (int call = 1; call <= 126; ++call) experiment.RunLinkSignExperiment(hopf, "Hopf" + std::to_string(call), nullptr);
+  EXPECT_TRUE(MessageBoxLog().empty()) << MessageBoxLog().front();
+  const std::string found = ReadFile(file);
+  EXPECT_EQ(found.find("%Hopf125:"), std::string::npos) << "the first 125 links are met as written";
+  EXPECT_NE(found.find("%Hopf126: 1 crossing change gives no link diagram and was passed over (Code of component"),
+            std::string::npos)
+      << found;
+  std::filesystem::remove(file);
 }
 
 TEST(LinkSignExperiment, BigonsAndSplitDiagrams) {

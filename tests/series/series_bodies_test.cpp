@@ -47,7 +47,7 @@ TEST(LineSeries, EveryLineIsAnItemAndBadOnesAreSaid) {
   const std::vector<Case> cases = {
       // L(5,2) and m004 as dehydrated descriptions; a comment line is skipped.
       {"baaaabn\n% a comment\ncabbbbaei\n",
-       {"1:\tbaaaabn\t\tL(5,2)\tH_1=Z_5", "2:\tcabbbbaei\t\tC(K4_1) ('m004')\tH_1=Z", "2 dehydrated descriptions handled"},
+       {"1:\tbaaaabn\t\tL(5,2)\tH_1=Z_5", "2:\tcabbbbaei\t\tC(K4_1) ('cPcbbbiht')\tH_1=Z", "2 dehydrated descriptions handled"},
        2,
        0},
       // A word that is no description keeps its number, and so do the
@@ -369,7 +369,7 @@ TEST(SeriesTask, TheDesktopTaskShowsTheTableEvenWhenStopped) {
     EXPECT_EQ(view.ended, 1);
     ASSERT_EQ(view.reports.size(), 1u);
     // A stop before the first item leaves an empty table, still shown.
-    EXPECT_NE(view.reports[0].find(stop ? "Manifolds\t0" : "Q2_2 ('m004')"), std::string::npos) << view.reports[0];
+    EXPECT_NE(view.reports[0].find(stop ? "Manifolds\t0" : "Q2_2 ('cPcbbbiht')"), std::string::npos) << view.reports[0];
   }
 }
 
@@ -424,6 +424,24 @@ TEST(ExtHeegaardSeries, KeepsMinimalDiagramsOfTheRangeAndRefusesAnUnreadableEnd)
   TSeriesRunner second(DefaultOptions(), refused);
   EXPECT_EQ(second.Run("extheegaard 3 3 1 2 2 2\nextheegaard 5 x\n"), 0);
   EXPECT_NE(std::string(refused.Text()), "");
+  // The message names the second diagram's own line and word, also when the
+  // first diagram runs over two lines.
+  struct TCase {
+    const char* series;
+    const char* message;
+  };
+  const TCase cases[] = {
+      {"extheegaard 3 3 1 2 2 2\nextheegaard x\n",
+       "Extended Heegaard diagram, line 2: the text is too short to hold a diagram (\"extheegaard\")"},
+      {"extheegaard 3 3 1\n2 2 2\nextheegaard 7 3 1 2 2 x\n",
+       "Extended Heegaard diagram, line 3: a number is expected at \"x\""},
+  };
+  for (const TCase& c : cases) {
+    TOutput text;
+    TSeriesRunner runner3(DefaultOptions(), text);
+    EXPECT_EQ(runner3.Run(c.series), 0) << c.series;
+    EXPECT_NE(std::string(text.Text()).find(c.message), std::string::npos) << c.series << "\n" << text.Text();
+  }
 }
 
 }  // namespace

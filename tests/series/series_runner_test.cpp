@@ -25,6 +25,7 @@
 #include "support/census_table_support.h"
 #include "support/file_contents.h"
 #include "support/fresh_profile_options.h"
+#include "support/named_atoms.h"
 
 namespace {
 
@@ -77,9 +78,10 @@ TEST(SignatureSeries, EveryCensusManifoldUpToFourTetrahedraIsItsOwnAtom) {
   ASSERT_EQ(table.CountEntries(), 67);
   std::set<std::string> named;
   for (const TCensusEntry& e : census) {
-    // "n:<tab>signature<tab><tab>Qc_k ('name')": the record of the item's
-    // own census manifold with the manifold's census name. An atom of
-    // several free cusps is a compound whose molecule line names the record.
+    // "n:<tab>signature<tab><tab>Qc_k ('signature')": the record of the
+    // item's own census manifold, with the signature of the record's spine.
+    // An atom of several free cusps is a compound whose molecule line names
+    // the record.
     const std::string line = ":\t" + e.signature + "\t\t";
     const std::size_t at = report.find(line);
     ASSERT_NE(at, std::string::npos) << e.name;
@@ -89,7 +91,9 @@ TEST(SignatureSeries, EveryCensusManifoldUpToFourTetrahedraIsItsOwnAtom) {
       EXPECT_EQ(rest.rfind("Compound", 0), 0U) << e.signature << " -> " << rest;
       rest = report.substr(end + 1, report.find('\n', end + 1) - end - 1);
     }
-    EXPECT_NE(rest.find("('" + e.name + "')"), std::string::npos) << e.signature << " -> " << rest;
+    const std::string printed = PrintedAtomOfCensus(e.name);
+    ASSERT_FALSE(printed.empty()) << e.name;
+    EXPECT_NE(rest.find(printed.substr(printed.find(" ('"))), std::string::npos) << e.signature << " -> " << rest;
     // A knot exterior is named first by its knot (C(K4_1) for m004).
     EXPECT_TRUE(rest.rfind("Q", 0) == 0U || rest.rfind("C(K", 0) == 0U) << rest;
     named.insert(rest.substr(0, rest.find(' ')));

@@ -166,7 +166,7 @@ TEST(TableGroups, EveryEntryIsCountedInOneTypeAndOneGeometry) {
   // The two open atoms are a group of their own, not members of the group
   // listed before them.
   EXPECT_NE(report.find("\t\t************\r\n\t\t2 Hyperbolic manifolds\r\n\r\n2_3 (4 presentations)\r\n"
-                        "\t2_3.1\t\tC(K4_1) ('m004')"),
+                        "\t2_3.1\t\tC(K4_1) ('cPcbbbiht')"),
             std::string::npos)
       << report;
 }

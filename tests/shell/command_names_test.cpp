@@ -19,7 +19,7 @@ TEST(CommandNames, CaptionsBecomeCommandLineNames) {
       {"Turaev-&Viro Invariants", "turaev-viro-invariants"},
       {"&Recognize\tF5", "recognize"},
       {"&Dialog...\tF8", "dialog"},
-      {"Make Cell &Reductions\tF7", "make-cell-reductions"},
+      {"Make Cell &Reductions\tf7", "make-cell-reductions"},
       {"Ignore Number Of Added 3-&Balls", "ignore-number-of-added-3-balls"},
       {"&Tori And Spheres...", "tori-and-spheres"},
       {"&AllPresentations", "allpresentations"},

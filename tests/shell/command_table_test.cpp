@@ -249,7 +249,7 @@ TEST(CommandTable, EnablingAndCheckingFollowTheViewState) {
   }
 }
 
-TEST(CommandTable, WhileBusyOnlyStopIsEnabled) {
+TEST(CommandTable, WhileBusyStopAndFiveHarmlessItemsAreEnabled) {
   for (int set : kSets) {
     for (bool information : {false, true}) {
       TCommandState state = Editing(set);
@@ -258,8 +258,14 @@ TEST(CommandTable, WhileBusyOnlyStopIsEnabled) {
       state.informationMode = information;
       state.lastInformationKept = true;
       for (const TCommand& command : Commands()) {
-        const bool stop = command.action == TCommandAction::Stop && CommandInSet(command, set);
-        EXPECT_EQ(CommandStatus(command.id, state).enabled, stop)
+        // Singular Triangulation information and the Alexander polynomial
+        // (whose handlers do nothing while busy), the two switches of
+        // automatic moves and the test item stay enabled.
+        const bool harmless = command.id == 19 || command.id == 30 || command.id == 77 ||
+                              command.id == 78 || command.id == 79;
+        const bool enabled = (command.action == TCommandAction::Stop || harmless) &&
+                             CommandInSet(command, set);
+        EXPECT_EQ(CommandStatus(command.id, state).enabled, enabled)
             << "set " << set << ", command " << command.id;
       }
       EXPECT_FALSE(CommandStatus(kCutCommand, state).enabled);

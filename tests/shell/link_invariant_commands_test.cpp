@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "foundation/stop_flags.h"
+#include "foundation/string_table.h"
 #include "shell/document_commands.h"
 
 namespace {
@@ -17,6 +18,27 @@ constexpr int kAlexander = 30;
 
 bool Contains(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
+}
+
+// The messages of the link commands stand under their fixed ids.
+TEST(LinkInvariantCommandsTest, TheirTextsStandUnderTheirIds) {
+  const struct {
+    int id;
+    const char* text;
+  } cases[] = {
+      {3001, "Click Sorvelin|Initial State to restore original text"},
+      {5139, "Computation of Casson-Walker is only realized for surgery presentations"},
+      {5140, "Computation of Casson-Walker is only realized for knots and 2-component links"},
+      {5141, "Computation of Casson-Walker is only realized for knots and 2-component links with integer framings"},
+      {5142, "Casson-Walker"},
+      {5143, "is undefined because the H_1 group is infinite"},
+      {5144, "Gauss code is not specified"},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(StringTableText(c.id).has_value()) << c.id;
+    EXPECT_EQ(*StringTableText(c.id), c.text) << c.id;
+  }
+  EXPECT_EQ(kRestoreHintId, 3001);
 }
 
 TEST(LinkInvariantCommandsTest, ReportTheDiagramAndItsValue) {

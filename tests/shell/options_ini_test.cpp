@@ -71,8 +71,6 @@ TOptionValues EveryKeyChanged() {
   values.EnumerationOfManifoldsOutputMode = 2;
   values.GroupPresentationSearchLimit = 5000;
   values.NormalSurfacesSearchLimit = 0;
-  values.TMoveSearchRadiusLimit = 0;
-  values.TMoveSearchPolyhedraLimit = 1LL << 40;
   return values;
 }
 
@@ -150,11 +148,16 @@ TEST_F(ProfileFile, OtherSectionsLinesAndKeysOfOtherModesAreKept) {
   TProfileReport report = LoadOptionsProfile(Path(), 2, reduced);
   EXPECT_EQ(reduced.ReportType, 2);
   EXPECT_EQ(reduced.AllVariantsStepToMakeAll, 5);
-  ASSERT_EQ(report.diagnostics.size(), 1u);
+  // Kept, but not read: the section [Other] is named (the recent-file list
+  // is the desktop program's, no setting).
+  ASSERT_EQ(report.diagnostics.size(), 2u);
   EXPECT_EQ(report.diagnostics[0].line, 8u);
   EXPECT_EQ(report.diagnostics[0].message,
             "line 8: \"this line is no entry\" is neither a [section], a key=value entry nor a "
             "comment");
+  EXPECT_EQ(report.diagnostics[1].message,
+            "line 18: the section [Other] is not read (the settings are read from the section "
+            "[Options] only)");
 
   TOptionValues standard;
   LoadOptionsProfile(Path(), 1, standard);
@@ -240,7 +243,8 @@ TEST(IniFile, ReadsEntriesSectionsAndCommentsAndAddsWhereTheyBelong) {
   EXPECT_EQ(file.Find("A", "x")->value, "2");  // the later entry counts
   EXPECT_EQ(file.Find("A", "x")->line, 5u);
   EXPECT_FALSE(file.Find("A", "note").has_value());
-  EXPECT_FALSE(file.Find("a", "x").has_value());
+  EXPECT_EQ(file.Find("a", "x")->value, "2");  // section names in any letter case
+  EXPECT_FALSE(file.Find("A", "X").has_value());  // keys exactly
   EXPECT_FALSE(file.Find("B", "x").has_value());
 
   file.Set("A", "z", "4");
@@ -319,6 +323,58 @@ TEST(OptionsSection, UnknownRepeatedAndBracketedKeysAreReportedByLine) {
                 "line 2: \"ReportTyp\" is no option key of the section [Options] (misspelled?)",
                 "line 5: ReportType is set again (the value of line 3 is not used)",
             }));
+}
+
+// The section [Options] is found whatever the case of its letters (as the
+// profile is read on the platform the format comes from), also in several
+// parts; no entry of the file is passed over without a word: those outside
+// the section and keys that differ from an option key only in case are named.
+TEST(OptionsSection, TheSectionInAnyCaseIsReadAndNothingElseGoesUnsaid) {
+  struct Case {
+    std::string text;
+    std::vector<std::string> messages;
+    std::int32_t maxOrder;  // EnumerationOfManifoldsDuplicateControlMaxOrder afterwards
+  };
+  const Case cases[] = {
+      {"[OpTions]\nEnumerationOfManifoldsDuplicateControlMaxOrder=7\nDisableSurgeries=2\nNoSuchKey=1\n",
+       {"line 3: DisableSurgeries is a switch: 0 (off) or 1 (on), not \"2\"",
+        "line 4: \"NoSuchKey\" is no option key of the section [Options] (misspelled?)"},
+       7},
+      {"EnumerationOfManifoldsDuplicateControlMaxOrder=7\nReportType=1\n",
+       {"line 1: the entries from here to the first section header are not read (the settings are read from "
+        "the section [Options] only)"},
+       16},
+      {"; a note\n[Settings]\nEnumerationOfManifoldsDuplicateControlMaxOrder=7\n[Options]\nReportType=1\n"
+       "[Empty]\n",
+       {"line 2: the section [Settings] is not read (the settings are read from the section [Options] only)"},
+       16},
+      {"[options]\nEnumerationOfManifoldsDuplicateControlMaxOrder=8\nreporttype=1\n",
+       {"line 3: \"reporttype\" is no option key of the section [Options] (the key is spelt ReportType)"},
+       8},
+      // Two parts of one section: a key of both is set again.
+      {"[Options]\nEnumerationOfManifoldsDuplicateControlMaxOrder=5\n[Recent%20File%20List]\nFile1=/a.txt\n"
+       "[OPTIONS]\nEnumerationOfManifoldsDuplicateControlMaxOrder=9\n",
+       {"line 6: EnumerationOfManifoldsDuplicateControlMaxOrder is set again (the value of line 2 is not used)"},
+       9},
+  };
+  for (const Case& c : cases) {
+    TOptionValues values;
+    const TIniFile file(c.text);
+    EXPECT_TRUE(file.Diagnostics().empty()) << c.text;
+    // As the file of --ini is read: a switch takes 0 or 1 only.
+    EXPECT_EQ(Messages(ReadOptionsSection(file, 0, values, true)), c.messages) << c.text;
+    EXPECT_EQ(values.EnumerationOfManifoldsDuplicateControlMaxOrder, c.maxOrder) << c.text;
+    EXPECT_EQ(values.DisableSurgeries, 0) << c.text;
+  }
+  // The profile may hold any word for a switch: nonzero is on.
+  TOptionValues values;
+  EXPECT_TRUE(ReadOptionsSection(TIniFile("[Options]\nDisableSurgeries=2\n"), 0, values).empty());
+  EXPECT_EQ(values.DisableSurgeries, 2);
+  // Setting a key writes it into the section as the file spells it.
+  TIniFile file("[options]\nReportType=1\n");
+  file.Set("Options", "ReportType", "3");
+  file.Set("Options", "SeriesReportType", "2");
+  EXPECT_EQ(file.Text(), "[options]\nReportType=3\nSeriesReportType=2\n");
 }
 
 TEST(OptionsSection, ValuesAreQuotedShortAndEscaped) {

@@ -41,8 +41,6 @@ TEST(OptionKeys, HoldTheTwentySixKeysWithTheirDefaultsInProfileOrder) {
       {"EnumerationOfManifoldsOutputMode", 1},
       {"GroupPresentationSearchLimit", 1000000},
       {"NormalSurfacesSearchLimit", 1000000},
-      {"TMoveSearchRadiusLimit", 2},
-      {"TMoveSearchPolyhedraLimit", 0},
   };
   const TOptionValues defaults;
   ASSERT_EQ(OptionKeys().size(), expected.size());
@@ -66,7 +64,7 @@ TEST(OptionKeys, MenuModeDecidesWhichKeysAreStored) {
     }
     return names;
   };
-  EXPECT_EQ(stored(0).size(), 30u);
+  EXPECT_EQ(stored(0).size(), 28u);
   const std::vector<std::string> standard = stored(1);
   EXPECT_EQ(standard.size(), 24u);
   EXPECT_EQ(standard.front(), "DisableSurgeries");

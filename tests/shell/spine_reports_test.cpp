@@ -118,10 +118,12 @@ TEST(SpineReports, EmptySpineRepeatsTheReadersComplaint) {
   EXPECT_EQ(report,
             "Unable to build special polyhedron!\r\n\r\nEdge name expected:\r\n': 2}'\r\n\r\n"
             "Click Sorvelin|Initial State to restore original text");
+  // An empty document: no reader complains, so the parse says what is missing.
   ShowStatusText("");
-  report = Report("", 17);
+  report = Report("", 23);
   EXPECT_EQ(report,
             "Unable to build special polyhedron!\r\n\r\n"
+            "The document is empty: there is no presentation of a manifold to read\r\n\r\n"
             "Click Sorvelin|Initial State to restore original text");
 }
 

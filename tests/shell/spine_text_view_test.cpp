@@ -219,6 +219,22 @@ TEST_F(SpineTextViewTest, NoCommandRunsWhileAComputationRuns) {
   view.EndComputation(TTaskKind::TuraevViro);
 }
 
+// The test item may be given at any time, a computation running or not, and
+// leaves the view as it was.
+TEST_F(SpineTextViewTest, TheTestItemChangesNothing) {
+  control.text = kSpine;
+  view.OnTestItem();
+  view.BeginComputation(TTaskKind::TuraevViro);
+  const std::vector<int> states = control.states;
+  view.OnTestItem();
+  EXPECT_EQ(control.text, kSpine);
+  EXPECT_EQ(control.states, states);
+  EXPECT_FALSE(view.InformationMode());
+  EXPECT_FALSE(view.Transformed());
+  EXPECT_TRUE(view.Computing());
+  view.EndComputation(TTaskKind::TuraevViro);
+}
+
 TEST_F(SpineTextViewTest, SavingWhileAReportIsShownWritesTheUsersText) {
   control.text = kSpine;
   view.RunCommand(BuiltInDocumentCommands(), 23, TOptionValues{});
