@@ -1,6 +1,10 @@
 // The consistency check of a spine. See spine_consistency.h.
 #include "model/spine_consistency.h"
 
+#include <algorithm>
+#include <functional>
+#include <vector>
+
 #include "foundation/status_reporter.h"
 #include "foundation/stop_poll.h"
 #include "foundation/string_table.h"
@@ -80,6 +84,17 @@ int CheckVertex(const TComplex& complex, const TObjectHeader* vertex) {
   int result = 1;
   int valency = TVertex::Valency(vertex);
   if (valency == 0 && !TVertex::HasAttachedCell(vertex)) result = Fail(__LINE__);
+  // How often each edge meets the vertex, counted in a sorted copy of the
+  // edge list: a vertex of a large boundary surface meets tens of thousands
+  // of edges, and counting each by a walk over the list made the check
+  // quadratic in them. A few edges are counted directly.
+  constexpr int kCountedDirectly = 16;
+  std::vector<const TObjectHeader*> sorted;
+  if (valency > kCountedDirectly) {
+    sorted.reserve(static_cast<std::size_t>(valency));
+    for (int j = 0; j < valency; ++j) sorted.push_back(TVertex::EdgeAt(vertex, j).Object());
+    std::sort(sorted.begin(), sorted.end(), std::less<const TObjectHeader*>());
+  }
   for (int i = 0; i < valency; ++i) {
     THandle edge = TVertex::EdgeAt(vertex, i);
     if (!edge.IsValid()) {
@@ -87,8 +102,13 @@ int CheckVertex(const TComplex& complex, const TObjectHeader* vertex) {
       continue;
     }
     int occurrences = 0;
-    for (int j = 0; j < valency; ++j)
-      if (TVertex::EdgeAt(vertex, j).Object() == edge.Object()) ++occurrences;
+    if (valency > kCountedDirectly) {
+      const auto run = std::equal_range(sorted.begin(), sorted.end(), edge.Object(), std::less<const TObjectHeader*>());
+      occurrences = static_cast<int>(run.second - run.first);
+    } else {
+      for (int j = 0; j < valency; ++j)
+        if (TVertex::EdgeAt(vertex, j).Object() == edge.Object()) ++occurrences;
+    }
     if (occurrences > 2 || (occurrences == 2 && !TEdge::IsLoop(edge))) result = Fail(__LINE__);
     if (!TEdge::HasEnd(edge, vertex)) result = Fail(__LINE__);
     if (!complex.Objects().Contains(edge)) result = Fail(__LINE__);
