@@ -26,6 +26,7 @@
 // was.
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -801,6 +802,21 @@ int TSpine::RemoveThickCell(TObjectHeader* thickCell) {
   if (!CanRemoveThickCell(*this, lookup, thickCell, plusSurface, minusSurface)) return 0;
 
   const TCell* c = TCell::Of(cell);
+  // A long cell takes as many edges and surface vertices with it as it has
+  // passages, each unregistered from a list of the whole spine or surface:
+  // closing each gap at once moved every entry behind it, which made the
+  // removal of one cell quadratic in its length. Deferred, the gaps are
+  // closed in one pass at the end (which costs a pass to begin, so a short
+  // cell goes without).
+  constexpr int kDeferredFromLength = 256;
+  std::optional<TDeferredRemovalScope> deferSpine;
+  std::optional<TDeferredRemovalScope> deferPlus;
+  std::optional<TDeferredRemovalScope> deferMinus;
+  if (TCell::BoundaryLength(cell) >= kDeferredFromLength) {
+    deferSpine.emplace(Objects());
+    deferPlus.emplace(plusSurface->Objects());
+    if (minusSurface != plusSurface) deferMinus.emplace(minusSurface->Objects());
+  }
   while (TCell::BoundaryLength(cell) > 0) {
     THandle edge(c->boundaryEdges.At(0));
     THandle thickEdge = lookup.ThickEdge(edge);
@@ -879,6 +895,9 @@ int TSpine::RemoveThickCell(TObjectHeader* thickCell) {
     while (EdgePassageCount(cell, edge) > 0 && TCell::CutAtEdge(cell, edge, 0) == 1) {
     }
   }
+  deferMinus.reset();
+  deferPlus.reset();
+  deferSpine.reset();
   RemoveThickCellParts(*this, thickCell, 0);
   if (plusSurface != minusSurface) {
     MergeBoundarySurfaces(plusSurface, minusSurface);
