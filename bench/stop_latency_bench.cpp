@@ -164,3 +164,34 @@ BENCHMARK(BM_StopLayeredLensSpace)
     ->UseManualTime()
     ->Iterations(2)
     ->Unit(benchmark::kMillisecond);
+
+namespace {
+
+// The three large inputs of the stop sweep: L, the layered L(20000,1)
+// (19,997 tetrahedra); H, the Heegaard diagram of 59,999 arcs; K, surgery on
+// the (2,2001) torus knot.
+const std::string& LargeInput(int which) {
+  static const std::string layered = LayeredLensSpaceSignature(20000) + "\n";
+  static const std::string heegaard = "heegaard 0 59999 1 0 2 0\n";
+  static const std::string knot = TorusKnotSurgery(2001) + "\n";
+  return which == 0 ? layered : which == 1 ? heegaard : knot;
+}
+
+}  // namespace
+
+// The stop latency of each command that once ran on for seconds after
+// Ctrl+C, on L (0), H (1) and K (2), stopped three seconds into its run.
+// Arguments: the command's id (74 go, 54 dialog, 41 make-assembling, 33 the
+// surfaces in the spine, 46 recognize, 35 the normal surfaces, 51 the default
+// moves, 52 one step, 48 till the first presentation, 49 till the main one,
+// 55 the T-move simplification), the input. A command done before the
+// signal is reported as an error of that run, not as a latency.
+static void BM_StopCommandOnLargeInput(benchmark::State& state) {
+  MeasureStop(state, static_cast<int>(state.range(0)), LargeInput(static_cast<int>(state.range(1))),
+              std::chrono::milliseconds(3000));
+}
+BENCHMARK(BM_StopCommandOnLargeInput)
+    ->ArgsProduct({{74, 54, 41, 33, 46, 35, 51, 52, 48, 49, 55}, {0, 1, 2}})
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);

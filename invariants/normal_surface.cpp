@@ -15,6 +15,7 @@
 #include "model/edge.h"
 #include "model/objman.h"
 #include "model/spine.h"
+#include "model/stopped_spine_bin.h"
 #include "model/thickcell.h"
 #include "model/quiet_scope.h"
 
@@ -48,11 +49,32 @@ class TUnion {
   std::vector<int> flip_;
 };
 
+// TCell::FindPassage(cell, edge, i, 0): the first passage of the edge after
+// passage i going round the word, i itself excluded; -1 when none.
+int NextPassageAfter(const TObjectHeader* cell, const TObjectHeader* edge, int i) {
+  const int expected = EdgePassageCount(cell, edge);
+  std::vector<int> positions(static_cast<std::size_t>(std::max(expected, 0)));
+  const int found = expected > 0 ? TCell::PassagePositions(cell, edge, positions.data(), expected) : 0;
+  if (found < 0) return TCell::FindPassage(cell, edge, i, 0);
+  int first = -1;
+  for (int k = 0; k < found; ++k) {
+    const int p = positions[static_cast<std::size_t>(k)];
+    if (p > i) return p;
+    if (first < 0 && p != i) first = p;
+  }
+  return first;
+}
+
 }  // namespace
 
 void TPlateGluing::Build(TSurfaceSpineSnapshot& snapshot) {
-  TSpine thick;
-  snapshot.Copy().CopyTo(thick);
+  // Every loop here runs over the whole spine or its thickening: each polls
+  // the stop flag, a step per object or passage read.
+  // A stop leaves the copy to the bin (stopped_spine_bin.h).
+  TStopPoll poll;
+  TWorkSpine work;
+  TSpine& thick = *work;
+  snapshot.Copy().CopyTo(thick, &poll);
   int thickened = 0;
   {
     TQuietScope quiet;
@@ -63,6 +85,7 @@ void TPlateGluing::Build(TSurfaceSpineSnapshot& snapshot) {
   const TObjectManager& objects = thick.Objects();
   std::unordered_map<const TObjectHeader*, int> cellIndex;
   for (int i = 0; i < objects.Count(); ++i) {
+    poll.Step();
     const TObjectHeader* object = objects.At(i);
     if (object != nullptr && ObjectKind(object) == kCellKind) {
       cellIndex.emplace(object, static_cast<int>(cellIndex.size()));
@@ -71,6 +94,7 @@ void TPlateGluing::Build(TSurfaceSpineSnapshot& snapshot) {
   // Every copy: which cell it belongs to and which side it is.
   std::unordered_map<const TObjectHeader*, std::pair<int, int>> copies;
   for (int i = 0; i < objects.Count(); ++i) {
+    poll.Step();
     const TObjectHeader* thickCell = objects.At(i);
     if (thickCell == nullptr || ObjectKind(thickCell) != kThickCellKind) continue;
     auto found = cellIndex.find(TThickCell::Part(thickCell, 1).Object());
@@ -81,6 +105,7 @@ void TPlateGluing::Build(TSurfaceSpineSnapshot& snapshot) {
   const int n = static_cast<int>(cellIndex.size());
   std::vector<std::vector<TPassageSide>> across(static_cast<std::size_t>(n));
   for (int c = 0; c < n; ++c) {
+    poll.Step();
     const int length = snapshot.Cells().Cell(static_cast<unsigned>(c))->BoundaryLength();
     across[static_cast<std::size_t>(c)].resize(static_cast<std::size_t>(2 * length));
   }
@@ -91,6 +116,7 @@ void TPlateGluing::Build(TSurfaceSpineSnapshot& snapshot) {
       throw std::invalid_argument("a copy of a cell that does not follow its word");
     }
     for (int i = 0; i < length; ++i) {
+      poll.Step();
       const THandle edge = TCell::EdgeAt(copy, i);
       // The boundary surface is closed: the side is run along by exactly one
       // other passage of a copy.
@@ -99,12 +125,13 @@ void TPlateGluing::Build(TSurfaceSpineSnapshot& snapshot) {
         const TObjectHeader* neighbour = TEdge::CellAt(edge.Object(), w).Object();
         auto owned = copies.find(neighbour);
         if (owned == copies.end()) continue;
+        // The passages are found through the words' indexes: reading a long
+        // copy's word for each of its passages made this quadratic.
         int passage = -1;
         if (neighbour == copy) {
-          passage = TCell::FindPassage(neighbour, edge.Object(), i, 0);
-          if (passage == i) passage = -1;
+          passage = NextPassageAfter(neighbour, edge.Object(), i);
         } else {
-          passage = TCell::FindPassage(neighbour, edge.Object(), -1, 0);
+          passage = TCell::FirstPassageOf(neighbour, edge.Object());
         }
         if (passage < 0) continue;
         other = {owned->second.first, passage, owned->second.second};

@@ -7,6 +7,7 @@
 
 #include "foundation/digit_counter.h"
 #include "foundation/packed_record_list.h"
+#include "foundation/pointer_set.h"
 #include "foundation/stop_poll.h"
 #include "invariants/surface_search_progress.h"
 #include "invariants/surface_spine_snapshot.h"
@@ -16,6 +17,7 @@
 #include "model/homology.h"
 #include "model/objman.h"
 #include "model/spine.h"
+#include "model/stopped_spine_bin.h"
 #include "model/vertex.h"
 #include "model/quiet_scope.h"
 #include "model/exact_homology.h"
@@ -42,15 +44,18 @@ TBoundaryShape ShapeOfThickened(const TSpine& thickened) {
 // caller's spine is not changed.
 TBoundaryShape BoundaryShapeOf(const TSpine& spine) {
   if (spine.IsThickened()) return ShapeOfThickened(spine);
-  TSpine copy;
-  spine.CopyTo(copy);
+  // A stop leaves the copy to the bin (stopped_spine_bin.h), not to a
+  // teardown as long as the copy.
+  TWorkSpine copy;
+  TStopPoll poll;
+  spine.CopyTo(*copy, &poll);
   int thickened = 0;
   {
     TQuietScope quiet;
-    thickened = copy.IsThickened() ? 1 : copy.Thicken(2);
+    thickened = copy->IsThickened() ? 1 : copy->Thicken(2);
   }
   if (thickened == 0) return {};
-  return ShapeOfThickened(copy);
+  return ShapeOfThickened(*copy);
 }
 
 // Union-find over cells that also tracks, per cell, whether its orientation
@@ -124,27 +129,40 @@ std::vector<std::uint32_t> SurfaceQuadCounts(const TVertexWingTable& table) {
 std::vector<TMultiplicityRow> BuildCellMultiplicityRows(TSurfaceSpineSnapshot& snapshot) {
   std::vector<TMultiplicityRow> rows;
   const TObjectManager& objects = snapshot.Copy().Objects();
+  const TVertexWingTable& vertices = snapshot.Vertices();
+  // Which cells take part at which vertices, read once from the wings: the
+  // rows are filled from it instead of each scanning every vertex's wings.
+  std::vector<std::pair<int, int>> wingCells;  // (cell index, vertex)
+  TStopPoll poll;
+  for (int v = 0; v < vertices.Count(); ++v) {
+    poll.Step();
+    for (const std::int32_t wing : vertices.At(v).cells) wingCells.emplace_back(wing, v);
+  }
+  std::sort(wingCells.begin(), wingCells.end());
   int index = -1;
   for (int i = 0; i < objects.Count(); ++i) {
     const TObjectHeader* cell = objects.At(i);
     if (cell == nullptr || ObjectKind(cell) != kCellKind) continue;
     ++index;
     const int length = TCell::BoundaryLength(cell);
-    std::vector<const TObjectHeader*> seen;
-    for (int p = 0; p < length; ++p) {
+    poll.Steps(1u + static_cast<unsigned>(length));
+    // A disc meets as many distinct vertices as it has passages: the first
+    // vertex met twice rules the cell out.
+    TPointerSet seen;
+    bool distinct = true;
+    for (int p = 0; p < length && distinct; ++p) {
       int direction = 0;
       const THandle edge = TCell::PassageAt(cell, p, &direction);
-      const TObjectHeader* start = TEdge::End(edge.Object(), 1, direction).Object();
-      if (std::find(seen.begin(), seen.end(), start) == seen.end()) seen.push_back(start);
+      distinct = seen.Insert(TEdge::End(edge.Object(), 1, direction).Object());
     }
-    if (static_cast<int>(seen.size()) != length) continue;
+    if (!distinct) continue;
     TMultiplicityRow row;
     row.cell = index;
-    const TVertexWingTable& vertices = snapshot.Vertices();
-    for (int v = 0; v < vertices.Count(); ++v) {
-      const auto& wings = vertices.At(v).cells;
-      row.multiplicity.push_back(static_cast<int>(std::count(wings.begin(), wings.end(), index)));
-    }
+    poll.Steps(1u + static_cast<unsigned>(vertices.Count()));
+    row.multiplicity.assign(static_cast<std::size_t>(vertices.Count()), 0);
+    for (auto at = std::lower_bound(wingCells.begin(), wingCells.end(), std::pair<int, int>{index, 0});
+         at != wingCells.end() && at->first == index; ++at)
+      ++row.multiplicity[static_cast<std::size_t>(at->second)];
     rows.push_back(std::move(row));
   }
   return rows;

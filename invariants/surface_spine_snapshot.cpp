@@ -2,10 +2,11 @@
 
 #include <stdexcept>
 
+#include "foundation/stop_poll.h"
 #include "model/objman.h"
 #include "model/spine.h"
 
-TSurfaceSpineSnapshot::TSurfaceSpineSnapshot() : copy_(std::make_unique<TSpine>()) {}
+TSurfaceSpineSnapshot::TSurfaceSpineSnapshot() = default;
 
 TSurfaceSpineSnapshot::~TSurfaceSpineSnapshot() = default;
 
@@ -13,7 +14,8 @@ void TSurfaceSpineSnapshot::Load(const TSpine& spine) {
   ClearTables();
   copy_->Clear();
   copied_ = false;
-  spine.CopyTo(*copy_);
+  TStopPoll poll;
+  spine.CopyTo(*copy_, &poll);
   copy_->Objects().Renumber();
   copied_ = true;
   BuildTables(*copy_);

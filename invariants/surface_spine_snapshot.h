@@ -9,11 +9,11 @@
 // which the copy keeps, so they do not depend on the copy.
 #pragma once
 
-#include <memory>
 #include <vector>
 
 #include "invariants/spine_cell_table.h"
 #include "invariants/surface_wing_tables.h"
+#include "model/stopped_spine_bin.h"
 
 class TSpine;
 
@@ -25,7 +25,8 @@ class TSurfaceSpineSnapshot {
   TSurfaceSpineSnapshot& operator=(const TSurfaceSpineSnapshot&) = delete;
 
   // Copies and renumbers the spine (its component only is looked at) and
-  // builds the tables. Throws std::invalid_argument when the spine is not
+  // builds the tables. The copy polls the stop flag (a stopped copy goes to
+  // the stopped-spine bin with the snapshot). Throws std::invalid_argument when the spine is not
   // special (see TVertexWingTable::Build); the snapshot is then empty.
   void Load(const TSpine& spine);
   // The tables alone, read off the spine itself: the same tables as Load
@@ -50,7 +51,9 @@ class TSurfaceSpineSnapshot {
   void ClearTables();
   void BuildTables(const TSpine& spine, const std::vector<TVertexJoins>* joins = nullptr);
 
-  std::unique_ptr<TSpine> copy_;
+  // A work spine: a stop unwinding the search leaves it to the bin, not to
+  // a teardown as long as the copy.
+  TWorkSpine copy_;
   bool copied_ = false;
   TSpineCellTable cells_;
   TEdgeWingTable edges_;

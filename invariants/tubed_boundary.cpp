@@ -6,6 +6,7 @@
 #include "model/complex.h"
 #include "model/objman.h"
 #include "model/spine.h"
+#include "model/stopped_spine_bin.h"
 #include "model/thickcell.h"
 #include "moves/move_types.h"
 #include "moves/piercing.h"
@@ -110,15 +111,17 @@ void EnumerateTubedSurfaces(const TSides& sides, int depth, int depths, TSpine& 
     const int chosen = NextPiercingChoice(sides, state, last);
     if (chosen < 0) return;
     last = chosen;
-    TSpine pierced;
-    spine.CopyTo(pierced);
-    if (!PierceAndCollapse(pierced, chosen + 1)) continue;
+    // A stop leaves the copies to the bin (stopped_spine_bin.h).
+    TWorkSpine pierced;
+    TStopPoll poll;
+    spine.CopyTo(*pierced, &poll);
+    if (!PierceAndCollapse(*pierced, chosen + 1)) continue;
     for (int j = 0; j < sides.cells; ++j) {
       auto& digit = state.digits[static_cast<std::size_t>(j)];
-      if (digit != 0 && pierced.Objects().FindByNumber(kCellKind, j + 1) == nullptr) digit = 0;
+      if (digit != 0 && pierced->Objects().FindByNumber(kCellKind, j + 1) == nullptr) digit = 0;
     }
     InsertSurfaceCounter(list, state.digits);
-    if (depth + 1 < depths) EnumerateTubedSurfaces(sides, depth + 1, depths, pierced, state, list);
+    if (depth + 1 < depths) EnumerateTubedSurfaces(sides, depth + 1, depths, *pierced, state, list);
   }
 }
 
@@ -126,8 +129,10 @@ void EnumerateTubedSurfaces(const TSides& sides, int depth, int depths, TSpine& 
 
 TTubedSurfaceList FindSurfacesBySides(const TSpine& spine) {
   TTubedSurfaceList list;
-  TSpine copy;
-  spine.CopyTo(copy);
+  TWorkSpine work;
+  TSpine& copy = *work;
+  TStopPoll poll;
+  spine.CopyTo(copy, &poll);
   copy.Objects().Renumber();
   TQuietScope quiet;
   const int thickened = copy.IsThickened() ? 1 : copy.Thicken(1);
@@ -144,6 +149,7 @@ TTubedSurfaceList FindSurfacesBySides(const TSpine& spine) {
   if (!sphere) return list;
   const TObjectManager& objects = copy.Objects();
   for (int i = 0; i < objects.Count(); ++i) {
+    poll.Step();
     const TObjectHeader* cell = objects.At(i);
     if (cell == nullptr || ObjectKind(cell) != kCellKind) continue;
     const THandle thick = ThickCellOfCell(copy, cell);

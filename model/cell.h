@@ -20,6 +20,7 @@
 
 #include "model/handle.h"
 #include "model/object_list.h"
+#include "model/thick_link.h"
 
 class TObjectManager;
 class TObjectCorrespondence;
@@ -30,6 +31,7 @@ struct TCell : TObjectHeader {
   TObjectList boundaryEdges;   // counted; the edge of each passage
   TObjectList directions;      // plain; 1 along, 2 against, per passage
   THandle vertex;              // the vertex of a type-2 cell
+  TThickLink thickLink;        // the thick cell that holds it (thick_slot.h); not copied
   // Where each edge passes along a long word (cell_passage_index.h): a cache
   // that the operations here keep through cuts and drop at other changes.
   // Not copied with the cell.

@@ -20,6 +20,7 @@
 
 #include "model/handle.h"
 #include "model/object_list.h"
+#include "model/thick_link.h"
 
 class TObjectManager;
 class TObjectCorrespondence;
@@ -29,6 +30,7 @@ struct TEdge : TObjectHeader {
   THandle end1;          // start vertex, or null
   THandle end2;          // end vertex, or null
   TObjectList cellList;  // counted; one entry per passage of a cell
+  TThickLink thickLink;  // the thick edge that holds it (thick_slot.h); not copied
 
   TEdge() = default;
   // A cell list of the given capacity (TObjectList(0, c)), for a copy.

@@ -27,6 +27,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 
 #include "model/handle.h"
 
@@ -83,6 +84,8 @@ class TObjectList {
 
   TObjectList(TObjectList&& other) noexcept : body_(other.body_) { other.body_ = nullptr; }
   TObjectList& operator=(TObjectList&& other) noexcept;
+  // Exchanges the bodies of two lists (their elements and their modes).
+  void SwapBodies(TObjectList& other) noexcept { std::swap(body_, other.body_); }
   TObjectList(const TObjectList&) = delete;
   TObjectList& operator=(const TObjectList&) = delete;
   // Lets go of the body (the last reference destroys it with its elements' references).

@@ -81,6 +81,15 @@ void TObjectTable::CopyTo(TObjectTable& target, TSpine* owner, int mode,
   for (int k = 0; k < 2; ++k) target.edgeSerials_[k] = edgeSerials_[k];
 }
 
+void TObjectTable::PassToSpine(TSpine* spine) {
+  ownerSpine_ = spine;
+  for (int i = 0; i < Count(); ++i) {
+    TObjectHeader* vertex = At(i);
+    if (ObjectKind(vertex) == kMoleculeVertexKind && TMoleculeVertex::MarkWord(vertex) != 0)
+      TMoleculeVertex::SetMarkWord(vertex, reinterpret_cast<std::intptr_t>(spine));
+  }
+}
+
 void TObjectTable::SetSourceKind(int kind) {
   for (TObjectTable* t = this; t != nullptr; t = t->next_) t->sourceKind_ = kind;
 }

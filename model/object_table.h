@@ -66,6 +66,11 @@ class TObjectTable : public TObjectManager {
 
   // ---- Owner and chain ----
   void SetOwnerSpine(TSpine* spine) { ownerSpine_ = spine; }
+  // The table passes to another spine (TSpine::SwapContentsWith): it becomes
+  // the owner, and every atom that names a spine (an exceptional atom names
+  // the spine it is the piece of) names this one, as a copy of the table
+  // for that spine would (CopyTo mode 1). Linear in the table.
+  void PassToSpine(TSpine* spine);
   TSpine* OwnerSpine() const { return ownerSpine_; }
   // The first table of the chain; null in the first table itself.
   void SetChainHead(TObjectTable* head) { chainHead_ = head; }

@@ -108,6 +108,7 @@ void TObjectManager::SetCursor(int kind, int position, const TObjectHeader* obje
 }
 
 void TObjectManager::Reset() {
+  ++changes_;
   if (objects_.Count() > 0) objects_.Clear();
   occurrences_.Clear();
   positions_.Clear();
@@ -229,6 +230,7 @@ void TObjectManager::CloseGaps() {
     const int before = static_cast<int>(at - gaps_.begin());
     cursorPositions_[k] = p - before - (at != gaps_.end() && *at == p ? 1 : 0);
   }
+  ++changes_;
   objects_.RemoveSlots(gaps_.data(), static_cast<int>(gaps_.size()));
   gaps_.clear();
 }
@@ -241,6 +243,7 @@ void TObjectManager::Reserve(int n) {
 
 void TObjectManager::Register(TObjectHeader* object) {
   if (object == nullptr) return;
+  ++changes_;
   objects_.Append(object);
   NoteAdded(object, objects_.Count() - 1);
   if (deferDepth_ > 0) positions_[object] = objects_.Count() - 1;
@@ -273,6 +276,7 @@ int TObjectManager::UnregisterAt(int index) {
       // An earlier occurrence left behind is found by a walk.
       positions_.Erase(object);
       gaps_.push_back(index);
+      ++changes_;
       objects_.SetAt(index, nullptr);  // may destroy the object
       return 1;
     }
@@ -305,6 +309,7 @@ void TObjectManager::RemoveListed(int index, TObjectHeader* object, TOccurrences
   }
   if (object != nullptr && IsKindIndex(object->kind)) --counts_[object->kind];
   if (held != nullptr && --held->count <= 0) occurrences_.EraseFound(held);
+  ++changes_;
   objects_.RemoveAt(index);  // may destroy the object
 }
 
@@ -372,11 +377,20 @@ TObjectHeader* TObjectManager::Advance(int kind) {
 TObjectHeader* TObjectManager::NthOfKind(int kind, int n) {
   if (n < 0 || !IsKindIndex(kind)) return nullptr;
   // One pass; the cursor ends where First and n Advances would leave it.
+  // The pass starts at the last answer when the list has not changed since
+  // and n is not before it.
   const int count = objects_.Count();
-  for (int i = 0; i < count; ++i) {
+  int from = 0;
+  int remaining = n;
+  if (nth_.kind == kind && nth_.changes == changes_ && nth_.ordinal <= n && nth_.position < count) {
+    from = nth_.position;
+    remaining = n - nth_.ordinal;
+  }
+  for (int i = from; i < count; ++i) {
     TObjectHeader* object = objects_.At(i);
-    if (object == nullptr || object->kind != kind || n-- > 0) continue;
+    if (object == nullptr || object->kind != kind || remaining-- > 0) continue;
     SetCursor(kind, i, object);
+    nth_ = TNthMemo{kind, n, i, changes_};
     return object;
   }
   SetCursor(kind, -1, nullptr);
@@ -454,6 +468,7 @@ void TObjectManager::Renumber() {
 // ---- Order -----------------------------------------------------------------------------
 
 void TObjectManager::SwapAt(int i, int j) {
+  ++changes_;
   if (objects_.Swap(i, j) == 0 || i == j) return;
   for (const int to : {i, j})
     if (const TObjectHeader* object = objects_.At(to))
@@ -527,6 +542,24 @@ void TObjectManager::SortKindByNumber(int kind, int slot) {
 
 // ---- Moving and copying ---------------------------------------------------------------
 
+void TObjectManager::SwapContentsWith(TObjectManager& other) noexcept {
+  if (&other == this) return;
+  objects_.SwapBodies(other.objects_);
+  std::swap(occurrences_, other.occurrences_);
+  std::swap(positions_, other.positions_);
+  std::swap(gaps_, other.gaps_);
+  std::swap(counts_, other.counts_);
+  std::swap(highest_, other.highest_);
+  std::swap(cursorPositions_, other.cursorPositions_);
+  std::swap(cursorObjects_, other.cursorObjects_);
+  std::swap(cursorsInUse_, other.cursorsInUse_);
+  std::swap(creationTag_, other.creationTag_);
+  // Both lists have changed under what NthOfKind remembers.
+  const std::uint64_t changes = std::max(changes_, other.changes_) + 1;
+  changes_ = changes;
+  other.changes_ = changes;
+}
+
 void TObjectManager::MoveAllTo(TObjectManager& other) {
   if (objects_.Count() == 0 || &other == this) return;
   other.objects_.Reserve(other.objects_.Count() + objects_.Count());
@@ -550,11 +583,13 @@ void TObjectManager::CopyObjectsTo(TObjectManager& target, TStopPoll* poll) cons
     if (poll != nullptr) poll->Step();
     TObjectHeader* source = reinterpret_cast<TObjectHeader*>(inPlace != nullptr ? inPlace[i] : body->At(static_cast<std::uint32_t>(i)));
     if (source == nullptr || !IsCreatableKind(source->kind)) {
+      ++target.changes_;
       target.objects_.Append(nullptr);  // keeps the positions of the two lists equal
       continue;
     }
     // Its lists sized for the source's at once: the complex copy fills them next.
     TObjectHeader* copy = ConstructObjectLike(source);
+    ++target.changes_;
     try {
       target.objects_.Append(copy);
     } catch (...) {

@@ -173,6 +173,10 @@ class TObjectManager {
   // Every object is registered in the other manager, then this one is cleared
   // and reset; nothing when this one is empty.
   void MoveAllTo(TObjectManager& other);
+  // Exchanges what the two managers hold (their objects, counts, numbers,
+  // cursors and creation tags); each keeps its owner, its place in the
+  // registry and its depth of deferred removal. Constant time.
+  void SwapContentsWith(TObjectManager& other) noexcept;
   // Resets the target (which loses its owner) and gives it one new object of
   // the same kind and identity per object here, at the same list position;
   // then the target's highest numbers and counts are overwritten with these.
@@ -221,6 +225,18 @@ class TObjectManager {
   // object): an unregister, run for every object a move takes out, then
   // looks at the few cursors in use instead of all of them.
   std::uint32_t cursorsInUse_ = 0;
+  // Every change of the list (an object added, removed or moved) counts
+  // here. NthOfKind remembers its last answer under the count it was given
+  // at: a walk over the cells by ordinal (NthCell 0, 1, 2, ...) then goes on
+  // from the last one found, where a walk from the start each time made the
+  // loops over a spine's cells quadratic.
+  std::uint64_t changes_ = 0;
+  struct TNthMemo {
+    int kind = -1;
+    int ordinal = 0;
+    int position = 0;
+    std::uint64_t changes = 0;
+  } nth_;
   std::int32_t creationTag_ = 0;
   void* registry_ = nullptr;  // the registry this manager was entered in
 };

@@ -191,6 +191,32 @@ void TSpine::CopyTo(TSpine& target, TStopPoll* poll) const {
   RelinkCopiedChain(sources, copies, 1);
 }
 
+bool TSpine::SwapContentsWith(TSpine& other) {
+  if (&other == this) return true;
+  if (!IsChainHead() || !other.IsChainHead()) return false;
+  Objects().SwapContentsWith(other.Objects());
+  std::swap(sourceKind_, other.sourceKind_);
+  std::swap(next_, other.next_);
+  std::swap(orientable_, other.orientable_);
+  std::swap(homology_, other.homology_);
+  std::swap(lastBoundaryNumber_, other.lastBoundaryNumber_);
+  boundaries_.SwapBodies(other.boundaries_);
+  logCodes_.SwapBodies(other.logCodes_);
+  logTexts_.SwapBodies(other.logTexts_);
+  std::swap(reduced_, other.reduced_);
+  std::swap(molecule_, other.molecule_);
+  // What points back at a head: its molecule table, the owners of the
+  // managers of its chain and of every boundary surface, the tables' chain.
+  for (TSpine* head : {this, &other}) {
+    head->molecule_->PassToSpine(head);
+    for (TSpine* t = head; t != nullptr; t = t->next_) {
+      t->SetNext(t->next_);
+      t->SetOwnerSpine(t == head ? nullptr : head);
+    }
+  }
+  return true;
+}
+
 // ---- The chain ----------------------------------------------------------
 
 void TSpine::SetOwnerSpine(TSpine* head) {

@@ -74,6 +74,16 @@ class TSpine : public TComplex {
   // be cleared or destroyed, so only a target that a stop abandons (a
   // TWorkSpine) is copied so.
   void CopyTo(TSpine& target, TStopPoll* poll = nullptr) const;
+  // Exchanges the contents of two chain heads (their objects, boundary
+  // surfaces, chains, molecule tables, logs and homology): what CopyTo from
+  // the other would leave here, in constant time, with this spine's content
+  // left to the other. Each keeps its own address, component object and
+  // place in the registry. A move that must be undone puts its copy back so,
+  // without tearing down the spine it spoilt and copying the whole copy
+  // again (on a spine of a hundred thousand objects, most of a second that
+  // a stop would wait for). False, with nothing changed, when either is not
+  // the head of its chain.
+  bool SwapContentsWith(TSpine& other);
 
   int SourceKind() const { return sourceKind_; }
   // Stores the kind and gives it to the molecule table (and the tables after it).

@@ -1,7 +1,12 @@
 // The consistency check of a spine. See spine_consistency.h.
 #include "model/spine_consistency.h"
 
+#include <algorithm>
+#include <functional>
+#include <vector>
+
 #include "foundation/status_reporter.h"
+#include "foundation/stop_poll.h"
 #include "foundation/string_table.h"
 #include "foundation/text_format.h"
 #include "model/cell.h"
@@ -37,6 +42,26 @@ int Fail(unsigned line) {
   return 0;
 }
 
+// One level of ValidateSpine: a stop that ends the check half-way leaves the
+// depth as it found it, so that the next check acts on its own failure.
+class TDepthLevel {
+ public:
+  TDepthLevel() { ++tDepth; }
+  ~TDepthLevel() { --tDepth; }
+  TDepthLevel(const TDepthLevel&) = delete;
+  TDepthLevel& operator=(const TDepthLevel&) = delete;
+};
+
+// The check reads the whole spine after every move; on a spine of a hundred
+// thousand objects that is a second of work, which a stop must be able to
+// end. Each object counts as many steps as the passages or incidences it
+// reads.
+int CheckObjectsPolling(const TComplex& complex, TStopPoll& poll);
+int CheckSurfaceLabelsPolling(const TComplex& surface, TStopPoll& poll);
+int CheckBoundarySurfacesPolling(const TSpine& spine, TStopPoll& poll);
+
+unsigned StepsOf(int n) { return 1u + static_cast<unsigned>(n > 0 ? n : 0); }
+
 }  // namespace
 
 int CheckCellBoundary(const TObjectHeader* cell) {
@@ -59,6 +84,17 @@ int CheckVertex(const TComplex& complex, const TObjectHeader* vertex) {
   int result = 1;
   int valency = TVertex::Valency(vertex);
   if (valency == 0 && !TVertex::HasAttachedCell(vertex)) result = Fail(__LINE__);
+  // How often each edge meets the vertex, counted in a sorted copy of the
+  // edge list: a vertex of a large boundary surface meets tens of thousands
+  // of edges, and counting each by a walk over the list made the check
+  // quadratic in them. A few edges are counted directly.
+  constexpr int kCountedDirectly = 16;
+  std::vector<const TObjectHeader*> sorted;
+  if (valency > kCountedDirectly) {
+    sorted.reserve(static_cast<std::size_t>(valency));
+    for (int j = 0; j < valency; ++j) sorted.push_back(TVertex::EdgeAt(vertex, j).Object());
+    std::sort(sorted.begin(), sorted.end(), std::less<const TObjectHeader*>());
+  }
   for (int i = 0; i < valency; ++i) {
     THandle edge = TVertex::EdgeAt(vertex, i);
     if (!edge.IsValid()) {
@@ -66,8 +102,13 @@ int CheckVertex(const TComplex& complex, const TObjectHeader* vertex) {
       continue;
     }
     int occurrences = 0;
-    for (int j = 0; j < valency; ++j)
-      if (TVertex::EdgeAt(vertex, j).Object() == edge.Object()) ++occurrences;
+    if (valency > kCountedDirectly) {
+      const auto run = std::equal_range(sorted.begin(), sorted.end(), edge.Object(), std::less<const TObjectHeader*>());
+      occurrences = static_cast<int>(run.second - run.first);
+    } else {
+      for (int j = 0; j < valency; ++j)
+        if (TVertex::EdgeAt(vertex, j).Object() == edge.Object()) ++occurrences;
+    }
     if (occurrences > 2 || (occurrences == 2 && !TEdge::IsLoop(edge))) result = Fail(__LINE__);
     if (!TEdge::HasEnd(edge, vertex)) result = Fail(__LINE__);
     if (!complex.Objects().Contains(edge)) result = Fail(__LINE__);
@@ -77,42 +118,70 @@ int CheckVertex(const TComplex& complex, const TObjectHeader* vertex) {
   return result;
 }
 
-int CheckObjects(const TComplex& complex) {
+namespace {
+
+int CheckObjectsPolling(const TComplex& complex, TStopPoll& poll) {
   int result = 1;
   const TObjectManager& objects = complex.Objects();
   for (int kind : {kCellKind, kEdgeKind, kVertexKind}) {
     for (int k = 0; k < objects.Count(); ++k) {
       const TObjectHeader* object = objects.At(k);
       if (ObjectKind(object) != kind) continue;
-      int passed = kind == kCellKind   ? CheckCellBoundary(object)
-                   : kind == kEdgeKind ? CheckEdge(object)
-                                       : CheckVertex(complex, object);
+      int passed = 1;
+      if (kind == kCellKind) {
+        poll.Steps(StepsOf(TCell::BoundaryLength(object)));
+        passed = CheckCellBoundary(object);
+      } else if (kind == kEdgeKind) {
+        poll.Step();
+        passed = CheckEdge(object);
+      } else {
+        poll.Steps(StepsOf(TVertex::Valency(object)));
+        passed = CheckVertex(complex, object);
+      }
       if (passed == 0) result = 0;
     }
   }
   return result;
 }
 
-int CheckSurfaceLabels(const TComplex& surface) {
+int CheckSurfaceLabelsPolling(const TComplex& surface, TStopPoll& poll) {
   if (surface.SurfaceClass() != 2) return 1;
   int result = 1;
   const TObjectManager& objects = surface.Objects();
   for (int k = 0; k < objects.Count(); ++k) {
+    poll.Step();
     const TObjectHeader* vertex = objects.At(k);
     if (ObjectKind(vertex) == kVertexKind && !VertexLabelBalance(vertex)) result = Fail(__LINE__);
   }
   return result;
 }
 
-int CheckBoundarySurfaces(const TSpine& spine) {
+int CheckBoundarySurfacesPolling(const TSpine& spine, TStopPoll& poll) {
   int result = 1;
   bool orientable = spine.Orientability(2) != 0;
   for (int i = 0; i < spine.BoundaryCount(); ++i) {
     const TComplex& surface = *spine.BoundarySurfaceAt(i);
-    if (CheckObjects(surface) == 0) result = 0;
-    if (orientable && CheckSurfaceLabels(surface) == 0) result = 0;
+    if (CheckObjectsPolling(surface, poll) == 0) result = 0;
+    if (orientable && CheckSurfaceLabelsPolling(surface, poll) == 0) result = 0;
   }
   return result;
+}
+
+}  // namespace
+
+int CheckObjects(const TComplex& complex) {
+  TStopPoll poll;
+  return CheckObjectsPolling(complex, poll);
+}
+
+int CheckSurfaceLabels(const TComplex& surface) {
+  TStopPoll poll;
+  return CheckSurfaceLabelsPolling(surface, poll);
+}
+
+int CheckBoundarySurfaces(const TSpine& spine) {
+  TStopPoll poll;
+  return CheckBoundarySurfacesPolling(spine, poll);
 }
 
 int CheckThickCell(const TSpine& spine, const TObjectHeader* cell) {
@@ -156,7 +225,9 @@ int CheckMoleculeTable(const TSpine& spine) {
   if (table == nullptr) return Fail(__LINE__);
   if (spine.Next() != nullptr && table->Next() == nullptr) return Fail(__LINE__);
   int result = 1;
+  TStopPoll poll;
   for (int k = 0; k < table->Count(); ++k) {
+    poll.Step();
     const TObjectHeader* edge = table->At(k);
     if (ObjectKind(edge) != kMoleculeEdgeKind) continue;
     for (int n = 1; n <= 2; ++n) {
@@ -174,20 +245,23 @@ int CheckMoleculeTable(const TSpine& spine) {
 
 int ValidateSpine(TSpine& spine) {
   if (tDepth == 0) tFirstFailure = 0;
-  ++tDepth;
   int result = 1;
-  if (CheckObjects(spine) == 0) result = 0;
-  if (CheckBoundarySurfaces(spine) == 0) result = 0;
-  if (spine.IsThickened()) {
-    for (int n = 0;; ++n) {
-      THandle cell = spine.NthCell(n);
-      if (!cell.IsValid()) break;
-      if (CheckThickCell(spine, cell) == 0) result = 0;
+  {
+    TDepthLevel level;
+    TStopPoll poll;
+    if (CheckObjectsPolling(spine, poll) == 0) result = 0;
+    if (CheckBoundarySurfacesPolling(spine, poll) == 0) result = 0;
+    if (spine.IsThickened()) {
+      for (int n = 0;; ++n) {
+        THandle cell = spine.NthCell(n);
+        if (!cell.IsValid()) break;
+        poll.Steps(StepsOf(TCell::BoundaryLength(cell)));
+        if (CheckThickCell(spine, cell) == 0) result = 0;
+      }
+      if (CheckMoleculeTable(spine) == 0) result = 0;
     }
-    if (CheckMoleculeTable(spine) == 0) result = 0;
+    if (spine.Next() != nullptr && ValidateSpine(*spine.Next()) == 0) result = 0;
   }
-  if (spine.Next() != nullptr && ValidateSpine(*spine.Next()) == 0) result = 0;
-  --tDepth;
   if (result == 0 && tDepth == 0) {
     ReportInternalError(kSpineConsistencySource, tFirstFailure);
     tReportedLine = tFirstFailure;

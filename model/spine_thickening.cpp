@@ -26,6 +26,7 @@
 // was.
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -613,43 +614,15 @@ void TSpine::RemoveThickObjects() {
 
 namespace {
 
-// The thick edges that a removal has looked up: it asks for the thick edge of
-// every passage when it checks the cell and again when it takes the cell
-// apart, and each search walks the spine's objects. A found thick edge stays
-// the first one that holds its object until the removal takes it away or
-// detaches the object from it, and the removal forgets it then. The memo is
-// searched linearly, so it stops growing past a few entries: a long cell then
-// searches as before instead of making the removal quadratic in its length.
+// The thick edges that a removal has looked up, and the sides it found the
+// cell's copies to run along. A found thick edge stays the first one that
+// holds its object until the removal takes it away or detaches the object
+// from it, and the removal forgets it then. The memo is searched linearly,
+// so it stops growing past a few entries; a look-up past them reads the
+// object's own link (thick_slot.h).
 class TThickEdgeMemo {
  public:
-  // Starts with the thick edges of the first few distinct edges of the
-  // cell's word, found in one walk over the spine's objects instead of one
-  // walk each (the first thick edge that holds each, as a look-up finds).
-  TThickEdgeMemo(const TComplex& spine, const TObjectHeader* cell) : spine_(spine) {
-    const TCell* c = TCell::Of(cell);
-    const int length = c != nullptr && c->type == 1 ? c->boundaryEdges.Count() : 0;
-    for (int i = 0; i < length && count_ < kLimit; ++i) {
-      const TObjectHeader* edge = c->boundaryEdges.At(i);
-      if (edge != nullptr && std::none_of(begin(), end(), [edge](const TEntry& entry) { return entry.object == edge; }))
-        Append(edge, nullptr);
-    }
-    std::size_t open = count_;
-    // The walk stops once every entry has its thick edge.
-    FirstObjectOfKindWhere(spine.Objects(), kThickEdgeKind, [this, &open](TObjectHeader* candidate) {
-      const auto* t = static_cast<const TThickEdge*>(candidate);
-      for (TEntry* entry = begin(); entry != end(); ++entry) {
-        if (entry->thickEdge != nullptr) continue;
-        const TObjectHeader* object = entry->object;
-        if (t->Holds(object)) {
-          entry->thickEdge = candidate;
-          --open;
-        }
-      }
-      return open == 0;
-    });
-    // An edge without a thick edge is looked for again when asked for.
-    EraseIf([](const TEntry& entry) { return entry.thickEdge == nullptr; });
-  }
+  explicit TThickEdgeMemo(const TComplex& spine) : spine_(spine) {}
 
   THandle ThickEdge(const TObjectHeader* object) {
     for (const TEntry* entry = begin(); entry != end(); ++entry)
@@ -825,10 +798,25 @@ int TSpine::RemoveThickCell(TObjectHeader* thickCell) {
   THandle minus = TThickCell::Part(thickCell, 3);
   TComplex* plusSurface = BoundarySurfaceOf(plus);
   TComplex* minusSurface = BoundarySurfaceOf(minus);
-  TThickEdgeMemo lookup(*this, cell);
+  TThickEdgeMemo lookup(*this);
   if (!CanRemoveThickCell(*this, lookup, thickCell, plusSurface, minusSurface)) return 0;
 
   const TCell* c = TCell::Of(cell);
+  // A long cell takes as many edges and surface vertices with it as it has
+  // passages, each unregistered from a list of the whole spine or surface:
+  // closing each gap at once moved every entry behind it, which made the
+  // removal of one cell quadratic in its length. Deferred, the gaps are
+  // closed in one pass at the end (which costs a pass to begin, so a short
+  // cell goes without).
+  constexpr int kDeferredFromLength = 256;
+  std::optional<TDeferredRemovalScope> deferSpine;
+  std::optional<TDeferredRemovalScope> deferPlus;
+  std::optional<TDeferredRemovalScope> deferMinus;
+  if (TCell::BoundaryLength(cell) >= kDeferredFromLength) {
+    deferSpine.emplace(Objects());
+    deferPlus.emplace(plusSurface->Objects());
+    if (minusSurface != plusSurface) deferMinus.emplace(minusSurface->Objects());
+  }
   while (TCell::BoundaryLength(cell) > 0) {
     THandle edge(c->boundaryEdges.At(0));
     THandle thickEdge = lookup.ThickEdge(edge);
@@ -907,6 +895,9 @@ int TSpine::RemoveThickCell(TObjectHeader* thickCell) {
     while (EdgePassageCount(cell, edge) > 0 && TCell::CutAtEdge(cell, edge, 0) == 1) {
     }
   }
+  deferMinus.reset();
+  deferPlus.reset();
+  deferSpine.reset();
   RemoveThickCellParts(*this, thickCell, 0);
   if (plusSurface != minusSurface) {
     MergeBoundarySurfaces(plusSurface, minusSurface);

@@ -110,8 +110,8 @@ void TThickCell::NamePart(TObjectHeader* thickCell, TObjectHeader* object, int n
   TThickCell* t = Of(thickCell);
   if (t == nullptr || n < 1 || n > 3) return;
   NameAfter(thickCell, object, n);
-  THandle& part = n == 1 ? t->cell : n == 2 ? t->plusCopy : t->minusCopy;
-  part.AssignObject(object);
+  TThickSlot& part = n == 1 ? t->cell : n == 2 ? t->plusCopy : t->minusCopy;
+  part.Assign(thickCell, object);
 }
 
 void TThickCell::SetNumber(TObjectHeader* thickCell, int n) {
@@ -461,9 +461,9 @@ void TThickCell::CopyFrom(TObjectHeader* target, const TObjectHeader* source,
   const TThickCell* from = Of(source);
   if (to == nullptr || from == nullptr) return;
   TThickCellRelease(target);
-  to->cell.AssignObject(map(from->cell));
-  to->plusCopy.AssignObject(map(from->plusCopy));
-  to->minusCopy.AssignObject(map(from->minusCopy));
+  to->cell.Assign(target, map(from->cell.Object()));
+  to->plusCopy.Assign(target, map(from->plusCopy.Object()));
+  to->minusCopy.Assign(target, map(from->minusCopy.Object()));
 }
 
 void TThickCellRelease(TObjectHeader* thickCell) {
@@ -484,9 +484,8 @@ void TThickCellDestroy(TObjectHeader* thickCell) {
 }
 
 THandle FindThickCellIn(const TObjectHeader* object, const TObjectManager& manager) {
-  if (object == nullptr) return THandle();
-  return THandle(FirstObjectOfKindWhere(manager, kThickCellKind, [object](const TObjectHeader* candidate) {
-    return static_cast<const TThickCell*>(candidate)->Holds(object);
+  return THandle(ThickHolderIn(manager, kThickCellKind, object, [](const TObjectHeader* thick, const TObjectHeader* held) {
+    return static_cast<const TThickCell*>(thick)->Holds(held);
   }));
 }
 
@@ -530,7 +529,7 @@ THandle TThickCellFinder::Of(const TObjectHeader* object) {
     FirstObjectOfKindWhere(objects, kThickCellKind, [&table, &poll](TObjectHeader* candidate) {
       poll.Step();
       const auto* t = static_cast<const TThickCell*>(candidate);
-      for (const THandle* part : {&t->cell, &t->plusCopy, &t->minusCopy}) {
+      for (const TThickSlot* part : {&t->cell, &t->plusCopy, &t->minusCopy}) {
         if (part->Object() == nullptr) continue;
         bool inserted = false;
         TObjectHeader*& holder = table.holder.Insert(part->Object(), inserted);

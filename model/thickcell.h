@@ -37,9 +37,9 @@ class TObjectCorrespondence;
 using TThickEdgeIndex = TFlatPointerMap<TObjectHeader*>;
 
 struct TThickCell : TObjectHeader {
-  THandle minusCopy;       // part 3
-  THandle cell;            // part 1
-  THandle plusCopy;        // part 2
+  TThickSlot minusCopy;    // part 3
+  TThickSlot cell;         // part 1
+  TThickSlot plusCopy;     // part 2
   // counted; the thick edge of each passage, during construction only (no
   // body outside it: most thick cells are copies that never build)
   TObjectList thickEdges = TObjectList::WithoutBody();

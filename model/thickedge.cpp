@@ -129,7 +129,7 @@ void StoreThickEdgeSide(TThickEdge* t, const TObjectHeader* thickEdge, TThickEdg
   } else {
     NameSide(thickEdge, side, k);
   }
-  t->side[k].AssignObject(side);
+  t->side[k].Assign(thickEdge, side);
 }
 
 }  // namespace
@@ -154,7 +154,7 @@ int TThickEdge::Build(TObjectHeader* thickEdge, TObjectHeader* edge, TComplex& t
     return 0;
   }
   ObjectSetNumber(thickEdge, ObjectNumber(edge));
-  t->edge.AssignObject(edge);
+  t->edge.Assign(thickEdge, edge);
   t->passageIndex.Clear();
   for (int k = 0; k < 3 && wings != nullptr; ++k) {
     int j = IndexedWingPassage(*wings, edge, k);
@@ -208,7 +208,7 @@ void TThickEdge::CopyNameToObject(TObjectHeader* thickEdge, TObjectHeader* objec
     }
   } else
     ObjectSetNumber(object, ObjectNumber(thickEdge));
-  t->edge.AssignObject(object);
+  t->edge.Assign(thickEdge, object);
 }
 
 THandle TThickEdge::Side(const TObjectHeader* thickEdge, int k) {
@@ -242,7 +242,7 @@ void TThickEdge::AddSide(TObjectHeader* thickEdge, TObjectHeader* side, int k) {
   TThickEdge* t = Of(thickEdge);
   if (t == nullptr || k < 0 || k >= 3) return;
   NameSide(thickEdge, side, k);
-  t->side[k].AssignObject(side);
+  t->side[k].Assign(thickEdge, side);
 }
 
 void TThickEdge::NameAndAddSides(TObjectHeader* thickEdge, TObjectHeader* object, TObjectHeader* const sides[3]) {
@@ -259,7 +259,7 @@ void TThickEdge::NameAndAddSides(TObjectHeader* thickEdge, TObjectHeader* object
   TThickEdgeNames names(thickEdge);
   if (object != nullptr) {
     names.NameEdge(object);
-    t->edge.AssignObject(object);
+    t->edge.Assign(thickEdge, object);
   }
   for (int k = 0; k < 3; ++k)
     if (sides[k] != nullptr) StoreThickEdgeSide(t, thickEdge, &names, sides[k], k);
@@ -296,11 +296,12 @@ void TThickEdge::Detach(TObjectHeader* thickEdge, const TObjectHeader* side) {
   int index = SideIndex(thickEdge, side);
   if (t == nullptr || index < 0) return;
   THandle removed = t->side[index];
+  t->side[index].Release();
   // Each later side takes the slot, and so the name, of the one before it.
   std::optional<TThickEdgeNames> names;
   for (int k = index; k < 2; ++k) {
-    t->side[k] = t->side[k + 1];
-    if (t->side[k].IsValid()) NameMovedSide(thickEdge, t->side[k], k, names);
+    t->side[k].TakeFrom(t->side[k + 1]);
+    if (t->side[k].IsValid()) NameMovedSide(thickEdge, t->side[k].Object(), k, names);
   }
   t->side[2].Release();
 }
@@ -347,8 +348,8 @@ void TThickEdge::CopyFrom(TObjectHeader* target, const TObjectHeader* source,
   if (to == nullptr || from == nullptr) return;
   TThickEdgeRelease(target);
   ObjectCopyIdentity(source, target);
-  to->edge.AssignObject(map(from->edge));
-  for (int k = 0; k < 3; ++k) to->side[k].AssignObject(map(from->side[k]));
+  to->edge.Assign(target, map(from->edge.Object()));
+  for (int k = 0; k < 3; ++k) to->side[k].Assign(target, map(from->side[k].Object()));
   to->passageIndex.Clear();
   for (int k = 0; k < from->passageIndex.Count(); ++k)
     to->passageIndex.AppendValue(from->passageIndex.ValueAt(k));
@@ -358,7 +359,7 @@ void TThickEdgeRelease(TObjectHeader* thickEdge) {
   TThickEdge* t = TThickEdge::Of(thickEdge);
   if (t == nullptr || !BeginObjectRelease(thickEdge)) return;
   t->edge.Release();
-  for (THandle& side : t->side) side.Release();
+  for (TThickSlot& side : t->side) side.Release();
   t->passageIndex.Clear();
   EndObjectRelease(thickEdge);
 }
@@ -377,17 +378,14 @@ THandle ThickEdgeOfEdge(const TObjectHeader* edge) {
     ReportInternalError(kThickedgeSource, kLineEdgeWithoutManager);
     return THandle();
   }
-  for (int k = 0; k < manager->Count(); ++k) {
-    const TThickEdge* t = TThickEdge::Of(manager->At(k));
-    if (t != nullptr && t->edge.Object() == edge) return THandle(manager->At(k));
-  }
-  return THandle();
+  return THandle(ThickHolderIn(*manager, kThickEdgeKind, edge, [](const TObjectHeader* thick, const TObjectHeader* object) {
+    return static_cast<const TThickEdge*>(thick)->edge.Object() == object;
+  }));
 }
 
 THandle ThickEdgeOfObject(const TComplex& spine, const TObjectHeader* object) {
-  if (object == nullptr) return THandle();
-  return THandle(FirstObjectOfKindWhere(spine.Objects(), kThickEdgeKind, [object](const TObjectHeader* candidate) {
-    return static_cast<const TThickEdge*>(candidate)->Holds(object);
+  return THandle(ThickHolderIn(spine.Objects(), kThickEdgeKind, object, [](const TObjectHeader* thick, const TObjectHeader* held) {
+    return static_cast<const TThickEdge*>(thick)->Holds(held);
   }));
 }
 

@@ -26,6 +26,7 @@
 #include "foundation/flat_pointer_map.h"
 #include "model/handle.h"
 #include "model/object_list.h"
+#include "model/thick_slot.h"
 
 // "Thicking error : ", the heading of the messages about a thickening that
 // went wrong.
@@ -62,8 +63,8 @@ class TWingPassages {
 };
 
 struct TThickEdge : TObjectHeader {
-  THandle edge;               // the spine edge it thickens
-  THandle side[3];            // edges of the boundary surfaces; null when absent
+  TThickSlot edge;            // the spine edge it thickens
+  TThickSlot side[3];         // edges of the boundary surfaces; null when absent
   TObjectList passageIndex;   // plain; entry k: the passage of wing k's cell along the edge
 
   TThickEdge();

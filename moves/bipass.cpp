@@ -58,6 +58,7 @@
 #include "model/objman.h"
 #include "model/object_table.h"
 #include "model/spine.h"
+#include "model/stopped_spine_bin.h"
 #include "model/spine_consistency.h"
 #include "model/thickcell.h"
 #include "model/thickedge.h"
@@ -425,21 +426,29 @@ int PerformBipass(TSpine& spine, int cellPosition, TString* text) {
   std::string name = cell.DisplayName();
   // The rebuild cannot be undone step by step: a head spine keeps a copy.
   bool head = spine.Head() == &spine;
-  TSpine backup;
-  if (head) spine.CopyTo(backup);
+  // The copy polls the stop flag (a stop leaves the spine untouched and the
+  // copy to the stopped-spine bin); it is put back by an exchange.
+  TWorkSpine backup;
+  if (head) {
+    TStopPoll poll;
+    spine.CopyTo(*backup, &poll);
+  }
+  auto restore = [&] {
+    if (head && !spine.SwapContentsWith(*backup)) backup->CopyTo(spine);
+  };
   int savedTag = spine.Objects().CreationTag();
   spine.Objects().SetCreationTag(type);
   int result = 0;
   try {
     result = TripleBipass(spine, cell, a, b, c);
   } catch (...) {
-    if (head) backup.CopyTo(spine);
+    restore();
     throw;
   }
   // A rebuild that left an unsound structure is refused like one that failed.
   if (result != 0 && !RebuildIsSound(spine)) result = 0;
   if (result == 0) {
-    if (head) backup.CopyTo(spine);
+    restore();
     spine.Objects().SetCreationTag(savedTag);
     return 0;
   }

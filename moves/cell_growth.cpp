@@ -86,8 +86,8 @@ TObjectHeader* GrowCounterpassCell(TSpine& spine, const std::vector<TGrowthStep>
 
   THandle thick(spine.Objects().CreateObject(kThickCellKind));
   TThickCell* t = TThickCell::Of(thick);
-  t->cell = spineCell;
-  t->plusCopy = plusCell;
-  t->minusCopy = minusCell;
+  t->cell.Assign(thick, spineCell);
+  t->plusCopy.Assign(thick, plusCell);
+  t->minusCopy.Assign(thick, minusCell);
   return thick.Object();
 }

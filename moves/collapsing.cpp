@@ -58,7 +58,35 @@ struct TVertexLinkScratch {
   std::vector<int> parent;
   std::vector<int> firstAtEnd;
   std::vector<int> label;
+  std::vector<int> steps;
+  std::vector<int> positions;
 };
+
+// The steps of the walk over a long word (step s looks at the corner after
+// passage s - 1, step 0 at the one after the last passage) at which a
+// passage of one of the vertex's edges ends, in the walk's order: found
+// through the word's passage index, so that a word of a hundred thousand
+// passages is not read for the few corners at one vertex. False when the
+// index cannot say (the word is then walked).
+bool StepsAlongEdges(const TObjectHeader* cell, int length, const std::vector<TObjectHeader*>& edges,
+                     TVertexLinkScratch& scratch) {
+  std::vector<int>& steps = scratch.steps;
+  std::vector<int>& positions = scratch.positions;
+  steps.clear();
+  for (const TObjectHeader* e : edges) {
+    const int expected = EdgePassageCount(cell, e);
+    if (expected == 0) continue;
+    positions.resize(static_cast<std::size_t>(expected));
+    const int found = TCell::PassagePositions(cell, e, positions.data(), expected);
+    if (found != expected) return false;
+    for (int i = 0; i < found; ++i) {
+      const int k = positions[static_cast<std::size_t>(i)];
+      steps.push_back(k == length - 1 ? 0 : k + 1);
+    }
+  }
+  std::sort(steps.begin(), steps.end());
+  return true;
+}
 
 }  // namespace
 
@@ -150,23 +178,30 @@ int AnalyseVertexLink(const TObjectHeader* cell, const TObjectHeader* vertex, st
     // has one), the corner at the last passage first.
     const TObjectListBody* body = word->boundaryEdges.Body();
     const auto edgeAt = [body](int k) { return reinterpret_cast<TObjectHeader*>(body->At(static_cast<std::uint32_t>(k))); };
-    for (int step = 0; step < length; ++step) {
+    const auto cornerAt = [&](int step) {
       const int k = step == 0 ? length - 1 : step - 1;
       const int next = step;
       TObjectHeader* e1 = edgeAt(k);
       const TEdge* first = TEdge::Of(e1);
-      if (first == nullptr) continue;
+      if (first == nullptr) return;
       const TObjectHeader* end1 = first->end1.Object();
       const TObjectHeader* end2 = first->end2.Object();
-      if (end1 != vertex && end2 != vertex) continue;
+      if (end1 != vertex && end2 != vertex) return;
       const int d1 = static_cast<int>(word->directions.ValueAt(k));
       // End 2 of the first passage under its direction (2 exchanges the ends).
-      if ((d1 == 2 ? end1 : end2) != vertex) continue;
+      if ((d1 == 2 ? end1 : end2) != vertex) return;
       const int i1 = indexOf(e1);
       const int i2 = indexOf(edgeAt(next));
-      if (i1 < 0 || i2 < 0) continue;
+      if (i1 < 0 || i2 < 0) return;
       const int d2 = static_cast<int>(word->directions.ValueAt(next));
       corners.push_back({i1, d1 == 1 ? 2 : 1, i2, d2 == 1 ? 1 : 2, 0});
+    };
+    // A corner at the vertex follows a passage of one of its edges (one that
+    // no edge list names is skipped either way).
+    if (length >= TCell::kIndexedWordLength && StepsAlongEdges(c, length, edges, scratch)) {
+      for (const int step : scratch.steps) cornerAt(step);
+    } else {
+      for (int step = 0; step < length; ++step) cornerAt(step);
     }
   }
   // Two corners meet when they share an edge end: each end (edge index and

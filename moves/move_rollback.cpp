@@ -1,6 +1,7 @@
 // Rolling a spine back when a move fails half-way. See move_rollback.h.
 #include "moves/move_rollback.h"
 
+#include "foundation/stop_poll.h"
 #include "model/spine.h"
 
 namespace {
@@ -22,8 +23,9 @@ TMoveRollback::TMoveRollback(TSpine& spine) : spine_(spine), outer_(tInnermost),
   for (TMoveRollback* r = outer_; r != nullptr && !covered; r = r->outer_)
     covered = r->Active() && &r->spine_ == &spine;
   if (!covered && spine.Head() == &spine) {
-    backup_ = std::make_unique<TSpine>();
-    spine.CopyTo(*backup_);
+    backup_.emplace();
+    TStopPoll poll;
+    spine.CopyTo(**backup_, &poll);
   }
   // Only now: a copy stopped half-way leaves no rollback behind.
   tInnermost = this;
@@ -34,5 +36,9 @@ TMoveRollback::~TMoveRollback() {
 }
 
 void TMoveRollback::Restore() {
-  if (backup_ != nullptr) backup_->CopyTo(spine_);
+  if (!backup_ || restored_) return;
+  restored_ = true;
+  // Both are chain heads (the copy is made of heads only, and CopyTo makes
+  // its target one); a refused exchange falls back to the copy.
+  if (!spine_.SwapContentsWith(**backup_)) (*backup_)->CopyTo(spine_);
 }

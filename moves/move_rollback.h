@@ -21,10 +21,11 @@
 #pragma once
 
 #include <exception>
-#include <memory>
+#include <optional>
 #include <utility>
 
-class TSpine;
+#include "model/spine.h"
+#include "model/stopped_spine_bin.h"
 
 // A move failed half-way inside a TOptimisticMoves scope: the spine is left
 // as the move left it, and the caller must restore it.
@@ -49,22 +50,29 @@ class TOptimisticMoves {
 class TMoveRollback {
  public:
   // Copies the spine unless an outer rollback covers it or it is not the
-  // head of its chain. Costs one copy of the spine: O(its size).
+  // head of its chain. Costs one copy of the spine: O(its size). The copy
+  // polls the stop flag: a stop during it throws with the spine untouched
+  // and no rollback made.
   explicit TMoveRollback(TSpine& spine);
   ~TMoveRollback();
   TMoveRollback(const TMoveRollback&) = delete;
   TMoveRollback& operator=(const TMoveRollback&) = delete;
 
   // True when this rollback holds a copy.
-  bool Active() const { return backup_ != nullptr; }
+  bool Active() const { return backup_.has_value(); }
   // Made inside a TOptimisticMoves scope, without a copy.
   bool Optimistic() const { return optimistic_; }
-  // Puts the copy back (nothing when not active).
+  // Puts the copy back (nothing when not active), in constant time: the
+  // copy and the spine exchange their contents, and the spoilt content goes
+  // with the copy (to the stopped-spine bin when a stop is unwinding).
   void Restore();
 
  private:
   TSpine& spine_;
-  std::unique_ptr<TSpine> backup_;
+  std::optional<TWorkSpine> backup_;
+  // After the exchange the copy holds the spoilt content: a second Restore
+  // does nothing.
+  bool restored_ = false;
   TMoveRollback* outer_ = nullptr;
   bool optimistic_ = false;
 };

@@ -211,19 +211,19 @@ int Cut(TSpine& spine, const std::vector<std::uint8_t>& plates, TString* text) {
     if (k == 0) continue;
     TThickCell* layer0 = TThickCell::Of(plan.thick);
     THandle oldPlus = layer0->plusCopy;
-    layer0->plusCopy = NewCell(surface->Objects(), above[0]);
+    layer0->plusCopy.Assign(plan.thick, NewCell(surface->Objects(), above[0]));
     surfaceCells.push_back(layer0->plusCopy);
     for (int i = 1; i <= k; ++i) {
       THandle thick(spine.Objects().CreateObject(kThickCellKind));
       TThickCell* layer = TThickCell::Of(thick);
-      layer->cell = NewCell(spine.Objects(), words[static_cast<std::size_t>(i)]);
-      layer->minusCopy = NewCell(surface->Objects(), below[static_cast<std::size_t>(i)]);
+      layer->cell.Assign(thick, NewCell(spine.Objects(), words[static_cast<std::size_t>(i)]));
+      layer->minusCopy.Assign(thick, NewCell(surface->Objects(), below[static_cast<std::size_t>(i)]));
       surfaceCells.push_back(layer->minusCopy);
       if (i < k) {
-        layer->plusCopy = NewCell(surface->Objects(), above[static_cast<std::size_t>(i)]);
+        layer->plusCopy.Assign(thick, NewCell(surface->Objects(), above[static_cast<std::size_t>(i)]));
         surfaceCells.push_back(layer->plusCopy);
       } else {
-        layer->plusCopy = oldPlus;
+        layer->plusCopy.Assign(thick, oldPlus);
       }
     }
   }

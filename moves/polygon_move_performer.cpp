@@ -43,6 +43,7 @@
 #include "model/object_kinds.h"
 #include "model/object_table.h"
 #include "model/spine.h"
+#include "model/stopped_spine_bin.h"
 #include "model/thickcell.h"
 #include "model/thickedge.h"
 #include "model/vertex.h"
@@ -539,15 +540,18 @@ int TryPolygon(TSpine& spine, int subtype, int surfaceIndex, const int positions
 // general construction at once).
 int PerformBySubtype(TSpine& spine, int subtype, const int x[5], int* limit, int* counter, TString* text) {
   if (subtype < 1 || subtype > 14 || spine.Head() != &spine) return 0;
-  TSpine backup;
-  spine.CopyTo(backup);
+  // The copy polls the stop flag (a stop leaves the spine untouched and the
+  // copy to the stopped-spine bin) and is put back by an exchange.
+  TWorkSpine backup;
+  TStopPoll poll;
+  spine.CopyTo(*backup, &poll);
   TString savedText;
   if (text != nullptr) savedText.AssignString(*text);
   const int savedLimit = limit != nullptr ? *limit : -1;
   const int savedCounter = counter != nullptr ? *counter : -1;
   const int done = PerformPolygonScheme(spine, subtype, x, limit, counter, text);
   if (done == 1 && RebuildIsSound(spine) && ToriKeepTheirCurves(spine)) return 1;
-  backup.CopyTo(spine);
+  if (!spine.SwapContentsWith(*backup)) backup->CopyTo(spine);
   if (text != nullptr) text->AssignString(savedText);
   if (limit != nullptr) *limit = savedLimit;
   if (counter != nullptr) *counter = savedCounter;
@@ -638,8 +642,13 @@ int GluePolygonCell(TSpine& spine, int subtype, int surfaceIndex, const int posi
   // Each try after the first starts again from the spine as it was; a spine
   // further down a chain cannot be copied back, so it gets one try.
   bool head = spine.Head() == &spine;
-  TSpine backup;
-  if (head) spine.CopyTo(backup);
+  // A stop during the copy leaves the spine untouched and the copy to the
+  // stopped-spine bin.
+  TWorkSpine backup;
+  if (head) {
+    TStopPoll poll;
+    spine.CopyTo(*backup, &poll);
+  }
   const int savedLimit = limit != nullptr ? *limit : -1;
   const int savedCounter = counter != nullptr ? *counter : -1;
   TString savedText;
@@ -666,7 +675,7 @@ int GluePolygonCell(TSpine& spine, int subtype, int surfaceIndex, const int posi
         ThrowIfStopRequested();
         if (dirty) {
           if (!head) return 0;
-          backup.CopyTo(spine);
+          backup->CopyTo(spine);
           if (limit != nullptr) *limit = savedLimit;
           if (counter != nullptr) *counter = savedCounter;
           if (text != nullptr) text->AssignString(savedText);

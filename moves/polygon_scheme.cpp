@@ -34,9 +34,9 @@ void GlueNewThickCell(TSpine& spine, TComplex& surface, const THandle& thick, co
   spine.AddCellWithBoundary(cell);
   TCell::JoinCorners(part2, surface.Objects());
   TThickCell* t = TThickCell::Of(thick);
-  t->cell = cell;
-  t->plusCopy = part2;
-  t->minusCopy = part3;
+  t->cell.Assign(thick, cell);
+  t->plusCopy.Assign(thick, part2);
+  t->minusCopy.Assign(thick, part3);
 }
 
 int PartOfCell(const TObjectHeader* thickCell, const TObjectHeader* cell) {

@@ -40,10 +40,11 @@ void RemoveEdge(TComplex& complex, TObjectHeader* edge) {
   complex.Objects().Unregister(edge);
 }
 
-// The thick edge of a spine edge and the thick cells of a few cells, found
-// in one pass over the spine's objects instead of one pass each: every
-// answer is the first match in object order, as ThickEdgeOfObject and
-// ThickCellOfCell give it. A cell beyond the table's room is looked up alone.
+// The thick edge of a spine edge and the thick cells of a few cells, looked
+// up once for a move that cuts many passages: every answer is the first
+// match in object order, as ThickEdgeOfObject and ThickCellOfCell give it
+// (each read off the object's link in constant time, thick_slot.h). A cell
+// beyond the table's room is looked up alone.
 struct TThickLookup {
   // A spine edge of a thickened spine has three cells at most; room for one more.
   static constexpr int kRoom = 4;
@@ -73,42 +74,10 @@ struct TThickLookup {
       if (cells[i] == cell) return i;
     return -1;
   }
-  // The same answers from the single look-ups (a list in two stretches).
-  void FindOneByOne(const TComplex& spine, const TObjectHeader* edge) {
+  // Edge may be null (no thick edge wanted).
+  void Find(const TComplex& spine, const TObjectHeader* edge) {
     if (edge != nullptr) thickEdge = ThickEdgeOfObject(spine, edge).Object();
     for (int i = 0; i < count; ++i) thickCells[i] = ThickCellOfCell(spine, cells[i]).Object();
-  }
-  // One pass; edge may be null (no thick edge wanted).
-  void Find(const TComplex& spine, const TObjectHeader* edge) {
-    int pending = count + (edge != nullptr ? 1 : 0);
-    const TObjectListBody* body = spine.Objects().Objects().Body();
-    if (body == nullptr || pending == 0) return;
-    if (body->split != 0) {
-      FindOneByOne(spine, edge);
-      return;
-    }
-    const TListSlot* slot = body->Slots();
-    for (const TListSlot* end = slot + body->count; slot != end; ++slot) {
-      auto* candidate = reinterpret_cast<TObjectHeader*>(*slot);
-      if (candidate == nullptr) continue;
-      if (candidate->kind == kThickEdgeKind) {
-        if (thickEdge != nullptr || edge == nullptr) continue;
-        const auto* t = static_cast<const TThickEdge*>(candidate);
-        if (t->Holds(edge)) {
-          thickEdge = candidate;
-          if (--pending == 0) return;
-        }
-      } else if (candidate->kind == kThickCellKind) {
-        const auto* t = static_cast<const TThickCell*>(candidate);
-        for (int i = 0; i < count; ++i) {
-          if (thickCells[i] != nullptr) continue;
-          if (t->Holds(cells[i])) {
-            thickCells[i] = candidate;
-            if (--pending == 0) return;
-          }
-        }
-      }
-    }
   }
 };
 

@@ -15,6 +15,7 @@
 #include "foundation/stop_poll.h"
 #include "foundation/string_table.h"
 #include "foundation/text_format.h"
+#include "model/cell.h"
 #include "model/spine.h"
 #include "moves/cell_reductions.h"
 #include "moves/move_types.h"
@@ -86,6 +87,10 @@ void TSimplifyMoveList::Fill() {
     for (int i = 0;; ++i) {
       THandle cell = spine.NthCell(i);
       if (!cell.IsValid()) break;
+      // The classifiers read the cell's word and its edges: a cell counts a
+      // step per passage, so that a spine of long cells stops as promptly
+      // as one of many short ones.
+      poll.Steps(1u + static_cast<unsigned>(TCell::BoundaryLength(cell)));
       const std::string line = CellLine(cell);
       // The cell's name now: the classifier may move the cell cursor.
       const std::string cellName = cell.DisplayName();

@@ -40,9 +40,9 @@ void HalvesAt(const TObjectHeader* cell, int j, int direction, TObjectHeader*& f
 
 void SetParts(TObjectHeader* thickCell, TObjectHeader* cell, TObjectHeader* plus, TObjectHeader* minus) {
   TThickCell* t = TThickCell::Of(thickCell);
-  t->cell = THandle(cell);
-  t->plusCopy = THandle(plus);
-  t->minusCopy = THandle(minus);
+  t->cell.Assign(thickCell, cell);
+  t->plusCopy.Assign(thickCell, plus);
+  t->minusCopy.Assign(thickCell, minus);
 }
 
 }  // namespace

@@ -19,11 +19,12 @@ namespace command_stop_sweep {
 
 using namespace cli_child;
 
-// The user is promised half a second from the signal to the end; a loaded
-// machine (eight test programs beside each other, the sanitizers) is allowed
-// more, which still tells a loop that polls the stop flag from one that runs
-// on for seconds.
-constexpr auto kSweepStopLimit = 1500ms * SORVELIN_LIMIT_CLOCK_SLOWDOWN;
+// The user is promised half a second from the signal to the end; that is
+// measured in bench/stop_latency_bench.cpp. Here, on a shared and loaded
+// machine, a bound many times the promise only tells a command that stops
+// from one that runs on (a loop that never reads the stop flag runs for
+// minutes on these inputs).
+constexpr auto kSweepStopLimit = 10000ms * SORVELIN_LIMIT_CLOCK_SLOWDOWN;
 // How long a command works before the signal: past the start-up, into the
 // parse or the computation of a large input.
 constexpr auto kSweepWorkTime = 600ms;
@@ -71,6 +72,19 @@ inline std::string SubdividedSpineText(const fs::path& folder) {
 
 // A large lens space as a Heegaard diagram: L(2001,7).
 inline const char* LargeLensSpaceText() { return "heegaard 0 2001 1 0 7 0\n"; }
+
+// A Heegaard diagram of 59,999 arcs (the lens space L(59999,2)): its spine
+// is built in seconds and has long cells.
+inline const char* LargeHeegaardText() { return "heegaard 0 59999 1 0 2 0\n"; }
+
+// Surgery with framing 1 on the (2,2001) torus knot, in the link code: the
+// 2001 crossings passed over in turn, then under.
+inline std::string LongTorusKnotText() {
+  std::string text = "link code";
+  for (int pass = 0; pass < 2; ++pass)
+    for (int i = 1; i <= 2001; ++i) text += " " + std::to_string((i % 2 == 1) == (pass == 0) ? i : -i);
+  return text + " framing 1 end\n";
+}
 
 // The layered triangulation of L(20000,1), 19,997 tetrahedra, as an
 // isomorphism signature: read in a moment, but its spine has cells whose
@@ -125,8 +139,8 @@ inline void ExpectStopsPromptly(const fs::path& folder, const std::string& comma
   // large one takes a while to write, and longer under the sanitizers).
   const bool answering = child.HasWrittenOutput();
   child.Interrupt();
-  const auto took = child.WaitForEnd();
-  ASSERT_TRUE(WIFEXITED(child.Status())) << "killed after " << Milliseconds(kGiveUp) << " ms without stopping";
+  const auto took = child.WaitForEnd(kSweepStopLimit + kGiveUp);
+  ASSERT_TRUE(WIFEXITED(child.Status())) << "killed after " << Milliseconds(kSweepStopLimit + kGiveUp) << " ms without stopping";
   const bool endedOnItsOwn =
       WEXITSTATUS(child.Status()) <= 2 && child.Err().find("stopped\n") == std::string::npos;
   // Writing a finished report is no stop latency.

@@ -44,10 +44,14 @@ TEST_F(StopSomeCommandsTest, OnALargeLensSpace) {
 
 // The loops between the details and the first move: the test for a
 // special spine, the wing table of the surface search, the copy and the
-// teardown of a spine.
+// teardown of a spine; and the moves, whose collapsings once looked up
+// every thick edge by a walk over the whole spine (recognition and the
+// assembling ran for minutes), the consistency check of the step-by-step
+// run and the move list of the dialog.
 TEST_F(StopSomeCommandsTest, OnALargeLayeredLensSpace) {
   const std::string lens = LayeredLensSpaceText();
-  for (const char* command : {"singular-triangulation", "search-for-surfaces-in-spine", "boundary-groups"}) {
+  for (const char* command : {"singular-triangulation", "search-for-surfaces-in-spine", "boundary-groups",
+                              "recognize", "make-assembling", "go", "dialog"}) {
     ExpectStopsPromptly(*folder_, command, lens, kSweepLayeredWorkTime);
   }
 }

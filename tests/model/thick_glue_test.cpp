@@ -189,10 +189,10 @@ TEST(ThickCellGlue, RefusedGlueChangesNothing) {
   for (int h = 0; h < 2; ++h) {
     twisted[h] = THandle(spine.Objects().CreateObject(kThickEdgeKind));
     TThickEdge* t = TThickEdge::Of(twisted[h]);
-    t->edge = TThickEdge::Edge(*halves[h]);
-    t->side[0] = TThickEdge::Side(*halves[h], 1);
-    t->side[1] = TThickEdge::Side(*halves[h], 0);
-    t->side[2] = TThickEdge::Side(*halves[h], 2);
+    t->edge.Assign(twisted[h], TThickEdge::Edge(*halves[h]));
+    t->side[0].Assign(twisted[h], TThickEdge::Side(*halves[h], 1));
+    t->side[1].Assign(twisted[h], TThickEdge::Side(*halves[h], 0));
+    t->side[2].Assign(twisted[h], TThickEdge::Side(*halves[h], 2));
   }
 
   struct Case {

@@ -162,7 +162,7 @@ TEST(ThickCellFinder, FindsWhatTheLookUpFinds) {
     // look-up finds the first.
     THandle firstCell = spine.NthCell(0);
     THandle claim(spine.Objects().CreateObject(kThickCellKind));
-    TThickCell::Of(claim)->cell = firstCell;
+    TThickCell::Of(claim)->cell.Assign(claim, firstCell);
 
     // The finder indexes from its second look-up on; a second finder made
     // while the first holds the thread's table looks up as the plain way does.
@@ -179,10 +179,57 @@ TEST(ThickCellFinder, FindsWhatTheLookUpFinds) {
     EXPECT_NE(ThickCellOfCell(spine, firstCell).Object(), claim.Object());
     EXPECT_GT(found, 0);
     EXPECT_FALSE(finder.Of(nullptr).IsValid());
-    TThickCell::Of(claim)->cell = THandle();
+    TThickCell::Of(claim)->cell.Release();
     ObjectReleaseByKind(claim);
     spine.Objects().Unregister(claim);
   }
+}
+
+// The look-up reads the holder off the object's link while one slot holds
+// it, and walks otherwise: through a second holder coming and going (after
+// it, and made first in list order), a holder unregistered from the
+// manager, and a holder that lets go, it names what a walk over the
+// manager's thick cells in list order names.
+TEST(ThickLink, LookUpNamesTheFirstHolderInListOrder) {
+  TScopedModelHeap heap;
+  TSpine spine;
+  ASSERT_TRUE(LoadRandomThickenedSpine(spine, kLookupTetrahedra, 7));
+  TObjectManager& objects = spine.Objects();
+  const THandle cell = spine.NthCell(0);
+  const THandle original = ThickCellOfCell(spine, cell);
+  ASSERT_TRUE(original.IsValid());
+  const auto walk = [&] {
+    return FirstObjectOfKindWhere(objects, kThickCellKind, [&](const TObjectHeader* t) {
+      return static_cast<const TThickCell*>(t)->Holds(cell.Object());
+    });
+  };
+  const auto expectWalk = [&](const char* when) {
+    EXPECT_EQ(ThickCellOfCell(spine, cell).Object(), walk()) << when;
+  };
+
+  THandle later(objects.CreateObject(kThickCellKind));
+  TThickCell::Of(later)->cell.Assign(later, cell);
+  expectWalk("a second holder after the first");
+  EXPECT_EQ(ThickCellOfCell(spine, cell).Object(), original.Object());
+  // The original lets go: the later one is the only holder.
+  TThickCell::Of(original)->cell.Release();
+  expectWalk("the first let go");
+  EXPECT_EQ(ThickCellOfCell(spine, cell).Object(), later.Object());
+  // The only holder leaves the manager: no thick cell of this spine holds it.
+  objects.Unregister(later);
+  expectWalk("the holder unregistered");
+  EXPECT_FALSE(ThickCellOfCell(spine, cell).IsValid());
+  objects.Register(later);
+  expectWalk("the holder registered again");
+  // The original takes the cell back, and is earlier in list order.
+  TThickCell::Of(original)->cell.Assign(original, cell);
+  expectWalk("the first took it back");
+  EXPECT_EQ(ThickCellOfCell(spine, cell).Object(), original.Object());
+  TThickCell::Of(later)->cell.Release();
+  expectWalk("the second let go");
+  ObjectReleaseByKind(later);
+  objects.Unregister(later);
+  EXPECT_EQ(ThickCellOfCell(spine, cell).Object(), original.Object());
 }
 
 // What the removal of a thick cell must do at an edge that its cell passes

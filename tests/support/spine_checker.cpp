@@ -2,6 +2,7 @@
 
 #include <sstream>
 #include <string>
+#include <unordered_map>
 
 #include "foundation/heap_string.h"
 #include "foundation/status_reporter.h"
@@ -14,6 +15,8 @@
 #include "model/objman.h"
 #include "model/spine.h"
 #include "model/spine_consistency.h"
+#include "model/thickcell.h"
+#include "model/thickedge.h"
 #include "moves/boundary_gluing_matrix.h"
 
 std::vector<std::int32_t> ChainHomology(TSpine& spine) {
@@ -67,6 +70,42 @@ void CheckSurface(const TComplex& surface, int component, int index, std::ostrin
     faults << " gluing matrix of determinant " << det << " on torus " << index << ";";
 }
 
+// The thick edge of every edge and the thick cell of every cell, of the
+// spine and of its boundary surfaces, as the look-ups give them (read off
+// each object's link while one thick object holds it), against the first
+// holder in list order that one walk over the spine's thick objects finds.
+void CheckThickLookUps(const TSpine& spine, int component, std::ostringstream& faults) {
+  std::unordered_map<const TObjectHeader*, const TObjectHeader*> edgeHolder;
+  std::unordered_map<const TObjectHeader*, const TObjectHeader*> cellHolder;
+  const TObjectManager& objects = spine.Objects();
+  for (int k = 0; k < objects.Count(); ++k) {
+    const TObjectHeader* o = objects.At(k);
+    if (const TThickEdge* t = ObjectKind(o) == kThickEdgeKind ? TThickEdge::Of(o) : nullptr) {
+      for (const TObjectHeader* held : {t->edge.Object(), t->side[0].Object(), t->side[1].Object(), t->side[2].Object()})
+        if (held != nullptr) edgeHolder.emplace(held, o);
+    } else if (const TThickCell* c = ObjectKind(o) == kThickCellKind ? TThickCell::Of(o) : nullptr) {
+      for (const TObjectHeader* held : {c->cell.Object(), c->plusCopy.Object(), c->minusCopy.Object()})
+        if (held != nullptr) cellHolder.emplace(held, o);
+    }
+  }
+  const auto holderIn = [](const auto& holders, const TObjectHeader* object) -> const TObjectHeader* {
+    const auto found = holders.find(object);
+    return found == holders.end() ? nullptr : found->second;
+  };
+  int wrong = 0;
+  const auto checkIn = [&](const TComplex& complex) {
+    const TObjectManager& own = complex.Objects();
+    for (int k = 0; k < own.Count(); ++k) {
+      const TObjectHeader* o = own.At(k);
+      if (ObjectKind(o) == kEdgeKind && ThickEdgeOfObject(spine, o).Object() != holderIn(edgeHolder, o)) ++wrong;
+      if (ObjectKind(o) == kCellKind && ThickCellOfCell(spine, o).Object() != holderIn(cellHolder, o)) ++wrong;
+    }
+  };
+  checkIn(spine);
+  for (int i = 0; i < spine.BoundaryCount(); ++i) checkIn(*spine.BoundarySurfaceAt(i));
+  if (wrong != 0) faults << " " << wrong << " thick look-ups differ from the walk in component " << component << ";";
+}
+
 }  // namespace
 
 ::testing::AssertionResult TSpineChecker::Check(TSpine& spine, bool keepsHomology) const {
@@ -86,6 +125,7 @@ void CheckSurface(const TComplex& surface, int component, int index, std::ostrin
       sum += euler;
       CheckSurface(*s->BoundarySurfaceAt(i), component, i, faults);
     }
+    CheckThickLookUps(*s, component, faults);
     int chi = SpineEulerCharacteristic(*s);
     if (s->BoundaryCount() > 0 && sum != 2 * chi)
       faults << " component " << component << ": boundary characteristic " << sum
