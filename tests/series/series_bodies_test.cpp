@@ -305,16 +305,15 @@ TEST(SeriesSchedule, ATimeLimitEndsAnItemThatHasFoundSomething) {
 
 // A series item's limit holds for everything it does, the moves that
 // simplify a large spine before its first look-up included (on the spine
-// of tens of thousands of vertices a single step of them ran for minutes),
-// and nothing the series does for the item outside its clock but reading it
-// grows faster than the reading (the count of surfaces of a signature item
-// once read every edge for every vector it visited, seconds on a lens space
-// of 20,000 tetrahedra). Two items recognised in about a second without a
-// limit end at five times a limit of 4 ms with nothing found, and say so:
-// the lens space L(5,2) subdivided three times (512 vertices) and the
-// layered lens space L(5000,1) of 4,997 tetrahedra. How far past its limit
-// an item of growing size runs is measured in bench/series_bench.cpp; the
-// bound here catches a hang.
+// of tens of thousands of vertices a single step of them ran for minutes).
+// Outside its clock little but the reading runs: the count of surfaces a
+// signature item once made before its clock started read every edge for
+// every vector, seconds on a lens space of 20,000 tetrahedra. Two items end
+// at five times a limit of 4 ms with nothing found, and say so: the lens
+// space L(5,2) subdivided three times (512 vertices, recognised in about a
+// second without a limit) and the layered lens space L(5000,1) of 4,997
+// tetrahedra. How far past its limit an item of growing size runs is
+// measured in bench/series_bench.cpp; the bound here catches a hang.
 TEST(SeriesSchedule, TheLimitHoldsWithinTheMovesOfALargeSpine) {
   TWorkFolderScope workFolder;
   std::string details = "Details:\nD1 = 1: D1_2 {1 3 2} 2: D1_1 {1 3 2} 3: D1_4 {3 2 1} 4: D1_3 {3 2 1}\n";
