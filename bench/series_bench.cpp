@@ -11,8 +11,13 @@
 
 #include "foundation/limit_clock.h"
 #include "foundation/output.h"
+#include "foundation/status_reporter.h"
+#include "recognition/recognition_input.h"
 #include "series/series_runner.h"
+#include "shell/document_commands.h"
+#include "shell/document_spine.h"
 #include "shell/options.h"
+#include "support/layered_lens_space.h"
 #include "support/scrambled_triangulation.h"
 
 // A signature series over the cusped census, its first 150, 300, 600 and
@@ -143,7 +148,52 @@ void BM_ClosedCensusSeries(benchmark::State& state) {
                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+// One item, a list of one signature: the layered lens space L(p,1) of p - 3
+// tetrahedra for p = 2500, 5000, 10000 and 20000 (sizes x2, x4, x8) under a
+// limit of 0.2 s. Its recognition finds nothing and may go on to five times
+// the limit; reading the item (parse, thickening, homology) comes before its
+// clock and is not counted. beyond_reading_s, the item's processor time
+// less that of reading the same text as a command reads it, should stay at
+// about 1 s (5 x 0.2 s) at every size: nothing else the series does for an
+// item outside its clock may grow with the item.
+void BM_LayeredLensSpaceItem(benchmark::State& state) {
+  const std::string text = LayeredLensSpaceSignature(static_cast<int>(state.range(0))) + "\n";
+  TOptionValues options;
+  options.MaxAllVariantsTime = 200;  // ms
+  auto seconds = [](auto span) { return std::chrono::duration<double>(span).count(); };
+  double reading = 0;
+  double item = 0;
+  // The least of two readings: the first one in a process pays for the
+  // heaps' growth.
+  auto read = [&] {
+    const auto begin = ThreadProcessorTimeNow();
+    {
+      TDocumentSpine document;
+      TDocumentSpine::TScope scope(document);
+      TCommandRun run(document, text, options);
+      std::string homology;
+      SuppressStatus();
+      benchmark::DoNotOptimize(RecognitionInput(run, homology));
+      UnsuppressStatus();
+    }
+    return seconds(ThreadProcessorTimeNow() - begin);
+  };
+  for (auto _ : state) {
+    reading = std::min(read(), read());
+    const auto begin = ThreadProcessorTimeNow();
+    TOutput output;
+    TSeriesRunner runner(options, output);
+    runner.Run(text);
+    benchmark::DoNotOptimize(output.Text());
+    item = seconds(ThreadProcessorTimeNow() - begin);
+  }
+  state.counters["reading_s"] = reading;
+  state.counters["item_s"] = item;
+  state.counters["beyond_reading_s"] = item - reading;
+}
+
 }  // namespace
 
 BENCHMARK(BM_ClosedCensusSeries)->Arg(35)->Arg(70)->Arg(140)->Arg(0)->Unit(benchmark::kSecond)->Iterations(1)->MeasureProcessCPUTime();
+BENCHMARK(BM_LayeredLensSpaceItem)->Arg(2500)->Arg(5000)->Arg(10000)->Arg(20000)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(BM_SignatureSeries)->Arg(150)->Arg(300)->Arg(600)->Arg(1200)->Unit(benchmark::kMillisecond)->Iterations(1);

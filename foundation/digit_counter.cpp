@@ -20,6 +20,7 @@ std::optional<TDigitCounter> TDigitCounter::Create(int radix, int length, std::u
 bool TDigitCounter::CopyInto(TDigitCounter& target) const {
   if (target.digits_.size() != digits_.size()) return false;
   target.digits_ = digits_;
+  target.top_ = top_;
   return true;
 }
 
@@ -30,7 +31,9 @@ bool TDigitCounter::Next(int position, int* changed) {
   for (; p >= 0; --p) {
     if (digits_[p] < radix_ - 1) {
       ++digits_[p];
-      std::fill(digits_.begin() + p + 1, digits_.end(), 0);
+      // Right of top_ every digit is 0 already.
+      if (top_ > p) std::fill(digits_.begin() + p + 1, digits_.begin() + top_ + 1, 0);
+      top_ = p;
       if (changed != nullptr) *changed = p;
       return true;
     }
@@ -43,11 +46,14 @@ std::uint8_t TDigitCounter::Digit(int i) const {
 }
 
 void TDigitCounter::SetDigit(int i, std::uint8_t d) {
-  if (static_cast<unsigned>(i) < digits_.size()) digits_[i] = d;
+  if (static_cast<unsigned>(i) >= digits_.size()) return;
+  digits_[i] = d;
+  if (d != 0 && i > top_) top_ = i;
 }
 
 void TDigitCounter::Fill(std::uint8_t d) {
   std::fill(digits_.begin(), digits_.end(), d);
+  top_ = d != 0 ? Length() - 1 : -1;
 }
 
 int TDigitCounter::CountNonZero() const {

@@ -54,4 +54,9 @@ class TDigitCounter {
 
   int radix_ = 1;
   std::vector<std::uint8_t> digits_;
+  // Every digit right of this position is 0 (-1: all are), so that a step
+  // clears only the digits it may have to: on a long counter whose
+  // non-zero digits stand far left, clearing the whole tail at every step
+  // made each step cost the length of the counter.
+  int top_ = -1;
 };

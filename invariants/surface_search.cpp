@@ -9,6 +9,7 @@
 #include "foundation/packed_record_list.h"
 #include "foundation/pointer_set.h"
 #include "foundation/stop_poll.h"
+#include "invariants/edge_equation_tracker.h"
 #include "invariants/surface_search_progress.h"
 #include "invariants/surface_spine_snapshot.h"
 #include "model/cell.h"
@@ -261,13 +262,7 @@ bool CheckEdgeEquations(const TEdgeWingTable& edges, std::span<const std::uint8_
   bool holds = true;
   for (int e = 0; e < edges.Count(); ++e) {
     const TEdgeWingRecord& r = edges.At(e);
-    int x[3];
-    for (std::size_t w = 0; w < 3; ++w) {
-      x[w] = r.cells[w] >= 0 ? plates[static_cast<std::size_t>(r.cells[w])] : 0;
-    }
-    const int sum = x[0] + x[1] + x[2];
-    const bool ok = sum % 2 == 0 && 2 * std::max({x[0], x[1], x[2]}) <= sum;
-    if (!ok) {
+    if (!EdgeEquationsHold(r, plates)) {
       holds = false;
       skip = std::min(skip, static_cast<int>(r.Largest()));
     }
@@ -400,18 +395,25 @@ TSurfaceSearchResult SearchSpineSurfaces(TSpine& spine, bool classify) {
   result.enumerated = true;
   std::optional<TDigitCounter> counter = TDigitCounter::Create(2, n);
   if (!counter) return result;
-  // A vector costs a pass over the edges (and vertices): poll often.
+  // A step may clear many digits, and a vector that passes costs a pass over
+  // the vertices: poll often.
   TStopPoll poll(256);
   ThrowIfStopRequested();
+  // The edge equations follow the counter's steps: a step re-checks only
+  // the edges of the cells it changes, where a full check would read every
+  // edge for every vector (quadratic on a large spine).
+  TEdgeEquationTracker edgeEquations(snapshot.Edges(), n);
   int skip = n - 1;
+  int changed = -1;
   std::uint64_t visited = 0;
-  while (counter->Next(skip)) {
+  while (counter->Next(skip, &changed)) {
     poll.Step();
     // Only the reporting search speaks; the series' search (no classes) is quiet.
     if (classify) ShowSurfaceSearchProgress(result.surfaces.size(), 1, ++visited);
     skip = n - 1;
     const std::span<const std::uint8_t> plates = counter->Digits();
-    if (!CheckEdgeEquations(snapshot.Edges(), plates, skip)) continue;
+    edgeEquations.Follow(plates, changed);
+    if (!edgeEquations.Holds(skip)) continue;
     // At plate degree 1 the vertex equations follow from the edge equations;
     // they are run for the quadrilateral counts.
     if (!CheckVertexEquations(snapshot.Vertices(), plates, skip)) continue;

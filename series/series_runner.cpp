@@ -896,13 +896,18 @@ void TSeriesRunner::RunLineSeries(int kind, std::string_view text) {
     bool surfacesOk = true;
     unsigned surfaces = 0;
     bool parsed = false;
+    // The true type holds a count of surfaces against 2^(k-1) - 1 in 32 bits
+    // (k cells), which only a spine of 2 to 32 cells can meet. The count of
+    // a larger spine would be read by nothing, and it runs before the
+    // item's clock starts.
+    auto countDecides = [](int k) { return k > 1 && k < 33; };
     auto inspect = [&](TSpine& spine) {
       parsed = true;
       complexity = CountChainVertices(spine);
       // The entry is listed under this complexity, and stored with it.
       table_->SetSourceComplexity(complexity);
       cells = spine.Objects().CountOfKind(kCellKind);
-      if (kind == kSeriesIsoSignature && cells > 1) {
+      if (kind == kSeriesIsoSignature && countDecides(cells)) {
         TPackedRecordList list;
         try {
           surfaces = SearchSurfacesIntoPackedList(spine, list);
@@ -929,7 +934,7 @@ void TSeriesRunner::RunLineSeries(int kind, std::string_view text) {
     }
     ++handled;
     if (kind == kSeriesIsoSignature && surfacesOk &&
-        (cells == 1 || (cells > 1 && cells < 33 && surfaces == (1U << (cells - 1)) - 1U)))
+        (cells == 1 || (countDecides(cells) && surfaces == (1U << (cells - 1)) - 1U)))
       ++trueType;
     if (complexity != previousComplexity) {
       report_.NewLines(1);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -107,6 +108,34 @@ TEST(TDigitCounter, CreateAndAccessors) {
   EXPECT_FALSE(c->CopyInto(*other_length));
   EXPECT_TRUE(c->CopyInto(copy));
   EXPECT_EQ(c->Compare(copy), 2);
+}
+
+// A step clears every non-zero digit right of the one it raises, however
+// those digits were set: by steps, one by one, all at once, or by a copy.
+TEST(TDigitCounter, AStepClearsEveryDigitRightOfTheRaisedOne) {
+  std::optional<TDigitCounter> source = TDigitCounter::Create(3, 6);
+  source->SetDigit(5, 2);
+  struct Case {
+    const char* how;
+    std::function<void(TDigitCounter&)> set;
+    std::string before;
+    int position;
+    std::string after;
+  };
+  const Case cases[] = {
+      {"steps", [](TDigitCounter& c) { c.Next(5); c.Next(5); c.Next(3); c.Next(5); }, "000101", 2, "001000"},
+      {"digits", [](TDigitCounter& c) { c.SetDigit(4, 1); c.SetDigit(1, 1); }, "010010", 0, "100000"},
+      {"fill", [](TDigitCounter& c) { c.Fill(1); }, "111111", 2, "112000"},
+      {"copy", [&](TDigitCounter& c) { source->CopyInto(c); }, "000002", 1, "010000"},
+      {"clone", [&](TDigitCounter& c) { c = source->Clone(); }, "000002", 0, "100000"},
+  };
+  for (const Case& k : cases) {
+    std::optional<TDigitCounter> c = TDigitCounter::Create(3, 6);
+    k.set(*c);
+    EXPECT_EQ(Digits(*c), k.before) << k.how;
+    ASSERT_TRUE(c->Next(k.position)) << k.how;
+    EXPECT_EQ(Digits(*c), k.after) << k.how;
+  }
 }
 
 TEST(TArrangementCounter, VisitsAllArrangementsInOrder) {

@@ -29,6 +29,7 @@
 #include "support/recording_task_view.h"
 #include "support/scrambled_triangulation.h"
 #include "support/fresh_profile_options.h"
+#include "support/layered_lens_space.h"
 #include "support/work_folder_scope.h"
 
 namespace {
@@ -304,36 +305,51 @@ TEST(SeriesSchedule, ATimeLimitEndsAnItemThatHasFoundSomething) {
 
 // A series item's limit holds for everything it does, the moves that
 // simplify a large spine before its first look-up included (on the spine
-// of tens of thousands of vertices a single step of them ran for minutes):
-// the lens space L(5,2) subdivided three times (512 vertices), recognised
-// in about a second without a limit, ends at five times a limit of 4 ms
-// with nothing found, and the item says so.
+// of tens of thousands of vertices a single step of them ran for minutes).
+// Outside its clock little but the reading runs: the count of surfaces a
+// signature item once made before its clock started read every edge for
+// every vector, seconds on a lens space of 20,000 tetrahedra. Two items end
+// at five times a limit of 4 ms with nothing found, and say so: the lens
+// space L(5,2) subdivided three times (512 vertices, recognised in about a
+// second without a limit) and the layered lens space L(5000,1) of 4,997
+// tetrahedra. How far past its limit an item of growing size runs is
+// measured in bench/series_bench.cpp; the bound here catches a hang.
 TEST(SeriesSchedule, TheLimitHoldsWithinTheMovesOfALargeSpine) {
   TWorkFolderScope workFolder;
-  std::string text = "Details:\nD1 = 1: D1_2 {1 3 2} 2: D1_1 {1 3 2} 3: D1_4 {3 2 1} 4: D1_3 {3 2 1}\n";
+  std::string details = "Details:\nD1 = 1: D1_2 {1 3 2} 2: D1_1 {1 3 2} 3: D1_4 {3 2 1} 4: D1_3 {3 2 1}\n";
   for (int k = 0; k < 3; ++k) {
     std::string error;
-    const std::optional<std::string> subdivided = TransformedCellListText(text, &error);
+    const std::optional<std::string> subdivided = TransformedCellListText(details, &error);
     ASSERT_TRUE(subdivided) << error;
-    text = *subdivided;
+    details = *subdivided;
   }
   {
     std::ofstream out("big.txt", std::ios::binary);
-    out << text;
+    out << details;
   }
-  TOptionValues options = DefaultOptions();
-  options.MaxAllVariantsTime = 4;  // milliseconds
-  TOutput output;
-  TSeriesRunner runner(options, output);
-  const auto before = LimitClockNow();
-  ASSERT_EQ(runner.Run("big.txt\n"), 1);
-  const auto spent = LimitClockNow() - before;
-  const std::string report = output.Text();
-  EXPECT_EQ(runner.LineErrors(), 1) << report;
-  EXPECT_NE(report.find("nothing found within the time limit"), std::string::npos) << report;
-  EXPECT_EQ(runner.Table()->CountEntries(), 0) << report;
-  // Reading the item (some tenths of a second here) comes before its clock.
-  EXPECT_LT(spent, std::chrono::milliseconds(700)) << report;
+  struct Case {
+    const char* what;
+    std::string series;
+  };
+  const Case cases[] = {
+      {"a file of details", "big.txt\n"},
+      {"a list of signatures", LayeredLensSpaceSignature(5000) + "\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TOptionValues options = DefaultOptions();
+    options.MaxAllVariantsTime = 4;  // milliseconds
+    TOutput output;
+    TSeriesRunner runner(options, output);
+    const auto before = LimitClockNow();
+    ASSERT_EQ(runner.Run(c.series), 1);
+    const auto spent = LimitClockNow() - before;
+    const std::string report = output.Text();
+    EXPECT_EQ(runner.LineErrors(), 1) << report;
+    EXPECT_NE(report.find("nothing found within the time limit"), std::string::npos) << report;
+    EXPECT_EQ(runner.Table()->CountEntries(), 0) << report;
+    EXPECT_LT(spent, std::chrono::seconds(60)) << report;
+  }
 }
 
 // A recognition stopped by the user shows nothing: the view goes back to
