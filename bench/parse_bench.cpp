@@ -143,17 +143,19 @@ BENCHMARK(BM_LinkRationalFramingFill)
 // into two curves: the lens space L(a, .) of H_1 = Z_a. With a larger second
 // number the arcs of this family close into more than two curves, and such a
 // diagram is refused.
-static void BM_HeegaardSpine(benchmark::State& state) {
+static void LoadDiagramRepeatedly(benchmark::State& state, const std::string& text) {
   TBenchHeap heap;
   TSuppressObjectNamesScope names(1);
-  const long a = static_cast<long>(state.range(0));
-  const std::string text = "heegaard 0 " + std::to_string(a) + " 1 0 2 0";
   for (auto _ : state) {
     TSpine spine;
     if (LoadHeegaardDiagram(spine, text.c_str()) == 0) state.SkipWithError("not built");
     benchmark::DoNotOptimize(spine.Objects().Count());
   }
   state.SetComplexityN(state.range(0));
+}
+
+static void BM_HeegaardSpine(benchmark::State& state) {
+  LoadDiagramRepeatedly(state, "heegaard 0 " + std::to_string(state.range(0)) + " 1 0 2 0");
 }
 BENCHMARK(BM_HeegaardSpine)
     ->Arg(251)
@@ -167,15 +169,7 @@ BENCHMARK(BM_HeegaardSpine)
 // copied, opened, reduced, thickened and numbered around its ring of
 // 2 (a + 1) vertices.
 static void BM_HeegaardStarSpine(benchmark::State& state) {
-  TBenchHeap heap;
-  TSuppressObjectNamesScope names(1);
-  const std::string text = "heegaard * " + std::to_string(state.range(0)) + " 0 0 1 2 2";
-  for (auto _ : state) {
-    TSpine spine;
-    if (LoadHeegaardDiagram(spine, text.c_str()) == 0) state.SkipWithError("not built");
-    benchmark::DoNotOptimize(spine.Objects().Count());
-  }
-  state.SetComplexityN(state.range(0));
+  LoadDiagramRepeatedly(state, "heegaard * " + std::to_string(state.range(0)) + " 0 0 1 2 2");
 }
 BENCHMARK(BM_HeegaardStarSpine)
     ->Arg(1001)

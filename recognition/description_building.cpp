@@ -273,8 +273,7 @@ TPieceCode BuildSeifertAtomCode(TSpine& spine) {
   return BuildSeifertAtomCode(*source);
 }
 
-TPieceCode BuildSeifertAtomCode(const TObjectTable& molecule) {
-  TObjectTable copy;
+void CopyWithFibresForgotten(const TObjectTable& molecule, TObjectTable& copy) {
   molecule.CopyTo(copy, nullptr, 2);
   copy.SetChainHead(nullptr);
   copy.SetNext(nullptr);
@@ -288,6 +287,11 @@ TPieceCode BuildSeifertAtomCode(const TObjectTable& molecule) {
     }
   }
   for (const THandle& e : MoleculeEdges(copy)) TMoleculeEdge::SetGluingValues(e, 0, 1, 1, 0);
+}
+
+TPieceCode BuildSeifertAtomCode(const TObjectTable& molecule) {
+  TObjectTable copy;
+  CopyWithFibresForgotten(molecule, copy);
   TManifoldDescription description;
   BuildFromSpine(description, copy, -1);
   return BuildMoleculeCode(*description.GetMolecule());

@@ -61,3 +61,7 @@ void ForgetBoundaryCoordinates(TSpine& spine, const TOptionValues& options);
 TPieceCode BuildSeifertAtomCode(TSpine& spine);
 // The same code of a molecule (a description's), which is left unchanged.
 TPieceCode BuildSeifertAtomCode(const TObjectTable& molecule);
+// The molecule alone (no chain) with what that code forgets set to fixed
+// values: a fibre (a, b) of a Seifert atom becomes (2, 1) when a > 1 and
+// (1, 0) when a = 1, every gluing the identity.
+void CopyWithFibresForgotten(const TObjectTable& molecule, TObjectTable& copy);
