@@ -9,6 +9,7 @@
 #include "recognition/result_table_printer.h"
 #include "series/series_runner.h"
 #include "shell/options.h"
+#include "support/chain_link_table.h"
 
 // Printing the table that ends a series (also the table a stopped series
 // shows): k compound entries, k = 12, 24, 48, 96, the exteriors of a chain
@@ -22,21 +23,6 @@
 namespace {
 
 constexpr int kMostEntries = 96;
-
-std::string ChainLinkTable(int links) {
-  std::string table = "LinkTable\n";
-  for (int framing = 1; framing <= links; ++framing) {
-    std::string link = "C" + std::to_string(framing) + " link";
-    for (int ring = 0; ring < 6; ++ring) {
-      link += " code";
-      if (ring < 5) link += " " + std::to_string(2 * ring + 1) + " -" + std::to_string(2 * ring + 2);
-      if (ring > 0) link += " " + std::to_string(2 * ring) + " -" + std::to_string(2 * ring - 1);
-      if (ring == 0) link += " framing " + std::to_string(framing);
-    }
-    table += link + " end\n";
-  }
-  return table;
-}
 
 // The saved table of the whole chain series, made once (the link table
 // writes its work files into the current folder: a folder of its own).

@@ -11,6 +11,8 @@
 #include <regex>
 #include <sstream>
 
+#include "support/chain_link_table.h"
+
 namespace {
 
 using namespace cli_child;
@@ -215,22 +217,6 @@ std::string Repeated(const std::string& text, int times) {
 
 std::string ReadTestData(const std::string& name) { return ReadFile(std::string(SORVELIN_TEST_DATA_DIR) + "/" + name); }
 
-// A table of six-component links, each a chain of six circles with a
-// framing on the first: one exterior after another, none met before.
-std::string ChainLinkTable(int links) {
-  std::string table = "LinkTable\n";
-  for (int framing = 1; framing <= links; ++framing) {
-    std::string link = "C" + std::to_string(framing) + " link";
-    for (int ring = 0; ring < 6; ++ring) {
-      link += " code";
-      if (ring < 5) link += " " + std::to_string(2 * ring + 1) + " -" + std::to_string(2 * ring + 2);
-      if (ring > 0) link += " " + std::to_string(2 * ring) + " -" + std::to_string(2 * ring - 1);
-      if (ring == 0) link += " framing " + std::to_string(framing);
-    }
-    table += link + " end\n";
-  }
-  return table;
-}
 
 // A series of every kind the runner takes, stopped after its first items
 // (by SIGINT, or by SIGTERM as a scheduler sends it): it prints the report
