@@ -81,6 +81,7 @@ TNormalSurfaceSearchResult SearchNormalSurfaces(TSpine& spine, int maxDegree, st
     // many boundary spheres take seconds): the search found nothing, and
     // its report says so and that it was stopped.
     result.stopped = true;
+    prepared.snapshot.EndedByStop();
     return result;
   }
   TSurfaceSpineSnapshot& snapshot = prepared.snapshot;
@@ -127,6 +128,7 @@ TNormalSurfaceSearchResult SearchNormalSurfaces(TSpine& spine, int maxDegree, st
     }
   } catch (const TComputationStopped&) {
     result.stopped = true;
+    prepared.snapshot.EndedByStop();
   }
   return result;
 }

@@ -10,6 +10,7 @@
 #include "foundation/string_table.h"
 #include "invariants/surface_search.h"
 #include "model/objman.h"
+#include "model/renumbered_names.h"
 #include "model/spine.h"
 #include "shell/object_printers.h"
 #include "model/exact_homology.h"
@@ -184,11 +185,11 @@ std::string ReportSurfaces(const std::vector<TFoundSurface>& surfaces, int type,
     output.AppendText(ExactHomologyText(spine).c_str());
   }
   output.NewLines(1);
-  // The lines name the cells by their numbers in list order: list the cells
-  // of a renumbered copy, so that names and numbers agree.
-  TSpine copy;
-  spine.CopyTo(copy);
-  copy.Objects().Renumber();
-  PrintCellList(output, &copy, 1);
+  // The lines name the cells by their numbers in list order: the cells are
+  // listed as a renumbered copy would list them, so that names and numbers
+  // agree. The copy itself is not made: on a large thickened spine it takes
+  // seconds, and a stopped search waits for this report.
+  const TRenumberedNames renumbered(spine.Objects());
+  PrintCellList(output, &spine, 1, &renumbered);
   return std::string(output.Text(), output.TextLength());
 }

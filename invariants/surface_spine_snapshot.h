@@ -46,6 +46,9 @@ class TSurfaceSpineSnapshot {
   int CellCount() const { return cells_.Count(); }
   int EdgeCount() const { return edges_.Count(); }
   int VertexCount() const { return vertices_.Count(); }
+  // A search that caught a stop and returns what it found: the copy goes to
+  // the stopped-spine bin at the end instead of a teardown as long as the copy.
+  void EndedByStop() { copy_.EndedByStop(); }
 
  private:
   void ClearTables();

@@ -104,6 +104,11 @@ class TWorkObject {
   TWorkObject(const TWorkObject&) = delete;
   TWorkObject& operator=(const TWorkObject&) = delete;
 
+  // For a computation that catches the stop itself and returns what it
+  // found: its end then hands the object to the bin as a stop unwinding it
+  // would (still only while the stop is requested).
+  void EndedByStop() { exceptionsAtStart_ = -1; }
+
   T& operator*() const { return *object_; }
   T* operator->() const { return object_; }
   operator T&() const { return *object_; }

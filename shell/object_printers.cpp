@@ -5,6 +5,7 @@
 #include "model/cell.h"
 #include "model/edge.h"
 #include "model/homology.h"
+#include "model/renumbered_names.h"
 #include "model/spine.h"
 #include "model/thickcell.h"
 #include "model/thickedge.h"
@@ -40,13 +41,15 @@ int PrintHomologyGroup(TOutput& output, const THomologyList* list, bool latex) {
 
 namespace {
 
-void AppendCell(std::string& text, const TObjectHeader* cell, int compact) {
+// nameOf(text, object) appends the name an object is printed under.
+template <typename TNameOf>
+void AppendCell(std::string& text, const TObjectHeader* cell, int compact, const TNameOf& nameOf) {
   if (cell == nullptr) {
     text += "EmptyObject";
     return;
   }
   if (!compact) {
-    text += PresentationName(cell);
+    nameOf(text, cell);
     text += " = {";
   }
   int length = TCell::BoundaryLength(cell);
@@ -55,25 +58,27 @@ void AppendCell(std::string& text, const TObjectHeader* cell, int compact) {
     THandle edge = TCell::PassageAt(cell, p, &direction);
     text += ' ';
     if (direction == 2) text += '-';
-    text += PresentationName(edge);
+    nameOf(text, edge.Object());
     if (!compact) text += ',';
   }
   if (!compact) text += " }";
   if (TCell::Type(cell) == 2) {
     text += ": Vertex ";
-    text += PresentationName(TCell::AttachedVertex(cell));
+    nameOf(text, TCell::AttachedVertex(cell).Object());
   }
 }
+
+void AppendPresentationName(std::string& text, const TObjectHeader* object) { text += PresentationName(object); }
 
 }  // namespace
 
 void PrintCell(TOutput& output, const TObjectHeader* cell, int compact) {
   std::string text;
-  AppendCell(text, cell, compact);
+  AppendCell(text, cell, compact, AppendPresentationName);
   output.AppendText(text.c_str());
 }
 
-void PrintCellList(TOutput& output, const TSpine* spine, int style) {
+void PrintCellList(TOutput& output, const TSpine* spine, int style, const TRenumberedNames* names) {
   if (spine == nullptr) {
     output.AppendText("EmptyObject");
     return;
@@ -90,24 +95,38 @@ void PrintCellList(TOutput& output, const TSpine* spine, int style) {
     if (cells > 0) text += "\r\n";
   }
   unsigned running = 0;
+  const TObjectHeader* cell = nullptr;
+  // Renumbered, the cell in hand is the running-th cell of the copy (a cell
+  // listed twice has two copies, named apart).
+  int renumbered = 0;
+  const auto nameOf = [&](std::string& to, const TObjectHeader* object) {
+    if (names == nullptr) {
+      AppendPresentationName(to, object);
+    } else if (object == cell) {
+      TRenumberedNames::AppendNumbered(to, kCellKind, renumbered);
+    } else {
+      names->Append(to, object);
+    }
+  };
   for (int i = 0; i < objects.Count(); ++i) {
-    const TObjectHeader* cell = objects.At(i);
+    cell = objects.At(i);
     if (cell == nullptr || cell->kind != kCellKind) continue;
+    ++renumbered;
     switch (style) {
       case 2:
         text += std::to_string(++running) + ":";
-        AppendCell(text, cell, 1);
+        AppendCell(text, cell, 1, nameOf);
         break;
       case 3:
-        AppendCell(text, cell, 1);
+        AppendCell(text, cell, 1, nameOf);
         break;
       case 4:
         text += "{";
-        AppendCell(text, cell, 1);
+        AppendCell(text, cell, 1, nameOf);
         text += "}";
         break;
       default:
-        AppendCell(text, cell, 0);
+        AppendCell(text, cell, 0, nameOf);
         break;
     }
     if (style != 4) text += "\r\n";

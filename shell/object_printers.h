@@ -16,6 +16,7 @@ class TComplex;
 class TCrossing;
 class THeegaardDiagram;
 class THomologyList;
+class TRenumberedNames;
 class TSpine;
 class TTriangulationDescription;
 
@@ -44,7 +45,10 @@ void PrintCell(TOutput& output, const TObjectHeader* cell, int compact);
 // vertices (and a line end when there are cells); styles 0 and 1 write full
 // cells, 2 "n:" and a compact cell, 3 a compact cell, 4 "{" compact cell "}".
 // Every style but 4 ends each cell with a line end.
-void PrintCellList(TOutput& output, const TSpine* spine, int style);
+// With names (made from the spine's manager), the cells, edges and vertices
+// are named as in a renumbered copy of the spine, which need not be made;
+// the heading of style 0 still names the spine itself.
+void PrintCellList(TOutput& output, const TSpine* spine, int style, const TRenumberedNames* names = nullptr);
 
 
 // A thick cell: its three parts (the cell, its "+" copy and its "-" copy) by
