@@ -108,13 +108,13 @@ bool TPolyhedronCloud::Build(const TSpine& spine, std::size_t capacity) {
   polyhedra_.clear();
   indexOfSignature_.clear();
   polyhedra_.reserve(capacity);
-  currentSpine_ = std::make_unique<TSpine>();
-  spine.CopyTo(*currentSpine_);
-  if (currentSpine_->Next() != nullptr) return false;
-  startComplexity_ = currentSpine_->Objects().CountOfKind(kVertexKind);
-  MarkTMoveCandidates(*currentSpine_, true);
+  currentSpine_ = std::make_unique<TWorkSpine>();
+  spine.CopyTo(Current());
+  if (Current().Next() != nullptr) return false;
+  startComplexity_ = Current().Objects().CountOfKind(kVertexKind);
+  MarkTMoveCandidates(Current(), true);
   bool added = false;
-  if (AddPolyhedron(*currentSpine_, 0, &added) < 0) return false;
+  if (AddPolyhedron(Current(), 0, &added) < 0) return false;
   radius_ = 0;
   layerStart_ = 0;
   layerEnd_ = 0;
@@ -146,7 +146,7 @@ int TPolyhedronCloud::AddPolyhedron(TSpine& spine, int moveKind, bool* added) {
     polyhedron.moveText = "Source";
   } else {
     polyhedron.parent = current_;
-    polyhedron.moveText = FormatTMoveShort(*currentSpine_, moveKind, lastCandidate_);
+    polyhedron.moveText = FormatTMoveShort(Current(), moveKind, lastCandidate_);
   }
   spine.Objects().Renumber();
   MarkTMoveCandidates(spine, moveKind == 0);
@@ -168,9 +168,9 @@ void TPolyhedronCloud::MarkTMoveCandidates(TSpine& spine, bool source) {
     if (!thickenable) {
       // A copy is thickened, so that the spines of the cloud stay bare and
       // the moves need not rebuild a thickening each time.
-      TSpine copy;
+      TWorkSpine copy;
       spine.CopyTo(copy);
-      thickenable = copy.Thicken(2) == 1;
+      thickenable = copy->Thicken(2) == 1;
     }
     thickenability_ = thickenable ? 1 : 2;
   }
@@ -226,10 +226,14 @@ bool TPolyhedronCloud::LoadPolyhedron(const TPolyhedron& polyhedron, TSpine& spi
 
 bool TPolyhedronCloud::LoadCurrent(int index) {
   current_ = index;
-  currentSpine_ = std::make_unique<TSpine>();
+  currentSpine_ = std::make_unique<TWorkSpine>();
   phase_ = 1;
   lastCandidate_ = -1;
-  return LoadPolyhedron(polyhedra_[index], *currentSpine_);
+  return LoadPolyhedron(polyhedra_[index], Current());
+}
+
+void TPolyhedronCloud::EndedByStop() {
+  if (currentSpine_ != nullptr) currentSpine_->EndedByStop();
 }
 
 int TPolyhedronCloud::ChooseNextToExpand() const {
@@ -265,14 +269,14 @@ int TPolyhedronCloud::ExpandNext(int* complexity) {
     ThrowIfStopRequested();
     int candidate = -1;
     if (phase_ == 1) {
-      candidate = FindTMoveEdge(*currentSpine_, lastCandidate_);
+      candidate = FindTMoveEdge(Current(), lastCandidate_);
       if (candidate < 0) {
         phase_ = 2;
         lastCandidate_ = -1;
       }
     }
     if (phase_ == 2) {
-      candidate = mode_ == 1 ? FindInverseTMoveCell(*currentSpine_, lastCandidate_) : -1;
+      candidate = mode_ == 1 ? FindInverseTMoveCell(Current(), lastCandidate_) : -1;
       if (candidate < 0) {
         int next = ChooseNextToExpand();
         if (next < 0) {
@@ -294,8 +298,9 @@ int TPolyhedronCloud::ExpandNext(int* complexity) {
       }
     }
     lastCandidate_ = candidate;
-    TSpine copy;
-    currentSpine_->CopyTo(copy);
+    // As large as the spine expanded: a stop sets it aside (TWorkSpine).
+    TWorkSpine copy;
+    Current().CopyTo(copy);
     THandle made = phase_ == 1 ? PerformTMove(copy, candidate) : PerformInverseTMove(copy, candidate);
     if (!made.IsValid()) continue;
     made.Release();
@@ -392,10 +397,10 @@ bool TPolyhedronCloud::ReadSwapFile() {
   if (read.size() != count) return false;
   // The spine being expanded is rebuilt before anything changes: when it
   // does not load, the cloud stays on disk as it was.
-  std::unique_ptr<TSpine> current;
+  std::unique_ptr<TWorkSpine> current;
   if (current_ >= 0 && current_ < static_cast<int>(read.size())) {
-    current = std::make_unique<TSpine>();
-    if (!LoadPolyhedron(read[static_cast<std::size_t>(current_)], *current)) return false;
+    current = std::make_unique<TWorkSpine>();
+    if (!LoadPolyhedron(read[static_cast<std::size_t>(current_)], **current)) return false;
   }
   polyhedra_ = std::move(read);
   for (int i = 0; i < Count(); ++i) indexOfSignature_.emplace(polyhedra_[i].signature, i);

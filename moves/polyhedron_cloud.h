@@ -23,6 +23,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "model/stopped_spine_bin.h"
+
 class TSpine;
 
 class TPolyhedronCloud {
@@ -82,6 +84,10 @@ class TPolyhedronCloud {
   // flag once per move tried (TComputationStopped; the cloud is then fit only
   // to be destroyed).
   int ExpandNext(int* complexity);
+  // For a search that caught the stop and returns what it found: the spine
+  // being expanded goes to the stopped-spine bin when the cloud ends, not
+  // torn down while the user waits (see stopped_spine_bin.h).
+  void EndedByStop();
   // The next polyhedron of the layer to expand; -1 when the layer is done.
   int ChooseNextToExpand() const;
 
@@ -117,6 +123,7 @@ class TPolyhedronCloud {
  private:
   bool LoadCurrent(int index);
   bool ReadSwapFile();
+  TSpine& Current() { return **currentSpine_; }
 
   int mode_ = 1;
   bool built_ = false;
@@ -129,7 +136,8 @@ class TPolyhedronCloud {
   int layerEnd_ = 0;
   int phase_ = 0;
   int current_ = -1;
-  std::unique_ptr<TSpine> currentSpine_;
+  // A work spine: a stop sets it aside instead of tearing it down.
+  std::unique_ptr<TWorkSpine> currentSpine_;
   int lastCandidate_ = -1;
   int thickenability_ = 0;  // 0 unknown, 1 yes, 2 no
   std::filesystem::path swapFolder_;

@@ -178,6 +178,7 @@ int SimplifyPolyhedronByTMoves(const TSpine& spine, int kind, const TTMoveLimits
       // cloud), so kind 2 ends here with it as with a limit.
       if (kind != 2) throw;
       if (stopped != nullptr) *stopped = true;
+      cloud.EndedByStop();
       break;
     }
     if (index < 0) break;  // complete

@@ -52,6 +52,15 @@ int TCellTextScanner::Fail(int messageId, std::string_view text, unsigned number
   return -1;
 }
 
+std::size_t TCellTextScanner::LineEndFrom(std::size_t from) {
+  // No line break lies between the last search's start and its end.
+  if (lineEnd_ == std::string_view::npos || from < lineSearchFrom_ || from > lineEnd_) {
+    lineSearchFrom_ = from;
+    lineEnd_ = LineEnd(text_, from);
+  }
+  return lineEnd_;
+}
+
 int TCellTextScanner::Next(TCellTextEntry& entry) {
   // The reference list keeps its storage from entry to entry.
   entry.name = {};
@@ -65,7 +74,7 @@ int TCellTextScanner::Next(TCellTextEntry& entry) {
 
   // The name: text before the first '=' (else ':') of this line, ahead of the
   // line's first '{'.
-  std::size_t lineEnd = LineEnd(text_, start);
+  std::size_t lineEnd = LineEndFrom(start);
   std::size_t brace = FindIn(text_, '{', start, lineEnd);
   std::size_t nameLimit = brace == std::string_view::npos ? lineEnd : brace;
   std::size_t separator = FindIn(text_, '=', start, nameLimit);
@@ -91,7 +100,7 @@ int TCellTextScanner::Next(TCellTextEntry& entry) {
   if (open < text_.size() && text_[open] == '{' &&
       (open < lineEnd || separator != std::string_view::npos)) {
     std::size_t close = text_.find('}', open);
-    end = close == std::string_view::npos ? LineEnd(text_, open) : close + 1;
+    end = close == std::string_view::npos ? LineEndFrom(open) : close + 1;
   } else {
     open = std::string_view::npos;
   }

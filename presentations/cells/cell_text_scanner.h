@@ -75,9 +75,16 @@ class TCellTextScanner {
   bool IsSeparator(char c) const;
   int Fail(int messageId, std::string_view text, unsigned number);
   int ReadReferences(std::size_t position, std::size_t end, TCellTextEntry& entry);
+  // The end of the line holding `from`, remembered: a braced text may hold
+  // all its cells on one line, and searching to its end for every cell made
+  // reading it quadratic.
+  std::size_t LineEndFrom(std::size_t from);
 
   std::string_view text_;
   bool suppressNames_;
   std::size_t position_ = 0;
+  // The last line end found, and the position it was searched from.
+  std::size_t lineSearchFrom_ = 0;
+  std::size_t lineEnd_ = std::string_view::npos;
   TCellTextFailure failure_;
 };

@@ -19,6 +19,7 @@
 #include "model/object_header.h"
 #include "model/edge.h"
 #include "model/spine.h"
+#include "model/stopped_spine_bin.h"
 #include "moves/polyhedron_cloud.h"
 #include "moves/t_move.h"
 #include "presentations/triangulations/iso_signature.h"
@@ -496,6 +497,40 @@ TEST(TMoveSearchTest, AStopEndsTheSearchesAndLeavesTheSpines) {
                TComputationStopped);
   StopFlags().stop.store(0);
   EXPECT_EQ(SpineSignature(first), signature);
+}
+
+// A stopped simplification that owns its cloud sets the spine it was
+// expanding aside in the installed bin instead of tearing it down before its
+// report (on a large spine that teardown delayed the stop by seconds); a
+// cloud the caller keeps keeps it. Without a bin the spine is torn down.
+TEST(TMoveSearchTest, AStoppedSimplificationSetsItsWorkSpineAside) {
+  struct TCase {
+    bool installed;
+    bool ownCloud;
+    bool setAside;
+  };
+  for (const TCase c : {TCase{true, true, true}, TCase{false, true, false}, TCase{true, false, false}}) {
+    SCOPED_TRACE(testing::Message() << "bin " << c.installed << ", own cloud " << c.ownCloud);
+    TScopedModelHeap heap;
+    TStoppedSpineBin bin;
+    bin.SetHeap(heap.Heap());
+    {
+      TSpine spine;
+      ASSERT_TRUE(LoadMarked(spine, "dLQbcbchhjs"));
+      ASSERT_TRUE(Enlarge(spine, 1));
+      const std::string signature = SpineSignature(spine);
+      TPolyhedronCloud cloud;
+      std::string report;
+      {
+        TStoppedSpineBinScope scope(c.installed ? &bin : nullptr);
+        SimplifyUntil(spine, kAnyCount, 3, &report, c.ownCloud ? nullptr : &cloud);
+      }
+      EXPECT_NE(report.find("Builded polyhedra: 3,"), std::string::npos) << report;
+      EXPECT_EQ(!bin.IsEmpty(), c.setAside);
+      EXPECT_EQ(SpineSignature(spine), signature);
+    }
+    bin.Free();
+  }
 }
 
 // A stop while a long swap file is read back ends the reading by

@@ -66,6 +66,9 @@ TEST(CellTextReader, EntriesOfEachStyle) {
       {"{1 2 3", {{1, 2, 3}}, {""}},
       {"--1 +-2", {{-1, 2}}, {""}},  // the sign is the first character's
       {"  \n\n 7 \n", {{7}}, {""}},
+      // Line ends found once per line must still end each line's entries.
+      {"{1 2} {3}\n4 5\n{-1} c = 6 7", {{1, 2}, {3}, {4, 5}, {-1}, {6, 7}}, {"", "", "", "", "c"}},
+      {"{1 2}\n{3 4\n5", {{1, 2}, {3, 4}, {5}}, {"", "", ""}},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.text);
