@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "foundation/stop_poll.h"
+#include "model/handle.h"
 #include "recognition/binary_cursor.h"
 #include "recognition/duplicate_control.h"
 #include "recognition/heegaard_store.h"
@@ -137,6 +138,17 @@ class TBinaryFile {
                                       std::int32_t level, std::int32_t move);
 
   // Shared by the readers.
+  // The ends of a molecule edge read from a file: vertex indices, -1 free.
+  struct TEdgeEnds {
+    int end1, end2;
+  };
+  // Attaches the edge ends in the order of each vertex's list, so that the
+  // order of the edges at every atom is the one that was saved; a list that
+  // names an edge more often than it ends there, or misses one, fails
+  // through `lists`.
+  static void AttachEdgeEnds(TBinaryCursor& lists, const std::vector<THandle>& vertices,
+                             const std::vector<THandle>& edges, const std::vector<TEdgeEnds>& edgeEnds,
+                             const std::vector<std::vector<int>>& endLists, TStopPoll& poll);
   static void ReadCode(TBinaryCursor& in, TPieceCode& code, TStopPoll& poll);
   // What a node's words must satisfy beyond the layout.
   static void CheckNodeContents(const TBinaryCursor& in, const TManifoldDescription& d);

@@ -341,11 +341,8 @@ std::unique_ptr<TObjectTable> TBinaryFile::ReadOwnMolecule(TBinaryCursor& in, TS
     if (static_cast<std::size_t>(size) != in.Offset() - start) in.Fail("a vertex record's size word is wrong");
     vertices.push_back(v);
   }
-  struct TEnds {
-    int end1, end2;
-  };
   std::vector<THandle> edges;
-  std::vector<TEnds> edgeEnds;
+  std::vector<TEdgeEnds> edgeEnds;
   for (std::int32_t i = 0; i < edgeCount; ++i) {
     poll.Step();
     const std::size_t start = in.Offset();
@@ -356,7 +353,7 @@ std::unique_ptr<TObjectTable> TBinaryFile::ReadOwnMolecule(TBinaryCursor& in, TS
     ObjectSetNumberSlot(e, 0, in.Get32("an edge number"));
     ObjectSetNumberSlot(e, 1, in.Get32("an edge's second number"));
     data->edgeType = in.GetIn("an edge type", 0, kVirtualMoleculeEdge);
-    TEnds ends{};
+    TEdgeEnds ends{};
     ends.end1 = in.GetIn("an edge's first end", -1, vertexCount - 1);
     ends.end2 = in.GetIn("an edge's second end", -1, vertexCount - 1);
     data->gluing.a = in.Get32("a gluing matrix");
@@ -371,27 +368,7 @@ std::unique_ptr<TObjectTable> TBinaryFile::ReadOwnMolecule(TBinaryCursor& in, TS
     edges.push_back(e);
     edgeEnds.push_back(ends);
   }
-  // Attach the edge ends in the order of each vertex's list, so that the
-  // order of the edges at every atom is the one that was saved.
-  std::vector<std::array<bool, 2>> attached(edges.size(), {false, false});
-  for (std::size_t v = 0; v < vertices.size(); ++v) {
-    for (int e : endLists[v]) {
-      poll.Step();
-      const TEnds& ends = edgeEnds[static_cast<std::size_t>(e)];
-      auto& done = attached[static_cast<std::size_t>(e)];
-      int end = 0;
-      if (ends.end1 == static_cast<int>(v) && !done[0]) end = 1;
-      else if (ends.end2 == static_cast<int>(v) && !done[1]) end = 2;
-      if (end == 0) in.Fail("vertex " + std::to_string(v) + " lists edge " + std::to_string(e) + " more often than it ends there");
-      done[static_cast<std::size_t>(end - 1)] = true;
-      TEdge::SetEndVertex(edges[static_cast<std::size_t>(e)], vertices[v], end);
-    }
-  }
-  for (std::size_t e = 0; e < edges.size(); ++e) {
-    if ((edgeEnds[e].end1 >= 0 && !attached[e][0]) || (edgeEnds[e].end2 >= 0 && !attached[e][1])) {
-      in.Fail("edge " + std::to_string(e) + " is missing from the edge list of one of its ends");
-    }
-  }
+  AttachEdgeEnds(in, vertices, edges, edgeEnds, endLists, poll);
 
   for (int k = 0; k < kObjectKindCount; ++k) m->SetHighestNumber(k, highest[k]);
   m->SetCreationTag(image[66]);

@@ -451,11 +451,8 @@ std::unique_ptr<TObjectTable> TBinaryFile::ReadMolecule(TBinaryCursor& in, TBina
     }
     vertices.push_back(v);
   }
-  struct TEnds {
-    int end1, end2;
-  };
   std::vector<THandle> edges;
-  std::vector<TEnds> edgeEnds;
+  std::vector<TEdgeEnds> edgeEnds;
   auto endOf = [&](std::int32_t identity) {
     if (identity == 0) return -1;
     const auto it = byIdentity.find(identity);
@@ -472,7 +469,7 @@ std::unique_ptr<TObjectTable> TBinaryFile::ReadMolecule(TBinaryCursor& in, TBina
     THandle e(m->CreateObject(kMoleculeEdgeKind));
     TMoleculeEdge* data = TMoleculeEdge::Of(e);
     ObjectSetNumberSlot(e, 0, words.Word(12));
-    const TEnds ends{endOf(words.Word(40)), endOf(words.Word(44))};
+    const TEdgeEnds ends{endOf(words.Word(40)), endOf(words.Word(44))};
     data->edgeType = words.Word(52);
     data->gluing.a = words.Word(60);
     data->gluing.b = words.Word(64);
@@ -510,12 +507,29 @@ std::unique_ptr<TObjectTable> TBinaryFile::ReadMolecule(TBinaryCursor& in, TBina
       if (edgeEnds[e].end2 >= 0) endLists[static_cast<std::size_t>(edgeEnds[e].end2)].push_back(static_cast<int>(e));
     }
   }
-  TBinaryCursor& lists = ext != nullptr ? *ext : in;
+  AttachEdgeEnds(ext != nullptr ? *ext : in, vertices, edges, edgeEnds, endLists, poll);
+
+  for (int k = 0; k < kObjectKindCount; ++k) m->SetHighestNumber(k, highest[k]);
+  m->SetCreationTag(image[66]);
+  m->SetSourceKind(tail[0]);
+  m->SetVertexCount(tail[1]);
+  m->SetBoundaryCounts(tail[2], tail[3]);
+  m->SetCounterA(tail[4]);
+  m->SetCounterB(tail[5]);
+  m->SetCounterC(tail[6]);
+  for (int i = 0; i < kSerialCounters; ++i) m->SetSerialCounter(i, tail[7 + i]);
+  CheckMoleculeValues(in, *m);
+  return m;
+}
+
+void TBinaryFile::AttachEdgeEnds(TBinaryCursor& lists, const std::vector<THandle>& vertices,
+                                 const std::vector<THandle>& edges, const std::vector<TEdgeEnds>& edgeEnds,
+                                 const std::vector<std::vector<int>>& endLists, TStopPoll& poll) {
   std::vector<std::array<bool, 2>> attached(edges.size(), {false, false});
   for (std::size_t v = 0; v < vertices.size(); ++v) {
     for (int e : endLists[v]) {
       poll.Step();
-      const TEnds& ends = edgeEnds[static_cast<std::size_t>(e)];
+      const TEdgeEnds& ends = edgeEnds[static_cast<std::size_t>(e)];
       auto& done = attached[static_cast<std::size_t>(e)];
       int end = 0;
       if (ends.end1 == static_cast<int>(v) && !done[0]) {
@@ -534,18 +548,6 @@ std::unique_ptr<TObjectTable> TBinaryFile::ReadMolecule(TBinaryCursor& in, TBina
     if ((edgeEnds[e].end1 >= 0 && !attached[e][0]) || (edgeEnds[e].end2 >= 0 && !attached[e][1]))
       lists.Fail("edge " + std::to_string(e) + " is missing from the edge list of one of its ends");
   }
-
-  for (int k = 0; k < kObjectKindCount; ++k) m->SetHighestNumber(k, highest[k]);
-  m->SetCreationTag(image[66]);
-  m->SetSourceKind(tail[0]);
-  m->SetVertexCount(tail[1]);
-  m->SetBoundaryCounts(tail[2], tail[3]);
-  m->SetCounterA(tail[4]);
-  m->SetCounterB(tail[5]);
-  m->SetCounterC(tail[6]);
-  for (int i = 0; i < kSerialCounters; ++i) m->SetSerialCounter(i, tail[7 + i]);
-  CheckMoleculeValues(in, *m);
-  return m;
 }
 
 void TBinaryFile::LoadDiagramStore(TBinaryCursor& in, THeegaardDiagramStore& store, TStopPoll& poll) {
