@@ -15,6 +15,7 @@
 #include "model/thickening_report.h"
 #include "presentations/cells/boundary_curves_presentation.h"
 #include "presentations/triangulations/iso_signature.h"
+#include "research/maximal_tree_selections.h"
 #include "research/experiment_support.h"
 #include "model/exact_homology.h"
 #include "shell/object_printers.h"
@@ -54,30 +55,10 @@ bool ReadSpineCombinatorics(TSpine& spine, TSpineCombinatorics& out) {
 }
 
 std::vector<int> FindCoveringTree(const TSpineCombinatorics& spine) {
-  // The lexicographically first selection is found greedily: a selection
-  // that starts a tree can always be completed (the 1-skeleton is
-  // connected), so at each place the first edge that is allowed there is
-  // the one the first complete selection takes.
-  std::vector<int> tree;
-  if (spine.vertices < 2) return tree;
-  std::vector<char> touched(static_cast<std::size_t>(spine.vertices), 0);
-  std::vector<char> used(spine.edgeEnds.size(), 0);
-  while (static_cast<int>(tree.size()) < spine.vertices - 1) {
-    int chosen = -1;
-    for (std::size_t k = 0; k < spine.edgeEnds.size() && chosen < 0; ++k) {
-      const auto [a, b] = spine.edgeEnds[k];
-      if (used[k] != 0 || a == b) continue;
-      const bool ta = touched[static_cast<std::size_t>(a)] != 0;
-      const bool tb = touched[static_cast<std::size_t>(b)] != 0;
-      if (tree.empty() ? !ta && !tb : ta != tb) chosen = static_cast<int>(k);
-    }
-    if (chosen < 0) return {};
-    used[static_cast<std::size_t>(chosen)] = 1;
-    touched[static_cast<std::size_t>(spine.edgeEnds[static_cast<std::size_t>(chosen)].first)] = 1;
-    touched[static_cast<std::size_t>(spine.edgeEnds[static_cast<std::size_t>(chosen)].second)] = 1;
-    tree.push_back(chosen);
-  }
-  return tree;
+  TMaximalTreeSelections selections(spine.vertices, spine.edgeEnds);
+  if (!selections.FirstTree()) return {};
+  const std::span<const std::uint8_t> edges = selections.Edges();
+  return std::vector<int>(edges.begin(), edges.end());
 }
 
 namespace {

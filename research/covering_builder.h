@@ -55,13 +55,11 @@ struct TSpineCombinatorics {
 // when an edge lacks an end or a cell has a passage without an edge.
 bool ReadSpineCombinatorics(TSpine& spine, TSpineCombinatorics& out);
 
-// The edges of the lexicographically first maximal tree, in the tree's
-// order: the ordered selections of V - 1 different edges are taken in
-// lexicographic order, and a loop, or an edge whose ends both are touched by
-// the edges before it, rejects a selection at its place. So the first edge
-// is the first that is no loop, and each later one the first edge that
-// leads from the vertices reached to a new one. Empty for one vertex, and
-// for a 1-skeleton that is not connected.
+// The edges of the first maximal tree met as an ordered selection
+// (maximal_tree_selections.h), in the tree's order: the first edge that is
+// no loop, then each time the first edge that leads from the vertices
+// reached to a new one. Empty for one vertex, for a 1-skeleton that is not
+// connected, and for one of more than 255 edges.
 std::vector<int> FindCoveringTree(const TSpineCombinatorics& spine);
 
 // Whether the colouring (one colour per edge, tree edges 0) is admissible:
