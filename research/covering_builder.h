@@ -22,10 +22,10 @@
 // with d balls removed; its Euler characteristic is d times that of the base
 // (each branching cell gives d - 1 cells fewer).
 //
-// Which cells branch: a spine that thickens branches over its first 2-cell
-// (or over none, asked for); a spine that does not thicken branches over the
-// cells whose thickening fails, so that its covers can be manifold spines
-// although the base is none. Every admissible colouring is built, in the
+// Which cells branch: a spine that thickens branches over its first 2-cell;
+// a spine that does not thicken branches over the cells whose thickening
+// fails, so that its covers can be manifold spines although the base is
+// none. Every admissible colouring is built, in the
 // order of the colouring counter (the last edge outside the tree turns
 // fastest), disconnected covers included; a cover with the isomorphism
 // signature of an earlier one of the same run is dropped.
@@ -81,7 +81,6 @@ struct TCovering {
   std::vector<int> colours;  // per edge of the source, -1 for tree edges
   bool orientable = false;
   bool connected = false;
-  std::string homology;   // "H_1=..."
   std::string signature;  // isomorphism signature of the covering spine
   std::string cells;      // its cell presentation
   std::string cellList;   // its cells renumbered, "n: 1 -2 3" per line (CR LF)
@@ -94,18 +93,12 @@ struct TCoveringCounts {
   std::uint64_t connected = 0;   // those with a connected cover, one per class under units of Z_d
 };
 
-enum class TCoveringBranching {
-  kFirstOrFailedCells,  // the first cell of a spine that thickens, else the cells that fail
-  kNone,                // no branching (the spine must thicken)
-};
-
 class TCoveringBuilder {
  public:
   // 1 when the spine is connected and special; its branching cells are
   // chosen as said above. Else 0 with *error saying why, and nothing
-  // changed; also 0 for kNone and a spine that does not thicken.
-  int SetSource(TSpine& spine, std::string* error,
-                TCoveringBranching branching = TCoveringBranching::kFirstOrFailedCells);
+  // changed.
+  int SetSource(TSpine& spine, std::string* error);
   // Runs the colourings of d sheets: every admissible one gives a cover,
   // those with the signature of an earlier cover of this call dropped. A
   // second call with the same d has no colouring left and does nothing; a
@@ -128,7 +121,7 @@ class TCoveringBuilder {
   // The report (CR LF line ends): "Degree=d", the source's cells, the
   // numbers of the branching cells and of the tree edges, then "No
   // coverings!" or "Builded N coverings" and each covering: its colouring
-  // (-1 for tree edges), orientability, H_1 and signature, and its cells.
+  // (-1 for tree edges), its orientability and its cells.
   std::string ReportText() const;
 
  private:
