@@ -20,5 +20,5 @@ std::optional<std::string> TransformedCellListText(const std::string& text, std:
     if (error != nullptr) *error = "the spine is not special (no vertices, or details that do not close up)";
     return std::nullopt;
   }
-  return CellPresentationText(target);
+  return CellListText(target, 2);
 }
