@@ -138,7 +138,7 @@ TExperimentResult WriteQ8Triangulations(TExperimentRun& run) {
       std::string recordName;
       if (tori == 4) {
         recordName = "Q8^4_" + std::to_string(++withFour);
-        records += "%*** " + recordName + "\n" + CellPresentationText(spine) + "%*** End of " + recordName + "\n";
+        records += "%*** " + recordName + "\n" + CellListText(spine, 2) + "%*** End of " + recordName + "\n";
       }
       run.Report("Line " + std::to_string(lineNumber) + ": torus boundaries: " + std::to_string(tori) +
                  (recordName.empty() ? "" : ", " + recordName) + "\n");
@@ -183,7 +183,7 @@ TExperimentResult CoveringWords(TExperimentRun& run, bool covers) {
     if (const std::string refused = read(k, document); !refused.empty()) return ExperimentRefused(refused);
     TSpine& spine = document.Spine();
     homology[k] = ComputeHomologyIfInRange(spine) != 0 ? HomologyText(*spine.HomologyList()) : "H_1=?";
-    cells[k] = CellPresentationText(spine);
+    cells[k] = CellListText(spine, 2);
   }
   auto covering = [&](std::size_t preimage, std::size_t image) {
     poll.Step();
@@ -320,8 +320,8 @@ TExperimentResult ProcessSpineTextFile(TExperimentRun& run) {
           std::string from, to;
           for (int v = 0; v < 4; ++v) {
             if (v == f) continue;
-            from += (from.empty() ? "" : ",") + std::to_string(v + 1);
-            to += (to.empty() ? "" : ",") + std::to_string(code[static_cast<std::size_t>(v)] + 1);
+            from += std::to_string(v + 1);
+            to += std::to_string(code[static_cast<std::size_t>(v)] + 1);
           }
           triangulation += std::string(second ? "%" : "") + "t" + std::to_string(t + 1) + "(" + from + ") - t" +
                            std::to_string(nb + 1) + "(" + to + ")\n";
@@ -347,7 +347,7 @@ TExperimentResult ProcessSpineTextFile(TExperimentRun& run) {
       const std::string homology =
           ComputeHomologyIfInRange(spine) != 0 ? HomologyText(*spine.HomologyList()) : "H_1=?";
       const std::optional<std::uint64_t> simple = CountSimpleSubpolyhedra(cells);
-      result += "\n" + CellPresentationText(spine) + "\nIsomorphism signature:\n" + sig + "\n\n";
+      result += "\n" + CellListText(spine, 2) + "\nIsomorphism signature:\n" + sig + "\n\n";
       std::string count;
       if (!simple) {
         count = "not counted (more than " + std::to_string(kMaxSubpolyhedronCells) + " cells)";
@@ -363,6 +363,9 @@ TExperimentResult ProcessSpineTextFile(TExperimentRun& run) {
                  std::to_string(cells.cells.size()) + " cells, " + homology + ", " + sig +
                  ", proper simple subpolyhedra: " + count + "\n");
     }
+    // The heading of the next manifold is written before the end of the
+    // census is seen, so the file ends with one heading more than records.
+    if (manifold > 0) spineText += "% Manifold " + std::to_string(manifold + 1) + "\n";
     return std::nullopt;
   };
   auto writeFiles = [&] {

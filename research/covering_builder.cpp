@@ -9,14 +9,13 @@
 #include "foundation/stop_poll.h"
 #include "model/cell.h"
 #include "model/edge.h"
-#include "model/homology.h"
 #include "model/object_header.h"
 #include "model/spine.h"
 #include "model/thickening_report.h"
 #include "presentations/cells/boundary_curves_presentation.h"
 #include "presentations/triangulations/iso_signature.h"
+#include "research/maximal_tree_selections.h"
 #include "research/experiment_support.h"
-#include "model/exact_homology.h"
 #include "shell/object_printers.h"
 
 bool ReadSpineCombinatorics(TSpine& spine, TSpineCombinatorics& out) {
@@ -54,30 +53,10 @@ bool ReadSpineCombinatorics(TSpine& spine, TSpineCombinatorics& out) {
 }
 
 std::vector<int> FindCoveringTree(const TSpineCombinatorics& spine) {
-  // The lexicographically first selection is found greedily: a selection
-  // that starts a tree can always be completed (the 1-skeleton is
-  // connected), so at each place the first edge that is allowed there is
-  // the one the first complete selection takes.
-  std::vector<int> tree;
-  if (spine.vertices < 2) return tree;
-  std::vector<char> touched(static_cast<std::size_t>(spine.vertices), 0);
-  std::vector<char> used(spine.edgeEnds.size(), 0);
-  while (static_cast<int>(tree.size()) < spine.vertices - 1) {
-    int chosen = -1;
-    for (std::size_t k = 0; k < spine.edgeEnds.size() && chosen < 0; ++k) {
-      const auto [a, b] = spine.edgeEnds[k];
-      if (used[k] != 0 || a == b) continue;
-      const bool ta = touched[static_cast<std::size_t>(a)] != 0;
-      const bool tb = touched[static_cast<std::size_t>(b)] != 0;
-      if (tree.empty() ? !ta && !tb : ta != tb) chosen = static_cast<int>(k);
-    }
-    if (chosen < 0) return {};
-    used[static_cast<std::size_t>(chosen)] = 1;
-    touched[static_cast<std::size_t>(spine.edgeEnds[static_cast<std::size_t>(chosen)].first)] = 1;
-    touched[static_cast<std::size_t>(spine.edgeEnds[static_cast<std::size_t>(chosen)].second)] = 1;
-    tree.push_back(chosen);
-  }
-  return tree;
+  TMaximalTreeSelections selections(spine.vertices, spine.edgeEnds);
+  if (!selections.FirstTree()) return {};
+  const std::span<const std::uint8_t> edges = selections.Edges();
+  return std::vector<int>(edges.begin(), edges.end());
 }
 
 namespace {
@@ -171,7 +150,7 @@ int TCoveringBuilder::SourceEulerCharacteristic() const { return EulerCharacteri
 
 void TCoveringBuilder::Clear() { *this = TCoveringBuilder(); }
 
-int TCoveringBuilder::SetSource(TSpine& spine, std::string* error, TCoveringBranching branching) {
+int TCoveringBuilder::SetSource(TSpine& spine, std::string* error) {
   auto fail = [error](const char* why) {
     if (error) *error = why;
     return 0;
@@ -185,11 +164,7 @@ int TCoveringBuilder::SetSource(TSpine& spine, std::string* error, TCoveringBran
   TThickeningReport report;
   const bool thickens = spine.Thicken(1, &report) != 0;
   std::vector<int> flags(source.cells.size(), 0);
-  if (branching == TCoveringBranching::kNone) {
-    if (!thickens) {
-      return fail("the spine does not thicken: it has no manifold (its coverings can branch over the cells that fail)");
-    }
-  } else if (thickens) {
+  if (thickens) {
     if (!flags.empty()) flags.front() = 1;
   } else {
     for (std::size_t c = 0; c < flags.size() && c < report.cells.size(); ++c) flags[c] = report.cells[c].failed != 0 ? 1 : 0;
@@ -275,9 +250,6 @@ int TCoveringBuilder::Build(int d, std::string* error) {
     covering.colours = colours;
     for (int k : tree_) covering.colours[static_cast<std::size_t>(k)] = -1;
     covering.orientable = cover.Thicken(1) != 0 && cover.Orientability(1) == 1;
-    covering.homology = ComputeHomologyIfInRange(cover) != 0
-                            ? HomologyText(*cover.HomologyList())
-                            : "H_1=?";
     covering.cellList = NumberedCellList(cover);
     TSpineCombinatorics lifted;
     if (ReadSpineCombinatorics(cover, lifted)) covering.eulerCharacteristic = EulerCharacteristic(lifted);
@@ -304,7 +276,6 @@ std::string TCoveringBuilder::ReportText() const {
     for (int colour : c.colours) text += std::to_string(colour) + " ";
     text += "}\r\n";
     text += c.orientable ? "Orientable\r\n" : "Non-orientable\r\n";
-    text += c.homology + (c.connected ? "" : " (not connected)") + (c.signature.empty() ? "" : " " + c.signature) + "\r\n";
     text += c.cellList + "\r\n\r\n";
   }
   return text;

@@ -22,10 +22,10 @@
 // with d balls removed; its Euler characteristic is d times that of the base
 // (each branching cell gives d - 1 cells fewer).
 //
-// Which cells branch: a spine that thickens branches over its first 2-cell
-// (or over none, asked for); a spine that does not thicken branches over the
-// cells whose thickening fails, so that its covers can be manifold spines
-// although the base is none. Every admissible colouring is built, in the
+// Which cells branch: a spine that thickens branches over its first 2-cell;
+// a spine that does not thicken branches over the cells whose thickening
+// fails, so that its covers can be manifold spines although the base is
+// none. Every admissible colouring is built, in the
 // order of the colouring counter (the last edge outside the tree turns
 // fastest), disconnected covers included; a cover with the isomorphism
 // signature of an earlier one of the same run is dropped.
@@ -55,13 +55,11 @@ struct TSpineCombinatorics {
 // when an edge lacks an end or a cell has a passage without an edge.
 bool ReadSpineCombinatorics(TSpine& spine, TSpineCombinatorics& out);
 
-// The edges of the lexicographically first maximal tree, in the tree's
-// order: the ordered selections of V - 1 different edges are taken in
-// lexicographic order, and a loop, or an edge whose ends both are touched by
-// the edges before it, rejects a selection at its place. So the first edge
-// is the first that is no loop, and each later one the first edge that
-// leads from the vertices reached to a new one. Empty for one vertex, and
-// for a 1-skeleton that is not connected.
+// The edges of the first maximal tree met as an ordered selection
+// (maximal_tree_selections.h), in the tree's order: the first edge that is
+// no loop, then each time the first edge that leads from the vertices
+// reached to a new one. Empty for one vertex, for a 1-skeleton that is not
+// connected, and for one of more than 255 edges.
 std::vector<int> FindCoveringTree(const TSpineCombinatorics& spine);
 
 // Whether the colouring (one colour per edge, tree edges 0) is admissible:
@@ -83,7 +81,6 @@ struct TCovering {
   std::vector<int> colours;  // per edge of the source, -1 for tree edges
   bool orientable = false;
   bool connected = false;
-  std::string homology;   // "H_1=..."
   std::string signature;  // isomorphism signature of the covering spine
   std::string cells;      // its cell presentation
   std::string cellList;   // its cells renumbered, "n: 1 -2 3" per line (CR LF)
@@ -96,18 +93,12 @@ struct TCoveringCounts {
   std::uint64_t connected = 0;   // those with a connected cover, one per class under units of Z_d
 };
 
-enum class TCoveringBranching {
-  kFirstOrFailedCells,  // the first cell of a spine that thickens, else the cells that fail
-  kNone,                // no branching (the spine must thicken)
-};
-
 class TCoveringBuilder {
  public:
   // 1 when the spine is connected and special; its branching cells are
   // chosen as said above. Else 0 with *error saying why, and nothing
-  // changed; also 0 for kNone and a spine that does not thicken.
-  int SetSource(TSpine& spine, std::string* error,
-                TCoveringBranching branching = TCoveringBranching::kFirstOrFailedCells);
+  // changed.
+  int SetSource(TSpine& spine, std::string* error);
   // Runs the colourings of d sheets: every admissible one gives a cover,
   // those with the signature of an earlier cover of this call dropped. A
   // second call with the same d has no colouring left and does nothing; a
@@ -130,7 +121,7 @@ class TCoveringBuilder {
   // The report (CR LF line ends): "Degree=d", the source's cells, the
   // numbers of the branching cells and of the tree edges, then "No
   // coverings!" or "Builded N coverings" and each covering: its colouring
-  // (-1 for tree edges), orientability, H_1 and signature, and its cells.
+  // (-1 for tree edges), its orientability and its cells.
   std::string ReportText() const;
 
  private:

@@ -1,7 +1,6 @@
-// The experiment `coverings D [unbranched]`: the D-sheeted cyclic coverings
-// of the spine on standard input given by colourings of its edges, branched
-// over its first 2-cell (or over the cells that fail to thicken), or not
-// branched at all.
+// The experiment `coverings D`: the D-sheeted cyclic coverings of the spine
+// on standard input given by colourings of its edges, branched over its
+// first 2-cell (or over the cells that fail to thicken).
 #include "foundation/stop_poll.h"
 #include "model/spine.h"
 #include "research/covering_builder.h"
@@ -13,13 +12,9 @@ namespace {
 
 TExperimentResult RunCoverings(TExperimentRun& run) {
   const std::vector<std::string>& arguments = run.Arguments();
-  const std::optional<int> degree =
-      !arguments.empty() && arguments.size() <= 2 ? ParseExperimentCount(arguments[0], 2, 64) : std::nullopt;
-  const bool unbranched = arguments.size() == 2 && arguments[1] == "unbranched";
-  if (!degree || (arguments.size() == 2 && !unbranched)) {
-    return ExperimentUsageError(
-        "coverings takes the number of sheets, 2 to 64, and optionally 'unbranched' (the spine comes on standard "
-        "input)");
+  const std::optional<int> degree = arguments.size() == 1 ? ParseExperimentCount(arguments[0], 2, 64) : std::nullopt;
+  if (!degree) {
+    return ExperimentUsageError("coverings takes the number of sheets, 2 to 64 (the spine comes on standard input)");
   }
   const int sheets = *degree;
   TDocumentSpine document;
@@ -29,9 +24,7 @@ TExperimentResult RunCoverings(TExperimentRun& run) {
   }
   TCoveringBuilder builder;
   std::string error;
-  if (builder.SetSource(document.Spine(), &error,
-                        unbranched ? TCoveringBranching::kNone : TCoveringBranching::kFirstOrFailedCells) == 0)
-    return ExperimentRefused(error);
+  if (builder.SetSource(document.Spine(), &error) == 0) return ExperimentRefused(error);
   run.Progress("coverings: " + std::to_string(sheets) + " sheets");
   try {
     if (builder.Build(sheets, &error) == 0) return ExperimentRefused(error);
@@ -49,8 +42,8 @@ TExperimentResult RunCoverings(TExperimentRun& run) {
 }  // namespace
 
 TExperimentDriver CoveringsExperiment() {
-  return {"coverings", "D [unbranched]",
-          "the D-sheeted cyclic coverings of the spine on standard input, branched over its first cell, over the "
-          "cells that fail to thicken, or not branched",
+  return {"coverings", "D",
+          "the D-sheeted cyclic coverings of the spine on standard input, branched over its first cell or over the "
+          "cells that fail to thicken",
           true, RunCoverings};
 }

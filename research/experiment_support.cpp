@@ -101,6 +101,12 @@ std::string ParseFailureText(const TDocumentSpine& document) {
   return text.empty() ? "the text on standard input gives no spine" : "the text gives no spine: " + text;
 }
 
+std::string CellListText(const TSpine& spine, int style) {
+  TOutput output;
+  PrintCellList(output, &spine, style);
+  return WithLineFeeds(output.Text() != nullptr ? output.Text() : "");
+}
+
 std::string CellPresentationText(const TComplex& complex) {
   TString text;
   TBoundaryCurvesPresentation::Write(text, complex, kCellsNamed);

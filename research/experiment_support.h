@@ -11,6 +11,7 @@
 class TDetailsDescription;
 class TDocumentSpine;
 class TComplex;
+class TSpine;
 class THomologyList;
 
 // The decimal whole number of the text when it lies in [low, high]; nullopt
@@ -55,6 +56,11 @@ std::string ReadConnectedSpine(const std::string& text, TDocumentSpine& document
 // The cells of the complex as a cell presentation ("name = { a, -b }", one
 // cell per line, "\n" line ends), which reads back as the same spine.
 std::string CellPresentationText(const TComplex& complex);
+
+// The cell list of the spine as the report printer writes it ("n: a -b",
+// numbered, in style 2; " a -b" in style 3; one cell a line), with "\n"
+// line ends. The edges are written by the names they carry.
+std::string CellListText(const TSpine& spine, int style);
 
 // Reads the details of a text into the (empty) description: a details text
 // as it stands (with mode 2 faces may stay free), or any other presentation

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <numeric>
 #include <optional>
 #include <stdexcept>
@@ -9,7 +10,6 @@
 
 #include "foundation/output.h"
 #include "foundation/stop_poll.h"
-#include "foundation/subset_counter.h"
 #include "model/cell.h"
 #include "model/detail.h"
 #include "model/detail_corners.h"
@@ -21,6 +21,7 @@
 #include "presentations/triangulations/iso_signature.h"
 #include "recognition/spine_symmetries.h"
 #include "research/experiment_support.h"
+#include "research/maximal_tree_selections.h"
 #include "shell/spine_covering.h"
 #include "model/exact_homology.h"
 
@@ -407,55 +408,29 @@ void BuildSphereGraphComplex(const TCentreSphereGraph& graph, TSpine& complex, s
   }
 }
 
-bool TOneVertexSpineSearch::FirstTree(TSubsetCounter& counter, TStopPoll& poll) const {
-  std::vector<int> parent(static_cast<std::size_t>(vertices_));
-  auto root = [&parent](int v) {
-    while (parent[static_cast<std::size_t>(v)] != v) v = parent[static_cast<std::size_t>(v)];
-    return v;
-  };
-  const int last = vertices_ - 2;
-  for (;;) {
-    poll.Step();
-    // The first position whose edge closes a cycle with the edges before it.
-    std::iota(parent.begin(), parent.end(), 0);
-    int rejected = -1;
-    for (int p = 0; p <= last; ++p) {
-      const TGluedPair& pair = edges_[counter.Digit(p)];
-      const int a = root(pair.detail1);
-      const int b = root(pair.detail2);
-      if (a == b) {
-        rejected = p;
-        break;
-      }
-      parent[static_cast<std::size_t>(a)] = b;
-    }
-    if (rejected < 0) return true;
-    // Every subset with this prefix holds the cycle: skip them all.
-    if (!counter.Next(rejected)) return false;
-  }
-}
-
-bool TOneVertexSpineSearch::NextTree(TSubsetCounter& counter, TStopPoll& poll) const {
-  return counter.Next(vertices_ - 2) && FirstTree(counter, poll);
-}
-
 void TOneVertexSpineSearch::Run(int maxSpines) {
   groups_.clear();
   trees_ = 0;
   hitTreeLimit_ = false;
-  if (vertices_ < 2) return;  // one vertex: no tree to cut along
-  const int edgeCount = static_cast<int>(edges_.size());
-  std::optional<TSubsetCounter> counter = TSubsetCounter::Create(edgeCount, vertices_ - 1);
-  if (!counter) return;
-  TStopPoll poll(64);  // for the rejected subsets, which cost little each
-  for (bool found = FirstTree(*counter, poll); found; found = NextTree(*counter, poll)) {
+  std::vector<std::pair<int, int>> ends;
+  for (const TGluedPair& pair : edges_) ends.emplace_back(pair.detail1, pair.detail2);
+  TMaximalTreeSelections selections(vertices_, std::move(ends));
+  TStopPoll poll(64);  // for the rejected selections, which cost little each
+  // A tree met again in another order cuts the details exactly as before,
+  // so its record counts it once more without a second cut.
+  std::map<std::vector<char>, std::pair<std::size_t, std::size_t>> cut;
+  for (bool found = selections.FirstTree(&poll); found; found = selections.NextTree(&poll)) {
     std::vector<char> inTree(edges_.size(), 0);
     std::vector<int> tree;
-    for (std::uint8_t e : counter->Digits()) {
+    for (std::uint8_t e : selections.Edges()) {
       inTree[e] = 1;
       tree.push_back(e);
     }
-    BuildOneVertexSpine(inTree, tree);
+    if (const auto known = cut.find(inTree); known != cut.end()) {
+      ++groups_[known->second.first].spines[known->second.second].trees;
+    } else {
+      cut.emplace(inTree, BuildOneVertexSpine(inTree, tree));
+    }
     ++trees_;
     ThrowIfStopRequested();  // a cut costs a spine build: look after each one
     if (maxSpines > 0 && SpineCount() >= maxSpines) break;
@@ -466,7 +441,8 @@ void TOneVertexSpineSearch::Run(int maxSpines) {
   }
 }
 
-void TOneVertexSpineSearch::BuildOneVertexSpine(const std::vector<char>& inTree, const std::vector<int>& tree) {
+std::pair<std::size_t, std::size_t> TOneVertexSpineSearch::BuildOneVertexSpine(const std::vector<char>& inTree,
+                                                                               const std::vector<int>& tree) {
   TCentreSphereGraph graph;
   TDetailsDescription details;
   if (!SphereGraph(inTree, graph) || !BuildDetails(inTree, details)) {
@@ -474,7 +450,7 @@ void TOneVertexSpineSearch::BuildOneVertexSpine(const std::vector<char>& inTree,
   }
   std::string sig;
   std::shared_ptr<TSpine> spine = FinishOneVertexSpine(details, sig);
-  AddIfNew(std::move(spine), sig, std::move(graph), tree);
+  return AddIfNew(std::move(spine), sig, std::move(graph), tree);
 }
 
 std::shared_ptr<TSpine> TOneVertexSpineSearch::FinishOneVertexSpine(TDetailsDescription& details,
@@ -491,8 +467,9 @@ std::shared_ptr<TSpine> TOneVertexSpineSearch::FinishOneVertexSpine(TDetailsDesc
   return spine;
 }
 
-void TOneVertexSpineSearch::AddIfNew(std::shared_ptr<TSpine> spine, const std::string& sig, TCentreSphereGraph graph,
-                                     const std::vector<int>& tree) {
+std::pair<std::size_t, std::size_t> TOneVertexSpineSearch::AddIfNew(std::shared_ptr<TSpine> spine,
+                                                                    const std::string& sig, TCentreSphereGraph graph,
+                                                                    const std::vector<int>& tree) {
   // The group: the one whose graph the new graph covers with degree one,
   // read as the map of the new graph's vertices onto the group's. The
   // canonical codes are equal exactly for isomorphic graphs on the sphere,
@@ -526,7 +503,8 @@ void TOneVertexSpineSearch::AddIfNew(std::shared_ptr<TSpine> spine, const std::s
     group = g;
   }
   if (group != groups_.end()) {
-    for (TOneVertexSpineRecord& known : group->spines) {
+    for (std::size_t k = 0; k < group->spines.size(); ++k) {
+      TOneVertexSpineRecord& known = group->spines[k];
       // As with the graphs' codes: the signatures are equal exactly for
       // isomorphic spines, so only a record with the same one is tested.
       if (known.signature != sig) continue;
@@ -536,7 +514,7 @@ void TOneVertexSpineSearch::AddIfNew(std::shared_ptr<TSpine> spine, const std::s
       if (std::find(known.involutions.begin(), known.involutions.end(), involution) == known.involutions.end()) {
         known.involutions.push_back(std::move(involution));
       }
-      return;
+      return {static_cast<std::size_t>(group - groups_.begin()), k};
     }
     ThrowIfStopRequested();  // a stopped isomorphism test answers 0 as well
   }
@@ -565,6 +543,7 @@ void TOneVertexSpineSearch::AddIfNew(std::shared_ptr<TSpine> spine, const std::s
   }
   found.involutions.push_back(std::move(involution));
   group->spines.push_back(std::move(found));
+  return {static_cast<std::size_t>(group - groups_.begin()), group->spines.size() - 1};
 }
 
 int TOneVertexSpineSearch::SpineCount() const {

@@ -26,14 +26,18 @@
 // give the spine. Every different involution that gives a record's spine is
 // kept with it.
 //
-// Cost: the trees are the (V-1)-element subsets of the 2V edges that hold no
-// cycle, met once each (rejected prefixes are skipped); a tree costs a spine
-// build, a canonical code of its graph and a signature, then the exhaustive
-// covering test for a group with the same code and the exhaustive
-// isomorphism test for a record with the same signature, which are
-// exponential in the worst case but fast on graphs of few faces. The number of trees grows
-// exponentially with V, so a run stops after kMaxOneVertexTrees trees (the
-// report says so) and polls the stop flag throughout.
+// The trees are met as ordered selections of their edges
+// (maximal_tree_selections.h): a tree comes once for every order in which it
+// can be grown edge by edge, and every selection counts as a tree built.
+// Cost: a tree cut for the first time costs a spine build, a canonical code
+// of its graph and a signature, then the exhaustive covering test for a
+// group with the same code and the exhaustive isomorphism test for a record
+// with the same signature, which are exponential in the worst case but fast
+// on graphs of few faces; the same tree met again in another order gives the
+// same cut, and only counts for the record it gave. The number of
+// selections grows exponentially with V, so a run stops after
+// kMaxOneVertexTrees of them (the report says so) and polls the stop flag
+// throughout.
 #pragma once
 
 #include <array>
@@ -47,11 +51,9 @@ class TComplex;
 class TOutput;
 class TDetailsDescription;
 class TSpine;
-class TStopPoll;
-class TSubsetCounter;
 
 inline constexpr std::uint64_t kMaxOneVertexTrees = 100000;
-// Details are at most 127 (the trees are subsets of at most 254 edges).
+// Details are at most 127 (the trees are selections among at most 254 edges).
 inline constexpr int kMaxOneVertexSourceVertices = 127;
 
 struct TOneVertexSpineRecord {
@@ -59,8 +61,8 @@ struct TOneVertexSpineRecord {
   std::string cells;      // its cell presentation
   std::string homology;   // "H_1=..."
   int vertices = 0;
-  std::vector<int> firstTree;  // edges (from 0, in the source's edge order) of the first tree giving it
-  std::uint64_t trees = 0;     // trees of this run that gave it
+  std::vector<int> firstTree;  // edges (from 0, in the order selected) of the first tree giving it
+  std::uint64_t trees = 0;     // selections of this run that gave it
   // The different involutions of the group's graph that give this spine,
   // in the order found: entry x is the vertex paired with x (never x). The
   // first find of a group pairs 2c with 2c+1.
@@ -117,8 +119,9 @@ class TOneVertexSpineSearch {
   // not a maximal tree.
   bool SphereGraph(const std::vector<char>& inTree, TCentreSphereGraph& out) const;
 
-  // Runs over the maximal trees, each once, until `maxSpines` records exist
-  // (0: no such bound), the trees run out or kMaxOneVertexTrees were built.
+  // Runs over the maximal trees, as ordered selections, until `maxSpines`
+  // records exist (0: no such bound), the selections run out or
+  // kMaxOneVertexTrees were built.
   // The records of an earlier run are dropped first. Throws
   // TComputationStopped on a stop; what was found so far is kept.
   void Run(int maxSpines);
@@ -134,17 +137,14 @@ class TOneVertexSpineSearch {
   void Report(TOutput& output) const;
 
  private:
-  // Moves the counter on, from the subset it stands at, to the first one
-  // that holds no cycle (a maximal tree); false when none is left.
-  bool FirstTree(TSubsetCounter& counter, TStopPoll& poll) const;
-  // The tree after the one the counter stands at.
-  bool NextTree(TSubsetCounter& counter, TStopPoll& poll) const;
-  void BuildOneVertexSpine(const std::vector<char>& inTree, const std::vector<int>& tree);
+  // The group and the record (indices) that the cut along the tree gave.
+  std::pair<std::size_t, std::size_t> BuildOneVertexSpine(const std::vector<char>& inTree, const std::vector<int>& tree);
   // The one-vertex spine of the cut's details, with its signature.
   static std::shared_ptr<TSpine> FinishOneVertexSpine(TDetailsDescription& details, std::string& sig);
   // Keeps the spine unless a record of its graph's group is isomorphic to
-  // it; that record then gains the tree and its involution.
-  void AddIfNew(std::shared_ptr<TSpine> spine, const std::string& sig, TCentreSphereGraph graph,
+  // it; that record then gains the tree and its involution. Returns the
+  // group and the record.
+  std::pair<std::size_t, std::size_t> AddIfNew(std::shared_ptr<TSpine> spine, const std::string& sig, TCentreSphereGraph graph,
                 const std::vector<int>& tree);
 
   int vertices_ = 0;

@@ -108,6 +108,9 @@ bool BuildFromGluings(int details, const std::vector<std::array<TEnd, 2>>& gluin
       return false;
     }
   }
+  // The spines of a scan are known by the numbers of their objects alone,
+  // so every list they are written in reads the same way.
+  TSuppressObjectNamesScope numbersOnly(1);
   return description.BuildSpine(spine, 1) == 1;
 }
 
@@ -126,10 +129,11 @@ std::string TriangulationText(TSpine& spine) {
   return "\t\ttriangulation\r\n" + std::string(output.Text() != nullptr ? output.Text() : "") + "\r\n\t\tend\r\n";
 }
 
-// Keeps the spine when no kept spine is isomorphic to it; then writes it (and,
-// when asked, its triangulation under the same number).
+// Keeps the spine when no kept spine is isomorphic to it; then writes it, its
+// cells in the given list style (and, when asked, its triangulation under the
+// same number).
 void KeepIfNew(TSpine& spine, std::vector<std::unique_ptr<TSpine>>& kept, std::string* report,
-               TGraphSpineCounts& counts, std::string* triangulations = nullptr) {
+               TGraphSpineCounts& counts, int style, std::string* triangulations = nullptr) {
   for (const std::unique_ptr<TSpine>& other : kept) {
     if (AreSpinesIsomorphic(*other, spine) != 0) return;
   }
@@ -137,7 +141,7 @@ void KeepIfNew(TSpine& spine, std::vector<std::unique_ptr<TSpine>>& kept, std::s
   spine.CopyTo(*copy);
   kept.push_back(std::move(copy));
   ++counts.written;
-  *report += "% " + std::to_string(counts.written) + "\r\n" + CellPresentationText(spine) + "\r\n";
+  *report += "% " + std::to_string(counts.written) + "\r\n" + CellListText(spine, style) + "\r\n";
   if (triangulations != nullptr) {
     *triangulations += "% " + std::to_string(counts.written) + "\r\n" + TriangulationText(spine) + "\r\n";
   }
@@ -170,7 +174,7 @@ void WriteGraphSpines(int graphIndex, std::string* report, TGraphSpineCounts& co
     if (BuildFromGluings(4, ends, triples, spine) && AllCellsHexagons(spine) && spine.Thicken(1) == 1 &&
         spine.Orientability(1) == 0) {
       ++counts.passed;
-      KeepIfNew(spine, kept, report, counts);
+      KeepIfNew(spine, kept, report, counts, 2);
     }
     // The odometer: the last edge's colour turns fastest.
     std::size_t i = ends.size();
@@ -213,7 +217,7 @@ void WriteKashaevSpines(int graphIndex, std::string* report, TGraphSpineCounts& 
     TSpine spine;
     if (BuildFromGluings(2, gluings, triples, spine) && spine.Thicken(1) == 1) {
       ++counts.passed;
-      KeepIfNew(spine, kept, report, counts, triangulations);
+      KeepIfNew(spine, kept, report, counts, 3, triangulations);
     }
     // The last detail's renumbering turns fastest.
     if (!NextPermutationList(renumbering)) break;

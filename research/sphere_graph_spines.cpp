@@ -26,12 +26,13 @@ struct TPassage {
 
 // Orients the cells coherently: across every edge the two passages run in
 // opposite directions. False when that cannot be done (no orientable surface).
-bool OrientCells(std::vector<std::vector<TPassage>>& cells, int edgeCount) {
+// reversed receives, per cell, whether its word was reversed.
+bool OrientCells(std::vector<std::vector<TPassage>>& cells, int edgeCount, std::vector<bool>& reversed) {
   std::vector<std::vector<int>> cellsAt(static_cast<std::size_t>(edgeCount));
   for (std::size_t c = 0; c < cells.size(); ++c) {
     for (const TPassage& p : cells[c]) cellsAt[static_cast<std::size_t>(p.edge)].push_back(static_cast<int>(c));
   }
-  std::vector<int> state(cells.size(), 0);  // 0 not reached, 1 kept, -1 reversed
+  std::vector<int> state(cells.size(), 0);  // 0 not reached, 1 reached
   auto reverse = [](std::vector<TPassage>& word) {
     std::vector<TPassage> reversed(word.rbegin(), word.rend());
     for (TPassage& p : reversed) p.along = !p.along;
@@ -49,6 +50,7 @@ bool OrientCells(std::vector<std::vector<TPassage>>& cells, int edgeCount) {
           for (const TPassage& q : cells[o]) {
             if (q.edge == p.edge && q.along == p.along) {
               reverse(cells[o]);
+              reversed[o] = true;
               break;
             }
           }
@@ -123,7 +125,8 @@ std::optional<TSphereGraph> ReadSphereGraph(const std::string& text, std::string
     *error = "the cells are not connected: they form more than one surface";
     return std::nullopt;
   }
-  if (v - e + f != 2 || !OrientCells(cells, e)) {
+  std::vector<bool> reversed(cells.size(), false);
+  if (v - e + f != 2 || !OrientCells(cells, e, reversed)) {
     *error = "the cells do not form a sphere (V - E + F = " + std::to_string(v - e + f) + ")";
     return std::nullopt;
   }
@@ -142,7 +145,14 @@ std::optional<TSphereGraph> ReadSphereGraph(const std::string& text, std::string
 
   TSphereGraph graph;
   graph.vertices = v;
-  graph.cellsText = CellPresentationText(sphere);
+  // The sphere is written as oriented: a reversed word runs backward from
+  // its last passage, every direction exchanged.
+  for (std::size_t c = 0; c < reversed.size(); ++c) {
+    if (!reversed[c]) continue;
+    TObjectHeader* cell = sphere.NthCell(static_cast<int>(c)).Object();
+    TCell::RotateBoundary(cell, TCell::BoundaryLength(cell) - 1, 1);
+  }
+  graph.cellsText = CellListText(sphere, 3);
   graph.ends.resize(static_cast<std::size_t>(e));
   graph.positions.assign(static_cast<std::size_t>(e), {-1, -1});
   for (int i = 0; i < e; ++i) {
@@ -277,11 +287,11 @@ void EnumerateInvolutions(const TSphereGraph& graph, std::string* file, TSphereG
       std::string text = "% Spine " + std::to_string(counts.gluings) + "\n";
       if (BuildGluing(graph, *pairs, rows, spine)) {
         ++counts.spines;
-        text += CellPresentationText(spine);
+        text += CellListText(spine, 3);
       } else {
         text += "% the gluing gives no spine\n";
       }
-      *file += text + "\n\n";
+      *file += text + "\n\n\n";
       std::size_t i = rows.size();
       while (i > 0 && ++rows[i - 1] == 3) rows[--i] = 0;
       if (i == 0) break;

@@ -23,7 +23,7 @@ struct TSphereGraph {
   int vertices = 0;
   std::vector<std::array<int, 2>> ends;
   std::vector<std::array<int, 2>> positions;
-  std::string cellsText;  // the sphere's 2-cells as read (a cell presentation)
+  std::string cellsText;  // the sphere's 2-cells, oriented coherently, one a line (" a -b")
 };
 
 // Reads the 2-cells of a sphere (a cell presentation) whose vertices all have

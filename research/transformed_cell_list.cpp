@@ -4,7 +4,9 @@
 #include "model/object_header.h"
 #include "model/spine.h"
 #include "research/eight_detail_subdivision.h"
+#include "foundation/output.h"
 #include "research/experiment_support.h"
+#include "shell/object_printers.h"
 #include "shell/document_spine.h"
 
 std::optional<std::string> TransformedCellListText(const std::string& text, std::string* error) {
@@ -20,5 +22,7 @@ std::optional<std::string> TransformedCellListText(const std::string& text, std:
     if (error != nullptr) *error = "the spine is not special (no vertices, or details that do not close up)";
     return std::nullopt;
   }
-  return CellPresentationText(target);
+  TOutput output;
+  PrintCellList(output, &target, 2);
+  return std::string(output.Text() != nullptr ? output.Text() : "");
 }

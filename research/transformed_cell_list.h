@@ -6,8 +6,8 @@
 
 // Reads the text (a cell presentation, or any other text the program reads
 // as one connected special spine), subdivides the spine by eight details per
-// vertex and returns the new spine's cells as a cell presentation, which
-// reads back as that spine. The text grows with the spine (eight times the
+// vertex and returns the new spine's cells numbered one a line ("1: 1 -2 3",
+// CR LF line ends), which reads back as that spine. The text grows with the spine (eight times the
 // vertices of the source; no bound on its length). Nullopt, with *error
 // saying why, when the text gives no connected spine or the spine is not
 // special. Polls the stop flag.

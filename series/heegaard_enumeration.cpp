@@ -31,8 +31,6 @@ THeegaardSearchFamily HeegaardFamilyOf(int kind, long long writtenShift) {
   }
 }
 
-int HeegaardEnumerationComplexity(const THeegaardDiagram& diagram) { return HeegaardSeriesComplexity(diagram); }
-
 int HeegaardWrittenComplexity(const THeegaardDiagram& diagram) {
   return diagram.Kind() == 4 ? diagram.A() + diagram.D() : diagram.ArcSum();
 }

@@ -42,13 +42,9 @@ THeegaardSearchFamily HeegaardFamilyOf(const THeegaardDiagram& first);
 // "heegaard 1 0 0 1 4 0" holds the shift 0, yet asks for the family of 4.
 THeegaardSearchFamily HeegaardFamilyOf(int kind, long long writtenShift);
 
-// The complexity a family's enumeration ranges over: a + d for the star
-// form, else the arc sum as THeegaardDiagram::Complexity lowers it.
-int HeegaardEnumerationComplexity(const THeegaardDiagram& diagram);
 // The complexity of a diagram as written, without the lowering: a + d for
-// the star form, else the arc sum. It bounds an enumeration from above: the
-// user's last diagram names the complexity the run goes up to, even when
-// that diagram itself simplifies.
+// the star form, else the arc sum. The first and the last diagram of a
+// series bound its enumeration by it, even when they themselves simplify.
 int HeegaardWrittenComplexity(const THeegaardDiagram& diagram);
 
 class THeegaardEnumeration {

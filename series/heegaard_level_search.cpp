@@ -38,14 +38,6 @@ void ThrowIfHeegaardStopRequested() {
   if (HeegaardStopRequested()) throw TComputationStopped();
 }
 
-int HeegaardSeriesComplexity(const THeegaardDiagram& diagram) {
-  if (diagram.Kind() == 4) return diagram.A() + diagram.D();
-  THeegaardDiagram copy(diagram);
-  int value = copy.ArcSum();
-  copy.Complexity(0, value);
-  return value;
-}
-
 const THeegaardDiagram* HeegaardAncestorAtLevel(const THeegaardDiagram& diagram, int level) {
   const THeegaardDiagram* at = &diagram;
   while (at->GetTag() > level && at->Parent() != nullptr) at = at->Parent();

@@ -114,11 +114,6 @@ bool HeegaardStopRequested();
 // Throws TComputationStopped when HeegaardStopRequested().
 void ThrowIfHeegaardStopRequested();
 
-// The arc sum a diagram is compared by, lowered as THeegaardDiagram::
-// Complexity lowers it (without the dual rule). The star form is measured
-// by a + d, the number that fixes its family's complexity.
-int HeegaardSeriesComplexity(const THeegaardDiagram& diagram);
-
 // The ancestor of a diagram at a level: its parents are followed until the
 // level is at most the one asked for.
 const THeegaardDiagram* HeegaardAncestorAtLevel(const THeegaardDiagram& diagram, int level);

@@ -42,7 +42,6 @@ constexpr int kNoFormId = 9940;
 constexpr int kNoFamilyId = 9941;
 constexpr int kBadFollowerId = 9942;
 constexpr int kCandidateRefusedId = 9943;
-constexpr int kCandidateLeftOutId = 9944;
 constexpr int kCandidateUnnamedId = 9945;
 constexpr int kShiftReducedId = 9946;
 
@@ -278,6 +277,13 @@ int TSeriesRunner::RunHeegaardEnumeration(const THeegaardDiagram& first, const T
     std::string report;
     const int entry = Recognise(text, 0, &report, boundaryFits, CandidateReader(diagram.Kind()));
     if (stopped_) return false;
+    if (entry < 0 && itemError_.empty() && (tori != family.tori || others != 0)) {
+      // The kind's rules do not fix the boundary (a one-curve diagram of
+      // kind 2 may have a separating curve, whose spine is bounded by two
+      // tori): such a diagram belongs to another family and is passed over.
+      ItemDone();
+      return true;
+    }
     if (headingFor != complexity) {
       report_.NewLines(1);
       report_.AppendText(("\tComplexity " + std::to_string(complexity)).c_str());
@@ -286,15 +292,6 @@ int TSeriesRunner::RunHeegaardEnumeration(const THeegaardDiagram& first, const T
     }
     if (entry < 0) {
       report_.AppendText((numbers + "     ").c_str());
-      if (itemError_.empty() && (tori != family.tori || others != 0)) {
-        // The kind's rules do not fix the boundary (a one-curve diagram of
-        // kind 2 may have a separating curve, whose spine is bounded by two
-        // tori): such a diagram is another family's, and is left out, said.
-        report_.AppendText(FormatStringText(kCandidateLeftOutId, tori, others, family.tori).c_str());
-        report_.NewLines(1);
-        ItemDone();
-        return true;
-      }
       // A new minimal diagram of the family that is not recorded is a fault
       // of the series or of the readers, never a normal outcome: it is
       // said, and the run is no clean success.
@@ -313,10 +310,10 @@ int TSeriesRunner::RunHeegaardEnumeration(const THeegaardDiagram& first, const T
     ItemDone();
     return true;
   };
-  // The first diagram's complexity as the search lowers it starts the run
-  // (a lower start only adds diagrams); the last one's as written ends it.
-  const int upper = std::max(HeegaardEnumerationComplexity(second), HeegaardWrittenComplexity(second));
-  if (enumeration.Run(HeegaardEnumerationComplexity(first), upper, onMinimal) == 0)
+  // The range runs from the first diagram's complexity to the last one's,
+  // both as written: a diagram whose arcs could be lowered still names the
+  // complexity the user asked for.
+  if (enumeration.Run(HeegaardWrittenComplexity(first), HeegaardWrittenComplexity(second), onMinimal) == 0)
     stopped_ = true;
   report_.NewLines(1);
   report_.AppendText(FormatStringText(kDiagramsHandledId, static_cast<unsigned>(store.SeriesCounter())).c_str());

@@ -10,11 +10,8 @@
 // or a code whose entries do not match its crossing number) or whose code
 // does not load is named with its line number and the reason; the series
 // goes on and ends with status 1. Only blank and comment lines and the
-// heading "KnotTable" are passed over. An exterior left unnamed at the
-// search level of the settings is searched again a level deeper, up to
-// level 3 (RecogniseDeeper): the spine of a diagram has four vertices per
-// crossing, and the level that names census spines is too shallow for some
-// of them.
+// heading "KnotTable" are passed over. Each exterior is recognised once,
+// at the user's settings; one left unnamed is reported as such, no fault.
 //
 // A link table (text beginning "LinkTable") holds link texts, each preceded
 // by its name ("K(3,3,3) link code ... end", or "L6a4" on the line before):
@@ -145,24 +142,6 @@ bool ReadLinkBlock(const std::string& text, const std::string& uncommented, std:
 
 }  // namespace
 
-int TSeriesRunner::RecogniseDeeper(const std::string& text, int entry, int before, std::string* report) {
-  constexpr int kDeepestStep = 3;
-  auto unnamed = [this](int e) {
-    const TManifoldDescription* d = table_->GetEntry(e);
-    return d != nullptr && (d->GetTypeCode() == kSpineRecordCode || d->GetTypeCode() == kUnrecognizedCode);
-  };
-  const int userStep = step_;
-  for (int step = userStep + 1; step <= kDeepestStep && entry >= 0 && !stopped_; ++step) {
-    // Only an entry this item made is retried; one it joined stays as found.
-    if (table_->CountEntries() == before || !unnamed(entry)) break;
-    table_->RemoveEntry(entry);
-    step_ = step;
-    entry = Recognise(text, 0, report);
-  }
-  step_ = userStep;
-  return entry;
-}
-
 int TSeriesRunner::RunKnotTableSeries(std::string_view text) {
   table_->SetSourceKind(kSourceLinks);
   unsigned loaded = 0;
@@ -228,8 +207,7 @@ int TSeriesRunner::RunKnotTableSeries(std::string_view text) {
     std::string result;
     // The entry's text names the knot in a comment line before its link text.
     const std::string item = "%" + knot.name + "\r\n" + knot.linkText;
-    int entry = Recognise(item, 0, &result, announce);
-    if (!stopped_ && wasLoaded) entry = RecogniseDeeper(item, entry, before, &result);
+    const int entry = Recognise(item, 0, &result, announce);
     if (stopped_) {
       report_.text.resize(itemStart);
       loaded = loadedBefore;
@@ -346,11 +324,10 @@ int TSeriesRunner::RunLinkTableSeries(std::string_view view) {
     std::string result;
     bool loadedLink = false;
     const std::string item = "%" + name + "\r\n" + block;
-    int entry = Recognise(item, 0, &result, [&loadedLink](TSpine&) {
+    const int entry = Recognise(item, 0, &result, [&loadedLink](TSpine&) {
       loadedLink = true;
       return true;
     });
-    if (!stopped_ && loadedLink) entry = RecogniseDeeper(item, entry, before, &result);
     if (stopped_) {
       report_.text.resize(itemStart);
       --handled;

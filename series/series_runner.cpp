@@ -311,7 +311,7 @@ int TSeriesRunner::Recognise(const std::string& text, int position, std::string*
     driver.SetSimplifyFirst(options_.OptionsTryToSimplifySpineBeforeRecognizing, options_.AllVariantsStepToMakeAll,
                             options_.AllVariantsStepToMakeAll);
     TSeriesSchedule schedule;
-    schedule.step = step_;
+    schedule.step = options_.AllVariantsStepToMakeAll;
     schedule.useOnlyFirst = options_.AllVariantsUseOnlyFirstPossibilities;
     schedule.complicating = options_.AllVariantsEnableComplicatingMoves;
     schedule.maximal = options_.AllVariantsMaximalMode;
@@ -418,7 +418,6 @@ int TSeriesRunner::Run(std::string_view text) {
   refused_ = false;
   exceptionalAtoms_ = 0;
   timeLimit_ = std::chrono::milliseconds(options_.MaxAllVariantsTime);
-  step_ = options_.AllVariantsStepToMakeAll;
   reportType_ = options_.SeriesReportType;
   if (reportType_ < kReportMinimal || reportType_ > kReportNonseries) reportType_ = kReportMinimal;
   const int ignoreReducible = options_.EnumerationOfManifoldsIgnoreReducible;

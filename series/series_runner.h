@@ -199,12 +199,5 @@ class TSeriesRunner {
   // sets its own for this run.
   std::chrono::milliseconds timeLimit_{0};
   std::optional<std::int64_t> keptTimeLimit_;
-  // The search level of one recognition (the option's, raised for a retry).
-  int step_ = 2;
-  // A knot or link exterior that the search at the option's level leaves
-  // unnamed is searched again, a level deeper each time, up to level 3:
-  // diagram spines carry four vertices per crossing and need deeper
-  // searches than census spines. The table keeps only the last attempt.
-  int RecogniseDeeper(const std::string& text, int entry, int before, std::string* report);
   bool progressShown_ = false;
 };

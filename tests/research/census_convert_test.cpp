@@ -115,6 +115,28 @@ TEST(CensusConvert, RecordsKeepTheirSignatureAndHomology) {
   EXPECT_NE(converted.report.find(std::to_string(chosen.size()) + " manifolds"), std::string::npos);
 }
 
+// The files of one record, the one-tetrahedron triangulation of L(4,1):
+// its triangulation text writes each face's vertices without separators,
+// every gluing once plainly and once as a comment, and the heading of the
+// next manifold is written before the end of the census is seen; the
+// result numbers the spine's cells one a line.
+TEST(CensusConvert, TheFilesOfARecord) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("sorvelin_census_files_" + std::to_string(getpid()));
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  TExperimentRun run(folder, {}, "-----\n1\n0 0 0 0\n1230 3012 1230 3012\n");
+  ASSERT_EQ(RunExperiment(*FindExperiment("census-convert"), run).status, TExperimentStatus::kDone);
+  EXPECT_EQ(WrittenText(folder / "SpineText.txt"),
+            "% Manifold 1\ntriangulation\nt1(234) - t1(341)\n%t1(134) - t1(423)\nt1(124) - t1(231)\n"
+            "%t1(123) - t1(412)\nend\n% Manifold 2\n");
+  const std::string result = WrittenText(folder / "ResultText.txt");
+  EXPECT_NE(result.find("\n1230 3012 1230 3012\n\n1: 1 1 2 2\n2: 1 -2\n\nIsomorphism signature:\nbkaajj\n"),
+            std::string::npos)
+      << result;
+  std::filesystem::remove_all(folder);
+}
+
 TEST(CensusConvert, RefusesBrokenRecordsNamingTheLine) {
   struct Case {
     const char* text;
@@ -236,6 +258,8 @@ TEST(CensusConvert, Q8LinesCountTheirToriAndKeepTheFourTorusOnes) {
     ASSERT_EQ(text.rfind("%*** Q8^4_1\n", 0), 0u) << text;
     ASSERT_NE(text.find("%*** End of Q8^4_1\n"), std::string::npos);
     const std::string cells = text.substr(12, text.find("%*** End") - 12);
+    EXPECT_EQ(cells.rfind("1: ", 0), 0u) << cells;  // numbered, one cell a line
+    EXPECT_EQ(cells.find("Cell #"), std::string::npos) << cells;
     TSpine spine;
     TBoundaryCurvesPresentation presentation;
     ASSERT_GT(presentation.Parse(cells.c_str()), 0) << cells;
@@ -291,16 +315,18 @@ TEST(CensusConvert, NamedWordsWithTheirHomologyAndCoverings) {
                            DehydrationOf("eLMkbcdddhhhah") + "\nMVL41$" + DehydrationOf("bkaajj") + "\n";
   const Converted plain = ConvertWords(text, {"words"});
   ASSERT_EQ(plain.status, TExperimentStatus::kDone) << plain.message;
-  EXPECT_NE(plain.report.find("1: MVQ8 H_1=Z_2+Z_2\nCell #1 = {"), std::string::npos) << plain.report;
+  // Each word's cells are numbered, one a line.
+  EXPECT_NE(plain.report.find("1: MVQ8 H_1=Z_2+Z_2\n1: "), std::string::npos) << plain.report;
+  EXPECT_EQ(plain.report.find("Cell #"), std::string::npos) << plain.report;
   EXPECT_NE(plain.report.find("2: MVcover H_1=Z_4\n"), std::string::npos) << plain.report;
   EXPECT_NE(plain.report.find("3: MVL41 H_1=Z_4\n"), std::string::npos) << plain.report;
   EXPECT_EQ(plain.report.find("\tcovered by:"), std::string::npos);  // only with `covers`
   EXPECT_EQ(plain.report.find("\tcovers:"), std::string::npos);
   const Converted covers = ConvertWords(text, {"words", "covers"});
   ASSERT_EQ(covers.status, TExperimentStatus::kDone) << covers.message;
-  EXPECT_NE(covers.report.find("1: MVQ8 H_1=Z_2+Z_2\n\tcovered by: MVcover\nCell"), std::string::npos) << covers.report;
-  EXPECT_NE(covers.report.find("2: MVcover H_1=Z_4\n\tcovers: MVQ8\nCell"), std::string::npos) << covers.report;
-  EXPECT_NE(covers.report.find("3: MVL41 H_1=Z_4\nCell"), std::string::npos) << covers.report;
+  EXPECT_NE(covers.report.find("1: MVQ8 H_1=Z_2+Z_2\n\tcovered by: MVcover\n1: "), std::string::npos) << covers.report;
+  EXPECT_NE(covers.report.find("2: MVcover H_1=Z_4\n\tcovers: MVQ8\n1: "), std::string::npos) << covers.report;
+  EXPECT_NE(covers.report.find("3: MVL41 H_1=Z_4\n1: "), std::string::npos) << covers.report;
 
   struct Case {
     std::string text;

@@ -12,6 +12,8 @@
 #include "foundation/stop_flags.h"
 #include "foundation/stop_poll.h"
 #include "model/spine.h"
+#include "model/exact_homology.h"
+#include "model/homology.h"
 #include "model/spine_consistency.h"
 #include "presentations/cells/boundary_curves_presentation.h"
 #include "presentations/triangulations/iso_signature.h"
@@ -58,8 +60,68 @@ void ExpectSoundCoveringSpine(const std::string& cells) {
   EXPECT_EQ(ValidateSpine(cover), 1);
 }
 
+// H_1 of the spine of a cell text, as "H_1=...".
+std::string HomologyOfCells(const std::string& cells) {
+  TSpine spine;
+  TBoundaryCurvesPresentation presentation;
+  EXPECT_GT(presentation.Parse(cells.c_str()), 0) << cells;
+  EXPECT_GT(presentation.BuildSpine(spine), 0) << cells;
+  return ComputeHomologyIfInRange(spine) != 0 ? HomologyText(*spine.HomologyList()) : "H_1=?";
+}
+
+// The d-sheeted covers of a spine with no branching cell, d prime, from the
+// colourings of the edges outside its first maximal tree: the admissible
+// colourings are Hom(H_1, Z_d), those that are not all 0 give connected
+// covers, and one per class under the units of Z_d (the first colour that
+// is not 0 made 1) is kept with its cells.
+struct TUnbranchedCovers {
+  unsigned admissible = 0;
+  unsigned classes = 0;
+  std::vector<std::string> cells;  // one cover per class
+  int baseEuler = 0;
+};
+TUnbranchedCovers UnbranchedCovers(TSpine& base, int d) {
+  TUnbranchedCovers found;
+  TSpineCombinatorics spine;
+  EXPECT_TRUE(ReadSpineCombinatorics(base, spine));
+  found.baseEuler = spine.vertices - static_cast<int>(spine.edgeEnds.size()) + static_cast<int>(spine.cells.size());
+  const std::vector<int> tree = FindCoveringTree(spine);
+  std::vector<int> free;
+  for (int e = 0; e < static_cast<int>(spine.edgeEnds.size()); ++e)
+    if (std::find(tree.begin(), tree.end(), e) == tree.end()) free.push_back(e);
+  std::vector<int> digits(free.size(), 0);
+  for (;;) {
+    std::vector<int> colours(spine.edgeEnds.size(), 0);
+    for (std::size_t i = 0; i < free.size(); ++i) colours[static_cast<std::size_t>(free[i])] = digits[i];
+    if (IsValidColoring(spine, colours, d)) {
+      ++found.admissible;
+      const auto first = std::find_if(digits.begin(), digits.end(), [](int c) { return c != 0; });
+      if (first != digits.end() && *first == 1) {
+        ++found.classes;
+        found.cells.push_back(BuildCovering(spine, colours, d));
+      }
+    }
+    std::size_t i = digits.size();
+    while (i > 0 && ++digits[i - 1] == d) digits[--i] = 0;
+    if (i == 0) break;
+  }
+  return found;
+}
+
+// The Euler characteristic of the spine of a cell text.
+int EulerOfCells(const std::string& cells) {
+  TSpine spine;
+  TBoundaryCurvesPresentation presentation;
+  EXPECT_GT(presentation.Parse(cells.c_str()), 0);
+  EXPECT_GT(presentation.BuildSpine(spine), 0);
+  TSpineCombinatorics combinatorics;
+  EXPECT_TRUE(ReadSpineCombinatorics(spine, combinatorics));
+  return combinatorics.vertices - static_cast<int>(combinatorics.edgeEnds.size()) +
+         static_cast<int>(combinatorics.cells.size());
+}
+
 // The double covers of the spine of the cell text, branched over its first
-// cell (the builder's default for a spine that thickens).
+// cell (the builder's choice for a spine that thickens).
 std::vector<TCovering> DoubleCoversBranchedOverTheFirstCell(const std::string& text) {
   TDocumentSpine document;
   TDocumentSpine::TScope scope(document);
@@ -71,10 +133,10 @@ std::vector<TCovering> DoubleCoversBranchedOverTheFirstCell(const std::string& t
   return builder.Coverings();
 }
 
-// With no branching, connected cyclic covers are the surjections of H_1 onto
-// Z_d up to the units of Z_d, and the admissible colourings all of Hom(H_1,
-// Z_d); the trivial colouring gives d copies of the base, kept as one cover
-// that is not connected (d is prime here, so it is the only such one).
+// With no branching cell, connected cyclic covers are the surjections of
+// H_1 onto Z_d up to the units of Z_d, and the admissible colourings all of
+// Hom(H_1, Z_d); each cover is again special, has d times the Euler
+// characteristic of the base, and is the manifold known to cover the base.
 TEST(Coverings, KnownCyclicCoversOfSmallManifolds) {
   struct Case {
     const char* signature;
@@ -102,27 +164,15 @@ TEST(Coverings, KnownCyclicCoversOfSmallManifolds) {
     SCOPED_TRACE(std::string(c.manifold) + " d=" + std::to_string(c.d));
     TSpine base;
     ASSERT_EQ(LoadIsoSignature(base, c.signature), 1);
-    TCoveringBuilder builder;
-    std::string error;
-    ASSERT_EQ(builder.SetSource(base, &error, TCoveringBranching::kNone), 1) << error;
-    ASSERT_EQ(builder.Build(c.d, &error), 1) << error;
-    EXPECT_EQ(builder.Counts().admissible, c.admissible);
-    EXPECT_EQ(builder.Counts().connected, c.connected);
-    std::size_t connected = 0;
-    for (const TCovering& covering : builder.Coverings()) connected += covering.connected ? 1 : 0;
-    EXPECT_LE(connected, c.connected);
-    EXPECT_EQ(connected == 0, c.connected == 0);
-    EXPECT_EQ(builder.Coverings().size() - connected, 1u);
-    for (const TCovering& covering : builder.Coverings()) {
-      EXPECT_EQ(covering.eulerCharacteristic, c.d * builder.SourceEulerCharacteristic());
-      if (!covering.connected) continue;
-      EXPECT_EQ(covering.homology, c.coverHomology);
-      EXPECT_TRUE(covering.orientable);
-      EXPECT_FALSE(covering.signature.empty());
-      ExpectSoundCoveringSpine(covering.cells);
-      const TCommandResult recognised = RunCommandOnText(kTillMain, covering.cells, TOptionValues{});
-      const std::string& shown = recognised.shown;
-      EXPECT_EQ(RecognizedLine(shown).rfind(c.coverName, 0), 0u) << shown;
+    const TUnbranchedCovers covers = UnbranchedCovers(base, c.d);
+    EXPECT_EQ(covers.admissible, c.admissible);
+    EXPECT_EQ(covers.classes, c.connected);
+    for (const std::string& cells : covers.cells) {
+      EXPECT_EQ(EulerOfCells(cells), c.d * covers.baseEuler);
+      EXPECT_EQ(HomologyOfCells(cells), c.coverHomology);
+      ExpectSoundCoveringSpine(cells);
+      const TCommandResult recognised = RunCommandOnText(kTillMain, cells, TOptionValues{});
+      EXPECT_EQ(RecognizedLine(recognised.shown).rfind(c.coverName, 0), 0u) << recognised.shown;
     }
   }
 }
@@ -158,9 +208,10 @@ unsigned HomCount(const std::string& homology, int p) {
   return count;
 }
 
-// Over the closed census sample to 6 tetrahedra: the admissible colourings
-// are Hom(H_1, Z_p), the connected covers the surjections up to units, and
-// every cover has p times the Euler characteristic of the base.
+// Over the closed census sample to 6 tetrahedra, with no branching cell:
+// the admissible colourings are Hom(H_1, Z_p), the connected covers the
+// surjections up to units, and every cover has p times the Euler
+// characteristic of the base.
 TEST(Coverings, CensusCountsMatchTheHomology) {
   const std::vector<TClosedCensusEntry> census = ReadClosedCensusSample();
   ASSERT_FALSE(census.empty());
@@ -169,19 +220,13 @@ TEST(Coverings, CensusCountsMatchTheHomology) {
     if (entry.tetrahedra > 6) continue;
     TSpine base;
     ASSERT_EQ(LoadIsoSignature(base, entry.signature), 1) << entry.signature;
-    TCoveringBuilder builder;
-    std::string error;
-    ASSERT_EQ(builder.SetSource(base, &error, TCoveringBranching::kNone), 1) << entry.name << error;
     for (int p : {2, 3}) {
       SCOPED_TRACE(entry.name + " " + entry.signature + " p=" + std::to_string(p));
-      ASSERT_EQ(builder.Build(p, &error), 1) << error;
+      const TUnbranchedCovers covers = UnbranchedCovers(base, p);
       const unsigned hom = HomCount("H_1=" + entry.homology, p);
-      EXPECT_EQ(builder.Counts().admissible, hom);
-      EXPECT_EQ(builder.Counts().connected, (hom - 1) / static_cast<unsigned>(p - 1));
-      for (const TCovering& covering : builder.Coverings()) {
-        EXPECT_EQ(covering.eulerCharacteristic, p * builder.SourceEulerCharacteristic());
-        EXPECT_TRUE(covering.orientable);
-      }
+      EXPECT_EQ(covers.admissible, hom);
+      EXPECT_EQ(covers.classes, (hom - 1) / static_cast<unsigned>(p - 1));
+      for (const std::string& cells : covers.cells) EXPECT_EQ(EulerOfCells(cells), p * covers.baseEuler);
       ++checked;
     }
   }
@@ -199,18 +244,14 @@ TEST(Coverings, TwoVertexSpinesHaveAsManyDoubleColouringsAsTheirCellSystemHasSol
     SCOPED_TRACE(entry.name + " " + entry.signature);
     TSpine base;
     ASSERT_EQ(LoadIsoSignature(base, entry.signature), 1);
-    TCoveringBuilder builder;
-    std::string error;
-    ASSERT_EQ(builder.SetSource(base, &error, TCoveringBranching::kNone), 1) << error;
-    ASSERT_EQ(builder.Build(2, &error), 1) << error;
-    const TSpineCombinatorics& spine = builder.Source();
+    TSpineCombinatorics spine;
+    ASSERT_TRUE(ReadSpineCombinatorics(base, spine));
     ASSERT_EQ(spine.vertices, 2);
+    const std::vector<int> tree = FindCoveringTree(spine);
     std::vector<int> unknown(spine.edgeEnds.size(), -1);
     int unknowns = 0;
     for (std::size_t e = 0; e < spine.edgeEnds.size(); ++e) {
-      if (std::find(builder.Tree().begin(), builder.Tree().end(), static_cast<int>(e)) == builder.Tree().end()) {
-        unknown[e] = unknowns++;
-      }
+      if (std::find(tree.begin(), tree.end(), static_cast<int>(e)) == tree.end()) unknown[e] = unknowns++;
     }
     ASSERT_EQ(unknowns, 3);
     std::vector<unsigned> rows;
@@ -233,21 +274,25 @@ TEST(Coverings, TwoVertexSpinesHaveAsManyDoubleColouringsAsTheirCellSystemHasSol
       }
       ++rank;
     }
-    EXPECT_EQ(builder.Counts().admissible, 1U << (unknowns - rank));
+    EXPECT_EQ(UnbranchedCovers(base, 2).admissible, 1U << (unknowns - rank));
     ++checked;
   }
   EXPECT_GE(checked, 5);
 }
 
+// The spine of S^3 after one T-move, its new triangle first: one double
+// cover, branched over that cell; each cover is its colouring, its
+// orientability and its cells, nothing more.
+constexpr const char* kSphereAfterTMove = "{ 3, 6, -4 }\n{ 1, -5, -3, 1, -4 }\n{ 1, -6, 5, -6, -2, 4, -5, -2 }\n{ 2, -3 }\n";
+
 TEST(Coverings, ExperimentReportsEachCoverAndRefusesBadInput) {
-  const Ran q8 = RunCoverings("cPcbbbqxh", {"2", "unbranched"});
-  ASSERT_EQ(q8.status, TExperimentStatus::kDone) << q8.message;
-  for (const char* part : {"Degree=2\n\nSource polyhedron:\n1: 1 -2 3 -4\n", "Numbers of cells with branching:\n\n",
-                           "Numbers of edges in used maximal tree: 1\n\n", "Builded 2 coverings\n\n",
-                           "1: Coloring { -1 0 0 0 }\nOrientable\nH_1=Z_2+Z_2+Z_2+Z_2 (not connected)\n1: 1 -2 3 -4\n",
-                           "2: Coloring { -1 0 1 1 }\nOrientable\nH_1=Z_4 eLMkbcdddhhhah\n"}) {
-    EXPECT_NE(q8.report.find(part), std::string::npos) << part << "\n" << q8.report;
-  }
+  const Ran sphere = RunCoverings(kSphereAfterTMove, {"2"});
+  ASSERT_EQ(sphere.status, TExperimentStatus::kDone) << sphere.message;
+  EXPECT_EQ(sphere.report,
+            "Degree=2\n\nSource polyhedron:\n1: 1 2 -3\n2: 4 -5 -1 4 -3\n3: 4 -2 5 -2 -6 3 -5 -6\n4: 6 -1\n\n"
+            "Numbers of cells with branching: 1\n\nNumbers of edges in used maximal tree: 1 2\n\n"
+            "Builded 1 coverings\n\n1: Coloring { -1 -1 1 1 1 0 }\nOrientable\n1: 1 2 -3 4 5 -6\n2: 7 -8 -1 7 -6\n"
+            "3: 9 -10 -4 9 -3\n4: 7 -5 10 -2 -11 6 -8 -11\n5: 9 -2 8 -5 -12 3 -10 -12\n6: 11 -1\n7: 12 -4\n\n\n");
   // Branched over its first cell, whose boundary passes two edges twice
   // each way: no colouring has the sum 1 there.
   const Ran branched = RunCoverings("cPcbbbqxh", {"2"});
@@ -259,6 +304,7 @@ TEST(Coverings, ExperimentReportsEachCoverAndRefusesBadInput) {
   EXPECT_EQ(RunCoverings("bkaajj", {"1"}).status, TExperimentStatus::kUsage);
   EXPECT_EQ(RunCoverings("bkaajj", {"two"}).status, TExperimentStatus::kUsage);
   EXPECT_EQ(RunCoverings("bkaajj", {"2", "branched"}).status, TExperimentStatus::kUsage);
+  EXPECT_EQ(RunCoverings("bkaajj", {"2", "unbranched"}).status, TExperimentStatus::kUsage);
   EXPECT_EQ(RunCoverings("", {"2"}).status, TExperimentStatus::kRefused);
   EXPECT_EQ(RunCoverings("hello world", {"2"}).status, TExperimentStatus::kRefused);
   const std::atomic<int> stop{1};
@@ -274,8 +320,7 @@ constexpr const char* kUnthickenable = kUnthickenableTwoVertexSpine;
 // Branched covers: a branching cell has the colour sum 1 and lifts to one
 // cell of d times its length, so the cover has d - 1 cells fewer per
 // branching cell than d copies; it is again special and passes the checker.
-// A spine that does not thicken branches over the cells that fail (and is
-// refused only when no branching is asked for).
+// A spine that does not thicken branches over the cells that fail.
 TEST(Coverings, BranchedCoversLiftEachBranchingCellToOneCell) {
   struct Case {
     const char* text;
@@ -297,9 +342,6 @@ TEST(Coverings, BranchedCoversLiftEachBranchingCellToOneCell) {
       EXPECT_EQ(branching, 1);
     } else {
       EXPECT_GE(branching, 1);
-      TCoveringBuilder refused;
-      EXPECT_EQ(refused.SetSource(document.Spine(), &error, TCoveringBranching::kNone), 0);
-      EXPECT_NE(error.find("does not thicken"), std::string::npos) << error;
     }
     ASSERT_EQ(builder.Build(c.d, &error), 1) << error;
     for (const TCovering& covering : builder.Coverings()) {
@@ -346,7 +388,7 @@ TEST(Coverings, DoubleCoversOfTheSphereBranchedOverACellHaveOddHomology) {
     ASSERT_EQ(covers.size(), 1u);
     const TCovering& cover = covers.front();
     EXPECT_TRUE(cover.orientable);
-    homologies.push_back(cover.homology);
+    homologies.push_back(HomologyOfCells(cover.cells));
     ExpectSoundCoveringSpine(cover.cells);
   }
   EXPECT_EQ(homologies, (std::vector<std::string>{"H_1=0", "H_1=Z_5", "H_1=0"}));
@@ -358,8 +400,7 @@ TEST(Coverings, DoubleCoversOfTheSphereBranchedOverACellHaveOddHomology) {
 // of that lens space, so the edge is the trefoil, and its double branched
 // cover is L(3,1), as known.
 TEST(Coverings, TheDoubleCoverOfTheSphereBranchedOverTheTrefoilIsL31) {
-  const std::string text =
-      "{ 3, 6, -4 }\n{ 1, -5, -3, 1, -4 }\n{ 1, -6, 5, -6, -2, 4, -5, -2 }\n{ 2, -3 }\n";
+  const std::string text = kSphereAfterTMove;
   auto named = [](const std::string& cells) {
     return RecognizedName(RunCommandOnText(kTillMain, cells, TOptionValues{}).shown);
   };
@@ -367,7 +408,7 @@ TEST(Coverings, TheDoubleCoverOfTheSphereBranchedOverTheTrefoilIsL31) {
   const std::vector<TCovering> covers = DoubleCoversBranchedOverTheFirstCell(text);
   ASSERT_EQ(covers.size(), 1u);
   const TCovering& cover = covers.front();
-  EXPECT_EQ(cover.homology, "H_1=Z_3");
+  EXPECT_EQ(HomologyOfCells(cover.cells), "H_1=Z_3");
   ExpectSoundCoveringSpine(cover.cells);
   EXPECT_EQ(named(cover.cells), "L(3,1)");
 }
@@ -390,25 +431,26 @@ TEST(Coverings, TheReportIsKeptUnderTheDriversName) {
       std::filesystem::temp_directory_path() / ("sorvelin_coverings_kept_" + std::to_string(getpid()));
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
-  TExperimentRun run(folder, {"2", "unbranched"}, "dLQbcbchxjj");
+  TExperimentRun run(folder, {"2"}, kSphereAfterTMove);
   ASSERT_EQ(RunExperiment(*FindExperiment("coverings"), run).status, TExperimentStatus::kDone);
   std::ifstream kept(folder / "coverings.txt");
   const std::string text((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>());
   EXPECT_NE(text.find("Degree=2"), std::string::npos) << text;
-  EXPECT_NE(text.find("H_1=Z_5 "), std::string::npos) << text;
+  EXPECT_NE(text.find("1: Coloring { -1 -1 1 1 1 0 }"), std::string::npos) << text;
   EXPECT_FALSE(std::filesystem::exists(folder / "coverings.2.txt"));
   std::filesystem::remove_all(folder);
 }
 
 // A stopped run reports the covers it has built so far. The driver runs
 // under a stop flag already set, so it stops at its first poll (some
-// hundred colourings of the 3^7 of the 3-torus).
+// hundred colourings of the 3^9 of a nine-vertex spine, whose branched
+// triple covers number 6, two of them among the first hundred colourings).
 TEST(Coverings, AStoppedRunKeepsTheCoversFoundSoFar) {
   const std::filesystem::path folder =
       std::filesystem::temp_directory_path() / ("sorvelin_coverings_stop_" + std::to_string(getpid()));
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
-  TExperimentRun run(folder, {"3", "unbranched"}, "gvLQQedfedffrwawrhh");
+  TExperimentRun run(folder, {"3"}, "iLAvMQcbccegfghhlpksmjrfr");
   const std::atomic<int> stop{1};
   {
     TStopFlagScope scope(&stop);
@@ -417,12 +459,12 @@ TEST(Coverings, AStoppedRunKeepsTheCoversFoundSoFar) {
   const std::string& report = run.ReportText();
   const std::size_t stopped = report.find("Stopped after ");
   ASSERT_NE(stopped, std::string::npos) << report;
-  EXPECT_LT(std::stoi(report.substr(stopped + 14)), 3 * 3 * 3 * 3 * 3 * 3 * 3) << report;
+  EXPECT_LT(std::stoi(report.substr(stopped + 14)), 3 * 3 * 3 * 3 * 3 * 3 * 3 * 3 * 3) << report;
   const std::size_t builded = report.find("Builded ");
   ASSERT_NE(builded, std::string::npos) << report;
   const int listed = std::stoi(report.substr(builded + 8));
   EXPECT_GT(listed, 0) << report;
-  EXPECT_LT(listed, 3) << report;  // fewer than a whole run lists
+  EXPECT_LT(listed, 6) << report;  // fewer than a whole run lists
   std::filesystem::remove_all(folder);
 }
 

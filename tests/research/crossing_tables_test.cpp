@@ -454,6 +454,10 @@ TEST(TransformedCellList, GrowsWithTheSpineAndReadsBack) {
       "Details:\nD1 = 1: D1_2 {1 3 2} 2: D1_1 {1 3 2} 3: D1_4 {3 2 1} 4: D1_3 {3 2 1}\n";
   std::optional<std::string> once = TransformedCellListText(source, &error);
   ASSERT_TRUE(once) << error;
+  // The cells numbered one a line, as the report printer numbers them.
+  EXPECT_EQ(once->rfind("1: ", 0), 0u) << *once;
+  EXPECT_NE(once->find("\n2: "), std::string::npos) << *once;
+  EXPECT_EQ(once->find("Cell #"), std::string::npos) << *once;
   std::optional<std::string> twice = TransformedCellListText(*once, &error);
   ASSERT_TRUE(twice) << error;
   std::optional<std::string> thrice = TransformedCellListText(*twice, &error);

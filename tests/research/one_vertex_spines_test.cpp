@@ -93,6 +93,76 @@ long long SpanningTrees(const TOneVertexSpineSearch& search) {
   return k == 0 ? 1 : std::llabs(m[static_cast<std::size_t>(k - 1)][static_cast<std::size_t>(k - 1)]);
 }
 
+// The ordered selections of V-1 edges that are maximal trees (each edge
+// after the first leads from the vertices reached to a new one), counted
+// tree by tree. Grown from its edge e, a tree is a forest of two trees
+// rooted at the ends of e, and the other V-2 edges may follow in any order
+// that puts each edge after the one that leads to it: (V-2)! / prod s(f)
+// orders, s(f) the number of edges at and below f (the hook length formula
+// of rooted forests). The trees themselves are the acyclic (V-1)-subsets.
+struct TTreeCounts {
+  long long trees = 0;
+  long long selections = 0;
+};
+TTreeCounts CountTreeSelections(const TOneVertexSpineSearch& search) {
+  const int v = search.SourceVertices();
+  const int edges = static_cast<int>(search.Edges().size());
+  TTreeCounts counts;
+  if (v < 2) return counts;
+  long long factorial = 1;
+  for (int k = 2; k <= v - 2; ++k) factorial *= k;
+  std::vector<int> pick;
+  // The edges below f, f leading from vertex `from` (the side of the root).
+  std::function<long long(const std::vector<int>&, int, int, long long&)> below =
+      [&](const std::vector<int>& tree, int f, int from, long long& product) -> long long {
+    const auto& ends = search.Edges()[static_cast<std::size_t>(f)];
+    const int to = ends.detail1 == from ? ends.detail2 : ends.detail1;
+    long long size = 1;
+    for (int g : tree) {
+      const auto& other = search.Edges()[static_cast<std::size_t>(g)];
+      if (g != f && (other.detail1 == to || other.detail2 == to)) size += below(tree, g, to, product);
+    }
+    product *= size;
+    return size;
+  };
+  std::function<void(int)> choose = [&](int from) {
+    if (static_cast<int>(pick.size()) == v - 1) {
+      std::vector<int> parent(static_cast<std::size_t>(v));
+      std::iota(parent.begin(), parent.end(), 0);
+      auto root = [&parent](int x) {
+        while (parent[static_cast<std::size_t>(x)] != x) x = parent[static_cast<std::size_t>(x)];
+        return x;
+      };
+      for (int e : pick) {
+        const auto& ends = search.Edges()[static_cast<std::size_t>(e)];
+        const int a = root(ends.detail1), b = root(ends.detail2);
+        if (a == b) return;  // a loop or a cycle
+        parent[static_cast<std::size_t>(a)] = b;
+      }
+      ++counts.trees;
+      for (int e : pick) {
+        const auto& ends = search.Edges()[static_cast<std::size_t>(e)];
+        long long product = 1;
+        for (int g : pick) {
+          if (g == e) continue;
+          const auto& other = search.Edges()[static_cast<std::size_t>(g)];
+          for (int end : {ends.detail1, ends.detail2})
+            if (other.detail1 == end || other.detail2 == end) below(pick, g, end, product);
+        }
+        counts.selections += factorial / product;
+      }
+      return;
+    }
+    for (int e = from; e < edges; ++e) {
+      pick.push_back(e);
+      choose(e + 1);
+      pick.pop_back();
+    }
+  };
+  choose(0);
+  return counts;
+}
+
 // The vertices of a triangulation given by details: classes of corners
 // under the face gluings. Returns, per class, how many corners of each
 // detail it holds.
@@ -136,7 +206,8 @@ std::vector<std::vector<int>> CornerClasses(const TDetailsDescription& details) 
 // Every one-vertex spine of a spine with V vertices: 2V+2 vertices, special,
 // passes the checker, the same H_1 and the same manifold; its triangulation
 // has a vertex (the centre) met exactly once by every tetrahedron; every
-// maximal tree is counted once (the matrix-tree count).
+// maximal tree is met once for each order in which it can be grown, and the
+// different trees are the matrix-tree count.
 TEST(OneVertexSpines, EveryCutGivesTheSameManifold) {
   struct Case {
     const char* signature;
@@ -160,7 +231,11 @@ TEST(OneVertexSpines, EveryCutGivesTheSameManifold) {
     const int v = search.SourceVertices();
     ASSERT_GE(v, 2);
     search.Run(0);
-    EXPECT_EQ(static_cast<long long>(search.TreesBuilt()), SpanningTrees(search));
+    const TTreeCounts counts = CountTreeSelections(search);
+    EXPECT_EQ(counts.trees, SpanningTrees(search));
+    EXPECT_EQ(static_cast<long long>(search.TreesBuilt()), counts.selections);
+    // A tree of one edge grows in one order; from two edges on in several.
+    EXPECT_EQ(counts.selections > counts.trees, v > 2);
     std::uint64_t trees = 0;
     for (const TOneVertexGroup& group : search.Groups()) {
       EXPECT_EQ(group.graph.neighbours.size(), static_cast<std::size_t>(2 * v + 2));
@@ -214,8 +289,9 @@ TEST(OneVertexSpines, EveryCutGivesTheSameManifold) {
   }
 }
 
-// Over the closed census sample to 6 tetrahedra: every tree is cut once,
-// and every one-vertex spine has 2V+2 vertices and the census homology.
+// Over the closed census sample to 6 tetrahedra: every tree is met once per
+// order of growth, and every one-vertex spine has 2V+2 vertices and the
+// census homology.
 TEST(OneVertexSpines, CensusSpinesKeepTheirHomology) {
   int checked = 0;
   for (const TClosedCensusEntry& entry : ReadClosedCensusSample()) {
@@ -227,7 +303,7 @@ TEST(OneVertexSpines, CensusSpinesKeepTheirHomology) {
     std::string error;
     ASSERT_EQ(search.SetSource(base, &error), 1) << error;
     search.Run(0);
-    EXPECT_EQ(static_cast<long long>(search.TreesBuilt()), search.SourceVertices() < 2 ? 0 : SpanningTrees(search));
+    EXPECT_EQ(static_cast<long long>(search.TreesBuilt()), CountTreeSelections(search).selections);
     EXPECT_EQ(search.Groups().empty(), search.SourceVertices() < 2);
     for (const TOneVertexGroup& group : search.Groups()) {
       for (const TOneVertexSpineRecord& spine : group.spines) {
@@ -341,6 +417,17 @@ Ran RunDriver(const std::string& input, std::vector<std::string> arguments) {
 }
 
 TEST(OneVertexSpines, TheExperimentReportsAndRefuses) {
+  // L(10,3), three vertices: its 4 trees (paths of two edges) are grown in
+  // two orders each, and all give one one-vertex spine, so the search runs
+  // through all 8 selections. The 8 trees of eLAkbcbddhhjhk (four vertices,
+  // paths of three edges) are grown in 4 orders each. L(6,1): the second
+  // selection already gives a second spine, where the search stops.
+  const Ran ten = RunDriver("dLQbcbchxjj", {});
+  ASSERT_EQ(ten.status, TExperimentStatus::kDone) << ten.message;
+  EXPECT_EQ(ten.report.rfind("Builded maximal tree: 8\nNon-Homeomorphic one-vertex spines: 1\n", 0), 0u) << ten.report;
+  const Ran three = RunDriver("eLAkbcbddhhjhk", {"0"});
+  ASSERT_EQ(three.status, TExperimentStatus::kDone) << three.message;
+  EXPECT_EQ(three.report.rfind("Builded maximal tree: 32\n", 0), 0u) << three.report;
   const Ran two = RunDriver("dLQbcbchhjs", {});
   ASSERT_EQ(two.status, TExperimentStatus::kDone) << two.message;
   EXPECT_EQ(two.report.rfind("Builded maximal tree: 2\nNon-Homeomorphic one-vertex spines: 2\n"

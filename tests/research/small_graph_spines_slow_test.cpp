@@ -21,6 +21,7 @@ TEST(SmallGraphSpinesSlow, AllGluingsOfTheLoopFreeGraphGiveTwoClasses) {
   // Both written spines read back special, thicken, pass the spine checker
   // and are not orientable.
   CheckWrittenSpines(report, counts.written, true);
+  ExpectCellListStyle(WrittenCellLists(report), 2);
 }
 
 }  // namespace

@@ -122,6 +122,7 @@ TEST(SmallGraphSpines, TheTwoVertexGraphsGive576GluingsEachAndSoundDistinctSpine
   // The numbers run on across the graphs; every spine written is sound.
   EXPECT_NE(report.find("% Graph 2\r\n\r\n% " + std::to_string(first.written + 1) + "\r\n"), std::string::npos);
   CheckWrittenSpines(report, counts.written, false);
+  ExpectCellListStyle(WrittenCellLists(report), 3);
   // Each spine's triangulation under the same number and graph heading: two
   // tetrahedra, which read back as a spine with two vertices.
   EXPECT_EQ(triangulations.rfind("% Graph 1\r\n\r\n% 1\r\n", 0), 0u) << triangulations.substr(0, 200);
@@ -182,6 +183,16 @@ TEST(SmallGraphSpines, AFourVertexGluingWithHexagonalCellsGivesASoundSpine) {
   EXPECT_EQ(spine.Orientability(1), 0);
   TSpineChecker checker(spine);
   EXPECT_TRUE(checker.Check(spine));
+  // Written by the enumeration of graph 10, where it comes at gluing 51411
+  // (the colours read as a number in base 6, plus one): numbered cells,
+  // the edges by their numbers.
+  std::string written;
+  TGraphSpineCounts upTo;
+  WriteGraphSpines(9, &written, upTo, 51411);
+  EXPECT_EQ(upTo.written, 1u);
+  EXPECT_EQ(written.rfind("%Graph 10\r\n\r\n% 1\r\n1: ", 0), 0u) << written;
+  ExpectCellListStyle(WrittenCellLists(written), 2);
+  CheckWrittenSpines(written, 1, true);
   // The first 1296 gluings of graph 1 (four loops) give none: only the heading.
   std::string report;
   TGraphSpineCounts counts;

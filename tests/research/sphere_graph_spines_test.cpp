@@ -109,6 +109,26 @@ TEST(SphereGraphSpines, EachGraphGivesDoubleFactorialTimesThreeToTheHalfSpines) 
   }
 }
 
+// The file writes cell lists one cell a line without names or numbers of
+// cells: the sphere with its cells oriented coherently (the tetrahedron's
+// second and fourth cells run backward, so that every edge is passed once
+// each way), and each spine's cells followed by three line breaks.
+TEST(SphereGraphSpines, TheFileWritesOrientedCellLists) {
+  std::string error;
+  const auto theta = ReadSphereGraph("{1 -2}\n{2 -3}\n{3 -1}\n", &error);
+  ASSERT_TRUE(theta) << error;
+  std::string file;
+  TSphereGraphCounts counts;
+  EnumerateInvolutions(*theta, &file, counts);
+  EXPECT_EQ(file.rfind("% Sphere:\n 1 -2\n 2 -3\n 3 -1\n\n\n%% Involution 1\n\t1 2\n%%\n\n\n% Spine 1\n [", 0), 0u)
+      << file;
+  EXPECT_NE(file.find("\n\n\n\n% Spine 2\n [v1_1;v2_1] -[v1_4;v2_4] "), std::string::npos) << file;
+  EXPECT_EQ(file.find("Cell #"), std::string::npos) << file;
+  const auto tetrahedron = ReadSphereGraph("{1 4 -2}\n{1 5 -3}\n{2 6 -3}\n{4 6 -5}\n", &error);
+  ASSERT_TRUE(tetrahedron) << error;
+  EXPECT_EQ(tetrahedron->cellsText, " 1 4 -2\n 3 -5 -1\n 2 6 -3\n 5 -6 -4\n");
+}
+
 TEST(SphereGraphSpines, ALimitEndsTheFileWithAWholeSpine) {
   std::string error;
   const auto graph = ReadSphereGraph("{1 4 -2}\n{1 5 -3}\n{2 6 -3}\n{4 6 -5}\n", &error);

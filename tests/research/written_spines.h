@@ -35,6 +35,31 @@ inline std::vector<std::string> WrittenCellLists(const std::string& report) {
   return lists;
 }
 
+// Checks that every cell list is written one cell a line in the style of
+// the report printer, its edges by their numbers alone: style 2 "k: a -b"
+// with k running from 1, style 3 " a -b".
+inline void ExpectCellListStyle(const std::vector<std::string>& lists, int style) {
+  for (const std::string& cells : lists) {
+    std::istringstream lines(cells);
+    std::string line;
+    int running = 0;
+    while (std::getline(lines, line)) {
+      std::string rest = line;
+      if (style == 2) {
+        const std::string number = std::to_string(++running) + ":";
+        ASSERT_EQ(line.rfind(number, 0), 0u) << cells;
+        rest = line.substr(number.size());
+      }
+      ASSERT_FALSE(rest.empty()) << cells;
+      std::istringstream words(rest);
+      for (std::string word; words >> word;) {
+        EXPECT_EQ(word.find_first_not_of("-0123456789"), std::string::npos) << word << " in\n" << cells;
+      }
+      EXPECT_EQ(rest[0], ' ') << cells;
+    }
+  }
+}
+
 // Reads every written cell list back as a spine and checks it.
 inline void CheckWrittenSpines(const std::string& report, std::uint64_t written, bool special) {
   const std::vector<std::string> lists = WrittenCellLists(report);

@@ -180,7 +180,7 @@ TEST(HeegaardSeries, EveryFamilyRecordsItsDiagramsWithTheirOwnHomology) {
       // 1 1 0 1 1 0 is the exterior of the trefoil, 1 0 0 1 0 1 the twisted
       // I-bundle over the Klein bottle.
       {3, "heegaard 1 1 0 0 1 0\nheegaard 1 4 0 0 1 0\n", 4, "(D^2,(2,1),(3,1) )"},
-      {4, "heegaard 3 1 0 1 4 0\nheegaard 3 1 1 1 4 0\n", 4, ""},
+      {4, "heegaard 3 1 0 1 4 0\nheegaard 3 1 1 1 4 0\n", 2, ""},
       {5, "heegaard 3 1 0 1 2 0\nheegaard 3 1 5 1 2 0\n", 7, ""},
       // The star form: four tori, whether the opened spine thickens or the
       // glued one stands (* 3 4 4 1 4 4, two spheres more).
@@ -201,10 +201,40 @@ TEST(HeegaardSeries, EveryFamilyRecordsItsDiagramsWithTheirOwnHomology) {
     EXPECT_GT(run.names.size(), 1u) << run.report;
   }
   // A one-curve diagram of kind 2 whose curve separates belongs to the
-  // two-cusped families: it is left out of family 3, and said so.
+  // two-cusped families: family 3 passes it over without a word (it is no
+  // error either).
   const TRun oneCusp = RunSeries(cases[2].text);
-  EXPECT_NE(oneCusp.report.find("1 0 0 1 0 0     left out: its spine has 2 torus"), std::string::npos)
-      << oneCusp.report;
+  EXPECT_EQ(oneCusp.lineErrors, 0) << oneCusp.report;
+  for (const std::string& line : Lines(oneCusp.report)) {
+    EXPECT_NE(line.rfind("1 0 0 1 0 0 ", 0), 0u) << oneCusp.report;
+    EXPECT_EQ(line.find("left out"), std::string::npos) << oneCusp.report;
+  }
+}
+
+// The range runs between the complexities of the two diagrams as written,
+// also when a diagram's arcs could be lowered: 3 4 0 0 0 0 (arc sum 10,
+// lowered to 8 since b1 + d < a) twice runs complexity 10 alone, and a
+// family-2 range whose candidates include two-curve diagrams bounded by a
+// torus passes those over without a line.
+TEST(HeegaardSeries, TheRangeIsTheWrittenComplexitiesAndForeignBoundariesPassSilently) {
+  const TRun run = RunSeries("heegaard 3 4 0 0 0 0\nheegaard 3 4 0 0 0 0\n");
+  ASSERT_EQ(run.result, 1) << run.report;
+  EXPECT_EQ(run.lineErrors, 0) << run.report;
+  std::vector<std::string> headings;
+  for (const std::string& line : Lines(run.report))
+    if (line.rfind("\tComplexity ", 0) == 0) headings.push_back(line.substr(1));
+  EXPECT_EQ(headings, std::vector<std::string>{"Complexity 10"}) << run.report;
+  EXPECT_NE(run.report.find("\n4 diagrams handled"), std::string::npos) << run.report;
+  EXPECT_EQ(run.names.size(), 4u) << run.report;
+
+  // Complexity 12 of family 2 has candidates such as 2 4 4 0 2 2 whose
+  // spine is bounded by a torus.
+  const TRun twelve = RunSeries("heegaard 0 12 0 0 0 0\nheegaard 0 12 0 0 0 0\n");
+  ASSERT_EQ(twelve.result, 1) << twelve.report;
+  EXPECT_EQ(twelve.lineErrors, 0) << twelve.report;
+  EXPECT_EQ(twelve.report.find("left out"), std::string::npos) << twelve.report;
+  EXPECT_EQ(twelve.report.find("2 4 4 0 2 2"), std::string::npos) << twelve.report;
+  EXPECT_NE(twelve.report.find("\tComplexity 12"), std::string::npos) << twelve.report;
 }
 
 // The source names of each entry of the table (its alternatives' included),

@@ -169,6 +169,30 @@ TEST_F(TableSeries, ACodeThatDoesNotLoadIsNamedWithItsLine) {
 const std::string kChain6 =
     "link code 1 -2 code -1 3 -4 2 code -3 5 -6 4 code -5 7 -8 6 code -7 9 -10 8 code -9 10 end";
 
+// Each complement is recognised once, at the user's settings, and one left
+// unnamed stays so: comparing with the table only (recognition mode 5)
+// names nothing in an empty table, and no second, deeper search follows.
+TEST_F(TableSeries, AnUnnamedComplementIsRecognisedOnceAtTheUsersSettings) {
+  options_.EnumerationOfManifoldsRecognitionMode = 5;
+  for (const std::string& text : {std::string("KnotTable\n3 1 4 6 2\n4 1 4 6 8 2\n"),
+                                 "LinkTable\nC6 " + kChain6 + "\n"}) {
+    SCOPED_TRACE(text);
+    TOutput output;
+    TSeriesRunner runner(options_, output);
+    unsigned recognitions = 0;
+    runner.SetItemObserver([&recognitions](unsigned) { ++recognitions; });
+    ASSERT_EQ(runner.Run(text), 1) << output.Text();
+    const std::string report = output.Text();
+    const bool knots = text.starts_with("KnotTable");
+    EXPECT_EQ(recognitions, knots ? 2u : 1u) << report;
+    if (knots) {
+      for (const char* line : {"K3A1:\t", "K4A1:\t"})
+        EXPECT_NE(LineOf(report, line).find("Manifold contains unrecognized part"), std::string::npos) << report;
+    }
+    EXPECT_EQ(runner.LineErrors(), 0) << report;
+  }
+}
+
 TEST_F(TableSeries, LinkTableRecognisesTheLinksOfSixComponentsOnly) {
   // A Hopf link (2 components), a 6-crossing link of 3, a trefoil (1) and
   // the chain of six: all go through the crossing-change experiment, and
