@@ -20,6 +20,7 @@
 #include "moves/move_families.h"
 #include "moves/move_types.h"
 #include "presentations/triangulations/triangulation_details.h"
+#include "support/cell_holes.h"
 #include "support/model_heap.h"
 #include "support/random_triangulation.h"
 #include "support/spine_checker.h"
@@ -40,24 +41,6 @@ int ChainBoundaries(TSpine& spine) {
   int n = 0;
   for (TSpine* s = &spine; s != nullptr; s = s->Next()) n += s->BoundaryCount();
   return n;
-}
-
-// For each cell of the thickened spine: a copy with a hole where the cell's
-// thick cell was, collapsed (checked after every step) until a cut applies,
-// handed to the body with its checker. Cells where that does not go are
-// passed over.
-template <typename TBody>
-void ForEachHoleCollapsedUntilCuttable(TSpine& original, unsigned seed, TBody&& body) {
-  for (int i = 0; i < original.Objects().CountOfKind(kCellKind); ++i) {
-    SCOPED_TRACE("seed " + std::to_string(seed) + " cell " + std::to_string(i));
-    TSpine spine;
-    original.CopyTo(spine);
-    spine.Objects().SetCreationTag(kMoveCutting);
-    if (spine.RemoveThickCell(ThickCellOfCell(spine, spine.NthCell(i))) != 1) continue;
-    TSpineChecker checker(spine);
-    if (!checker.Check(spine) || !CollapseUntilCuttable(spine, &checker)) continue;
-    body(spine, checker);
-  }
 }
 
 TEST(CuttingTest, TheSecondSolidTorusOfALensSpaceCarriesItsMeridian) {
@@ -90,7 +73,8 @@ TEST(CuttingTest, EachCutRecordsWhatItCutOff) {
     TScopedModelHeap heap;
     TSpine original;
     if (!LoadRandomThickenedSpine(original, 3 + static_cast<int>(seed % 5), seed)) continue;
-    ForEachHoleCollapsedUntilCuttable(original, seed, [&](TSpine& spine, TSpineChecker& checker) {
+    ForEachCellHole(original, seed, [&](TSpine& spine, TSpineChecker& checker) {
+      if (!CollapseUntilCuttable(spine, &checker)) return;
       int components = ChainLength(spine);
       int boundaries = ChainBoundaries(spine);
       int counterC = spine.MoleculeTable()->CounterC();
@@ -145,7 +129,8 @@ TEST(CuttingTest, ACutThatFitsNoTextLeavesTheCallersText) {
     original.SplitIntoComponents();
     if (original.Thicken(1) != 1 || original.Orientability(1) != 0) continue;
     CurrentSpineOrientable.store(0);
-    ForEachHoleCollapsedUntilCuttable(original, seed, [&](TSpine& spine, TSpineChecker& checker) {
+    ForEachCellHole(original, seed, [&](TSpine& spine, TSpineChecker& checker) {
+      if (!CollapseUntilCuttable(spine, &checker)) return;
       const int cell = FindCuttingCell(spine);
       const TComplex* side = spine.BoundarySurfaceOf(TThickCell::Part(ThickCellOfCell(spine, spine.NthCell(cell)), 2));
       ASSERT_NE(side, nullptr);
