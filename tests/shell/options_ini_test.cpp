@@ -197,9 +197,11 @@ TEST_F(ProfileFile, MissingFileIsAFirstStartAndAnUnreadableOneIsNeverOverwritten
   fs::create_directories(Path());
   const TProfileReport load = LoadOptionsProfile(Path(), 0, values);
   EXPECT_FALSE(load.ok);
-  EXPECT_EQ(load.error, "Unable to read the settings file '" + Path().string() + "'");
+  // The reason is given, as the other readers of files give it.
+  EXPECT_EQ(load.error, "Unable to read the settings file '" + Path().string() + "': it is a folder, not a file");
   const TProfileReport save = SaveOptionsProfile(Path(), 0, values);
   EXPECT_FALSE(save.ok);
+  EXPECT_EQ(save.error, load.error);
   EXPECT_TRUE(fs::is_directory(Path()));
 
   EXPECT_FALSE(SaveOptionsProfile(fs::path(), 0, values).ok);
