@@ -65,12 +65,18 @@ TCommandOutcome RunBoundaryCurves(TCommandRun& run) {
 // that thickens, and for a complex that does not (a disc left by the
 // reductions, a polyhedron with a one-sided cell) the complex's own, which is
 // just as well defined. The note then says that the complex is no spine of a
-// 3-manifold, and why.
+// 3-manifold, and why. A complex that is not even special is no spine the
+// document was meant to give (a misspelt keyword reads as such cells): its
+// group is printed, but the status says that no spine came of the text, so
+// that a script does not take the group for a manifold's.
 TCommandOutcome RunHomologyGroup(TCommandRun& run) {
   run.Parse();
   int printed = PrintHomologyGroupReport(run.Document(), run.output, 1);
   NoteComplexOnly(run);
-  return Outcome(!run.HasSpine() || printed == 0);
+  const bool notSpecial = run.HasSpine() && ThickeningFailed(run) && run.Spine().IsSpecial(1) != 1;
+  if (notSpecial && printed != 0)
+    run.refusalReason = "the text gives no special spine; the group printed is that of its 2-complex";
+  return Outcome(!run.HasSpine() || printed == 0 || notSpecial);
 }
 
 // The list of the moves made on the document's spine since it was read; a

@@ -372,16 +372,21 @@ int RunProgram(int argc, char** argv) {
   } else {
     StartProgressLine();
   }
-  // Questions are answered with their default button. Their texts go to
-  // standard error after the command, unless its refusal says the same.
+  // Boxes are answered with their default button. A question goes to
+  // standard error when it is asked, with the answer taken, so that the user
+  // learns before a long search why the work goes on (or does not); other
+  // messages follow the command, unless its refusal says the same.
   std::vector<std::string> boxTexts;
   SetMessageBoxHandler([&boxTexts](std::string_view text, TMessageButtons buttons, TMessageIcon) {
     const TMessageResult answer = DefaultMessageBoxAnswer(buttons);
     std::string said(text);
-    // A question is announced with the answer taken, so that the log says
-    // why the work went on (or did not).
-    if (buttons != TMessageButtons::Ok) said += " " + AnswerName(answer) + " (the default answer)";
-    boxTexts.emplace_back(WithPlatformLineEnds(said));
+    if (buttons == TMessageButtons::Ok) {
+      boxTexts.emplace_back(WithPlatformLineEnds(said));
+    } else {
+      said += " " + AnswerName(answer) + " (the default answer)";
+      EndProgressLine();
+      WriteStandardError(WithPlatformLineEnds(said) + '\n');
+    }
     return answer;
   });
 

@@ -54,10 +54,14 @@ TEST_F(CliTest, HomologyOfKnownManifolds) {
   // These complexes are no special spines and do not thicken: the homology
   // group is the complex's own, given as the description of the complex
   // gives it, and standard error says that the complex is no spine of a
-  // manifold.
+  // manifold; the status says that no spine came of the text.
   for (const TCase& c : cases) {
     TRunResult r = Run("homology-group", c.text);
-    EXPECT_EQ(r.exitCode, 0) << c.text << r.err;
+    EXPECT_EQ(r.exitCode, 1) << c.text << r.err;
+    EXPECT_NE(r.err.find("homology-group refused: the text gives no special spine; the group printed is that of "
+                         "its 2-complex"),
+              std::string::npos)
+        << r.err;
     EXPECT_EQ(r.out.rfind(std::string(c.group) + "\n", 0), 0u) << c.text << r.out;
     EXPECT_NE(r.err.find("The complex cannot be thickened"), std::string::npos) << r.err;
     TRunResult info = Run("short-information", c.text);

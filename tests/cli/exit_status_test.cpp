@@ -54,19 +54,23 @@ TEST_F(CliTest, ComplexesThatDoNotThickenGiveNoManifold) {
     EXPECT_TRUE(Has(r.err, question)) << r.err;
     EXPECT_EQ(r.out, "") << r.out;
     EXPECT_EQ(Run("boundary", text).exitCode, 1) << text;
-    // The group is an answer: standard output and status 0; the note goes
-    // to standard error and repeats nothing of it.
+    // The group is the complex's own: standard output, with the note on
+    // standard error repeating nothing of it; the complex is not special, so
+    // no spine came of the text and the status says so.
     TRunResult group = Run("homology-group", text);
-    EXPECT_EQ(group.exitCode, 0) << text << group.err;
+    EXPECT_EQ(group.exitCode, 1) << text << group.err;
     EXPECT_EQ(group.out, "H_1=0\n") << text;
-    EXPECT_EQ(group.err, "The complex cannot be thickened, so it is no special spine of a 3-manifold\n"
-                         "Thicking error : Valency of vertex 'v1' is equal 2\n" +
-                             question + "\n")
+    EXPECT_EQ(group.err,
+              "sorvelin: homology-group refused: the text gives no special spine; the group printed is that of its "
+              "2-complex\n"
+              "The complex cannot be thickened, so it is no special spine of a 3-manifold\n"
+              "Thicking error : Valency of vertex 'v1' is equal 2\n" +
+                  question + "\n")
         << text;
   }
   // A disc, all that the reductions leave of a lens space spine: its group.
   TRunResult disc = Run("homology-group", "Cell #28 = { -#24 }\n");
-  EXPECT_EQ(disc.exitCode, 0) << disc.err;
+  EXPECT_EQ(disc.exitCode, 1) << disc.err;
   EXPECT_EQ(disc.out.substr(0, disc.out.find('\n')), "H_1=0");
   EXPECT_TRUE(Has(disc.err, "The complex cannot be thickened")) << disc.err;
   // The Boundary report of a complex that does not thicken says why first,
@@ -553,6 +557,7 @@ TEST_F(CliTest, AMisspeltKeywordIsAskedAboutByTheRecognitionToo) {
       EXPECT_TRUE(Has(r.err, "is it a text of another notation?\n")) << command << ": " << text << r.err;
     }
     EXPECT_EQ(Run("recognize", text).exitCode, 1) << text;
+    EXPECT_EQ(Run("homology-group", text).exitCode, 1) << text;
   }
 }
 
