@@ -34,6 +34,29 @@ int Find(std::span<int> parent, int i) {
 
 int DartFromLetters(int a, int b) { return RotateDart(a, (a ^ b) - 1); }
 
+int TTriangulationStore::Components(std::vector<int>& component) const {
+  const int count = TetrahedronCount();
+  std::vector<int> parent(static_cast<std::size_t>(count));
+  std::iota(parent.begin(), parent.end(), 0);
+  for (int p = 0; p < count; ++p) {
+    const int base = TetrahedronDart(p);
+    // The four faces: the darts uv, vu, wx, xw have the tails u, v, w, x.
+    for (int code = 0; code < 4; ++code) {
+      const int q = position_[static_cast<std::size_t>(next_[static_cast<std::size_t>(base + code)] / 12)];
+      parent[static_cast<std::size_t>(Find(parent, p))] = Find(parent, q);
+    }
+  }
+  component.assign(static_cast<std::size_t>(count), -1);
+  std::vector<int> number(static_cast<std::size_t>(count), -1);
+  int pieces = 0;
+  for (int p = 0; p < count; ++p) {
+    int& n = number[static_cast<std::size_t>(Find(parent, p))];
+    if (n < 0) n = pieces++;
+    component[static_cast<std::size_t>(p)] = n;
+  }
+  return pieces;
+}
+
 TTriangulationStore::TTriangulationStore(const TTriangulationStore& other)
     : messages_(other.messages_),
       edges_(other.edges_),
