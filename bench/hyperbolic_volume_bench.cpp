@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -41,12 +42,12 @@ std::string CurvesText(const char* signature) {
   return SpineCurvesText(document.Spine());
 }
 
-}  // namespace
-
-static void BM_HyperbolicVolumeOfCensusManifolds(benchmark::State& state) {
+// The volumes of the manifolds of the signatures, each from its spine, and
+// the time per manifold.
+void TimeVolumes(benchmark::State& state, std::span<const char* const> signatures) {
   SuppressStatus();
   std::vector<std::string> texts;
-  for (const char* signature : kHyperbolicCensus) texts.push_back(CurvesText(signature));
+  for (const char* signature : signatures) texts.push_back(CurvesText(signature));
   UnsuppressStatus();
   for (auto _ : state) {
     for (const std::string& text : texts) {
@@ -59,6 +60,10 @@ static void BM_HyperbolicVolumeOfCensusManifolds(benchmark::State& state) {
   state.counters["s_per_manifold"] = benchmark::Counter(
       static_cast<double>(texts.size()), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
+
+}  // namespace
+
+static void BM_HyperbolicVolumeOfCensusManifolds(benchmark::State& state) { TimeVolumes(state, kHyperbolicCensus); }
 BENCHMARK(BM_HyperbolicVolumeOfCensusManifolds)->Unit(benchmark::kMillisecond);
 
 static void BM_HyperbolicVolumeOfLargerSpines(benchmark::State& state) {
@@ -102,25 +107,12 @@ static void BM_HyperbolicVolumeFailsOnALensSpace(benchmark::State& state) {
 BENCHMARK(BM_HyperbolicVolumeFailsOnALensSpace)->Unit(benchmark::kMillisecond);
 
 static void BM_HyperbolicVolumeOfLargeFillingTriangulations(benchmark::State& state) {
-  SuppressStatus();
-  std::vector<std::string> texts;
-  for (const char* signature : {
-           "CLAwvvvwAvzQwMMQQMQkcbbdknpnmpvrptyyAvAAwxxzBBzzBqhkqsiiiixffkgptagitoliiptqbg",  // s741(1,3)
-           "BLAMLLvvPvzAzzPQQQQcbbdeghkoprqtxusxAuywzAxzwzAqqnqqjpuavlpapsvwmbrwoqjjrku",     // s841(-5,1)
-           "ALAwvLAvLLwwPPAQQQcbcbdhhjlortrxsyvrztuxyvyxzzxhjhqbftaououwqagxaqrnsjkrg",       // v2577(-4,1)
-       })
-    texts.push_back(CurvesText(signature));
-  UnsuppressStatus();
-  for (auto _ : state) {
-    for (const std::string& text : texts) {
-      THyperbolicVolumeEngine engine;
-      double volume = 0;
-      if (!engine.HyperbolicVolume(text.c_str(), volume)) state.SkipWithError("no volume");
-      benchmark::DoNotOptimize(volume);
-    }
-  }
-  state.counters["s_per_manifold"] = benchmark::Counter(
-      static_cast<double>(texts.size()), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  static const char* const kFillings[] = {
+      "CLAwvvvwAvzQwMMQQMQkcbbdknpnmpvrptyyAvAAwxxzBBzzBqhkqsiiiixffkgptagitoliiptqbg",  // s741(1,3)
+      "BLAMLLvvPvzAzzPQQQQcbbdeghkoprqtxusxAuywzAxzwzAqqnqqjpuavlpapsvwmbrwoqjjrku",     // s841(-5,1)
+      "ALAwvLAvLLwwPPAQQQcbcbdhhjlortrxsyvrztuxyvyxzzxhjhqbftaououwqagxaqrnsjkrg",       // v2577(-4,1)
+  };
+  TimeVolumes(state, kFillings);
 }
 BENCHMARK(BM_HyperbolicVolumeOfLargeFillingTriangulations)->Unit(benchmark::kMillisecond);
 
