@@ -717,7 +717,10 @@ int TTriangulationStore::ReduceOrderOneEdge(int a) {
   const TSavedState saved(*this);
   const int b = TwoThreeMove(a ^ 2);
   if (b < 0) {
-    // The tetrahedron can go on its own only when it is a whole component.
+    // The tetrahedron can go on its own only when it is a whole component,
+    // a triangulation of S^3: of the closed one-tetrahedron triangulations
+    // (two of S^3, L(4, 1), L(5, 2)) only those of S^3 have an edge of
+    // order 1.
     RemoveTetrahedron(a);
     return FinishMove(saved) ? 1 : 0;
   }
