@@ -269,7 +269,7 @@ void ForgetBoundaryCoordinates(TSpine& spine, const TOptionValues& options) {
 
 TPieceCode BuildSeifertAtomCode(TSpine& spine) {
   TObjectTable* source = spine.MoleculeTable();
-  if (source == nullptr) return BuildMoleculeCode(TObjectTable());
+  if (source == nullptr) return BuildMoleculeCode(TObjectTable(), 2);
   return BuildSeifertAtomCode(*source);
 }
 
@@ -294,5 +294,5 @@ TPieceCode BuildSeifertAtomCode(const TObjectTable& molecule) {
   CopyWithFibresForgotten(molecule, copy);
   TManifoldDescription description;
   BuildFromSpine(description, copy, -1);
-  return BuildMoleculeCode(*description.GetMolecule());
+  return BuildMoleculeCode(*description.GetMolecule(), 2);
 }
