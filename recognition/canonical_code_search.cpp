@@ -156,18 +156,11 @@ std::unique_ptr<TObjectTable> BuildLeaf(const TObjectTable& base, const std::vec
 }
 
 // The atoms numbered by an order of each class, and the edges by their
-// records, the least first, equal ones in table order.
+// records.
 void NumberLeaf(TObjectTable& leaf, const std::vector<int>& numbers) {
   const std::vector<THandle> vertices = MoleculeVertices(leaf);
   for (std::size_t i = 0; i < vertices.size(); ++i) ObjectSetNumber(vertices[i], numbers[i]);
-  const std::vector<THandle> edges = MoleculeEdges(leaf);
-  std::vector<TEdgeRecord> records(edges.size());
-  for (std::size_t j = 0; j < edges.size(); ++j) BuildEdgeRecord(records[j], edges[j]);
-  std::vector<std::size_t> order(edges.size());
-  for (std::size_t j = 0; j < order.size(); ++j) order[j] = j;
-  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return records[a] < records[b]; });
-  for (std::size_t rank = 0; rank < order.size(); ++rank)
-    ObjectSetNumber(edges[order[rank]], static_cast<int>(rank) + 1);
+  NumberEdgesByRecords(leaf);
 }
 
 // The leaf's code replaces the best when there is none or it is less.

@@ -1,6 +1,7 @@
 // The canonical code of a compound graph manifold. See compound_code.h.
 #include "recognition/compound_code.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <deque>
 #include <memory>
@@ -270,6 +271,36 @@ void Mirror(TObjectTable& m, int type, const TAtomTable* atoms) {
   }
 }
 
+// Open tori without coordinates are alike, and the code lists none of their
+// edges: every order of them gives the least code, and the search keeps the
+// first, the order they happened to stand in. Numbered among themselves by
+// the atoms they bound (the atom's number, then the torus of a table atom),
+// they stand alike in the molecule kept for every presentation of the
+// manifold, and so does the shape of the molecule (BuildSeifertAtomCode).
+void NumberOpenToriByTheirAtoms(TObjectTable& m) {
+  struct TOpen {
+    TObjectHeader* atom;
+    TEdgeEndWords far;
+  };
+  std::vector<TOpen> open;
+  std::vector<int> numbers;
+  for (const THandle& v : MoleculeVertices(m)) {
+    if (!IsOpenTorus(v) || TVertex::Valency(v) != 1) continue;
+    const THandle e = TVertex::EdgeAt(v, 0);
+    if (TMoleculeEdge::GluingQuad(e) != TIntQuad{0, 0, 0, 0} || TEdge::IsLoop(e)) continue;
+    open.push_back({v.Object(), EdgeEndWords(e, TEdge::EndNumber(e, v) == 1 ? 2 : 1)});
+    numbers.push_back(ObjectNumber(v));
+  }
+  if (open.size() < 2) return;
+  std::stable_sort(open.begin(), open.end(), [](const TOpen& a, const TOpen& b) {
+    if (a.far.number != b.far.number) return a.far.number < b.far.number;
+    return a.far.torus < b.far.torus;
+  });
+  std::sort(numbers.begin(), numbers.end());
+  for (std::size_t i = 0; i < open.size(); ++i) ObjectSetNumber(open[i].atom, numbers[i]);
+  NumberEdgesByRecords(m);
+}
+
 }  // namespace
 
 void NormalizeCompound(TObjectTable& m) {
@@ -314,6 +345,10 @@ int BuildCompoundCode(TManifoldDescription& description, int type, const TCompou
     molecule->CopyTo(*work, nullptr, 2);
     // The codes of the atoms are made afresh from the atoms.
     for (const THandle& v : MoleculeVertices(*work)) TMoleculeVertex::SetPiece(v, nullptr);
+    // Open tori whose coordinates are not kept have none from the start, as
+    // a molecule described without them would: they are then alike, and
+    // the search tries them in every order.
+    if (!options.keepOpenTorusCoordinates) ForgetOpenToriGluings(*work);
     NormalizeCompound(*work);
     std::unique_ptr<TObjectTable> mirror;
     if (SearchesMirror(*work, type, options.atomTable)) {
@@ -325,6 +360,7 @@ int BuildCompoundCode(TManifoldDescription& description, int type, const TCompou
     if (!CanonicalCodeSearch(std::move(work), options, best)) return 0;
     if (mirror != nullptr && !CanonicalCodeSearch(std::move(mirror), options, best)) return 0;
     if (best.molecule == nullptr) return 0;
+    NumberOpenToriByTheirAtoms(*best.molecule);
     TPieceCode code = best.code;
     code.SetWord(kCodeType, type);
     code.SetWord(kCodeComplexity, description.GetComplexity());

@@ -263,8 +263,7 @@ void ForgetBoundaryCoordinates(TSpine& spine, const TOptionValues& options) {
   const bool keep = (options.OptionsAlwaysCreateCoordinatesOnBoundaryTori != 0 || spine.SourceKind() == 4) &&
                     options.EnumerationOfManifoldsIgnoreCoordinatesOnTheBoundary != 1;
   if (keep) return;
-  for (const THandle& e : MoleculeEdges(*m))
-    if (TMoleculeEdge::EdgeType(e) == kVirtualMoleculeEdge) TMoleculeEdge::SetGluingValues(e, 0, 0, 0, 0);
+  ForgetOpenToriGluings(*m);
 }
 
 TPieceCode BuildSeifertAtomCode(TSpine& spine) {

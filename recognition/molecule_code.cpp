@@ -222,6 +222,16 @@ void BuildEdgeRecord(TEdgeRecord& record, const TObjectHeader* edge) {
                           EdgeEndWords(edge, 2), m);
 }
 
+void NumberEdgesByRecords(TObjectTable& molecule) {
+  const std::vector<TObjectHeader*> edges = ObjectsOfKind(molecule, kMoleculeEdgeKind);
+  std::vector<TEdgeRecord> records(edges.size());
+  for (std::size_t j = 0; j < edges.size(); ++j) BuildEdgeRecord(records[j], edges[j]);
+  std::vector<std::size_t> order(edges.size());
+  for (std::size_t j = 0; j < order.size(); ++j) order[j] = j;
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return records[a] < records[b]; });
+  for (std::size_t rank = 0; rank < order.size(); ++rank) ObjectSetNumber(edges[order[rank]], static_cast<int>(rank) + 1);
+}
+
 TPieceCode BuildMoleculeCode(const TObjectTable& molecule, int mode, bool recordOpenTori) {
   if (mode == 1)
     return GluingCode(ObjectsByNumber(molecule, kMoleculeVertexKind), ObjectsByNumber(molecule, kMoleculeEdgeKind),

@@ -69,6 +69,10 @@ void AppendTwistWords(std::vector<std::int32_t>& words, const std::vector<std::i
 TEdgeEndWords EdgeEndWords(const TObjectHeader* edge, int end);
 void BuildEdgeRecord(TEdgeRecord& record, const TObjectHeader* edge);
 
+// Numbers the edges 1, 2, ... in the order of their records, the least
+// first, equal records in table order.
+void NumberEdgesByRecords(TObjectTable& molecule);
+
 // BuildMoleculeCode (molecule, mode): mode 1 or 2 as above. With mode 1,
 // `recordOpenTori` lists the records of the virtual edges too (boundary
 // coordinates created and not ignored).

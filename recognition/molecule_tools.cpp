@@ -40,6 +40,11 @@ TIntQuad GluingFrom(const TObjectHeader* edge, int side) {
   return side == 2 ? Inverted(m) : m;
 }
 
+void ForgetOpenToriGluings(TObjectTable& table) {
+  for (const THandle& e : MoleculeEdges(table))
+    if (TMoleculeEdge::EdgeType(e) == kVirtualMoleculeEdge) TMoleculeEdge::SetGluingValues(e, 0, 0, 0, 0);
+}
+
 void ExchangeEdgeEnds(TObjectHeader* edge) {
   TEdge* e = TEdge::Of(edge);
   if (e == nullptr || TMoleculeEdge::Of(edge) == nullptr) return;

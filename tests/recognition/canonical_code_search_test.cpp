@@ -19,6 +19,8 @@
 #include "molecule_fixture.h"
 #include "recognition/atom_table.h"
 #include "recognition/compound_code.h"
+#include "recognition/description_building.h"
+#include "recognition/molecule_tools.h"
 #include "support/model_heap.h"
 
 namespace {
@@ -340,4 +342,61 @@ TEST(CanonicalCodeSearch, AnnulusPiecesBetweenTableAtomsAreJoined) {
     // The annulus between the two knot atoms is gone.
     EXPECT_EQ(d.GetMolecule()->CountOfKind(kMoleculeVertexKind), variant == 2 ? 4 : 2);
   }
+}
+
+// Open tori without coordinates are alike and their edges are not in the
+// code; the molecule kept numbers them by the atoms they bound, so that two
+// presentations that differ in the order of their open tori keep the same
+// molecule and show the same shape.
+TEST(CanonicalCodeSearch, OpenToriAreNumberedByTheAtomsTheyBound) {
+  TScopedModelHeap heap;
+  auto build = [](TObjectTable& t, bool openFirst) {
+    std::vector<THandle> open;
+    if (openFirst)
+      for (int k = 0; k < 3; ++k) open.emplace_back(t.NewAtom(kVirtualAtom));
+    THandle a = SeifertAtom(t, kBaseAnnulus, {{2, 1}});
+    THandle b = SeifertAtom(t, kBaseAnnulus, {{3, 1}});
+    THandle c = SeifertAtom(t, kBaseAnnulus, {{5, 2}});
+    if (!openFirst)
+      for (int k = 0; k < 3; ++k) open.emplace_back(t.NewAtom(kVirtualAtom));
+    Glue(t, a, b, 0, 1, 1, 0);
+    Glue(t, b, c, 0, 1, 1, 0);
+    // a and c bound one open torus each, b none; in the other presentation
+    // the open tori are made in the other order.
+    Glue(t, open[openFirst ? 2 : 0], a, 1, 0, 0, 1, kVirtualMoleculeEdge);
+    Glue(t, open[openFirst ? 0 : 1], c, 1, 0, 0, 1, kVirtualMoleculeEdge);
+    Glue(t, open[openFirst ? 1 : 2], a, 1, 0, 0, 1, kVirtualMoleculeEdge);
+  };
+  TObjectTable first;
+  TObjectTable second;
+  build(first, false);
+  build(second, true);
+  const TOutcome x = Search(first, 12, {});
+  const TOutcome y = Search(second, 12, {});
+  ASSERT_EQ(x.answer, 1);
+  EXPECT_EQ(x.code, y.code);
+  // The molecules agree in their atoms and gluings (the open tori stand for
+  // other boundary tori of the two presentations: their slots differ).
+  auto atomsAndGluings = [](const TObjectTable& source) {
+    auto copy = std::make_unique<TObjectTable>();
+    source.CopyTo(*copy, nullptr, 2);
+    TManifoldDescription d;
+    d.SetMolecule(copy.release());
+    BuildCompoundCode(d, 12);
+    std::ostringstream out;
+    for (const THandle& v : MoleculeVertices(*d.GetMolecule())) {
+      out << ObjectNumber(v) << " type " << TMoleculeVertex::AtomType(v);
+      for (int k = 0; k < TMoleculeVertex::PairCount(v); ++k)
+        out << " (" << TMoleculeVertex::PairComponent(v, k, 0) << "," << TMoleculeVertex::PairComponent(v, k, 1) << ")";
+      out << "\n";
+    }
+    for (const THandle& e : MoleculeEdges(*d.GetMolecule())) {
+      const TIntQuad q = TMoleculeEdge::GluingQuad(e);
+      out << ObjectNumber(e) << ": " << ObjectNumber(TEdge::End(e, 1)) << "-" << ObjectNumber(TEdge::End(e, 2)) << " "
+          << q.a << " " << q.b << " " << q.c << " " << q.d << "\n";
+    }
+    return out.str();
+  };
+  EXPECT_EQ(atomsAndGluings(first), atomsAndGluings(second));
+  EXPECT_EQ(ComparePieceCodes(BuildSeifertAtomCode(first), BuildSeifertAtomCode(second)), kCodeEqual);
 }
