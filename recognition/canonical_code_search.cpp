@@ -31,8 +31,9 @@ enum : int { kAsItIs = 1, kNegated = 2, kReversed = 3, kReversedNegated = 4 };
 bool IsSeifert(const TObjectHeader* v) { return TMoleculeVertex::AtomType(v) == kSeifertAtom; }
 
 // Over a non-orientable base with two or more boundary circles the sign of
-// a gluing is no invariant: a loop of the base that reverses orientation
-// carries one boundary torus to itself with both directions reversed.
+// one gluing is no invariant: sliding one boundary circle once around a
+// loop of the base that reverses orientation brings its torus back with
+// fibre and section both reversed, and the other tori as they were.
 bool AbsorbsSign(const TObjectHeader* v) {
   return IsSeifert(v) && TMoleculeVertex::FlagB(v) == 0 && TMoleculeVertex::FlagC(v) > 1;
 }
@@ -130,6 +131,26 @@ long long Factorial(std::size_t k) {
   long long f = 1;
   for (std::size_t i = 2; i <= k && f <= kCompoundSearchLimit; ++i) f *= static_cast<long long>(i);
   return f;
+}
+
+// The flips of a number counting the choices of flips: bit s - 1 - i flips
+// the i-th flippable atom (of s), so that counting up is the tree's order,
+// the first atom turning slowest.
+void SetFlips(std::vector<char>& flips, const std::vector<int>& flippable, unsigned long long mask) {
+  const std::size_t s = flippable.size();
+  for (std::size_t i = 0; i < s; ++i)
+    flips[static_cast<std::size_t>(flippable[i])] = static_cast<char>((mask >> (s - 1 - i)) & 1ULL);
+}
+
+// The next combination of one choice per edge (at[j] below count(j)), the
+// last edge turning fastest; false, back at the first, after the last.
+template <class TCount>
+bool NextCombination(std::vector<std::size_t>& at, TCount count) {
+  for (std::size_t j = at.size(); j-- > 0;) {
+    if (++at[j] < count(j)) return true;
+    at[j] = 0;
+  }
+  return false;
 }
 
 // The leaf of the given choices, made from the molecule of the complete
@@ -293,10 +314,7 @@ class TPrunedSearch {
       ArrangeRecords(numbers);
       for (unsigned long long mask = 0; mask < (1ULL << s); ++mask) {
         poll_.Step();
-        // Bit s - 1 - i flips the i-th flippable atom: counting up is the
-        // tree's order, the first atom turning slowest.
-        for (std::size_t i = 0; i < s; ++i)
-          flips[static_cast<std::size_t>(flippable_[i])] = static_cast<char>((mask >> (s - 1 - i)) & 1ULL);
+        SetFlips(flips, flippable_, mask);
         Consider(flips, numbers, ordering, best);
       }
       ++ordering;
@@ -424,12 +442,7 @@ class TPrunedSearch {
         best.ordering = ordering;
         best.numbers = numbers;
       }
-      std::size_t j = edges_.size();
-      while (j-- > 0) {
-        if (++at_[j] < lists_[j]->count) break;
-        at_[j] = 0;
-      }
-      if (j == static_cast<std::size_t>(-1)) break;
+      if (!NextCombination(at_, [&](std::size_t j) { return lists_[j]->count; })) break;
     }
   }
 
@@ -616,8 +629,7 @@ class TTreeSearch {
     std::vector<char> flips(vertices.size(), 0);
     const std::size_t s = flippable.size();
     for (unsigned long long mask = 0; mask < (1ULL << s); ++mask) {
-      for (std::size_t i = 0; i < s; ++i)
-        flips[static_cast<std::size_t>(flippable[i])] = static_cast<char>((mask >> (s - 1 - i)) & 1ULL);
+      SetFlips(flips, flippable, mask);
       std::vector<std::size_t> at(edges.size(), 0);
       for (;;) {
         std::vector<int> chosen(edges.size());
@@ -635,12 +647,7 @@ class TTreeSearch {
           best_.molecule = std::make_unique<TObjectTable>();
           leaf->CopyTo(*best_.molecule, nullptr, 2);
         } while (orderings.Next());
-        std::size_t j = edges.size();
-        while (j-- > 0) {
-          if (++at[j] < choices[j].size()) break;
-          at[j] = 0;
-        }
-        if (j == static_cast<std::size_t>(-1)) break;
+        if (!NextCombination(at, [&](std::size_t j) { return choices[j].size(); })) break;
       }
     }
   }

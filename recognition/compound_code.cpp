@@ -181,8 +181,8 @@ void RefibreMobiusPieces(TObjectTable& m) {
   }
 }
 
-// d. Open tori and table atoms at end 1 of their edges.
-void OpenToriAndTableAtomsFirst(TObjectTable& m) {
+// d. Open tori at end 1 of their edges, table atoms at end 2.
+void OpenToriFirstTableAtomsSecond(TObjectTable& m) {
   if (m.CountAtomsOfType(kVirtualAtom) == 0 && m.CountAtomsOfType(kExceptionalAtom) == 0) return;
   for (const THandle& e : MoleculeEdges(m)) {
     const THandle u = TEdge::End(e, 1);
@@ -311,7 +311,7 @@ void NormalizeCompound(TObjectTable& m) {
       if (IsSeifert(v)) NormalizeFibres(v, 2);
     RefibreMobiusPieces(m);
   }
-  OpenToriAndTableAtomsFirst(m);
+  OpenToriFirstTableAtomsSecond(m);
   OpenToriEdgesFirst(m);
   NumberAtomsByPieceCode(m);
 }

@@ -21,7 +21,7 @@
 //      orientation; a piece over the Moebius band with one unit fibre (1, e)
 //      (the twisted I-bundle over the Klein bottle) fibred again over the
 //      disc with the fibres (2, 1), (2, 1), (1, 0);
-//   d. the open tori and the table atoms at end 1 of their edges;
+//   d. the open tori at end 1 of their edges, the table atoms at end 2;
 //   e. with two or more open tori, their edges first, by their tori.
 // The atoms are then numbered by their codes (atom_numbering.h) and the
 // least code is searched (canonical_code_search.h), on the molecule and, for

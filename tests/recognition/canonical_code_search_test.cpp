@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <random>
 #include <sstream>
@@ -21,7 +23,13 @@
 #include "recognition/compound_code.h"
 #include "recognition/description_building.h"
 #include "recognition/molecule_tools.h"
+#include "foundation/output.h"
+#include "recognition/molecule_code.h"
+#include "recognition/result_table.h"
+#include "series/series_runner.h"
+#include "shell/options.h"
 #include "support/model_heap.h"
+#include "support/work_folder_scope.h"
 
 namespace {
 
@@ -399,4 +407,46 @@ TEST(CanonicalCodeSearch, OpenToriAreNumberedByTheAtomsTheyBound) {
   };
   EXPECT_EQ(atomsAndGluings(first), atomsAndGluings(second));
   EXPECT_EQ(ComparePieceCodes(BuildSeifertAtomCode(first), BuildSeifertAtomCode(second)), kCodeEqual);
+}
+
+// The graph manifolds of the closed census sample (two and three Seifert
+// pieces glued along tori): each is its own entry of a series' table, and the
+// search gives its stored molecule the code and the molecule that the full
+// tree gives it.
+TEST(CanonicalCodeSearch, CensusGraphManifoldsAreCodedAsTheFullTreeCodesThem) {
+  TScopedModelHeap heap;
+  TWorkFolderScope folder;
+  std::ifstream census(std::filesystem::path(SORVELIN_TEST_DATA_DIR) / "census" / "closed-census-sample.tsv");
+  std::string line;
+  std::string items = "BinaryTableSave=graph.bin\n";
+  int graphs = 0;
+  while (std::getline(census, line)) {
+    std::istringstream fields(line);
+    std::string tetrahedra, name, signature;
+    std::getline(fields, tetrahedra, '\t');
+    std::getline(fields, name, '\t');
+    std::getline(fields, signature, '\t');
+    if (name.find(" U/m ") == std::string::npos) continue;
+    items += signature + "\n";
+    ++graphs;
+  }
+  ASSERT_GT(graphs, 40);
+  TOptionValues options;
+  TOptions::Preset(1, options).Apply(options);
+  TOutput output;
+  TSeriesRunner runner(options, output);
+  ASSERT_EQ(runner.Run(items), 1);
+  TManifoldTable table;
+  ASSERT_EQ(table.LoadBinary("graph.bin"), 1) << table.LoadError();
+  EXPECT_EQ(table.CountEntries(), graphs);
+  for (int i = 0; i < table.CountEntries(); ++i) {
+    SCOPED_TRACE("entry " + std::to_string(i));
+    const TManifoldDescription* d = table.GetEntry(i);
+    ASSERT_EQ(d->GetTypeCode(), kCompoundCode);
+    ExpectSameAsTheTree(*d->GetMolecule(), kCompoundCode, {});
+    const TOutcome again = Search(*d->GetMolecule(), kCompoundCode, {});
+    TPieceCode stored = d->GetPieceCode();
+    EXPECT_EQ(ComparePieceCodes(BuildMoleculeCode(*d->GetMolecule(), 1), stored), kCodeEqual);
+    EXPECT_EQ(again.molecule, Image(*d->GetMolecule()));
+  }
 }
