@@ -110,3 +110,33 @@ TEST(EarlierCompoundCodes, ASeriesGoingOnInTheTableFindsItsManifolds) {
   EXPECT_EQ(more.CountEntries(), 8);
   for (int i = 0; i < more.CountEntries(); ++i) EXPECT_EQ(more.GetEntry(i)->CountSources(), 2) << i;
 }
+
+// Graph manifolds with open tori (the open tori forget their coordinates):
+// the codes made again are those of the same link table run now.
+TEST(EarlierCompoundCodes, OpenToriKeepTheirManifoldsCodes) {
+  TScopedModelHeap heap;
+  TWorkFolderScope folder;
+  TManifoldTable loaded;
+  ASSERT_EQ(loaded.LoadBinary(
+                (std::filesystem::path(SORVELIN_TEST_DATA_DIR) / "tables" / "open-tori-earlier-codes.bin").string()),
+            1)
+      << loaded.LoadError();
+  std::string links = "BinaryTableSave=now.bin\nLinkTable\n";
+  for (int framing = 1; framing <= 3; ++framing)
+    links += "C" + std::to_string(framing) + " link code 1 -2 framing " + std::to_string(framing) +
+             " code 3 -4 2 -1 code 5 -6 4 -3 code 7 -8 6 -5 code 9 -10 8 -7 code 10 -9 end\n";
+  RunSeries(links);
+  TManifoldTable now;
+  ASSERT_EQ(now.LoadBinary("now.bin"), 1) << now.LoadError();
+  ASSERT_EQ(loaded.CountEntries(), 3);
+  ASSERT_EQ(now.CountEntries(), 3);
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE("entry " + std::to_string(i));
+    const TManifoldDescription* a = loaded.GetEntry(i);
+    const TManifoldDescription* b = now.GetEntry(i);
+    EXPECT_EQ(a->GetTypeCode(), 12);
+    EXPECT_EQ(a->GetPieceCode().Word(kCodeWord13), 5);
+    EXPECT_EQ(a->GetPieceCode().Words(), b->GetPieceCode().Words());
+    EXPECT_EQ(Atoms(*a->GetMolecule()), Atoms(*b->GetMolecule()));
+  }
+}
