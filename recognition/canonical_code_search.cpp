@@ -292,10 +292,9 @@ class TPrunedSearch {
       d.forgotten = !d.trueEdge && !options.keepOpenTorusCoordinates;
       d.end[0] = EdgeEndWords(e, 1);
       d.end[1] = EdgeEndWords(e, 2);
-      const TIntQuad q = TMoleculeEdge::GluingQuad(e);
-      const std::int64_t m[4] = {q.a, q.b, q.c, q.d};
+      const TIntQuad gluing = TMoleculeEdge::GluingQuad(e);
       for (int sign = 0; sign < 2; ++sign)
-        for (int choice : EdgeChoices(e)) Keep(d, sign, Effect(d, m, sign, choice));
+        for (int choice : EdgeChoices(e)) Keep(d, sign, Effect(d, gluing, sign, choice));
       edges_.push_back(std::move(d));
     }
     for (std::size_t i = 0; i < atoms_.size(); ++i)
@@ -331,30 +330,26 @@ class TPrunedSearch {
 
   // The choice applied to the gluing m under the sign: its ends, its gluing
   // in normal form and the shears.
-  TChoiceEffect Effect(const TEdgeData& d, const std::int64_t m0[4], int sign, int choice) const {
+  TChoiceEffect Effect(const TEdgeData& d, const TIntQuad& gluing, int sign, int choice) const {
     TChoiceEffect o;
     o.choice = choice;
-    std::int64_t m[4] = {m0[0], m0[1], m0[2], m0[3]};
-    if ((sign != 0) != (choice == kNegated || choice == kReversedNegated))
-      for (std::int64_t& x : m) x = Checked32(CheckedDifference(0, x));
     o.end1 = d.u;
     o.end2 = d.w;
+    // The same steps as ApplyEdgeChoice on the gluing alone.
+    TIntQuad g = gluing;
+    if ((sign != 0) != (choice == kNegated || choice == kReversedNegated)) g = Negated(g);
     if (choice == kReversed || choice == kReversedNegated) {
-      const std::int64_t det = CheckedDifference(CheckedProduct(m[0], m[3]), CheckedProduct(m[1], m[2]));
-      const std::int64_t inverse[4] = {Checked32(CheckedProduct(det, m[3])),
-                                       Checked32(CheckedProduct(det, CheckedDifference(0, m[1]))),
-                                       Checked32(CheckedProduct(det, CheckedDifference(0, m[2]))),
-                                       Checked32(CheckedProduct(det, m[0]))};
-      std::copy(inverse, inverse + 4, m);
+      g = Inverted(g);
       if (!d.loop) std::swap(o.end1, o.end2);
     }
     std::int64_t n[4] = {0, 0, 0, 0};
     if (!d.forgotten) {
-      const TShearedGluing g = ShearNormalForm(m, atoms_[static_cast<std::size_t>(o.end1)].seifert,
+      const std::int64_t m[4] = {g.a, g.b, g.c, g.d};
+      const TShearedGluing s = ShearNormalForm(m, atoms_[static_cast<std::size_t>(o.end1)].seifert,
                                                atoms_[static_cast<std::size_t>(o.end2)].seifert);
-      for (int i = 0; i < 4; ++i) n[i] = Checked32(g.m[i]);
-      o.k1 = g.k1;
-      o.k2 = g.k2;
+      for (int i = 0; i < 4; ++i) n[i] = Checked32(s.m[i]);
+      o.k1 = s.k1;
+      o.k2 = s.k2;
     }
     const TEdgeRecord record = MakeEdgeRecord(d.trueEdge, TEdgeEndWords{}, TEdgeEndWords{}, n);
     std::copy(record.begin() + 7, record.end(), o.tail.begin());
