@@ -320,6 +320,7 @@ int TManifoldTable::LoadBinaryBytes(std::string_view bytes, const std::string& o
     TScope scope(*table);
     read(*table);
     TBinaryFile::CheckLoadedTable(*table);
+    table->RemakeEarlierCompoundCodes();
     return table;
   };
   std::unique_ptr<TManifoldTable> fresh;

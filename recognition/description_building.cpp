@@ -263,13 +263,12 @@ void ForgetBoundaryCoordinates(TSpine& spine, const TOptionValues& options) {
   const bool keep = (options.OptionsAlwaysCreateCoordinatesOnBoundaryTori != 0 || spine.SourceKind() == 4) &&
                     options.EnumerationOfManifoldsIgnoreCoordinatesOnTheBoundary != 1;
   if (keep) return;
-  for (const THandle& e : MoleculeEdges(*m))
-    if (TMoleculeEdge::EdgeType(e) == kVirtualMoleculeEdge) TMoleculeEdge::SetGluingValues(e, 0, 0, 0, 0);
+  ForgetOpenToriGluings(*m);
 }
 
 TPieceCode BuildSeifertAtomCode(TSpine& spine) {
   TObjectTable* source = spine.MoleculeTable();
-  if (source == nullptr) return BuildMoleculeCode(TObjectTable());
+  if (source == nullptr) return BuildMoleculeCode(TObjectTable(), 2);
   return BuildSeifertAtomCode(*source);
 }
 
@@ -294,5 +293,5 @@ TPieceCode BuildSeifertAtomCode(const TObjectTable& molecule) {
   CopyWithFibresForgotten(molecule, copy);
   TManifoldDescription description;
   BuildFromSpine(description, copy, -1);
-  return BuildMoleculeCode(*description.GetMolecule());
+  return BuildMoleculeCode(*description.GetMolecule(), 2);
 }

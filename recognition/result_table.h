@@ -309,6 +309,12 @@ class TManifoldTable {
   int LoadBinaryBytes(std::string_view bytes, const std::string& origin);
   // "Unable to load table from '<file>'! " and the fault; empty after success.
   const std::string& LoadError() const { return loadError_; }
+  // Compound codes saved in the layout the program wrote before its codes
+  // listed each gluing as a record (earlier_compound_codes.cpp) are made
+  // again from their saved molecules, with the molecules that give them; the
+  // entries then take their sorted places. Loading does this; answers the
+  // number of codes made again.
+  int RemakeEarlierCompoundCodes();
   // 1 after a successful load (cleared by the duplicate search).
   int WasLoaded() const { return loaded_ ? 1 : 0; }
 
