@@ -351,7 +351,8 @@ std::unique_ptr<TObjectTable> TBinaryFile::ReadOwnMolecule(TBinaryCursor& in, TS
     THandle e(m->CreateObject(kMoleculeEdgeKind));
     TMoleculeEdge* data = TMoleculeEdge::Of(e);
     ObjectSetNumberSlot(e, 0, in.Get32("an edge number"));
-    ObjectSetNumberSlot(e, 1, in.Get32("an edge's second number"));
+    // -1 (none), or a number of a boundary torus or a component.
+    ObjectSetNumberSlot(e, 1, in.GetIn("an edge's second number", -1, kMaxTableComplexity));
     data->edgeType = in.GetIn("an edge type", 0, kVirtualMoleculeEdge);
     TEdgeEnds ends{};
     ends.end1 = in.GetIn("an edge's first end", -1, vertexCount - 1);
