@@ -25,6 +25,7 @@
 #include "series/series_runner.h"
 #include "support/fresh_profile_options.h"
 #include "support/model_heap.h"
+#include "table_file_sweep_support.h"
 
 namespace {
 
@@ -602,4 +603,48 @@ TEST(TableFileCommonLayout, SpineRecordsCarryTheirSpheresAndBothHomologyBlocks) 
     EXPECT_EQ(code.Word(kCodeInvariantOffset), -1);
     EXPECT_EQ(code.Word(kCodeCompareLength), 22);
   }
+}
+
+// A table saved before the surfaces and the homology stood in the layout's
+// own fields (its homology only in the closing block, its surfaces not kept)
+// loads as the table its series makes now, without the surfaces: the same
+// entries with the same codes, groups, invariant texts and duplicates; saved
+// again, it carries its homology in the layout as well.
+TEST(TableFileCommonLayout, ATableSavedBeforeTheLayoutHeldTheHomologyStillLoads) {
+  TScopedModelHeap heap;
+  const std::string old = TableFixtureBytes(TableFixtureFolder() / "v5-homology-in-closing-block.bin");
+  ASSERT_FALSE(old.empty());
+  TManifoldTable loaded;
+  ASSERT_EQ(loaded.LoadBinaryBytes(old, "old.bin"), 1) << loaded.LoadError();
+
+  TOptionValues options = SurfaceAndDuplicateOptions();
+  options.OptionsOutputMoveList = 0;
+  TOutput output;
+  TSeriesRunner runner(options, output);
+  ASSERT_EQ(runner.Run(kSeries), 1);
+  TManifoldTable now;
+  ASSERT_EQ(now.LoadBinaryBytes(runner.Table()->SaveBinaryBytes(), "now.bin"), 1) << now.LoadError();
+  ASSERT_EQ(loaded.CountEntries(), now.CountEntries());
+  for (int i = 0; i < now.CountEntries(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(loaded.GetEntrySurfaces(i), nullptr);
+    ASSERT_NE(loaded.GetEntryHomology(i), nullptr);
+    EXPECT_EQ(*loaded.GetEntryHomology(i), *now.GetEntryHomology(i));
+    EXPECT_EQ(*loaded.GetEntryInvariantText(i), *now.GetEntryInvariantText(i));
+    EXPECT_EQ(*loaded.GetEntryDuplicates(i), *now.GetEntryDuplicates(i));
+    EXPECT_EQ(loaded.GetEntry(i)->GetPieceCode().Words(), now.GetEntry(i)->GetPieceCode().Words());
+  }
+
+  const std::string saved = loaded.SaveBinaryBytes();
+  TCommonLayoutReader reader(saved);
+  const TFileTable file = reader.Read();
+  ASSERT_TRUE(reader.Ok()) << reader.Failure();
+  for (int i = 0; i < loaded.CountEntries(); ++i) {
+    std::vector<std::int32_t> invariants;
+    ASSERT_TRUE(CodeInvariants(file.entries[static_cast<std::size_t>(i)].front().front().code, invariants)) << i;
+    EXPECT_EQ(invariants, *loaded.GetEntryHomology(i)) << i;
+  }
+  TManifoldTable again;
+  ASSERT_EQ(again.LoadBinaryBytes(saved, "saved.bin"), 1) << again.LoadError();
+  EXPECT_EQ(again.SaveBinaryBytes(), saved);
 }
