@@ -110,15 +110,16 @@ class TBinaryFile {
     const std::string* spineText = nullptr;        // the entry's text as the head's spine text
     const TPackedRecordListSet* surfaces = nullptr;  // the entry's surfaces as the head's code list
   };
-  // `invariants`: the entry's homology, which the first node of each of its
-  // presentations carries as the invariant block of its piece code.
+  // `presentationHead`: the node is the first of a presentation, whose piece
+  // code carries `invariants` (the entry's homology, or null for none) as
+  // its invariant block.
   static void WriteNode(const TManifoldDescription& d, int nextPresentation, const TEntryIndex& index,
-                        const THeadFields& head, const std::vector<std::int32_t>* invariants, TBinaryWriter& out,
-                        TBinaryWriter& extension, TStopPoll& poll);
-  // The piece code as a file carries it: with the entry's homology as its
-  // invariant block when it has none of its own (TakeEntryInvariants
-  // takes it out again).
-  static TPieceCode CodeWithEntryInvariants(const TPieceCode& code, const std::vector<std::int32_t>& homology);
+                        const THeadFields& head, bool presentationHead, const std::vector<std::int32_t>* invariants,
+                        TBinaryWriter& out, TBinaryWriter& extension, TStopPoll& poll);
+  // The piece code of a presentation as a file carries it: with the entry's
+  // homology (null: none) as its invariant block (TakeEntryInvariants takes
+  // it out again).
+  static TPieceCode CodeWithEntryInvariants(const TPieceCode& code, const std::vector<std::int32_t>* homology);
   static void WriteMolecule(const TObjectTable& m, TBinaryWriter& out, TBinaryWriter& extension, TStopPoll& poll);
   static void SaveDiagramStore(const THeegaardDiagramStore& store, TBinaryWriter& out, TStopPoll& poll);
 

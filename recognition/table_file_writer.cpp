@@ -166,31 +166,36 @@ void TBinaryFile::WriteBinaryTable(const TManifoldTable& table, TBinaryWriter& o
       const int next = k + 1 < chain.size() ? 1 : kNoPresentationFollows;
       for (const TManifoldDescription* s = chain[k].first; s != nullptr; s = s->GetNextSummand())
         WriteNode(*s, s == chain[k].first ? next : kNoPresentationFollows, index,
-                  k == 0 && s == &first ? head : THeadFields{}, s == chain[k].first ? invariants : nullptr, out,
-                  extension, poll);
+                  k == 0 && s == &first ? head : THeadFields{}, s == chain[k].first, invariants, out, extension, poll);
     }
   }
 
   if (table.sourceKind_ == kSourceHeegaard) SaveDiagramStore(*table.store_, out, poll);
 }
 
-TPieceCode TBinaryFile::CodeWithEntryInvariants(const TPieceCode& code, const std::vector<std::int32_t>& homology) {
+TPieceCode TBinaryFile::CodeWithEntryInvariants(const TPieceCode& code, const std::vector<std::int32_t>* homology) {
   TPieceCode written = code;
-  if (HasInvariants(code) != 0) return written;
-  AppendInvariants(written, homology);
+  // The invariants of a presentation are its entry's homology: a block of
+  // the code's own (which a table does not make) gives way to it.
+  std::vector<std::int32_t> own;
+  TakeInvariants(written, own);
+  if (homology == nullptr) return written;
+  const auto checksum = static_cast<std::uint32_t>(written.Word(kCodeChecksum));
+  AppendInvariants(written, *homology);
   // The checksum stays the code's own, with the block's words where they
   // entered the compared part (a spine record's): so the reader, taking the
   // block out, has the code's words back as they were.
   const int at = written.Word(kCodeInvariantOffset);
-  std::uint32_t checksum = static_cast<std::uint32_t>(code.Word(kCodeChecksum));
-  if (at < written.CompareLength()) checksum += SumOfCodeWords(written, at, at + 1 + static_cast<int>(homology.size()));
-  written.SetWord(kCodeChecksum, static_cast<std::int32_t>(checksum));
+  const std::uint32_t block =
+      at < written.CompareLength() ? SumOfCodeWords(written, at, at + 1 + static_cast<int>(homology->size())) : 0;
+  written.SetWord(kCodeChecksum, static_cast<std::int32_t>(checksum + block));
   return written;
 }
 
 void TBinaryFile::WriteNode(const TManifoldDescription& d, int nextPresentation, const TEntryIndex& index,
-                            const THeadFields& head, const std::vector<std::int32_t>* invariants, TBinaryWriter& out,
-                            TBinaryWriter& extension, TStopPoll& poll) {
+                            const THeadFields& head, bool presentationHead,
+                            const std::vector<std::int32_t>* invariants, TBinaryWriter& out, TBinaryWriter& extension,
+                            TStopPoll& poll) {
   poll.Step();
   const bool spineText = d.hasSpineText_ || head.spineText != nullptr;
   // The code list: the node's own, with the entry's surfaces on its head.
@@ -232,8 +237,8 @@ void TBinaryFile::WriteNode(const TManifoldDescription& d, int nextPresentation,
     const std::vector<std::uint8_t> list = codeList->Image();
     out.PutBytes(std::string_view(reinterpret_cast<const char*>(list.data()), list.size()));
   }
-  if (invariants != nullptr) {
-    const TPieceCode written = CodeWithEntryInvariants(d.code_, *invariants);
+  if (presentationHead) {
+    const TPieceCode written = CodeWithEntryInvariants(d.code_, invariants);
     for (std::int32_t w : written.Words()) out.Put32(w);
   } else {
     for (std::int32_t w : d.code_.Words()) out.Put32(w);
