@@ -147,6 +147,9 @@ class TBinaryFile {
                                       std::int32_t level, std::int32_t move);
 
   // Shared by the readers.
+  // The number of the last item a series finished and the tag of that
+  // series: none (0, 0), or an item with its series.
+  static void ReadLastItem(TBinaryCursor& in, TManifoldTable& fresh);
   // The ends of a molecule edge read from a file: vertex indices, -1 free.
   struct TEdgeEnds {
     int end1, end2;

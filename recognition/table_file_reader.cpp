@@ -127,14 +127,7 @@ void TBinaryFile::ReadBinaryTable(TBinaryCursor& in, TBinaryCursor* ext, TManifo
     fresh.sourceNames_.push_back(in.GetText("a source name"));
   }
   if (ext != nullptr) {
-    // The series numbers on from the last item: the next one's number must
-    // still be a number.
-    fresh.lastItem_ = ext->GetIn("the number of the last item done", 0, INT32_MAX - 1);
-    const std::size_t series = ext->Offset();
-    fresh.lastSeries_ = static_cast<std::uint32_t>(ext->Get32("the series of the last item done"));
-    if (fresh.lastItem_ != 0 && fresh.lastSeries_ == 0) ext->FailAt(series, "the last item done belongs to no series");
-    if (fresh.lastItem_ == 0 && fresh.lastSeries_ != 0)
-      ext->FailAt(series, "a series (" + std::to_string(fresh.lastSeries_) + ") is named without an item done");
+    ReadLastItem(*ext, fresh);
   }
 
   const std::int32_t entries = in.GetCount("the number of entries", kReaderMinNode);
@@ -288,6 +281,17 @@ void TBinaryFile::ReadBinaryTable(TBinaryCursor& in, TBinaryCursor* ext, TManifo
   if (!in.AtEnd()) in.Fail(std::to_string(in.Remaining()) + " bytes follow the end of the table");
   if (ext != nullptr && !ext->AtEnd())
     ext->Fail(std::to_string(ext->Remaining()) + " bytes follow the end of the closing block's contents");
+}
+
+void TBinaryFile::ReadLastItem(TBinaryCursor& in, TManifoldTable& fresh) {
+  // The series numbers on from the last item: the next one's number must
+  // still be a number.
+  fresh.lastItem_ = in.GetIn("the number of the last item done", 0, INT32_MAX - 1);
+  const std::size_t series = in.Offset();
+  fresh.lastSeries_ = static_cast<std::uint32_t>(in.Get32("the series of the last item done"));
+  if (fresh.lastItem_ != 0 && fresh.lastSeries_ == 0) in.FailAt(series, "the last item done belongs to no series");
+  if (fresh.lastItem_ == 0 && fresh.lastSeries_ != 0)
+    in.FailAt(series, "a series (" + std::to_string(fresh.lastSeries_) + ") is named without an item done");
 }
 
 void TBinaryFile::ReadNode(TBinaryCursor& in, TBinaryCursor* ext, int names, TNodeRead& r, TStopPoll& poll) {

@@ -352,6 +352,9 @@ TEST(TableFileLayout, NoChangedByteLoadsAValueThatNoTableHolds) {
   SweepTableFile(TableFixtureBytes(TableFixtureFolder() / "v6-duplicates.bin"), true, "version 6", 13);
   SweepTableFile(TableFixtureBytes(OlderLayoutTableFile()), false, "older layout", 13);
   SweepTableFile(HeegaardTableBytes(), true, "current layout with a store", 41);
+  SweepTableFile(SurfacesTableBytes(), true, "current layout with surfaces", 7);
+  SweepTableFile(TableFixtureBytes(TableFixtureFolder() / "v5-homology-in-closing-block.bin"), true,
+                 "current layout saved before it held the homology", 13);
   SweepTableFile(TableFixtureBytes(TableFixtureFolder() / "v6-heegaard.bin"), true, "version 6 with a store", 41);
 }
 
