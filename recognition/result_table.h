@@ -248,8 +248,8 @@ class TManifoldTable {
   // Set by a series with EnumerationOfManifoldsSearchForSurfaces: MergeResult
   // then searches a spine with as many vertices as its entry's complexity
   // for surfaces (SearchEntrySurfaces) and keeps what it finds with the
-  // entry, one list per distinct result. Memory only: table files do not
-  // keep the surfaces.
+  // entry, one list per distinct result. Table files keep them as the code
+  // list of the entry's head.
   void SetSearchForSurfaces(bool search) { searchForSurfaces_ = search; }
   bool SearchesForSurfaces() const { return searchForSurfaces_; }
   // The surface lists of entry i; null when none was searched.
