@@ -81,16 +81,7 @@ TCommandOutcome DWInvariants(TCommandRun& run) {
   try {
     reduction = ReduceSpineForStateSum(spine);
     try {
-      try {
-        calculator.Setup(ReduceForDW(reduction.reduced ? *reduction.reduced : spine, built));
-      } catch (const std::runtime_error&) {
-        // The loop-edge splits may not come to an end on the reduced spine
-        // where they do on the given one: sum that, slower but sound.
-        if (!reduction.reduced) throw;
-        reduction = TStateSumSpine{};
-        reduction.givenVertices = reduction.vertices = spine.Objects().CountOfKind(kVertexKind);
-        calculator.Setup(ReduceForDW(spine, built));
-      }
+      calculator.Setup(ReduceForDW(reduction.reduced ? *reduction.reduced : spine, built));
     } catch (const std::invalid_argument&) {
       // Connected (tested above): what the setup refuses is a spine whose
       // details are not those of a special spine.
