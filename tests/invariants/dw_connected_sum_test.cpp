@@ -116,4 +116,26 @@ TEST(DWConnectedSum, EverySumOfThreeLensSpacesHasTheProductOfTheirValues) {
   EXPECT_EQ(sums, 35);
 }
 
+constexpr const char* kWeeks = "jLvAMPQadfgghhiiijaqgjqxims";
+
+TEST(DWConnectedSum, SumsOfWeeksManifoldsWithMoreThanSixtyThreeVertexClasses) {
+  // H^1(Weeks; Z_2) = 0, so every sum of Weeks manifolds has the value 1 and
+  // the raw sum 2^(b-1). The split spines of these triangulations of the sum
+  // of four have up to 68 vertex classes, past a 64-bit raw sum.
+  const std::string glued = ConnectedSumSignature({kWeeks, kWeeks, kWeeks, kWeeks});
+  ASSERT_FALSE(glued.empty());
+  int wide = 0;
+  for (const std::string& text :
+       {glued, ScrambledSignature(glued, 60, 2), ScrambledSignature(glued, 60, 5)}) {
+    SCOPED_TRACE(text);
+    const TDWCommandValues values = DWCommandValues(text);
+    EXPECT_EQ(values.value, "1");
+    const mpz_class raw(values.rawSum);
+    const std::size_t bits = mpz_sizeinbase(raw.get_mpz_t(), 2);
+    EXPECT_EQ(raw, mpz_class(1) << (bits - 1)) << "2^(b-1)";
+    wide += raw >= mpz_class(1) << 63 ? 1 : 0;
+  }
+  EXPECT_GE(wide, 1);
+}
+
 }  // namespace
