@@ -116,13 +116,13 @@ TEST(DWConnectedSum, EverySumOfThreeLensSpacesHasTheProductOfTheirValues) {
   EXPECT_EQ(sums, 35);
 }
 
-constexpr const char* kWeeks = "jLvAMPQadfgghhiiijaqgjqxims";
+constexpr const char* kWeeksManifold = "jLvAMPQadfgghhiiijaqgjqxims";
 
 TEST(DWConnectedSum, SumsOfWeeksManifoldsWithMoreThanSixtyThreeVertexClasses) {
   // H^1(Weeks; Z_2) = 0, so every sum of Weeks manifolds has the value 1 and
   // the raw sum 2^(b-1). The split spines of these triangulations of the sum
   // of four have up to 68 vertex classes, past a 64-bit raw sum.
-  const std::string glued = ConnectedSumSignature({kWeeks, kWeeks, kWeeks, kWeeks});
+  const std::string glued = ConnectedSumSignature({kWeeksManifold, kWeeksManifold, kWeeksManifold, kWeeksManifold});
   ASSERT_FALSE(glued.empty());
   int wide = 0;
   for (const std::string& text :
