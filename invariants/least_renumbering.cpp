@@ -124,6 +124,7 @@ class TLeastRenumberingSearch {
   // least `bound`.
   void Prefix(const TPartition& p, TPrefix& out) {
     const std::size_t count = lines_.size();
+    poll_.Steps(static_cast<unsigned>(count) + 1);
     keys_.resize(count);
     fuzzy_.resize(count);
     for (std::size_t i = 0; i < count; ++i) {
@@ -389,7 +390,7 @@ class TLeastRenumberingSearch {
     for (auto& p : profile) std::sort(p.begin(), p.end());
     for (int x = 0; x < n_; ++x) {
       for (int y = x + 1; y < n_ && symmetries_.size() < kMaxSymmetries; ++y) {
-        poll_.Step();
+        poll_.Steps(static_cast<unsigned>(lines_.size()) + 1);
         if (profile[static_cast<std::size_t>(x)] != profile[static_cast<std::size_t>(y)]) continue;
         std::vector<int> exchange = identity;
         std::swap(exchange[static_cast<std::size_t>(x)], exchange[static_cast<std::size_t>(y)]);
@@ -406,7 +407,8 @@ class TLeastRenumberingSearch {
   std::vector<int> path_;  // the first disc chosen at each branching
   bool haveBest_ = false;
   std::vector<std::vector<int>> symmetries_;
-  TStopPoll poll_{256};
+  // Counted in lines looked at: a poll every few thousand.
+  TStopPoll poll_{4096};
   // Scratch of Prefix.
   std::vector<std::vector<std::int64_t>> keys_;
   std::vector<std::vector<int>> fuzzy_;
