@@ -266,4 +266,58 @@ TEST(CounterpassTest, NothingOnAnUnthickenedOrEmptySpine) {
   EXPECT_EQ(PerformCounterpass(spine, 0, nullptr), 0);
 }
 
+// The finder of the step loop finds the bridges of each torus once for all
+// the cells it tests; it must pick the cell that testing each cell on its
+// own picks: on random spines with boundary tori, and at every step of the
+// default moves on the +1 surgery of the (2,41) torus knot (a spine whose
+// boundary torus has hundreds of edges).
+int FirstCellThatQualifies(TSpine& spine) {
+  for (int i = 0; spine.NthCell(i).IsValid(); ++i) {
+    if (TestCounterpass(spine, i) != 0) return i;
+  }
+  return -1;
+}
+
+TEST(CounterpassTest, TheFinderPicksTheFirstCellThatQualifies) {
+  InitMoveOrderTable();
+  int onTorus = 0;
+  for (unsigned seed = 1; seed <= 1500; ++seed) {
+    SCOPED_TRACE(seed);
+    TScopedModelHeap heap;
+    TSpine spine;
+    if (!LoadRandomThickenedSpine(spine, 3 + static_cast<int>(seed % 8), seed)) continue;
+    SetBoundaryCoordinates(spine);
+    const int first = FirstCellThatQualifies(spine);
+    ASSERT_EQ(FindCounterpassCell(spine), first);
+    if (first >= 0 && (FacesLabelledTorus(spine, first, 2) || FacesLabelledTorus(spine, first, 3))) ++onTorus;
+  }
+  EXPECT_GE(onTorus, 10);
+
+  std::string text = "link code";
+  const int n = 41;
+  for (int i = 0; i < 2 * n; ++i) text += " " + std::to_string(i % 2 == 0 ? i % n + 1 : -(i % n + 1));
+  text += " framing 1 end";
+  TDocumentSpine document;
+  TDocumentSpine::TScope scope(document);
+  ASSERT_NE(document.ParseDocumentText(text.c_str(), TOptionValues{}), 0);
+  document.EnsureThickened();
+  TSpine& spine = document.Spine();
+  ASSERT_TRUE(spine.IsThickened());
+  TSpineChecker checker(spine);
+  int steps = 0;
+  for (bool moved = true; moved && steps < 2000;) {
+    moved = false;
+    for (TSpine* component = &spine; component != nullptr && !moved; component = component->Next()) {
+      SCOPED_TRACE(steps);
+      ASSERT_EQ(FindCounterpassCell(*component), FirstCellThatQualifies(*component));
+      if (MakeSimplificationStep(1, *component, nullptr, TMoveChoice{}, nullptr, nullptr) == 0) continue;
+      ++steps;
+      moved = true;
+      // The steps include the filling, which changes the first homology.
+      ASSERT_TRUE(checker.Check(spine, false));
+    }
+  }
+  EXPECT_GE(steps, 20);
+}
+
 }  // namespace
