@@ -94,9 +94,9 @@ TEST(GroupPresentationText, Forms) {
             "\t1: 3={}\r\n\r\n");
 }
 
-TEST(GroupPresentationSearch, EliminatesToTheSmallestTerminalPresentation) {
-  // <1,2,3 | 1 2, 2 3 -1, 3 3 3>: two eliminations leave one generator and
-  // one relation of length 6 (the group is Z_6).
+// <1,2,3 | 1 2, 2 3 -1, 3 3 3>: two eliminations leave one generator and
+// one relation of length 6 (the group is Z_6).
+TGroupPresentation ThreeGeneratorsOfZ6() {
   TGroupPresentation p;
   for (int g : {1, 2, 3}) p.AddGenerator(g);
   const std::int32_t a[] = {1, 2};
@@ -105,6 +105,11 @@ TEST(GroupPresentationSearch, EliminatesToTheSmallestTerminalPresentation) {
   p.AddRelation(a, 2);
   p.AddRelation(b, 3);
   p.AddRelation(c, 3);
+  return p;
+}
+
+TEST(GroupPresentationSearch, EliminatesToTheSmallestTerminalPresentation) {
+  TGroupPresentation p = ThreeGeneratorsOfZ6();
   const TGroupPresentation entry = p;
   TGroupPresentation best = p;
   const TGroupSearchOutcome outcome = SearchGroupPresentation(p, best, 0);
@@ -147,16 +152,7 @@ TEST(GroupPresentationSearch, AStopLeavesTheEntryPresentation) {
 // then: here the stop comes with the first improvement, which stays the
 // answer.
 TEST(GroupPresentationSearch, AStopKeepsTheBestFoundSoFar) {
-  // <1,2,3 | 1 2, 2 3 -1, 3 3 3>, whose search ends at <3 | 3^6> after two
-  // eliminations.
-  TGroupPresentation p;
-  for (int g : {1, 2, 3}) p.AddGenerator(g);
-  const std::int32_t a[] = {1, 2};
-  const std::int32_t b[] = {2, 3, -1};
-  const std::int32_t c[] = {3, 3, 3};
-  p.AddRelation(a, 2);
-  p.AddRelation(b, 3);
-  p.AddRelation(c, 3);
+  TGroupPresentation p = ThreeGeneratorsOfZ6();
   const TGroupPresentation entry = p;
   TGroupPresentation best = p;
   std::string firstBetter;

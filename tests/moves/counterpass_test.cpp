@@ -23,8 +23,10 @@
 #include "shell/options.h"
 #include "support/boundary_characteristics.h"
 #include "support/model_heap.h"
+#include "support/scoped_document.h"
 #include "support/spine_checker.h"
 #include "support/thick_spine_support.h"
+#include "support/torus_knot_text.h"
 
 namespace {
 
@@ -152,8 +154,18 @@ TEST(CounterpassTest, KindFourKeepsTheManifold) {
   EXPECT_GE(performed, 10);
 }
 
+// The first cell that qualifies when every cell is tested on its own.
+int FirstCellThatQualifies(TSpine& spine) {
+  for (int i = 0; spine.NthCell(i).IsValid(); ++i) {
+    if (TestCounterpass(spine, i) != 0) return i;
+  }
+  return -1;
+}
+
 // Boundary tori carry two coordinate curves; a counterpass next to a torus
-// keeps them closed at every vertex and a basis (the checker).
+// keeps them closed at every vertex and a basis (the checker). The finder of
+// the step loop, which finds the bridges of each torus once for all the
+// cells it tests, picks the cell that testing each cell on its own picks.
 TEST(CounterpassTest, TorusCurvesStayClosedAndABasis) {
   InitMoveOrderTable();
   int performed[5] = {0, 0, 0, 0, 0};
@@ -163,6 +175,7 @@ TEST(CounterpassTest, TorusCurvesStayClosedAndABasis) {
     TSpine spine;
     if (!LoadRandomThickenedSpine(spine, 3 + static_cast<int>(seed % 8), seed)) continue;
     SetBoundaryCoordinates(spine);
+    ASSERT_EQ(FindCounterpassCell(spine), FirstCellThatQualifies(spine));
     int cell = -1;
     for (int i = 0; spine.NthCell(i).IsValid() && cell < 0; ++i) {
       if (TestCounterpass(spine, i) == 0) continue;
@@ -266,43 +279,13 @@ TEST(CounterpassTest, NothingOnAnUnthickenedOrEmptySpine) {
   EXPECT_EQ(PerformCounterpass(spine, 0, nullptr), 0);
 }
 
-// The finder of the step loop finds the bridges of each torus once for all
-// the cells it tests; it must pick the cell that testing each cell on its
-// own picks: on random spines with boundary tori, and at every step of the
-// default moves on the +1 surgery of the (2,41) torus knot (a spine whose
-// boundary torus has hundreds of edges).
-int FirstCellThatQualifies(TSpine& spine) {
-  for (int i = 0; spine.NthCell(i).IsValid(); ++i) {
-    if (TestCounterpass(spine, i) != 0) return i;
-  }
-  return -1;
-}
-
-TEST(CounterpassTest, TheFinderPicksTheFirstCellThatQualifies) {
+// So does it at every step of the default moves on the +1 surgery of the
+// (2,41) torus knot, a spine whose boundary torus has hundreds of edges.
+TEST(CounterpassTest, TheFinderPicksTheFirstCellThatQualifiesOnALargeTorus) {
   InitMoveOrderTable();
-  int onTorus = 0;
-  for (unsigned seed = 1; seed <= 1500; ++seed) {
-    SCOPED_TRACE(seed);
-    TScopedModelHeap heap;
-    TSpine spine;
-    if (!LoadRandomThickenedSpine(spine, 3 + static_cast<int>(seed % 8), seed)) continue;
-    SetBoundaryCoordinates(spine);
-    const int first = FirstCellThatQualifies(spine);
-    ASSERT_EQ(FindCounterpassCell(spine), first);
-    if (first >= 0 && (FacesLabelledTorus(spine, first, 2) || FacesLabelledTorus(spine, first, 3))) ++onTorus;
-  }
-  EXPECT_GE(onTorus, 10);
-
-  std::string text = "link code";
-  const int n = 41;
-  for (int i = 0; i < 2 * n; ++i) text += " " + std::to_string(i % 2 == 0 ? i % n + 1 : -(i % n + 1));
-  text += " framing 1 end";
-  TDocumentSpine document;
-  TDocumentSpine::TScope scope(document);
-  ASSERT_NE(document.ParseDocumentText(text.c_str(), TOptionValues{}), 0);
-  document.EnsureThickened();
+  TScopedDocument document(TorusKnotSurgeryText(41, 1), true);
+  ASSERT_TRUE(document.Ok());
   TSpine& spine = document.Spine();
-  ASSERT_TRUE(spine.IsThickened());
   TSpineChecker checker(spine);
   int steps = 0;
   for (bool moved = true; moved && steps < 2000;) {

@@ -15,11 +15,11 @@
 #include "model/objman.h"
 #include "model/spine.h"
 #include "moves/boundary_path.h"
-#include "shell/document_spine.h"
-#include "shell/options.h"
 #include "support/complex_builder.h"
 #include "support/model_heap.h"
+#include "support/scoped_document.h"
 #include "support/thick_spine_support.h"
+#include "support/torus_knot_text.h"
 
 namespace {
 
@@ -94,16 +94,10 @@ TEST(SurfaceBridgesTest, AgreesWithThePathSearchOnBoundarySurfaces) {
 
 // The exterior of the (2,41) torus knot: one torus of hundreds of edges.
 TEST(SurfaceBridgesTest, AgreesWithThePathSearchOnALargeTorus) {
-  std::string text = "link code";
   const int n = 41;
-  for (int i = 0; i < 2 * n; ++i) text += " " + std::to_string(i % 2 == 0 ? i % n + 1 : -(i % n + 1));
-  text += " end";
-  TDocumentSpine document;
-  TDocumentSpine::TScope scope(document);
-  ASSERT_NE(document.ParseDocumentText(text.c_str(), TOptionValues{}), 0);
-  document.EnsureThickened();
+  TScopedDocument document(TorusKnotText(n), true);
+  ASSERT_TRUE(document.Ok());
   TSpine& spine = document.Spine();
-  ASSERT_TRUE(spine.IsThickened());
   ASSERT_GE(spine.BoundaryCount(), 1);
   TSurfaceBridges finder;
   int edges = 0;

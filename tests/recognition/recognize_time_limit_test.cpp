@@ -7,15 +7,12 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
 #include <string>
-#include <thread>
 
-#include "foundation/limit_clock.h"
 #include "shell/document_commands.h"
 #include "shell/options.h"
 #include "support/shared_test_constants.h"
+#include "support/stop_watchdog.h"
 #include "support/torus_knot_text.h"
 
 namespace {
@@ -25,34 +22,17 @@ namespace {
 struct TWatchedRecognition {
   TCommandResult result;
   bool stoppedByWatchdog = false;
-  std::chrono::milliseconds limitClockSpent{0};
 };
 
 TWatchedRecognition RecogniseWatched(const std::string& text, std::chrono::milliseconds limit,
                                      std::chrono::seconds patience) {
   TWatchedRecognition watched;
   std::atomic<int> stop{0};
-  std::mutex mutex;
-  std::condition_variable done;
-  bool finished = false;
-  std::thread watchdog([&] {
-    std::unique_lock<std::mutex> lock(mutex);
-    if (!done.wait_for(lock, patience, [&] { return finished; })) {
-      watched.stoppedByWatchdog = true;
-      stop.store(1);
-    }
-  });
+  TStopWatchdog watchdog(stop, patience);
   TOptionValues options;
   options.MaxAllVariantsTime = limit.count();
-  const auto before = LimitClockNow();
   watched.result = RunCommandOnText(kRecognize, text, options, &stop);
-  watched.limitClockSpent = std::chrono::duration_cast<std::chrono::milliseconds>(LimitClockNow() - before);
-  {
-    std::lock_guard<std::mutex> lock(mutex);
-    finished = true;
-  }
-  done.notify_one();
-  watchdog.join();
+  watched.stoppedByWatchdog = watchdog.Finish();
   return watched;
 }
 
