@@ -28,20 +28,19 @@ namespace {
 // The choices of an edge, in the order the tree takes them.
 enum : int { kAsItIs = 1, kNegated = 2, kReversed = 3, kReversedNegated = 4 };
 
-bool IsSeifert(const TObjectHeader* v) { return TMoleculeVertex::AtomType(v) == kSeifertAtom; }
 
 // Over a non-orientable base with two or more boundary circles the sign of
 // one gluing is no invariant: sliding one boundary circle once around a
 // loop of the base that reverses orientation brings its torus back with
 // fibre and section both reversed, and the other tori as they were.
 bool AbsorbsSign(const TObjectHeader* v) {
-  return IsSeifert(v) && TMoleculeVertex::FlagB(v) == 0 && TMoleculeVertex::FlagC(v) > 1;
+  return TMoleculeVertex::IsSeifertAtom(v) && TMoleculeVertex::FlagB(v) == 0 && TMoleculeVertex::FlagC(v) > 1;
 }
 
 std::vector<int> EdgeChoices(const TObjectHeader* edge) {
   const THandle u = TEdge::End(edge, 1);
   const THandle w = TEdge::End(edge, 2);
-  if (TMoleculeEdge::EdgeType(edge) != kTrueMoleculeEdge || !IsSeifert(u) || !IsSeifert(w)) return {kAsItIs};
+  if (TMoleculeEdge::EdgeType(edge) != kTrueMoleculeEdge || !TMoleculeVertex::IsSeifertAtom(u) || !TMoleculeVertex::IsSeifertAtom(w)) return {kAsItIs};
   if (AbsorbsSign(u) || AbsorbsSign(w)) return {kAsItIs, kNegated, kReversed, kReversedNegated};
   return {kAsItIs, kReversed};
 }
@@ -261,7 +260,7 @@ class TPrunedSearch {
       : vertices_(MoleculeVertices(base)), classes_(NumberClasses(vertices_)) {
     for (const THandle& v : vertices_) {
       TAtomData a;
-      a.seifert = IsSeifert(v);
+      a.seifert = TMoleculeVertex::IsSeifertAtom(v);
       a.flippable = a.seifert && HasEdgeThatIsNoLoop(v);
       const int n = TMoleculeVertex::PairCount(v);
       int pa = 0;
@@ -548,7 +547,7 @@ class TTreeSearch {
       grow(rows);
     }
     for (const THandle& v : vertices)
-      if (IsSeifert(v) && HasEdgeThatIsNoLoop(v)) grow(2);
+      if (TMoleculeVertex::IsSeifertAtom(v) && HasEdgeThatIsNoLoop(v)) grow(2);
     for (const TNumberClass& c : NumberClasses(vertices)) grow(Factorial(c.atoms.size()));
     if (options_.everyLeaf)
       for (const THandle& e : MoleculeEdges(*molecule_)) grow(static_cast<long long>(EdgeChoices(e).size()));
@@ -618,7 +617,7 @@ class TTreeSearch {
     const std::vector<TNumberClass> classes = NumberClasses(vertices);
     std::vector<int> flippable;
     for (std::size_t i = 0; i < vertices.size(); ++i)
-      if (IsSeifert(vertices[i]) && HasEdgeThatIsNoLoop(vertices[i])) flippable.push_back(static_cast<int>(i));
+      if (TMoleculeVertex::IsSeifertAtom(vertices[i]) && HasEdgeThatIsNoLoop(vertices[i])) flippable.push_back(static_cast<int>(i));
     std::vector<std::vector<int>> choices;
     for (const THandle& e : edges) choices.push_back(EdgeChoices(e));
     std::vector<char> flips(vertices.size(), 0);

@@ -22,7 +22,6 @@
 
 namespace {
 
-bool IsSeifert(const TObjectHeader* v) { return TMoleculeVertex::AtomType(v) == kSeifertAtom; }
 bool IsTableAtom(const TObjectHeader* v) { return TMoleculeVertex::AtomType(v) == kExceptionalAtom; }
 bool IsOpenTorus(const TObjectHeader* v) { return TMoleculeVertex::AtomType(v) == kVirtualAtom; }
 
@@ -130,7 +129,7 @@ void OrientSeifertAtoms(TObjectTable& m) {
         if (w < 0) continue;
         const int need = (det == -1 ? 0 : 1) ^ flip[static_cast<std::size_t>(i)];
         if (flip[static_cast<std::size_t>(w)] < 0) {
-          if (need != 0 && !IsSeifert(far)) {
+          if (need != 0 && !TMoleculeVertex::IsSeifertAtom(far)) {
             consistent = false;
             break;
           }
@@ -143,7 +142,7 @@ void OrientSeifertAtoms(TObjectTable& m) {
     }
   };
   for (std::size_t i = 0; i < vertices.size() && consistent; ++i)
-    if (!IsSeifert(vertices[i]) && flip[i] < 0) visit(static_cast<int>(i));
+    if (!TMoleculeVertex::IsSeifertAtom(vertices[i]) && flip[i] < 0) visit(static_cast<int>(i));
   for (std::size_t i = 0; i < vertices.size() && consistent; ++i)
     if (flip[i] < 0) visit(static_cast<int>(i));
   if (!consistent) return;
@@ -159,7 +158,7 @@ void OrientSeifertAtoms(TObjectTable& m) {
 // two fibres of order 2: the shear by e, then a rotation of order three.
 void RefibreMobiusPieces(TObjectTable& m) {
   for (const THandle& v : MoleculeVertices(m)) {
-    if (!IsSeifert(v) || TMoleculeVertex::Classify(v) != kBaseMobiusBand || TMoleculeVertex::PairCount(v) != 1)
+    if (!TMoleculeVertex::IsSeifertAtom(v) || TMoleculeVertex::Classify(v) != kBaseMobiusBand || TMoleculeVertex::PairCount(v) != 1)
       continue;
     int a = 0;
     int e = 0;
@@ -255,13 +254,13 @@ void Mirror(TObjectTable& m, int type, const TAtomTable* atoms) {
     const THandle w = TEdge::End(e, 2);
     const bool openOrTable1 = IsOpenTorus(u) || IsTableAtom(u);
     const bool openOrTable2 = IsOpenTorus(w) || IsTableAtom(w);
-    if (type == kCompoundCode || (IsSeifert(u) && IsSeifert(w))) {
+    if (type == kCompoundCode || (TMoleculeVertex::IsSeifertAtom(u) && TMoleculeVertex::IsSeifertAtom(w))) {
       negate(q.b);
       negate(q.c);
-    } else if (openOrTable1 && IsSeifert(w)) {
+    } else if (openOrTable1 && TMoleculeVertex::IsSeifertAtom(w)) {
       negate(q.a);
       negate(q.b);
-    } else if (IsSeifert(u) && openOrTable2) {
+    } else if (TMoleculeVertex::IsSeifertAtom(u) && openOrTable2) {
       negate(q.a);
       negate(q.c);
     } else {
@@ -308,7 +307,7 @@ void NormalizeCompound(TObjectTable& m) {
   OrientSeifertAtoms(m);
   if (m.CountAtomsOfType(kSeifertAtom) > 0) {
     for (const THandle& v : MoleculeVertices(m))
-      if (IsSeifert(v)) NormalizeFibres(v, 2);
+      if (TMoleculeVertex::IsSeifertAtom(v)) NormalizeFibres(v, 2);
     RefibreMobiusPieces(m);
   }
   OpenToriFirstTableAtomsSecond(m);

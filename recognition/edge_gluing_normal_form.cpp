@@ -45,12 +45,11 @@ std::int64_t ForgottenTorusTwist(std::int64_t a, std::int64_t e) {
 
 namespace {
 
-bool IsSeifert(const TObjectHeader* v) { return TMoleculeVertex::AtomType(v) == kSeifertAtom; }
 
 // The last pair of a Seifert atom, which collects its twist; false when it
 // has none.
 bool LastPair(const TObjectHeader* v, int& i, int& a, int& e) {
-  if (!IsSeifert(v)) return false;
+  if (!TMoleculeVertex::IsSeifertAtom(v)) return false;
   i = TMoleculeVertex::PairCount(v) - 1;
   return i >= 0 && TMoleculeVertex::PairAt(v, i, a, e) == 1;
 }
@@ -68,7 +67,7 @@ void NormalizeEdgeGluing(TObjectHeader* edge, bool keepVirtualCoordinates) {
   if (TMoleculeEdge::EdgeType(edge) == kTrueMoleculeEdge || keepVirtualCoordinates) {
     const TIntQuad q = TMoleculeEdge::GluingQuad(edge);
     const std::int64_t m[4] = {q.a, q.b, q.c, q.d};
-    const TShearedGluing s = ShearNormalForm(m, IsSeifert(end1), IsSeifert(end2));
+    const TShearedGluing s = ShearNormalForm(m, TMoleculeVertex::IsSeifertAtom(end1), TMoleculeVertex::IsSeifertAtom(end2));
     // Everything is checked before anything is stored.
     const TIntQuad n{Checked32(s.m[0]), Checked32(s.m[1]), Checked32(s.m[2]), Checked32(s.m[3])};
     if (end1.Object() == end2.Object()) {
