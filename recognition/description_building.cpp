@@ -4,6 +4,7 @@
 
 #include "foundation/checked_int64.h"
 #include "model/edge.h"
+#include "model/lone_component.h"
 #include "model/molecule_edge.h"
 #include "model/molecule_vertex.h"
 #include "recognition/atom_table_lookup.h"
@@ -35,6 +36,8 @@ TPieceCode SpineRecordOf(const TObjectTable& m) {
     // The piece's spine as text and its isomorphism signature (empty for a
     // spine that is not connected and special: then no longer comparable).
     TSpine& piece = *reinterpret_cast<TSpine*>(spine);
+    // The piece alone, not the summands that follow it in the chain.
+    const TLoneComponent lone(piece);
     TOutput text;
     PrintCellList(text, &piece, 2);
     TIsoSignature signature;

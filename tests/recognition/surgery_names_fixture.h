@@ -227,4 +227,30 @@ inline TSurgerySlope WhiteheadSlopeOfFilling(const TTableRecord& fillingLine) {
   return Normal({static_cast<int>(m[4] * x + m[5] * y), static_cast<int>(m[2] * x + m[3] * y)});
 }
 
+// The Whitehead link surgery that a filling of a one-torus record names when
+// the record has a Type2 line onto the Whitehead link's record ("Q4^2_2
+// 1: Free (a b) (c d) 2: Dehn (p,q)"): the record's torus is the link
+// record's torus 1 by the line's matrix, the link record's torus 2 is filled
+// by the line's slope, and both go to the link's components by the link
+// record's Type4 matrices. Empty when the record has no such line.
+inline std::vector<TSurgerySlope> WhiteheadSlopesOfRecordFilling(const TTableRecord& record, TSurgerySlope slope) {
+  const TTableRecord* line = nullptr;
+  for (const TTableRecord* d = record.Child(); d != nullptr; d = d->Child())
+    if (d->GetNextType() == kNextTableName && d->GetTorusCount() == 2) line = d;
+  const TTableRecord* whitehead = line == nullptr ? nullptr : LoadAtomTable().FindTableRecord({line->Index(), 0, 0, 0, 0});
+  const TTableRecord* link = nullptr;
+  for (const TTableRecord* d = whitehead == nullptr ? nullptr : whitehead->Child(); d != nullptr; d = d->Child())
+    if (d->GetNextType() == kNextLink && d->LinkName() == "L5^2_1") link = d;
+  if (link == nullptr || line->GetBoundary().size() < 13 || link->GetBoundary().size() < 13) return {};
+  // Boundary blocks: per torus its number, a step count, then c, d, a, b.
+  const std::int32_t* free = &line->GetBoundary()[1];
+  const std::int32_t* m = &link->GetBoundary()[1];
+  if (free[0] != 0 || free[1] != 0) return {};
+  const long long x = free[4] * static_cast<long long>(slope.first) + free[5] * static_cast<long long>(slope.second);
+  const long long y = free[2] * static_cast<long long>(slope.first) + free[3] * static_cast<long long>(slope.second);
+  const TSurgerySlope first =
+      Normal({static_cast<int>(m[4] * x + m[5] * y), static_cast<int>(m[2] * x + m[3] * y)});
+  return {first, WhiteheadSlopeOfFilling(*line)};
+}
+
 }  // namespace surgery_names
