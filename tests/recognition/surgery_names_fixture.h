@@ -172,8 +172,9 @@ inline std::string NamedSurgeryText(const std::string& name, const std::vector<T
 // Recognises the text and checks every name of the knot or link in the
 // report against the typed slopes. A name with other slopes (a coincidence
 // of surgeries, such as a filling of an amphichiral knot exterior with
-// either sign) is rebuilt from the diagram: it must have the volume of the
-// typed surgery and a filling of a record in common with it (without a
+// either sign) is rebuilt from the diagram: the rebuilt surgery, with all
+// its presentations, must have the volume of the typed surgery and a
+// filling of a record in common with it (without a
 // volume: none either, and the same group). Answers the number of names
 // found.
 inline int ExpectNamedBySlopes(const std::string& text, const std::string& name, const std::vector<TSurgerySlope>& typed) {
@@ -184,7 +185,10 @@ inline int ExpectNamedBySlopes(const std::string& text, const std::string& name,
     std::vector<TSurgerySlope> sorted = got;
     std::sort(sorted.begin(), sorted.end());
     if (allowed.count(sorted) != 0) continue;
-    const TCommandResult rebuilt = RunCommandOnText(kRecognize, NamedSurgeryText(name, got), TOptionValues{});
+    // The rebuilt surgery with all its presentations: a search that stops
+    // once the manifold is named holds only the few its path met first, and
+    // two paths to one manifold may meet different records.
+    const TCommandResult rebuilt = RunCommandOnText(kTryAll, NamedSurgeryText(name, got), TOptionValues{});
     const std::set<std::string> typedFillings = RecordFillings(r.shown);
     bool shared = false;
     for (const std::string& f : RecordFillings(rebuilt.shown)) shared |= typedFillings.count(f) != 0;
