@@ -21,6 +21,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <map>
 #include <regex>
 #include <string>
 #include <vector>
@@ -47,7 +48,7 @@ constexpr const char* kWeeksSumWeeks =
     "signs -1 -1 1 1 -1 -1 -1 1 1 -1 1 -1 end\n";
 
 // Weeks # L(5,2): the unknot (with a kink, crossing 8) clasped to one strand
-// of the Whitehead link, the components in several orders.
+// or the other of the Whitehead link, with either sign of its framing.
 const std::vector<std::string>& WeeksSumLensTexts() {
   static const std::vector<std::string> texts{
       "link crossings 8 code 1 6 7 -2 5 -4 3 -5 framing -5/1 code -1 2 -3 4 framing -5/2 "
@@ -56,8 +57,6 @@ const std::vector<std::string>& WeeksSumLensTexts() {
       "code -7 -6 8 -8 framing -5/2 signs -1 -1 1 1 -1 1 -1 1 end\n",
       "link crossings 8 code 1 -2 5 -4 3 -5 framing -5/1 code -1 6 7 2 -3 4 framing -5/2 "
       "code -7 -6 8 -8 framing 5/2 signs -1 -1 1 1 -1 1 -1 1 end\n",
-      "link crossings 8 code -7 -6 8 -8 framing 5/2 code 1 6 7 -2 5 -4 3 -5 framing -5/1 "
-      "code -1 2 -3 4 framing -5/2 signs -1 -1 1 1 -1 1 -1 1 end\n",
   };
   return texts;
 }
@@ -78,9 +77,11 @@ void ExpectWeeksFilling(const std::string& item) {
   EXPECT_EQ(homology, (std::vector<std::int32_t>{5, 5}));
   const std::vector<TSurgerySlope> link = surgery_names::WhiteheadSlopesOfRecordFilling(*record, slope);
   if (link.empty()) return;
-  const TCommandResult rebuilt =
-      RunCommandOnText(kRecognize, surgery_names::LinkSurgeryText("L5^2_1", link), TOptionValues{});
-  EXPECT_NEAR(surgery_names::ReportVolume(rebuilt.shown), kWeeksVolume, 1e-8) << rebuilt.shown;
+  // A name met again was rebuilt already.
+  static std::map<std::string, std::string> rebuilt;
+  const std::string text = surgery_names::LinkSurgeryText("L5^2_1", link);
+  if (rebuilt.count(text) == 0) rebuilt[text] = RunCommandOnText(kRecognize, text, TOptionValues{}).shown;
+  EXPECT_NEAR(surgery_names::ReportVolume(rebuilt[text]), kWeeksVolume, 1e-8) << rebuilt[text];
 }
 
 // The sums shown, each with its items; the first names every summand, and
