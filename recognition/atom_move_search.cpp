@@ -367,8 +367,15 @@ TSearchAnswer Search(const TTetGluing& start, const std::string& startSignature,
   const int budget = lastRise >= kAtomMoveSearchFreeRise ? kAtomMoveSearchFreeBudget
                      : lastRise > kAtomMoveSearchRise   ? kAtomMoveSearchWideBudget
                                                         : kAtomMoveSearchBudget;
-  while (answer.record == nullptr && static_cast<int>(seen.size()) < budget &&
-         (!freeSearch || signatures < kAtomMoveSearchFreeSignatures)) {
+  // A free search at its last rise has closed every lower one (the rise
+  // grows only when the set within it is met whole): it may spend more.
+  auto withinBounds = [&] {
+    const bool closedBelow = freeSearch && rise == lastRise;
+    const int triangulations = closedBelow ? kAtomMoveSearchClosedSetBudget : budget;
+    const long computed = closedBelow ? kAtomMoveSearchClosedSetSignatures : kAtomMoveSearchFreeSignatures;
+    return static_cast<int>(seen.size()) < triangulations && (!freeSearch || signatures < computed);
+  };
+  while (answer.record == nullptr && withinBounds()) {
     if (!pop(current)) {
       // Every triangulation within the rise was met without a record: the
       // rise grows by one while the budget lasts (some other minimal

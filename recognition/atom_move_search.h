@@ -66,6 +66,18 @@ inline constexpr int kAtomMoveSearchFreeBudget = 120000;
 // meet many a triangulation twice, and a search that fails must cost no
 // more than breadth first (some two seconds).
 inline constexpr long kAtomMoveSearchFreeSignatures = 360000;
+// Once a free piece's search has met every triangulation within the third
+// rise, the piece lies in a set that the moves below the fourth rise never
+// leave: the few minimal triangulations of t00365 and t01145 other than the
+// records' are such sets, of some 23,000 triangulations within the third
+// rise and 300,000 within the fourth, joined to the records' only through
+// 4-4 moves at the top of the fourth rise, which depth first meets after
+// 90,000 to 160,000 triangulations and 470,000 to 800,000 signatures. A
+// search at that rise may go on to these bounds (about five seconds when it
+// fails); one whose set does not close within the third rise keeps the
+// bounds above.
+inline constexpr int kAtomMoveSearchClosedSetBudget = 200000;
+inline constexpr long kAtomMoveSearchClosedSetSignatures = 1000000;
 // The most tetrahedra above the table's largest record (of the same number
 // of tori) that a triangulation may have for the search to start.
 inline constexpr int kAtomMoveSearchReach = 4;

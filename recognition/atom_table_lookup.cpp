@@ -1,10 +1,12 @@
 #include "recognition/atom_table_lookup.h"
 
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "foundation/stop_poll.h"
 #include "model/edge.h"
+#include "model/lone_component.h"
 #include "model/molecule_edge.h"
 #include "model/molecule_vertex.h"
 #include "model/object_header.h"
@@ -135,6 +137,10 @@ int RecognizeByTable(TObjectHeader* vertex, const TTableRecord*& record) {
   // The torus images of a piece found through moves (per boundary surface).
   std::vector<std::vector<TTorusImage>> movedImages;
   bool byMoves = false;
+  // The piece is its component of the spine's chain, read alone until the
+  // vertex holds its key.
+  std::optional<TLoneComponent> lone;
+  if (mark != 0) lone.emplace(*reinterpret_cast<TSpine*>(mark));
   if (mark != 0) {
     TSpine& spine = *reinterpret_cast<TSpine*>(mark);
     const int valency = TVertex::Valency(vertex);

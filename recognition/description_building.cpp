@@ -1,11 +1,13 @@
 #include "recognition/description_building.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "foundation/checked_int64.h"
 #include "model/edge.h"
 #include "model/homology.h"
+#include "model/lone_component.h"
 #include "model/molecule_edge.h"
 #include "model/molecule_vertex.h"
 #include "recognition/atom_table_lookup.h"
@@ -61,6 +63,9 @@ TPieceCode SpineRecordOf(const TObjectTable& m) {
   counts.signatureComparable = onePiece && counts.vertices == counts.virtualAtoms + 1;
   const std::intptr_t word = onePiece ? TMoleculeVertex::MarkWord(m.NthExceptionalAtom(0)) : 0;
   TSpine* piece = reinterpret_cast<TSpine*>(word);
+  // The piece alone, not the summands that follow it in the chain.
+  std::optional<TLoneComponent> lone;
+  if (piece != nullptr) lone.emplace(*piece);
   counts.boundarySpheres = RecordSpheres(m, piece);
   TPieceCode code = BuildSpineRecordCode(counts);
   if (piece != nullptr) {

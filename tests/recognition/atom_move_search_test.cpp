@@ -118,6 +118,24 @@ TEST(AtomMoveSearch, TriangulationsBeyondAClosedSetOfSmallerOnesAreNamed) {
   for (const auto& c : cases) ExpectNamedThroughMoveSearch(c.signature, 1, c.census, c.name);
 }
 
+// Other minimal triangulations of t00365 and t01145, which random 2-3 and
+// 3-2 moves reach from the census triangulations only through triangulations
+// of thirteen tetrahedra: their moves within a rise of four close up in some
+// 300,000 triangulations without the census one, and only 4-4 moves at the
+// top of the fourth rise leave that set. "Recognize" names them by their
+// records, with the settings of a fresh profile.
+TEST(AtomMoveSearch, TriangulationsJoinedOnlyAboveTheFourthRiseAreNamed) {
+  const struct {
+    const char* signature;
+    const char* census;
+    const char* name;
+  } cases[] = {
+      {"iLALLQcbcbefhghhxhnsqsnoj", "t00365", "\tQ8_366 ('iLALLQcbcbefhghhxhnsqbsrb')\tH_1=Z\r\n"},
+      {"iLALLQcbcbegghhhhxwnxwjbb", "t01145", "\tQ8_1146 ('iLALLQcbcbefgghhxhnsqcsnr')\tH_1=Z\r\n"},
+  };
+  for (const auto& c : cases) ExpectNamedThroughMoveSearch(c.signature, 1, c.census, c.name);
+}
+
 // A signature that does not decode, and a triangulation of a manifold that
 // is no table atom (a closed one: its tetrahedra have no torus links), give
 // no record.

@@ -21,6 +21,7 @@
 #include "support/cusped_census.h"
 #include "support/move_search_naming.h"
 #include "support/named_atoms.h"
+#include "support/scrambled_triangulation.h"
 #include "support/shared_test_constants.h"
 
 namespace {
@@ -45,6 +46,43 @@ TEST(CuspedAlternativesSlow, TriangulationsFarFromTheirRecordsAreNamed) {
       {"iLAwLQcbcbdfhgghhxjxwaark", 1, "t00370", "Q8_371 ('iLAMLMcbcbdegghhhxjxhwcaw')\tH_1=Z\r\n"},
   };
   for (const auto& c : cases) ExpectNamedThroughMoveSearch(c.signature, c.cusps, c.census, c.name);
+}
+
+// Triangulations of t00365 and t01145 of 8 to 11 tetrahedra met by random
+// walks of 2-3 and 3-2 moves from the census triangulations that rise to 14
+// tetrahedra: every one of 8 tetrahedra (the census one, three more joined
+// to it within a small rise, and eight joined to those only through
+// triangulations of 13 tetrahedra), every tenth of 9, every 500th of 10 and
+// every 5000th of 11. "Recognize" names each by its record, with the
+// settings of a fresh profile.
+TEST(CuspedAlternativesSlow, TriangulationsMetByWalksThatRiseHighAreNamed) {
+  const struct {
+    const char* census;
+    const char* signature;
+    const char* name;
+  } manifolds[] = {
+      {"t00365", "iLALLQcbcbefhghhxhnsqbsrb", "\tQ8_366 ('iLALLQcbcbefhghhxhnsqbsrb')\tH_1=Z\r\n"},
+      {"t01145", "iLALLQcbcbefgghhxhnsqcsnr", "\tQ8_1146 ('iLALLQcbcbefgghhxhnsqcsnr')\tH_1=Z\r\n"},
+  };
+  for (const auto& m : manifolds) {
+    int eight = 0;
+    int counts[12] = {};
+    for (const std::string& other : WalkedSignatures(m.signature, 8, 14, 1500000, 5u, 11)) {
+      const int size = other[0] - 'a';
+      ASSERT_GE(size, 8);
+      ASSERT_LE(size, 11);
+      const int every = size == 8 ? 1 : size == 9 ? 10 : size == 10 ? 500 : 5000;
+      if (counts[size]++ % every != 0) continue;
+      eight += size == 8 ? 1 : 0;
+      SCOPED_TRACE(std::string(m.census) + " " + other);
+      const TCommandResult r = RunCommandOnText(kRecognize, other + "\n", TOptionValues{});
+      ASSERT_EQ(r.outcome, TCommandOutcome::kDone) << r.shown;
+      EXPECT_NE(r.shown.find(m.name), std::string::npos) << r.shown;
+      EXPECT_EQ(r.shown.find("unrecognized"), std::string::npos) << r.shown;
+    }
+    // The walk reached the other set of minimal triangulations.
+    EXPECT_GE(eight, 12) << m.census;
+  }
 }
 
 // tests/data/census/cusped-alternatives.tsv: each is named by its census

@@ -35,9 +35,9 @@
 
 namespace {
 
-// The 1/2 surgery on the figure eight: its first leaf keeps a piece that is
+// The -1/2 surgery on the figure eight: its first leaf keeps a piece that is
 // named only after a few more moves.
-const char* const kHalfSurgeryOnFigureEight = "link code 1 -2 3 -4 2 -1 4 -3 framing 1/2 end\n";
+const char* const kHalfSurgeryOnFigureEight = "link code 1 -2 3 -4 2 -1 4 -3 framing -1/2 end\n";
 
 struct TNotation {
   const char* text;
@@ -269,12 +269,12 @@ TEST_F(RecognitionDriver, AStopMidSearchStillCompletesTheEntry) {
 }
 
 TEST_F(RecognitionDriver, ALeafItCannotNameIsSearchedDeeper) {
-  // At level 1 the 1/2 surgery on the figure eight is not named; the nested
-  // pass then looks a few levels further from that leaf. A leaf that is
-  // named (the lens spaces) needs no nested pass.
+  // The first leaf of the -1/2 surgery on the figure eight is not named; the
+  // nested pass then looks a few levels further from that leaf, within the
+  // first stage. A leaf that is named (the lens spaces) needs no nested pass.
   const struct {
     const char* signature;
-    bool namedAtLevelOne;
+    bool firstLeafNamed;
   } cases[] = {{"bkaajn", true}, {"cMcabbjqs", true}, {kHalfSurgeryOnFigureEight, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.signature);
@@ -286,11 +286,12 @@ TEST_F(RecognitionDriver, ALeafItCannotNameIsSearchedDeeper) {
     driver.SetLastStage(1);
     TQuietScope quiet;
     const TRecognitionOutcome outcome = driver.Recognize(input.Spine());
-    EXPECT_EQ(outcome.presentations > 0, c.namedAtLevelOne);
-    if (c.namedAtLevelOne)
+    if (c.firstLeafNamed) {
+      EXPECT_GT(outcome.presentations, 0);
       EXPECT_EQ(outcome.variants, 1);
-    else
+    } else {
       EXPECT_GT(outcome.variants, 1);
+    }
   }
 }
 
@@ -303,8 +304,9 @@ TEST_F(RecognitionDriver, ASingleCommandReportsItsProgressAndASeriesItemDoesNot)
     for (const std::string& t : texts) n += std::regex_match(t, re) ? 1 : 0;
     return n;
   };
-  // Unnamed at level 1, named later.
-  TDriverInput input(kHalfSurgeryOnFigureEight);
+  // The filling s620(5,3) of a cusped census manifold, as a peer program
+  // triangulates it: its first leaves are not named, later ones are.
+  TDriverInput input("qLLLLwMzQPMkacfihjilmlkonmpopnkgaalxnkfkhxkxwk\n");
   ASSERT_TRUE(input.Valid());
   for (const bool series : {false, true}) {
     SCOPED_TRACE(series);

@@ -172,8 +172,9 @@ inline std::string NamedSurgeryText(const std::string& name, const std::vector<T
 // Recognises the text and checks every name of the knot or link in the
 // report against the typed slopes. A name with other slopes (a coincidence
 // of surgeries, such as a filling of an amphichiral knot exterior with
-// either sign) is rebuilt from the diagram: it must have the volume of the
-// typed surgery and a filling of a record in common with it (without a
+// either sign) is rebuilt from the diagram: the rebuilt surgery, with all
+// its presentations, must have the volume of the typed surgery and a
+// filling of a record in common with it (without a
 // volume: none either, and the same group). Answers the number of names
 // found.
 inline int ExpectNamedBySlopes(const std::string& text, const std::string& name, const std::vector<TSurgerySlope>& typed) {
@@ -184,7 +185,10 @@ inline int ExpectNamedBySlopes(const std::string& text, const std::string& name,
     std::vector<TSurgerySlope> sorted = got;
     std::sort(sorted.begin(), sorted.end());
     if (allowed.count(sorted) != 0) continue;
-    const TCommandResult rebuilt = RunCommandOnText(kRecognize, NamedSurgeryText(name, got), TOptionValues{});
+    // The rebuilt surgery with all its presentations: a search that stops
+    // once the manifold is named holds only the few its path met first, and
+    // two paths to one manifold may meet different records.
+    const TCommandResult rebuilt = RunCommandOnText(kTryAll, NamedSurgeryText(name, got), TOptionValues{});
     const std::set<std::string> typedFillings = RecordFillings(r.shown);
     bool shared = false;
     for (const std::string& f : RecordFillings(rebuilt.shown)) shared |= typedFillings.count(f) != 0;
@@ -225,6 +229,32 @@ inline TSurgerySlope WhiteheadSlopeOfFilling(const TTableRecord& fillingLine) {
   const std::int32_t* m = &link->GetBoundary()[7];
   const long long x = filled[4], y = filled[2];
   return Normal({static_cast<int>(m[4] * x + m[5] * y), static_cast<int>(m[2] * x + m[3] * y)});
+}
+
+// The Whitehead link surgery that a filling of a one-torus record names when
+// the record has a Type2 line onto the Whitehead link's record ("Q4^2_2
+// 1: Free (a b) (c d) 2: Dehn (p,q)"): the record's torus is the link
+// record's torus 1 by the line's matrix, the link record's torus 2 is filled
+// by the line's slope, and both go to the link's components by the link
+// record's Type4 matrices. Empty when the record has no such line.
+inline std::vector<TSurgerySlope> WhiteheadSlopesOfRecordFilling(const TTableRecord& record, TSurgerySlope slope) {
+  const TTableRecord* line = nullptr;
+  for (const TTableRecord* d = record.Child(); d != nullptr; d = d->Child())
+    if (d->GetNextType() == kNextTableName && d->GetTorusCount() == 2) line = d;
+  const TTableRecord* whitehead = line == nullptr ? nullptr : LoadAtomTable().FindTableRecord({line->Index(), 0, 0, 0, 0});
+  const TTableRecord* link = nullptr;
+  for (const TTableRecord* d = whitehead == nullptr ? nullptr : whitehead->Child(); d != nullptr; d = d->Child())
+    if (d->GetNextType() == kNextLink && d->LinkName() == "L5^2_1") link = d;
+  if (link == nullptr || line->GetBoundary().size() < 13 || link->GetBoundary().size() < 13) return {};
+  // Boundary blocks: per torus its number, a step count, then c, d, a, b.
+  const std::int32_t* free = &line->GetBoundary()[1];
+  const std::int32_t* m = &link->GetBoundary()[1];
+  if (free[0] != 0 || free[1] != 0) return {};
+  const long long x = free[4] * static_cast<long long>(slope.first) + free[5] * static_cast<long long>(slope.second);
+  const long long y = free[2] * static_cast<long long>(slope.first) + free[3] * static_cast<long long>(slope.second);
+  const TSurgerySlope first =
+      Normal({static_cast<int>(m[4] * x + m[5] * y), static_cast<int>(m[2] * x + m[3] * y)});
+  return {first, WhiteheadSlopeOfFilling(*line)};
 }
 
 }  // namespace surgery_names

@@ -112,6 +112,20 @@ std::vector<std::string> RecognizedNames(const std::string& shown) { return Pars
 
 std::string RecognizedSummary(const std::string& shown) { return Parse(shown).summary; }
 
+std::vector<std::vector<std::string>> RecognizedSumItems(const std::string& shown) {
+  std::vector<std::vector<std::string>> sums;
+  for (const std::string& line : Lines(shown)) {
+    if (line.find("A connected sum of ") != std::string::npos && line.find(" items :") != std::string::npos) {
+      sums.emplace_back();
+      continue;
+    }
+    const std::size_t dash = line.find("  - ");
+    if (sums.empty() || line.rfind("\tItem ", 0) != 0 || dash == std::string::npos) continue;
+    sums.back().push_back(line.substr(dash + 4));
+  }
+  return sums;
+}
+
 TRecognitionOutcome RecognitionOutcomeOnText(const std::string& text, int mode, const TOptionValues& options) {
   TDocumentSpine document;
   TDocumentSpine::TScope scope(document);

@@ -28,6 +28,12 @@ std::string RecognizedName(const std::string& shown);
 // line.
 std::vector<std::string> RecognizedNames(const std::string& shown);
 
+// The items of every connected sum shown, one list per presentation that is
+// a sum, in the order shown: each item's name as it follows "Item k  - "
+// ("L(5,2)", "Dehn filling Q2_1(2,1)", "Manifold contains unrecognized
+// part").
+std::vector<std::vector<std::string>> RecognizedSumItems(const std::string& shown);
+
 // The entry's summary line (what follows the name of a single presentation,
 // from the geometry or the first tab on); "" when none.
 std::string RecognizedSummary(const std::string& shown);

@@ -1,6 +1,7 @@
 #include "support/scrambled_triangulation.h"
 
 #include <random>
+#include <unordered_set>
 
 #include "foundation/private_heap.h"
 #include "model/details_description.h"
@@ -85,4 +86,24 @@ std::string ScrambledSignature(const std::string& signature, int tetrahedra, uns
   GrowAndStir(t, tetrahedra);
   if (t.Count() != tetrahedra) return {};
   return t.Signature();
+}
+
+std::vector<std::string> WalkedSignatures(const std::string& signature, int lowest, int highest, long steps,
+                                          unsigned seed, int kept) {
+  TMovedTriangulation t(seed);
+  if (!t.Load(signature)) return {};
+  std::vector<std::string> met;
+  std::unordered_set<std::string> seen;
+  std::mt19937 coin(seed + 1u);
+  for (long step = 0; step < steps; ++step) {
+    bool up = coin() % 2u == 0u;
+    if (t.Count() >= highest) up = false;
+    if (t.Count() <= lowest) up = true;
+    bool moved = false;
+    for (int attempt = 0; attempt < 50 && !moved; ++attempt) moved = up ? t.RandomTwoThree() : t.RandomThreeTwo();
+    if (!moved || t.Count() > kept) continue;
+    std::string s = t.Signature();
+    if (!s.empty() && seen.insert(s).second) met.push_back(std::move(s));
+  }
+  return met;
 }
