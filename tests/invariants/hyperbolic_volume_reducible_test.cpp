@@ -21,12 +21,12 @@
 
 namespace {
 
-constexpr const char* kWeeks = "jLvAMPQadfgghhiiijaqgjqxims";
-constexpr const char* kMeyerhoff = "jLvALQQadfgfihhiijaqjvuxxec";
-constexpr const char* kThird = "jLLvQMQcdfeghiihihsqaggqtni";     // 1.2637
-constexpr const char* kFourth = "kLLLALQkcegfegjiijjhqhaxrlmhlf";  // 1.5295
+constexpr const char* kWeeksSummand = "jLvAMPQadfgghhiiijaqgjqxims";
+constexpr const char* kMeyerhoffSummand = "jLvALQQadfgfihhiijaqjvuxxec";
+constexpr const char* kThirdSummand = "jLLvQMQcdfeghiihihsqaggqtni";     // 1.2637
+constexpr const char* kFourthSummand = "kLLLALQkcegfegjiijjhqhaxrlmhlf";  // 1.5295
 // m257(-4,3), 15 tetrahedra, 3.9507 (tests/data/census/closed-hyperbolic-fillings.tsv).
-constexpr const char* kFilling = "pLLLLLAAQzQcdfgkhijkjmlnonotcegqondqarrqhws";
+constexpr const char* kFillingSummand = "pLLLLLAAQzQcdfgkhijkjmlnonotcegqondqarrqhws";
 // A triangulation of Weeks # Weeks that the simplification takes apart into
 // two triangulations of the Weeks manifold.
 constexpr const char* kWeeksSumWeeks = "yLLLwvAMLQQLvMAPQccggkimmploplonptuuvwxxwxakaaaxaaqkdhfesfqabjuhxen";
@@ -48,7 +48,7 @@ void ExpectReducible(const std::string& first, const std::string& second, bool r
 
 TEST(HyperbolicVolumeReducible, SumsOfTwoHyperbolicManifoldsAreRefusedAsReducible) {
   const std::pair<const char*, const char*> pairs[] = {
-      {kWeeks, kWeeks}, {kWeeks, kMeyerhoff}, {kThird, kFourth}, {kMeyerhoff, kFilling}, {kFilling, kFilling}};
+      {kWeeksSummand, kWeeksSummand}, {kWeeksSummand, kMeyerhoffSummand}, {kThirdSummand, kFourthSummand}, {kMeyerhoffSummand, kFillingSummand}, {kFillingSummand, kFillingSummand}};
   for (const auto& [first, second] : pairs) {
     for (bool reversed : {false, true}) ExpectReducible(first, second, reversed);
   }
@@ -65,7 +65,7 @@ TEST(HyperbolicVolumeReducible, SumsWithLensSpacesAndSeifertManifoldsAreRefusedA
       "cPcbbbqxh",    // SFS [S2: (2,1) (2,1) (2,-1)]
       "dLQbccchhrw",  // a Seifert manifold of three tetrahedra
   };
-  for (const char* hyperbolic : {kWeeks, kFourth}) {
+  for (const char* hyperbolic : {kWeeksSummand, kFourthSummand}) {
     for (const char* other : others) {
       for (bool reversed : {false, true}) ExpectReducible(hyperbolic, other, reversed);
     }
@@ -76,8 +76,8 @@ TEST(HyperbolicVolumeReducible, SumsWithTheThreeSphereKeepTheVolume) {
   const struct {
     const char* signature;
     double volume;
-  } manifolds[] = {{kWeeks, 0.9427073627769277}, {kMeyerhoff, 0.9813688288922320}, {kThird, 1.2637092386},
-                   {kFourth, 1.5294773294}, {kFilling, 3.950661469}};
+  } manifolds[] = {{kWeeksSummand, 0.9427073627769277}, {kMeyerhoffSummand, 0.9813688288922320}, {kThirdSummand, 1.2637092386},
+                   {kFourthSummand, 1.5294773294}, {kFillingSummand, 3.950661469}};
   // The two one-tetrahedron triangulations of S^3 (one and two vertices).
   for (const auto& m : manifolds) {
     for (const char* sphere : {"bkaagb", "bkaagj"}) {

@@ -199,18 +199,18 @@ void RandomMolecule(TObjectTable& t, std::mt19937& random, bool tableAtoms) {
   }
 }
 
-struct TOutcome {
+struct TCodeSearchOutcome {
   int answer = 0;
   std::string code;
   std::string molecule;
 };
 
-TOutcome Search(const TObjectTable& source, int type, TCompoundCodeOptions options) {
+TCodeSearchOutcome Search(const TObjectTable& source, int type, TCompoundCodeOptions options) {
   auto copy = std::make_unique<TObjectTable>();
   source.CopyTo(*copy, nullptr, 2);
   TManifoldDescription d;
   d.SetMolecule(copy.release());
-  TOutcome out;
+  TCodeSearchOutcome out;
   out.answer = BuildCompoundCode(d, type, options);
   out.code = Words(d.GetPieceCode());
   if (d.GetMolecule() != nullptr) out.molecule = Image(*d.GetMolecule());
@@ -219,9 +219,9 @@ TOutcome Search(const TObjectTable& source, int type, TCompoundCodeOptions optio
 
 void ExpectSameAsTheTree(const TObjectTable& t, int type, TCompoundCodeOptions options) {
   options.everyLeaf = false;
-  const TOutcome pruned = Search(t, type, options);
+  const TCodeSearchOutcome pruned = Search(t, type, options);
   options.everyLeaf = true;
-  const TOutcome tree = Search(t, type, options);
+  const TCodeSearchOutcome tree = Search(t, type, options);
   ASSERT_EQ(pruned.answer, tree.answer) << Image(t);
   EXPECT_EQ(pruned.code, tree.code) << Image(t);
   EXPECT_EQ(pruned.molecule, tree.molecule) << Image(t);
@@ -379,8 +379,8 @@ TEST(CanonicalCodeSearch, OpenToriAreNumberedByTheAtomsTheyBound) {
   TObjectTable second;
   build(first, false);
   build(second, true);
-  const TOutcome x = Search(first, 12, {});
-  const TOutcome y = Search(second, 12, {});
+  const TCodeSearchOutcome x = Search(first, 12, {});
+  const TCodeSearchOutcome y = Search(second, 12, {});
   ASSERT_EQ(x.answer, 1);
   EXPECT_EQ(x.code, y.code);
   // The molecules agree in their atoms and gluings (the open tori stand for
@@ -444,7 +444,7 @@ TEST(CanonicalCodeSearch, CensusGraphManifoldsAreCodedAsTheFullTreeCodesThem) {
     const TManifoldDescription* d = table.GetEntry(i);
     ASSERT_EQ(d->GetTypeCode(), kCompoundCode);
     ExpectSameAsTheTree(*d->GetMolecule(), kCompoundCode, {});
-    const TOutcome again = Search(*d->GetMolecule(), kCompoundCode, {});
+    const TCodeSearchOutcome again = Search(*d->GetMolecule(), kCompoundCode, {});
     TPieceCode stored = d->GetPieceCode();
     EXPECT_EQ(ComparePieceCodes(BuildMoleculeCode(*d->GetMolecule(), 1), stored), kCodeEqual);
     EXPECT_EQ(again.molecule, Image(*d->GetMolecule()));
