@@ -564,7 +564,10 @@ TEST_F(CliTest, AMisspeltKeywordIsAskedAboutByTheRecognitionToo) {
 // A question that the command line answers with its default button says
 // which answer it took.
 TEST_F(CliTest, AQuestionSaysTheAnswerTaken) {
-  const TRunResult r = Run("search-for-normal-surfaces", "link code 1 -2 3 -1 2 -3 4 -5 6 -4 5 -6 end\n");
+  // The search on this exterior goes on until it is stopped; a bound on
+  // the surfaces met ends it once the question has been answered.
+  const TRunResult r = Run("--set NormalSurfacesSearchLimit=100000 search-for-normal-surfaces",
+                           "link code 1 -2 3 -1 2 -3 4 -5 6 -4 5 -6 end\n");
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_TRUE(Has(r.err, "The spine contains 26 2-components\nso computation may take very long time.\n"
                          "Continue? OK (the default answer)\n"))
