@@ -32,7 +32,7 @@ static void Fill(TManifoldTable& table, int n) {
     TEdge::SetEndVertex(e, u, 1);
     TEdge::SetEndVertex(e, w, 2);
     auto d = std::make_unique<TManifoldDescription>();
-    BuildFromSpine(*d, *m, -1);
+    BuildFromSpine(*d, *m, -1, TOptionValues());
     d->SetComplexity(8);
     int index = -1;
     table.LookUp(index, std::move(d));

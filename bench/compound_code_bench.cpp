@@ -57,7 +57,7 @@ void Run(benchmark::State& state, bool distinct) {
   for (auto _ : state) {
     TManifoldDescription d;
     d.SetMolecule(Chain(n, distinct).release());
-    answer = BuildCompoundCode(d, kCompoundCode);
+    answer = BuildCompoundCode(d, kCompoundCode, {});
     benchmark::DoNotOptimize(answer);
   }
   state.counters["searched"] = answer;

@@ -328,7 +328,7 @@ int MakeDefaultMoves(TCommandRun& run, std::string& text, bool withAssembling) {
     run.output.NewLines(1);
     run.output.NewLines(1);
     if (assembling) {
-      AppendAssembling(run.Spine(), homology, group, run.output);
+      AppendAssembling(run.Spine(), homology, group, run.Options(), run.output);
       run.output.NewLines(1);
     }
     run.moleculeReported = true;

@@ -43,6 +43,7 @@ bool RecordHasPlainCoordinates(const TTableRecord& record) {
 struct TAlternativeSearch {
   TManifoldDescription& node;
   const TAtomTable& table;
+  const TOptionValues& options;
   int added = 0;
 
   // Replaces the table atoms at positions[0 .. last] of the molecule, last
@@ -70,7 +71,7 @@ struct TAlternativeSearch {
         }
         auto presented = std::make_unique<TObjectTable>();
         copy->CopyTo(*presented, nullptr, 2);
-        if (AddDerivedPresentation(node, presented.release()) == nullptr) continue;
+        if (AddDerivedPresentation(node, presented.release(), options) == nullptr) continue;
         ++added;
         // The same atom again when it is still a table atom at this place
         // (another record may list alternatives of its own), else the ones
@@ -84,7 +85,7 @@ struct TAlternativeSearch {
 
 }  // namespace
 
-int ClassifyByAtoms(TManifoldDescription& node, const TAtomTable& table) {
+int ClassifyByAtoms(TManifoldDescription& node, const TAtomTable& table, const TOptionValues& options) {
   const int type = node.GetTypeCode();
   const TObjectTable* molecule = node.GetMolecule();
   if (molecule == nullptr || type == kSpineRecordCode || type == kUnrecognizedCode) return 0;
@@ -92,7 +93,7 @@ int ClassifyByAtoms(TManifoldDescription& node, const TAtomTable& table) {
   // presentations are appended behind it.
   TObjectTable original;
   molecule->CopyTo(original, nullptr, 2);
-  TAlternativeSearch search{node, table};
+  TAlternativeSearch search{node, table, options};
   search.Run(original, static_cast<int>(TableAtomPositions(original).size()) - 1);
   return search.added;
 }

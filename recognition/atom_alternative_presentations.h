@@ -12,13 +12,15 @@
 
 class TAtomTable;
 class TManifoldDescription;
+struct TOptionValues;
 
 // Adds to the node's presentation chain every presentation obtained by
 // replacing its table atoms, last first, by the alternatives the table lists
 // for their records; each new presentation is processed again for the atoms
 // before the replaced one. Atoms whose record carries torus coordinates of
 // its own, and spine records (types 18 and 19), are left alone. At most
-// kMaxAtomAlternatives presentations are added. Answers their number.
-int ClassifyByAtoms(TManifoldDescription& node, const TAtomTable& table);
+// kMaxAtomAlternatives presentations are added, each built with the run's
+// settings (options). Answers their number.
+int ClassifyByAtoms(TManifoldDescription& node, const TAtomTable& table, const TOptionValues& options);
 
 inline constexpr int kMaxAtomAlternatives = 64;

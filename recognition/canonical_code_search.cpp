@@ -570,7 +570,8 @@ class TTreeSearch {
     for (int k = 0; k < record->TotalSymmetryCount(); ++k) {
       if (!record->IsOrientationPreservingSymmetry(k)) continue;
       saved->CopyTo(*molecule_, nullptr, 2);
-      if (ApplyTableAlternative(MoleculeVertices(*molecule_)[static_cast<std::size_t>(p)], *record, k) == 0) continue;
+      if (ApplyTableAlternative(*molecule_, MoleculeVertices(*molecule_)[static_cast<std::size_t>(p)], *record, k) == 0)
+        continue;
       Presentations(level + 1);
     }
     saved->CopyTo(*molecule_, nullptr, 2);

@@ -243,7 +243,7 @@ void Mirror(TObjectTable& m, int type, const TAtomTable* atoms) {
   for (const THandle& v : MoleculeVertices(m)) {
     if (!IsTableAtom(v)) continue;
     if (const TTableRecord* record = TableRecordOfAtom(v, atoms); record != nullptr && record->ReversingRow() >= 0)
-      ApplyTableAlternative(v, *record, record->ReversingRow());
+      ApplyTableAlternative(m, v, *record, record->ReversingRow());
   }
   for (const THandle& v : MoleculeVertices(m)) NormalizeFibres(v, 3);
   NumberAtomsByPieceCode(m);

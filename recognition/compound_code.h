@@ -42,7 +42,7 @@
 // becomes the solid torus. 0, description unchanged, for a molecule without
 // edges, one edge at a first atom that is an annulus without fibres, a
 // search past kCompoundSearchLimit, or a value past the 32-bit range.
-int BuildCompoundCode(TManifoldDescription& description, int type, const TCompoundCodeOptions& options = {});
+int BuildCompoundCode(TManifoldDescription& description, int type, const TCompoundCodeOptions& options);
 
 // The normal form before the search (steps a to e above) and the numbering
 // of the atoms; throws Out_of_Range when a value leaves the 32-bit range.

@@ -129,7 +129,7 @@ int CompoundAtomType(int n, int v, int s, int t, int x) {
 // atom must be named by the table, else 0 (nothing coded). A lone atom with
 // its fillings and free tori gets its multi-torus code; the others keep
 // the compound code of their type.
-int IdentifyExceptionalAtoms(TManifoldDescription& description) {
+int IdentifyExceptionalAtoms(TManifoldDescription& description, const TCompoundCodeOptions& compound) {
   TObjectTable* m = description.GetMolecule();
   const int x = m->CountAtomsOfType(kExceptionalAtom);
   for (int i = 0; i < x; ++i) {
@@ -141,7 +141,7 @@ int IdentifyExceptionalAtoms(TManifoldDescription& description) {
   const int s = m->CountAtomsOfType(kSeifertAtom);
   const int t = m->CountAtomsOfType(kSolidTorusAtom);
   const int type = CompoundAtomType(n, v, s, t, x);
-  if (type == 0 || BuildCompoundCode(description, type) == 0) return 0;
+  if (type == 0 || BuildCompoundCode(description, type, compound) == 0) return 0;
   if (x > 1 || s > 0 || v > 1) return 1;
   if (type == kMultiFilledAtomCode || type == kFreeMultiFilledAtomCode) {
     TPieceCode code = BuildMultiFilledAtomCode(description.GetMolecule()->NthExceptionalAtom(0));
@@ -168,9 +168,11 @@ bool IdentifyFilledAtom(TManifoldDescription& description, TObjectHeader* atom) 
 // The atom with its torus free (the molecule: the atom and a virtual atom):
 // the compound code puts the molecule in order, then the code names the
 // record and the torus's matrix. True when named.
-bool IdentifyAtomWithVirtual(TManifoldDescription& description, TObjectHeader* atom) {
+bool IdentifyAtomWithVirtual(TManifoldDescription& description, TObjectHeader* atom,
+                             const TCompoundCodeOptions& compound) {
   const TTableRecord* record = nullptr;
-  if (RecognizeByTable(atom, record) == 0 || BuildCompoundCode(description, kTableAtomCode) == 0) return false;
+  if (RecognizeByTable(atom, record) == 0 || BuildCompoundCode(description, kTableAtomCode, compound) == 0)
+    return false;
   try {
     std::int32_t matrix[4];
     FirstTorusMatrix(description.GetMolecule()->NthExceptionalAtom(0), matrix);
@@ -183,7 +185,7 @@ bool IdentifyAtomWithVirtual(TManifoldDescription& description, TObjectHeader* a
 
 }  // namespace
 
-int RecognizeExceptionalAtoms(TManifoldDescription& description) {
+int RecognizeExceptionalAtoms(TManifoldDescription& description, const TCompoundCodeOptions& compound) {
   TObjectTable* m = description.GetMolecule();
   if (m == nullptr) return 0;
   const int exceptional = m->CountAtomsOfType(kExceptionalAtom);
@@ -196,9 +198,9 @@ int RecognizeExceptionalAtoms(TManifoldDescription& description) {
     if (vertices == 2 && exceptional == 1 && m->CountAtomsOfType(kSolidTorusAtom) == 1) {
       named = IdentifyFilledAtom(description, atom);
     } else if (vertices == 2 && exceptional == 1 && m->CountAtomsOfType(kVirtualAtom) == 1) {
-      named = IdentifyAtomWithVirtual(description, atom);
+      named = IdentifyAtomWithVirtual(description, atom, compound);
     } else {
-      named = IdentifyExceptionalAtoms(description) != 0;
+      named = IdentifyExceptionalAtoms(description, compound) != 0;
     }
   }
   // Not identified: the description keeps the spine record of the whole.
@@ -236,15 +238,15 @@ void SettleAddedBalls(TManifoldDescription& description, const TObjectTable& mol
   if (description.GetNextSummand() != nullptr) description.SetReducibilityAlongSummands(1);
 }
 
-void BuildFromSpine(TManifoldDescription& description, const TObjectTable& molecule, int maxSummands, int depth,
-                    bool ignoreAddedBalls) {
+void BuildFromSpine(TManifoldDescription& description, const TObjectTable& molecule, int maxSummands,
+                    const TOptionValues& options, int depth, bool ignoreAddedBalls) {
   if (description.GetNextPresentation() != nullptr) {
-    BuildFromSpine(*description.GetNextPresentation(), molecule, maxSummands, 0, ignoreAddedBalls);
+    BuildFromSpine(*description.GetNextPresentation(), molecule, maxSummands, options, 0, ignoreAddedBalls);
     return;
   }
   if (description.GetMolecule() != nullptr) {
     description.SetNextPresentation(std::make_unique<TManifoldDescription>());
-    BuildFromSpine(*description.GetNextPresentation(), molecule, maxSummands, 0, ignoreAddedBalls);
+    BuildFromSpine(*description.GetNextPresentation(), molecule, maxSummands, options, 0, ignoreAddedBalls);
     return;
   }
   auto copy = std::make_unique<TObjectTable>();
@@ -252,18 +254,23 @@ void BuildFromSpine(TManifoldDescription& description, const TObjectTable& molec
   copy->SetOwnerSpine(nullptr);
   copy->SetChainHead(nullptr);
   copy->SetNext(nullptr);
+  // The coordinates of the open tori are forgotten on the description's copy
+  // before any recogniser reads it, so that every piece and code is built
+  // alike whether or not the spine drew them.
+  ForgetBoundaryCoordinates(*copy, options);
+  const TCompoundCodeOptions compound = CompoundCodeOptionsOf(options, molecule.SourceKind());
   const int balls = depth != 0 || ignoreAddedBalls ? 0 : AddedBalls(molecule);
   const int s2xs1 = molecule.CounterC();
   const int solidTori = molecule.CounterB();
   description.SetMolecule(copy.release());
   if (description.GetMolecule()->IsEmpty() != 0) {
     description.SetTrivialCode();
-  } else if (RecognizeExceptionalAtoms(description) == 0) {
+  } else if (RecognizeExceptionalAtoms(description, compound) == 0) {
     int done = RecognizeLensSpace(description);
     if (done == 0) done = RecognizeSeifertManifold(description);
     if (done == 0) done = RecognizeTorusBundle(description);
-    if (done == 0) done = RecognizeWithVirtualVertices(description);
-    if (done == 0) BuildCompoundCode(description, kCompoundCode);
+    if (done == 0) done = RecognizeWithVirtualVertices(description, compound);
+    if (done == 0) BuildCompoundCode(description, kCompoundCode, compound);
   }
   TPieceCode code = description.GetPieceCode();
   code.SetWord(kCodeComplexity, molecule.VertexCount());
@@ -275,7 +282,8 @@ void BuildFromSpine(TManifoldDescription& description, const TObjectTable& molec
   const TObjectTable* next = molecule.Next();
   if (next != nullptr && (maxSummands == -1 || maxSummands >= 2)) {
     auto summand = std::make_unique<TManifoldDescription>();
-    BuildFromSpine(*summand, *next, maxSummands == -1 ? -1 : maxSummands - 1, depth + 1, ignoreAddedBalls);
+    BuildFromSpine(*summand, *next, maxSummands == -1 ? -1 : maxSummands - 1, options, depth + 1,
+                   ignoreAddedBalls);
     description.SetNextSummand(std::move(summand));
     description.SetReducibilityAlongSummands(1);
     description.SortSummands();
@@ -285,24 +293,40 @@ void BuildFromSpine(TManifoldDescription& description, const TObjectTable& molec
   ClassifyGeometry(description);
 }
 
-void AddPresentationFromSpine(TManifoldDescription& description, TSpine& spine, int maxSummands) {
+void AddPresentationFromSpine(TManifoldDescription& description, TSpine& spine, int maxSummands,
+                              const TOptionValues& options) {
   std::unique_ptr<TManifoldDescription> summands = description.ReleaseNextSummand();
   description.SetMolecule(nullptr);
   const TObjectTable* molecule = spine.MoleculeTable();
   const TObjectTable empty;
-  BuildFromSpine(description, molecule != nullptr ? *molecule : empty, maxSummands);
+  BuildFromSpine(description, molecule != nullptr ? *molecule : empty, maxSummands, options);
   TManifoldDescription* last = &description;
   while (last->GetNextSummand() != nullptr) last = last->GetNextSummand();
   last->SetNextSummand(std::move(summands));
 }
 
+namespace {
+
+bool KeepsBoundaryCoordinates(const TOptionValues& options, int sourceKind) {
+  return (options.OptionsAlwaysCreateCoordinatesOnBoundaryTori != 0 || sourceKind == kSourceLinkExterior) &&
+         options.EnumerationOfManifoldsIgnoreCoordinatesOnTheBoundary != 1;
+}
+
+}  // namespace
+
 void ForgetBoundaryCoordinates(TSpine& spine, const TOptionValues& options) {
   TObjectTable* m = spine.MoleculeTable();
-  if (m == nullptr) return;
-  const bool keep = (options.OptionsAlwaysCreateCoordinatesOnBoundaryTori != 0 || spine.SourceKind() == 4) &&
-                    options.EnumerationOfManifoldsIgnoreCoordinatesOnTheBoundary != 1;
-  if (keep) return;
+  if (m == nullptr || KeepsBoundaryCoordinates(options, spine.SourceKind())) return;
   ForgetOpenToriGluings(*m);
+}
+
+void ForgetBoundaryCoordinates(TObjectTable& molecule, const TOptionValues& options) {
+  if (!KeepsBoundaryCoordinates(options, molecule.SourceKind())) ForgetOpenToriGluings(molecule);
+}
+
+TCompoundCodeOptions CompoundCodeOptionsOf(const TOptionValues& options, int sourceKind) {
+  return CompoundCodeOptions(options.OptionsAlwaysCreateCoordinatesOnBoundaryTori != 0,
+                             options.EnumerationOfManifoldsIgnoreCoordinatesOnTheBoundary != 0, sourceKind);
 }
 
 TPieceCode BuildSeifertAtomCode(TSpine& spine) {
@@ -330,7 +354,12 @@ void CopyWithFibresForgotten(const TObjectTable& molecule, TObjectTable& copy) {
 TPieceCode BuildSeifertAtomCode(const TObjectTable& molecule) {
   TObjectTable copy;
   CopyWithFibresForgotten(molecule, copy);
+  // A code of the shape alone: the open tori are read without coordinates
+  // whatever the settings, else they would keep the numbers of the spine
+  // they came from, and two spines whose pieces sit alike would differ.
+  TOptionValues shape;
+  shape.EnumerationOfManifoldsIgnoreCoordinatesOnTheBoundary = 1;
   TManifoldDescription description;
-  BuildFromSpine(description, copy, -1);
+  BuildFromSpine(description, copy, -1, shape);
   return BuildMoleculeCode(*description.GetMolecule(), 2);
 }

@@ -24,6 +24,7 @@
 
 #include "model/molecule_vertex.h"
 #include "recognition/compound_code.h"
+#include "recognition/description_building.h"
 #include "recognition/molecule_code.h"
 #include "recognition/result_table.h"
 
@@ -44,7 +45,7 @@ bool HasCompoundLayout(const TManifoldDescription& d) {
 
 // The description's code made again when it has the earlier layout; true
 // when it was.
-bool Remake(TManifoldDescription& d) {
+bool Remake(TManifoldDescription& d, const TOptionValues& options) {
   if (!HasCompoundLayout(d)) return false;
   const TPieceCode old = d.GetPieceCode();
   const int length = old.CompareLength();
@@ -53,7 +54,8 @@ bool Remake(TManifoldDescription& d) {
   d.GetMolecule()->CopyTo(*copy, nullptr, 2);
   TManifoldDescription scratch;
   scratch.SetMolecule(copy.release());
-  if (BuildCompoundCode(scratch, old.Type()) != 1) return false;
+  if (BuildCompoundCode(scratch, old.Type(), CompoundCodeOptionsOf(options, d.GetMolecule()->SourceKind())) != 1)
+    return false;
   TPieceCode code = scratch.GetPieceCode();
   const int fresh = code.Size();
   for (int w : {kCodeComplexity, kCodeGeometry, kCodeBallCount, kCodeReducibleCache, kCodeS2xS1Count,
@@ -85,7 +87,7 @@ int TManifoldTable::RemakeEarlierCompoundCodes() {
     for (const std::unique_ptr<TManifoldDescription>& p : entry.presentations) {
       bool summandChanged = false;
       for (TManifoldDescription* s = p.get(); s != nullptr; s = s->GetNextSummand())
-        if (Remake(*s)) {
+        if (Remake(*s, options_)) {
           ++remade;
           summandChanged = true;
         }

@@ -25,6 +25,7 @@
 #include "recognition/molecule_tools.h"
 #include "recognition/piece_recognition.h"
 #include "recognition/seifert_geometry.h"
+#include "shell/options.h"
 
 int IsTrivialManifold(TManifoldDescription& description) {
   if (description.IsReducible() != 0) return 0;
@@ -36,6 +37,15 @@ int IsTrivialManifold(TManifoldDescription& description) {
 }
 
 namespace {
+
+// The presentations built here from scratch (lens spaces, torus bundles and
+// Seifert manifolds rewritten or fibred anew) are of closed manifolds: with
+// no open torus, the settings of boundary coordinates have nothing to keep,
+// and the fresh-install ones serve.
+const TOptionValues& ClosedSettings() {
+  static const TOptionValues settings;
+  return settings;
+}
 
 // A molecule of one Seifert atom over the base (a base code) with the pairs.
 std::unique_ptr<TObjectTable> SeifertMolecule(int base, const std::vector<std::pair<int, int>>& pairs) {
@@ -97,7 +107,7 @@ std::unique_ptr<TObjectTable> BundleAsSeifert(const TManifoldDescription& node) 
 // its counts, its complexity and the summands that follow it.
 void RebuildSummand(TManifoldDescription& summand, const TObjectTable& molecule) {
   TManifoldDescription probe;  // a failure (overflow) leaves the summand as it was
-  BuildFromSpine(probe, molecule, 1);
+  BuildFromSpine(probe, molecule, 1, ClosedSettings());
   int balls = 0;
   int s2xs1 = 0;
   int solidTori = 0;
@@ -106,7 +116,7 @@ void RebuildSummand(TManifoldDescription& summand, const TObjectTable& molecule)
   std::unique_ptr<TManifoldDescription> following = summand.ReleaseNextSummand();
   summand.SetMolecule(nullptr);
   summand.SetPieceCode(TPieceCode());
-  BuildFromSpine(summand, molecule, 1);
+  BuildFromSpine(summand, molecule, 1, ClosedSettings());
   summand.SetComplexity(complexity);
   summand.SetBoundaryCounts(balls, s2xs1, solidTori);
   ClassifyGeometry(summand);
@@ -236,10 +246,11 @@ int RefineEntry(TManifoldDescription& summand) {
   }
 }
 
-TManifoldDescription* AddDerivedPresentation(TManifoldDescription& node, TObjectTable* molecule) {
+TManifoldDescription* AddDerivedPresentation(TManifoldDescription& node, TObjectTable* molecule,
+                                             const TOptionValues& options) {
   std::unique_ptr<TObjectTable> owned(molecule);
   auto derived = std::make_unique<TManifoldDescription>();
-  BuildFromSpine(*derived, *owned, -1);
+  BuildFromSpine(*derived, *owned, -1, options);
   // The same manifold under another name: it lacks the balls the node
   // lacks, whatever boundary the derived molecule remembers (a molecule made
   // afresh remembers none).
@@ -285,13 +296,14 @@ int ClassifyLensEntry(TManifoldDescription& node) {
     TObjectHeader* vertex = molecule->NewAtom(kSeifertAtom);
     TMoleculeVertex::ResetByType(vertex, kBaseProjectivePlane);
     TMoleculeVertex::AddPair(vertex, p / 4, 1);
-    AddDerivedPresentation(node, molecule.release());
+    AddDerivedPresentation(node, molecule.release(), ClosedSettings());
   }
   return 1;
 }
 
 int ClassifyBundleEntry(TManifoldDescription& node) {
-  if (std::unique_ptr<TObjectTable> derived = BundleAsSeifert(node)) AddDerivedPresentation(node, derived.release());
+  if (std::unique_ptr<TObjectTable> derived = BundleAsSeifert(node))
+    AddDerivedPresentation(node, derived.release(), ClosedSettings());
   return 1;
 }
 
@@ -379,7 +391,7 @@ int ClassifySeifertEntry3(TManifoldDescription& node, const std::vector<TPair>& 
   if (pairs.size() > 1 || (pairs.size() == 1 && pairs[0].first != 1)) return 1;
   const int b = pairs.empty() ? 0 : pairs[0].second;
   if (!Fits32(-static_cast<std::int64_t>(b))) return 1;
-  AddDerivedPresentation(node, BundleMolecule(-1, -b, 0, 1).release());
+  AddDerivedPresentation(node, BundleMolecule(-1, -b, 0, 1).release(), ClosedSettings());
   return 1;
 }
 
@@ -397,7 +409,7 @@ int ClassifySeifertEntry6(TManifoldDescription& node, const std::vector<TPair>& 
   } else {
     derived = SeifertMolecule(kBaseSphere, {{2, 1}, {2, 1}, {static_cast<int>(b), static_cast<int>(a - b)}});
   }
-  AddDerivedPresentation(node, derived.release());
+  AddDerivedPresentation(node, derived.release(), ClosedSettings());
   return 1;
 }
 
@@ -412,10 +424,10 @@ int ClassifySeifertEntry7(TManifoldDescription& node, const TObjectHeader* verte
   // form) the manifold is also fibred over the sphere with four fibres of
   // order 2 and Euler number 0 (the inverse of the rewriting in RefineEntry).
   if (HasNoExceptionalFibre(vertex)) {
-    AddDerivedPresentation(node, derived.release());
+    AddDerivedPresentation(node, derived.release(), ClosedSettings());
     derived = SeifertMolecule(kBaseSphere, {{2, 1}, {2, 1}, {2, 1}, {2, -3}});
   }
-  AddDerivedPresentation(node, derived.release());
+  AddDerivedPresentation(node, derived.release(), ClosedSettings());
   return 1;
 }
 
@@ -432,7 +444,7 @@ int ClassifySeifertEntry(TManifoldDescription& node) {
         const TManifoldDescription* next = node.GetNextPresentation();
         return IsNamedSeifertEntry(node, HomologyOf(node), next != nullptr && next->GetTypeCode() == kBundleCode);
       }
-      for (auto& copy : copies) AddDerivedPresentation(node, copy.release());
+      for (auto& copy : copies) AddDerivedPresentation(node, copy.release(), ClosedSettings());
       return 1;
     }
     case kBaseTorus:
@@ -475,9 +487,9 @@ int ClassifyByType(TManifoldDescription& node) {
 
 }  // namespace
 
-int ClassifyEntry(TManifoldDescription& node) {
+int ClassifyEntry(TManifoldDescription& node, const TOptionValues& options) {
   int result = ClassifyByType(node);
-  ClassifyByAtoms(node, LoadAtomTable());
+  ClassifyByAtoms(node, LoadAtomTable(), options);
   // A table atom, open or filled, is as far as a name goes.
   if (result == 0 && (node.GetTypeCode() == kTableAtomCode || node.GetTypeCode() == 15)) result = 1;
   return result;

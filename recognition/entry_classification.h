@@ -21,6 +21,8 @@
 #include "model/object_table.h"
 #include "recognition/manifold_description.h"
 
+struct TOptionValues;
+
 // 1 for an irreducible description of type 1, or a lens space L(p, q) with
 // p = 1, 2 or 3 (S^3, RP^3, L(3, 1)); else 0.
 int IsTrivialManifold(TManifoldDescription& description);
@@ -41,12 +43,13 @@ int IsTrivialManifold(TManifoldDescription& description);
 // Answers 1 when it rewrote, else 0 (nothing changed).
 int RefineEntry(TManifoldDescription& summand);
 
-// Builds a description from the derived molecule (ownership passes here) and
-// appends it to the node's presentation chain, with the node's sources,
-// complexity, ball count and invariant block. A presentation equal to one
-// the chain holds is dropped. Answers the new presentation, or null when
-// dropped.
-TManifoldDescription* AddDerivedPresentation(TManifoldDescription& node, TObjectTable* molecule);
+// Builds a description from the derived molecule (ownership passes here),
+// with the run's settings (options), and appends it to the node's
+// presentation chain, with the node's sources, complexity, ball count and
+// invariant block. A presentation equal to one the chain holds is dropped.
+// Answers the new presentation, or null when dropped.
+TManifoldDescription* AddDerivedPresentation(TManifoldDescription& node, TObjectTable* molecule,
+                                             const TOptionValues& options);
 
 // A lens space L(p, q) with 4 | p and q = p/2 - 1 gains the presentation
 // over the projective plane with the fibre (p/4, 1). Always recognised: 1.
@@ -85,8 +88,9 @@ int IsNamedSeifertEntry(const TManifoldDescription& node, const std::vector<std:
 // Classification by type code: 1 recognised, 0 not (see the source for the
 // rules per type). Derived presentations are added for lens spaces, torus
 // bundles and Seifert manifolds, and for table atoms with alternatives
-// (ClassifyByAtoms, atom_alternative_presentations.h).
-int ClassifyEntry(TManifoldDescription& node);
+// (ClassifyByAtoms, atom_alternative_presentations.h), built with the run's
+// settings (options).
+int ClassifyEntry(TManifoldDescription& node, const TOptionValues& options);
 
 // The first molecule vertex that a cut at a zero fibre would take: not
 // virtual, with at least one pair, whose first pair has first component 0;

@@ -138,7 +138,7 @@ int SplitSeifertSummand(TManifoldDescription& summand) {
   return 1;
 }
 
-int NormaliseReducible(std::unique_ptr<TManifoldDescription>& head) {
+int NormaliseReducible(std::unique_ptr<TManifoldDescription>& head, const TOptionValues& options) {
   if (head == nullptr) return 0;
   int summands = 0;
   int s2xs1 = 0;
@@ -175,7 +175,7 @@ int NormaliseReducible(std::unique_ptr<TManifoldDescription>& head) {
       case 12:
         // A cut summand is looked at again: it may hold another such piece,
         // or have become a Seifert summand that splits further.
-        while (SplitGraphSummand(*s) != 0) {
+        while (SplitGraphSummand(*s, options) != 0) {
           poll.Step();
           const int type = s->GetTypeCode();
           if (type == kSeifertCode && SplitSeifertSummand(*s) == 0) RefineEntry(*s);

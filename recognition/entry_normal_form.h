@@ -14,6 +14,8 @@
 
 #include "recognition/manifold_description.h"
 
+struct TOptionValues;
+
 // Folds trivial summands: L(0, 1) and L(1, q) become type 1 first; then,
 // with several summands, leading type 1 summands are removed (all but the
 // last when every summand is trivial), each passing its counts, its
@@ -43,5 +45,6 @@ int SplitSeifertSummand(TManifoldDescription& summand);
 // that replaces the head at the end, so a stop (TComputationStopped) leaves
 // the head as it was. Like NormaliseSummands, meant for a description that
 // has not yet been stored: the copy keeps what CopyTo copies, and the head's
-// presentation chain.
-int NormaliseReducible(std::unique_ptr<TManifoldDescription>& head);
+// presentation chain. The summands cut are built again with the run's
+// settings (whether open tori keep their coordinates).
+int NormaliseReducible(std::unique_ptr<TManifoldDescription>& head, const TOptionValues& options);

@@ -45,7 +45,7 @@ int CapEdgeEnds(TObjectTable& molecule, TObjectHeader* vertex) {
 
 }  // namespace
 
-int SplitGraphSummand(TManifoldDescription& summand) {
+int SplitGraphSummand(TManifoldDescription& summand, const TOptionValues& options) {
   int summands = 0;
   int s2xs1Flag = 0;
   int zeroPair = 0;
@@ -92,14 +92,14 @@ int SplitGraphSummand(TManifoldDescription& summand) {
   // leaves the summand as it was (the build is deterministic).
   {
     TManifoldDescription probe;
-    BuildFromSpine(probe, *items.front(), components);
+    BuildFromSpine(probe, *items.front(), components, options);
   }
   // Rebuilt in place: the summand keeps its name, sources and move lines.
   const int complexity = summand.GetComplexity();
   std::unique_ptr<TManifoldDescription> following = summand.ReleaseNextSummand();
   summand.SetMolecule(nullptr);
   summand.SetPieceCode(TPieceCode());
-  BuildFromSpine(summand, *items.front(), components);
+  BuildFromSpine(summand, *items.front(), components, options);
   TManifoldDescription* last = &summand;
   while (last->GetNextSummand() != nullptr) last = last->GetNextSummand();
   last->SetNextSummand(std::move(following));

@@ -12,6 +12,8 @@
 
 #include "recognition/manifold_description.h"
 
+struct TOptionValues;
+
 // Cuts a summand of type 5, 6, 11 or 12 whose piece code carries the
 // zero-pair flag at the first molecule vertex that is not virtual and whose
 // first fibre pair is (0, b) (the normal form puts a zero pair first), and
@@ -23,4 +25,5 @@
 // summand with several such pieces is cut one piece per call.
 // Answers 0 and changes nothing when the summand does not qualify or no
 // vertex has a zero first pair (then its counts are kept as they were).
-int SplitGraphSummand(TManifoldDescription& summand);
+// The pieces are recognised with the run's settings (options).
+int SplitGraphSummand(TManifoldDescription& summand, const TOptionValues& options);

@@ -194,14 +194,14 @@ int RecognizeTorusBundle(TManifoldDescription& description) {
   return 1;
 }
 
-int RecognizeWithVirtualVertices(TManifoldDescription& description) {
+int RecognizeWithVirtualVertices(TManifoldDescription& description, const TCompoundCodeOptions& compound) {
   TObjectTable* m = description.GetMolecule();
   if (m == nullptr) return 0;
   const int n = m->CountOfKind(kMoleculeVertexKind);
   const int v = m->CountAtomsOfType(kVirtualAtom);
   if (m->CountAtomsOfType(kExceptionalAtom) != 0 || v == 0) return 0;
   const int type = n == v + 1 ? 11 : 12;
-  BuildCompoundCode(description, type);
+  BuildCompoundCode(description, type, compound);
   if (description.GetTypeCode() != kTrivialCode) {
     description.SetTypeCode(type);
     TPieceCode code = description.GetPieceCode();
@@ -211,7 +211,7 @@ int RecognizeWithVirtualVertices(TManifoldDescription& description) {
   return 1;
 }
 
-int RecognizeAssembledMolecule(TManifoldDescription& description) {
+int RecognizeAssembledMolecule(TManifoldDescription& description, const TCompoundCodeOptions& compound) {
   TObjectTable* m = description.GetMolecule();
   if (m == nullptr || m->CountOfKind(kMoleculeVertexKind) == 0) {
     description.SetTrivialCode();
@@ -221,8 +221,8 @@ int RecognizeAssembledMolecule(TManifoldDescription& description) {
   int done = RecognizeLensSpace(description);
   if (done == 0) done = RecognizeSeifertManifold(description);
   if (done == 0) done = RecognizeTorusBundle(description);
-  if (done == 0) done = RecognizeWithVirtualVertices(description);
-  if (done == 0) done = BuildCompoundCode(description, kCompoundCode);
+  if (done == 0) done = RecognizeWithVirtualVertices(description, compound);
+  if (done == 0) done = BuildCompoundCode(description, kCompoundCode, compound);
   if (done != 0) ClassifyGeometry(description);
   return done;
 }

@@ -18,6 +18,7 @@
 
 #include <cstdint>
 
+#include "recognition/canonical_code_search.h"
 #include "recognition/manifold_description.h"
 
 // Bezout coefficients for a fibre pair: x p... see the source; answers 1 and
@@ -28,11 +29,13 @@ int RecognizeLensSpace(TManifoldDescription& description);
 int RecognizeSeifertManifold(TManifoldDescription& description);
 // A monodromy whose normal form overflows leaves the piece unrecognised (0).
 int RecognizeTorusBundle(TManifoldDescription& description);
-int RecognizeWithVirtualVertices(TManifoldDescription& description);
+// The compound code (types 11 and 12) with the given options: whether the
+// open tori keep their coordinates.
+int RecognizeWithVirtualVertices(TManifoldDescription& description, const TCompoundCodeOptions& compound);
 
 // The chain of recognisers on the description's molecule; 1 when one of them
 // named it. An empty molecule is S^3.
-int RecognizeAssembledMolecule(TManifoldDescription& description);
+int RecognizeAssembledMolecule(TManifoldDescription& description, const TCompoundCodeOptions& compound);
 
 // Writes the geometry code (1 "Nongeometric" ... 9 "Hyperbolic", 0 none)
 // into the piece code and refreshes its checksum.

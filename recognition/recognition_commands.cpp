@@ -74,14 +74,14 @@ bool PowerIsIdentity(const int m[4], int k) {
 // spine. A name whose own group is not the manifold's was read wrongly: the
 // manifold is not named by it.
 void PrintRecognizedItems(TObjectTable& first, const std::string& homology, const std::vector<std::int32_t>& group,
-                          TOutput& output) {
+                          const TOptionValues& options, TOutput& output) {
   auto description = std::make_unique<TManifoldDescription>();
-  BuildFromSpine(*description, first, -1);
+  BuildFromSpine(*description, first, -1, options);
   // A piece with a zero fibre is a connected sum (p = 6 surgery on the
   // trefoil is RP^3 # L(3,1)), not a Seifert manifold with a fibre of
   // multiplicity 0.
   NormaliseSummands(description);
-  NormaliseReducible(description);
+  NormaliseReducible(description, options);
   SettleAddedBalls(*description, first, false);
   output.NewLines(1);
   if (NameContradictsHomology(*description, group)) {
@@ -122,16 +122,16 @@ TCommandOutcome RunMakeAssembling(TCommandRun& run) {
       run.transformed = true;
     }
   }
-  return AppendAssembling(spine, homology, group, run.output) != 0 ? TCommandOutcome::kDone
-                                                                  : TCommandOutcome::kRefused;
+  return AppendAssembling(spine, homology, group, run.Options(), run.output) != 0 ? TCommandOutcome::kDone
+                                                                                 : TCommandOutcome::kRefused;
 }
 
 int AppendAssembling(TSpine& spine, const std::string& homology, const std::vector<std::int32_t>& group,
-                     TOutput& output) {
+                     const TOptionValues& options, TOutput& output) {
   TObjectTableList items;
   TObjectTableListGuard freeItems(items);
   const int done = AssembleMolecule(spine.MoleculeTable(), &items, &output, -1);
-  if (done != 0 && !items.empty()) PrintRecognizedItems(*items.front(), homology, group, output);
+  if (done != 0 && !items.empty()) PrintRecognizedItems(*items.front(), homology, group, options, output);
   return done;
 }
 

@@ -58,6 +58,7 @@ TCommandOutcome RunRecognition(TCommandRun& run, int mode) {
   TManifoldTable table;
   table.SetKind(kTableSingleCommand);
   table.SetOutputMoveList(run.Options().OptionsOutputMoveList == 1);
+  table.SetRecognitionOptions(run.Options());
   TRecognitionDriver driver(table, mode);
   driver.SetStopFlag(run.StopFlag());
   const TOptionValues& options = run.Options();

@@ -118,7 +118,8 @@ int CountChainVertices(TSpine& spine) {
   return vertices;
 }
 
-std::unique_ptr<TManifoldDescription> DescribeSpine(TSpine& spine, bool ignoreAddedBalls) {
+std::unique_ptr<TManifoldDescription> DescribeSpine(TSpine& spine, const TOptionValues& options,
+                                                    bool ignoreAddedBalls) {
   auto description = std::make_unique<TManifoldDescription>();
   const int complexity = CountChainVertices(spine);
   TObjectTableList items;
@@ -126,7 +127,7 @@ std::unique_ptr<TManifoldDescription> DescribeSpine(TSpine& spine, bool ignoreAd
     TObjectTableListGuard freeItems(items);
     if (spine.MoleculeTable() != nullptr) AssembleMolecule(spine.MoleculeTable(), &items, nullptr, -1);
     if (!items.empty()) {
-      BuildFromSpine(*description, *items.front(), -1, 0, ignoreAddedBalls);
+      BuildFromSpine(*description, *items.front(), -1, options, 0, ignoreAddedBalls);
     } else {
       description->SetTrivialCode();
     }
@@ -136,7 +137,7 @@ std::unique_ptr<TManifoldDescription> DescribeSpine(TSpine& spine, bool ignoreAd
   // The canonical form: trivial summands folded, reducible ones split into
   // prime summands.
   NormaliseSummands(description);
-  NormaliseReducible(description);
+  NormaliseReducible(description, options);
   // The balls belong to the whole manifold: counted once, from the spine,
   // however often the split summands were rebuilt from their pieces.
   const TObjectTable none;
@@ -468,7 +469,7 @@ void TManifoldTable::AddDerivedPresentations(int& index, TManifoldDescription& n
   // it caches its answer in a compared word of the code, and a stored node
   // would then no longer equal a fresh description of the same manifold.)
   if (node.GetNextSummand() != nullptr) return;
-  ClassifyEntry(node);
+  ClassifyEntry(node, options_);
   std::unique_ptr<TManifoldDescription> derived = node.ReleaseNextPresentation();
   while (derived != nullptr) {
     std::unique_ptr<TManifoldDescription> next = derived->ReleaseNextPresentation();
@@ -668,7 +669,7 @@ int TManifoldTable::ReplaceEntry(int& index, std::unique_ptr<TManifoldDescriptio
 }
 
 std::unique_ptr<TManifoldDescription> TManifoldTable::DescribeForLookUp(TSpine& spine) const {
-  std::unique_ptr<TManifoldDescription> d = DescribeSpine(spine, ignoreAddedBalls_);
+  std::unique_ptr<TManifoldDescription> d = DescribeSpine(spine, options_, ignoreAddedBalls_);
   if (sourceComplexity_ >= 0) d->SetComplexity(sourceComplexity_);
   if (moveList_) AddMoveList(*d, spine);
   return d;

@@ -31,6 +31,7 @@
 #include "recognition/duplicate_control.h"
 #include "recognition/heegaard_store.h"
 #include "recognition/manifold_description.h"
+#include "shell/options.h"
 
 class TSpine;
 
@@ -67,12 +68,14 @@ enum : int {
 // Describes a spine for the table: the pieces its labeled molecule records
 // are assembled and recognised; the complexity is the spine's vertex count.
 // The spine is only read: its molecule is assembled from copies, so the
-// spine describes alike again afterwards.
+// spine describes alike again afterwards. The run's settings (options)
+// decide whether open tori keep their coordinates (BuildFromSpine).
 // With ignoreAddedBalls (the setting
 // EnumerationOfManifoldsIgnoreNumberOfAddedThreeBalls) no summand counts
 // the balls cut off, so that a manifold and its punctured copies describe
 // alike.
-std::unique_ptr<TManifoldDescription> DescribeSpine(TSpine& spine, bool ignoreAddedBalls = false);
+std::unique_ptr<TManifoldDescription> DescribeSpine(TSpine& spine, const TOptionValues& options,
+                                                    bool ignoreAddedBalls = false);
 
 // 1 when two recognised descriptions name one manifold (their piece codes
 // compare equal), 0 otherwise.
@@ -102,6 +105,12 @@ class TManifoldTable {
   // (see DescribeSpine). Held in memory only: a table file does not keep it.
   void SetIgnoreAddedBalls(bool ignore) { ignoreAddedBalls_ = ignore; }
   bool IgnoresAddedBalls() const { return ignoreAddedBalls_; }
+  // The run's settings that the descriptions are built with (whether open
+  // tori keep their coordinates), in the lookups, the derived presentations
+  // and the codes made again after a load; a fresh install's until set.
+  // Held in memory only.
+  void SetRecognitionOptions(const TOptionValues& options) { options_ = options; }
+  const TOptionValues& RecognitionOptions() const { return options_; }
   int GetIgnoreTrivial() const { return ignoreTrivial_; }
   // Set by the series engine before its first lookup (0 when not set).
   void SetSourceKind(int kind) { sourceKind_ = kind; }
@@ -446,6 +455,7 @@ class TManifoldTable {
   int ignoreReducible_ = 0;
   int ignoreTrivial_ = 0;
   bool ignoreAddedBalls_ = false;
+  TOptionValues options_;
   int mode_ = kModeTillMain;
   std::vector<TEntry> entries_;
   std::vector<std::string> sourceNames_;

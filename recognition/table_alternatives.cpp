@@ -20,6 +20,9 @@ namespace {
 // a, b of its matrix (a b; c d).
 constexpr int kRowWordsPerTorus = 6;
 
+// The table's atoms have one to five tori.
+constexpr int kMostTableTori = 5;
+
 struct TRewrite {
   TObjectHeader* edge = nullptr;
   TObjectHeader* far = nullptr;
@@ -38,10 +41,10 @@ const TTableRecord* TableRecordOfAtom(const TObjectHeader* vertex, const TAtomTa
   return (table != nullptr ? *table : LoadAtomTable()).FindTableRecord({key.first, key.second, 0, 0, 0});
 }
 
-int ApplyTableAlternative(TObjectHeader* vertex, const TTableRecord& record, int k) {
+int ApplyTableAlternative(TObjectTable& molecule, TObjectHeader* vertex, const TTableRecord& record, int k) {
   const int n = record.GetTorusCount();
   if (TMoleculeVertex::Of(vertex) == nullptr || k < 0 || k >= record.TotalSymmetryCount()) return 0;
-  if (n < 1 || TVertex::Valency(vertex) != n) return 0;
+  if (n < 1 || n > kMostTableTori || TVertex::Valency(vertex) != n) return 0;
   const std::vector<std::int32_t> row = record.GetSymmetryRow(k);
   if (static_cast<int>(row.size()) < 1 + kRowWordsPerTorus * n) return 0;
   std::vector<TObjectHeader*> edges;
@@ -64,6 +67,7 @@ int ApplyTableAlternative(TObjectHeader* vertex, const TTableRecord& record, int
       w.edge = edges[static_cast<std::size_t>(from)];
       w.end = TEdge::EndNumber(w.edge, vertex) == 1 ? 1 : 2;
       w.far = TEdge::End(w.edge, w.end == 1 ? 2 : 1).Object();
+      // The gluing read from the atom (see table_alternatives.h).
       TIntQuad g = TMoleculeEdge::GluingQuad(w.edge);
       if (w.end == 1) g = Inverted(g);
       const TIntQuad r{t[4], t[5], t[2], t[3]};
@@ -96,6 +100,14 @@ int ApplyTableAlternative(TObjectHeader* vertex, const TTableRecord& record, int
     TMoleculeEdge::SetGluing(w.edge, w.m, 1);
     TMoleculeEdge::SetEndSlot(w.edge, w.end, i);
   }
+  // The exchanged tori of a two-torus atom exchange their edges' places in
+  // the table too, so that the table's order of the edges follows the
+  // atom's.
+  if (n == 2 && rewrites[0].edge == edges[1]) {
+    const int first = molecule.IndexOf(edges[0]);
+    const int second = molecule.IndexOf(edges[1]);
+    if (first >= 0 && second >= 0) molecule.SwapAt(first, second);
+  }
   return 1;
 }
 
@@ -104,7 +116,7 @@ int ApplyReversingSymmetries(TObjectTable& molecule) {
     if (TMoleculeVertex::AtomType(v) != kExceptionalAtom) continue;
     const TTableRecord* record = TableRecordOfAtom(v);
     if (record == nullptr || record->ReversingRow() < 0) return 0;
-    if (ApplyTableAlternative(v, *record, record->ReversingRow()) == 0) return 0;
+    if (ApplyTableAlternative(molecule, v, *record, record->ReversingRow()) == 0) return 0;
   }
   return 1;
 }

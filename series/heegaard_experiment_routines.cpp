@@ -37,6 +37,7 @@ THeegaardDraftRecognise MakeHeegaardDraftRecognise(const TOptionValues& options)
     // The table's descriptions live in the document's heap context: the
     // table goes before the document.
     auto table = std::make_unique<TManifoldTable>();
+    table->SetRecognitionOptions(options);
     bool accepted = false;
     {
       TCommandRun run(document, text, options, false, nullptr, [&document, &text, &options] {

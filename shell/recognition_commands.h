@@ -19,9 +19,10 @@ TCommandOutcome RunMakeAssembling(TCommandRun& run);
 // default moves' report append it: what the assembling writes, then the first
 // manifold assembled, named with the homology text and group given (the
 // manifold's, taken before the moves cut pieces off; empty when unknown, and
-// a name whose own group contradicts a known one is not given). Returns
-// nonzero when the molecule could be assembled.
+// a name whose own group contradicts a known one is not given), built with
+// the run's settings (options). Returns nonzero when the molecule could be
+// assembled.
 int AppendAssembling(TSpine& spine, const std::string& homology, const std::vector<std::int32_t>& group,
-                     TOutput& output);
+                     const TOptionValues& options, TOutput& output);
 // Information: "Search For Symmetries Of S&pine" (34).
 TCommandOutcome RunSearchForSymmetries(TCommandRun& run);

@@ -68,9 +68,9 @@ TEST(AtomAlternativePresentations, EachAlternativeOfTheRecordBecomesAPresentatio
   TScopedModelHeap heap;
   TFilledAtom filled(kRecordWithAlternatives, 5, 1);
   TManifoldDescription node;
-  BuildFromSpine(node, filled.molecule, -1);
+  BuildFromSpine(node, filled.molecule, -1, TOptionValues());
   ASSERT_NE(node.GetMolecule(), nullptr);
-  EXPECT_EQ(ClassifyByAtoms(node, table), 2);
+  EXPECT_EQ(ClassifyByAtoms(node, table, TOptionValues()), 2);
   const std::vector<const TManifoldDescription*> derived = Derived(node);
   ASSERT_EQ(derived.size(), 2u);
   struct TExpected {
@@ -106,14 +106,14 @@ TEST(AtomAlternativePresentations, NothingWithoutAlternatives) {
   TScopedModelHeap heap;
   TFilledAtom filled(kRecordWithout, 5, 1);
   TManifoldDescription node;
-  BuildFromSpine(node, filled.molecule, -1);
-  EXPECT_EQ(ClassifyByAtoms(node, table), 0);
+  BuildFromSpine(node, filled.molecule, -1, TOptionValues());
+  EXPECT_EQ(ClassifyByAtoms(node, table, TOptionValues()), 0);
   EXPECT_EQ(node.GetNextPresentation(), nullptr);
   TObjectTable seifert;
   SeifertAtom(seifert, kBaseSphere, {{2, 1}, {3, 1}, {5, -4}});
   TManifoldDescription plain;
-  BuildFromSpine(plain, seifert, -1);
-  EXPECT_EQ(ClassifyByAtoms(plain, table), 0);
+  BuildFromSpine(plain, seifert, -1, TOptionValues());
+  EXPECT_EQ(ClassifyByAtoms(plain, table, TOptionValues()), 0);
   TManifoldDescription empty;
-  EXPECT_EQ(ClassifyByAtoms(empty, table), 0);
+  EXPECT_EQ(ClassifyByAtoms(empty, table, TOptionValues()), 0);
 }

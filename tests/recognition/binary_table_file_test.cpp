@@ -39,7 +39,7 @@ std::unique_ptr<TManifoldDescription> Lens(int p, int q) {
 // A description built from a molecule, as the recognition builds it.
 std::unique_ptr<TManifoldDescription> FromMolecule(std::unique_ptr<TObjectTable> molecule) {
   auto d = std::make_unique<TManifoldDescription>();
-  BuildFromSpine(*d, *molecule, -1);
+  BuildFromSpine(*d, *molecule, -1, TOptionValues());
   d->SetComplexity(6);
   return d;
 }

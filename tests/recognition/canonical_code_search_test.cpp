@@ -390,7 +390,7 @@ TEST(CanonicalCodeSearch, OpenToriAreNumberedByTheAtomsTheyBound) {
     source.CopyTo(*copy, nullptr, 2);
     TManifoldDescription d;
     d.SetMolecule(copy.release());
-    BuildCompoundCode(d, 12);
+    BuildCompoundCode(d, 12, {});
     std::ostringstream out;
     for (const THandle& v : MoleculeVertices(*d.GetMolecule())) {
       out << ObjectNumber(v) << " type " << TMoleculeVertex::AtomType(v);

@@ -22,7 +22,7 @@ TPieceCode CodeOf(const TBuilder& build, int type = kCompoundCode, int* answer =
   build(*table);
   TManifoldDescription d;
   d.SetMolecule(table.release());
-  const int a = BuildCompoundCode(d, type);
+  const int a = BuildCompoundCode(d, type, {});
   if (answer != nullptr) *answer = a;
   return d.GetPieceCode();
 }
@@ -112,7 +112,7 @@ TEST(CompoundCode, VirtualAtomAndSolidTorusAreTheSolidTorus) {
   Glue(*table, open, t, 1, 0, 0, 1, kVirtualMoleculeEdge);
   TManifoldDescription d;
   d.SetMolecule(table.release());
-  ASSERT_EQ(BuildCompoundCode(d, 11), 1);
+  ASSERT_EQ(BuildCompoundCode(d, 11, {}), 1);
   EXPECT_EQ(d.GetMolecule()->CountOfKind(kMoleculeVertexKind), 0);
   TOutput out;
   d.PrintPieceName(out);

@@ -150,7 +150,7 @@ TEST(CompoundNormalForm, AGraphManifoldAndItsMirrorImageShareTheirCode) {
     Glue(*t, a, b, 1, 2 * s, 1 * s, 1);
     TManifoldDescription d;
     d.SetMolecule(t.release());
-    EXPECT_EQ(BuildCompoundCode(d, kCompoundCode), 1);
+    EXPECT_EQ(BuildCompoundCode(d, kCompoundCode, {}), 1);
     return d.GetPieceCode();
   };
   EXPECT_EQ(ComparePieceCodes(code(1), code(-1)), kCodeEqual);

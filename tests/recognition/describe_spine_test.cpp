@@ -68,9 +68,9 @@ TEST(DescribeSpine, LeavesTheSpineAsItWasAndDescribesItAlikeAgain) {
     for (int i = 0; spine.ComponentAt(i) != nullptr; ++i) RunStepsUntilStable(*spine.ComponentAt(i), nullptr);
     ASSERT_NE(spine.MoleculeTable(), nullptr);
     const std::string before = DescribedLeafSnapshot(spine);
-    const auto first = DescribeSpine(spine);
+    const auto first = DescribeSpine(spine, TOptionValues());
     EXPECT_EQ(DescribedLeafSnapshot(spine), before);
-    const auto second = DescribeSpine(spine);
+    const auto second = DescribeSpine(spine, TOptionValues());
     EXPECT_EQ(DescribedLeafCodes(*second), DescribedLeafCodes(*first));
     TOutput name;
     first->PrintPieceName(name);

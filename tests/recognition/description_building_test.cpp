@@ -7,6 +7,7 @@
 
 #include "molecule_fixture.h"
 #include "model/spine.h"
+#include "recognition/molecule_tools.h"
 #include "shell/molecule_printer.h"
 #include "shell/options.h"
 #include "support/model_heap.h"
@@ -16,7 +17,7 @@ TEST(DescriptionBuilding, EmptyMoleculeIsTheSphere) {
   TScopedModelHeap heap;
   TObjectTable empty;
   TManifoldDescription d;
-  BuildFromSpine(d, empty, -1);
+  BuildFromSpine(d, empty, -1, TOptionValues());
   EXPECT_EQ(d.GetTypeCode(), kTrivialCode);
   EXPECT_EQ(d.GetPieceCode().Word(kCodeGeometry), 5);
 }
@@ -28,7 +29,7 @@ TEST(DescriptionBuilding, UnidentifiedAtomKeepsTheSpineRecord) {
   THandle open(table.NewAtom(kVirtualAtom));
   Glue(table, open, atom, 1, 0, 0, 1, kVirtualMoleculeEdge);
   TManifoldDescription d;
-  BuildFromSpine(d, table, -1);
+  BuildFromSpine(d, table, -1, TOptionValues());
   EXPECT_EQ(d.GetTypeCode(), kSpineRecordCode);
   EXPECT_EQ(d.GetPieceCode().Word(kCodeWord13), 1);  // one free torus
 }
@@ -42,7 +43,7 @@ TEST(DescriptionBuilding, OneSummandPerTableAndNewPresentationsAtTheEnd) {
   first.SetNext(&second);
   second.SetChainHead(&first);
   TManifoldDescription d;
-  BuildFromSpine(d, first, -1);
+  BuildFromSpine(d, first, -1, TOptionValues());
   EXPECT_EQ(d.CountSummands(), 2);
   EXPECT_EQ(d.IsReducible(), 1);
   // The summands are sorted: the lens space first.
@@ -51,7 +52,7 @@ TEST(DescriptionBuilding, OneSummandPerTableAndNewPresentationsAtTheEnd) {
   EXPECT_EQ(d.GetNextSummand()->GetTypeCode(), kSeifertCode);
 
   // At most one summand when asked so; a filled description grows a chain.
-  BuildFromSpine(d, first, 1);
+  BuildFromSpine(d, first, 1, TOptionValues());
   ASSERT_NE(d.GetNextPresentation(), nullptr);
   EXPECT_EQ(d.GetNextPresentation()->CountSummands(), 1);
   EXPECT_EQ(d.GetNextPresentation()->GetTypeCode(), kSeifertCode);
@@ -74,6 +75,63 @@ TEST(DescriptionBuilding, OpenToriForgetTheirCoordinatesUnlessKept) {
   }
 }
 
+// The settings decide whether an open torus keeps its coordinates in the
+// description: kept when they are always created or the molecule is a
+// link's exterior, unless the boundary is ignored; listed in the code too
+// only when always created. The molecule given is only read.
+TEST(DescriptionBuilding, OpenToriKeepTheirCoordinatesAsTheSettingsSay) {
+  TScopedModelHeap heap;
+  struct TCase {
+    int always;
+    int ignore;
+    int sourceKind;
+    bool kept;
+    bool listed;
+  };
+  const TCase cases[] = {
+      {0, 1, 0, false, false},  // a fresh install
+      {1, 1, 0, false, false},
+      {0, 0, 0, false, false},
+      {1, 0, 0, true, true},
+      {0, 1, kSourceLinkExterior, false, false},
+      {0, 0, kSourceLinkExterior, true, false},
+      {1, 0, kSourceLinkExterior, true, true},
+      {1, 1, kSourceLinkExterior, false, false},
+  };
+  auto virtualGluing = [](const TObjectTable& m) {
+    for (const THandle& e : MoleculeEdges(m))
+      if (TMoleculeEdge::EdgeType(e) == kVirtualMoleculeEdge) return TMoleculeEdge::GluingQuad(e);
+    return TIntQuad{9, 9, 9, 9};
+  };
+  const TIntQuad given{1, -6, -1, 5};
+  TPieceCode forgotten;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.always << " " << c.ignore << " " << c.sourceKind);
+    // The trefoil's exterior: a disc with the fibres (2, 1), (3, 1), its
+    // torus open.
+    TObjectTable table;
+    THandle piece = SeifertAtom(table, kBaseDisk, {{2, 1}, {3, 1}});
+    THandle open(table.NewAtom(kVirtualAtom));
+    Glue(table, open, piece, given.a, given.b, given.c, given.d, kVirtualMoleculeEdge);
+    table.SetSourceKind(c.sourceKind);
+    TOptionValues options;
+    options.OptionsAlwaysCreateCoordinatesOnBoundaryTori = c.always;
+    options.EnumerationOfManifoldsIgnoreCoordinatesOnTheBoundary = c.ignore;
+    TManifoldDescription d;
+    BuildFromSpine(d, table, -1, options);
+    EXPECT_EQ(virtualGluing(table), given);
+    ASSERT_EQ(d.GetTypeCode(), 11);
+    ASSERT_NE(d.GetMolecule(), nullptr);
+    EXPECT_EQ(virtualGluing(*d.GetMolecule()) != (TIntQuad{0, 0, 0, 0}), c.kept);
+    if (forgotten.Type() == 0) forgotten = d.GetPieceCode();
+    if (!c.kept) {
+      EXPECT_EQ(ComparePieceCodes(d.GetPieceCode(), forgotten), kCodeEqual);
+    } else if (c.listed) {
+      EXPECT_NE(ComparePieceCodes(d.GetPieceCode(), forgotten), kCodeEqual);
+    }
+  }
+}
+
 TEST(DescriptionBuilding, SeifertAtomCodeOfASpine) {
   TScopedModelHeap heap;
   TSpine spine;
@@ -91,11 +149,11 @@ TEST(DescriptionBuilding, APresentationFromASpineKeepsTheSummandsBehindIt) {
   TObjectTable lens;
   SeifertAtom(lens, kBaseSphere, {{5, 2}});
   TManifoldDescription d;
-  BuildFromSpine(d, lens, -1);
+  BuildFromSpine(d, lens, -1, TOptionValues());
   auto summand = std::make_unique<TManifoldDescription>();
   summand->SetLensCode(7, 2);
   d.SetNextSummand(std::move(summand));
-  AddPresentationFromSpine(d, spine, -1);
+  AddPresentationFromSpine(d, spine, -1, TOptionValues());
   // The spine's piece replaces the lens space; the old summand follows it.
   EXPECT_EQ(d.GetTypeCode(), kTableAtomCode);
   EXPECT_EQ(d.GetNextPresentation(), nullptr);
@@ -126,7 +184,7 @@ TEST(DescriptionBuilding, AnUnknownPieceIsComparedByItsSpine) {
     TObjectTable table;
     THandle atom(table.NewAtom(kExceptionalAtom));
     TMoleculeVertex::SetMarkWord(atom, reinterpret_cast<std::intptr_t>(&spine));
-    BuildFromSpine(d, table, -1);
+    BuildFromSpine(d, table, -1, TOptionValues());
   };
   TManifoldDescription a, b, c;
   describe(lens, a);

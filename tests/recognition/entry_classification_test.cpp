@@ -40,7 +40,7 @@ TEST(EntryClassification, LensSpacesOfTheFormL4a2aMinus1GainTheirFibrationOverRP
     d.SetLensCode(c.p, c.q);
     d.AddSource(1, 7, 0);
     d.SetComplexity(5);
-    EXPECT_EQ(ClassifyEntry(d), 1);
+    EXPECT_EQ(ClassifyEntry(d, TOptionValues()), 1);
     TManifoldDescription* next = d.GetNextPresentation();
     ASSERT_EQ(next != nullptr, c.derived);
     if (!c.derived) continue;
@@ -55,7 +55,7 @@ TEST(EntryClassification, LensSpacesOfTheFormL4a2aMinus1GainTheirFibrationOverRP
     EXPECT_EQ(next->GetComplexity(), 5);
     EXPECT_EQ(next->CountSources(), 1);
     // Classifying again finds the presentation in the chain and adds none.
-    EXPECT_EQ(ClassifyEntry(d), 1);
+    EXPECT_EQ(ClassifyEntry(d, TOptionValues()), 1);
     EXPECT_EQ(next->GetNextPresentation(), nullptr);
   }
 }
@@ -188,7 +188,7 @@ TEST(EntryClassification, PiecesOverRP2WithoutObstructionBecomeLensSpaces) {
     // The same as the fibration over S^2 that the classification derives.
     TManifoldDescription prism;
     MakeSeifertSummand(prism, kBaseProjectivePlane, {{3, 2}});
-    ClassifyEntry(prism);
+    ClassifyEntry(prism, TOptionValues());
     ASSERT_NE(prism.GetNextPresentation(), nullptr);
     TManifoldDescription refined;
     MakeSeifertSummand(refined, kBaseProjectivePlane, {{3, 2}});
@@ -206,7 +206,7 @@ TEST(EntryClassification, PiecesOverRP2WithoutObstructionBecomeLensSpaces) {
     TMoleculeVertex::ResetByType(v, kBaseAnnulus);
     Glue(*molecule, v, v, 0, -1, -1, 0);
     TManifoldDescription bundle;
-    BuildFromSpine(bundle, *molecule, -1);
+    BuildFromSpine(bundle, *molecule, -1, TOptionValues());
     ASSERT_EQ(bundle.GetTypeCode(), kBundleCode);
     EXPECT_EQ(RefineEntry(bundle), 1);
     EXPECT_EQ(bundle.GetTypeCode(), kSeifertCode);
@@ -216,7 +216,7 @@ TEST(EntryClassification, PiecesOverRP2WithoutObstructionBecomeLensSpaces) {
     TMoleculeVertex::ResetByType(w, kBaseAnnulus);
     Glue(*anosov, w, w, -2, 1, -1, 1);
     TManifoldDescription hyperbolicMonodromy;
-    BuildFromSpine(hyperbolicMonodromy, *anosov, -1);
+    BuildFromSpine(hyperbolicMonodromy, *anosov, -1, TOptionValues());
     ASSERT_EQ(hyperbolicMonodromy.GetTypeCode(), kBundleCode);
     EXPECT_EQ(RefineEntry(hyperbolicMonodromy), 0);
   }
@@ -234,7 +234,7 @@ TEST(EntryClassification, TheKleinBottleWithoutFibresGainsItsFibrationOverTheSph
       MakeSeifertSummand(klein, kBaseKleinBottle, {});
     else
       MakeSeifertSummand(klein, kBaseKleinBottle, {{1, 1}});
-    EXPECT_EQ(ClassifyEntry(klein), 1);
+    EXPECT_EQ(ClassifyEntry(klein, TOptionValues()), 1);
     TManifoldDescription refined;
     MakeSeifertSummand(refined, kBaseKleinBottle, {});
     ASSERT_EQ(RefineEntry(refined), 1);
@@ -275,9 +275,9 @@ TEST(EntryClassification, TorusBundlesOfSmallTraceGainTheirSeifertFibration) {
     TMoleculeVertex::ResetByType(v, kBaseAnnulus);
     Glue(*molecule, v, v, -c.m11, c.m12, -c.m21, c.m22);
     TManifoldDescription d;
-    BuildFromSpine(d, *molecule, -1);
+    BuildFromSpine(d, *molecule, -1, TOptionValues());
     ASSERT_EQ(d.GetTypeCode(), kBundleCode);
-    EXPECT_EQ(ClassifyEntry(d), 1);
+    EXPECT_EQ(ClassifyEntry(d, TOptionValues()), 1);
     const TManifoldDescription* derived = d.GetNextPresentation();
     ASSERT_EQ(derived != nullptr, c.base != 0);
     if (derived == nullptr) continue;
@@ -326,15 +326,15 @@ TEST(EntryClassification, DerivedPresentationsLeadBack) {
   for (TCase& c : cases) {
     SCOPED_TRACE(c.what);
     TManifoldDescription original;
-    BuildFromSpine(original, *c.molecule, -1);
-    ClassifyEntry(original);
+    BuildFromSpine(original, *c.molecule, -1, TOptionValues());
+    ClassifyEntry(original, TOptionValues());
     const TManifoldDescription* derived = original.GetNextPresentation();
     ASSERT_NE(derived, nullptr);
     ASSERT_NE(derived->GetMolecule(), nullptr);
     EXPECT_NE(TManifoldDescription::CompareMoleculeNodes(original, *derived), kCodeEqual);
     TManifoldDescription again;
-    BuildFromSpine(again, *derived->GetMolecule(), -1);
-    ClassifyEntry(again);
+    BuildFromSpine(again, *derived->GetMolecule(), -1, TOptionValues());
+    ClassifyEntry(again, TOptionValues());
     bool back = false;
     for (const TManifoldDescription* p = again.GetNextPresentation(); p != nullptr; p = p->GetNextPresentation())
       back = back || TManifoldDescription::CompareMoleculeNodes(*p, original) == kCodeEqual;
@@ -349,7 +349,7 @@ TEST(EntryClassification, DerivedPresentationsLeadBack) {
 TEST(EntryClassification, TheFlatManifoldOverTheSphereWithFourFibresOfOrderTwoGainsItsOtherPresentations) {
   TScopedModelHeap heap;
   auto build = [](TManifoldDescription& d, std::unique_ptr<TObjectTable> molecule) {
-    BuildFromSpine(d, *molecule, -1);
+    BuildFromSpine(d, *molecule, -1, TOptionValues());
   };
   auto seifert = [](int base, std::initializer_list<std::pair<int, int>> fibres) {
     auto molecule = std::make_unique<TObjectTable>();
@@ -374,7 +374,7 @@ TEST(EntryClassification, TheFlatManifoldOverTheSphereWithFourFibresOfOrderTwoGa
   build(bundle, std::move(loop));
   ASSERT_EQ(bundle.GetTypeCode(), kBundleCode);
 
-  EXPECT_EQ(ClassifyEntry(overSphere), 1);
+  EXPECT_EQ(ClassifyEntry(overSphere, TOptionValues()), 1);
   int presentations = 0;
   bool toKlein = false;
   bool toBundle = false;
@@ -389,7 +389,7 @@ TEST(EntryClassification, TheFlatManifoldOverTheSphereWithFourFibresOfOrderTwoGa
   // Four fibres of order 2 with another obstruction are not flat: nothing.
   TManifoldDescription twisted;
   build(twisted, seifert(kBaseSphere, {{2, 1}, {2, 1}, {2, 1}, {2, 1}, {1, -3}}));
-  EXPECT_EQ(ClassifyEntry(twisted), 1);
+  EXPECT_EQ(ClassifyEntry(twisted, TOptionValues()), 1);
   EXPECT_EQ(twisted.GetNextPresentation(), nullptr);
 }
 
@@ -435,7 +435,7 @@ TEST(EntryClassification, HomologyDecidesASeifertPieceWithoutPattern) {
     if (c.bundle) continue;
     // The same through the classification, the homology in the code.
     if (!c.homology.empty()) d.AppendInvariants(c.homology);
-    EXPECT_EQ(ClassifyEntry(d), c.named);
+    EXPECT_EQ(ClassifyEntry(d, TOptionValues()), c.named);
   }
 }
 

@@ -106,7 +106,7 @@ TEST(EntryNormalForm, SeifertPiecesWithAZeroFibreAreSumsOfLensSpaces) {
     SCOPED_TRACE(testing::PrintToString(Summands(*d)));
     ASSERT_EQ(d->GetTypeCode(), kSeifertCode);
     ASSERT_EQ(d->IsReducible(), 1);
-    NormaliseReducible(d);
+    NormaliseReducible(d, TOptionValues());
     std::vector<std::string> summands = Summands(*d);
     std::sort(summands.begin(), summands.end());
     EXPECT_EQ(summands, c.summands);
@@ -121,7 +121,7 @@ TEST(EntryNormalForm, IrreducibleDescriptionsAreLeftAlone) {
   TScopedModelHeap heap;
   auto d = Seifert({{2, 1}, {3, 1}, {5, -4}});
   const auto words = d->GetPieceCode().Words();
-  EXPECT_EQ(NormaliseReducible(d), 0);
+  EXPECT_EQ(NormaliseReducible(d, TOptionValues()), 0);
   EXPECT_EQ(d->GetPieceCode().Words(), words);
   EXPECT_EQ(d->GetMark(), 0);
 }
@@ -133,7 +133,7 @@ TEST(EntryNormalForm, GraphManifoldsAreCutIntoPrimeSummands) {
   auto m = PieceOnNoCycleMolecule();
   auto d = DescribeMolecule(*m);
   ASSERT_EQ(d->GetTypeCode(), kCompoundCode);
-  EXPECT_EQ(NormaliseReducible(d), 1) << testing::PrintToString(Summands(*d));
+  EXPECT_EQ(NormaliseReducible(d, TOptionValues()), 1) << testing::PrintToString(Summands(*d));
   EXPECT_GE(d->CountSummands(), 2);
   int s2xs1 = 0;
   for (const TManifoldDescription* s = d.get(); s != nullptr; s = s->GetNextSummand()) {
@@ -162,13 +162,13 @@ TEST(EntryNormalForm, AStoppedNormalisationChangesNothing) {
   ASSERT_EQ(before.size(), 70u);
   const TManifoldDescription* head = d.get();
   RequestStop();
-  EXPECT_THROW(NormaliseReducible(d), TComputationStopped);
+  EXPECT_THROW(NormaliseReducible(d, TOptionValues()), TComputationStopped);
   StopFlags().stop.store(0);
   EXPECT_EQ(d.get(), head);
   EXPECT_EQ(Summands(*d), before);
   EXPECT_EQ(d->GetMark(), 0);
   // Not stopped: one summand, carrying every S^2xS^1.
-  EXPECT_EQ(NormaliseReducible(d), 1);
+  EXPECT_EQ(NormaliseReducible(d, TOptionValues()), 1);
   EXPECT_EQ(Summands(*d), (std::vector<std::string>{"L(5,2)"}));
   EXPECT_EQ(CountsOf(*d).s2xs1, 69);
   EXPECT_EQ(d->GetComplexity(), 7);

@@ -21,7 +21,7 @@ std::string Recognize(TObjectTable& table) {
   auto copy = std::make_unique<TObjectTable>();
   table.CopyTo(*copy, nullptr, 2);
   d.SetMolecule(copy.release());
-  if (RecognizeAssembledMolecule(d) == 0) return "";
+  if (RecognizeAssembledMolecule(d, {}) == 0) return "";
   TOutput out;
   d.PrintPieceName(out);
   return out.Text();

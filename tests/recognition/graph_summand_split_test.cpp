@@ -37,7 +37,7 @@ TEST(GraphSummandSplit, APieceOnNoCycleSplitsIntoSummandsWithoutS2xS1) {
   d->SetNextSummand(std::make_unique<TManifoldDescription>());
   d->GetNextSummand()->SetLensCode(7, 2);
 
-  ASSERT_EQ(SplitGraphSummand(*d), 1);
+  ASSERT_EQ(SplitGraphSummand(*d, TOptionValues()), 1);
   // Three components and the lens space that followed, still last.
   ASSERT_EQ(d->CountSummands(), 4);
   const TManifoldDescription* last = d.get();
@@ -59,7 +59,7 @@ TEST(GraphSummandSplit, CuttingALoopAddsOneS2xS1) {
   auto d = Describe(std::move(m));
   ASSERT_EQ(d->GetTypeCode(), kCompoundCode);
   const int before = SumOfS2xS1(*d);
-  ASSERT_EQ(SplitGraphSummand(*d), 1);
+  ASSERT_EQ(SplitGraphSummand(*d, TOptionValues()), 1);
   EXPECT_EQ(d->CountSummands(), 2);
   EXPECT_EQ(SumOfS2xS1(*d), before + 1);
 }
@@ -84,7 +84,7 @@ TEST(GraphSummandSplit, TwoZeroPiecesAreCutOneAtATime) {
   for (int pass = 0; pass < 10; ++pass) {
     int cut = 0;
     for (TManifoldDescription* s = d.get(); s != nullptr && cut == 0; s = s->GetNextSummand())
-      cut = SplitGraphSummand(*s);
+      cut = SplitGraphSummand(*s, TOptionValues());
     if (cut == 0) break;
     ++cuts;
   }
@@ -115,12 +115,12 @@ TEST(GraphSummandSplit, NothingToCutKeepsTheCounts) {
   ASSERT_EQ(zeroPair, 1);
   d->SetBoundaryCounts(2, 1, 1);
   const auto words = d->GetPieceCode().Words();
-  EXPECT_EQ(SplitGraphSummand(*d), 0);
+  EXPECT_EQ(SplitGraphSummand(*d, TOptionValues()), 0);
   EXPECT_EQ(CountsOf(*d), (TCounts{2, 1, 1}));
   EXPECT_EQ(d->GetPieceCode().Words(), words);
 
   // Other types are not cut at all.
   TManifoldDescription lens;
   lens.SetLensCode(5, 2);
-  EXPECT_EQ(SplitGraphSummand(lens), 0);
+  EXPECT_EQ(SplitGraphSummand(lens, TOptionValues()), 0);
 }

@@ -169,7 +169,7 @@ TEST(PieceRecognition, PoincareSphereName) {
   TScopedModelHeap heap;
   TManifoldDescription d;
   d.SetMolecule(LoneSeifert(kBaseSphere, {{2, 1}, {3, 1}, {5, -4}}).release());
-  ASSERT_EQ(RecognizeAssembledMolecule(d), 1);
+  ASSERT_EQ(RecognizeAssembledMolecule(d, {}), 1);
   EXPECT_EQ(Name(d), "Seifert manifold (S^2,(2,1),(3,1),(5,1),(1,-1) )");
 }
 
@@ -189,7 +189,7 @@ TEST(PieceRecognition, TorusBundles) {
     TScopedModelHeap heap;
     TManifoldDescription d;
     d.SetMolecule(Bundle(c.m[0], c.m[1], c.m[2], c.m[3]).release());
-    ASSERT_EQ(RecognizeAssembledMolecule(d), 1);
+    ASSERT_EQ(RecognizeAssembledMolecule(d, {}), 1);
     EXPECT_EQ(d.GetTypeCode(), kBundleCode);
     EXPECT_EQ(d.GetPieceCode().Word(kCodeGeometry), c.geometry) << Name(d);
     const TIntQuad g = TMoleculeEdge::GluingQuad(d.GetMolecule()->First(kMoleculeEdgeKind));

@@ -48,7 +48,7 @@ TEST(ResultPrinter, CompoundNamesShowTheirMolecule) {
   THandle w = SeifertAtom(table, kBaseDisk, {{2, 1}, {5, 2}});
   Glue(table, u, w, 0, 1, 1, 0);
   TManifoldDescription compound;
-  BuildFromSpine(compound, table, -1);
+  BuildFromSpine(compound, table, -1, TOptionValues());
   ASSERT_EQ(compound.GetTypeCode(), kCompoundCode);
   const std::string text = Report(compound);
   EXPECT_NE(text.find("Compound"), std::string::npos) << text;

@@ -426,7 +426,7 @@ TEST(ResultTable, LensSpacesBringTheirFibrationOverRP2) {
     TMoleculeVertex::ResetByType(v, kBaseProjectivePlane);
     TMoleculeVertex::AddPair(v, 2, 1);
     auto d = std::make_unique<TManifoldDescription>();
-    BuildFromSpine(*d, *molecule, -1);
+    BuildFromSpine(*d, *molecule, -1, TOptionValues());
     d->SetComplexity(3);
     return d;
   };

@@ -170,7 +170,7 @@ TEST(TableAtomCodes, IdentifiedAtomsGetTheCodeOfTheirShape) {
     THandle atom = TableAtom(table, q22);
     Glue(table, SolidTorusAtom(table, 3, 1), atom, 1, 0, 0, 1);
     TManifoldDescription d;
-    BuildFromSpine(d, table, -1);
+    BuildFromSpine(d, table, -1, TOptionValues());
     EXPECT_EQ(d.GetTypeCode(), kFilledAtomCode);
     EXPECT_EQ(Name(d), "Dehn filling Q2_2(3,1)");
   }
@@ -185,7 +185,7 @@ TEST(TableAtomCodes, IdentifiedAtomsGetTheCodeOfTheirShape) {
     else
       Glue(table, atom, open, 1, -1, 0, 1, kVirtualMoleculeEdge);
     TManifoldDescription d;
-    BuildFromSpine(d, table, -1);
+    BuildFromSpine(d, table, -1, TOptionValues());
     ASSERT_EQ(d.GetTypeCode(), kTableAtomCode);
     EXPECT_EQ(Name(d).rfind("Q2_2", 0), 0u) << Name(d);
     codes[atomEnd - 1] = d.GetPieceCode();
@@ -199,7 +199,7 @@ TEST(TableAtomCodes, IdentifiedAtomsGetTheCodeOfTheirShape) {
     Glue(table, open, atom, 1, 0, 0, 1, kVirtualMoleculeEdge);
     Glue(table, atom, SolidTorusAtom(table, 5, 1), 1, 0, 0, 1);
     TManifoldDescription d;
-    BuildFromSpine(d, table, -1);
+    BuildFromSpine(d, table, -1, TOptionValues());
     EXPECT_EQ(d.GetTypeCode(), kFreeMultiFilledAtomCode);
     EXPECT_EQ(Name(d).rfind("Q4^2_2 1: ", 0), 0u) << Name(d);
   }
@@ -214,7 +214,7 @@ TEST(TableAtomCodes, AnUnknownPieceBesideAKnownOneKeepsTheSpineRecord) {
   THandle unknown(table.NewAtom(kExceptionalAtom));
   Glue(table, known, unknown, 0, 1, 1, 0);
   TManifoldDescription d;
-  BuildFromSpine(d, table, -1);
+  BuildFromSpine(d, table, -1, TOptionValues());
   EXPECT_EQ(d.GetTypeCode(), kSpineRecordCode);
 }
 
@@ -233,7 +233,7 @@ TEST(TableAtomCodes, APieceWhoseToriDoNotMatchItsEdgesIsNotNamed) {
   Glue(table, open, atom, 1, 0, 0, 1, kVirtualMoleculeEdge);
   Glue(table, atom, SolidTorusAtom(table, 1, 0), 1, 0, 0, 1);
   TManifoldDescription d;
-  BuildFromSpine(d, table, -1);
+  BuildFromSpine(d, table, -1, TOptionValues());
   EXPECT_EQ(d.GetTypeCode(), kSpineRecordCode);
   EXPECT_EQ(TMoleculeVertex::HasTriple(atom), 0);
   EXPECT_EQ(TMoleculeVertex::MarkWord(atom), spine);

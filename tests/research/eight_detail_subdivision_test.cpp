@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "model/object_header.h"
 #include "model/spine.h"
 #include "research/eight_detail_subdivision.h"
 #include "shell/examples.h"
@@ -50,6 +51,31 @@ TEST(EightDetailSubdivision, KeepsTheManifold) {
     EXPECT_EQ(target.CountBoundaries(2), source.CountBoundaries(2)) << c.name;
     EXPECT_EQ(target.CountBoundaries(0), target.CountBoundaries(1) + target.CountBoundaries(2)) << c.name;
     EXPECT_EQ(target.Orientability(2), source.Orientability(2)) << c.name;
+  }
+}
+
+// The subdivided spine is built with objects known by their numbers only:
+// its vertices and edges carry no names taken from the details, whatever
+// the numbers-only mode was before, and the mode is as it was afterwards.
+TEST(EightDetailSubdivision, TheNewSpineIsKnownByNumbersOnly) {
+  for (int before : {0, 1}) {
+    SCOPED_TRACE(before);
+    TParsed parsed(Example(1));
+    TSpine& source = parsed.Spine();
+    TSpine target;
+    {
+      TSuppressObjectNamesScope mode(before);
+      ASSERT_EQ(BuildEightDetailSubdivision(target, source), 1);
+      EXPECT_EQ(SuppressObjectNames.load(), before);
+    }
+    int named = 0;
+    const TObjectManager& objects = target.Objects();
+    for (int i = 0; i < objects.Count(); ++i) {
+      const TObjectHeader* object = objects.At(i);
+      if ((ObjectKind(object) == kVertexKind || ObjectKind(object) == kEdgeKind) && ObjectNameText(object) != nullptr)
+        ++named;
+    }
+    EXPECT_EQ(named, 0);
   }
 }
 

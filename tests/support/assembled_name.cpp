@@ -25,7 +25,7 @@ std::string AssembledManifoldName(TSpine& spine) {
       items.empty())
     return "";
   TManifoldDescription description;
-  BuildFromSpine(description, *items.front(), -1);
+  BuildFromSpine(description, *items.front(), -1, TOptionValues());
   TOutput output;
   if (description.PrintPieceName(output) == 0) return "unnamed";
   const int geometry = description.GetPieceCode().Word(kCodeGeometry);

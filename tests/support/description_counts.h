@@ -25,6 +25,6 @@ inline TCounts CountsOf(const TManifoldDescription& d) {
 // The description the recognition builds of the molecule.
 inline std::unique_ptr<TManifoldDescription> DescribeMolecule(const TObjectTable& molecule) {
   auto d = std::make_unique<TManifoldDescription>();
-  BuildFromSpine(*d, molecule, -1);
+  BuildFromSpine(*d, molecule, -1, TOptionValues());
   return d;
 }
