@@ -228,7 +228,7 @@ TEST(DescriptionBuilding, ASpineRecordKeepsTheBoundarySpheresAndTheHomologyOfIts
     THandle atom(table.NewAtom(kExceptionalAtom));
     TMoleculeVertex::SetMarkWord(atom, reinterpret_cast<std::intptr_t>(&spine));
     TManifoldDescription d;
-    BuildFromSpine(d, table, -1);
+    BuildFromSpine(d, table, -1, TOptionValues());
     const TPieceCode& code = d.GetPieceCode();
     ASSERT_EQ(code.Type(), kSpineRecordCode);
     EXPECT_EQ(code.Word(17), c.spheres);
