@@ -57,6 +57,12 @@ class TCommandRun {
   TCommandRun(TDocumentSpine& document, const std::string* keptText, const TOptionValues& options,
               bool informationMode = false, const std::atomic<int>* stopFlag = nullptr,
               std::function<int()> parse = {});
+  // The run keeps a reference to the options: a temporary would be gone
+  // before the run reads it.
+  TCommandRun(TDocumentSpine&, std::string, TOptionValues&&, bool = false, const std::atomic<int>* = nullptr,
+              std::function<int()> = {}) = delete;
+  TCommandRun(TDocumentSpine&, const std::string*, TOptionValues&&, bool = false,
+              const std::atomic<int>* = nullptr, std::function<int()> = {}) = delete;
   // The run may point into itself (its own copy of the text).
   TCommandRun(const TCommandRun&) = delete;
   TCommandRun& operator=(const TCommandRun&) = delete;

@@ -31,7 +31,9 @@ TEST(SimplifyDialogStop, AStoppedTorusSearchListsTheToriFound) {
   {
     TDocumentSpine document;
     TDocumentSpine::TScope scope(document);
-    TCommandRun run(document, text, TOptionValues{});
+    // The run keeps a reference to its options: they outlive it.
+    const TOptionValues options;
+    TCommandRun run(document, text, options);
     outcome = RunSimplifyDialog(run, {"tori", "1"});
     shown = run.output.Text();
     stopped = run.stoppedWithReport;
