@@ -14,6 +14,7 @@
 
 #include "cli/cli_child.h"
 #include "support/layered_lens_space.h"
+#include "support/torus_knot_text.h"
 
 namespace command_stop_sweep {
 
@@ -79,12 +80,7 @@ inline const char* LargeHeegaardText() { return "heegaard 0 59999 1 0 2 0\n"; }
 
 // Surgery with framing 1 on the (2,2001) torus knot, in the link code: the
 // 2001 crossings passed over in turn, then under.
-inline std::string LongTorusKnotText() {
-  std::string text = "link code";
-  for (int pass = 0; pass < 2; ++pass)
-    for (int i = 1; i <= 2001; ++i) text += " " + std::to_string((i % 2 == 1) == (pass == 0) ? i : -i);
-  return text + " framing 1 end\n";
-}
+inline std::string LongTorusKnotText() { return TorusKnotSurgeryText(2001, 1); }
 
 // The layered triangulation of L(20000,1), 19,997 tetrahedra, as an
 // isomorphism signature: read in a moment, but its spine has cells whose

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "support/chain_link_table.h"
+#include "support/torus_knot_text.h"
 
 namespace {
 
@@ -90,15 +91,6 @@ TEST_F(InterruptTest, StopsLongComputationsWithinHalfASecond) {
   }
 }
 
-// Surgery with framing 1 on the (2, n) torus knot, n odd, in the link code:
-// the n crossings passed over in turn, then under.
-std::string TorusKnotSurgery(int n) {
-  std::string text = "link code";
-  for (int pass = 0; pass < 2; ++pass)
-    for (int i = 1; i <= n; ++i) text += " " + std::to_string((i % 2 == 1) == (pass == 0) ? i : -i);
-  return text + " framing 1 end\n";
-}
-
 // Runs on spines of a hundred thousand objects, stopped in the middle: the
 // stop must reach the copies and the teardown of such spines too. (How soon
 // it does is measured by the stop-latency benchmark; here the run must end
@@ -113,7 +105,7 @@ TEST_F(InterruptTest, StopsRunsOnLargeSpines) {
   };
   const TCase cases[] = {
       {"homology-group", "heegaard 16000 16001 16000 16000 1 1\n", SIGTERM, 143, "stopped by SIGTERM\n"},
-      {"recognize", TorusKnotSurgery(1999), SIGINT, 130, "stopped\n"},
+      {"recognize", TorusKnotSurgeryText(1999, 1), SIGINT, 130, "stopped\n"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.command);

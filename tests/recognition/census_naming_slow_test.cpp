@@ -9,13 +9,10 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
-#include <condition_variable>
 #include <cstdio>
 #include <map>
-#include <mutex>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "shell/document_commands.h"
@@ -26,6 +23,7 @@
 #include "support/scrambled_triangulation.h"
 #include "support/seifert_invariants.h"
 #include "support/shared_test_constants.h"
+#include "support/stop_watchdog.h"
 
 namespace {
 
@@ -37,20 +35,9 @@ namespace {
 std::string RecognitionReport(const std::string& text) {
   const TOptionValues options;  // the settings of a fresh profile
   std::atomic<int> stop{0};
-  std::mutex mutex;
-  std::condition_variable done;
-  bool finished = false;
-  std::thread watchdog([&] {
-    std::unique_lock<std::mutex> lock(mutex);
-    if (!done.wait_for(lock, std::chrono::seconds(30), [&] { return finished; })) stop.store(1);
-  });
+  TStopWatchdog watchdog(stop, std::chrono::seconds(30));
   const TCommandResult r = RunCommandOnText(kRecognize, text + "\n", options, &stop);
-  {
-    std::lock_guard<std::mutex> lock(mutex);
-    finished = true;
-  }
-  done.notify_one();
-  watchdog.join();
+  watchdog.Finish();
   // A stopped search shows what it found; here it counts as not named.
   return r.stopped ? std::string() : r.shown;
 }
