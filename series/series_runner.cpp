@@ -317,7 +317,13 @@ int TSeriesRunner::Recognise(const std::string& text, int position, std::string*
     schedule.maximal = options_.AllVariantsMaximalMode;
     schedule.timeLimit = timeLimit_;
     driver.SetSeriesSchedule(schedule);
-    // The spine was parsed for this item alone.
+    // The spine was parsed for this item alone, and is read again, beside
+    // it, when the search needs it after using it up.
+    driver.SetReadAgain([&](TSpine& again) {
+      document_.ReadAgainInto(reader != nullptr ? *reader : ReaderForText(SkipByteOrderMark(text.c_str())),
+                              text.c_str(), options_, kViewModeSeries, again);
+      again.ComputeHomology();
+    });
     const TRecognitionOutcome outcome = driver.RecognizeOwnSpine(*spine);
     // An item that ran to the end of its time without meeting a single
     // presentation is said, not left out of the report unseen.
