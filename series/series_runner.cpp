@@ -912,7 +912,11 @@ void TSeriesRunner::RunLineSeries(int kind, std::string_view text) {
       // The entry is listed under this complexity, and stored with it.
       table_->SetSourceComplexity(complexity);
       cells = spine.Objects().CountOfKind(kCellKind);
-      if (kind == kSeriesIsoSignature && countDecides(cells)) {
+      // The search stops at the number of classes the homology allows
+      // (ExpectedSurfaceCount, when known): a spine whose homology allows
+      // fewer than 2^(k-1) - 1 is not of true type whatever it finds, and is
+      // not searched.
+      if (kind == kSeriesIsoSignature && countDecides(cells) && SurfaceCountMayReach(spine, (1U << (cells - 1)) - 1U)) {
         TPackedRecordList list;
         try {
           surfaces = SearchSurfacesIntoPackedList(spine, list);
