@@ -11,16 +11,17 @@
 
 // The canonical code of a chain of n Seifert pieces: two discs at the ends,
 // annuli between them, glued with gluings that do not match fibres. The
-// search tries the fibre directions of every piece (2^n, times 2 for the
-// mirror image) and every order of pieces with equal codes (k!), so it is
-// exponential; kCompoundSearchLimit (2^18 candidates) bounds it, past which
-// the molecule is left unnamed. Two families show the two growths:
+// tree of choices has 2^n fibre directions times 2^(n-1) edge directions
+// times the orders of pieces with equal codes (k!), for the molecule and its
+// mirror image; the search builds only the leaves whose edges are read from
+// their lower-numbered ends, 2^n per order of the pieces, each in time
+// linear in n. kCompoundSearchLimit (2^18 leaves) bounds it, past which the
+// molecule is left unnamed. Two families show the two growths:
 //   Distinct: every piece has a fibre of its own order, so no order is
-//     searched: 2^n candidates per pass of O(n) work each, time growing
-//     about 2.2x per piece; the largest chain searched has 18 pieces
-//     (about 0.6 s), 19 is refused at once.
+//     searched: 2^n leaves per pass; the largest chain searched has 18
+//     pieces, 19 is refused at once.
 //   Equal: the inner pieces are alike, the two ends too: 2 (n-2)! 2^n
-//     candidates per pass; the largest chain searched has 7 pieces, 8 is
+//     leaves per pass; the largest chain searched has 7 pieces, 8 is
 //     refused at once.
 
 namespace {

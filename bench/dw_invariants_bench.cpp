@@ -27,6 +27,12 @@
 //  - BM_DWCommandNamed/i: two closed manifolds of 23 and 25 tetrahedra on
 //    which the colouring walk the tree sum replaced gave nothing within
 //    300 s (it took 1.7 s at 15 tetrahedra and 36 s at 19).
+//  - BM_DWCommandWeeksSum/k: the connected sum of k Weeks manifolds (k = 1,
+//    2, 4, 8), glued from the census triangulation (9 tetrahedra) across
+//    embedded triangles (tests/support/connected_sum_triangulation.h): 9,
+//    30, 60 and 120 tetrahedra. Their split spines have far more than 64
+//    vertex classes at k = 8, whose raw sum 2^(b-1) is a big integer.
+//    Counters: "tetrahedra" and "b", the vertex classes of the split spine.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -43,8 +49,11 @@
 #include "invariants/dw_calculator.h"
 #include "invariants/dw_cohomology_sum.h"
 #include "invariants/dw_pre_reductions.h"
+#include "presentations/triangulations/iso_signature_code.h"
+#include "presentations/triangulations/tetrahedra.h"
 #include "shell/document_spine.h"
 #include "shell/options.h"
+#include "support/connected_sum_triangulation.h"
 
 namespace {
 
@@ -210,3 +219,32 @@ static void BM_DWCommandNamed(benchmark::State& state) {
   RunDWCommand(state, {kNamed[static_cast<std::size_t>(state.range(0))]});
 }
 BENCHMARK(BM_DWCommandNamed)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+static void BM_DWCommandWeeksSum(benchmark::State& state) {
+  const auto summands = static_cast<std::size_t>(state.range(0));
+  const std::string signature =
+      ConnectedSumSignature(std::vector<std::string>(summands, "jLvAMPQadfgghhiiijaqgjqxims"));
+  TTetrahedronList tetrahedra;
+  std::size_t position = 0;
+  if (signature.empty() || DecodeIsoSignature(signature, tetrahedra, position) != TIsoSigError::kNone) {
+    state.SkipWithError("the sum was not built");
+    return;
+  }
+  constexpr int kDWInvariants = 26;
+  SuppressStatus();
+  std::string shown;
+  for (auto _ : state) {
+    const TCommandResult result = RunCommandOnText(kDWInvariants, signature, TOptionValues{});
+    if (result.outcome != TCommandOutcome::kDone) state.SkipWithError("the command did not give a value");
+    shown = result.shown;
+  }
+  UnsuppressStatus();
+  state.counters["tetrahedra"] = tetrahedra.Count();
+  // "... with b boundary spheres ..." in the comment line.
+  const std::size_t spheres = shown.find(" boundary spheres");
+  const std::size_t with = shown.rfind("with ", spheres);
+  if (spheres != std::string::npos && with != std::string::npos) {
+    state.counters["b"] = std::stod(shown.substr(with + 5, spheres - with - 5));
+  }
+}
+BENCHMARK(BM_DWCommandWeeksSum)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond);

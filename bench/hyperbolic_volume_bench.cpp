@@ -3,11 +3,15 @@
 // and the whole engine on spines of the Weeks manifold dual to triangulations
 // made larger by 2-3 moves (9, 18, 36, 72 tetrahedra): the growth of parsing
 // and of the simplification that takes them back to a small triangulation.
-// Last, L(61, 7) of the sample's 10 tetrahedra, which takes the solver
-// through all its retries.
+// Then three census fillings given by triangulations that the
+// simplification leaves at 26 to 28 tetrahedra, where the structure is found
+// on a smaller one in the second attempt; L(61, 7) of the sample's 10
+// tetrahedra, which takes the solver through all its retries; and a
+// connected sum of two Weeks manifolds, refused as reducible.
 #include <benchmark/benchmark.h>
 
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -38,12 +42,12 @@ std::string CurvesText(const char* signature) {
   return SpineCurvesText(document.Spine());
 }
 
-}  // namespace
-
-static void BM_HyperbolicVolumeOfCensusManifolds(benchmark::State& state) {
+// The volumes of the manifolds of the signatures, each from its spine, and
+// the time per manifold.
+void TimeVolumes(benchmark::State& state, std::span<const char* const> signatures) {
   SuppressStatus();
   std::vector<std::string> texts;
-  for (const char* signature : kHyperbolicCensus) texts.push_back(CurvesText(signature));
+  for (const char* signature : signatures) texts.push_back(CurvesText(signature));
   UnsuppressStatus();
   for (auto _ : state) {
     for (const std::string& text : texts) {
@@ -56,6 +60,10 @@ static void BM_HyperbolicVolumeOfCensusManifolds(benchmark::State& state) {
   state.counters["s_per_manifold"] = benchmark::Counter(
       static_cast<double>(texts.size()), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
+
+}  // namespace
+
+static void BM_HyperbolicVolumeOfCensusManifolds(benchmark::State& state) { TimeVolumes(state, kHyperbolicCensus); }
 BENCHMARK(BM_HyperbolicVolumeOfCensusManifolds)->Unit(benchmark::kMillisecond);
 
 static void BM_HyperbolicVolumeOfLargerSpines(benchmark::State& state) {
@@ -97,3 +105,26 @@ static void BM_HyperbolicVolumeFailsOnALensSpace(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_HyperbolicVolumeFailsOnALensSpace)->Unit(benchmark::kMillisecond);
+
+static void BM_HyperbolicVolumeOfLargeFillingTriangulations(benchmark::State& state) {
+  static const char* const kFillings[] = {
+      "CLAwvvvwAvzQwMMQQMQkcbbdknpnmpvrptyyAvAAwxxzBBzzBqhkqsiiiixffkgptagitoliiptqbg",  // s741(1,3)
+      "BLAMLLvvPvzAzzPQQQQcbbdeghkoprqtxusxAuywzAxzwzAqqnqqjpuavlpapsvwmbrwoqjjrku",     // s841(-5,1)
+      "ALAwvLAvLLwwPPAQQQcbcbdhhjlortrxsyvrztuxyvyxzzxhjhqbftaououwqagxaqrnsjkrg",       // v2577(-4,1)
+  };
+  TimeVolumes(state, kFillings);
+}
+BENCHMARK(BM_HyperbolicVolumeOfLargeFillingTriangulations)->Unit(benchmark::kMillisecond);
+
+static void BM_HyperbolicVolumeRefusesAConnectedSum(benchmark::State& state) {
+  SuppressStatus();
+  const std::string text = CurvesText("yLLLwvAMLQQLvMAPQccggkimmploplonptuuvwxxwxakaaaxaaqkdhfesfqabjuhxen");
+  UnsuppressStatus();
+  for (auto _ : state) {
+    THyperbolicVolumeEngine engine;
+    double volume = 0;
+    if (engine.HyperbolicVolume(text.c_str(), volume) || !engine.FoundReducible()) state.SkipWithError("not refused");
+    benchmark::DoNotOptimize(volume);
+  }
+}
+BENCHMARK(BM_HyperbolicVolumeRefusesAConnectedSum)->Unit(benchmark::kMillisecond);

@@ -12,13 +12,16 @@
 #include "model/thickcell.h"
 #include "moves/collapsing.h"
 #include "moves/move_families.h"
+#include "moves/move_rollback.h"
 #include "moves/move_types.h"
 #include "moves/step_loop.h"
 #include "moves/torus_coordinates.h"
 #include "shell/document_spine.h"
+#include "shell/move_commands.h"
 #include "shell/options.h"
 #include "support/bench_heap.h"
 #include "support/random_spine.h"
+#include "support/torus_knot.h"
 
 // The collapsings and reductions that follow cutting a cell out of the spine
 // of n true vertices; "per_move" is the time per collapsing or reduction.
@@ -101,6 +104,52 @@ static void BM_CounterpassAndCurveScan(benchmark::State& state) {
   state.SetComplexityN(n);
 }
 BENCHMARK(BM_CounterpassAndCurveScan)->Arg(50)->Arg(100)->Arg(200)->Arg(400)->Unit(benchmark::kMicrosecond)->Complexity();
+
+// The default moves on the +1 surgery of the (2,n) torus knot, as the first
+// leaf of its recognition makes them (without rollback copies). Every step scans the cells for a
+// counterpass, whose test of a cell next to the boundary torus (thousands of
+// edges) asks whether an edge is a bridge of the torus: the bridges are
+// found once per scan, where a path search per cell made each scan
+// quadratic. The steps themselves still grow with the spine, and so does
+// their number.
+static void BM_DefaultMovesOfTorusKnotSurgery(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  PrepareMoves(TOptionValues{});
+  QuietMode.store(1);
+  SuppressStatus();
+  TDocumentSpine document;
+  TDocumentSpine::TScope scope(document);
+  std::string text = TorusKnotCode(n);
+  text.insert(text.size() - 3, "framing 1 ");
+  if (document.ParseDocumentText(text.c_str(), TOptionValues{}) == 0) state.SkipWithError("the code did not parse");
+  document.EnsureThickened();
+  for (auto _ : state) {
+    state.PauseTiming();
+    TSpine spine;
+    document.Spine().CopyTo(spine);
+    state.ResumeTiming();
+    {
+      // As at a leaf of the search, which keeps a copy of its own to go
+      // back to, the moves make no rollback copies.
+      TOptimisticMoves optimistic;
+      for (int i = 0; spine.ComponentAt(i) != nullptr; ++i) RunStepsUntilStable(*spine.ComponentAt(i), nullptr);
+    }
+    state.PauseTiming();
+    spine.Clear();
+    state.ResumeTiming();
+  }
+  UnsuppressStatus();
+  QuietMode.store(0);
+  state.SetComplexityN(n);
+}
+BENCHMARK(BM_DefaultMovesOfTorusKnotSurgery)
+    ->Arg(251)
+    ->Arg(501)
+    ->Arg(1001)
+    ->Arg(2001)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Complexity();
 
 // One short curve on a copy of the spine (the copy is not timed; the move's
 // own rollback copy is). The reduced random spines have too few cells for a

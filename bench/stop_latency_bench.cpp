@@ -1,6 +1,10 @@
 #include <benchmark/benchmark.h>
 
+#include <pthread.h>
+#include <sched.h>
+
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -10,6 +14,7 @@
 #include "shell/document_commands.h"
 #include "shell/options.h"
 #include "support/layered_lens_space.h"
+#include "support/torus_knot.h"
 
 // How long a command runs on after the user asked it to stop: the time from
 // setting the stop flag to the command's return, on the inputs that once ran
@@ -22,12 +27,35 @@ namespace {
 
 using TClock = std::chrono::steady_clock;
 
+// Pins the calling thread to one processor.
+void PinToProcessor(int processor) {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  CPU_SET(processor, &set);
+  pthread_setaffinity_np(pthread_self(), sizeof set, &set);
+}
+
 // Runs the command on a worker, sets the stop flag after `delay` and reports
 // the time until the command returned; the command must have been stopped.
+// With sharedCore the worker runs pinned to one processor together with a
+// thread that spins there all the time, as on a machine whose cores are all
+// busy: the command then gets about half the processor, and a phase that
+// polls the stop too rarely shows twice as long.
 void MeasureStop(benchmark::State& state, int commandId, const std::string& text,
-                 std::chrono::milliseconds delay, const TOptionValues& options = TOptionValues{}) {
+                 std::chrono::milliseconds delay, const TOptionValues& options = TOptionValues{},
+                 bool sharedCore = false) {
   SuppressStatus();
   double longest = 0;
+  const int processor = sched_getcpu() < 0 ? 0 : sched_getcpu();
+  std::atomic<bool> spinning{sharedCore};
+  std::thread spinner;
+  if (sharedCore) {
+    spinner = std::thread([&spinning, processor] {
+      PinToProcessor(processor);
+      while (spinning.load(std::memory_order_relaxed)) {
+      }
+    });
+  }
   for (auto _ : state) {
     StopFlags().stop.store(0);
     TCommandOutcome outcome = TCommandOutcome::kDone;
@@ -36,6 +64,7 @@ void MeasureStop(benchmark::State& state, int commandId, const std::string& text
     // program keeps it until it exits; it is torn down after the measurement.
     TKeptDocument kept;
     std::thread worker([&] {
+      if (sharedCore) PinToProcessor(processor);
       outcome = RunCommandOnText(commandId, text, options, &StopFlags().stop,
                                  BuiltInDocumentCommands(), &kept)
                     .outcome;
@@ -55,11 +84,14 @@ void MeasureStop(benchmark::State& state, int commandId, const std::string& text
     kept.reset();
   }
   state.counters["max_s"] = longest;
+  spinning.store(false);
+  if (spinner.joinable()) spinner.join();
   StopFlags().stop.store(0);
   UnsuppressStatus();
 }
 
 constexpr int kHomologyGroup = 23;
+constexpr int kAlexanderPolynomial = 30;
 constexpr int kRecognize = 46;
 constexpr int kSearchForNormalSurfaces = 35;
 
@@ -194,4 +226,20 @@ BENCHMARK(BM_StopCommandOnLargeInput)
     ->ArgsProduct({{74, 54, 41, 33, 46, 35, 51, 52, 48, 49, 55}, {0, 1, 2}})
     ->UseManualTime()
     ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// The Alexander polynomial of the (2,2001) torus knot (a determinant of order
+// 2000 at 2001 points: hours of work), stopped after the given milliseconds,
+// on a processor shared with a spinning thread (1) or alone (0). Reading the
+// code (its crossing signs), making the matrices and filling them poll the
+// stop as the elimination does.
+static void BM_StopAlexanderPolynomial(benchmark::State& state) {
+  static const std::string knot = TorusKnotCode(2001) + "\n";
+  MeasureStop(state, kAlexanderPolynomial, knot, std::chrono::milliseconds(state.range(0)), TOptionValues{},
+              state.range(1) != 0);
+}
+BENCHMARK(BM_StopAlexanderPolynomial)
+    ->ArgsProduct({{200, 500, 1000, 1500, 3000, 6000}, {1, 0}})
+    ->UseManualTime()
+    ->Iterations(2)
     ->Unit(benchmark::kMillisecond);

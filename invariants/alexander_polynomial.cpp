@@ -39,8 +39,9 @@ int Find(std::vector<int>& parent, int i) {
   return i;
 }
 
-// variableOf[i]: the variable (0 or 1) of component i.
-TWirtinger BuildWirtinger(const TLink& link, const std::vector<int>& variableOf) {
+// variableOf[i]: the variable (0 or 1) of component i. The matrix is dense,
+// a row of all the arcs per crossing: its rows are made with polls.
+TWirtinger BuildWirtinger(const TLink& link, const std::vector<int>& variableOf, TLinkInvariantStop& poll) {
   TWirtinger w;
   const int n = link.CrossingCount();
   const int components = link.ComponentCount();
@@ -103,8 +104,13 @@ TWirtinger BuildWirtinger(const TLink& link, const std::vector<int>& variableOf)
   }
   if (w.split) return w;
 
-  w.matrix.assign(static_cast<std::size_t>(n), std::vector<TLinearEntry>(static_cast<std::size_t>(w.arcCount)));
+  w.matrix.reserve(static_cast<std::size_t>(n));
   for (int c = 0; c < n; ++c) {
+    poll.Steps(static_cast<unsigned>(w.arcCount));
+    w.matrix.emplace_back(static_cast<std::size_t>(w.arcCount));
+  }
+  for (int c = 0; c < n; ++c) {
+    poll.Step();
     const std::size_t cc = static_cast<std::size_t>(c);
     std::vector<TLinearEntry>& row = w.matrix[cc];
     const std::size_t o = static_cast<std::size_t>(over[cc]);
@@ -159,15 +165,18 @@ mpz_class Determinant(std::vector<std::vector<mpz_class>>& a, TLinkInvariantStop
 
 // The coefficients (degree 0 up) of the polynomial of degree < xs.size() that
 // takes the values ys at the distinct points xs (Newton's divided differences).
-std::vector<mpq_class> Interpolate(const std::vector<mpz_class>& xs, std::vector<mpq_class> ys) {
+std::vector<mpq_class> Interpolate(const std::vector<mpz_class>& xs, std::vector<mpq_class> ys,
+                                   TLinkInvariantStop& poll) {
   const std::size_t count = xs.size();
   for (std::size_t level = 1; level < count; ++level) {
+    poll.Steps(static_cast<unsigned>(count - level));
     for (std::size_t i = count - 1; i >= level; --i) {
       ys[i] = (ys[i] - ys[i - 1]) / mpq_class(xs[i] - xs[i - level]);
     }
   }
   std::vector<mpq_class> poly(count, mpq_class(0));
   for (std::size_t i = count; i-- > 0;) {
+    poll.Steps(static_cast<unsigned>(count));
     // poly = poly * (x - xs[i]) + ys[i]
     for (std::size_t j = count - 1; j > 0; --j) poly[j] = poly[j - 1] - poly[j] * xs[i];
     poly[0] = ys[i] - poly[0] * xs[i];
@@ -191,14 +200,28 @@ std::vector<std::vector<mpz_class>> MinorPolynomial(const TMatrix& matrix, int a
     points.push_back(i % 2 == 1 ? mpz_class(value) : mpz_class(-value));
   }
   const std::size_t yCount = variables == 2 ? m + 1 : 1;
-  // values[b][a]: D at (points[a], points[b]).
-  std::vector<std::vector<mpq_class>> values(yCount, std::vector<mpq_class>(m + 1));
-  std::vector<std::vector<mpz_class>> work(m, std::vector<mpz_class>(m));
+  // values[b][a]: D at (points[a], points[b]). Both matrices hold millions
+  // of big numbers on a large diagram, which take a while to make: they are
+  // made a row at a time between polls, and the working matrix only once
+  // (every evaluation writes all of it).
+  std::vector<std::vector<mpq_class>> values;
+  values.reserve(yCount);
+  for (std::size_t b = 0; b < yCount; ++b) {
+    poll.Steps(static_cast<unsigned>(m + 1));
+    values.emplace_back(m + 1);
+  }
+  std::vector<std::vector<mpz_class>> work;
+  work.reserve(m);
+  for (std::size_t r = 0; r < m; ++r) {
+    poll.Steps(static_cast<unsigned>(m));
+    work.emplace_back(m);
+  }
   for (std::size_t b = 0; b < yCount; ++b) {
     for (std::size_t a = 0; a <= m; ++a) {
       poll.Check();
       // Rows 1.. (relation 0 is dropped), columns 1.. (arc 0 is dropped).
       for (std::size_t r = 0; r < m; ++r) {
+        poll.Steps(static_cast<unsigned>(m));
         for (std::size_t c = 0; c < m; ++c) {
           const TLinearEntry& e = matrix[r + 1][c + 1];
           work[r][c] = mpz_class(static_cast<long>(e.constant)) +
@@ -207,22 +230,22 @@ std::vector<std::vector<mpz_class>> MinorPolynomial(const TMatrix& matrix, int a
         }
       }
       values[b][a] = Determinant(work, poll);
-      work.assign(m, std::vector<mpz_class>(m));
     }
   }
   std::vector<mpz_class> xPoints(points.begin(), points.begin() + static_cast<std::ptrdiff_t>(m + 1));
   std::vector<std::vector<mpz_class>> grid(m + 1, std::vector<mpz_class>(yCount));
   // In x for every y, then every x-coefficient in y.
   std::vector<std::vector<mpq_class>> byY(yCount);
-  for (std::size_t b = 0; b < yCount; ++b) byY[b] = Interpolate(xPoints, values[b]);
+  for (std::size_t b = 0; b < yCount; ++b) byY[b] = Interpolate(xPoints, values[b], poll);
   for (std::size_t i = 0; i <= m; ++i) {
+    poll.Steps(static_cast<unsigned>(yCount));
     if (yCount == 1) {
       grid[i][0] = Integral(byY[0][i]);
       continue;
     }
     std::vector<mpq_class> column(yCount);
     for (std::size_t b = 0; b < yCount; ++b) column[b] = byY[b][i];
-    std::vector<mpq_class> inY = Interpolate(xPoints, column);
+    std::vector<mpq_class> inY = Interpolate(xPoints, column, poll);
     for (std::size_t j = 0; j < yCount; ++j) grid[i][j] = Integral(inY[j]);
   }
   return grid;
@@ -247,13 +270,13 @@ void ComputeAlexanderPolynomial(TTwoVariablePolynomial& result, const TLink& lin
   TTwoVariablePolynomial value;
   value.SetVariableLetter(1, variables == 2 ? 'u' : 't');
   value.SetVariableLetter(2, variables == 2 ? 'v' : 't');
-  const TWirtinger w = BuildWirtinger(link, variableOf);
+  TLinkInvariantStop poll(stopFlag, 1024);
+  const TWirtinger w = BuildWirtinger(link, variableOf, poll);
   if (w.split || link.CrossingCount() == 0) {
     value.SetConstant(components == 1 ? 1 : 0);
     result = std::move(value);
     return;
   }
-  TLinkInvariantStop poll(stopFlag, 1024);
   std::vector<std::vector<mpz_class>> grid = MinorPolynomial(w.matrix, w.arcCount, variables, poll);
   if (variables == 2) {
     // D = (u - 1) Delta: the column of an arc of the first component was

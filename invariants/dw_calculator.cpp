@@ -150,8 +150,8 @@ TDWCalculator::TStatus TDWCalculator::Compute(int timeLimitMs) {
     }
     return true;
   };
-  const std::optional<std::int64_t> sum = treeSum_->Sum(poll);
+  std::optional<mpz_class> sum = treeSum_->Sum(poll);
   if (!sum) return status;
-  sum_ = *sum;
+  sum_ = std::move(*sum);
   return kDone;
 }

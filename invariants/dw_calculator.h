@@ -38,6 +38,8 @@
 #include <memory>
 #include <vector>
 
+#include <gmpxx.h>
+
 #include "invariants/dw_tree_sum.h"
 #include "invariants/spine_cell_table.h"
 
@@ -57,12 +59,13 @@ class TDWCalculator {
   // kDone with the sum available; kStopped when the stop flag was set;
   // kTimedOut when the limit ran out (then TimeLimitWord holds the limit);
   // either way out early leaves the sum 0, which means nothing. Polls the
-  // stop flag every few thousand steps. Throws Out_of_Range on an overflow
-  // of the exact sum and std::bad_alloc when its tables do not fit.
+  // stop flag every few thousand steps. Throws std::bad_alloc when its
+  // tables do not fit.
   TStatus Compute(int timeLimitMs = 0);
 
-  // The raw state sum (exact: at most one term per colouring).
-  std::int64_t Sum() const { return sum_; }
+  // The raw state sum, exact (2^(b-1) times the invariant on a closed
+  // manifold, for any number b of vertex classes).
+  const mpz_class& Sum() const { return sum_; }
   int TimeLimitWord() const { return timeLimitWord_; }
   int VertexCount() const { return static_cast<int>(corners_.size()); }
   int EdgeCount() const { return edgeCount_; }
@@ -87,6 +90,6 @@ class TDWCalculator {
   std::vector<std::array<int, 3>> triples_;
   int cornerClasses_ = 0;
   int sphereClasses_ = 0;
-  std::int64_t sum_ = 0;
+  mpz_class sum_;
   int timeLimitWord_ = -1;
 };

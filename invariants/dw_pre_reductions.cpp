@@ -186,10 +186,15 @@ std::array<int, 2> ComplementaryFacePair(int p, int q) {
 
 // ---- Executors ----
 
-void SubdivideDetail(TDetailsDescription& description, TObjectHeader* detail) {
+namespace {
+
+// SubdivideDetail, answering the four pieces: piece i carries face i of the
+// old detail.
+std::array<TObjectHeader*, 4> SubdivideDetailIntoPieces(TDetailsDescription& description,
+                                                       TObjectHeader* detail) {
   // Piece i is face i of the old detail coned to the new inner vertex, which
   // stands in slot i of the piece; the other slots keep the old corners.
-  TObjectHeader* piece[4];
+  std::array<TObjectHeader*, 4> piece{};
   for (auto& n : piece) n = description.NewDetail();
   TDetail::GlueFaces(piece[0], 1, piece[1], 0, 1, 0, 2, kDWApply);
   TDetail::GlueFaces(piece[0], 2, piece[2], 0, 2, 1, 0, kDWApply);
@@ -212,6 +217,13 @@ void SubdivideDetail(TDetailsDescription& description, TObjectHeader* detail) {
     }
   }
   description.RemoveDetail(detail);
+  return piece;
+}
+
+}  // namespace
+
+void SubdivideDetail(TDetailsDescription& description, TObjectHeader* detail) {
+  SubdivideDetailIntoPieces(description, detail);
 }
 
 bool SubdivideFace(TDetailsDescription& description, TObjectHeader* detail, int face) {
@@ -396,14 +408,43 @@ int ReduceOppositeEdgePair(TDetailsDescription& description, int mode) {
 
 namespace {
 
+// Subdivides face f of the detail so that its three edges go to three
+// different pieces. SubdivideFace needs the detail and its partner across f
+// to be two details glued along that face only, neither glued to itself;
+// where that does not hold, the detail and then its partner are first cut
+// into four, and the pieces that carry the face meet the condition: the piece
+// on face f of a detail is glued to its siblings by its three other faces,
+// and a face of the old detail glued to another face of it now joins two
+// different pieces.
+void SubdivideFaceApart(TDetailsDescription& description, TObjectHeader* detail, int f) {
+  auto blocked = [](const TObjectHeader* d, const TObjectHeader* p) {
+    return p == d || IsGluedTo(d, d) || CountFacesGluedTo(d, p) != 1;
+  };
+  if (blocked(detail, TDetail::Partner(detail, f).Object())) {
+    detail = SubdivideDetailIntoPieces(description, detail)[static_cast<std::size_t>(f)];
+  }
+  TObjectHeader* partner = TDetail::Partner(detail, f).Object();
+  if (blocked(partner, detail)) SubdivideDetail(description, partner);
+  if (!SubdivideFace(description, detail, f)) {
+    throw std::logic_error("a face of the details could not be subdivided");
+  }
+}
+
 // Splits the loop edge on faces a and b of detail i. Where a tetrahedron
 // holds that edge twice, halving each tetrahedron once is no subdivision, so
 // that tetrahedron is taken apart first and the edge is split on a later
 // scan: two copies on one face go to different pieces when the face is
-// subdivided (when it cannot be, because its two details are glued along
-// more than that face, the detail is cut into four, after which the face of
-// the piece on it can be); two copies on opposite edges go to different
-// pieces when the detail is cut into four.
+// subdivided; two copies on opposite edges go to different pieces when the
+// detail is cut into four.
+//
+// Why the splitting ends: call a loop pair two edge slots of one tetrahedron
+// that lie in one loop edge class. A detail's subdivision keeps only the
+// pairs on one face of it (a piece holds the three edges of one old face) and
+// a face's subdivision drops the pairs on that face as well (a piece holds
+// one edge of it); halving the tetrahedra around an edge keeps the other
+// pairs and removes that loop class. The new edges all end at the new vertex,
+// so none is a loop. Every call therefore lowers the number of loop classes
+// plus loop pairs, which is at most 21 per detail of the first description.
 bool SeparateLoopEdge(TDetailsDescription& description, const TDWDetailClasses& classes, int i,
                       int a, int b) {
   std::vector<TEdgeStep> cycle;
@@ -421,8 +462,8 @@ bool SeparateLoopEdge(TDetailsDescription& description, const TDWDetailClasses& 
       if (classes.EdgeValue(r, f, p) == edge) ++copies;
     }
     if (copies < 2) continue;
-    if (SubdivideFace(description, repeated, f)) return true;
-    break;
+    SubdivideFaceApart(description, repeated, f);
+    return true;
   }
   SubdivideDetail(description, repeated);
   return true;

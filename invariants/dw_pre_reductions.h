@@ -25,11 +25,14 @@
 // subdivided) is passed over, so a scan never repeats without end. A loop
 // edge that lies twice in one tetrahedron cannot be split by halving each
 // tetrahedron around it; the loop-edge reduction then first subdivides that
-// tetrahedron (or the face holding both copies) so that the copies part. A scan
-// that keeps finding work beyond a bound proportional to the description's
-// size throws std::runtime_error, rather than running on. Every scan polls
-// the stop flag (TComputationStopped); a stopped pass leaves the caller's
-// spine untouched, the description being a copy.
+// tetrahedron (or the face holding both copies, cutting first the details
+// that keep that face from being subdivided) so that the copies part. The
+// splitting of loop edges always comes to an end (the number of loop edges
+// and of pairs of one in a tetrahedron falls with every step); for the other
+// reductions a scan that keeps finding work beyond a bound proportional to
+// the description's size throws std::runtime_error, rather than running on.
+// Every scan polls the stop flag (TComputationStopped); a stopped pass leaves
+// the caller's spine untouched, the description being a copy.
 #pragma once
 
 #include <array>

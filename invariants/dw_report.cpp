@@ -81,16 +81,7 @@ TCommandOutcome DWInvariants(TCommandRun& run) {
   try {
     reduction = ReduceSpineForStateSum(spine);
     try {
-      try {
-        calculator.Setup(ReduceForDW(reduction.reduced ? *reduction.reduced : spine, built));
-      } catch (const std::runtime_error&) {
-        // The loop-edge splits may not come to an end on the reduced spine
-        // where they do on the given one: sum that, slower but sound.
-        if (!reduction.reduced) throw;
-        reduction = TStateSumSpine{};
-        reduction.givenVertices = reduction.vertices = spine.Objects().CountOfKind(kVertexKind);
-        calculator.Setup(ReduceForDW(spine, built));
-      }
+      calculator.Setup(ReduceForDW(reduction.reduced ? *reduction.reduced : spine, built));
     } catch (const std::invalid_argument&) {
       // Connected (tested above): what the setup refuses is a spine whose
       // details are not those of a special spine.
@@ -105,7 +96,7 @@ TCommandOutcome DWInvariants(TCommandRun& run) {
     return TCommandOutcome::kStopped;
   }
   const int b = calculator.CornerClassCount();
-  mpq_class value(mpz_class(std::to_string(calculator.Sum())));
+  mpq_class value(calculator.Sum());
   value /= mpz_class(1) << (b - 1);
   value.canonicalize();
   run.output.AppendText("DW-Invariants :");
@@ -120,7 +111,7 @@ TCommandOutcome DWInvariants(TCommandRun& run) {
           ? std::to_string(b) + " boundary spheres"
           : std::to_string(b) + " boundary surfaces (" + std::to_string(b - calculator.SphereClassCount()) +
                 " of them the manifold's own, coned off)";
-  AppendLine(run.output, "% state sum " + std::to_string(calculator.Sum()) + " over " +
+  AppendLine(run.output, "% state sum " + calculator.Sum().get_str() + " over " +
                              std::to_string(calculator.VertexCount()) + " vertices of " +
                              (built ? "that spine with its loop edges split" : "that spine") + ", with " +
                              surfaces + ", divided by 2^" + std::to_string(b - 1));

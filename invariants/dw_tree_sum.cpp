@@ -7,22 +7,32 @@
 #include <unordered_map>
 #include <utility>
 
+#include <gmpxx.h>
+
 #include "foundation/checked_int64.h"
 #include "invariants/elimination_order.h"
 
 namespace {
 
 using TDWKey = std::uint64_t;
+
+// The two number types of the sum: checked 64-bit integers, and GMP's when
+// those overflow.
+std::int64_t Plus(std::int64_t a, std::int64_t b) { return CheckedSum(a, b); }
+std::int64_t Times(std::int64_t a, std::int64_t b) { return CheckedProduct(a, b); }
+mpz_class Plus(const mpz_class& a, const mpz_class& b) { return a + b; }
+mpz_class Times(const mpz_class& a, const mpz_class& b) { return a * b; }
 // Nodes of the enumeration between two polls: well under a millisecond.
 constexpr unsigned kDWTreeSumPollInterval = 4096;
 
 enum class TDWFactorKind { kEdge, kVertex, kTable };
 
+template <typename TValue>
 struct TDWFactor {
   TDWFactorKind kind = TDWFactorKind::kTable;
   std::array<int, 3> cells{};  // kEdge: the passages; kVertex: A, B, C
   std::vector<int> scope;      // the distinct cells it depends on
-  std::unordered_map<TDWKey, std::int64_t> table;  // kTable: absent means 0
+  std::unordered_map<TDWKey, TValue> table;  // kTable: absent means 0
 };
 
 // A thrown marker: the caller's poll gave up.
@@ -35,9 +45,13 @@ struct TDWTreeSumGaveUp {};
 // table: the cells of one such table (the driver) are coloured entry by
 // entry, the rest bit by bit, and every factor is looked at as soon as its
 // last cell is coloured, so a branch dies at the first factor that is 0.
+template <typename TValue>
 class TDWBucketSum {
  public:
-  TDWBucketSum(int x, const std::vector<std::unique_ptr<TDWFactor>>& bucket,
+  using TFactor = TDWFactor<TValue>;
+  using TTable = std::unordered_map<TDWKey, TValue>;
+
+  TDWBucketSum(int x, const std::vector<std::unique_ptr<TFactor>>& bucket,
                std::vector<std::uint8_t>& colour, const std::function<void()>& tick)
       : colour_(colour), tick_(tick) {
     std::vector<const std::vector<int>*> scopes;
@@ -79,7 +93,7 @@ class TDWBucketSum {
   // The cells of the new factor, in the order of its keys.
   const std::vector<int>& Others() const { return others_; }
 
-  void Run(std::unordered_map<TDWKey, std::int64_t>& table, std::int64_t& constant) {
+  void Run(TTable& table, TValue& constant) {
     table_ = &table;
     constant_ = &constant;
     constant = 0;
@@ -94,7 +108,7 @@ class TDWBucketSum {
           colour_[static_cast<std::size_t>(bag_[d])] = c;
           if (keyBit_[d] >= 0) key |= static_cast<TDWKey>(c) << keyBit_[d];
         }
-        const std::int64_t value = Weigh(block_ - 1, entryValue);
+        const TValue value = Weigh(block_ - 1, entryValue);
         if (value != 0) Next(block_ - 1, value, key);
       }
     }
@@ -103,7 +117,8 @@ class TDWBucketSum {
   }
 
  private:
-  std::int64_t Value(const TDWFactor& f) const {
+  // 1, 0 or -1, or a table's entry.
+  TValue Value(const TFactor& f) const {
     switch (f.kind) {
       case TDWFactorKind::kEdge:
         return ((colour_[static_cast<std::size_t>(f.cells[0])] + colour_[static_cast<std::size_t>(f.cells[1])] +
@@ -131,33 +146,33 @@ class TDWBucketSum {
   }
 
   // The value times the factors whose last cell is at depth d; 0 at the first that is 0.
-  std::int64_t Weigh(std::size_t d, std::int64_t value) const {
-    for (const TDWFactor* f : atDepth_[d]) {
-      const std::int64_t w = Value(*f);
-      if (w == 0) return 0;
-      if (w != 1) value = CheckedProduct(value, w);
+  TValue Weigh(std::size_t d, TValue value) const {
+    for (const TFactor* f : atDepth_[d]) {
+      const TValue w = Value(*f);
+      if (w == 0) return TValue(0);
+      if (w != 1) value = Times(value, w);
     }
     return value;
   }
 
   // After the cells up to depth d are coloured: on to the next, or into the table.
-  void Next(std::size_t d, std::int64_t value, TDWKey key) {
+  void Next(std::size_t d, const TValue& value, TDWKey key) {
     if (d + 1 < bag_.size()) {
       Descend(d + 1, value, key);
     } else if (others_.empty()) {
-      *constant_ = CheckedSum(*constant_, value);
+      *constant_ = Plus(*constant_, value);
     } else {
-      std::int64_t& entry = (*table_)[key];
-      entry = CheckedSum(entry, value);
+      TValue& entry = (*table_)[key];
+      entry = Plus(entry, value);
     }
   }
 
-  void Descend(std::size_t d, std::int64_t base, TDWKey key) {
+  void Descend(std::size_t d, const TValue& base, TDWKey key) {
     const auto cell = static_cast<std::size_t>(bag_[d]);
     for (std::uint8_t c = 0; c <= 1; ++c) {
       Tick();
       colour_[cell] = c;
-      const std::int64_t value = Weigh(d, base);
+      const TValue value = Weigh(d, base);
       if (value == 0) continue;
       Next(d, value, keyBit_[d] >= 0 ? key | static_cast<TDWKey>(c) << keyBit_[d] : key);
     }
@@ -165,14 +180,14 @@ class TDWBucketSum {
 
   std::vector<std::uint8_t>& colour_;
   const std::function<void()>& tick_;
-  const TDWFactor* driver_ = nullptr;
+  const TFactor* driver_ = nullptr;
   std::vector<int> bag_;
   std::size_t block_ = 0;      // the driver's cells, first in the bag
   std::vector<int> keyBit_;    // per depth: the bit of the new key, -1 for x
   std::vector<int> others_;
-  std::vector<std::vector<const TDWFactor*>> atDepth_;
-  std::unordered_map<TDWKey, std::int64_t>* table_ = nullptr;
-  std::int64_t* constant_ = nullptr;
+  std::vector<std::vector<const TFactor*>> atDepth_;
+  TTable* table_ = nullptr;
+  TValue* constant_ = nullptr;
   unsigned nodes_ = 0;
 };
 
@@ -191,12 +206,78 @@ std::size_t DistinctCount(const std::array<int, 3>& cells) {
   return 1 + (cells[1] != cells[0] ? 1U : 0U) + (cells[2] != cells[0] && cells[2] != cells[1] ? 1U : 0U);
 }
 
+
+// The sum of the free cells' colourings in the number type TValue, times
+// 2^(the gauge and the cells no factor holds); empty when the poll gave up.
+// Throws Out_of_Range when a checked 64-bit value overflows.
+template <typename TValue>
+std::optional<mpz_class> SumIn(const TDWSumShape& shape, const std::vector<int>& order,
+                               const TDWTreeSum::TPoll& poll) {
+  using TFactor = TDWFactor<TValue>;
+  std::vector<std::unique_ptr<TFactor>> live;
+  // A factor whose cells are all held at 0 is 1 (an even edge, a vertex
+  // not all 1), and so is a vertex with one of them held at 0.
+  auto add = [&](TDWFactorKind kind, const std::array<int, 3>& cells) {
+    auto f = std::make_unique<TFactor>();
+    f->kind = kind;
+    f->cells = cells;
+    f->scope = FreeCells(cells, shape.fixedZero);
+    if (f->scope.empty()) return;
+    if (kind == TDWFactorKind::kVertex && f->scope.size() < DistinctCount(cells)) return;
+    live.push_back(std::move(f));
+  };
+  for (const auto& e : shape.edges) add(TDWFactorKind::kEdge, e);
+  for (const auto& t : shape.triples) add(TDWFactorKind::kVertex, t);
+
+  std::vector<std::uint8_t> colour(static_cast<std::size_t>(shape.cellCount), 0);
+  const std::function<void()> tick = [&poll] {
+    if (!poll()) throw TDWTreeSumGaveUp();
+  };
+  TValue result = 1;
+  std::size_t twos = static_cast<std::size_t>(shape.gaugeFactorLog2);
+  try {
+    for (const int x : order) {
+      if (!shape.fixedZero.empty() && shape.fixedZero[static_cast<std::size_t>(x)] != 0) continue;
+      std::vector<std::unique_ptr<TFactor>> bucket;
+      std::vector<std::unique_ptr<TFactor>> kept;
+      for (auto& f : live) {
+        (std::find(f->scope.begin(), f->scope.end(), x) != f->scope.end() ? bucket : kept)
+            .push_back(std::move(f));
+      }
+      live = std::move(kept);
+      if (bucket.empty()) {
+        ++twos;  // a cell no factor holds: either colour
+        continue;
+      }
+      TDWBucketSum<TValue> step(x, bucket, colour, tick);
+      if (static_cast<int>(step.Others().size()) >= TDWTreeSum::kMaxBag) {
+        throw std::length_error("the spine is too wide for the DW state sum");
+      }
+      auto made = std::make_unique<TFactor>();
+      made->scope = step.Others();
+      TValue constant = 0;
+      step.Run(made->table, constant);
+      bucket.clear();
+      if (made->scope.empty()) {
+        result = Times(result, constant);
+      } else if (made->table.empty()) {
+        return mpz_class(0);  // every colouring of the bag gives 0
+      } else {
+        live.push_back(std::move(made));
+      }
+    }
+  } catch (const TDWTreeSumGaveUp&) {
+    return std::nullopt;
+  }
+  mpz_class sum(result);
+  sum <<= twos;
+  return sum;
+}
+
 }  // namespace
 
 TDWTreeSum::TDWTreeSum(TDWSumShape shape) : shape_(std::move(shape)) {
-  if (shape_.gaugeFactorLog2 < 0 || shape_.gaugeFactorLog2 > 62) {
-    throw std::invalid_argument("the gauge factor is out of range");
-  }
+  if (shape_.gaugeFactorLog2 < 0) throw std::invalid_argument("the gauge factor is negative");
   std::vector<std::vector<int>> scopes;
   for (const auto& e : shape_.edges) scopes.push_back(FreeCells(e, shape_.fixedZero));
   for (const auto& t : shape_.triples) scopes.push_back(FreeCells(t, shape_.fixedZero));
@@ -205,61 +286,12 @@ TDWTreeSum::TDWTreeSum(TDWSumShape shape) : shape_(std::move(shape)) {
   width_ = plan.width;
 }
 
-std::optional<std::int64_t> TDWTreeSum::Sum(const TPoll& poll) const {
+std::optional<mpz_class> TDWTreeSum::Sum(const TPoll& poll) const {
   if (!Feasible()) throw std::length_error("the spine is too wide for the DW state sum");
-  std::vector<std::unique_ptr<TDWFactor>> live;
-  // A factor whose cells are all held at 0 is 1 (an even edge, a vertex
-  // not all 1), and so is a vertex with one of them held at 0.
-  auto add = [&](TDWFactorKind kind, const std::array<int, 3>& cells) {
-    auto f = std::make_unique<TDWFactor>();
-    f->kind = kind;
-    f->cells = cells;
-    f->scope = FreeCells(cells, shape_.fixedZero);
-    if (f->scope.empty()) return;
-    if (kind == TDWFactorKind::kVertex && f->scope.size() < DistinctCount(cells)) return;
-    live.push_back(std::move(f));
-  };
-  for (const auto& e : shape_.edges) add(TDWFactorKind::kEdge, e);
-  for (const auto& t : shape_.triples) add(TDWFactorKind::kVertex, t);
-
-  std::vector<std::uint8_t> colour(static_cast<std::size_t>(shape_.cellCount), 0);
-  const std::function<void()> tick = [&poll] {
-    if (!poll()) throw TDWTreeSumGaveUp();
-  };
-  std::int64_t result = std::int64_t{1} << shape_.gaugeFactorLog2;
   try {
-    for (const int x : order_) {
-      if (!shape_.fixedZero.empty() && shape_.fixedZero[static_cast<std::size_t>(x)] != 0) continue;
-      std::vector<std::unique_ptr<TDWFactor>> bucket;
-      std::vector<std::unique_ptr<TDWFactor>> kept;
-      for (auto& f : live) {
-        (std::find(f->scope.begin(), f->scope.end(), x) != f->scope.end() ? bucket : kept)
-            .push_back(std::move(f));
-      }
-      live = std::move(kept);
-      if (bucket.empty()) {
-        result = CheckedProduct(result, 2);  // a cell no factor holds: either colour
-        continue;
-      }
-      TDWBucketSum step(x, bucket, colour, tick);
-      if (static_cast<int>(step.Others().size()) >= kMaxBag) {
-        throw std::length_error("the spine is too wide for the DW state sum");
-      }
-      auto made = std::make_unique<TDWFactor>();
-      made->scope = step.Others();
-      std::int64_t constant = 0;
-      step.Run(made->table, constant);
-      bucket.clear();
-      if (made->scope.empty()) {
-        result = CheckedProduct(result, constant);
-      } else if (made->table.empty()) {
-        return 0;  // every colouring of the bag gives 0
-      } else {
-        live.push_back(std::move(made));
-      }
-    }
-  } catch (const TDWTreeSumGaveUp&) {
-    return std::nullopt;
+    return SumIn<std::int64_t>(shape_, order_, poll);
+  } catch (const Out_of_Range&) {
+    // Entries past 64 bits: the same sum again with GMP's integers.
+    return SumIn<mpz_class>(shape_, order_, poll);
   }
-  return result;
 }

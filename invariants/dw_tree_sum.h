@@ -17,9 +17,11 @@
 // of a gauge at 0 (dw_calculator.h); without that, every coboundary would
 // multiply the tables.
 //
-// The arithmetic is exact: checked 64-bit integers (Out_of_Range on an
-// overflow, which no census spine comes near: every entry is at most the
-// number of colourings of the cells summed out that satisfy their edges).
+// The arithmetic is exact: the tables hold checked 64-bit integers, and a
+// sum whose entries overflow them is taken again with GMP's integers. The
+// gauge factor and the factor 2 of every cell that no factor holds are a
+// power of two applied to the big result at the end, so any number of vertex
+// classes is summed (their count only sets that power).
 //
 // Caveats: bags of more than kMaxBag cells are refused (Feasible()); the
 // tables grow with the width, so memory grows like time.
@@ -30,6 +32,8 @@
 #include <functional>
 #include <optional>
 #include <vector>
+
+#include <gmpxx.h>
 
 // The DW colouring problem in plain numbers: cells 0..n-1, the three cell
 // passages at every edge (a cell twice when it runs through the edge twice)
@@ -62,9 +66,8 @@ class TDWTreeSum {
   using TPoll = std::function<bool()>;
 
   // The state sum; empty when the poll gave up. Throws std::length_error
-  // when not Feasible(), Out_of_Range on an overflow, std::bad_alloc when
-  // the tables do not fit.
-  std::optional<std::int64_t> Sum(const TPoll& poll) const;
+  // when not Feasible(), std::bad_alloc when the tables do not fit.
+  std::optional<mpz_class> Sum(const TPoll& poll) const;
 
  private:
   TDWSumShape shape_;

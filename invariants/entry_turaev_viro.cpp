@@ -39,6 +39,7 @@
 #include "model/spine.h"
 #include "presentations/cells/boundary_curves_presentation.h"
 #include "recognition/duplicate_control.h"
+#include "shell/options.h"
 
 namespace {
 
@@ -128,7 +129,8 @@ int TEntryTuraevViro::Compute(int r, int variant, long long timeLimitMs, const s
   if (outcome == kTuraevViroBreak) return outcome;  // nothing was learnt
   if (variant != kTuraevViroTrivialPart) keep(full[static_cast<std::size_t>(i)], calculator->FullResult(r));
   if (variant != kTuraevViroFull) keep(trivial[static_cast<std::size_t>(i)], calculator->TrivialPartResult(r));
-  if (outcome == kTuraevViroTimeLimit) timeLimitUsed = timeLimitMs;
+  // A table file keeps the limit within what the setting can hold.
+  if (outcome == kTuraevViroTimeLimit) timeLimitUsed = std::min<long long>(timeLimitMs, kMaxTimeLimitSeconds * 1000);
   return outcome;
 }
 
@@ -400,7 +402,10 @@ TEntryTuraevViroPtr ReadEntryTuraevViro(std::string_view bytes, std::size_t& at)
   const auto low = static_cast<std::uint32_t>(Get32(bytes, cursor, "the time limit"));
   const auto high = static_cast<std::uint32_t>(Get32(bytes, cursor, "the time limit"));
   record->timeLimitUsed = static_cast<long long>((std::uint64_t{high} << 32) | low);
-  if (record->timeLimitUsed < 0) throw std::runtime_error("a Turaev-Viro record has used the time limit " + std::to_string(record->timeLimitUsed));
+  // 0 (none) or a limit the setting can hold.
+  if (record->timeLimitUsed < 0 || record->timeLimitUsed > std::int64_t{kMaxTimeLimitSeconds} * 1000)
+    throw std::runtime_error("a Turaev-Viro record has used the time limit " + std::to_string(record->timeLimitUsed) +
+                             " ms, which no setting gives");
   ReadSlots(bytes, cursor, record->full, poll);
   ReadSlots(bytes, cursor, record->trivial, poll);
   at = cursor;

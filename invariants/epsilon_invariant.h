@@ -38,9 +38,6 @@ inline constexpr int kEpsilonExtended = 2;
 // Polyhedra with at most this many 2-cells get one listing line per
 // subpolyhedron.
 inline constexpr int kEpsilonListedCells = 10;
-// The canonical renumbering tries k! orders of the non-thickenable discs; above
-// this k the table text keeps the spine's own numbering.
-inline constexpr int kEpsilonCanonicalDiscLimit = 9;
 
 class TEpsilonCalculator {
  public:
@@ -88,9 +85,11 @@ class TEpsilonCalculator {
   // The packed record: [size, k, m, L, then L lines of (m, discs, |a|, |b|, a, b)].
   std::size_t EncodedSize() const;
   std::vector<std::int64_t> Encode();
-  // Rewrites the record to its smallest form over all renumberings of the
-  // discs. 1 when it changed, 0 when not, -1 when k is above
-  // kEpsilonCanonicalDiscLimit (left as it is). Polls the stop flag.
+  // Rewrites the record to its smallest form over all k! renumberings of
+  // the discs, whatever k (least_renumbering.h). 1 when it changed, 0 when
+  // not. Throws std::invalid_argument for a record that does not hold
+  // together (a disc number outside 1..k included), TComputationStopped when
+  // stopped (the record unchanged).
   static int CanonicalizeEncoded(std::vector<std::int64_t>& record);
   // Replaces the result and lines by those of the record. Throws
   // std::invalid_argument for a record that does not hold together.

@@ -5,14 +5,13 @@
 // numbered 1..k by the spine's cell order, so two numberings of one
 // polyhedron give records that differ by a permutation of 1..k. The canonical
 // form is the smallest record (as a sequence of integers, the lines sorted)
-// over all k! renumberings; it is found by trying them all, which is why k is
-// bounded (kEpsilonCanonicalDiscLimit).
+// over all k! renumberings, for any k; least_renumbering.h finds it without
+// trying them all.
 #include <algorithm>
-#include <numeric>
 #include <stdexcept>
 
-#include "foundation/stop_poll.h"
 #include "invariants/epsilon_invariant.h"
+#include "invariants/least_renumbering.h"
 
 namespace {
 
@@ -101,33 +100,8 @@ int TEpsilonCalculator::CanonicalizeEncoded(std::vector<std::int64_t>& record) {
   const std::int64_t k = record[1];
   // A single line is renumbered too: its discs alone depend on the numbering.
   if (lines.empty() || k <= 0) return 0;
-  if (k > kEpsilonCanonicalDiscLimit) return -1;
-  std::vector<std::int64_t> flat;
-  for (const TLineInts& line : lines) flat.insert(flat.end(), line.begin(), line.end());
-  std::vector<std::int64_t> best = flat;
-  std::vector<std::int64_t> pi(static_cast<std::size_t>(k));
-  std::iota(pi.begin(), pi.end(), 1);
-  TStopPoll poll(256);
-  std::vector<TLineInts> work = lines;
-  std::vector<std::int64_t> candidate;
-  do {
-    poll.Step();
-    for (std::size_t l = 0; l < lines.size(); ++l) {
-      TLineInts& line = work[l];
-      line = lines[l];
-      const auto m = static_cast<std::size_t>(line[0]);
-      for (std::size_t i = 1; i <= m; ++i) {
-        const std::int64_t d = line[i];
-        if (d >= 1 && d <= k) line[i] = pi[static_cast<std::size_t>(d - 1)];
-      }
-      std::sort(line.begin() + 1, line.begin() + 1 + static_cast<std::ptrdiff_t>(m));
-    }
-    std::sort(work.begin(), work.end());
-    candidate.clear();
-    for (const TLineInts& line : work) candidate.insert(candidate.end(), line.begin(), line.end());
-    if (candidate < best) best = candidate;
-  } while (std::next_permutation(pi.begin(), pi.end()));
-  if (best == flat) return 0;
+  const std::vector<std::int64_t> best = LeastRenumberedLines(lines, k);
+  if (std::equal(best.begin(), best.end(), record.begin() + 4)) return 0;
   std::copy(best.begin(), best.end(), record.begin() + 4);
   return 1;
 }

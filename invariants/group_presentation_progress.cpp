@@ -5,6 +5,7 @@
 #include "foundation/heap_string.h"
 #include "foundation/output.h"
 #include "foundation/status_reporter.h"
+#include "foundation/stop_poll.h"
 #include "invariants/group_presentation.h"
 #include "invariants/group_presentation_sphere.h"
 #include "shell/task_view.h"
@@ -42,4 +43,16 @@ void TGroupPresentationReport::End(TOutput& output, const TGroupPresentation& pr
   output.AppendText(documentText_.c_str());
   output.NewLines(1);
   output.AppendText(PresentationText(presentation).c_str());
+}
+
+void TGroupPresentationReport::EndAfterStop(TOutput& output, const TGroupPresentation& presentation) const {
+  std::string text;
+  try {
+    text = PresentationText(presentation);
+  } catch (const TComputationStopped&) {
+    text = presentation.Text();
+  }
+  output.AppendText(documentText_.c_str());
+  output.NewLines(1);
+  output.AppendText(text.c_str());
 }

@@ -29,6 +29,9 @@ class TGroupPresentationReport {
   // EndGroupPresentationReport: the document text, a line break and the
   // presentation, appended to the output.
   void End(TOutput& output, const TGroupPresentation& presentation) const;
+  // The same after a stop, within its grace: a sphere report that the
+  // grace does not let finish is left out, the presentation kept.
+  void EndAfterStop(TOutput& output, const TGroupPresentation& presentation) const;
 
  private:
   TTaskView* view_;

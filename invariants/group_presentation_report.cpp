@@ -3,12 +3,18 @@
 // of the fundamental group that the elimination search found, and the sphere
 // report of the first boundary sphere. The presentation and the sphere report
 // are made on a copy of the spine (the report writes into edge labels). The
-// search is bounded by the option GroupPresentationSearchLimit (presentations
-// visited; 0 for none); a search that stopped at the bound says so. As a
-// task, every better presentation is shown in the view while the search runs.
+// search runs until it is done or stopped; the option
+// GroupPresentationSearchLimit (presentations visited; 0, the default, for
+// none) can bound it, and a search that ended at the bound says so. A
+// stopped search still reports the best presentation it found, with a line
+// that says it was stopped. As a task, every better presentation is shown in
+// the view while the search runs.
+#include <chrono>
 #include <string>
 
 #include "foundation/message_box.h"
+#include "foundation/stop_flags.h"
+#include "foundation/stop_grace.h"
 #include "foundation/stop_poll.h"
 #include "invariants/group_presentation_progress.h"
 #include "invariants/group_presentation_search.h"
@@ -19,11 +25,19 @@
 #include "shell/dw_commands.h"
 #include "shell/information_commands.h"
 #include "shell/manifold_refusal.h"
+#include "shell/string_text.h"
 #include "shell/task_view.h"
 
 namespace {
 
+// How long the report of a stopped search may take before a stop ends it.
+constexpr std::chrono::milliseconds kStoppedReportGrace{200};
+// The line after the presentation of a stopped search.
+constexpr int kSearchStoppedId = 9271;
+
 TCommandOutcome BoundaryGroups(TCommandRun& run, TTaskView* view) {
+  // The search polls the command's own stop flag too (a caller's watchdog).
+  TStopFlagScope stopScope(run.StopFlag());
   const TCommandOutcome boundary = RunBoundary(run);
   if (!run.HasSpine()) return boundary;
   // The presentation is that of the first component alone; a user who gave
@@ -49,7 +63,18 @@ TCommandOutcome BoundaryGroups(TCommandRun& run, TTaskView* view) {
         presentation, best, static_cast<std::uint64_t>(run.Options().GroupPresentationSearchLimit),
         [&report](const TGroupPresentation& better) { report.Show(better); });
     run.output.NewLines(2);
-    report.End(run.output, best);
+    if (outcome.stopped) {
+      // The stop has been taken; the report of the best presentation is
+      // short work, and its sphere report is left out when it is not.
+      TStopGraceScope grace(kStoppedReportGrace);
+      report.EndAfterStop(run.output, best);
+      run.output.NewLines(1);
+      run.output.AppendText(FormatStringText(kSearchStoppedId, std::to_string(outcome.visited)).c_str());
+      run.output.NewLines(1);
+      run.stoppedWithReport = true;
+    } else {
+      report.End(run.output, best);
+    }
   } catch (const TComputationStopped&) {
     return TCommandOutcome::kStopped;
   }

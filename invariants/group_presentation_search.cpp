@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "foundation/stop_poll.h"
+#include "foundation/stop_flags.h"
 
 namespace {
 
@@ -12,9 +12,12 @@ struct TSearch {
   const std::function<void(const TGroupPresentation&)>& improved;
   TGroupSearchOutcome outcome;
 
-  // Returns false when the limit ended the search.
+  // Returns false when the limit or a stop ended the search.
   bool Visit(TGroupPresentation& p) {
-    ThrowIfStopRequested();
+    if (IsStopRequested()) {
+      outcome.stopped = true;
+      return false;
+    }
     if (limit != 0 && outcome.visited >= limit) {
       outcome.limitReached = true;
       return false;
@@ -24,7 +27,7 @@ struct TSearch {
     const int g = saved.GeneratorCount();
     const int r = saved.RelationCount();
     bool moved = false;
-    for (int i = 0; i < g; ++i) {
+    for (int i = 0; i < g && !outcome.stopped; ++i) {
       const std::int32_t a = saved.Generators()[static_cast<std::size_t>(i)];
       for (int j = 0; j < r; ++j) {
         const TGroupPresentation::TWord& relation = saved.Relation(j);
@@ -34,7 +37,13 @@ struct TSearch {
         } else if (relation.size() > 1 && saved.OccursOnce(a, j)) {
           replacement = p.SolveRelationFor(a, j);
         }
-        ThrowIfStopRequested();
+        // A stop leaves the move just tested unmade, and its replacement
+        // out: the generator it would express is still one.
+        if (IsStopRequested()) {
+          outcome.stopped = true;
+          if (replacement >= 0) p = saved;
+          break;
+        }
         if (replacement < 0) continue;
         moved = true;
         p.RemoveRelation(j);
@@ -45,11 +54,13 @@ struct TSearch {
         if (!more) return false;
       }
     }
+    // A presentation where no move applies is terminal; so is one whose
+    // level a stop ended before its first move.
     if (!moved && p.IsBetterThan(best)) {
       best = p;
       if (improved) improved(best);
     }
-    return true;
+    return !outcome.stopped;
   }
 };
 
@@ -66,5 +77,7 @@ TGroupSearchOutcome SearchGroupPresentation(
     p = entry;
     throw;
   }
+  // A stop leaves the presentation as the level it ended at had it.
+  if (search.outcome.stopped) p = entry;
   return search.outcome;
 }

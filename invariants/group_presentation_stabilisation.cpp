@@ -18,12 +18,14 @@ void TryTwoLetterStabilisations(TGroupPresentation& p, std::int32_t a, std::int3
     const std::int32_t word[3] = {form[0], form[1], n};
     p.AddRelation(word, 3);
   };
+  // Every loop ends at a stop, which the search reports without throwing.
   try {
     const TForm single[] = {{a, b}, {a, -b}, {-a, b}, {b, a}};
     for (const TForm& form : single) {
       addWord(form, ++largest);
-      SearchGroupPresentation(p, best, limit);
+      const bool stopped = SearchGroupPresentation(p, best, limit).stopped;
       p = saved;
+      if (stopped) return;
     }
     const TForm pairs[] = {{a, b}, {a, -b}, {-a, b}, {b, a}, {a, a}, {b, b}};
     for (const TForm& first : pairs) {
@@ -32,8 +34,9 @@ void TryTwoLetterStabilisations(TGroupPresentation& p, std::int32_t a, std::int3
         if (&second == &first) continue;
         addWord(first, n);
         addWord(second, ++largest);
-        SearchGroupPresentation(p, best, limit);
+        const bool stopped = SearchGroupPresentation(p, best, limit).stopped;
         p = saved;
+        if (stopped) return;
       }
     }
   } catch (...) {

@@ -10,7 +10,7 @@
 // after the largest ever used, so numbers are never reused.
 //
 // The search is exponential: `limit` bounds each search as in
-// SearchGroupPresentation. A stop (TComputationStopped) leaves p as it came
+// SearchGroupPresentation. A stop ends every loop and leaves p as it came
 // and best at the best found so far.
 #pragma once
 

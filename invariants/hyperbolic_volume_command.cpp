@@ -18,6 +18,7 @@ constexpr int kOnlySphereBoundaryText = 9841;
 constexpr int kTooManyCellsText = 9842;
 constexpr int kVolumeText = 9843;
 constexpr int kFailedText = 9844;
+constexpr int kReducibleText = 9845;
 constexpr int kMaxCells = 100;
 
 void AppendLine(TOutput& output, const std::string& text) {
@@ -69,7 +70,10 @@ TCommandOutcome RunHyperbolicVolume(TCommandRun& run) {
     THyperbolicVolumeEngine engine;
     double volume = -1.0;
     if (!engine.HyperbolicVolume(text.c_str(), volume)) {
-      return Refuse(run, kFailedText);
+      // Where the engine saw why, the reason follows the failure.
+      const TCommandOutcome refused = Refuse(run, kFailedText);
+      if (engine.FoundReducible()) AppendLine(run.output, StringText(kReducibleText));
+      return refused;
     }
     char line[128];
     std::snprintf(line, sizeof line, StringText(kVolumeText).c_str(), volume);

@@ -29,15 +29,8 @@ constexpr int kSearchedPlateDegree = 254;
 constexpr std::chrono::milliseconds kStoppedReportGrace{200};
 
 std::string Report(const TNormalSurfaceSearchResult& result, TSpine& spine) {
-  std::string note;
-  // 9861: ended by the limit of vectors; 9868: ended by a stop.
-  if (result.limitReached || result.stopped) {
-    char line[512];
-    std::snprintf(line, sizeof line, std::string(StringTableText(result.stopped ? 9868 : 9861).value_or("")).c_str(),
-                  std::to_string(result.visited).c_str());
-    note = line;
-  }
-  return ReportSurfaces(result.surfaces, 3, spine, note);
+  return ReportSurfaces(result.surfaces, 3, spine,
+                        SurfaceSearchEndNote(result.stopped, result.limitReached, result.visited));
 }
 
 struct TProgress {

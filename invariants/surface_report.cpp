@@ -129,8 +129,14 @@ std::string FormatSurfaceName(int orientable, int genus) {
 
 std::string DescribeFoundSurface(const TFoundSurface& surface, int type) { return SurfaceLine(surface, type); }
 
+std::string SurfaceSearchEndNote(bool stopped, bool limitReached, std::uint64_t visited) {
+  // 9868: ended by a stop; 9861: ended by the limit of vectors.
+  if (!stopped && !limitReached) return {};
+  return Format(stopped ? 9868 : 9861, std::to_string(visited).c_str());
+}
+
 std::string ReportSpineSurfaces(const TSurfaceSearchResult& result, TSpine& spine) {
-  return ReportSurfaces(result.surfaces, 1, spine);
+  return ReportSurfaces(result.surfaces, 1, spine, SurfaceSearchEndNote(result.stopped, false, result.visited));
 }
 
 std::string ReportSurfaces(const std::vector<TFoundSurface>& surfaces, int type, TSpine& spine,

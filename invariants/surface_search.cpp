@@ -380,76 +380,82 @@ TSurfaceSearchResult SearchSpineSurfaces(TSpine& spine, bool classify) {
   TSurfaceSearchResult result;
   std::vector<TVertexJoins> joins;
   if (!SurfaceSearchSpecialJoins(spine, joins)) throw std::invalid_argument("the spine is not special");
-  result.expected = ExpectedSurfaceCount(spine);
-  if (result.expected == 0) return result;
   // Only the classification looks at the renumbered copy; the plain search
   // reads the tables and the boundary off the spine itself.
   TSurfaceSpineSnapshot snapshot;
-  if (classify)
-    snapshot.Load(spine);
-  else
-    snapshot.LoadTables(spine, joins);
-  const int n = snapshot.CellCount();
-  if (n <= 1) return result;
-  result.boundaryCount = BoundaryShapeOf(classify ? snapshot.Copy() : spine).count;
-  const bool severalBoundaries = classify && result.boundaryCount > 1;
-  const std::vector<TMultiplicityRow> rows =
-      severalBoundaries ? BuildCellMultiplicityRows(snapshot) : std::vector<TMultiplicityRow>{};
-  const TTubedSurfaceList tubed =
-      severalBoundaries ? FindSurfacesBySides(snapshot.Copy()) : TTubedSurfaceList{};
-  result.enumerated = true;
-  std::optional<TDigitCounter> counter = TDigitCounter::Create(2, n);
-  if (!counter) return result;
-  // A step may clear many digits, and a vector that passes costs a pass over
-  // the vertices: poll often.
-  TStopPoll poll(256);
-  ThrowIfStopRequested();
-  // The edge equations follow the counter's steps: a step re-checks only
-  // the edges of the cells it changes, where a full check would read every
-  // edge for every vector (quadratic on a large spine).
-  TEdgeEquationTracker edgeEquations(snapshot.Edges(), n);
-  int skip = n - 1;
-  int changed = -1;
-  std::uint64_t visited = 0;
-  while (counter->Next(skip, &changed)) {
-    poll.Step();
-    // Only the reporting search speaks; the series' search (no classes) is quiet.
-    if (classify) ShowSurfaceSearchProgress(result.surfaces.size(), 1, ++visited);
-    skip = n - 1;
-    const std::span<const std::uint8_t> plates = counter->Digits();
-    edgeEquations.Follow(plates, changed);
-    if (!edgeEquations.Holds(skip)) continue;
-    // At plate degree 1 the vertex equations follow from the edge equations;
-    // they are run for the quadrilateral counts.
-    if (!CheckVertexEquations(snapshot.Vertices(), plates, skip)) continue;
-    TFoundSurface surface;
-    surface.plates.assign(plates.begin(), plates.end());
-    surface.quads = SurfaceQuadCounts(snapshot.Vertices());
-    surface.components = DescribeDegreeOneSurface(snapshot, plates);
-    if (!classify) {
+  // The reporting search ends at a stop with the surfaces found until then
+  // (a surface being described when the stop came is left out); the
+  // series' search is undone by its caller and passes the stop on.
+  try {
+    result.expected = ExpectedSurfaceCount(spine);
+    if (result.expected == 0) return result;
+    if (classify)
+      snapshot.Load(spine);
+    else
+      snapshot.LoadTables(spine, joins);
+    const int n = snapshot.CellCount();
+    if (n <= 1) return result;
+    result.boundaryCount = BoundaryShapeOf(classify ? snapshot.Copy() : spine).count;
+    const bool severalBoundaries = classify && result.boundaryCount > 1;
+    // The tubed surfaces of a spine with several boundary spheres may take
+    // most of the search's time (seconds).
+    const std::vector<TMultiplicityRow> rows =
+        severalBoundaries ? BuildCellMultiplicityRows(snapshot) : std::vector<TMultiplicityRow>{};
+    const TTubedSurfaceList tubed =
+        severalBoundaries ? FindSurfacesBySides(snapshot.Copy()) : TTubedSurfaceList{};
+    result.enumerated = true;
+    std::optional<TDigitCounter> counter = TDigitCounter::Create(2, n);
+    if (!counter) return result;
+    // A step may clear many digits, and a vector that passes costs a pass over
+    // the vertices: poll often.
+    TStopPoll poll(256);
+    ThrowIfStopRequested();
+    // The edge equations follow the counter's steps: a step re-checks only
+    // the edges of the cells it changes, where a full check would read every
+    // edge for every vector (quadratic on a large spine).
+    TEdgeEquationTracker edgeEquations(snapshot.Edges(), n);
+    int skip = n - 1;
+    int changed = -1;
+    while (counter->Next(skip, &changed)) {
+      poll.Step();
+      ++result.visited;
+      // Only the reporting search speaks; the series' search (no classes) is quiet.
+      if (classify) ShowSurfaceSearchProgress(result.surfaces.size(), 1, result.visited);
+      skip = n - 1;
+      const std::span<const std::uint8_t> plates = counter->Digits();
+      edgeEquations.Follow(plates, changed);
+      if (!edgeEquations.Holds(skip)) continue;
+      // At plate degree 1 the vertex equations follow from the edge equations;
+      // they are run for the quadrilateral counts.
+      if (!CheckVertexEquations(snapshot.Vertices(), plates, skip)) continue;
+      TFoundSurface surface;
+      surface.plates.assign(plates.begin(), plates.end());
+      surface.quads = SurfaceQuadCounts(snapshot.Vertices());
+      surface.components = DescribeDegreeOneSurface(snapshot, plates);
+      if (classify) {
+        // At plate degree 1 a vertex of the surface has valency s, the number of
+        // chosen wings there (3 for a triangle, 4 for a quadrilateral).
+        bool onlyTriangles = true;
+        const TVertexWingTable& vertices = snapshot.Vertices();
+        for (int v = 0; v < vertices.Count() && onlyTriangles; ++v) {
+          int s = 0;
+          for (std::int32_t cell : vertices.At(v).cells) {
+            s += cell >= 0 ? plates[static_cast<std::size_t>(cell)] : 0;
+          }
+          onlyTriangles = s == 0 || s == 3;
+        }
+        surface.boundaryRelation =
+            ClassifyBoundaryParallel(onlyTriangles, plates, surface.quads, result.boundaryCount, rows, &tubed);
+      }
       result.surfaces.push_back(std::move(surface));
       if (result.expected > 0 && static_cast<long long>(result.surfaces.size()) == result.expected) {
         break;
       }
-      continue;
     }
-    // At plate degree 1 a vertex of the surface has valency s, the number of
-    // chosen wings there (3 for a triangle, 4 for a quadrilateral).
-    bool onlyTriangles = true;
-    const TVertexWingTable& vertices = snapshot.Vertices();
-    for (int v = 0; v < vertices.Count() && onlyTriangles; ++v) {
-      int s = 0;
-      for (std::int32_t cell : vertices.At(v).cells) {
-        s += cell >= 0 ? plates[static_cast<std::size_t>(cell)] : 0;
-      }
-      onlyTriangles = s == 0 || s == 3;
-    }
-    surface.boundaryRelation =
-        ClassifyBoundaryParallel(onlyTriangles, plates, surface.quads, result.boundaryCount, rows, &tubed);
-    result.surfaces.push_back(std::move(surface));
-    if (result.expected > 0 && static_cast<long long>(result.surfaces.size()) == result.expected) {
-      break;
-    }
+  } catch (const TComputationStopped&) {
+    if (!classify) throw;
+    result.stopped = true;
+    snapshot.EndedByStop();
   }
   return result;
 }

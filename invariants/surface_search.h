@@ -69,6 +69,8 @@ struct TSurfaceSearchResult {
   // 2-cell, or a closed one with expected count 0, is not).
   bool enumerated = false;
   std::vector<TFoundSurface> surfaces;
+  std::uint64_t visited = 0;  // vectors visited
+  bool stopped = false;       // a stop request ended the reporting search
 };
 
 // 2^m - 1 for a spine of a closed manifold (one boundary surface, a sphere),
@@ -93,10 +95,10 @@ bool CheckVertexEquations(TVertexWingTable& vertices, std::span<const std::uint8
 
 // The surfaces of plate degree 1 of a special spine ("Search For Surfaces In
 // Spine"): every one, or until the expected count is reached. Throws
-// std::invalid_argument for a spine that is not special and
-// TComputationStopped when stopped.
+// std::invalid_argument for a spine that is not special. A stop ends the
+// search with the surfaces found until then, `stopped` set.
 // Without `classify` the relation to the boundary is left unset (the series
-// need only the surfaces' types).
+// need only the surfaces' types), and a stop throws TComputationStopped.
 TSurfaceSearchResult SearchSpineSurfaces(TSpine& spine, bool classify = true);
 
 // The same search for the series (search type 2): returns the number of
@@ -113,9 +115,15 @@ std::vector<TSurfaceComponent> DescribeDegreeOneSurface(const TSurfaceSpineSnaps
 
 // The report of "Search For Surfaces In Spine": the count, the summary by
 // class, one line per surface (its name, its cells, its relation to the
-// boundary), and the source spine (the renumbered copy whose cell numbers the
-// lines use) with its homology.
+// boundary), for a stopped search the line that says so, and the source
+// spine (the renumbered copy whose cell numbers the lines use) with its
+// homology.
 std::string ReportSpineSurfaces(const TSurfaceSearchResult& result, TSpine& spine);
+
+// The line that ends the list of a search that did not run to its end: "Search
+// stopped after N vectors: ..." for a stop, the limit's line for the limit
+// of visited vectors; empty for a search that ran to its end.
+std::string SurfaceSearchEndNote(bool stopped, bool limitReached, std::uint64_t visited);
 
 // A 2-cell whose boundary word meets as many distinct vertices as it has
 // passages, with the number of wings it is at each vertex: a disc that can

@@ -1,9 +1,13 @@
 // The "Search For Surfaces In Spine" command (menu id 33) and its task (kind
 // 9): the surfaces of plate degree 1 of the document's spine and their report.
+// A stopped search reports the surfaces it found until then, with a line that
+// says it was stopped.
+#include <chrono>
 #include <stdexcept>
 
 #include "foundation/checked_int64.h"
 #include "foundation/status_log_mute.h"
+#include "foundation/stop_grace.h"
 #include "foundation/stop_poll.h"
 #include "invariants/surface_search.h"
 #include "invariants/surface_search_checks.h"
@@ -14,6 +18,13 @@
 #include "shell/surface_commands.h"
 #include "shell/task_view.h"
 #include "model/exact_homology.h"
+
+namespace {
+
+// How long the report of a stopped search may take before a stop ends it.
+constexpr std::chrono::milliseconds kStoppedReportGrace{200};
+
+}  // namespace
 
 TCommandOutcome RunSearchSurfaces(TCommandRun& run) {
   if (run.Parse() == 0 && !run.HasSpine()) {
@@ -29,7 +40,15 @@ TCommandOutcome RunSearchSurfaces(TCommandRun& run) {
       return TCommandOutcome::kRefused;
     }
     const TSurfaceSearchResult result = SearchSpineSurfaces(spine);
-    run.output.AppendText(ReportSpineSurfaces(result, spine).c_str());
+    if (result.stopped) {
+      // The stop has been taken; writing the report of what was found is
+      // short work, and a second stop still ends it.
+      TStopGraceScope grace(kStoppedReportGrace);
+      run.output.AppendText(ReportSpineSurfaces(result, spine).c_str());
+      run.stoppedWithReport = true;
+    } else {
+      run.output.AppendText(ReportSpineSurfaces(result, spine).c_str());
+    }
   } catch (const TComputationStopped&) {
     return TCommandOutcome::kStopped;
   } catch (const std::invalid_argument&) {

@@ -102,6 +102,7 @@ struct TMoleculeVertex : TVertex {
   // Type 1 also sets the base surface to the disk.
   static void SetAtomType(TObjectHeader* vertex, int type);
   static int AtomType(const TObjectHeader* vertex);
+  static bool IsSeifertAtom(const TObjectHeader* vertex) { return AtomType(vertex) == kSeifertAtom; }
 
   // The reference moves to the new object (null allowed).
   static void SetLinkedObject(TObjectHeader* vertex, TObjectHeader* linked);

@@ -14,6 +14,7 @@
 #include "foundation/stop_poll.h"
 #include "model/complex.h"
 #include "model/object_kinds.h"
+#include "model/thickedge.h"
 
 namespace {
 
@@ -462,6 +463,15 @@ void TObjectManager::Renumber() {
     ObjectSetNameObject(object, nullptr);
     object->number = ++highest_[object->kind];
     object->creationTag = 1;
+  }
+  // A thick edge is known by its edge's number (the sides' names are made
+  // from it), so after the edges have their new numbers the thick edges take
+  // them over, whatever list places the two kinds hold.
+  if (counts_[kThickEdgeKind] == 0) return;
+  for (int i = 0; i < objects_.Count(); ++i) {
+    TObjectHeader* object = objects_.At(i);
+    if (object == nullptr || object->kind != kThickEdgeKind) continue;
+    if (const TObjectHeader* edge = TThickEdge::Of(object)->edge.Object()) object->number = edge->number;
   }
 }
 

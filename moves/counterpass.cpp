@@ -26,6 +26,7 @@
 #include "moves/move_types.h"
 #include "moves/piercing.h"
 #include "moves/ring_cutting.h"
+#include "moves/surface_bridges.h"
 #include "moves/thick_surgery.h"
 
 namespace {
@@ -44,12 +45,15 @@ bool OnCycle(const THandle& edge, const TObjectHeader* excluded = nullptr) {
 
 // The kind-1 test of one copy: its edge r at the position has that copy on
 // both sides, is no loop, and lies on a sphere or is a bridge of a torus.
-bool OppositeSideQualifies(const THandle& copy, const THandle& r, int surfaceClass) {
+// bridges (when given) answers for the surfaces of a spine that stands
+// unchanged meanwhile.
+bool OppositeSideQualifies(const THandle& copy, const THandle& r, int surfaceClass, TSurfaceBridges* bridges) {
   if (TEdge::Valency(r) != 2 || TEdge::CellAt(r, 0).Object() != copy.Object() ||
       TEdge::CellAt(r, 1).Object() != copy.Object() || TEdge::IsLoop(r))
     return false;
   if (surfaceClass == 1) return true;
-  return surfaceClass == 2 && !OnCycle(r);
+  if (surfaceClass != 2) return false;
+  return bridges != nullptr ? bridges->IsBridge(r.Object()) : !OnCycle(r);
 }
 
 bool SpecialVertex(const THandle& vertex) { return TVertex::HasSpecialNeighbourhood(vertex); }
@@ -94,7 +98,7 @@ class TCellPassages {
 
 // The kind of one position i of the cell (0 when it does not qualify).
 int PositionKind(const TCellPassages& counts, const THandle& cell, const THandle& plus, const THandle& minus,
-                 int i, int plusClass, int minusClass, bool orientable, int& side) {
+                 int i, int plusClass, int minusClass, bool orientable, TSurfaceBridges* bridges, int& side) {
   const int length = TCell::BoundaryLength(cell);
   THandle e = TCell::EdgeAt(cell, i);
   const TPassageCounts* c = counts.Find(e.Object());
@@ -123,11 +127,11 @@ int PositionKind(const TCellPassages& counts, const THandle& cell, const THandle
     side = 2;
     return 2;
   }
-  if (OppositeSideQualifies(plus, r, plusClass)) {
+  if (OppositeSideQualifies(plus, r, plusClass, bridges)) {
     side = 2;
     return 1;
   }
-  if (minusClass != 0 && OppositeSideQualifies(minus, q, minusClass)) {
+  if (minusClass != 0 && OppositeSideQualifies(minus, q, minusClass, bridges)) {
     side = 3;
     return 1;
   }
@@ -446,12 +450,15 @@ int Counterpass(TSpine& spine, int cellPosition, TString* text) {
 namespace {
 
 // What the finder learns once for all the cells it classifies, none of which
-// a classification changes: the thick cells, and the class of each boundary
-// surface (a torus among surfaces of characteristic 0 is told by walking it).
+// a classification changes: the thick cells, the class of each boundary
+// surface (a torus among surfaces of characteristic 0 is told by walking it),
+// and the bridges of the tori (a search of the whole torus per candidate
+// cell made the finder quadratic on a link exterior).
 class TCounterpassFinder {
  public:
   explicit TCounterpassFinder(const TSpine& spine) : thickCells(spine) {}
   TThickCellFinder thickCells;
+  TSurfaceBridges bridges;
   int SurfaceClass(const TSpine& spine, const TComplex* surface) {
     for (int i = 0; i < known_; ++i)
       if (surfaces_[i] == surface) return classes_[i];
@@ -509,7 +516,8 @@ int ClassifyCounterpassCell(TSpine& spine, const THandle& cell, int* side, int* 
   for (int i = 0; i < length; ++i) {
     poll.Step();
     int s = 0;
-    const int kind = PositionKind(counts, cell, plus, minus, i, plusClass, minusClass, orientable, s);
+    const int kind = PositionKind(counts, cell, plus, minus, i, plusClass, minusClass, orientable,
+                                  finder != nullptr ? &finder->bridges : nullptr, s);
     if (kind == 0) continue;
     if (side != nullptr) *side = s;
     if (position != nullptr) *position = i;

@@ -34,7 +34,8 @@
 //
 // Cost: the test walks the cell's boundary and runs one path search in a
 // boundary surface per candidate position: linear in the cell and the
-// surface. The move costs a copy of the spine for the rollback plus work
+// surface. The finder of the step loop, which tests every cell, finds the
+// bridges of each torus once instead (surface_bridges.h). The move costs a copy of the spine for the rollback plus work
 // linear in the cell.
 #pragma once
 

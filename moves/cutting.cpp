@@ -173,7 +173,10 @@ int Cut(TSpine& spine, int cellPosition, TString* text, bool ownMove) {
   TSpine* home = head->ComponentOfObject(TThickCell::Part(halves[0], 1));
   if (home == nullptr) home = &spine;
   if (split != 0 && home == head->ComponentOfObject(TThickCell::Part(halves[1], 1))) split = 0;
-  int message = kSolidTorusText;
+  // A cut that fits none of the four cases (the disc's side neither a torus
+  // nor split off, say on a Klein bottle) has no text of its own: the
+  // caller's text is left as it is.
+  int message = 0;
   if (split != 0) {
     if (surfaceClass == 2)
       for (const THandle& half : halves) ClearSphereLabels(spine, half);
@@ -189,7 +192,7 @@ int Cut(TSpine& spine, int cellPosition, TString* text, bool ownMove) {
     message = x != 0 || y != 0 ? kSolidTorusWithCurvesText : kSolidTorusText;
   }
   TString report;
-  if (text != nullptr) {
+  if (text != nullptr && message != 0) {
     ReportCutting(report, message, name.c_str(), x, y);
     text->AssignString(report);
   }

@@ -8,7 +8,9 @@
 // and its boundary lay on a sphere, which now becomes two), or compresses a
 // torus into a sphere: the manifold loses a solid torus whose meridian is the
 // disc's boundary, recorded in the labeled molecule with the meridian's
-// coordinates on that torus.
+// coordinates on that torus. A cut that does none of these (a non-separating
+// disc whose boundary lies on a Klein bottle) is made and logged, but has no
+// text: the caller's report text is left as it was.
 #pragma once
 
 class TSpine;

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cstdint>
 
 #include "foundation/string_table.h"
+#include "foundation/stop_grace.h"
 #include "foundation/stop_poll.h"
 #include "foundation/text_format.h"
 #include "invariants/normal_torus_list_search.h"
@@ -24,6 +26,9 @@ constexpr int kEntryWithoutMoveId = 9838;
 constexpr int kMoveRefusedId = 9839;
 constexpr int kNotSpecialId = 9360;   // "Searching for surfaces is realized only for special spines"
 constexpr int kSearchLimitId = 9861;  // "Search stopped after %s vectors (the limit ...)"
+constexpr int kSearchStoppedId = 9365;  // "Search stopped: the tori found until then are listed"
+// How long the list of a stopped search may take before a stop ends it.
+constexpr std::chrono::milliseconds kStoppedReportGrace{200};
 
 // The token of --perform that presses "Search For Normal Surfaces".
 constexpr const char* kSearchToken = "tori";
@@ -99,10 +104,22 @@ TCommandOutcome RunSimplifyDialog(TCommandRun& run, const std::vector<std::strin
   for (const std::string& token : perform) {
     if (token == kSearchToken) {
       // The search runs until no torus is left, the limit of visited vectors
-      // or a stop (the command then says "stopped").
+      // (none by default) or a stop. A stop keeps the tori found so far in
+      // the list, as in the dialog: the list is shown, the entries after
+      // this one are not made, and the command ends as stopped.
       const std::int64_t limit = run.Options().NormalSurfacesSearchLimit;
-      const TNormalTorusListSearch search =
-          SearchNormalToriIntoList(list, static_cast<std::uint64_t>(std::max<std::int64_t>(limit, 0)));
+      TNormalTorusListSearch search;
+      try {
+        search = SearchNormalToriIntoList(list, static_cast<std::uint64_t>(std::max<std::int64_t>(limit, 0)));
+      } catch (const TComputationStopped&) {
+        TStopGraceScope grace(kStoppedReportGrace);
+        PrintList(run, list);
+        run.output.NewLines(1);
+        run.output.AppendText(Text(kSearchStoppedId).c_str());
+        run.output.NewLines(1);
+        run.stoppedWithReport = true;
+        return TCommandOutcome::kDone;
+      }
       if (search.notSpecial) return Refuse(run, Text(kNotSpecialId));
       if (search.limitReached) {
         run.output.AppendText(FormatText(Text(kSearchLimitId), std::to_string(limit)).c_str());

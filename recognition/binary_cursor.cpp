@@ -23,6 +23,10 @@ void TBinaryCursor::Fail(const std::string& message) const {
   throw TBinaryFormatError(message, base_ + at_);
 }
 
+void TBinaryCursor::FailAt(std::size_t offset, const std::string& message) const {
+  throw TBinaryFormatError(message, base_ + offset);
+}
+
 std::string_view TBinaryCursor::GetBytes(std::size_t n, const char* what) {
   if (n > Remaining()) {
     Fail(std::string("the file ends inside ") + what + " (" + std::to_string(n) + " bytes needed, " +

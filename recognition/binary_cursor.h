@@ -73,6 +73,9 @@ class TBinaryCursor {
   void Skip(std::size_t n, const char* what) { GetBytes(n, what); }
 
   [[noreturn]] void Fail(const std::string& message) const;
+  // A fault of an item read before, at its offset (an Offset() of this
+  // cursor).
+  [[noreturn]] void FailAt(std::size_t offset, const std::string& message) const;
 
  private:
   std::string_view bytes_;

@@ -248,9 +248,18 @@ void TBinaryFile::CheckLoadedTable(const TManifoldTable& table) {
     }
     for (int r : entry.relations)
       if (r < 0 || r > kRelationNoTime) fail(label + "a duplicate's relation is " + std::to_string(r));
+    // The surfaces (the head's code list) and the code lists of the other
+    // nodes: lists of surface types, as the search makes them.
+    auto checkSurfaces = [&](const TPackedRecordListSet& set) {
+      for (int k = 0; k < set.Count(); ++k)
+        if (std::string fault = SurfaceListFault(*set.At(k)); !fault.empty()) fail(label + fault);
+    };
+    checkSurfaces(entry.surfaces);
     for (const auto& head : entry.presentations) {
       for (const TManifoldDescription* p = head.get(); p != nullptr; p = p->GetNextPresentation()) {
         poll.Step();
+        for (const TManifoldDescription* s = p; s != nullptr; s = s->GetNextSummand())
+          if (s->codeList_ != nullptr) checkSurfaces(*s->codeList_);
         // What the codes determine must agree with the words that repeat it.
         if (std::string fault = StoredFieldFault(*p, i + 1, true); !fault.empty()) fail(fault);
         if (std::string fault = StoredValueFault(*p, i + 1, names); !fault.empty()) fail(fault);
@@ -320,6 +329,7 @@ int TManifoldTable::LoadBinaryBytes(std::string_view bytes, const std::string& o
     TScope scope(*table);
     read(*table);
     TBinaryFile::CheckLoadedTable(*table);
+    table->RemakeEarlierCompoundCodes();
     return table;
   };
   std::unique_ptr<TManifoldTable> fresh;

@@ -36,8 +36,11 @@
 //   present, another summand follows, move lines present, sources present
 //   (words 14 and 15), entry text present, spine text present, another
 //   presentation follows;
-//   the name; the code list (its image, as long as its size word says); the
-//   piece code (its words, the first being their number); the molecule
+//   the name; the code list (its image, as long as its size word says: the
+//   entry's surfaces, on its head); the piece code (its words, the first
+//   being their number; on the first node of each presentation with the
+//   entry's first homology as its invariant block, which the reader takes
+//   out again); the molecule
 //   block; the move lines (count, texts); the source name indices (count,
 //   words); the source positions (count, two words per source); the entry
 //   text; the spine text; when word 4, 6 or 7 is set, the Turaev-Viro record
@@ -65,7 +68,8 @@
 // What the layout cannot hold goes into the closing block, in the order of
 // the items above: the series' last item and its tag; per entry the kinds of
 // its presentations after the first (1 the next one of the previous one's
-// own chain, 2 the next one of the entry's list), its homology, the place of
+// own chain, 2 the next one of the entry's list), its homology (also in the
+// layout; files written before kept it here alone), the place of
 // its text (1: the head's spine text, 2: here) and of its duplicates (1: the
 // head's references, 2: here, with their relations), the text compared by
 // the duplicate search, the time limit its Turaev-Viro values ran out of in
@@ -73,7 +77,8 @@
 // vertex and edge names, its edges' second numbers and the order of the
 // edges at each vertex. A file without the block (another program's) reads
 // with the defaults: a head's spine text and references are its entry's text
-// and duplicates, presentations form the entry's list, no names, edges at a
+// and duplicates, the first invariant block of its presentations its
+// homology, presentations form the entry's list, no names, edges at a
 // vertex in record order, nothing done by a series.
 //
 // The reader trusts nothing: every count and size is checked against the

@@ -1,48 +1,49 @@
 // The canonical code of a compound graph manifold.
 //
-// A molecule of several Seifert pieces (with free boundary tori, maybe) is
-// written in many ways: each piece may be reversed, each fibre and section
-// direction flipped, each gluing read from either side, atoms of equal codes
-// listed in any order, and a gluing may be sheared by moving twist between
-// it and the obstruction e of its end atoms. The code is the least, over the
-// presentations, of a word that lists the atoms' codes and the normalised
-// gluings, so that two presentations of one manifold compare equal.
-//
-// The search is pruned before it starts:
-//   - orientations are fixed by parity, not by trial: reversing a Seifert
-//     atom flips the sign of the determinant of every gluing at it, so making
-//     every true gluing orientation-reversing (det -1) is a 2-colouring of the
-//     molecule's graph, solved in one breadth-first pass;
-//   - atoms are numbered by their piece codes, so that only atoms with equal
-//     codes are permuted;
-//   - an edge's direction is not a choice: every edge is read from its
-//     lower-numbered end (a loop in the direction of the smaller matrix);
-//   - the remaining choices are the fibre directions of the Seifert atoms
-//     (M -> -M on every gluing at the atom) and the orders of equal atoms.
-// The search visits 2^s * prod(k_i!) candidates (s Seifert atoms with edges,
-// k_i atoms sharing a code); past kCompoundSearchLimit candidates it gives
-// up (answer 0: the molecule stays unnamed) rather than run for ever.
+// A graph manifold given by a labeled molecule (Seifert pieces, table atoms,
+// fillings and open tori glued along tori) is named by the least compound
+// code (BuildMoleculeCode mode 1) over all the ways its molecule can be
+// written, so that equal manifolds get equal codes and the order of codes
+// sorts the result table. BuildCompoundCode first brings the molecule to a
+// normal form that fixes what needs no search (NormalizeCompound):
+//   a. the table atoms come first, sorted by their codes, and the edges at
+//      each of them in the table follow their order at the atom;
+//   b. the Seifert atoms are oriented so that every gluing that is no open
+//      torus reverses orientation (determinant -1), where an orientation
+//      does: reversing an atom (its section, and every twist b_i negated)
+//      changes the sign of the determinant of each gluing at it but a loop,
+//      so this is a 2-colouring of the graph of the atoms that can be
+//      reversed. Of the solutions, the one that reverses the earliest atoms
+//      least (in table order) is taken, as a search over the atoms in table
+//      order, each as it is first, would find it; with none the atoms keep
+//      their orientations;
+//   c. the fibres of the Seifert atoms in normal form without a choice of
+//      orientation; a piece over the Moebius band with one unit fibre (1, e)
+//      (the twisted I-bundle over the Klein bottle) fibred again over the
+//      disc with the fibres (2, 1), (2, 1), (1, 0);
+//   d. the open tori at end 1 of their edges, the table atoms at end 2;
+//   e. with two or more open tori, their edges first, by their tori.
+// The atoms are then numbered by their codes (atom_numbering.h) and the
+// least code is searched (canonical_code_search.h), on the molecule and, for
+// a graph manifold without table atoms or with table atoms that all have an
+// orientation-reversing symmetry, on its mirror image; the mirror's code
+// replaces the first only when it is less.
 #pragma once
 
 #include "model/object_table.h"
+#include "recognition/canonical_code_search.h"
 #include "recognition/manifold_description.h"
 #include "recognition/piece_code.h"
 
-// The most candidates the search visits.
-inline constexpr long long kCompoundSearchLimit = 1LL << 18;
+// Builds the description's code of the given type (word 12) from its
+// molecule; 1 when it acted (the molecule then is the one that gives the
+// least code, in number order). A molecule of one open torus and a solid
+// torus (or a Seifert piece over the disc with at most one exceptional fibre)
+// becomes the solid torus. 0, description unchanged, for a molecule without
+// edges, one edge at a first atom that is an annulus without fibres, a
+// search past kCompoundSearchLimit, or a value past the 32-bit range.
+int BuildCompoundCode(TManifoldDescription& description, int type, const TCompoundCodeOptions& options = {});
 
-// Builds the description's code of the given type from its molecule; 1 when
-// it acted (the molecule then is the one that gives the least code). A
-// molecule of one virtual atom and a solid torus becomes the solid torus.
-// 0, description unchanged, for a molecule without edges, a lone annulus, or
-// a search past the limit.
-int BuildCompoundCode(TManifoldDescription& description, int type);
-
-// The gluing of a true edge, or of a virtual one whose coordinates are kept,
-// reduced by shears with the twist moved into the end atoms' last pairs; a
-// virtual edge whose coordinates are not kept forgets its gluing.
-void NormalizeEdgeGluing(TObjectHeader* edge, bool keepVirtualCoordinates);
-
-// The code with gluings ("mode 1"): the molecule's vertices in table order
-// with their codes, then each edge as (end numbers, type, gluing), sorted.
-TPieceCode BuildMoleculeCodeWithGluings(const TObjectTable& molecule, int type);
+// The normal form before the search (steps a to e above) and the numbering
+// of the atoms; throws Out_of_Range when a value leaves the 32-bit range.
+void NormalizeCompound(TObjectTable& molecule);

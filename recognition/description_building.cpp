@@ -1,9 +1,11 @@
 #include "recognition/description_building.h"
 
 #include <memory>
+#include <vector>
 
 #include "foundation/checked_int64.h"
 #include "model/edge.h"
+#include "model/homology.h"
 #include "model/molecule_edge.h"
 #include "model/molecule_vertex.h"
 #include "recognition/atom_table_lookup.h"
@@ -19,6 +21,34 @@
 
 namespace {
 
+// The first homology of the piece's spine alone (torsion, then a zero per
+// free summand); empty when a torsion coefficient leaves the 32-bit range or
+// the spine has no relations to read.
+std::vector<std::int32_t> PieceHomology(TSpine& piece) {
+  THomologyList list;
+  try {
+    if (list.Compute(piece, 2) == 0) return {};
+  } catch (const Out_of_Range&) {
+    return {};
+  }
+  return list.Elements();
+}
+
+// The boundary spheres of the spine a record stands for, as the thickening
+// counted them for the molecule: the count that the added balls rest on
+// (AddedBalls), so that the two agree also when moves have since filled a
+// ball of the spine. A molecule that keeps only its two boundary counts (an
+// assembled one) has every surface that is not a torus taken for a sphere,
+// as AddedBalls takes it; one without counts asks the piece's spine.
+int RecordSpheres(const TObjectTable& m, TSpine* piece) {
+  if (m.SphereBoundaryCount() >= 0) return m.SphereBoundaryCount();
+  if (m.OtherBoundaryCount() != 0 || m.TorusBoundaryCount() != 0) return m.OtherBoundaryCount();
+  return piece != nullptr && piece->IsThickened() ? piece->CountBoundaries(1) : 0;
+}
+
+// The spine record of a molecule that recognition could not name: its
+// counts, and, when the molecule still holds its piece's spine, the
+// homology block and the text block of that spine.
 TPieceCode SpineRecordOf(const TObjectTable& m) {
   TSpineRecordCounts counts;
   counts.virtualAtoms = m.CountAtomsOfType(kVirtualAtom);
@@ -29,16 +59,20 @@ TPieceCode SpineRecordOf(const TObjectTable& m) {
   const bool onePiece = m.CountAtomsOfType(kExceptionalAtom) == 1;
   // The piece alone with its open tori: its spine decides equality.
   counts.signatureComparable = onePiece && counts.vertices == counts.virtualAtoms + 1;
+  const std::intptr_t word = onePiece ? TMoleculeVertex::MarkWord(m.NthExceptionalAtom(0)) : 0;
+  TSpine* piece = reinterpret_cast<TSpine*>(word);
+  counts.boundarySpheres = RecordSpheres(m, piece);
   TPieceCode code = BuildSpineRecordCode(counts);
-  const std::intptr_t spine = onePiece ? TMoleculeVertex::MarkWord(m.NthExceptionalAtom(0)) : 0;
-  if (spine != 0) {
-    // The piece's spine as text and its isomorphism signature (empty for a
-    // spine that is not connected and special: then no longer comparable).
-    TSpine& piece = *reinterpret_cast<TSpine*>(spine);
+  if (piece != nullptr) {
+    // The homology block, then the piece's spine as text and its
+    // isomorphism signature (empty for a spine that is not connected and
+    // special: then no longer comparable).
+    const std::vector<std::int32_t> homology = PieceHomology(*piece);
+    if (!homology.empty()) AppendHomology(code, homology);
     TOutput text;
-    PrintCellList(text, &piece, 2);
+    PrintCellList(text, piece, 2);
     TIsoSignature signature;
-    AppendTextBlock(code, text.Text() != nullptr ? text.Text() : "", signature.Compute(piece, 1));
+    AppendTextBlock(code, text.Text() != nullptr ? text.Text() : "", signature.Compute(*piece, 1));
   } else if (counts.signatureComparable) {
     code.SetWord(21, 0);
     UpdateChecksum(code);
@@ -263,13 +297,12 @@ void ForgetBoundaryCoordinates(TSpine& spine, const TOptionValues& options) {
   const bool keep = (options.OptionsAlwaysCreateCoordinatesOnBoundaryTori != 0 || spine.SourceKind() == 4) &&
                     options.EnumerationOfManifoldsIgnoreCoordinatesOnTheBoundary != 1;
   if (keep) return;
-  for (const THandle& e : MoleculeEdges(*m))
-    if (TMoleculeEdge::EdgeType(e) == kVirtualMoleculeEdge) TMoleculeEdge::SetGluingValues(e, 0, 0, 0, 0);
+  ForgetOpenToriGluings(*m);
 }
 
 TPieceCode BuildSeifertAtomCode(TSpine& spine) {
   TObjectTable* source = spine.MoleculeTable();
-  if (source == nullptr) return BuildMoleculeCode(TObjectTable());
+  if (source == nullptr) return BuildMoleculeCode(TObjectTable(), 2);
   return BuildSeifertAtomCode(*source);
 }
 
@@ -294,5 +327,5 @@ TPieceCode BuildSeifertAtomCode(const TObjectTable& molecule) {
   CopyWithFibresForgotten(molecule, copy);
   TManifoldDescription description;
   BuildFromSpine(description, copy, -1);
-  return BuildMoleculeCode(*description.GetMolecule());
+  return BuildMoleculeCode(*description.GetMolecule(), 2);
 }

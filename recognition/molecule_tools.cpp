@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 #include "foundation/checked_int64.h"
 #include "foundation/stop_poll.h"
+#include "model/edge.h"
 #include "model/molecule_edge.h"
 #include "model/molecule_vertex.h"
 #include "model/vertex.h"
@@ -36,6 +38,20 @@ TIntQuad Negated(const TIntQuad& m) {
 TIntQuad GluingFrom(const TObjectHeader* edge, int side) {
   const TIntQuad m = TMoleculeEdge::GluingQuad(edge);
   return side == 2 ? Inverted(m) : m;
+}
+
+void ForgetOpenToriGluings(TObjectTable& table) {
+  for (const THandle& e : MoleculeEdges(table))
+    if (TMoleculeEdge::EdgeType(e) == kVirtualMoleculeEdge) TMoleculeEdge::SetGluingValues(e, 0, 0, 0, 0);
+}
+
+void ExchangeEdgeEnds(TObjectHeader* edge) {
+  TEdge* e = TEdge::Of(edge);
+  if (e == nullptr || TMoleculeEdge::Of(edge) == nullptr) return;
+  std::swap(e->end1, e->end2);
+  const int slot1 = TMoleculeEdge::EndSlot(edge, 1);
+  TMoleculeEdge::SetEndSlot(edge, 1, TMoleculeEdge::EndSlot(edge, 2));
+  TMoleculeEdge::SetEndSlot(edge, 2, slot1);
 }
 
 void ClearPairs(TObjectHeader* vertex) {

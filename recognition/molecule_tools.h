@@ -22,6 +22,13 @@ TIntQuad Negated(const TIntQuad& m);
 // from side 1, inverted from side 2.
 TIntQuad GluingFrom(const TObjectHeader* edge, int side);
 
+// Every virtual edge (an open torus) forgets its gluing: all zeros.
+void ForgetOpenToriGluings(TObjectTable& table);
+
+// Exchanges the two ends of an edge (with their end slots) where they stand:
+// each vertex keeps the edge at its place in its list.
+void ExchangeEdgeEnds(TObjectHeader* edge);
+
 // Empties the fibre lists of a vertex.
 void ClearPairs(TObjectHeader* vertex);
 

@@ -61,6 +61,11 @@ void TPieceCode::InsertWords(int position, const std::vector<std::int32_t>& word
   words_[kCodeSize] = Size();
 }
 
+void TPieceCode::EraseWords(int position, int count) {
+  words_.erase(words_.begin() + position, words_.begin() + position + count);
+  words_[kCodeSize] = Size();
+}
+
 void TPieceCode::Finish() {
   words_[kCodeCompareLength] = Size();
   UpdateChecksum(*this);
@@ -174,10 +179,7 @@ TPieceCode BuildUnrecognizedCode(int virtualAtoms, int complexity) {
 }
 
 std::int32_t UpdateChecksum(TPieceCode& code) {
-  std::uint32_t sum = 0;
-  const int n = code.CompareLength();
-  for (int i = kCodeReducibleCache; i < n; ++i) sum += static_cast<std::uint32_t>(code.Word(i));
-  const auto checksum = static_cast<std::int32_t>(sum);
+  const auto checksum = static_cast<std::int32_t>(SumOfCodeWords(code, kCodeReducibleCache, code.CompareLength()));
   code.SetWord(kCodeChecksum, checksum);
   return checksum;
 }
@@ -208,6 +210,35 @@ void AppendInvariants(TPieceCode& code, const std::vector<std::int32_t>& values)
     code.SetWord(kCodeInvariantOffset, at);
   }
   UpdateChecksum(code);
+}
+
+std::uint32_t SumOfCodeWords(const TPieceCode& code, int from, int to) {
+  std::uint32_t sum = 0;
+  for (int i = from; i < to; ++i) sum += static_cast<std::uint32_t>(code.Word(i));
+  return sum;
+}
+
+int TakeInvariants(TPieceCode& code, std::vector<std::int32_t>& values) {
+  const int at = code.Word(kCodeInvariantOffset);
+  if (at < kCodeHeaderWords || at >= code.Size()) return 0;
+  const std::int32_t count = code.Word(at);
+  if (count < 0 || count > code.Size() - at - 1) return 0;
+  const int length = count + 1;
+  values.assign(code.Words().begin() + at + 1, code.Words().begin() + at + length);
+  // Where the block lies inside the compared part, it leaves the part and
+  // its sum.
+  const bool compared = at < code.CompareLength();
+  const std::uint32_t sum = SumOfCodeWords(code, at, at + length);
+  code.EraseWords(at, length);
+  code.SetWord(kCodeInvariantOffset, -1);
+  if (code.Word(kCodeHomologyOffset) > at) code.SetWord(kCodeHomologyOffset, code.Word(kCodeHomologyOffset) - length);
+  for (int w : {kCodeTextOffset, kCodeVolumeOffset})
+    if (code.Word(w) > 4 * at) code.SetWord(w, code.Word(w) - 4 * length);
+  if (compared) {
+    if (code.Word(kCodeCompareLength) > at) code.SetWord(kCodeCompareLength, code.Word(kCodeCompareLength) - length);
+    code.SetWord(kCodeChecksum, static_cast<std::int32_t>(static_cast<std::uint32_t>(code.Word(kCodeChecksum)) - sum));
+  }
+  return 1;
 }
 
 namespace {

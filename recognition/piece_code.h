@@ -92,6 +92,9 @@ class TPieceCode {
   void Resize(int size);
   // Inserts words at a position (word 0 updated).
   void InsertWords(int position, const std::vector<std::int32_t>& words);
+  // Removes count words from a position (word 0 updated); precondition:
+  // they lie inside the code behind its header.
+  void EraseWords(int position, int count);
   // Sets word 2 to the size and updates the checksum.
   void Finish();
 
@@ -141,6 +144,17 @@ int HasInvariants(const TPieceCode& code);
 void AppendInvariants(TPieceCode& code, const std::vector<std::int32_t>& values);
 // 0 when there is no invariant block; else the values and 1.
 int GetInvariants(const TPieceCode& code, std::vector<std::int32_t>& values);
+// Takes the invariant block out again: the words behind it move down, the
+// offsets of the other blocks and a compared length that held the block
+// follow, and the checksum loses the block's words where they were
+// compared. So a code that had no block before AppendInvariants comes back
+// word for word when its checksum is set to the old one plus those words.
+// 1 and the values; 0, nothing changed, when there is no block or it does
+// not lie inside the code.
+int TakeInvariants(TPieceCode& code, std::vector<std::int32_t>& values);
+// The sum (32-bit, wrapping) of a code's words from `from` up to `to`
+// (exclusive), as the checksum adds them.
+std::uint32_t SumOfCodeWords(const TPieceCode& code, int from, int to);
 
 // The homology block (diagonal entries); nothing when there is one already.
 void AppendHomology(TPieceCode& code, const std::vector<std::int32_t>& values);

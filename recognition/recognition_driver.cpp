@@ -248,10 +248,13 @@ TRecognitionOutcome TRecognitionDriver::RecognizeOwnSpine(TSpine& base) {
   // the polls of the stop flag at five times the limit, the most any item
   // may take (at the limit once it has a presentation to settle for), and
   // the item then keeps what it found, as at the limit.
+  // A single command's deadline counts from the command's start when the
+  // caller gave it; its leaves keep the limit from the start of the stages.
   if (inSeries_) start_ = clock_();
   std::optional<TStopDeadlineScope> deadline;
-  if (inSeries_ && series_.timeLimit.count() > 0) {
-    deadlineAt_ = LimitClockNow() + 5 * series_.timeLimit;
+  const std::chrono::milliseconds limit = inSeries_ ? series_.timeLimit : singleLimit_;
+  if (limit.count() > 0) {
+    deadlineAt_ = (!inSeries_ && limitStart_ ? *limitStart_ : LimitClockNow()) + 5 * limit;
     deadlineTightened_ = false;
     deadline.emplace(deadlineAt_);
     deadline_ = &*deadline;
@@ -718,8 +721,9 @@ int TRecognitionDriver::OutOfTime() {
   return 1;
 }
 
-// Once the item holds a presentation to settle for, its deadline is the
-// limit itself, as for the checks at the leaves; the volume of a filling not
+// Once the item (or a single command's stages) holds a presentation to
+// settle for, its deadline is the limit itself, as for the checks at the
+// leaves; the volume of a filling not
 // computed yet leaves it at five times (it is computed at the limit, and a
 // failed one lets the item search on).
 void TRecognitionDriver::TightenDeadline() {
@@ -727,6 +731,17 @@ void TRecognitionDriver::TightenDeadline() {
   if (whole_ != nullptr && SimplifyOnlyRun == 0 && outcome_.entryIndex != -1) {
     const int state = table_.FillingVolumeState(outcome_.entryIndex);
     if (state == 0 || state == 2) return;
+  }
+  if (!inSeries_) {
+    // A single command's stages count their time afresh after the
+    // simplification that may come first: that search does not tighten.
+    if (SimplifyOnlyRun != 0) return;
+    deadlineTightened_ = true;
+    const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(clock_() - start_);
+    const auto left = std::max(singleLimit_ - spent, std::chrono::milliseconds(0));
+    deadlineAt_ = std::min(deadlineAt_, LimitClockNow() + left);
+    deadline_->MoveTo(deadlineAt_);
+    return;
   }
   deadlineTightened_ = true;
   deadlineAt_ -= 4 * series_.timeLimit;

@@ -52,7 +52,7 @@ struct TRecognitionOutcome {
   int endedEarly = 0;     // a repeated stage changed nothing
   int keptVertices = -1;  // vertices of the kept simplest spine (-1: none kept)
   int stopped = 0;        // a stop request ended the search
-  int outOfTime = 0;      // a series item's time ran out before its search ended
+  int outOfTime = 0;      // a series item's time ran out, or a single command's deadline ended it
 };
 
 // How long the completion of a stopped search (the homology and volume of
@@ -134,6 +134,11 @@ class TRecognitionDriver {
   // unrecognized part") does not count for the quarter, unless that part is
   // the whole cusped manifold and no table atom can be it. The time is the
   // processor time of the searching thread (foundation/limit_clock.h).
+  // The limit is kept at the leaves; work between two leaves (the default
+  // moves of a spine of thousands of cells take minutes) is ended by the
+  // polls of the stop flag at five times the limit while nothing is found,
+  // at the limit once a presentation to settle for is, as in a series. The
+  // search then ends with what it found (Outcome().outOfTime).
   // A Dehn filling of a table atom whose hyperbolic volume cannot be
   // computed does not count here, nor as a find in the series passes and
   // their time limit: its volume is computed when the question arises
@@ -141,6 +146,11 @@ class TRecognitionDriver {
   // the search going for another presentation. The filling is kept, and is
   // the answer when nothing else is found.
   void SetTimeLimit(std::chrono::milliseconds limit) { singleLimit_ = limit; }
+  // The point on the limit clock (LimitClockNow) from which a single
+  // command's five times its limit count: the command's start, so that
+  // reading the text and building the spine count too. Without it they
+  // count from the start of Recognize.
+  void SetLimitStart(std::chrono::steady_clock::time_point start) { limitStart_ = start; }
   // The clock of the time limits (tests jump it).
   void SetClock(TClock clock) { clock_ = std::move(clock); }
   // Simplifies the spine (surgeries off) before recognising it; step is the
@@ -234,6 +244,7 @@ class TRecognitionDriver {
   std::optional<TTetrahedronList> wholeTetrahedra_;
   bool inSeries_ = false;
   std::chrono::milliseconds singleLimit_{0};
+  std::optional<std::chrono::steady_clock::time_point> limitStart_;
   TSeriesSchedule series_;
   TClock clock_ = [] { return LimitClockNow(); };
   std::chrono::steady_clock::time_point start_{};

@@ -30,7 +30,10 @@ TSpine* Input(TCommandRun& run, std::string& homology, TCommandOutcome& ended, b
     // The single recognition refuses a complex that does not thicken as the
     // view's task does, "Spine is not thickenable!", with the thickening's
     // reason below.
-    return Refuse(run, std::string("Spine is not thickenable!\r\n") + run.Document().ThickeningError());
+    // A text the cell reader took may have been meant in another notation.
+    std::string reason = std::string("Spine is not thickenable!\r\n") + run.Document().ThickeningError();
+    if (const std::string question = OtherNotationQuestion(run); !question.empty()) reason += "\r\n" + question;
+    return Refuse(run, reason);
   }
   if (NoteWithoutManifold(run)) return nullptr;
   TSpine& spine = run.Spine();

@@ -1,9 +1,11 @@
 #include "shell/recognize_commands.h"
 
 #include <chrono>
+#include <cstdio>
 #include <optional>
 #include <string>
 
+#include "foundation/limit_clock.h"
 #include "foundation/stop_grace.h"
 #include "foundation/stop_poll.h"
 #include "foundation/status_reporter.h"
@@ -28,6 +30,8 @@ namespace {
 constexpr std::chrono::milliseconds kProgressInterval{250};
 // The line after the answer of a stopped search.
 constexpr int kSearchStoppedId = 9996;
+// The line of a search that the time limit ended before its first look-up.
+constexpr int kNothingInTimeId = 9997;
 
 // The answer of a recognition: the result table of the single recognition,
 // which shows its entry without the table's heading and name, and its
@@ -43,6 +47,8 @@ void PrintRecognitionTable(TOutput& output, TManifoldTable& table, const TOption
 }
 
 TCommandOutcome RunRecognition(TCommandRun& run, int mode) {
+  // Reading the text and building the spine count towards the time limit.
+  const auto commandStart = LimitClockNow();
   std::string homology;
   TCommandOutcome ended = TCommandOutcome::kRefused;
   TSpine* input = RecognitionInput(run, homology, ended);
@@ -64,6 +70,7 @@ TCommandOutcome RunRecognition(TCommandRun& run, int mode) {
   driver.SetIgnoreAddedBallsInReports(ignoreBalls);
   driver.SetProgressInterval(kProgressInterval);
   driver.SetTimeLimit(std::chrono::milliseconds(options.MaxAllVariantsTime));
+  driver.SetLimitStart(commandStart);
   if (run.showInterimReport) driver.SetHitReport(run.Text(), run.showInterimReport, run.beep);
   TRecognitionOutcome outcome;
   {
@@ -97,6 +104,16 @@ TCommandOutcome RunRecognition(TCommandRun& run, int mode) {
     return TCommandOutcome::kDone;
   }
   PrintRecognitionTable(run.output, table, options);
+  if (outcome.outOfTime != 0 && table.GetEntry(outcome.entryIndex) == nullptr) {
+    // The work before the first leaf outlasted the limit: no answer, and
+    // the report says why rather than showing an empty table as one.
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%g", static_cast<double>(options.MaxAllVariantsTime) / 1000.0);
+    run.output.AppendText(FormatStringText(kNothingInTimeId, std::string(seconds)).c_str());
+    run.output.NewLines(1);
+    run.refusalReason = "nothing found within the time limit";
+    return TCommandOutcome::kRefused;
+  }
   return TCommandOutcome::kDone;
 }
 

@@ -256,8 +256,8 @@ class TManifoldTable {
   // Set by a series with EnumerationOfManifoldsSearchForSurfaces: MergeResult
   // then searches a spine with as many vertices as its entry's complexity
   // for surfaces (SearchEntrySurfaces) and keeps what it finds with the
-  // entry, one list per distinct result. Memory only: table files do not
-  // keep the surfaces.
+  // entry, one list per distinct result. Table files keep them as the code
+  // list of the entry's head.
   void SetSearchForSurfaces(bool search) { searchForSurfaces_ = search; }
   bool SearchesForSurfaces() const { return searchForSurfaces_; }
   // The surface lists of entry i; null when none was searched.
@@ -317,6 +317,12 @@ class TManifoldTable {
   int LoadBinaryBytes(std::string_view bytes, const std::string& origin);
   // "Unable to load table from '<file>'! " and the fault; empty after success.
   const std::string& LoadError() const { return loadError_; }
+  // Compound codes saved in the layout the program wrote before its codes
+  // listed each gluing as a record (earlier_compound_codes.cpp) are made
+  // again from their saved molecules, with the molecules that give them; the
+  // entries then take their sorted places. Loading does this; answers the
+  // number of codes made again.
+  int RemakeEarlierCompoundCodes();
   // 1 after a successful load (cleared by the duplicate search).
   int WasLoaded() const { return loaded_ ? 1 : 0; }
 

@@ -31,11 +31,11 @@ struct TRewrite {
 
 }  // namespace
 
-const TTableRecord* TableRecordOfAtom(const TObjectHeader* vertex) {
+const TTableRecord* TableRecordOfAtom(const TObjectHeader* vertex, const TAtomTable* table) {
   TAtomTriple key;
   if (TMoleculeVertex::AtomType(vertex) != kExceptionalAtom || TMoleculeVertex::Triple(vertex, key) == 0)
     return nullptr;
-  return LoadAtomTable().FindTableRecord({key.first, key.second, 0, 0, 0});
+  return (table != nullptr ? *table : LoadAtomTable()).FindTableRecord({key.first, key.second, 0, 0, 0});
 }
 
 int ApplyTableAlternative(TObjectHeader* vertex, const TTableRecord& record, int k) {

@@ -12,6 +12,7 @@
 class TObjectTable;
 struct TObjectHeader;
 class TTableRecord;
+class TAtomTable;
 
 // Applies symmetry k of the record to the atom; 1 when done. 0, nothing
 // changed, when k is not a row of the record, the row is not a permutation
@@ -24,6 +25,6 @@ int ApplyTableAlternative(TObjectHeader* vertex, const TTableRecord& record, int
 // (atoms already done stay done: use a copy).
 int ApplyReversingSymmetries(TObjectTable& molecule);
 
-// The record a table atom's key names (the process-wide table); null for
-// any other vertex.
-const TTableRecord* TableRecordOfAtom(const TObjectHeader* vertex);
+// The record a table atom's key names in the table (null: the process-wide
+// table); null for any other vertex.
+const TTableRecord* TableRecordOfAtom(const TObjectHeader* vertex, const TAtomTable* table = nullptr);

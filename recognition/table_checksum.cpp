@@ -9,6 +9,7 @@ constexpr std::size_t kChecksumBytes = 8;
 constexpr std::size_t kKeyBytes = sizeof kTableExtensionKey - 1;
 // The key, the version word, the size word and the hash.
 constexpr std::size_t kFrameBytes = kKeyBytes + 4 + 4 + kChecksumBytes;
+constexpr char kDamagedFileText[] = "the checksum does not match the contents: the file is damaged";
 
 std::uint64_t StoredHash(std::string_view bytes) {
   std::uint64_t stored = 0;
@@ -57,8 +58,10 @@ TTableFileParts SplitTableFile(std::string_view bytes) {
   const std::size_t start = bytes.size() - size;
   if (bytes.substr(start, kKeyBytes) != std::string_view(kTableExtensionKey, kKeyBytes)) return parts;
   // The block is there: the hash must hold, and then the version.
+  // The hash tells that some byte changed, not which one: the fault has no
+  // place to name.
   if (StoredHash(bytes) != Fnv1a64(bytes.substr(0, bytes.size() - kChecksumBytes)))
-    throw TBinaryFormatError("the checksum does not match the contents: the file is damaged", start);
+    throw TBinaryFormatError(kDamagedFileText);
   const std::uint32_t version = WordAt(bytes, start + kKeyBytes);
   if (version != kTableExtensionVersion) {
     throw TBinaryFormatError("the closing block is of version " + std::to_string(version) + ", only version " +
@@ -75,7 +78,6 @@ std::string_view CheckedOwnLayoutBytes(std::string_view bytes) {
   if (bytes.size() < 14 + 4 + kChecksumBytes)
     throw TBinaryFormatError("the file ends before its checksum", bytes.size());
   const std::string_view table = bytes.substr(0, bytes.size() - kChecksumBytes);
-  if (StoredHash(bytes) != Fnv1a64(table))
-    throw TBinaryFormatError("the checksum does not match the contents: the file is damaged", table.size());
+  if (StoredHash(bytes) != Fnv1a64(table)) throw TBinaryFormatError(kDamagedFileText);
   return table;
 }

@@ -47,7 +47,8 @@ struct TTableFileParts {
 };
 
 // Finds the closing block. A file whose end has the block's shape must
-// carry a matching hash (TBinaryFormatError otherwise, naming the damage);
+// carry a matching hash (TBinaryFormatError otherwise, at no place: the hash
+// does not tell which byte changed);
 // any other file is returned whole as the common layout.
 TTableFileParts SplitTableFile(std::string_view bytes);
 

@@ -5,6 +5,7 @@
 #include <set>
 #include <utility>
 
+#include "foundation/packed_record_list.h"
 #include "model/molecule_vertex.h"
 #include "model/object_table.h"
 #include "model/homology_normal_form.h"
@@ -108,16 +109,6 @@ std::string StoredFieldFault(const TManifoldDescription& node, int entry, bool p
 
 namespace {
 
-std::string GroupText(const std::vector<std::int32_t>& list) {
-  if (list.empty()) return "(none)";
-  std::string text;
-  for (std::int32_t x : list) {
-    if (!text.empty()) text += "+";
-    text += x == 0 ? "Z" : x == 1 ? "0" : "Z_" + std::to_string(x);
-  }
-  return text;
-}
-
 // The words a spine record keeps after its compared part: its signature word.
 constexpr int kSpineRecordSignatureWord = 21;
 
@@ -191,10 +182,20 @@ std::string CodeValueFault(const TPieceCode& code) {
 
 }  // namespace
 
+std::string HomologyGroupText(const std::vector<std::int32_t>& list) {
+  if (list.empty()) return "(none)";
+  std::string text;
+  for (std::int32_t x : list) {
+    if (!text.empty()) text += "+";
+    text += x == 0 ? "Z" : x == 1 ? "0" : "Z_" + std::to_string(x);
+  }
+  return text;
+}
+
 std::string HomologyListFault(const std::vector<std::int32_t>& list) {
   if (list.size() == 1 && list[0] == 1) return {};
   for (std::int32_t x : list)
-    if (x < 0 || x == 1) return "holds " + GroupText(list) + ": " + std::to_string(x) + " is no torsion order";
+    if (x < 0 || x == 1) return "holds " + HomologyGroupText(list) + ": " + std::to_string(x) + " is no torsion order";
   return {};
 }
 
@@ -260,5 +261,38 @@ std::string NamedHomologyFault(const TManifoldDescription& presentation, const s
     if (s->PrintPieceName(name) == 0) name.AppendText("(unnamed)");
   }
   return EntryField(entry, "its name " + std::string(name.Text() != nullptr ? name.Text() : "") + " has H_1=" +
-                               GroupText(named) + ", the entry H_1=" + GroupText(homology));
+                               HomologyGroupText(named) + ", the entry H_1=" + HomologyGroupText(homology));
+}
+
+std::string SurfaceListFault(const TPackedRecordList& list) {
+  const int n = list.Count();
+  if (n == 0) return "a list of surfaces is empty";
+  int plain = 0;
+  while (plain < n && !list.Entry(plain).IsKeyed()) ++plain;
+  for (int i = 0; i < n; ++i) {
+    const TPackedRecordEntry& e = list.Entry(i);
+    const std::string place = "place " + std::to_string(i + 1) + " of a list of surfaces ";
+    if (i < plain) {
+      if (e.type != 0 || e.key1 != -1 || e.key2 != 3 || e.multiplicity == 0)
+        return place + "is no disconnected surface";
+      // The components fill the first slots.
+      int components = 0;
+      for (std::size_t k = 0; k < e.neighbours.size(); ++k) {
+        const int slot = e.neighbours[k];
+        if (slot == -1) continue;
+        if (slot < plain || slot >= n || static_cast<std::size_t>(components) != k)
+          return place + "names a component " + std::to_string(slot) + " that the list does not hold there";
+        ++components;
+      }
+      if (components < 2) return place + "is a disconnected surface with fewer than two components";
+      continue;
+    }
+    const bool orientable = e.key1 == 1;
+    const bool euler = orientable ? e.key2 <= 2 && e.key2 % 2 == 0 : e.key2 <= 1;
+    if (e.type != 1 || (e.key1 != 0 && e.key1 != 1) || !euler)
+      return place + "holds (" + std::to_string(e.key1) + ", " + std::to_string(e.key2) + "), which is no closed surface";
+    for (const std::int16_t slot : e.neighbours)
+      if (slot != -1) return place + "is a connected surface with the component " + std::to_string(slot);
+  }
+  return {};
 }

@@ -23,6 +23,7 @@
 #include <vector>
 
 class TManifoldDescription;
+class TPackedRecordList;
 
 // The first field of the node (and of its summands) that disagrees with
 // what its codes determine, as a message that names the entry (counted from
@@ -31,6 +32,10 @@ class TManifoldDescription;
 // Cost: a copy of the node's summand chain and one classification of its
 // geometry.
 std::string StoredFieldFault(const TManifoldDescription& node, int entry, bool presentation);
+
+// A homology list as the messages write it: "Z_7+Z", "0" for the trivial
+// group, "(none)" for an empty list.
+std::string HomologyGroupText(const std::vector<std::int32_t>& list);
 
 // The fault of a homology list ("" when it is one): its entries are 0 (a
 // free summand) or torsion orders above 1, or it is the single 1 of the
@@ -51,3 +56,11 @@ std::string StoredValueFault(const TManifoldDescription& presentation, int entry
 // Cost: the group of the name (a Dehn filling builds its atom's spine).
 std::string NamedHomologyFault(const TManifoldDescription& presentation, const std::vector<std::int32_t>& homology,
                                int entry);
+
+// The fault of a list of surface types ("" when it is one the surface search
+// makes): disconnected surfaces first (keys -1 and 3, counted at least once,
+// two to four components in their first slots, each a connected surface of
+// the list), then connected closed surfaces (orientability 0 or 1, an Euler
+// characteristic of such a surface: even and at most 2, or at most 1, and
+// no slots); at least one entry.
+std::string SurfaceListFault(const TPackedRecordList& list);

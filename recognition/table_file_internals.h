@@ -108,9 +108,18 @@ class TBinaryFile {
     const std::vector<int>* duplicates = nullptr;  // as the head's references
     const std::vector<int>* relations = nullptr;   // as their values
     const std::string* spineText = nullptr;        // the entry's text as the head's spine text
+    const TPackedRecordListSet* surfaces = nullptr;  // the entry's surfaces as the head's code list
   };
+  // `presentationHead`: the node is the first of a presentation, whose piece
+  // code carries `invariants` (the entry's homology, or null for none) as
+  // its invariant block.
   static void WriteNode(const TManifoldDescription& d, int nextPresentation, const TEntryIndex& index,
-                        const THeadFields& head, TBinaryWriter& out, TBinaryWriter& extension, TStopPoll& poll);
+                        const THeadFields& head, bool presentationHead, const std::vector<std::int32_t>* invariants,
+                        TBinaryWriter& out, TBinaryWriter& extension, TStopPoll& poll);
+  // The piece code of a presentation as a file carries it: with the entry's
+  // homology (null: none) as its invariant block (TakeEntryInvariants takes
+  // it out again).
+  static TPieceCode CodeWithEntryInvariants(const TPieceCode& code, const std::vector<std::int32_t>* homology);
   static void WriteMolecule(const TObjectTable& m, TBinaryWriter& out, TBinaryWriter& extension, TStopPoll& poll);
   static void SaveDiagramStore(const THeegaardDiagramStore& store, TBinaryWriter& out, TStopPoll& poll);
 
@@ -138,6 +147,9 @@ class TBinaryFile {
                                       std::int32_t level, std::int32_t move);
 
   // Shared by the readers.
+  // The number of the last item a series finished and the tag of that
+  // series: none (0, 0), or an item with its series.
+  static void ReadLastItem(TBinaryCursor& in, TManifoldTable& fresh);
   // The ends of a molecule edge read from a file: vertex indices, -1 free.
   struct TEdgeEnds {
     int end1, end2;
@@ -150,6 +162,13 @@ class TBinaryFile {
                              const std::vector<THandle>& edges, const std::vector<TEdgeEnds>& edgeEnds,
                              const std::vector<std::vector<int>>& endLists, TStopPoll& poll);
   static void ReadCode(TBinaryCursor& in, TPieceCode& code, TStopPoll& poll);
+  // The entry's homology stands in the invariant block of its
+  // presentations' first nodes: the block is taken out of the node read
+  // (which then holds the code the entry had), and must name the entry's
+  // group; with `adopt` (no closing block) the first block met gives the
+  // entry its homology. Fails through `in`.
+  static void TakeEntryInvariants(const TBinaryCursor& in, TNodeRead& node, bool adopt,
+                                  TManifoldTable::TEntry& entry);
   // What a node's words must satisfy beyond the layout.
   static void CheckNodeContents(const TBinaryCursor& in, const TManifoldDescription& d);
   static void CheckSeifertAtomAgainstCode(const TBinaryCursor& in, const TManifoldDescription& d);

@@ -80,9 +80,7 @@ void TBinaryFile::ReadOwnLayout(TBinaryCursor& in, TManifoldTable& fresh) {
     in.Fail("the source kind " + std::to_string(fresh.sourceKind_) + " is none of 0, 4, 6, 7 and 8");
   // Version 5 kept heap words there, which meant nothing on disk.
   if (version >= 6) {
-    fresh.lastItem_ = in.GetIn("the number of the last item done", 0, INT32_MAX);
-    fresh.lastSeries_ = static_cast<std::uint32_t>(in.Get32("the series of the last item done"));
-    if (fresh.lastItem_ != 0 && fresh.lastSeries_ == 0) in.Fail("the last item done belongs to no series");
+    ReadLastItem(in, fresh);
     in.Skip(4, "a heap word");
   } else {
     in.Skip(4 * 3, "the heap words");
@@ -351,7 +349,8 @@ std::unique_ptr<TObjectTable> TBinaryFile::ReadOwnMolecule(TBinaryCursor& in, TS
     THandle e(m->CreateObject(kMoleculeEdgeKind));
     TMoleculeEdge* data = TMoleculeEdge::Of(e);
     ObjectSetNumberSlot(e, 0, in.Get32("an edge number"));
-    ObjectSetNumberSlot(e, 1, in.Get32("an edge's second number"));
+    // -1 (none), or a number of a boundary torus or a component.
+    ObjectSetNumberSlot(e, 1, in.GetIn("an edge's second number", -1, kMaxTableComplexity));
     data->edgeType = in.GetIn("an edge type", 0, kVirtualMoleculeEdge);
     TEdgeEnds ends{};
     ends.end1 = in.GetIn("an edge's first end", -1, vertexCount - 1);

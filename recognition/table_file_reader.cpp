@@ -15,6 +15,7 @@
 #include "foundation/packed_record_list.h"
 #include "foundation/stop_flags.h"
 #include "model/edge.h"
+#include "model/homology_normal_form.h"
 #include "model/molecule_edge.h"
 #include "model/molecule_vertex.h"
 #include "model/object_header.h"
@@ -22,7 +23,9 @@
 #include "model/vertex.h"
 #include "recognition/binary_table_file.h"
 #include "recognition/piece_code.h"
+#include "recognition/table_entry_fields.h"
 #include "recognition/table_file_internals.h"
+#include "shell/options.h"
 
 namespace {
 
@@ -86,6 +89,7 @@ struct TBinaryFile::TNodeRead {
   std::unique_ptr<TManifoldDescription> node;
   TEntryTuraevViroPtr record;
   bool hasReferences = false;
+  std::size_t codeAt = 0;  // where its piece code begins (a cursor offset)
   std::vector<int> referenceEntries;
   std::vector<int> referenceValues;
 };
@@ -123,9 +127,7 @@ void TBinaryFile::ReadBinaryTable(TBinaryCursor& in, TBinaryCursor* ext, TManifo
     fresh.sourceNames_.push_back(in.GetText("a source name"));
   }
   if (ext != nullptr) {
-    fresh.lastItem_ = ext->GetIn("the number of the last item done", 0, INT32_MAX);
-    fresh.lastSeries_ = static_cast<std::uint32_t>(ext->Get32("the series of the last item done"));
-    if (fresh.lastItem_ != 0 && fresh.lastSeries_ == 0) ext->Fail("the last item done belongs to no series");
+    ReadLastItem(*ext, fresh);
   }
 
   const std::int32_t entries = in.GetCount("the number of entries", kReaderMinNode);
@@ -138,6 +140,7 @@ void TBinaryFile::ReadBinaryTable(TBinaryCursor& in, TBinaryCursor* ext, TManifo
     int textPlace = -1;  // -1: the default
     int duplicatePlace = -1;
     long long timeLimit = -1;
+    std::size_t timeLimitAt = 0;
     if (ext != nullptr) {
       const std::int32_t presentations = ext->GetCount("the number of an entry's presentations", kReaderMinWord);
       if (presentations < 1) ext->Fail("an entry has no presentation");
@@ -170,8 +173,14 @@ void TBinaryFile::ReadBinaryTable(TBinaryCursor& in, TBinaryCursor* ext, TManifo
           entry.relations.push_back(ext->GetIn("a duplicate's relation", 0, kRelationNoTime));
         }
       }
+      // A time limit in force when the values were computed: 0 (none) or
+      // one the setting can hold.
+      timeLimitAt = ext->Offset();
       timeLimit = GetWordPair(*ext, "the time limit of the Turaev-Viro values");
-      if (timeLimit < 0) ext->Fail("the Turaev-Viro values ran out of the time limit " + std::to_string(timeLimit));
+      if (timeLimit < 0 || timeLimit > kMaxTimeLimitSeconds * 1000)
+        ext->FailAt(timeLimitAt, "the Turaev-Viro values ran out of the time limit " + std::to_string(timeLimit) +
+                                     " ms, which no setting gives (0 to " +
+                                     std::to_string(kMaxTimeLimitSeconds * 1000) + ")");
     }
 
     TManifoldDescription* chainEnd = nullptr;  // where a linked presentation goes
@@ -188,13 +197,23 @@ void TBinaryFile::ReadBinaryTable(TBinaryCursor& in, TBinaryCursor* ext, TManifo
         if (ext != nullptr) {
           // The record holds the time limit in 32 bits, the block in full.
           if (std::min<long long>(timeLimit, INT32_MAX) != EntryTuraevViroTimeLimit(*head.record))
-            ext->Fail("the time limit of the Turaev-Viro values disagrees with their record");
+            ext->FailAt(timeLimitAt, "the time limit of the Turaev-Viro values disagrees with their record");
           SetEntryTuraevViroTimeLimit(*head.record, timeLimit);
         }
         entry.turaevViro = std::move(head.record);
       }
+      if (k == 0 && ext != nullptr && !entry.turaevViro && timeLimit != 0)
+        ext->FailAt(timeLimitAt, "an entry without Turaev-Viro values keeps the time limit " +
+                                     std::to_string(timeLimit) + " of them");
       TManifoldDescription& d = *head.node;
       if (k == 0) {
+        // The entry's surfaces are its head's code list.
+        if (d.codeList_ != nullptr) {
+          entry.surfacesSearched = true;
+          entry.surfaces = std::move(*d.codeList_);
+          d.codeList_.reset();
+        }
+
         // The head's spine text and references may be its entry's.
         const int text =
             textPlace >= 0 ? textPlace : (d.hasSpineText_ && !d.spineText_.empty() ? kPlaceHead : kPlaceNone);
@@ -225,6 +244,7 @@ void TBinaryFile::ReadBinaryTable(TBinaryCursor& in, TBinaryCursor* ext, TManifo
           head.hasReferences = false;
         }
       }
+      TakeEntryInvariants(in, head, ext == nullptr, entry);
       if (head.hasReferences) {
         for (int v : head.referenceValues) d.references_.push_back({nullptr, v});
         pending.push_back({&d, std::move(head.referenceEntries)});
@@ -263,6 +283,17 @@ void TBinaryFile::ReadBinaryTable(TBinaryCursor& in, TBinaryCursor* ext, TManifo
     ext->Fail(std::to_string(ext->Remaining()) + " bytes follow the end of the closing block's contents");
 }
 
+void TBinaryFile::ReadLastItem(TBinaryCursor& in, TManifoldTable& fresh) {
+  // The series numbers on from the last item: the next one's number must
+  // still be a number.
+  fresh.lastItem_ = in.GetIn("the number of the last item done", 0, INT32_MAX - 1);
+  const std::size_t series = in.Offset();
+  fresh.lastSeries_ = static_cast<std::uint32_t>(in.Get32("the series of the last item done"));
+  if (fresh.lastItem_ != 0 && fresh.lastSeries_ == 0) in.FailAt(series, "the last item done belongs to no series");
+  if (fresh.lastItem_ == 0 && fresh.lastSeries_ != 0)
+    in.FailAt(series, "a series (" + std::to_string(fresh.lastSeries_) + ") is named without an item done");
+}
+
 void TBinaryFile::ReadNode(TBinaryCursor& in, TBinaryCursor* ext, int names, TNodeRead& r, TStopPoll& poll) {
   poll.Step();
   std::int32_t* image = r.image;
@@ -284,6 +315,7 @@ void TBinaryFile::ReadNode(TBinaryCursor& in, TBinaryCursor* ext, int names, TNo
     d.name_ = in.GetText("a node's name");
   }
   if (present(kNodeCodeList)) ReadCodeList(in, d);
+  r.codeAt = in.Offset();
   ReadCode(in, d.code_, poll);
   if (present(kNodeMolecule)) d.molecule_ = ReadMolecule(in, ext, poll);
   CheckNodeContents(in, d);
@@ -359,6 +391,29 @@ void TBinaryFile::ReadNode(TBinaryCursor& in, TBinaryCursor* ext, int names, TNo
     d.hasText5_ = true;
     d.text5_ = ext->GetText("a node's invariant text");
   }
+}
+
+void TBinaryFile::TakeEntryInvariants(const TBinaryCursor& in, TNodeRead& node, bool adopt,
+                                      TManifoldTable::TEntry& entry) {
+  TManifoldDescription& d = *node.node;
+  std::vector<std::int32_t> values;
+  if (GetInvariants(d.code_, values) == 0) return;
+  const std::size_t at = node.codeAt + 4 * static_cast<std::size_t>(d.code_.Word(kCodeInvariantOffset));
+  if (std::string fault = HomologyListFault(values); !fault.empty())
+    in.FailAt(at, "the invariants of a presentation (its first homology) " + fault);
+  if (adopt && !entry.hasHomology) {
+    entry.hasHomology = true;
+    entry.homology = values;
+  }
+  if (!entry.hasHomology)
+    in.FailAt(at, "a presentation keeps the first homology " + HomologyGroupText(values) +
+                      " as its invariants, its entry none");
+  if (HomologyGroupsEqual(values, entry.homology) == 0)
+    in.FailAt(at, "a presentation keeps the first homology " + HomologyGroupText(values) + " as its invariants, its entry " +
+                      HomologyGroupText(entry.homology));
+  if (TakeInvariants(d.code_, values) == 0) in.FailAt(at, "the invariants of a presentation do not end inside its code");
+  // A spine record's atom reads the code's words, which have moved.
+  d.AttachCodeToSpineRecordVertex();
 }
 
 void TBinaryFile::ReadCodeList(TBinaryCursor& in, TManifoldDescription& d) {
@@ -492,7 +547,8 @@ std::unique_ptr<TObjectTable> TBinaryFile::ReadMolecule(TBinaryCursor& in, TBina
     for (const THandle& e : edges) {
       const std::string name = ext->GetText("an edge name");
       if (!name.empty()) ObjectSetNameObject(e, NewNameObject(name.c_str(), 1));
-      ObjectSetNumberSlot(e, 1, ext->Get32("an edge's second number"));
+      // -1 (none), or a number of a boundary torus or a component.
+      ObjectSetNumberSlot(e, 1, ext->GetIn("an edge's second number", -1, kMaxTableComplexity));
     }
     for (std::size_t v = 0; v < vertices.size(); ++v) {
       const std::int32_t ends = ext->GetCount("the number of a vertex's edge ends", kReaderMinWord);

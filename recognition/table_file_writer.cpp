@@ -15,6 +15,7 @@
 #include "model/object_table.h"
 #include "model/vertex.h"
 #include "recognition/binary_table_file.h"
+#include "recognition/piece_code.h"
 #include "recognition/table_file_internals.h"
 
 namespace {
@@ -131,6 +132,7 @@ void TBinaryFile::WriteBinaryTable(const TManifoldTable& table, TBinaryWriter& o
     const TManifoldDescription& first = *chain.front().first;
     THeadFields head;
     head.record = entry.turaevViro.get();
+    if (entry.surfacesSearched) head.surfaces = &entry.surfaces;
     int textPlace = kPlaceNone;
     if (!entry.text.empty()) textPlace = first.hasSpineText_ ? kPlaceBlock : kPlaceHead;
     extension.Put32(textPlace);
@@ -157,26 +159,62 @@ void TBinaryFile::WriteBinaryTable(const TManifoldTable& table, TBinaryWriter& o
     }
     PutWordPair(extension, entry.turaevViro ? EntryTuraevViroTimeLimit(*entry.turaevViro) : 0);
 
+    // The entry's homology is the invariant block of each presentation
+    // (of its first summand, which stands for the whole manifold).
+    const std::vector<std::int32_t>* invariants = entry.hasHomology ? &entry.homology : nullptr;
     for (std::size_t k = 0; k < chain.size(); ++k) {
       const int next = k + 1 < chain.size() ? 1 : kNoPresentationFollows;
       for (const TManifoldDescription* s = chain[k].first; s != nullptr; s = s->GetNextSummand())
         WriteNode(*s, s == chain[k].first ? next : kNoPresentationFollows, index,
-                  k == 0 && s == &first ? head : THeadFields{}, out, extension, poll);
+                  k == 0 && s == &first ? head : THeadFields{}, s == chain[k].first, invariants, out, extension, poll);
     }
   }
 
   if (table.sourceKind_ == kSourceHeegaard) SaveDiagramStore(*table.store_, out, poll);
 }
 
+TPieceCode TBinaryFile::CodeWithEntryInvariants(const TPieceCode& code, const std::vector<std::int32_t>* homology) {
+  TPieceCode written = code;
+  // The invariants of a presentation are its entry's homology: a block of
+  // the code's own (which a table does not make) gives way to it.
+  std::vector<std::int32_t> own;
+  TakeInvariants(written, own);
+  if (homology == nullptr) return written;
+  const auto checksum = static_cast<std::uint32_t>(written.Word(kCodeChecksum));
+  AppendInvariants(written, *homology);
+  // The checksum stays the code's own, with the block's words where they
+  // entered the compared part (a spine record's): so the reader, taking the
+  // block out, has the code's words back as they were.
+  const int at = written.Word(kCodeInvariantOffset);
+  const std::uint32_t block =
+      at < written.CompareLength() ? SumOfCodeWords(written, at, at + 1 + static_cast<int>(homology->size())) : 0;
+  written.SetWord(kCodeChecksum, static_cast<std::int32_t>(checksum + block));
+  return written;
+}
+
 void TBinaryFile::WriteNode(const TManifoldDescription& d, int nextPresentation, const TEntryIndex& index,
-                            const THeadFields& head, TBinaryWriter& out, TBinaryWriter& extension, TStopPoll& poll) {
+                            const THeadFields& head, bool presentationHead,
+                            const std::vector<std::int32_t>* invariants, TBinaryWriter& out, TBinaryWriter& extension,
+                            TStopPoll& poll) {
   poll.Step();
   const bool spineText = d.hasSpineText_ || head.spineText != nullptr;
+  // The code list: the node's own, with the entry's surfaces on its head.
+  const TPackedRecordListSet* codeList = d.codeList_.get();
+  TPackedRecordListSet merged;
+  if (head.surfaces != nullptr) {
+    if (codeList == nullptr) {
+      codeList = head.surfaces;
+    } else {
+      merged = *codeList;
+      for (int i = 0; i < head.surfaces->Count(); ++i) merged.Add(*head.surfaces->At(i));
+      codeList = &merged;
+    }
+  }
   const bool references = !d.references_.empty() || head.duplicates != nullptr;
   std::int32_t image[kNodeWords] = {};
   image[kNodeReserved] = d.reserved_;
   image[kNodeName] = d.hasName_ ? 1 : 0;
-  image[kNodeCodeList] = d.codeList_ != nullptr ? 1 : 0;
+  image[kNodeCodeList] = codeList != nullptr ? 1 : 0;
   image[kNodeWord3] = d.word3_;
   image[kNodeResultRecord] = head.record != nullptr ? 1 : 0;
   image[kNodeReferences] = references ? 1 : 0;
@@ -195,11 +233,16 @@ void TBinaryFile::WriteNode(const TManifoldDescription& d, int nextPresentation,
   for (std::int32_t w : image) out.Put32(w);
 
   if (d.hasName_) out.PutText(d.name_);
-  if (d.codeList_ != nullptr) {
-    const std::vector<std::uint8_t> list = d.codeList_->Image();
+  if (codeList != nullptr) {
+    const std::vector<std::uint8_t> list = codeList->Image();
     out.PutBytes(std::string_view(reinterpret_cast<const char*>(list.data()), list.size()));
   }
-  for (std::int32_t w : d.code_.Words()) out.Put32(w);
+  if (presentationHead) {
+    const TPieceCode written = CodeWithEntryInvariants(d.code_, invariants);
+    for (std::int32_t w : written.Words()) out.Put32(w);
+  } else {
+    for (std::int32_t w : d.code_.Words()) out.Put32(w);
+  }
   if (d.molecule_ != nullptr) WriteMolecule(*d.molecule_, out, extension, poll);
   out.Put32(static_cast<std::int32_t>(d.moveLines_.size()));
   for (const std::string& line : d.moveLines_) {

@@ -44,6 +44,8 @@ struct TCommandJob {
   TCommandOutcome outcome = TCommandOutcome::kRefused;
   TCommandShow show = TCommandShow::kNothing;
   std::string shown;
+  // TCommandRun::note of the run (the front end shows it beside the report).
+  std::string note;
   // The view's parse ran (at least once); its effects on the view, in order:
   // the texts pushed as texts to restore, and whether the spine was empty
   // after the last parse.

@@ -35,6 +35,7 @@ class TArgumentReader {
         ReadOption(argument);
       }
     }
+    RefuseWordsAfterCommandsPlace();
     return std::move(result_);
   }
 
@@ -106,6 +107,16 @@ class TArgumentReader {
     Fail("'" + QuotedText(argument.substr(0, argument.find('='))) +
          "' takes the place of a command and cannot follow the command '" +
          QuotedText(result_.positional.front()) + "'");
+  }
+
+  // An option in the command's place takes no word: one given after it
+  // would be ignored without a word.
+  void RefuseWordsAfterCommandsPlace() {
+    if (!result_.error.empty() || result_.positional.empty()) return;
+    const char* option = result_.list ? "--list" : result_.version ? "--version" : result_.example ? "--example" : nullptr;
+    if (option == nullptr) return;
+    Fail("unexpected argument '" + QuotedText(result_.positional.front()) + "' after '" + option +
+         "', which takes the place of a command");
   }
 
   // The value of an option that takes one: "--name VALUE" or "--name=VALUE".

@@ -165,7 +165,7 @@ TCommandResult RunCommandOnText(int id, std::string_view text, const TOptionValu
   std::string composed;
   TCommandResult result;
   result.outcome = view.RunCommand(commands, id, options, stopFlag, &composed, &result.message, &result.stopped,
-                                   &result.refusalReason);
+                                   &result.refusalReason, &result.note);
   // A stopped command shows what its body wrote only when it returned with
   // its own stopped outcome (a Turaev-Viro list ends at the cancelled
   // order); a stop thrown out of an engine leaves nothing (composed is

@@ -97,6 +97,11 @@ class TCommandRun {
   // says why first, then describes the complex): the command line gives it
   // as the reason of the refusal. Empty otherwise.
   std::string refusalReason;
+  // A remark that goes with what the command gave but is no part of it (the
+  // homology group of a complex that does not thicken is the complex's own,
+  // no manifold's: manifold_refusal.h), one a line. The command line writes
+  // it to standard error, the desktop program shows it in the status bar.
+  std::string note;
   // A stop ended the command, and the output is a report of what it had
   // found, ending with a line that says so (a recognition keeps the
   // presentations of its search). The outcome is then kDone; the command
@@ -159,6 +164,8 @@ struct TCommandResult {
   bool stopped = false;
   // TCommandRun::refusalReason of the run.
   std::string refusalReason;
+  // TCommandRun::note of the run.
+  std::string note;
   // A stopped command whose report is made of finished lines only (the
   // Turaev-Viro lists: one exact value per order done) keeps it here; empty
   // for every other stopped command.

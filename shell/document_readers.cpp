@@ -5,6 +5,7 @@
 #include "model/object_header.h"
 #include "presentations/cells/boundary_curves_presentation.h"
 #include "presentations/crystallizations/crystallization_code.h"
+#include "presentations/crystallizations/crystallization_code_defect.h"
 #include "presentations/crystallizations/crystallization_reader.h"
 #include "presentations/triangulations/dehydration_code.h"
 #include "presentations/details/details_reader.h"
@@ -28,7 +29,12 @@ bool FacetsText(const char* text) { return IsFacetsText(text); }
 bool TriangulationText(const char* text) { return IsTriangulationText(text); }
 bool ExtHeegaardText(const char* text) { return IsExtHeegaardText(text) != 0; }
 bool HeegaardText(const char* text) { return IsHeegaardText(text) != 0; }
-bool CrystallizationText(const char* text) { return IsCrystallizationText(text) != 0; }
+// A line shaped as a code but none (a word after it, cut short) is the
+// crystallization reader's too, which refuses it with what is wrong.
+bool CrystallizationText(const char* text) {
+  return IsCrystallizationText(text) != 0 ||
+         FindCrystallizationCodeDefect(text).kind != TCodeDefect::TKind::kNone;
+}
 bool DehydratedText(const char* text) { return IsDehydratedText(text); }
 bool IsoSignatureText(const char* text) { return IsIsoSignatureText(text); }
 

@@ -1,5 +1,8 @@
 #include "shell/document_spine.h"
 
+#include <string>
+#include <vector>
+
 #include "foundation/status_reporter.h"
 #include "foundation/text_lines.h"
 #include "model/object_header.h"
@@ -8,6 +11,7 @@
 #include "presentations/triangulations/triangulation_description.h"
 #include "shell/document_readers.h"
 #include "shell/spine_text_view.h"
+#include "shell/thickening_failure.h"
 
 namespace {
 // Spines with more vertices than this count as big (the moves treat them with
@@ -196,11 +200,14 @@ void TDocumentSpine::EnsureThickened() {
 void TDocumentSpine::ThickenSpine(TSpine& spine, std::string& error) {
   // The thickening: boundary surfaces, orientability, the molecule's
   // boundary atoms. A spine that does not thicken keeps none; the reports
-  // say why.
-  if (spine.Thicken(1) == 0) {
-    TString failure;
-    GetLastStatusText(failure);
-    error = failure.Length() > 0 ? failure.CStr() : "Thicking error";
+  // say why: the vertex or edge that is not special, or the cells without
+  // a product neighbourhood, named.
+  int failed = -1;
+  std::vector<std::string> cells;
+  if (!ThickenRecordingCells(spine, 1, &failed, &cells)) {
+    TString status;
+    GetLastStatusText(status);
+    error = ThickeningFailureLine(failed, cells, status.CStr());
   }
   // A basis of curves on every boundary torus, for the moves to carry along.
   SetBoundaryCoordinates(spine);

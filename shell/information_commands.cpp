@@ -61,16 +61,22 @@ TCommandOutcome RunBoundaryCurves(TCommandRun& run) {
   return Outcome(!run.HasSpine());
 }
 
-// The homology group is the manifold's. A complex that does not thicken (a
-// disc left by the reductions, a text that is no spine) gives no manifold:
-// the command refuses with the reason and prints no group, so that no group
-// of a mere complex passes for a manifold's. Short Information still
-// describes such a complex, its own homology included.
+// The homology group of the document's complex: the manifold's for a spine
+// that thickens, and for a complex that does not (a disc left by the
+// reductions, a polyhedron with a one-sided cell) the complex's own, which is
+// just as well defined. The note then says that the complex is no spine of a
+// 3-manifold, and why. A complex that is not even special is no spine the
+// document was meant to give (a misspelt keyword reads as such cells): its
+// group is printed, but the status says that no spine came of the text, so
+// that a script does not take the group for a manifold's.
 TCommandOutcome RunHomologyGroup(TCommandRun& run) {
   run.Parse();
-  if (NoteWithoutManifold(run)) return TCommandOutcome::kRefused;
   int printed = PrintHomologyGroupReport(run.Document(), run.output, 1);
-  return Outcome(!run.HasSpine() || printed == 0);
+  NoteComplexOnly(run);
+  const bool notSpecial = run.HasSpine() && ThickeningFailed(run) && run.Spine().IsSpecial(1) != 1;
+  if (notSpecial && printed != 0)
+    run.refusalReason = "the text gives no special spine; the group printed is that of its 2-complex";
+  return Outcome(!run.HasSpine() || printed == 0 || notSpecial);
 }
 
 // The list of the moves made on the document's spine since it was read; a

@@ -8,22 +8,33 @@ bool ThickeningFailed(TCommandRun& run) {
          !run.Document().ThickeningError().empty();
 }
 
+std::string OtherNotationQuestion(TCommandRun& run) {
+  // The cell reader takes every text no other notation claims, so words of
+  // any kind become cells; the vertices the reasons name are its own. A
+  // special polyhedron was meant as cells; a complex that is not even
+  // special (a misspelt keyword and its numbers make vertices of valency 2)
+  // may well not have been.
+  if (!run.HasSpine() || std::string_view(run.Document().Notation()) != "cells" || run.Spine().IsSpecial(1) == 1)
+    return std::string();
+  return "The text was read as a cell presentation (the boundary word of one 2-cell a line; the vertices are "
+         "numbered by the reader): is it a text of another notation?";
+}
+
+std::string WithoutManifoldNote(TCommandRun& run) {
+  if (!ThickeningFailed(run)) return std::string();
+  std::string note = "The complex cannot be thickened, so it is no special spine of a 3-manifold\r\n";
+  note += run.Document().ThickeningError() + "\r\n";
+  if (const std::string question = OtherNotationQuestion(run); !question.empty()) note += question + "\r\n";
+  return note;
+}
+
 bool NoteWithoutManifold(TCommandRun& run) {
-  if (!ThickeningFailed(run)) return false;
+  const std::string note = WithoutManifoldNote(run);
+  if (note.empty()) return false;
   // The refusal alone is an error message (standard error on the command line).
   if (*run.output.Text() == '\0') run.messageOnly = true;
-  run.output.AppendText(
-      "The complex cannot be thickened, so it is no special spine of a 3-manifold");
-  run.output.NewLines(1);
-  run.output.AppendText(run.Document().ThickeningError().c_str());
-  run.output.NewLines(1);
-  // The cell reader takes every text no other notation claims, so words of
-  // any kind become cells; the vertices named above are its own.
-  if (std::string_view(run.Document().Notation()) == "cells") {
-    run.output.AppendText(
-        "The text was read as a cell presentation (the boundary word of one 2-cell a line; the vertices are "
-        "numbered by the reader): is it a text of another notation?");
-    run.output.NewLines(1);
-  }
+  run.output.AppendText(note.c_str());
   return true;
 }
+
+void NoteComplexOnly(TCommandRun& run) { run.note = WithoutManifoldNote(run); }

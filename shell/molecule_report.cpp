@@ -20,7 +20,8 @@ int PrintLabeledMoleculeReport(TDocumentSpine& document, TOutput& output) {
 
 TCommandOutcome RunLabeledMolecule(TCommandRun& run) {
   run.Parse();
-  // The molecule is the thickening's.
+  // The molecule is the thickening's: a complex that does not thicken has
+  // none (its empty table would read as a manifold without pieces).
   if (NoteWithoutManifold(run)) return TCommandOutcome::kRefused;
   return PrintLabeledMoleculeReport(run.Document(), run.output) == 1 ? TCommandOutcome::kDone
                                                                      : TCommandOutcome::kRefused;

@@ -66,10 +66,10 @@ struct TOptionValues {
   std::int32_t EnumerationOfManifoldsRestrictionOnBoundary = 1;
   std::int32_t EnumerationOfManifoldsOutputMode = 1;  // 1 all presentations, 2 main only
   // Presentations the group-presentation search visits at most (0: no bound).
-  std::int64_t GroupPresentationSearchLimit = 1000000;
+  std::int64_t GroupPresentationSearchLimit = 0;
   // Plate-count vectors the normal-surface search visits at most (0: until
   // stopped).
-  std::int64_t NormalSurfacesSearchLimit = 1000000;
+  std::int64_t NormalSurfacesSearchLimit = 0;
 
   bool operator==(const TOptionValues&) const = default;
 };

@@ -42,15 +42,22 @@ const TOptionKey* KeySpeltOtherwise(std::string_view name) {
   return nullptr;
 }
 
-// Reads a whole file. Nothing when it cannot be opened or read.
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
+// Reads a whole file. Nothing when it cannot be opened or read; then
+// reason says why ("it is a folder, not a file", the system's error text).
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std::string& reason) {
   std::string text;
   try {
-    if (!ReadInputFile(path.string(), text).empty()) return std::nullopt;
+    reason = ReadInputFile(path.string(), text);
   } catch (const TComputationStopped&) {
-    return std::nullopt;
+    reason = "the reading was stopped";
   }
+  if (!reason.empty()) return std::nullopt;
   return text;
+}
+
+// "Unable to read the settings file '<path>'" and the reason after a colon.
+std::string UnreadableFileText(const std::filesystem::path& path, const std::string& reason) {
+  return FormatStringText(kUnreadableText, path.string()) + ": " + reason;
 }
 
 // Writes beside the file and renames over it, so that the old file stays whole
@@ -169,10 +176,11 @@ TProfileReport LoadOptionsProfile(const std::filesystem::path& path, int menuMod
   TProfileReport report;
   std::error_code error;
   if (!std::filesystem::exists(path, error) && !error) return report;
-  const std::optional<std::string> text = ReadWholeFile(path);
+  std::string reason;
+  const std::optional<std::string> text = ReadWholeFile(path, reason);
   if (!text) {
     report.ok = false;
-    report.error = FormatStringText(kUnreadableText, path.string());
+    report.error = UnreadableFileText(path, reason);
     return report;
   }
   // A settings file is text; a NUL byte means another kind of file, whose
@@ -202,10 +210,11 @@ TProfileReport SaveOptionsProfile(const std::filesystem::path& path, int menuMod
   std::error_code error;
   TIniFile file;
   if (std::filesystem::exists(path, error) || error) {
-    const std::optional<std::string> text = ReadWholeFile(path);
+    std::string reason;
+    const std::optional<std::string> text = ReadWholeFile(path, reason);
     if (!text) {
       report.ok = false;
-      report.error = FormatStringText(kUnreadableText, path.string());
+      report.error = UnreadableFileText(path, reason);
       return report;
     }
     file = TIniFile(*text);

@@ -162,7 +162,8 @@ TCommandOutcome TSpineTextView::RunCommand(const TDocumentCommands& commands, in
                                            const TOptionValues& options,
                                            const std::atomic<int>* stopFlag,
                                            std::string* composed, bool* messageOnly,
-                                           bool* stoppedWithReport, std::string* refusalReason) {
+                                           bool* stoppedWithReport, std::string* refusalReason,
+                                           std::string* note) {
   const TCommandBody* body = commands.Find(id);
   if (body == nullptr || computing_) return TCommandOutcome::kRefused;
   TCommandOutcome outcome = TCommandOutcome::kRefused;
@@ -173,6 +174,7 @@ TCommandOutcome TSpineTextView::RunCommand(const TDocumentCommands& commands, in
   bool outOfMemory = false;
   bool keptAfterStop = false;
   std::string reason;
+  std::string remark;
   {
     TDocumentSpine::TScope scope(document_);
     // A command names objects as its spine's reader chose (TCommandRun::Parse);
@@ -211,6 +213,7 @@ TCommandOutcome TSpineTextView::RunCommand(const TDocumentCommands& commands, in
       show = run.show;
       keptAfterStop = run.stoppedWithReport;
       reason = run.refusalReason;
+      remark = run.note;
       stepCounter_ = run.stepCounter;
       if (run.transformed) SetTransformedState(true);
       shown.assign(run.output.Text(), run.output.TextLength());
@@ -244,6 +247,7 @@ TCommandOutcome TSpineTextView::RunCommand(const TDocumentCommands& commands, in
   if (messageOnly != nullptr) *messageOnly = message;
   if (stoppedWithReport != nullptr) *stoppedWithReport = keptAfterStop;
   if (refusalReason != nullptr) *refusalReason = std::move(reason);
+  if (note != nullptr) *note = std::move(remark);
   return outcome;
 }
 

@@ -134,13 +134,14 @@ class TSpineTextView {
   // throws TComputationStopped) shows nothing: the view returns to the
   // document, the spine is dropped and kStopped returned; one that keeps
   // what it found shows it and sets *stoppedWithReport (when given; see
-  // TCommandRun::stoppedWithReport). *refusalReason (when given) receives
-  // TCommandRun::refusalReason.
+  // TCommandRun::stoppedWithReport). *refusalReason and *note (when given)
+  // receive TCommandRun::refusalReason and TCommandRun::note.
   TCommandOutcome RunCommand(const TDocumentCommands& commands, int id,
                              const TOptionValues& options,
                              const std::atomic<int>* stopFlag = nullptr,
                              std::string* composed = nullptr, bool* messageOnly = nullptr,
-                             bool* stoppedWithReport = nullptr, std::string* refusalReason = nullptr);
+                             bool* stoppedWithReport = nullptr, std::string* refusalReason = nullptr,
+                             std::string* note = nullptr);
 
   // The same command in three steps, for a run off the user interface
   // thread (command_job.h). PrepareCommand is refused (nothing, nothing

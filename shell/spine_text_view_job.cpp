@@ -66,6 +66,7 @@ void TSpineTextView::ExecuteCommand(const TDocumentCommands& commands, TCommandJ
     job.stepCounter = run.stepCounter;
     job.transformed = run.transformed;
     job.shown.assign(run.output.Text(), run.output.TextLength());
+    job.note = std::move(run.note);
     job.spineEmpty = document_.Spine().IsEmpty();
     if (job.outcome != TCommandOutcome::kStopped && job.show == TCommandShow::kDocumentText) {
       document_.SetParsedText(job.shown, job.options);

@@ -19,10 +19,9 @@
 #include "shell/detail_printer.h"
 #include "shell/object_printers.h"
 #include "shell/spine_reports.h"
+#include "shell/thickening_failure.h"
 
 namespace {
-
-constexpr int kMessageNotThickenable = 447;
 
 void AppendLine(TOutput& output, const std::string& text, int lineEnds = 1) {
   output.AppendText(text.c_str());
@@ -46,31 +45,7 @@ void PrintSurfaceLine(TOutput& output, const TSpine& spine, const TComplex& surf
   output.NewLines(1);
 }
 
-// Thickens every component that is not thickened, recording the cells that
-// fail; mode 3 keeps what was built for a report. The failed cells of all
-// components are summed into *failed (-1 when no cell could be examined).
-bool ThickenForReport(TSpine& head, int mode, int* failed, std::vector<std::string>* names) {
-  if (head.IsThickened()) return true;
-  TThickeningReport report;
-  bool thickened = head.Thicken(mode, &report) == 1;
-  *failed = report.failedCount;
-  if (names != nullptr) {
-    for (const TThickeningCellEntry& entry : report.cells) {
-      if (entry.failed == 0) continue;
-      TSpine* component = &head;
-      for (int k = 0; k < entry.component && component->Next() != nullptr; ++k) component = component->Next();
-      THandle cell(component->Objects().FindByNumber(kCellKind, entry.cellNumber));
-      names->push_back(cell.IsValid() ? cell.DisplayName() : std::to_string(entry.cellNumber));
-    }
-  }
-  return thickened;
-}
-
-void PrintNotThickenable(TOutput& output, int failed) {
-  TString line;
-  line.FormatResource(kMessageNotThickenable, static_cast<unsigned>(failed));
-  output.AppendString(line);
-}
+void PrintNotThickenable(TOutput& output, int failed) { output.AppendText(NotThickenableText(failed).c_str()); }
 
 // The surfaces the spine would bound, when its details are complete: the
 // line "Virtual Boundary: " with their listing by Euler characteristic.
@@ -121,7 +96,7 @@ int PrintShortInformation(TDocumentSpine& document, const char* text, TOutput& o
   if (spine.IsSpecial(1) == 0) AppendLine(output, "Spine is not special");
   int failed = -1;
   std::vector<std::string> failedCells;
-  if (!ThickenForReport(spine, 1, &failed, &failedCells)) {
+  if (!ThickenRecordingCells(spine, 1, &failed, &failedCells)) {
     if (failed <= 0) {
       TString status;
       GetLastStatusText(status);
@@ -243,7 +218,7 @@ std::string PrintBoundary(TDocumentSpine& document, TOutput& output) {
   if (!spine.IsThickened()) {
     int failed = -1;
     MuteTraceOutput();
-    bool thickened = ThickenForReport(spine, 3, &failed, nullptr);
+    bool thickened = ThickenRecordingCells(spine, 3, &failed, nullptr);
     UnmuteTraceOutput();
     if (!thickened) {
       keptForReport = true;

@@ -174,17 +174,19 @@ TCommandOutcome RunTriangulation(TCommandRun& run) {
 }
 
 // A description or signature that cannot be given leaves only the reason in
-// the output.
+// the output. A special polyhedron that does not thicken is still dual to a
+// gluing of tetrahedra, which they describe; the note says that the gluing
+// is no manifold.
 TCommandOutcome RunDehydratedDescription(TCommandRun& run) {
   run.Parse();
-  if (NoteWithoutManifold(run)) return TCommandOutcome::kRefused;
   run.messageOnly = PrintDehydratedDescription(run.Document(), run.output) == 0;
+  NoteComplexOnly(run);
   return Outcome(run.messageOnly);
 }
 
 TCommandOutcome RunIsoSignature(TCommandRun& run) {
   run.Parse();
-  if (NoteWithoutManifold(run)) return TCommandOutcome::kRefused;
   run.messageOnly = PrintIsoSignature(run.Document(), run.output) == 0;
+  NoteComplexOnly(run);
   return Outcome(run.messageOnly);
 }

@@ -191,6 +191,20 @@ std::string WithPlatformLineEnds(std::string_view report) {
   return text;
 }
 
+// The caption of the button that gives the answer.
+std::string AnswerName(TMessageResult answer) {
+  switch (answer) {
+    case TMessageResult::Ok: return "OK";
+    case TMessageResult::Cancel: return "Cancel";
+    case TMessageResult::Abort: return "Abort";
+    case TMessageResult::Retry: return "Retry";
+    case TMessageResult::Ignore: return "Ignore";
+    case TMessageResult::Yes: return "Yes";
+    case TMessageResult::No: return "No";
+  }
+  return "OK";
+}
+
 // Status texts (what the desktop program shows in its status bar) go to
 // standard error, one per line, as a terminal user should read them.
 void ShowStatusOnStandardError(const char* text) {
@@ -322,6 +336,11 @@ int RunProgram(int argc, char** argv) {
   std::string document;
   std::string_view fileName = positional.size() > 1 ? positional[1] : std::string_view("-");
   if (fileName == "-") {
+    // A document typed at a terminal: the program would wait without a word.
+    if (isatty(STDIN_FILENO) != 0) {
+      WriteStandardError("sorvelin: reading the document from standard input (end it with Ctrl+D at the start of a "
+                         "line; 'sorvelin --help' shows the usage)\n");
+    }
     if (!ReadWholeStream(STDIN_FILENO, document)) {
       WriteStandardError(std::string("sorvelin: cannot read standard input: ") +
                          std::strerror(errno) + "\n");
@@ -353,15 +372,21 @@ int RunProgram(int argc, char** argv) {
   } else {
     StartProgressLine();
   }
-  // Questions are answered with their default button. Their texts go to
-  // standard error after the command, unless its refusal says the same.
+  // Boxes are answered with their default button. A question goes to
+  // standard error when it is asked, with the answer taken, so that the user
+  // learns before a long search why the work goes on (or does not); other
+  // messages follow the command, unless its refusal says the same.
   std::vector<std::string> boxTexts;
   SetMessageBoxHandler([&boxTexts](std::string_view text, TMessageButtons buttons, TMessageIcon) {
     const TMessageResult answer = DefaultMessageBoxAnswer(buttons);
     std::string said(text);
-    // A question is announced with the answer taken, so that the log says why the work went on.
-    if (answer == TMessageResult::Yes) said += " Yes (the default answer)";
-    boxTexts.emplace_back(WithPlatformLineEnds(said));
+    if (buttons == TMessageButtons::Ok) {
+      boxTexts.emplace_back(WithPlatformLineEnds(said));
+    } else {
+      said += " " + AnswerName(answer) + " (the default answer)";
+      EndProgressLine();
+      WriteStandardError(WithPlatformLineEnds(said) + '\n');
+    }
     return answer;
   });
 
@@ -414,9 +439,18 @@ int RunProgram(int argc, char** argv) {
 
     const int status = outcome == TCommandOutcome::kDone ? kExitDone : kExitRefused;
     const bool blank = report.find_first_not_of(" \t\r\n") == std::string::npos;
+    // A note on what the command gave (that its complex is no spine of a
+    // manifold, say) follows everything else on standard error.
+    const auto writeNote = [&result] {
+      if (result.note.empty()) return;
+      std::string note = WithPlatformLineEnds(result.note);
+      if (note.back() != '\n') note += '\n';
+      WriteStandardError(note);
+    };
     // A refusal that holds only its reason is an error message.
     if (result.message && !blank) {
       WriteStandardError(report);
+      writeNote();
       return status;
     }
     const int written = result.message ? status : WriteResult(report, status);
@@ -427,6 +461,7 @@ int RunProgram(int argc, char** argv) {
                              ? RefusalReason(positional[0], report)
                              : "sorvelin: " + positional[0] + " refused: " + result.refusalReason + "\n");
     }
+    writeNote();
     return written;
   }();
 #if SORVELIN_LEAK_CHECKED

@@ -1001,6 +1001,10 @@ void TMainFrame::FinishCommandJob(const TCommandJob& job, TTextViewWidget* view)
   // why nothing came.
   if (job.stopped || job.outcome == TCommandOutcome::kStopped) {
     statusBar()->showMessage(GuiText(kCommandStoppedText));
+  } else if (!job.note.empty()) {
+    // A note on the report (that its complex is no spine of a manifold) is
+    // shown beside it, on one line.
+    statusBar()->showMessage(QString::fromStdString(job.note).simplified());
   }
   if (job.failure) {
     ShowMessageBox(GuiFormat(kTaskFailedText, *job.failure).toStdString(), TMessageButtons::Ok,

@@ -2,9 +2,13 @@
 // dual triangulation (one tetrahedron per vertex of the spine, one edge per
 // 2-cell), simplify it by the moves that lower the number of tetrahedra,
 // solve for a hyperbolic structure, and evaluate its volume. Only a
-// structure whose parameters are all hyperbolic (x >= -0.0001, one above
-// 0.0001) gives a volume: spherical and flat manifolds, and manifolds on
-// which the solver finds nothing, are reported as failures.
+// hyperbolic structure of the manifold gives a volume: every tetrahedron a
+// genuine hyperbolic one the right way round, the angle sums 2 pi
+// (geometric_structure.h), on a triangulation that is still the whole
+// manifold (one piece with the manifold's first homology, no lens summand
+// squeezed out). Spherical and flat manifolds, and manifolds on which the
+// solver finds nothing, are reported as failures; a reducible manifold, when
+// the simplification shows it so, as such.
 #include "invariants/hyperbolic/hyperbolic_volume_engine.h"
 
 #include <cmath>
@@ -13,6 +17,7 @@
 #include "foundation/stop_poll.h"
 
 #include "invariants/hyperbolic/face_retriangulation.h"
+#include "invariants/hyperbolic/geometric_structure.h"
 #include "invariants/hyperbolic/spine_text_parser.h"
 #include "invariants/hyperbolic/volume_evaluation.h"
 
@@ -131,6 +136,7 @@ bool THyperbolicVolumeEngine::HyperbolicVolume(const char* text, double& volume)
 bool THyperbolicVolumeEngine::HyperbolicVolume(const char* text, double& volume,
                                                std::span<const THyperbolicAttempt> attempts) {
   attemptsMade_ = 0;
+  reducible_ = false;
   failedSolves_.clear();
   for (const THyperbolicAttempt& attempt : attempts) {
     ++attemptsMade_;
@@ -141,15 +147,37 @@ bool THyperbolicVolumeEngine::HyperbolicVolume(const char* text, double& volume,
   return false;
 }
 
+bool THyperbolicVolumeEngine::ShowsReducible(bool piecesHyperbolic) const {
+  std::vector<TEngineHomology> pieces;
+  const TEngineHomology whole = TriangulationHomology(store_, &pieces);
+  if (whole.freeRank < homology_.freeRank) return true;
+  int summands = whole == homology_ ? 0 : 1;
+  for (const TEngineHomology& piece : pieces) summands += piecesHyperbolic || !piece.IsTrivial() ? 1 : 0;
+  return summands >= 2;
+}
+
+bool THyperbolicVolumeEngine::IsStructureOfTheManifold() const {
+  std::vector<int> component;
+  return !store_.LensSummandFound() && store_.Components(component) == 1 && IsGeometricHyperbolicStructure(store_) &&
+         TriangulationHomology(store_) == homology_;
+}
+
 bool THyperbolicVolumeEngine::Attempt(const char* text, double& volume, const THyperbolicAttempt& attempt,
                                       bool& retriable) {
   retriable = false;
+  reducible_ = false;
   store_.Clear();
   outcome_ = kSolverGaveUp;
   std::vector<int> cycles;
   int cycleCount = 0;
   if (text == nullptr || !ParseSpineTextToDartCycles(text, messages_, cycles, cycleCount)) return false;
   if (!store_.BuildFromDartCycles(cycles) || store_.CheckGluingConsistency() != cycleCount) return false;
+  // H_1 of the manifold, from the triangulation the text gives (each
+  // attempt reads the same text again).
+  if (homologyText_ != text) {
+    homology_ = TriangulationHomology(store_);
+    homologyText_ = text;
+  }
   store_.SimplifyTriangulation();
   std::mt19937 random(1 + static_cast<unsigned>(attempt.number));
   if (attempt.number > 0 && store_.TetrahedronCount() > 0 && !store_.LensSummandFound()) {
@@ -159,6 +187,11 @@ bool THyperbolicVolumeEngine::Attempt(const char* text, double& volume, const TH
       if (store_.TwoThreeMove(RandomDart(store_, random)) >= 0) ++made;
     }
     store_.SimplifyTriangulation();
+    // The simplification stops where no edge of low order is left, which
+    // can be a triangulation much larger than the manifold needs, and on
+    // which the solver finds nothing (some of its tetrahedra would have to
+    // lie turned inside out); a smaller one is looked for.
+    if (store_.TetrahedronCount() > 0 && !store_.LensSummandFound()) Descend(random);
   }
   if (LowOrderEdgeCount(store_) > 0 && !store_.LensSummandFound()) Descend(random);
   if (messages_.Verbose()) {
@@ -166,6 +199,19 @@ bool THyperbolicVolumeEngine::Attempt(const char* text, double& volume, const TH
     messages_.Message("%d tetrahedr%s, ", t, t == 1 ? "on" : "a");
     messages_.Message("%d vert%s\n", v, v == 1 ? "ex" : "ices");
   }
+  const auto reducible = [&](bool piecesHyperbolic) {
+    if (!ShowsReducible(piecesHyperbolic)) return false;
+    reducible_ = true;
+    outcome_ = kNoSolutionParameters;
+    return true;
+  };
+  // A triangulation in pieces, or one that lost a lens summand, may show it
+  // at once; one piece that lost a summand shows it when the attempt ends.
+  const auto pieces = [&] {
+    std::vector<int> component;
+    return store_.Components(component);
+  };
+  if ((pieces() > 1 || store_.LensSummandFound()) && reducible(false)) return false;
   if (store_.LensSummandFound()) {
     outcome_ = kNoSolutionParameters;
     return false;
@@ -176,19 +222,28 @@ bool THyperbolicVolumeEngine::Attempt(const char* text, double& volume, const TH
     if (round > 0) {
       if (outcome_ == kNoEdgesOrSpherical || store_.TetrahedronCount() == 0 || store_.LensSummandFound()) break;
       Retriangulate(random, round);
+      if (pieces() > 1 && reducible(false)) return false;
     }
     store_.SetAllParameters(kResetParameter);
     // Turning tetrahedra is costly where no structure exists; the first
     // triangulation gets it, the retries find other triangulations instead.
     solver.AllowTurnedTetrahedra(round == 0);
     outcome_ = SolveOrRecall(solver, round == 0);
-    if (outcome_ == kHyperbolicStructureFound) break;
+    if (outcome_ != kHyperbolicStructureFound) continue;
+    if (IsStructureOfTheManifold()) break;
+    // A structure on pieces of the manifold that are all hyperbolic, or on
+    // one piece that lost a summand: a connected sum.
+    if (IsGeometricHyperbolicStructure(store_) && reducible(true)) return false;
+    // Turned tetrahedra: not a hyperbolic structure. The moves of the next
+    // round start from these parameters, which often lead to one.
+    outcome_ = kSolverGaveUp;
   }
   // A connected sum with a lens space has no hyperbolic structure; the
   // triangulation left after the summand was squeezed out describes only
   // the other summand, whose volume is not the answer.
   if (store_.LensSummandFound()) outcome_ = kNoSolutionParameters;
   if (outcome_ != kHyperbolicStructureFound) {
+    if (reducible(false)) return false;
     retriable = outcome_ != kNoEdgesOrSpherical && !store_.LensSummandFound();
     return false;
   }

@@ -15,14 +15,17 @@
 
 #include "invariants/hyperbolic/engine_messages.h"
 #include "invariants/hyperbolic/structure_solver.h"
+#include "invariants/hyperbolic/triangulation_homology.h"
 #include "invariants/hyperbolic/triangulation_store.h"
 
 // One attempt at a structure: from which triangulation it starts and how
 // long it looks.
 struct THyperbolicAttempt {
   // 0 starts from the text's own triangulation (simplified); n > 0 from one
-  // moved by 2n + T/4 random 2-3 moves (T tetrahedra), simplified again, with
-  // the seed n + 1 for everything random in the attempt.
+  // moved by 2n + T/4 random 2-3 moves (T tetrahedra), simplified again, and
+  // then made smaller where random moves followed by the simplification
+  // find a smaller one, with the seed n + 1 for everything random in the
+  // attempt.
   int number = 0;
   // Retriangulations tried after the first solve before the attempt gives
   // up (0, or less: the first triangulation only).
@@ -40,17 +43,19 @@ class THyperbolicVolumeEngine {
   THyperbolicVolumeEngine& operator=(const THyperbolicVolumeEngine&) = delete;
 
   // text: the boundary curves of the spine's 2-cells (see
-  // spine_text_parser.h). True when a hyperbolic structure was found; its
-  // volume is then written, otherwise volume is left as it was. Approximate
-  // (about 1e-12 relative for census manifolds). Where the solver finds
-  // nothing on one triangulation it tries up to two more, reached by random
-  // moves (fixed seeds: the same text always gives the same answer); a
-  // manifold without a structure therefore costs up to three attempts.
+  // spine_text_parser.h). True when a hyperbolic structure of the manifold
+  // was found (IsStructureOfTheManifold); its volume is then written,
+  // otherwise volume is left as it was. Approximate (about 1e-12 relative
+  // for census manifolds). Where the solver finds nothing on one
+  // triangulation it tries up to two more, reached by random moves (fixed
+  // seeds: the same text always gives the same answer); a manifold without a
+  // structure therefore costs up to three attempts, unless the
+  // simplification shows it reducible (FoundReducible).
   bool HyperbolicVolume(const char* text, double& volume);
   // The same with the attempts given, in order; the next is made only when
   // one fails and another triangulation might still give a structure (not
-  // after a spherical or flat answer, a lens-space summand or a text that
-  // does not read).
+  // after a spherical or flat answer, a lens-space summand, a reducible
+  // manifold or a text that does not read).
   bool HyperbolicVolume(const char* text, double& volume, std::span<const THyperbolicAttempt> attempts);
   // One attempt. Sets retriable when another triangulation might still give
   // a structure.
@@ -65,6 +70,9 @@ class THyperbolicVolumeEngine {
 
   // The outcome of the last solve (meaningful after a parse that succeeded).
   THyperbolicOutcome LastOutcome() const { return outcome_; }
+  // The last computation showed the manifold reducible (see ShowsReducible):
+  // it has no hyperbolic structure, and no further attempt was made.
+  bool FoundReducible() const { return reducible_; }
   // The warnings, parse errors and (in verbose mode) progress lines so far.
   TEngineMessages& Messages() { return messages_; }
   const TTriangulationStore& Store() const { return store_; }
@@ -84,6 +92,26 @@ class THyperbolicVolumeEngine {
   // then end as the solve would have left them).
   THyperbolicOutcome SolveOrRecall(THyperbolicStructureSolver& solver, bool turning);
   void Retriangulate(std::mt19937& random, int round);
+  // Whether the triangulation in the store, reached from the manifold by the
+  // simplification, shows the manifold reducible. Flattening a pair of
+  // tetrahedra whose boundary is not embedded cuts the manifold along a
+  // 2-sphere and caps the cuts with balls: the triangulation then falls
+  // apart into the summands of a connected sum, or loses a summand S^2xS^1,
+  // RP^3 or L(3, 1); lone tetrahedra that are whole pieces are removed only
+  // as S^3 (the only closed one-tetrahedron triangulations with an edge of
+  // order 1 are two of S^3). So the manifold is the connected sum of the
+  // pieces and of the summands lost, which show in H_1 (additive under
+  // connected sums): it is reducible when H_1 lost a free summand (S^2xS^1),
+  // or when at least two of its summands are not S^3, a piece being none
+  // when its H_1 is not trivial or, with piecesHyperbolic, it carries a
+  // hyperbolic structure, and the lost summands being one when H_1 of the
+  // pieces together differs from the manifold's.
+  bool ShowsReducible(bool piecesHyperbolic) const;
+  // The parameters in the store are the structure asked for: a hyperbolic
+  // structure (geometric_structure.h) on a triangulation of one piece with
+  // the manifold's H_1, no lens summand squeezed out (so the triangulation
+  // is of the manifold itself, up to S^3 summands).
+  bool IsStructureOfTheManifold() const;
   // Random 2-3 and 4-4 moves, each batch followed by the simplification and
   // kept when it leaves no more edges of order 1 or 2 and no more
   // tetrahedra; true when either number was lowered.
@@ -93,5 +121,8 @@ class THyperbolicVolumeEngine {
   TTriangulationStore store_;
   THyperbolicOutcome outcome_ = kSolverGaveUp;
   int attemptsMade_ = 0;
+  bool reducible_ = false;
+  TEngineHomology homology_;  // of the manifold, from the triangulation the text gives
+  std::string homologyText_;  // the text homology_ belongs to
   std::map<std::vector<int>, TFailedSolve> failedSolves_;
 };

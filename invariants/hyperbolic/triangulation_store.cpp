@@ -34,6 +34,29 @@ int Find(std::span<int> parent, int i) {
 
 int DartFromLetters(int a, int b) { return RotateDart(a, (a ^ b) - 1); }
 
+int TTriangulationStore::Components(std::vector<int>& component) const {
+  const int count = TetrahedronCount();
+  std::vector<int> parent(static_cast<std::size_t>(count));
+  std::iota(parent.begin(), parent.end(), 0);
+  for (int p = 0; p < count; ++p) {
+    const int base = TetrahedronDart(p);
+    // The four faces: the darts uv, vu, wx, xw have the tails u, v, w, x.
+    for (int code = 0; code < 4; ++code) {
+      const int q = position_[static_cast<std::size_t>(next_[static_cast<std::size_t>(base + code)] / 12)];
+      parent[static_cast<std::size_t>(Find(parent, p))] = Find(parent, q);
+    }
+  }
+  component.assign(static_cast<std::size_t>(count), -1);
+  std::vector<int> number(static_cast<std::size_t>(count), -1);
+  int pieces = 0;
+  for (int p = 0; p < count; ++p) {
+    int& n = number[static_cast<std::size_t>(Find(parent, p))];
+    if (n < 0) n = pieces++;
+    component[static_cast<std::size_t>(p)] = n;
+  }
+  return pieces;
+}
+
 TTriangulationStore::TTriangulationStore(const TTriangulationStore& other)
     : messages_(other.messages_),
       edges_(other.edges_),
@@ -694,7 +717,10 @@ int TTriangulationStore::ReduceOrderOneEdge(int a) {
   const TSavedState saved(*this);
   const int b = TwoThreeMove(a ^ 2);
   if (b < 0) {
-    // The tetrahedron can go on its own only when it is a whole component.
+    // The tetrahedron can go on its own only when it is a whole component,
+    // a triangulation of S^3: of the closed one-tetrahedron triangulations
+    // (two of S^3, L(4, 1), L(5, 2)) only those of S^3 have an edge of
+    // order 1.
     RemoveTetrahedron(a);
     return FinishMove(saved) ? 1 : 0;
   }

@@ -90,6 +90,10 @@ class TTriangulationStore {
   int CheckGluingConsistency() const;
 
   int TetrahedronCount() const { return static_cast<int>(tetrahedra_.size()); }
+  // The connected pieces (tetrahedra joined across faces): their number, and
+  // in component the piece of every tetrahedron position, pieces numbered in
+  // the order of their first positions. Linear.
+  int Components(std::vector<int>& component) const;
   int EdgeCount() const { return static_cast<int>(edges_.size()); }
   // The live tetrahedron at a position (0..count - 1), as its first dart.
   int TetrahedronDart(int position) const { return 12 * tetrahedra_[static_cast<std::size_t>(position)]; }
@@ -132,6 +136,11 @@ class TTriangulationStore {
   // oriented edge class, the vertex at its head end. Warns when the count
   // differs from edges - tetrahedra (a vertex link that is not a sphere).
   int LabelVertices(std::vector<int>& ends) const;
+  // The same numbering without the warning.
+  int NumberVertices(std::vector<int>& ends) const {
+    std::vector<int> work;
+    return NumberVertices(ends, work);
+  }
 
   // ---- Moves: each returns a dart of the new configuration, or -1. ----
   int TwoThreeMove(int dart);

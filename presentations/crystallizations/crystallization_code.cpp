@@ -21,23 +21,31 @@ unsigned LineNumberAt(const char* text, std::size_t offset) {
   return line;
 }
 
+// Reads one word of n letters into values (n entries): each of the first n
+// letters once.
+bool ReadWord(std::string_view word, std::size_t n, std::int32_t* values) {
+  const std::string_view alphabet = CodeAlphabet();
+  if (word.size() != n || n == 0 || n > alphabet.size()) return false;
+  std::vector<bool> seen(n, false);
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::size_t letter = alphabet.find(word[i]);
+    if (letter == std::string_view::npos || letter >= n || seen[letter]) return false;
+    seen[letter] = true;
+    if (values != nullptr) values[i] = static_cast<std::int32_t>(letter);
+  }
+  return true;
+}
+
 // Reads `count` words of n letters, separated by single "*", from the code;
 // each must be a permutation of the first n letters. Writes the matrix only
 // when every word is valid.
 bool ReadWords(std::string_view code, std::uint32_t count, std::uint32_t n, TIntMatrix* graph) {
   if (n == 0 || n > 26) return false;
-  const std::string_view alphabet = CodeAlphabet();
   std::vector<std::int32_t> values(static_cast<std::size_t>(count) * n);
   for (std::uint32_t word = 0; word < count; ++word) {
     const std::size_t begin = static_cast<std::size_t>(word) * (n + 1);
     if (word > 0 && code[begin - 1] != '*') return false;
-    std::vector<bool> seen(n, false);
-    for (std::uint32_t i = 0; i < n; ++i) {
-      const std::size_t letter = alphabet.find(code[begin + i]);
-      if (letter == std::string_view::npos || letter >= n || seen[letter]) return false;
-      seen[letter] = true;
-      values[static_cast<std::size_t>(word) * n + i] = static_cast<std::int32_t>(letter);
-    }
+    if (!ReadWord(code.substr(begin, n), n, values.data() + static_cast<std::size_t>(word) * n)) return false;
   }
   if (graph != nullptr) {
     TIntMatrix result(count, n);
@@ -48,6 +56,8 @@ bool ReadWords(std::string_view code, std::uint32_t count, std::uint32_t n, TInt
 }
 
 }  // namespace
+
+bool IsCodeWord(std::string_view word, std::size_t n) { return ReadWord(word, n, nullptr); }
 
 const char* CodeAlphabet() {
   static const std::string alphabet = [] {

@@ -28,11 +28,16 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "foundation/int_matrix.h"
 
 // The letters of the codes, "abcdefghijklmnopqrstuvwxyz" (string-table text 183).
 const char* CodeAlphabet();
+
+// Whether the word holds each of the first n letters exactly once (and
+// nothing else): a word of a code of n letters.
+bool IsCodeWord(std::string_view word, std::size_t n);
 
 // Longest line a code may have, blanks and comments included.
 inline constexpr std::size_t kMaxCodeLineLength = 1022;

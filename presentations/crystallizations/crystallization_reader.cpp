@@ -8,6 +8,7 @@
 #include "foundation/status_reporter.h"
 #include "foundation/stray_words.h"
 #include "presentations/crystallizations/crystallization_code.h"
+#include "presentations/crystallizations/crystallization_code_defect.h"
 #include "presentations/crystallizations/crystallization_manifold_check.h"
 #include "presentations/crystallizations/crystallization_spine.h"
 
@@ -16,6 +17,14 @@ namespace {
 constexpr int kNoCodeTextId = 9500;
 constexpr int kNoLineTextId = 9501;
 constexpr int kNotManifoldTextId = 9502;
+
+// A word after the code, on its line or a later one.
+void ReportStrayWord(const TStrayWord& stray) {
+  ReportStatus(TString("line " + std::to_string(stray.line) + ": unexpected '" + stray.word +
+                       "' after the crystallization code (a document holds one code; put each on a line of a "
+                       "series)"),
+               -1);
+}
 
 }  // namespace
 
@@ -28,16 +37,27 @@ int ReadCrystallizationCode(const char* text, TIntMatrix& graph) {
   TIntMatrix read;
   TString message;
   if (!IsCrystallizationText(text, &read)) {
+    const TCodeDefect defect = FindCrystallizationCodeDefect(text);
+    if (defect.kind == TCodeDefect::TKind::kWordAfter) {
+      if (const std::optional<TStrayWord> stray = FindStrayWord(text, defect.after)) {
+        ReportStrayWord(*stray);
+        return 0;
+      }
+    }
     message.FormatResource(kNoCodeTextId, line.lineNumber, line.code);
+    if (defect.kind == TCodeDefect::TKind::kCutShort && defect.words == 2) {
+      message.AppendString(TString(": it has two words, where a code has three (is it cut short?)"));
+    } else if (defect.kind == TCodeDefect::TKind::kCutShort) {
+      message.AppendString(TString(": its words have " + std::to_string(defect.lengths[0]) + ", " +
+                                   std::to_string(defect.lengths[1]) + " and " + std::to_string(defect.lengths[2]) +
+                                   " letters, where each needs as many as the first (is it cut short?)"));
+    }
     ReportStatus(message, -1);
     return 0;
   }
   // The code is the whole document: a word after its line would be dropped unseen.
   if (const std::optional<TStrayWord> stray = FindStrayWord(text, line.end)) {
-    ReportStatus(TString("line " + std::to_string(stray->line) + ": unexpected '" + stray->word +
-                         "' after the crystallization code (a document holds one code; put each on a line "
-                         "of a series)"),
-                 -1);
+    ReportStrayWord(*stray);
     return 0;
   }
   TResidueDefect defect;

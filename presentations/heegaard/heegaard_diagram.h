@@ -244,15 +244,18 @@ class THeegaardDiagram {
   // genus-2 handlebody with 2-handles along the curves) through the extended
   // form; the star form (kind 4) by BuildStarSpine instead. Returns 5 (spine
   // untouched) for a diagram without arcs, 0 when the build failed, else 1,
-  // or 2 for a diagram without a and d arcs. The diagram is not changed.
+  // or 2 for a diagram without a and d arcs. The diagram is not changed,
+  // except by the star road's refusal (see BuildStarSpine).
   int BuildSpine(TSpine& spine);
   // The star road: the spine glued from the details of the star form, with
   // its handles opened, thickened and its ring numbered, or, when the opened
   // spine has no thickening, the glued spine as it was; as a rule a spine
   // with boundary (heegaard_star_spine.cpp). 1 built; 0 refused (the diagram
   // breaks the star form's conditions: one traced curve, no inner arcs, a
-  // and d odd, b1, c1 and both shifts even), spine and diagram unchanged.
-  // Throws TComputationStopped when the stop flag is set.
+  // and d odd, b1, c1 and both shifts even): the spine is untouched and the
+  // diagram becomes the empty plain diagram (all six arc counts and both
+  // shifts 0, kind 1), so that nothing goes on with numbers that describe no
+  // star form. Throws TComputationStopped when the stop flag is set.
   int BuildStarSpine(TSpine& spine);
 
   // ---- Reports (heegaard_report.cpp) ----

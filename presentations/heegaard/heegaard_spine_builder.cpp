@@ -84,8 +84,10 @@ int LoadHeegaardDiagram(TSpine& spine, const char* text) {
     RefuseHeegaardText(text, kHeegaardNotTwoCurves);
     return 0;
   }
+  // A refused star form clears the diagram: its kind is taken first.
+  const bool star = diagram.Kind() == 4;
   const int result = diagram.BuildSpine(spine);
-  if (result == 5 || (result == 0 && diagram.Kind() == 4)) {
+  if (result == 5 || (result == 0 && star)) {
     RefuseHeegaardText(text, result == 5 ? kHeegaardNoArcs : kHeegaardStarRefused);
   }
   return result == 5 ? 0 : 1;

@@ -101,9 +101,13 @@ void NumberStarRing(TSpine& spine, const THeegaardStarBuild& build) {
 }  // namespace
 
 int THeegaardDiagram::BuildStarSpine(TSpine& spine) {
-  // A diagram that breaks the star form's conditions is refused as it
-  // stands: a builder that fails leaves its input as it was.
-  if (!StarFormAllowed(*this)) return 0;
+  // A diagram that breaks the star form's conditions is refused, and its
+  // numbers, which describe no star form, are cleared to the empty plain
+  // diagram rather than left for a caller to go on with.
+  if (!StarFormAllowed(*this)) {
+    SetFromFour(0, 0, 0, 0, 0, 0);
+    return 0;
+  }
   TDetailsDescription description;
   THeegaardStarBuild build;
   GlueHeegaardStarDetails(*this, description, build);

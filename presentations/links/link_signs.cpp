@@ -32,11 +32,12 @@
 // correct for, so they raise no warning.
 //
 // Cost: O(n^2) for n crossings (each value is processed once against the
-// sequence of at most 4n places).
+// sequence of at most 4n places). The loops poll the stop flag.
 #include <cstdlib>
 #include <numeric>
 #include <vector>
 
+#include "foundation/stop_poll.h"
 #include "presentations/links/link.h"
 
 struct TLink::TSignScratch {
@@ -84,7 +85,9 @@ int TLink::JoinComponentCodes(TSignScratch& scratch) {
   std::vector<bool> joined(static_cast<std::size_t>(componentCount), false);
   joined[0] = true;
   std::vector<int> occurrences(static_cast<std::size_t>(n) + 1, 0);
+  TStopPoll poll;
   for (int t = 1; t < componentCount; ++t) {
+    poll.Steps(static_cast<unsigned>(sequence.size() + occurrences.size() + entries.size()));
     std::fill(occurrences.begin(), occurrences.end(), 0);
     for (int v : sequence) {
       if (Abs(v) <= n) ++occurrences[static_cast<std::size_t>(Abs(v))];
@@ -139,8 +142,10 @@ int TLink::ExtractLoops(TSignScratch& scratch) {
   int n = crossingCount;
   std::vector<int>& sequence = scratch.sequence;
   // Each round marks one crossing, so at most n rounds.
+  TStopPoll poll;
   for (int round = 0; round <= n; ++round) {
     int length = static_cast<int>(sequence.size());
+    poll.Steps(static_cast<unsigned>(length));
     int place = -1;
     for (int i = 0; i < length; ++i) {
       int v = sequence[static_cast<std::size_t>(i)];
@@ -194,6 +199,7 @@ int TLink::PropagateSigns(TSignScratch& scratch) {
   c[1] = 1;
   int r = 1;
   bool again = true;
+  TStopPoll poll;
   while (again) {
     bool changed = false;
     bool counted = false;
@@ -207,6 +213,7 @@ int TLink::PropagateSigns(TSignScratch& scratch) {
       int p1 = first[static_cast<std::size_t>(x)];
       int p2 = second[static_cast<std::size_t>(x)];
       if (p1 < 0 || p2 < 0) continue;
+      poll.Steps(static_cast<unsigned>(p2 - p1));
       for (int q = p1 + 1; q < p2; ++q) {
         int w = Abs(sequence[static_cast<std::size_t>(q)]);
         // w interlaces x when its other occurrence lies outside [p1, p2].
@@ -251,6 +258,7 @@ int TLink::PropagateSigns(TSignScratch& scratch) {
     }
   }
   for (auto loop = scratch.loops.rbegin(); loop != scratch.loops.rend(); ++loop) {
+    poll.Steps(static_cast<unsigned>(loop->values.size()) + 1);
     int& cv = c[static_cast<std::size_t>(loop->crossing)];
     cv = cv * loop->sign >= 1 ? 2 : -2;
     for (int w : loop->values) {
@@ -281,10 +289,12 @@ bool TLink::InterlacementIsSplit(const TSignScratch& scratch) const {
     }
     return v;
   };
+  TStopPoll poll;
   for (int x = 1; x <= maxValue; ++x) {
     int p1 = first[static_cast<std::size_t>(x)];
     int p2 = second[static_cast<std::size_t>(x)];
     if (p1 < 0 || p2 < 0) continue;
+    poll.Steps(static_cast<unsigned>(p2 - p1));
     for (int q = p1 + 1; q < p2; ++q) {
       int w = Abs(sequence[static_cast<std::size_t>(q)]);
       int a = first[static_cast<std::size_t>(w)];

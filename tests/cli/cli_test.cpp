@@ -52,13 +52,17 @@ TEST_F(CliTest, HomologyOfKnownManifolds) {
       {"a\nb\n", "H_1=0"},                      // no relation left over: trivial
   };
   // These complexes are no special spines and do not thicken: the homology
-  // command refuses without a group (status 1); the description of the
-  // complex still gives the complex's own group.
+  // group is the complex's own, given as the description of the complex
+  // gives it, and standard error says that the complex is no spine of a
+  // manifold; the status says that no spine came of the text.
   for (const TCase& c : cases) {
     TRunResult r = Run("homology-group", c.text);
     EXPECT_EQ(r.exitCode, 1) << c.text << r.err;
-    EXPECT_EQ(r.out.find("H_1="), std::string::npos) << c.text << r.out;
-    // The refusal is an error message: standard error, like every other.
+    EXPECT_NE(r.err.find("homology-group refused: the text gives no special spine; the group printed is that of "
+                         "its 2-complex"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(r.out.rfind(std::string(c.group) + "\n", 0), 0u) << c.text << r.out;
     EXPECT_NE(r.err.find("The complex cannot be thickened"), std::string::npos) << r.err;
     TRunResult info = Run("short-information", c.text);
     EXPECT_NE(info.out.find(std::string(c.group) + "\n"), std::string::npos) << c.text << info.out;

@@ -112,7 +112,8 @@ inline std::string ManyComponentsText() {
 inline bool StoppedReportStands(const std::string& command) {
   static const std::set<std::string> standing = {
       "run", "turaev-viro-invariants", "homologically-trivial-part-of-turaev-viro-invariants",
-      "try-to-find-all-presentations", "search-for-normal-surfaces", "simplify-polyhedron-via-t-move"};
+      "try-to-find-all-presentations", "search-for-normal-surfaces", "search-for-surfaces-in-spine",
+      "boundary-groups", "simplify-polyhedron-via-t-move"};
   return standing.count(command) != 0;
 }
 
@@ -165,6 +166,10 @@ inline void ExpectStopsPromptly(const fs::path& folder, const std::string& comma
   const std::string out = child.Out();
   if (!StoppedReportStands(command)) {
     EXPECT_EQ(out, "");
+  } else if (command == "boundary-groups") {
+    // Its report quotes the document before the presentation: stopped in
+    // the search, it ends saying so; stopped before, it prints nothing.
+    EXPECT_TRUE(out.empty() || out.find("\nSearch stopped after ") != std::string::npos) << out.substr(0, 200);
   } else if (command != "run") {
     // A list or a search stopped in the parse found nothing: the document
     // given back is no result. (A series quotes the lines it could not run.)

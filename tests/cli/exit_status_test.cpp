@@ -5,7 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <sstream>
 #include <string>
@@ -25,32 +33,46 @@ bool Has(const std::string& text, const std::string& part) {
 }
 
 // Texts that no notation reads become cell presentations. A complex that
-// does not thicken gives no manifold: the reports on the manifold say so and
-// the status is 1.
+// does not thicken gives no manifold: the reports on the manifold refuse it
+// with the reason (status 1). Its homology group is the complex's own and is
+// given, with a note on standard error that the complex is no spine of a
+// manifold.
 TEST_F(CliTest, ComplexesThatDoNotThickenGiveNoManifold) {
+  const std::string question =
+      "The text was read as a cell presentation (the boundary word of one 2-cell a line; the vertices are numbered "
+      "by the reader): is it a text of another notation?";
   for (const char* text : {"hello world\n", "aa*aa*aa\n"}) {
-    for (const char* command : {"homology-group", "labeled-molecule", "short-information"}) {
+    for (const char* command : {"labeled-molecule", "short-information"}) {
       TRunResult r = Run(command, text);
       EXPECT_EQ(r.exitCode, 1) << command << ": " << text;
       EXPECT_TRUE(Has(r.out + r.err, "Thicking error : Valency of vertex 'v1' is equal 2"))
           << command << ": " << text << "\n" << r.out;
     }
     // A refusal goes to standard error, and says how the text was read.
-    TRunResult r = Run("homology-group", text);
+    TRunResult r = Run("labeled-molecule", text);
     EXPECT_TRUE(Has(r.err, "The complex cannot be thickened")) << r.err;
-    EXPECT_TRUE(Has(r.err, "The text was read as a cell presentation (the boundary word of one 2-cell a line;")) << r.err;
+    EXPECT_TRUE(Has(r.err, question)) << r.err;
     EXPECT_EQ(r.out, "") << r.out;
     EXPECT_EQ(Run("boundary", text).exitCode, 1) << text;
+    // The group is the complex's own: standard output, with the note on
+    // standard error repeating nothing of it; the complex is not special, so
+    // no spine came of the text and the status says so.
+    TRunResult group = Run("homology-group", text);
+    EXPECT_EQ(group.exitCode, 1) << text << group.err;
+    EXPECT_EQ(group.out, "H_1=0\n") << text;
+    EXPECT_EQ(group.err,
+              "sorvelin: homology-group refused: the text gives no special spine; the group printed is that of its "
+              "2-complex\n"
+              "The complex cannot be thickened, so it is no special spine of a 3-manifold\n"
+              "Thicking error : Valency of vertex 'v1' is equal 2\n" +
+                  question + "\n")
+        << text;
   }
-  // An answer and a refusal never come together: the homology command of a
-  // complex that does not thicken prints no group. A disc, all that the
-  // reductions leave of a lens space spine, is such a complex.
-  for (const char* text : {"hello world\n", "Cell #28 = { -#24 }\n"}) {
-    TRunResult r = Run("homology-group", text);
-    EXPECT_EQ(r.exitCode, 1) << text;
-    EXPECT_EQ(r.out.find("H_1="), std::string::npos) << text << r.out;
-    EXPECT_TRUE(Has(r.err, "The complex cannot be thickened")) << text << r.err;
-  }
+  // A disc, all that the reductions leave of a lens space spine: its group.
+  TRunResult disc = Run("homology-group", "Cell #28 = { -#24 }\n");
+  EXPECT_EQ(disc.exitCode, 1) << disc.err;
+  EXPECT_EQ(disc.out.substr(0, disc.out.find('\n')), "H_1=0");
+  EXPECT_TRUE(Has(disc.err, "The complex cannot be thickened")) << disc.err;
   // The Boundary report of a complex that does not thicken says why first,
   // then goes on to the boundary it would have: the refusal gives that
   // first line as its reason, not the report's last lines.
@@ -60,11 +82,12 @@ TEST_F(CliTest, ComplexesThatDoNotThickenGiveNoManifold) {
     EXPECT_TRUE(Has(r.out, "Boundary cells:")) << r.out;
     EXPECT_EQ(r.err, "sorvelin: boundary refused: Spine is not thickenable, 2 non-thickenable cells\n");
   }
-  // A recognition refuses it with the view's words and the reason.
+  // A recognition refuses it with the view's words, the reason, and the
+  // question whether the text was meant in another notation.
   for (const char* command : {"recognize", "till-first-presentation", "try-to-find-all-presentations"}) {
     TRunResult r = Run(command, "hello world\n");
     EXPECT_EQ(r.exitCode, 1) << command;
-    EXPECT_EQ(r.err, "Spine is not thickenable!\nThicking error : Valency of vertex 'v1' is equal 2\n")
+    EXPECT_EQ(r.err, "Spine is not thickenable!\nThicking error : Valency of vertex 'v1' is equal 2\n" + question + "\n")
         << command;
     EXPECT_EQ(r.out, "") << command;
   }
@@ -73,7 +96,53 @@ TEST_F(CliTest, ComplexesThatDoNotThickenGiveNoManifold) {
   // A cell presentation that thickens reads as before.
   TRunResult sphere = Run("homology-group", "1\n2\n1 2 -1 -2\n");
   EXPECT_EQ(sphere.exitCode, 0);
-  EXPECT_FALSE(Has(sphere.out, "cannot be thickened")) << sphere.out;
+  EXPECT_FALSE(Has(sphere.out + sphere.err, "cannot be thickened")) << sphere.out;
+}
+
+// A special polyhedron that does not thicken: a spine of L(5,2) with the
+// sign of edge 14 turned in one cell, so that cell 9 runs along edge 14
+// twice the same way round and its neighbourhood is a Moebius band. Its
+// group, signature and dehydrated description are the complex's own (the
+// signature describes its dual gluing of tetrahedra, which is no manifold)
+// and are given, with a note that names the cell; the reports on the
+// manifold refuse it and name the cell too.
+TEST_F(CliTest, ASpecialComplexThatDoesNotThickenHasItsOwnGroupAndCodes) {
+  const std::string text =
+      "8 9 10 11 12 13\n14\n2 -12 -3 8 6 14 -6 9\n13 3 -11 -4\n12 4 -10 -5\n11 5 -9 7 14 -7 -8 -1\n"
+      "10 1 -13 -2\n-5 -3 -1 -4 -2\n6 -7\n";
+  const std::string note =
+      "The complex cannot be thickened, so it is no special spine of a 3-manifold\n"
+      "Spine is not thickenable, 1 non-thickenable cells: Cell #9\n";
+  const TRunResult group = Run("homology-group", text);
+  EXPECT_EQ(group.exitCode, 0) << group.err;
+  EXPECT_EQ(group.out, "H_1=Z_5\n");
+  // A special complex was meant as cells: no question about the notation.
+  EXPECT_EQ(group.err, note);
+  // The codes read back to a complex with the same group that does not
+  // thicken either.
+  const TRunResult signature = Run("isomorphism-signature", text);
+  EXPECT_EQ(signature.exitCode, 0) << signature.err;
+  EXPECT_EQ(signature.err, note);
+  const std::size_t codeAt = signature.out.find("Isomorphism signature:\n\n") + 24;
+  const std::string code = signature.out.substr(codeAt, signature.out.find('\n', codeAt) - codeAt);
+  const TRunResult dehydration = Run("dehydrated-description", text);
+  EXPECT_EQ(dehydration.exitCode, 0) << dehydration.err;
+  EXPECT_EQ(dehydration.err, note);
+  for (const std::string& read : {code, dehydration.out}) {
+    const TRunResult again = Run("homology-group", read);
+    EXPECT_EQ(again.exitCode, 0) << read << again.err;
+    EXPECT_EQ(again.out.substr(0, again.out.find('\n')), "H_1=Z_5") << read;
+    EXPECT_TRUE(Has(again.err, "non-thickenable cells")) << read << again.err;
+  }
+  EXPECT_EQ(Run("isomorphism-signature", code).out, signature.out);
+  // Where a refusal stays, it names the cell, as the Boundary report does.
+  for (const char* command : {"labeled-molecule", "recognize", "dw-invariants"}) {
+    const TRunResult r = Run(command, text);
+    EXPECT_EQ(r.exitCode, 1) << command;
+    EXPECT_TRUE(Has(r.err, "Spine is not thickenable, 1 non-thickenable cells: Cell #9\n")) << command << r.err;
+    EXPECT_FALSE(Has(r.err, "Thicking error\n")) << command << r.err;
+    EXPECT_FALSE(Has(r.err, "another notation")) << command << r.err;
+  }
 }
 
 // A text that opens with a notation's keyword was meant for that notation:
@@ -106,6 +175,10 @@ TEST_F(CliTest, TextsWithANotationsKeywordAreNotReadAsCells) {
       {"a*a*a\n99999999999\n", "line 2: unexpected '99999999999' after the crystallization code"},
       {"link code 1 -2 3 -1 2 -3 end 7\n", "line 1: unexpected '7' after the link's \"end\""},
       {"extheegaard 21845 21845 21847 2 2 2\n", "has 65537 arcs, more than the 65535"},
+      // A detail named as adjacent but never given is named.
+      {"Details:\nD1 = 1: D1_2 {1 3 2} 3: D9_4 {3 2 1}\n",
+       "Gluing 4 of Detail 'D1' is not defined! Detail 'D9' (line 2) is named as adjacent but has no item of its "
+       "own: is its name misspelt?"},
   };
   for (const TCase& c : cases) {
     for (const char* command : {"homology-group", "boundary-curves", "graph-code"}) {
@@ -169,6 +242,16 @@ TEST_F(CliTest, ReadersRefuseWhatTheyWouldDropOrMisread) {
       {"cPcbbbdx\n", "'cPcbbbdx' is one word but neither an isomorphism signature nor a dehydrated description"},
       {"bkaaj\n", "'bkaaj' is one word but neither"},
       {"bkaa\n", "(its length does not fit the size its first letters give: is it cut short?)"},
+      // A crystallization code with a word after it, on its line, or cut short.
+      {"badc*cdab*dcba x\n", "line 1: unexpected 'x' after the crystallization code"},
+      {"badc * cdab * dcba badc*cdab*dcba\n", "line 1: unexpected 'badc*cdab*dcba' after the crystallization code"},
+      {"badc*cdab*dcb\n",
+       "line 1: \"badc*cdab*dcb\" is not a crystallization code: its words have 4, 4 and 3 letters, where each needs "
+       "as many as the first (is it cut short?)"},
+      {"% RP^3\nbadc*cdab\n",
+       "line 2: \"badc*cdab\" is not a crystallization code: it has two words, where a code has three (is it cut "
+       "short?)"},
+      {"abc*bcd*cab\n", "line 1: \"abc*bcd*cab\" is not a crystallization code\n"},
       {"bGab\n", "(it reads as the isomorphism signature of a triangulation with 2 faces glued to nothing, and "
                   "only closed triangulations, every face glued, are read)"},
       {"triangulation\nv1(4,3,2) - v2(4,2,3)\nv1(3,4,1) - v2(4,3,1)\nv1(2,1,4) - v2(2,4,1)\n"
@@ -347,6 +430,7 @@ TEST_F(CliTest, CommandLineMistakesAreUsageErrors) {
       {"--reduce 7 homology-group", "--reduce needs 0 (full), 1 (standard) or 2"},
       {"--reduce -1 homology-group", "not '-1'"},
       {"homology-group --list", "'--list' takes the place of a command"},
+      {"--list extra", "unexpected argument 'extra' after '--list', which takes the place of a command"},
       {"homology-group --example 1", "'--example' takes the place of a command"},
       {"--reduce 1 dialog-with-debugging",
        "'dialog-with-debugging' is not in the standard command set of --reduce 1"},
@@ -385,6 +469,15 @@ TEST_F(CliTest, SettingsFileMistakesNameTheLine) {
     EXPECT_EQ(r.exitCode, 2) << c.file;
     EXPECT_EQ(r.out, "") << c.file;
     EXPECT_TRUE(Has(r.err, ini.string() + ": " + c.message)) << c.file << "\n" << r.err;
+  }
+
+  // A folder given as the settings file is refused with the reason, as the
+  // document's reader gives it.
+  {
+    const TRunResult folder = Run("--ini '" + directory_.string() + "' homology-group", text);
+    EXPECT_EQ(folder.exitCode, 2);
+    EXPECT_EQ(folder.err, "sorvelin: Unable to read the settings file '" + directory_.string() +
+                              "': it is a folder, not a file\n");
   }
 
   // A long value is quoted short; a binary file is refused, not echoed.
@@ -450,6 +543,85 @@ TEST_F(CliTest, TheProfileWarnsAndTheRunGoesOn) {
   EXPECT_EQ(r.out.substr(0, r.out.find('\n')), "H_1=0");
   EXPECT_TRUE(Has(r.err, "Sorvelin.ini: line 2: \"ReportTyp\" is no option key")) << r.err;
   EXPECT_TRUE(Has(r.err, "Sorvelin.ini: line 3: the value \"seven\" of ReportType")) << r.err;
+}
+
+// A keyword misspelt makes the text a complex of cells, which no command
+// takes for what was meant: the recognition refuses it as the homology
+// command notes it, both with the question whether it is a text of another
+// notation.
+TEST_F(CliTest, AMisspeltKeywordIsAskedAboutByTheRecognitionToo) {
+  for (const char* text : {"lnk code 1 -2 3 -1 2 -3 end\n", "heegard 0 5 1 0 2 0\n"}) {
+    for (const char* command : {"homology-group", "recognize", "till-first-presentation"}) {
+      const TRunResult r = Run(command, text);
+      EXPECT_TRUE(Has(r.err, "read as a cell presentation")) << command << ": " << text << r.err;
+      EXPECT_TRUE(Has(r.err, "is it a text of another notation?\n")) << command << ": " << text << r.err;
+    }
+    EXPECT_EQ(Run("recognize", text).exitCode, 1) << text;
+    EXPECT_EQ(Run("homology-group", text).exitCode, 1) << text;
+  }
+}
+
+// A question that the command line answers with its default button says
+// which answer it took.
+TEST_F(CliTest, AQuestionSaysTheAnswerTaken) {
+  const TRunResult r = Run("search-for-normal-surfaces", "link code 1 -2 3 -1 2 -3 4 -5 6 -4 5 -6 end\n");
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_TRUE(Has(r.err, "The spine contains 26 2-components\nso computation may take very long time.\n"
+                         "Continue? OK (the default answer)\n"))
+      << r.err;
+}
+
+// With a terminal as standard input the program says that it reads the
+// document there, rather than wait without a word; the text typed and ended
+// with Ctrl+D is the document.
+TEST_F(CliTest, ADocumentTypedAtATerminalIsAskedFor) {
+  const int master = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(grantpt(master), 0);
+  ASSERT_EQ(unlockpt(master), 0);
+  const std::string terminal = ptsname(master);
+  const std::string program = Program();
+  const std::string out = (directory_ / "typed.out").string();
+  const std::string err = (directory_ / "typed.err").string();
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    setsid();
+    const int input = open(terminal.c_str(), O_RDWR);
+    const int output = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int error = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (input < 0 || output < 0 || error < 0) _exit(126);
+    dup2(input, 0);
+    dup2(output, 1);
+    dup2(error, 2);
+    close(master);
+    execl(program.c_str(), "sorvelin", "homology-group", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  const auto notice = [&] { return Has(ReadFile(err), "reading the document from standard input"); };
+  for (int k = 0; k < 3000 && !notice(); ++k) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(ReadFile(err),
+            "sorvelin: reading the document from standard input (end it with Ctrl+D at the start of a line; "
+            "'sorvelin --help' shows the usage)\n");
+  const std::string typed = std::string(kSphere) + "\x04";
+  EXPECT_EQ(write(master, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
+  int status = 0;
+  // The terminal echoes what is typed; its output is read away so that the
+  // echo never fills it while the program runs.
+  for (int k = 0; k < 3000; ++k) {
+    if (waitpid(child, &status, WNOHANG) == child) break;
+    char echo[256];
+    pollfd ready{master, POLLIN, 0};
+    if (poll(&ready, 1, 10) > 0 && read(master, echo, sizeof echo) <= 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  if (waitpid(child, &status, WNOHANG) == 0) {
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+    ADD_FAILURE() << "the program did not end after Ctrl+D";
+  }
+  close(master);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFile(err);
+  EXPECT_EQ(ReadFile(out), "H_1=0\n");
 }
 
 }  // namespace

@@ -533,6 +533,40 @@ TEST_F(RecognitionWindowTest, ARecognizedExampleIsNoEditAndItsFieldsStandApart) 
   view->document()->setModified(false);
 }
 
+// F5 on a text whose keyword is misspelt asks, as the command line does,
+// whether the text is of another notation; the Homology Group of a special
+// complex that does not thicken is shown, with the note in the status bar.
+TEST_F(RecognitionWindowTest, F5AsksWhetherAMisspeltTextIsOfAnotherNotation) {
+  Build(0);
+  std::vector<std::string> boxes;
+  SetMessageBoxHandler([&boxes](std::string_view text, TMessageButtons, TMessageIcon) {
+    boxes.emplace_back(text);
+    return TMessageResult::Ok;
+  });
+  TTextViewWidget* view = frame_->NewDocument();
+  view->setPlainText(QStringLiteral("lnk code 1 -2 3 -1 2 -3 end\n"));
+  frame_->RunCommand(kRecognizeCommand);
+  ASSERT_TRUE(WaitUntil([&] { return !frame_->IsComputing(); }, 60000));
+  QCoreApplication::processEvents();
+  std::string said = view->toPlainText().toStdString();
+  for (const std::string& box : boxes) said += "\n" + box;
+  EXPECT_NE(said.find("Spine is not thickenable!"), std::string::npos) << said;
+  EXPECT_NE(said.find("is it a text of another notation?"), std::string::npos) << said;
+
+  TTextViewWidget* lens = frame_->NewDocument();
+  lens->setPlainText(QStringLiteral("8 9 10 11 12 13\n14\n2 -12 -3 8 6 14 -6 9\n13 3 -11 -4\n12 4 -10 -5\n"
+                                    "11 5 -9 7 14 -7 -8 -1\n10 1 -13 -2\n-5 -3 -1 -4 -2\n6 -7\n"));
+  frame_->RunCommand(kHomologyGroup);
+  ASSERT_TRUE(WaitUntil([&] { return !frame_->IsComputing(); }, 60000));
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(lens->toPlainText().startsWith(QStringLiteral("H_1=Z_5"))) << lens->toPlainText().toStdString();
+  EXPECT_TRUE(frame_->statusBar()->currentMessage().contains(
+      QStringLiteral("cannot be thickened, so it is no special spine of a 3-manifold Spine is not thickenable, 1 "
+                     "non-thickenable cells: Cell #9")))
+      << frame_->statusBar()->currentMessage().toStdString();
+  for (TTextViewWidget* v : {view, lens}) v->document()->setModified(false);
+}
+
 TEST_F(RecognitionWindowTest, TheTableOfAtomsOpensAsADocumentAndTheCaptionsStandAsWritten) {
   Build(0);
   QAction* display = frame_->MenuAction(kDisplayHyperbolicAtoms);

@@ -87,7 +87,7 @@ TEST(DWBoundary, TheRawSumIsTheValueTimesTheCoboundaries) {
     EXPECT_LT(calculator.SphereClassCount(), calculator.CornerClassCount());
     mpz_class expected(c.value);
     expected <<= calculator.CornerClassCount() - 1;
-    EXPECT_EQ(mpz_class(std::to_string(calculator.Sum())), expected);
+    EXPECT_EQ(calculator.Sum(), expected);
   }
 }
 

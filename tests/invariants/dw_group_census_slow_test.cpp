@@ -59,7 +59,7 @@ TEST(DWCensus, TheStateSumEqualsTheLinearAlgebraOnTheWholeSample) {
     TDWCalculator dw;
     dw.Setup(ReduceForDW(document.Spine(), built));
     ASSERT_EQ(dw.Compute(), TDWCalculator::kDone) << entry.name;
-    mpq_class value(mpz_class(std::to_string(dw.Sum())));
+    mpq_class value(dw.Sum());
     value /= mpz_class(1) << (dw.CornerClassCount() - 1);
     EXPECT_EQ(value, check.NormalisedSum()) << entry.name << " " << entry.signature;
   }

@@ -143,6 +143,29 @@ TEST(DWPreReductions, TheApplyPassLeavesNoLoopEdge) {
   }
 }
 
+TEST(DWPreReductions, ALoopEdgeTwiceOnAFaceOfASelfGluedPartnerIsSplit) {
+  // Sums of three lens spaces whose tetrahedra hold a loop edge twice on a
+  // face glued to a detail that is glued to itself: that face cannot be
+  // subdivided until the partner is cut into four. The splitting ends, the
+  // result is a sound spine of the same manifold with no loop edge left.
+  for (const char* text : {"iLLLPQcaegdehfghbiibjabjn", "kLAwvAQkabcdfigjhijjfjmgqbabwj",
+                           "jLAPzLQabceefghiinckvvebgaw"}) {
+    TScopedDocument parsed(text);
+    ASSERT_TRUE(parsed.Ok()) << text;
+    const TSpineChecker checker(parsed.Spine());
+    const mpq_class value = CohomologyValue(parsed.Spine());
+    std::unique_ptr<TSpine> built;
+    TSpine& reduced = ReduceForDW(parsed.Spine(), built);
+    ASSERT_NE(built, nullptr) << text;
+    EXPECT_TRUE(checker.Check(reduced)) << text;
+    EXPECT_EQ(CohomologyValue(reduced), value) << text;
+    TDetailsDescription description;
+    ASSERT_EQ(description.FromSpine(reduced), 1) << text;
+    EXPECT_EQ(ReduceLoopEdge(description, kDWDetect), 0) << text;
+    EXPECT_EQ(StateSumValue(parsed.Spine()), value) << text;
+  }
+}
+
 TEST(DWPreReductions, AllNineReductionsEndAndKeepTheManifold) {
   // Every reduction in apply mode on the spines of S^3 and L(5,2): the
   // result shows none of the nine configurations but the opposite-edge one
@@ -294,7 +317,6 @@ TEST(DWReport, GrownTriangulationsAreReducedAndKeepTheirValues) {
       {"L(23,7)", "fLAMcbcbdeehhwhxj", 12},
   };
   unsigned seed = 7;
-  int reducedCount = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " " + c.signature);
     const TDWReport census = DWReportOf(c.signature);
@@ -303,12 +325,10 @@ TEST(DWReport, GrownTriangulationsAreReducedAndKeepTheirValues) {
     SCOPED_TRACE("grown: " + grown);
     const TDWReport reduced = DWReportOf(grown);
     EXPECT_EQ(reduced.value, census.value);
-    // Where the splitting of the reduced spine's loop edges does not come to
-    // an end, the sum falls back to the given spine, and the note says so.
+    // The loop edges of the reduced spine always split to an end, so the
+    // sum is taken there, and the note says so.
     const std::string size = std::to_string(c.tetrahedra) + " vertices";
-    const bool wasReduced = reduced.note.find("reduced from the given spine of " + size) != std::string::npos;
-    reducedCount += wasReduced ? 1 : 0;
-    EXPECT_TRUE(wasReduced || reduced.note.rfind("Summed on the given spine: " + size, 0) == 0) << reduced.note;
+    EXPECT_NE(reduced.note.find("reduced from the given spine of " + size), std::string::npos) << reduced.note;
     TScopedDocument parsed(grown);
     ASSERT_TRUE(parsed.Ok());
     EXPECT_EQ(CohomologyValue(parsed.Spine()).get_str(), reduced.value);
@@ -316,7 +336,6 @@ TEST(DWReport, GrownTriangulationsAreReducedAndKeepTheirValues) {
       EXPECT_EQ(StateSumValue(parsed.Spine()).get_str(), reduced.value);
     }
   }
-  EXPECT_GE(reducedCount, 4) << "most grown triangulations are summed on a reduced spine";
   // A minimal spine is summed as given, and says so.
   EXPECT_EQ(DWReportOf("bkaajj").note, "Summed on the given spine: 1 vertex, 2 edges, 2 2-cells");
 }

@@ -65,11 +65,38 @@ TEST(DWTreeSum, EqualsTheSumOverAllColouringsOnGeneratedProblems) {
     nonZero += expected != 0 ? 1 : 0;
     TDWTreeSum sum(shape);
     ASSERT_TRUE(sum.Feasible());
-    const std::optional<std::int64_t> value = sum.Sum([] { return true; });
+    const std::optional<mpz_class> value = sum.Sum([] { return true; });
     ASSERT_TRUE(value.has_value());
     EXPECT_EQ(*value, expected) << "trial " << trial << ", " << shape.cellCount << " cells";
   }
   EXPECT_GE(nonZero, 100) << "the problems should mostly have non-zero sums";
+}
+
+TEST(DWTreeSum, SumsPastSixtyFourBitsAndAnyGaugeAreExact) {
+  // Cells x_1..x_70 each meet cell y at a vertex (x_i, y, y): with y = 0
+  // every colouring weighs 1, with y = 1 the colours of each x_i cancel, so
+  // the sum is 2^70, past the range of the checked 64-bit tables.
+  TDWSumShape shape;
+  shape.cellCount = 71;
+  for (int x = 1; x < shape.cellCount; ++x) shape.triples.push_back({x, 0, 0});
+  for (const int gauge : {0, 100}) {
+    shape.gaugeFactorLog2 = gauge;
+    TDWTreeSum sum(shape);
+    ASSERT_TRUE(sum.Feasible());
+    const std::optional<mpz_class> value = sum.Sum([] { return true; });
+    ASSERT_TRUE(value.has_value());
+    EXPECT_EQ(*value, mpz_class(1) << (70 + gauge)) << "gauge 2^" << gauge;
+  }
+  // A gauge of more than 62 twos on an ordinary problem: 2^(b-1) for a
+  // closed manifold of b vertex classes is no longer bounded by 64 bits.
+  TDWSumShape even;
+  even.cellCount = 3;
+  even.edges.push_back({0, 1, 2});
+  even.triples.push_back({0, 1, 2});
+  even.gaugeFactorLog2 = 200;
+  const std::optional<mpz_class> value = TDWTreeSum(even).Sum([] { return true; });
+  ASSERT_TRUE(value.has_value());
+  EXPECT_EQ(*value, mpz_class(4) << 200);  // the four even colourings, none all 1
 }
 
 TEST(DWTreeSum, APollThatGivesUpEndsTheSumEmpty) {
@@ -87,10 +114,13 @@ TEST(DWTreeSum, APollThatGivesUpEndsTheSumEmpty) {
 }
 
 TEST(DWTreeSum, MidSizeClosedManifoldsKeepTheirValues) {
-  // Closed hyperbolic Dehn fillings; the raw sums of the first three are
-  // those the walk over all colourings gave (a second or more each), the
-  // larger ones it did not finish: their values are checked against the
-  // cohomology route. Each is also summed on a second triangulation.
+  // Closed hyperbolic Dehn fillings; the raw sums of the first two are
+  // those the walk over all colourings gave (a second or more each) on the
+  // same split spine; the third's loop edges now split into another spine
+  // (a tetrahedron holds one twice on a face glued to a detail glued to
+  // itself) and the larger ones the walk did not finish: their values are
+  // checked against the cohomology route. Each is also summed on a second
+  // triangulation.
   const struct {
     const char* signature;
     int tetrahedra;
@@ -99,7 +129,7 @@ TEST(DWTreeSum, MidSizeClosedManifoldsKeepTheirValues) {
   } cases[] = {
       {"pLLLLLAAQzQcdfgkhijkjmlnonotcegqondqarrqhws", 15, "1", "33554432"},
       {"qLvALLAwQPMkbefghikjlnlommpopdadlwwqharrxwkhkn", 16, "0", "0"},
-      {"pLLLLvQPQzQacfikjikjjmlnononkgalexgconkxxjn", 15, "1", "4194304"},
+      {"pLLLLvQPQzQacfikjikjjmlnononkgalexgconkxxjn", 15, "1", nullptr},
       {"xLALvAvLAvLQQMPQcbcbehgomkppsouturtwwtvvwhxjnsrqqvhxqrdemnkqxouqn", 23, "0", nullptr},
       {"zLALvLvAwAMMPLPAQkbcbehklnnomssruuwustvyxwyyxhnsbpalcboupmxxbbkowtikcj", 25, "1", nullptr},
   };

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -275,29 +276,74 @@ TEST(ExtendedEpsilon, CanonicalRecordDoesNotDependOnTheDiscNumbers) {
   EXPECT_THROW(TEpsilonCalculator::CanonicalizeEncoded(broken), std::invalid_argument);
 }
 
-TEST(ExtendedEpsilon, TooManyDiscsAreLeftUnrenumbered) {
-  std::vector<std::int64_t> record{0, kEpsilonCanonicalDiscLimit + 1, 1, 1, 1, 2, 0, 1, 0, 1};
-  const std::vector<std::int64_t> before = record;
-  EXPECT_EQ(TEpsilonCalculator::CanonicalizeEncoded(record), -1);
-  EXPECT_EQ(record, before);
+TEST(ExtendedEpsilon, RecordsOfManyDiscsAreRenumberedToo) {
+  // k = 12: lines {1}, {1 2}, ..., {1 .. 12}, each of weight 1, numbered
+  // from the other end: {12}, {11 12}, ...
+  std::vector<std::int64_t> record{0, 12, 12, 12};
+  for (std::int64_t m = 1; m <= 12; ++m) {
+    record.push_back(m);
+    for (std::int64_t d = 13 - m; d <= 12; ++d) record.push_back(d);
+    record.insert(record.end(), {1, 0, 1, 0});
+  }
+  std::vector<std::int64_t> expected(record.begin(), record.begin() + 4);
+  for (std::int64_t m = 1; m <= 12; ++m) {
+    expected.push_back(m);
+    for (std::int64_t d = 1; d <= m; ++d) expected.push_back(d);
+    expected.insert(expected.end(), {1, 0, 1, 0});
+  }
+  EXPECT_EQ(TEpsilonCalculator::CanonicalizeEncoded(record), 1);
+  EXPECT_EQ(record, expected);
+  EXPECT_EQ(TEpsilonCalculator::CanonicalizeEncoded(record), 0);
 }
 
 TEST(ExtendedEpsilon, RenumberedSpineGivesTheSameTableText) {
-  for (const char* signature : {"cPcbbbqxh", "cMcabbjqs", "dLQbccchhrw"}) {
-    TParsed parsed(signature);
+  // The last two: chains of twelve and fourteen one-tetrahedron polyhedra
+  // that do not thicken, each glued to the next across a face; their
+  // thickenings fail at 10 and 12 discs.
+  const struct {
+    const char* signature;
+    const char* discs;
+  } cases[] = {{"cPcbbbqxh", "0"},
+               {"cMcabbjqs", "0"},
+               {"dLQbccchhrw", "0"},
+               {"mLzMzMzMQabcdefghijlkldddppddppdadp", "10"},
+               {"oLzMzMzMzQcabcdefghijklnmndddppddppddpapd", "12"}};
+  std::mt19937 random(5);
+  for (const auto& c : cases) {
+    TParsed parsed(c.signature);
     const std::string text = ExtendedEpsilonTableText(parsed.Spine());
-    // Reverse the list order of the cells: a different numbering.
-    TSpine copy;
-    parsed.Spine().CopyTo(copy);
-    TObjectManager& objects = copy.Objects();
-    std::vector<int> cells;
-    for (int i = 0; i < objects.Count(); ++i) {
-      if (ObjectKind(objects.At(i)) == kCellKind) cells.push_back(i);
+    EXPECT_EQ(text.rfind(std::string("non-thickenable ") + c.discs + ", ", 0), 0u) << text;
+    // Other numberings: the cells in the reverse list order, and shuffled.
+    for (const bool shuffled : {false, true}) {
+      TSpine copy;
+      parsed.Spine().CopyTo(copy);
+      TObjectManager& objects = copy.Objects();
+      std::vector<int> cells;
+      for (int i = 0; i < objects.Count(); ++i) {
+        if (ObjectKind(objects.At(i)) == kCellKind) cells.push_back(i);
+      }
+      std::vector<int> order = cells;
+      if (shuffled) {
+        std::shuffle(order.begin(), order.end(), random);
+      } else {
+        std::reverse(order.begin(), order.end());
+      }
+      // Cell cells[i] goes to place order[i]: a walk of exchanges.
+      std::vector<int> at = cells;  // at[j]: the place of the j-th cell now
+      std::vector<std::size_t> which(static_cast<std::size_t>(objects.Count()));
+      for (std::size_t j = 0; j < cells.size(); ++j) which[static_cast<std::size_t>(cells[j])] = j;
+      for (std::size_t j = 0; j < cells.size(); ++j) {
+        const int from = at[j];
+        const int to = order[j];
+        if (from == to) continue;
+        const std::size_t other = which[static_cast<std::size_t>(to)];
+        objects.SwapAt(from, to);
+        std::swap(at[j], at[other]);
+        which[static_cast<std::size_t>(from)] = other;
+        which[static_cast<std::size_t>(to)] = j;
+      }
+      EXPECT_EQ(ExtendedEpsilonTableText(copy), text) << c.signature << (shuffled ? " shuffled" : " reversed");
     }
-    for (std::size_t i = 0; i < cells.size() / 2; ++i) {
-      objects.SwapAt(cells[i], cells[cells.size() - 1 - i]);
-    }
-    EXPECT_EQ(ExtendedEpsilonTableText(copy), text) << signature;
   }
 }
 

@@ -149,7 +149,7 @@ TEST(TwoLetterStabilisations, AStopLeavesThePresentationAsItCame) {
   const std::string before = p.Text();
   TGroupPresentation best = p;
   RequestStop();
-  EXPECT_THROW(TryTwoLetterStabilisations(p, 1, 2, best, 0), TComputationStopped);
+  EXPECT_NO_THROW(TryTwoLetterStabilisations(p, 1, 2, best, 0));
   StopFlags().stop.store(0);
   EXPECT_EQ(p.Text(), before);
   EXPECT_EQ(best.Text(), before);

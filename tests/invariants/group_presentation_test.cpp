@@ -94,9 +94,9 @@ TEST(GroupPresentationText, Forms) {
             "\t1: 3={}\r\n\r\n");
 }
 
-TEST(GroupPresentationSearch, EliminatesToTheSmallestTerminalPresentation) {
-  // <1,2,3 | 1 2, 2 3 -1, 3 3 3>: two eliminations leave one generator and
-  // one relation of length 6 (the group is Z_6).
+// <1,2,3 | 1 2, 2 3 -1, 3 3 3>: two eliminations leave one generator and
+// one relation of length 6 (the group is Z_6).
+TGroupPresentation ThreeGeneratorsOfZ6() {
   TGroupPresentation p;
   for (int g : {1, 2, 3}) p.AddGenerator(g);
   const std::int32_t a[] = {1, 2};
@@ -105,6 +105,11 @@ TEST(GroupPresentationSearch, EliminatesToTheSmallestTerminalPresentation) {
   p.AddRelation(a, 2);
   p.AddRelation(b, 3);
   p.AddRelation(c, 3);
+  return p;
+}
+
+TEST(GroupPresentationSearch, EliminatesToTheSmallestTerminalPresentation) {
+  TGroupPresentation p = ThreeGeneratorsOfZ6();
   const TGroupPresentation entry = p;
   TGroupPresentation best = p;
   const TGroupSearchOutcome outcome = SearchGroupPresentation(p, best, 0);
@@ -135,9 +140,34 @@ TEST(GroupPresentationSearch, AStopLeavesTheEntryPresentation) {
   TGroupPresentation best = p;
   const std::string before = p.Text();
   RequestStop();
-  EXPECT_THROW(SearchGroupPresentation(p, best, 0), TComputationStopped);
+  const TGroupSearchOutcome outcome = SearchGroupPresentation(p, best, 0);
   StopFlags().stop.store(0);
+  EXPECT_TRUE(outcome.stopped);
+  EXPECT_EQ(outcome.visited, 0U);
   EXPECT_EQ(p.Text(), before);
+  EXPECT_EQ(best.Text(), before);
+}
+
+// A stop during the search ends it with the best presentation found until
+// then: here the stop comes with the first improvement, which stays the
+// answer.
+TEST(GroupPresentationSearch, AStopKeepsTheBestFoundSoFar) {
+  TGroupPresentation p = ThreeGeneratorsOfZ6();
+  const TGroupPresentation entry = p;
+  TGroupPresentation best = p;
+  std::string firstBetter;
+  int improvements = 0;
+  const TGroupSearchOutcome outcome = SearchGroupPresentation(p, best, 0, [&](const TGroupPresentation& better) {
+    if (improvements++ == 0) firstBetter = better.Text();
+    RequestStop();
+  });
+  StopFlags().stop.store(0);
+  EXPECT_TRUE(outcome.stopped);
+  EXPECT_FALSE(outcome.limitReached);
+  EXPECT_EQ(improvements, 1);
+  EXPECT_EQ(best.Text(), firstBetter);
+  EXPECT_TRUE(best.IsBetterThan(entry));
+  EXPECT_EQ(p.Text(), entry.Text());
 }
 
 // The presentation of the spine of the text after the search.

@@ -17,6 +17,7 @@
 #include "foundation/stop_flags.h"
 #include "foundation/stop_poll.h"
 #include "invariants/hyperbolic/face_retriangulation.h"
+#include "invariants/hyperbolic/geometric_structure.h"
 #include "invariants/hyperbolic/hyperbolic_volume_engine.h"
 #include "invariants/hyperbolic/spine_curves_text.h"
 #include "invariants/hyperbolic/spine_text_parser.h"
@@ -659,7 +660,8 @@ TEST(HyperbolicRetriangulationTest, StructuresWithATetrahedronTurnedInsideOut) {
   // Weeks manifold whose two tetrahedra meet at a reflex edge (dihedral
   // angles adding up to more than pi): the new edge runs outside them, and
   // the structure on the ten tetrahedra has one of the three new ones turned
-  // inside out. The solver finds it, and the volume counts it negatively.
+  // inside out. The solver finds it, and the volume counts it negatively;
+  // the engine does not take it for a structure.
   THyperbolicVolumeEngine engine;
   double volume = -1;
   ASSERT_TRUE(engine.HyperbolicVolume(CurvesTextOf(kWeeksSignature).c_str(), volume));
@@ -682,6 +684,8 @@ TEST(HyperbolicRetriangulationTest, StructuresWithATetrahedronTurnedInsideOut) {
       int turned = 0;
       for (int q = 0; q < store.TetrahedronCount(); ++q) turned += store.Orientation(store.TetrahedronDart(q)) < 0;
       EXPECT_LE(turned, 1) << p << " " << face;
+      // Turned, it is no hyperbolic structure, whatever its volume.
+      EXPECT_EQ(IsGeometricHyperbolicStructure(store), turned == 0) << p << " " << face;
       EXPECT_LT(DefectNorm(store, messages), 1e-9) << p << " " << face;
       EXPECT_NEAR(VolumeFromParameters(store), kWeeks, 1e-10) << p << " " << face;
     }

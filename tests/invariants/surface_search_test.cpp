@@ -310,13 +310,21 @@ TEST(SurfaceSearch, CountMayReachOnlyWhatTheHomologyAllows) {
   }
 }
 
+// The reporting search ends at a stop with what it found (here nothing); the
+// series' search passes the stop on, its caller undoing the item.
 TEST(SurfaceSearch, StopsWhenAsked) {
   TParsed parsed("iLLAMMcacddfgghhjkaitpwas");
   RequestStop();
-  EXPECT_THROW(SearchSpineSurfaces(parsed.Spine()), TComputationStopped);
-  EXPECT_EQ(RunCommandOnText(kSearchCommand, "iLLAMMcacddfgghhjkaitpwas", TOptionValues{}).outcome,
-            TCommandOutcome::kStopped);
+  const TSurfaceSearchResult result = SearchSpineSurfaces(parsed.Spine());
+  TPackedRecordList list;
+  EXPECT_THROW(SearchSurfacesIntoPackedList(parsed.Spine(), list), TComputationStopped);
+  const TCommandResult command = RunCommandOnText(kSearchCommand, "iLLAMMcacddfgghhjkaitpwas", TOptionValues{});
   StopFlags().stop.store(0);
+  EXPECT_TRUE(result.stopped);
+  EXPECT_TRUE(result.surfaces.empty());
+  EXPECT_EQ(command.outcome, TCommandOutcome::kDone);
+  EXPECT_TRUE(command.stopped);
+  EXPECT_EQ(command.shown.rfind("No surface was found\r\nSearch stopped after 0 vectors", 0), 0u) << command.shown;
 }
 
 TEST(SurfaceSearch, DisconnectedSurfacesAreNamedByTheirComponents) {

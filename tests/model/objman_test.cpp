@@ -9,7 +9,10 @@
 
 #include "foundation/status_reporter.h"
 #include "model/complex.h"
+#include "model/spine.h"
+#include "model/thickedge.h"
 #include "support/model_heap.h"
+#include "support/thick_spine_support.h"
 
 namespace {
 
@@ -85,6 +88,27 @@ TEST(ObjectManager, RenumberingGivesEachKindOneToN) {
   EXPECT_STREQ(edges[1].DisplayName(), "2");  // the name is gone
   EXPECT_EQ(edges[2].Number(1), 77);          // secondary numbers stay
   EXPECT_EQ(objects.NextSerial(kVertexKind), 3);
+}
+
+TEST(ObjectManager, RenumberingGivesEachThickEdgeItsEdgesNumber) {
+  // cPcbbbdxm (two tetrahedra) has a dual spine with four edges and four
+  // thick edges. With two edges exchanged in the list, numbering in list
+  // order alone would give their thick edges each other's numbers.
+  TScopedModelHeap heap;
+  TSpine spine;
+  ASSERT_TRUE(LoadThickenedSpine(spine, "cPcbbbdxm"));
+  TObjectManager& objects = spine.Objects();
+  ASSERT_EQ(objects.CountOfKind(kEdgeKind), 4);
+  ASSERT_EQ(objects.CountOfKind(kThickEdgeKind), 4);
+  objects.SwapObjects(objects.NthOfKind(kEdgeKind, 0), objects.NthOfKind(kEdgeKind, 2));
+  objects.Renumber();
+  EXPECT_EQ(NumbersOfKind(objects, kEdgeKind), (std::vector<int>{1, 2, 3, 4}));
+  for (TObjectHeader* thick = objects.First(kThickEdgeKind); thick != nullptr; thick = objects.Next(thick)) {
+    const TObjectHeader* edge = TThickEdge::Of(thick)->edge.Object();
+    ASSERT_NE(edge, nullptr);
+    EXPECT_EQ(thick->number, edge->number);
+  }
+  EXPECT_EQ(objects.HighestNumber(kThickEdgeKind), 4);
 }
 
 TEST(ObjectManager, FirstFreeNumberAndLookups) {

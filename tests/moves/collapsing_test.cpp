@@ -23,6 +23,7 @@
 #include "moves/move_types.h"
 #include "moves/step_loop.h"
 #include "moves/thick_surgery.h"
+#include "support/cell_holes.h"
 #include "support/complex_builder.h"
 #include "support/model_heap.h"
 #include "support/spine_checker.h"
@@ -351,14 +352,7 @@ TEST_F(CollapsingTest, ReductionFinderAgreesWithAPlainScanThroughCollapsings) {
     TScopedModelHeap heap;
     TSpine original;
     if (!LoadRandomThickenedSpine(original, 3 + static_cast<int>(seed % 5), seed)) continue;
-    for (int i = 0; i < original.Objects().CountOfKind(kCellKind); ++i) {
-      SCOPED_TRACE("seed " + std::to_string(seed) + " cell " + std::to_string(i));
-      TSpine spine;
-      original.CopyTo(spine);
-      spine.Objects().SetCreationTag(kMoveCutting);
-      if (spine.RemoveThickCell(ThickCellOfCell(spine, spine.NthCell(i))) != 1) continue;
-      TSpineChecker checker(spine);
-      if (!checker.Check(spine)) continue;
+    ForEachCellHole(original, seed, [&](TSpine& spine, TSpineChecker& checker) {
       for (int step = 0; step < 50; ++step) {
         const int cell = FindReductionCell(spine);
         ASSERT_EQ(cell, PlainReductionCell(spine));
@@ -367,7 +361,7 @@ TEST_F(CollapsingTest, ReductionFinderAgreesWithAPlainScanThroughCollapsings) {
         if (PerformCellReduction(spine, cell, nullptr, nullptr) == 0) break;
         EXPECT_TRUE(checker.Check(spine, false));
       }
-    }
+    });
   }
   EXPECT_GT(found, 20);
 }
@@ -378,14 +372,7 @@ TEST_F(CollapsingTest, RandomSpinesStaySoundThroughCollapsingsAndReductions) {
     TScopedModelHeap heap;
     TSpine original;
     if (!LoadRandomThickenedSpine(original, 3 + static_cast<int>(seed % 6), seed)) continue;
-    for (int i = 0; i < original.Objects().CountOfKind(kCellKind); ++i) {
-      SCOPED_TRACE("seed " + std::to_string(seed) + " cell " + std::to_string(i));
-      TSpine spine;
-      original.CopyTo(spine);
-      spine.Objects().SetCreationTag(kMoveCutting);
-      if (spine.RemoveThickCell(ThickCellOfCell(spine, spine.NthCell(i))) != 1) continue;
-      TSpineChecker checker(spine);
-      if (!checker.Check(spine)) continue;
+    ForEachCellHole(original, seed, [&](TSpine& spine, TSpineChecker& checker) {
       int logged = spine.LogCount();
       int cuttings = 0;
       RunCollapsings(spine, nullptr, 1, nullptr, &cuttings);
@@ -397,7 +384,7 @@ TEST_F(CollapsingTest, RandomSpinesStaySoundThroughCollapsingsAndReductions) {
       // A collapsing that ends in a cutting cuts a piece off the manifold.
       EXPECT_TRUE(checker.Check(spine, cuttings == 0));
       EXPECT_EQ(FindReductionCell(spine), -1);
-    }
+    });
   }
   for (int type : {kMoveSuperfluousVertex, kMoveSuperfluousEdge, kMoveNeedle, kMoveCollapsing})
     EXPECT_GT(counts[type], 0) << type;

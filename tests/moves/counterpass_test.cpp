@@ -23,8 +23,10 @@
 #include "shell/options.h"
 #include "support/boundary_characteristics.h"
 #include "support/model_heap.h"
+#include "support/scoped_document.h"
 #include "support/spine_checker.h"
 #include "support/thick_spine_support.h"
+#include "support/torus_knot_text.h"
 
 namespace {
 
@@ -152,8 +154,18 @@ TEST(CounterpassTest, KindFourKeepsTheManifold) {
   EXPECT_GE(performed, 10);
 }
 
+// The first cell that qualifies when every cell is tested on its own.
+int FirstCellThatQualifies(TSpine& spine) {
+  for (int i = 0; spine.NthCell(i).IsValid(); ++i) {
+    if (TestCounterpass(spine, i) != 0) return i;
+  }
+  return -1;
+}
+
 // Boundary tori carry two coordinate curves; a counterpass next to a torus
-// keeps them closed at every vertex and a basis (the checker).
+// keeps them closed at every vertex and a basis (the checker). The finder of
+// the step loop, which finds the bridges of each torus once for all the
+// cells it tests, picks the cell that testing each cell on its own picks.
 TEST(CounterpassTest, TorusCurvesStayClosedAndABasis) {
   InitMoveOrderTable();
   int performed[5] = {0, 0, 0, 0, 0};
@@ -163,6 +175,7 @@ TEST(CounterpassTest, TorusCurvesStayClosedAndABasis) {
     TSpine spine;
     if (!LoadRandomThickenedSpine(spine, 3 + static_cast<int>(seed % 8), seed)) continue;
     SetBoundaryCoordinates(spine);
+    ASSERT_EQ(FindCounterpassCell(spine), FirstCellThatQualifies(spine));
     int cell = -1;
     for (int i = 0; spine.NthCell(i).IsValid() && cell < 0; ++i) {
       if (TestCounterpass(spine, i) == 0) continue;
@@ -264,6 +277,30 @@ TEST(CounterpassTest, NothingOnAnUnthickenedOrEmptySpine) {
   spine.RemoveThickObjects();
   EXPECT_EQ(FindCounterpassCell(spine), -1);
   EXPECT_EQ(PerformCounterpass(spine, 0, nullptr), 0);
+}
+
+// So does it at every step of the default moves on the +1 surgery of the
+// (2,41) torus knot, a spine whose boundary torus has hundreds of edges.
+TEST(CounterpassTest, TheFinderPicksTheFirstCellThatQualifiesOnALargeTorus) {
+  InitMoveOrderTable();
+  TScopedDocument document(TorusKnotSurgeryText(41, 1), true);
+  ASSERT_TRUE(document.Ok());
+  TSpine& spine = document.Spine();
+  TSpineChecker checker(spine);
+  int steps = 0;
+  for (bool moved = true; moved && steps < 2000;) {
+    moved = false;
+    for (TSpine* component = &spine; component != nullptr && !moved; component = component->Next()) {
+      SCOPED_TRACE(steps);
+      ASSERT_EQ(FindCounterpassCell(*component), FirstCellThatQualifies(*component));
+      if (MakeSimplificationStep(1, *component, nullptr, TMoveChoice{}, nullptr, nullptr) == 0) continue;
+      ++steps;
+      moved = true;
+      // The steps include the filling, which changes the first homology.
+      ASSERT_TRUE(checker.Check(spine, false));
+    }
+  }
+  EXPECT_GE(steps, 20);
 }
 
 }  // namespace

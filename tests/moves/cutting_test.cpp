@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "foundation/heap_string.h"
+#include "model/complex.h"
+#include "model/details_description.h"
 #include "model/object_kinds.h"
 #include "model/object_table.h"
 #include "model/spine.h"
@@ -17,7 +19,10 @@
 #include "moves/collapsing.h"
 #include "moves/move_families.h"
 #include "moves/move_types.h"
+#include "presentations/triangulations/triangulation_details.h"
+#include "support/cell_holes.h"
 #include "support/model_heap.h"
+#include "support/random_triangulation.h"
 #include "support/spine_checker.h"
 #include "support/split_by_hand.h"
 #include "support/thick_spine_support.h"
@@ -68,14 +73,8 @@ TEST(CuttingTest, EachCutRecordsWhatItCutOff) {
     TScopedModelHeap heap;
     TSpine original;
     if (!LoadRandomThickenedSpine(original, 3 + static_cast<int>(seed % 5), seed)) continue;
-    for (int i = 0; i < original.Objects().CountOfKind(kCellKind); ++i) {
-      SCOPED_TRACE("seed " + std::to_string(seed) + " cell " + std::to_string(i));
-      TSpine spine;
-      original.CopyTo(spine);
-      spine.Objects().SetCreationTag(kMoveCutting);
-      if (spine.RemoveThickCell(ThickCellOfCell(spine, spine.NthCell(i))) != 1) continue;
-      TSpineChecker checker(spine);
-      if (!checker.Check(spine) || !CollapseUntilCuttable(spine, &checker)) continue;
+    ForEachCellHole(original, seed, [&](TSpine& spine, TSpineChecker& checker) {
+      if (!CollapseUntilCuttable(spine, &checker)) return;
       int components = ChainLength(spine);
       int boundaries = ChainBoundaries(spine);
       int counterC = spine.MoleculeTable()->CounterC();
@@ -107,10 +106,58 @@ TEST(CuttingTest, EachCutRecordsWhatItCutOff) {
         EXPECT_EQ(ChainBoundaries(spine), boundaries);
         ++seen[2];
       }
-    }
+    });
   }
   EXPECT_GT(seen[0], 0);
   EXPECT_GT(seen[2], 0);
+}
+
+// Random closed triangulations with any vertex maps, non-orientable ones
+// among them, whose spines thicken. A cell is removed and the spine collapsed
+// until a cut applies; where the disc's boundary lies on a surface that is no
+// torus (a Klein bottle) and the cut neither separates nor adds a boundary
+// surface, none of the cut's texts is true, and the caller's text stays.
+TEST(CuttingTest, ACutThatFitsNoTextLeavesTheCallersText) {
+  const int orientable = CurrentSpineOrientable.load();
+  int unnamed = 0;
+  for (unsigned seed = 1; seed <= 60; ++seed) {
+    TScopedModelHeap heap;
+    TTetrahedronList tetrahedra = RandomTriangulation(2 + static_cast<int>(seed % 4), seed);
+    TDetailsDescription details;
+    TSpine original;
+    if (!DetailsFromTetrahedra(tetrahedra, details) || details.BuildSpine(original, 1) != 1) continue;
+    original.SplitIntoComponents();
+    if (original.Thicken(1) != 1 || original.Orientability(1) != 0) continue;
+    CurrentSpineOrientable.store(0);
+    ForEachCellHole(original, seed, [&](TSpine& spine, TSpineChecker& checker) {
+      if (!CollapseUntilCuttable(spine, &checker)) return;
+      const int cell = FindCuttingCell(spine);
+      const TComplex* side = spine.BoundarySurfaceOf(TThickCell::Part(ThickCellOfCell(spine, spine.NthCell(cell)), 2));
+      ASSERT_NE(side, nullptr);
+      const int sideClass = spine.BoundarySurfaceClass(side);
+      const int boundaries = ChainBoundaries(spine);
+      TString text("the caller's text");
+      ASSERT_EQ(CutAlongCell(spine, cell, &text), 1);
+      EXPECT_TRUE(checker.Check(spine, false));
+      const std::string message = text.CStr();
+      if (message == "the caller's text") {
+        // Neither a torus compressed nor a sphere added.
+        EXPECT_NE(sideClass, 2);
+        EXPECT_EQ(ChainBoundaries(spine), boundaries);
+        ++unnamed;
+      } else {
+        EXPECT_EQ(message.rfind("Cutting of '", 0), 0u) << message;
+        // A solid torus is named only where the disc's side was a torus.
+        if (message.find("solid torus") != std::string::npos) {
+          EXPECT_EQ(sideClass, 2) << message;
+        }
+      }
+      EXPECT_EQ(spine.LogEntry(spine.LogCount() - 1, nullptr, 0), kMoveCutting);
+    });
+    CurrentSpineOrientable.store(orientable);
+  }
+  CurrentSpineOrientable.store(orientable);
+  EXPECT_GT(unnamed, 0);
 }
 
 TEST(CuttingTest, RefusalsLeaveTheSpineAsItWas) {

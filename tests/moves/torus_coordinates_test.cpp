@@ -23,6 +23,7 @@
 #include "moves/move_types.h"
 #include "shell/document_spine.h"
 #include "shell/options.h"
+#include "support/cell_holes.h"
 #include "support/model_heap.h"
 #include "support/spine_checker.h"
 #include "support/thick_spine_support.h"
@@ -143,14 +144,7 @@ TEST(TorusCoordinatesTest, CollapsingsCarryTheCoordinates) {
                             : LoadRandomThickenedSpine(original, 3 + static_cast<int>(seed % 3), seed);
     if (!loaded || original.CountBoundaries(2) == 0) continue;
     SetBoundaryCoordinates(original);
-    for (int i = 0; i < original.Objects().CountOfKind(kCellKind); ++i) {
-      SCOPED_TRACE("seed " + std::to_string(seed) + " cell " + std::to_string(i));
-      TSpine spine;
-      original.CopyTo(spine);
-      spine.Objects().SetCreationTag(kMoveCutting);
-      if (spine.RemoveThickCell(ThickCellOfCell(spine, spine.NthCell(i))) != 1) continue;
-      TSpineChecker checker(spine);
-      if (!checker.Check(spine)) continue;
+    ForEachCellHole(original, seed, [&](TSpine& spine, TSpineChecker& checker) {
       for (int step = 0; step < 40; ++step) {
         int cell = FindReductionCell(spine);
         if (cell == -1) break;
@@ -160,7 +154,7 @@ TEST(TorusCoordinatesTest, CollapsingsCarryTheCoordinates) {
       }
       RunCellReductions(spine);
       ASSERT_TRUE(checker.Check(spine));
-    }
+    });
   }
   EXPECT_GT(collapsed, 0);
 }

@@ -112,20 +112,19 @@ TEST(HeegaardSpine, LoaderRefusals) {
   }
 }
 
-TEST(HeegaardSpine, StarRefusalLeavesTheDiagramUnchanged) {
+TEST(HeegaardSpine, StarRefusalClearsTheDiagramsNumbers) {
   TScopedModelHeap heap;
+  // Even shifts, a and d odd, but the arcs trace five curves, not one: no
+  // star form. The refusal builds nothing and leaves the empty plain diagram.
   THeegaardDiagram x;
-  ASSERT_TRUE(x.SetFromSix(1, 2, 0, 2, 0, 1, 2, 0));  // five curves: not a star form
+  ASSERT_TRUE(x.SetFromSix(1, 2, 0, 2, 0, 1, 2, 0));
   x.SetKind(4);
   TSpine spine;
   EXPECT_EQ(x.BuildSpine(spine), 0);
   EXPECT_TRUE(spine.IsEmpty());
-  EXPECT_EQ(x.A(), 1);
-  EXPECT_EQ(x.B1(), 2);
-  EXPECT_EQ(x.C1(), 2);
-  EXPECT_EQ(x.D(), 1);
-  EXPECT_EQ(x.Shift1(), 2);
-  EXPECT_EQ(x.Kind(), 4);
+  const std::vector<long long> numbers = {x.A(), x.B1(), x.B2(), x.C1(), x.C2(), x.D(), x.Shift1(), x.Shift2()};
+  EXPECT_EQ(numbers, std::vector<long long>(8, 0));
+  EXPECT_EQ(x.Kind(), 1);
   // The loader counts the text as read but names why nothing was built.
   TSpine other;
   EXPECT_EQ(LoadHeegaardDiagram(other, "heegaard * 1 2 2 1 2 0"), 1);

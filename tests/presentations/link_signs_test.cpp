@@ -10,6 +10,8 @@
 
 #include "foundation/message_box.h"
 #include "foundation/status_reporter.h"
+#include "foundation/stop_flags.h"
+#include "foundation/stop_poll.h"
 #include "presentations/links/link.h"
 #include "presentations/links/link_cell_words.h"
 #include "presentations/links/link_crossing.h"
@@ -190,6 +192,26 @@ TEST(LinkSignsTest, AcceptedCodesTraceAPlaneDiagram) {
   UnsuppressStatus();
   ClearMessageBoxLog();
   EXPECT_GT(accepted, 20);
+}
+
+// The signs of a long code take time quadratic in its crossings (the
+// interlacements of the (2,n) torus knot's code are all pairs): a stop that
+// comes meanwhile ends the reading, and the link is left empty. (Nothing
+// else of reading a code of a few thousand crossings polls the stop.)
+TEST(LinkSignsTest, AStopEndsTheSignsOfALongCode) {
+  std::string text = "link code";
+  const int n = 2001;
+  for (int pass = 0; pass < 2; ++pass)
+    for (int i = 1; i <= n; ++i) text += " " + std::to_string((i % 2 == 1) == (pass == 0) ? i : -i);
+  text += " end";
+  TLink link;
+  RequestStop();
+  EXPECT_THROW(link.Parse(text.c_str(), kLinkParseOrdinary), TComputationStopped);
+  StopFlags().stop.store(0);
+  EXPECT_EQ(link.CrossingCount(), 0);
+  // Unstopped, the same code reads, every crossing of one sign.
+  ASSERT_EQ(link.Parse(text.c_str(), kLinkParseOrdinary), 1);
+  EXPECT_EQ(std::abs(link.SignSum(1)), n);
 }
 
 }  // namespace

@@ -458,7 +458,10 @@ TEST_F(BinaryTableFileTest, EveryChangedByteIsRefusedAndFilesWithoutTheBlockStil
       std::string damaged = checked_;
       damaged[at] = static_cast<char>(static_cast<unsigned char>(damaged[at]) ^ mask);
       ASSERT_EQ(target.LoadBinaryBytes(damaged, "flipped.bin"), 0) << "byte " << at << " mask " << int(mask);
-      checksumRefusals += target.LoadError().find("checksum does not match") != std::string::npos ? 1 : 0;
+      if (target.LoadError().find("checksum does not match") == std::string::npos) continue;
+      ++checksumRefusals;
+      // The hash does not tell which byte changed: no place is named.
+      ASSERT_EQ(target.LoadError().find(" at byte "), std::string::npos) << "byte " << at << ": " << target.LoadError();
     }
   }
   // All but the bytes of the key, the version and the frame of the block
@@ -473,8 +476,8 @@ TEST_F(BinaryTableFileTest, EveryChangedByteIsRefusedAndFilesWithoutTheBlockStil
   EXPECT_NE(MessageBoxLog()[0].find("'common.bin' carries no checksum"), std::string::npos) << MessageBoxLog()[0];
   // What only the closing block holds takes its defaults: the entries'
   // texts are the heads' spine texts (the Seifert entry's own spine text
-  // becomes its entry's), the invariant texts, homology and the series'
-  // last item are gone; the rest is the table.
+  // becomes its entry's), the invariant texts and the series' last item are
+  // gone; the rest is the table.
   EXPECT_EQ(*common.GetEntryText(0), "lens text");
   EXPECT_EQ(*common.GetEntryText(1), "a spine text");
   EXPECT_EQ(*common.GetEntryInvariantText(1), "");

@@ -15,7 +15,8 @@
 // two pieces: p, the intersection number of the two fibres on the torus, and
 // for each piece the Euler number of the closed manifold got by filling it
 // along the other piece's fibre; both descriptions give p = 2 and the same
-// pair up to orientation, e.g. (1/2, 3/7) for the first case.
+// pair up to orientation, e.g. (-1/2, 3/7) for the first case (the gluing
+// (1 2; 1 1) takes the first piece's fibre to (2, 1) on the second).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -67,13 +68,13 @@ TEST(CensusSeifertNames, NamesOverTheProjectivePlaneCarryTheCensusEulerNumber) {
 TEST(CensusSeifertNames, GraphManifoldsWithATwistedGluingAreNamedAsCompounds) {
   const TCensusCase cases[] = {
       {"SFS [D: (2,1) (2,1)] U/m SFS [D: (2,1) (7,3)], m = [ -1,2 | -1,1 ]", "kLALAvQkcbbeffhijjjqhknmxmnkrb",
-       "Seifert atom 2 (D^2,(2,1),(7,3) )", "H_1=Z_2+Z_26"},
+       "Seifert atom 2 (D^2,(2,1),(7,3),(1,-1) )", "H_1=Z_2+Z_26"},
       {"SFS [D: (2,1) (2,1)] U/m SFS [D: (3,1) (5,2)], m = [ -1,2 | -1,1 ]", "kLLAwMAkcdcdfhghijjqcckwhwwrqj",
-       "Seifert atom 2 (D^2,(3,1),(5,2) )", "H_1=Z_44"},
+       "Seifert atom 2 (D^2,(3,1),(5,2),(1,-1) )", "H_1=Z_44"},
       {"SFS [D: (2,1) (2,1)] U/m SFS [D: (3,2) (4,1)], m = [ -1,2 | -1,1 ]", "kLLAwMAkcdcdfhghijjqcckwhswrqn",
-       "Seifert atom 2 (D^2,(3,2),(4,1) )", "H_1=Z_2+Z_22"},
+       "Seifert atom 2 (D^2,(3,2),(4,1),(1,-1) )", "H_1=Z_2+Z_22"},
       {"SFS [D: (2,1) (2,1)] U/m SFS [D: (3,2) (5,3)], m = [ -1,2 | -1,1 ]", "kLLAwMAkcdcdfhghijjqcckwhswrhr",
-       "Seifert atom 2 (D^2,(3,2),(5,3) )", "H_1=Z_76"},
+       "Seifert atom 2 (D^2,(3,2),(5,3),(1,-1) )", "H_1=Z_76"},
   };
   for (const TCensusCase& c : cases) {
     SCOPED_TRACE(c.census);
@@ -81,9 +82,9 @@ TEST(CensusSeifertNames, GraphManifoldsWithATwistedGluingAreNamedAsCompounds) {
     EXPECT_NE(shown.find(c.homology), std::string::npos) << shown;
     EXPECT_EQ(shown.find("Seifert manifold"), std::string::npos) << shown;
     EXPECT_NE(shown.find("Compound Nongeometric"), std::string::npos) << shown;
-    EXPECT_NE(shown.find("Seifert atom 1 (D^2,(2,1),(2,1),(1,-2) )"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Seifert atom 1 (D^2,(2,1),(2,1),(1,-1) )"), std::string::npos) << shown;
     EXPECT_NE(shown.find(c.name), std::string::npos) << shown;
-    EXPECT_NE(shown.find("{ Seifert atom 1 , Seifert atom 2  }\t(1 -2) (-1 1)"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("{ Seifert atom 1 , Seifert atom 2  }\t(1 2) (1 1)"), std::string::npos) << shown;
   }
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "molecule_fixture.h"
+#include "recognition/edge_gluing_normal_form.h"
 #include "recognition/piece_recognition.h"
 #include "support/model_heap.h"
 

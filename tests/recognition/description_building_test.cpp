@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "molecule_fixture.h"
 #include "model/spine.h"
@@ -143,4 +144,49 @@ TEST(DescriptionBuilding, AnUnknownPieceIsComparedByItsSpine) {
   PrintMoleculeTable(output, a.GetMolecule(), 2);
   const std::string text = output.Text() != nullptr ? output.Text() : "";
   EXPECT_NE(text.find("bkaajn"), std::string::npos) << text;
+}
+
+// A spine record keeps what its piece's spine is beyond its signature: the
+// number of its boundary spheres (word 17, compared: a spine with one ball
+// more removed is another record) and its first homology (the homology
+// block, word 6, right behind the 22 compared words and before the text
+// block). L(5,2) from its one-vertex spine (one sphere) and from a spine of
+// four vertices with two; the figure eight knot's exterior, whose group
+// is Z.
+TEST(DescriptionBuilding, ASpineRecordKeepsTheBoundarySpheresAndTheHomologyOfItsPiece) {
+  TScopedModelHeap heap;
+  struct TCase {
+    const char* signature;
+    int spheres;
+    std::vector<std::int32_t> homology;
+  };
+  const TCase cases[] = {{"bkaajn", 1, {5}}, {"eLPkbcdddlgvvf", 2, {5}}, {"cPcbbbiht", 0, {0}}};
+  std::vector<TPieceCode> codes;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.signature);
+    TSpine spine;
+    ASSERT_TRUE(LoadThickenedSpine(spine, c.signature));
+    TObjectTable table;
+    THandle atom(table.NewAtom(kExceptionalAtom));
+    TMoleculeVertex::SetMarkWord(atom, reinterpret_cast<std::intptr_t>(&spine));
+    TManifoldDescription d;
+    BuildFromSpine(d, table, -1);
+    const TPieceCode& code = d.GetPieceCode();
+    ASSERT_EQ(code.Type(), kSpineRecordCode);
+    EXPECT_EQ(code.Word(17), c.spheres);
+    EXPECT_EQ(code.Word(kCodeCompareLength), 22);
+    EXPECT_EQ(code.Word(kCodeHomologyOffset), 22);
+    std::vector<std::int32_t> homology;
+    ASSERT_EQ(ReadPieceCodeInvariants(code, homology), 1);
+    EXPECT_EQ(homology, c.homology);
+    EXPECT_EQ(code.Word(kCodeTextOffset), 4 * (23 + static_cast<int>(c.homology.size())));
+    ASSERT_NE(GetPieceCodeText(code), nullptr);
+    EXPECT_EQ(code.Word(kCodeInvariantOffset), -1);
+    TPieceCode summed = code;
+    EXPECT_EQ(code.Word(kCodeChecksum), UpdateChecksum(summed));
+    codes.push_back(code);
+  }
+  // The records of the two spines of L(5,2) differ first in their spheres.
+  for (int w = kCodeType; w < 17; ++w) EXPECT_EQ(codes[0].Word(w), codes[1].Word(w)) << w;
+  EXPECT_EQ(CompareSpineRecords(codes[0], codes[1]), kCodeLess);
 }

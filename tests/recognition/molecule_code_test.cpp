@@ -34,7 +34,7 @@ TEST(MoleculeCode, TwoDiscAtomsAndAVirtualAtom) {
   THandle open(table.NewAtom(kVirtualAtom));
   Join(table, y, x);
   Join(table, open, x);
-  const TPieceCode code = BuildMoleculeCode(table);
+  const TPieceCode code = BuildMoleculeCode(table, 2);
   const int n = 3;
   const int e = 2;
   ASSERT_EQ(code.Size(), 18 + 2 * e + 15 * n);
@@ -61,8 +61,8 @@ TEST(MoleculeCode, TwoDiscAtomsAndAVirtualAtom) {
   THandle c(chain.NewAtom(kVirtualAtom));
   Join(chain, a, b);
   Join(chain, b, c);
-  EXPECT_NE(ComparePieceCodes(BuildMoleculeCode(chain), code), kCodeEqual);
-  EXPECT_EQ(ComparePieceCodes(BuildMoleculeCode(table), code), kCodeEqual);
+  EXPECT_NE(ComparePieceCodes(BuildMoleculeCode(chain, 2), code), kCodeEqual);
+  EXPECT_EQ(ComparePieceCodes(BuildMoleculeCode(table, 2), code), kCodeEqual);
 }
 
 TEST(MoleculeCode, OrderOfVertices) {

@@ -168,6 +168,42 @@ TEST(PieceCode, InvariantsOfASpineRecordJoinItsComparedPart) {
   EXPECT_EQ(ComparePieceCodes(lens, BuildLensCode(5, 2)), kCodeEqual);
 }
 
+// Taking the invariant block out gives the code back word for word, its
+// blocks' offsets and its sum included: a spine record with a homology, a
+// text and a volume block (the invariants inside its compared part), and a
+// lens space (the invariants behind it, before a volume appended later).
+TEST(PieceCode, TakingTheInvariantsOutUndoesAppendingThem) {
+  TSpineRecordCounts counts;
+  counts.complexity = 4;
+  counts.boundarySpheres = 2;
+  counts.signatureComparable = true;
+  TPieceCode record = BuildSpineRecordCode(counts);
+  AppendHomology(record, {5});
+  AppendTextBlock(record, "spine text", "bkaajn");
+  AppendVolume(record, 2.0298832128);
+  TPieceCode lens = BuildLensCode(7, 2);
+  for (TPieceCode* code : {&record, &lens}) {
+    const std::vector<std::int32_t> before = code->Words();
+    AppendInvariants(*code, {7, 0});
+    if (code == &lens) AppendVolume(*code, 1.5);
+    std::vector<std::int32_t> values;
+    ASSERT_EQ(TakeInvariants(*code, values), 1);
+    EXPECT_EQ(values, (std::vector<std::int32_t>{7, 0}));
+    if (code == &lens) {
+      EXPECT_EQ(GetVolumeValue(*code), 1.5);
+      code->Resize(code->Size() - 2);
+      code->SetWord(kCodeVolumeOffset, -1);
+    }
+    EXPECT_EQ(code->Words(), before);
+    EXPECT_EQ(TakeInvariants(*code, values), 0);
+  }
+  EXPECT_STREQ(GetPieceCodeSecondText(record), "bkaajn");
+  EXPECT_EQ(GetVolumeValue(record), 2.0298832128);
+  std::vector<std::int32_t> homology;
+  ASSERT_EQ(ReadPieceCodeInvariants(record, homology), 1);
+  EXPECT_EQ(homology, std::vector<std::int32_t>{5});
+}
+
 TEST(PieceCode, SpineRecordsAndUnrecognizedCodes) {
   TSpineRecordCounts counts;
   counts.complexity = 5;

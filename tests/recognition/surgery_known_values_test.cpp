@@ -182,7 +182,7 @@ TEST(SurgeryKnownValues, ClosedManifoldsHaveTheirNamesGeometriesAndHomology) {
       {Surgery(kTrefoil, "4"), "Seifert manifold (S^2,(2,1),(2,1),(3,1),(1,-1) )", "Elliptic", "H_1=Z_4"},
       {Surgery(kFigureEight, "0"), "Stallings manifold with fiber a torus: ( 2 1 ) ( 1 1 )", "Sol", "H_1=Z"},
       {Surgery(kFigureEight, "1"), "Seifert manifold (S^2,(2,1),(3,1),(7,1),(1,-1) )", "SL_2R", "H_1=0"},
-      {Surgery(kFigureEight, "4"), "Seifert atom 2 (D^2,(2,1),(3,2),(1,-2) )", "Nongeometric", "H_1=Z_4"},
+      {Surgery(kFigureEight, "4"), "Seifert atom 2 (D^2,(2,1),(3,1) )", "Nongeometric", "H_1=Z_4"},
       {Borromean("0", "0", "0"), "Stallings manifold with fiber a torus: ( 1 0 ) ( 0 1 )", "Flat", "H_1=Z+Z+Z"},
       {Borromean("0", "0", "1"), "Stallings manifold with fiber a torus: ( 1 1 ) ( 0 1 )", "Nil", "H_1=Z+Z"},
       {Borromean("0", "0", "2"), "Stallings manifold with fiber a torus: ( 1 2 ) ( 0 1 )", "Nil", "H_1=Z_2+Z+Z"},
@@ -231,7 +231,7 @@ TEST(SurgeryKnownValues, ExceptionalSurgeriesOnTheFigureEightAreNamedBeyondTheir
   const char* const sigma237 = "Seifert manifold (S^2,(2,1),(3,1),(7,1),(1,-1) )";
   const char* const sfs245 = "Seifert manifold (S^2,(2,1),(4,1),(5,1),(1,-1) )";
   const char* const sfs334 = "Seifert manifold (S^2,(3,1),(3,1),(4,1),(1,-1) )";
-  const char* const graph = "Seifert atom 2 (D^2,(2,1),(3,2),(1,-2) )";
+  const char* const graph = "Seifert atom 2 (D^2,(2,1),(3,1) )";
   const struct {
     int p;
     const char* name;

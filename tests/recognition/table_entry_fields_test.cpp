@@ -12,9 +12,11 @@
 #include <memory>
 #include <vector>
 #include <string>
+#include <utility>
 
 #include "foundation/message_box.h"
 #include "foundation/output.h"
+#include "foundation/packed_record_list.h"
 #include "recognition/binary_table_file.h"
 #include "recognition/table_checksum.h"
 #include "recognition/manifold_description.h"
@@ -149,26 +151,33 @@ std::string Forged(std::string bytes, std::size_t after, std::int32_t from, std:
 }  // namespace
 
 // Values that no table holds, in a file whose checksum was made again: a
-// negative torsion order, a lens space whose group is not the entry's, a
-// source that is no item of its list, a signature with a letter outside its
-// alphabet. Each is refused with its entry.
+// negative torsion order, a lens space whose group is not the entry's, an
+// entry's homology that is not the one its piece code carries, a source
+// that is no item of its list, a signature with a letter outside its
+// alphabet. Each is refused with its entry, or with its place.
 TEST_F(TableEntryFieldsTest, ImpossibleValuesUnderAValidChecksumAreRefused) {
   const std::string& saved = RecognisedTableBytes();
-  // L(7,2)'s homology in the closing block: present, one number, 7.
+  // L(7,2)'s homology in the closing block (present, one number, 7), and as
+  // the invariant block behind the lens parameters of its piece code.
   const std::size_t block = saved.rfind("TableExtension");
   const std::string homology = std::string("\x01\0\0\0\x01\0\0\0\x07\0\0\0", 12);
   const std::size_t lensHomology = saved.find(homology, block);
   ASSERT_NE(lensHomology, std::string::npos);
+  const std::size_t lensInvariants = saved.find(std::string("\x07\0\0\0\x02\0\0\0\x01\0\0\0\x07\0\0\0", 16));
+  ASSERT_LT(lensInvariants, block);
+  auto both = [&](std::int32_t to) { return Forged(Forged(saved, lensHomology + 8, 7, to), lensInvariants + 12, 7, to); };
   struct TCase {
     const char* what;
     std::string bytes;
     std::string message;
   };
+  const std::string entry = "entry " + std::to_string(lens_ + 1) + ": ";
   std::vector<TCase> cases = {
-      {"negative torsion", Forged(saved, lensHomology + 8, 7, -385875966),
-       "its homology holds Z_-385875966: -385875966 is no torsion order"},
-      {"lens space of another group", Forged(saved, lensHomology + 8, 7, 155),
-       "its name L(7,2) has H_1=Z_7, the entry H_1=Z_155"},
+      {"negative torsion", both(-385875966),
+       "the invariants of a presentation (its first homology) holds Z_-385875966: -385875966 is no torsion order"},
+      {"lens space of another group", both(155), entry + "its name L(7,2) has H_1=Z_7, the entry H_1=Z_155"},
+      {"homology apart from the code's invariants", Forged(saved, lensHomology + 8, 7, 155),
+       "a presentation keeps the first homology Z_7 as its invariants, its entry Z_155"},
   };
   {
     // A source of L(7,2) at item 11 whose second number is not -1.
@@ -184,6 +193,17 @@ TEST_F(TableEntryFieldsTest, ImpossibleValuesUnderAValidChecksumAreRefused) {
     // Refused where it is read, before the entry is whole.
     cases.push_back({"source", table.SaveBinaryBytes(), "a source subposition 838860799 is outside -1..-1"});
   }
+  for (const auto& [orientable, euler] : {std::pair{5, 0}, std::pair{1, 1}}) {
+    // Surfaces of the lens entry: a kind of surface that no surface is.
+    TManifoldTable table;
+    ASSERT_EQ(table.LoadBinaryBytes(saved, "saved"), 1);
+    TPackedRecordList list;
+    list.AddKeyed(true, static_cast<std::int16_t>(orientable), static_cast<std::int16_t>(euler), false);
+    table.GetEntry(lens_)->AddCode(list);
+    cases.push_back({"surface", table.SaveBinaryBytes(),
+                     entry + "place 1 of a list of surfaces holds (" + std::to_string(orientable) + ", " +
+                         std::to_string(euler) + "), which is no closed surface"});
+  }
   {
     // The lens entry as a spine record whose signature holds '?'.
     TManifoldTable table;
@@ -194,15 +214,14 @@ TEST_F(TableEntryFieldsTest, ImpossibleValuesUnderAValidChecksumAreRefused) {
     AppendTextBlock(code, "1 2 3\r\n", "cM?abbjqw");
     UpdateChecksum(code);
     head->SetPieceCode(code);
-    cases.push_back({"signature", table.SaveBinaryBytes(), "its isomorphism signature holds '?', which no signature has"});
+    cases.push_back(
+        {"signature", table.SaveBinaryBytes(), entry + "its isomorphism signature holds '?', which no signature has"});
   }
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.what);
     TManifoldTable target;
     EXPECT_EQ(target.LoadBinaryBytes(c.bytes, "forged.bin"), 0);
-    const std::string entry = "entry " + std::to_string(lens_ + 1) + ": ";
-    const std::string expected = std::string(c.what) == "source" ? c.message : entry + c.message;
-    EXPECT_NE(target.LoadError().find(expected), std::string::npos) << target.LoadError();
+    EXPECT_NE(target.LoadError().find(c.message), std::string::npos) << target.LoadError();
   }
 }
 

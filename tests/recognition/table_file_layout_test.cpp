@@ -4,6 +4,7 @@
 // the reader's own checks stand, loads a value that no table can hold.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,7 @@
 #include <set>
 #include <utility>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "foundation/message_box.h"
@@ -304,6 +306,15 @@ TEST(TableFileLayout, TablesOfTheProgramsOwnVersion6StillLoad) {
     SCOPED_TRACE(c.file);
     const std::string old = TableFixtureBytes(TableFixtureFolder() / c.file);
     ASSERT_EQ(LayoutWordAt(old, 14), 6);
+    // A changed byte is refused by the checksum, which cannot say where.
+    for (const std::size_t at : {std::size_t{100}, old.size() / 2}) {
+      std::string damaged = old;
+      damaged[at] = static_cast<char>(damaged[at] ^ 0x10);
+      TManifoldTable refused;
+      ASSERT_EQ(refused.LoadBinaryBytes(damaged, c.file), 0);
+      EXPECT_NE(refused.LoadError().find("the file is damaged"), std::string::npos) << refused.LoadError();
+      EXPECT_EQ(refused.LoadError().find(" at byte "), std::string::npos) << refused.LoadError();
+    }
     ClearMessageBoxLog();
     TManifoldTable loaded;
     ASSERT_EQ(loaded.LoadBinaryBytes(old, c.file), 1) << loaded.LoadError();
@@ -341,5 +352,79 @@ TEST(TableFileLayout, NoChangedByteLoadsAValueThatNoTableHolds) {
   SweepTableFile(TableFixtureBytes(TableFixtureFolder() / "v6-duplicates.bin"), true, "version 6", 13);
   SweepTableFile(TableFixtureBytes(OlderLayoutTableFile()), false, "older layout", 13);
   SweepTableFile(HeegaardTableBytes(), true, "current layout with a store", 41);
+  SweepTableFile(SurfacesTableBytes(), true, "current layout with surfaces", 7);
+  SweepTableFile(TableFixtureBytes(TableFixtureFolder() / "v5-homology-in-closing-block.bin"), true,
+                 "current layout saved before it held the homology", 13);
   SweepTableFile(TableFixtureBytes(TableFixtureFolder() / "v6-heegaard.bin"), true, "version 6 with a store", 41);
+}
+
+namespace {
+
+// The bytes with the word at `at` replaced and the checksum at the end made
+// again: only the reader's own checks of the value stand.
+std::string WithWordAt(std::string bytes, std::size_t at, std::int32_t value) {
+  for (std::size_t i = 0; i < 4; ++i)
+    bytes.at(at + i) = static_cast<char>((static_cast<std::uint32_t>(value) >> (8 * i)) & 0xFF);
+  const std::size_t end = bytes.size() - 8;
+  const std::uint64_t hash = Fnv1a64(std::string_view(bytes).substr(0, end));
+  for (std::size_t k = 0; k < 8; ++k) bytes[end + k] = static_cast<char>((hash >> (8 * k)) & 0xFF);
+  return bytes;
+}
+
+}  // namespace
+
+// Every word of the closing block is checked for its range, also under a
+// checksum made again: the series' last item (whose successor must still be
+// a number) and the series named only with an item, the second number of a
+// molecule edge (-1 or a number of a torus or component), and the time
+// limit of an entry's Turaev-Viro values (none without values, and one that
+// the setting can hold).
+TEST(TableFileLayout, ClosingBlockWordsOutsideTheirRangeAreRefused) {
+  TScopedModelHeap heap;
+  const std::string& bytes = DuplicatesTableBytes();
+  const std::size_t contents = bytes.rfind("TableExtension") + 14 + 4;
+  ASSERT_EQ(LayoutWordAt(bytes, contents), 6);  // six items done
+  ASSERT_NE(LayoutWordAt(bytes, contents + 4), 0);
+  const std::size_t edgeName = bytes.find(std::string("Virtual edge1\0", 14), contents);
+  ASSERT_NE(edgeName, std::string::npos);
+  const std::size_t secondNumber = edgeName + 14;
+  ASSERT_EQ(LayoutWordAt(bytes, secondNumber), 1);
+
+  // A table of one entry with an invariant text and no Turaev-Viro values:
+  // its time limit (two words) follows the text and the place of its
+  // duplicates.
+  TManifoldTable lens;
+  auto d = std::make_unique<TManifoldDescription>();
+  d->SetLensCode(7, 2);
+  d->SetComplexity(3);
+  int index = -1;
+  lens.LookUp(index, std::move(d));
+  lens.SetEntryInvariantText(0, "tv");
+  const std::string lensBytes = lens.SaveBinaryBytes();
+  const std::size_t timeLimit = lensBytes.find(std::string("tv\0", 3), lensBytes.rfind("TableExtension")) + 3 + 4;
+  ASSERT_EQ(LayoutWordAt(lensBytes, timeLimit), 0);
+  ASSERT_EQ(LayoutWordAt(lensBytes, timeLimit + 4), 0);
+
+  struct TCase {
+    const char* what;
+    std::string bytes;
+    const char* message;
+  };
+  const TCase cases[] = {
+      {"last item", WithWordAt(bytes, contents, INT32_MAX),
+       "the number of the last item done 2147483647 is outside 0..2147483646"},
+      {"series without item", WithWordAt(bytes, contents, 0), "is named without an item done"},
+      {"negative second number", WithWordAt(bytes, secondNumber, -7), "an edge's second number -7 is outside -1..65535"},
+      {"large second number", WithWordAt(bytes, secondNumber, INT32_MAX),
+       "an edge's second number 2147483647 is outside -1..65535"},
+      {"time limit without values", WithWordAt(lensBytes, timeLimit, 7),
+       "an entry without Turaev-Viro values keeps the time limit 7"},
+      {"time limit no setting gives", WithWordAt(lensBytes, timeLimit + 4, INT32_MAX), "which no setting gives"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    TManifoldTable target;
+    EXPECT_EQ(target.LoadBinaryBytes(c.bytes, "forged.bin"), 0);
+    EXPECT_NE(target.LoadError().find(c.message), std::string::npos) << target.LoadError();
+  }
 }

@@ -17,6 +17,9 @@ TEST(TableFileSweep, NoChangedByteOfAnyFileLoadsAValueThatNoTableHolds) {
   const int version6 = SweepTableFile(TableFixtureBytes(TableFixtureFolder() / "v6-duplicates.bin"), true, "version 6", 1);
   const int older = SweepTableFile(TableFixtureBytes(OlderLayoutTableFile()), false, "older layout", 1);
   SweepTableFile(HeegaardTableBytes(), true, "current layout with a store", 1);
+  SweepTableFile(SurfacesTableBytes(), true, "current layout with surfaces", 1);
+  SweepTableFile(TableFixtureBytes(TableFixtureFolder() / "v5-homology-in-closing-block.bin"), true,
+                 "current layout saved before it held the homology", 1);
   SweepTableFile(TableFixtureBytes(TableFixtureFolder() / "v6-heegaard.bin"), true, "version 6 with a store", 1);
   RecordProperty("loaded", std::to_string(current) + " " + std::to_string(version6) + " " + std::to_string(older));
   EXPECT_GT(current, 0);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "foundation/output.h"
+#include "foundation/packed_record_list.h"
 #include "model/homology_normal_form.h"
 #include "presentations/triangulations/iso_sig_alphabet.h"
 #include "recognition/filling_homology.h"
@@ -19,6 +20,7 @@
 #include "recognition/result_table.h"
 #include "recognition/table_checksum.h"
 #include "series/series_runner.h"
+#include "shell/surface_set_printer.h"
 #include "support/fresh_profile_options.h"
 
 namespace fs = std::filesystem;
@@ -69,6 +71,20 @@ std::string ImpossibleValues(TManifoldTable& table) {
       const bool trivial = homology->size() == 1 && (*homology)[0] == 1;
       for (std::int32_t x : *homology)
         if (!trivial && (x < 0 || x == 1)) note(i, "H_1=" + SweepGroupText(*homology));
+    }
+    // Surfaces a search found: closed surfaces, each component one of the
+    // list.
+    if (const TPackedRecordListSet* surfaces = table.GetEntrySurfaces(i); surfaces != nullptr) {
+      TOutput shown;
+      PrintSurfaceSets(shown, *surfaces);
+      const std::string text = shown.Text() != nullptr ? shown.Text() : "";
+      if (text.find('?') != std::string::npos || text.find("empty") != std::string::npos) note(i, "surfaces " + text);
+      for (int k = 0; k < surfaces->Count(); ++k)
+        for (int e = 0; e < surfaces->At(k)->Count(); ++e) {
+          const TPackedRecordEntry& entry = surfaces->At(k)->Entry(e);
+          if (entry.IsKeyed() && (entry.key1 < 0 || entry.key1 > 1 || entry.key2 > 2))
+            note(i, "a surface (" + std::to_string(entry.key1) + ", " + std::to_string(entry.key2) + ")");
+        }
     }
     const std::vector<int>& duplicates = *table.GetEntryDuplicates(i);
     for (int d : duplicates)
@@ -140,6 +156,15 @@ int SweepTableFile(const std::string& bytes, bool hashed, const char* what, std:
 
 const std::string& DuplicatesTableBytes() {
   static const std::string bytes = SeriesTableBytes(kDuplicatesSeries, DuplicateControlOptions());
+  return bytes;
+}
+
+const std::string& SurfacesTableBytes() {
+  static const std::string bytes = [] {
+    TOptionValues options = DefaultOptions();
+    options.EnumerationOfManifoldsSearchForSurfaces = 1;
+    return SeriesTableBytes("cPcbbbqxh\ncPcbbbahh\nbkaajn\n", options);
+  }();
   return bytes;
 }
 

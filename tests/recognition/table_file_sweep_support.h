@@ -18,6 +18,9 @@ const std::string& DuplicatesTableBytes();
 // The table of a Heegaard diagram enumeration, with its diagram store (the
 // series of tests/data/tables/v6-heegaard.bin).
 const std::string& HeegaardTableBytes();
+// The table of a series that searched its entries for surfaces (three Klein
+// bottles; a torus and two projective planes; none).
+const std::string& SurfacesTableBytes();
 
 std::string TableFixtureBytes(const std::filesystem::path& path);
 // tests/data/tables.

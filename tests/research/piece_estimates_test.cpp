@@ -278,12 +278,12 @@ TEST(PieceEstimates, GraphManifoldsOfASeriesAreEstimatedAtTheirComplexity) {
   TExperimentRun formula(folder, {table}, "");
   ASSERT_EQ(RunExperiment(*FindExperiment("molecule-complexity"), formula).status, TExperimentStatus::kDone);
   // Both graph manifolds are two pieces over the disc with two fibres each,
-  // glued by the exchange as the recognizer writes it, (0 -1; -1 0): both
-  // are counted. The formula gives 33 and 18 (twists -3, -2 and -1, -1
+  // glued by the exchange as the recognizer writes it, (0 1; 1 0): both
+  // are counted. The formula gives 25 and 18 (twists 1, 0 and -1, -1
   // folded in) where the table rightly stores 8, so neither agrees; each
   // shows both numbers.
   EXPECT_EQ(formula.ReportText(),
-            "2\t-\ttwo pieces\tcomplexity 8\tformula 33\n"
+            "2\t-\ttwo pieces\tcomplexity 8\tformula 25\n"
             "3\t-\ttwo pieces\tcomplexity 8\tformula 18\n"
             "Two pieces: 0 agree, 2 disagree\n"
             "Three pieces: 0 agree, 0 disagree\n");

@@ -46,6 +46,10 @@ TEST(CommandLineArguments, MistakesAreNamed) {
       {{"--ini="}, "--ini needs a file name"},
       {{"--example", "x"}, "--example needs a number from 1 to 12"},
       {{"--bogus\x1b[2J"}, "unknown option '--bogus\\x1B[2J'"},
+      // A word after an option in the command's place would go unread.
+      {{"--list", "extra"}, "unexpected argument 'extra' after '--list', which takes the place of a command"},
+      {{"--version", "x", "y"}, "unexpected argument 'x' after '--version', which takes the place of a command"},
+      {{"--example", "2", "-"}, "unexpected argument '-' after '--example', which takes the place of a command"},
   };
   for (const TCase& c : cases) EXPECT_EQ(Parse(c.words).error, c.error) << c.words.front();
 }

@@ -70,7 +70,7 @@ TOptionValues EveryKeyChanged() {
   values.EnumerationOfManifoldsRestrictionOnBoundary = 5;
   values.EnumerationOfManifoldsOutputMode = 2;
   values.GroupPresentationSearchLimit = 5000;
-  values.NormalSurfacesSearchLimit = 0;
+  values.NormalSurfacesSearchLimit = 250000;
   return values;
 }
 
@@ -197,9 +197,11 @@ TEST_F(ProfileFile, MissingFileIsAFirstStartAndAnUnreadableOneIsNeverOverwritten
   fs::create_directories(Path());
   const TProfileReport load = LoadOptionsProfile(Path(), 0, values);
   EXPECT_FALSE(load.ok);
-  EXPECT_EQ(load.error, "Unable to read the settings file '" + Path().string() + "'");
+  // The reason is given, as the other readers of files give it.
+  EXPECT_EQ(load.error, "Unable to read the settings file '" + Path().string() + "': it is a folder, not a file");
   const TProfileReport save = SaveOptionsProfile(Path(), 0, values);
   EXPECT_FALSE(save.ok);
+  EXPECT_EQ(save.error, load.error);
   EXPECT_TRUE(fs::is_directory(Path()));
 
   EXPECT_FALSE(SaveOptionsProfile(fs::path(), 0, values).ok);

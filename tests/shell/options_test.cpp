@@ -39,8 +39,8 @@ TEST(OptionKeys, HoldTheTwentySixKeysWithTheirDefaultsInProfileOrder) {
       {"EnumerationOfManifoldsDuplicateControlTimeLimit", 3600000},
       {"EnumerationOfManifoldsRestrictionOnBoundary", 1},
       {"EnumerationOfManifoldsOutputMode", 1},
-      {"GroupPresentationSearchLimit", 1000000},
-      {"NormalSurfacesSearchLimit", 1000000},
+      {"GroupPresentationSearchLimit", 0},
+      {"NormalSurfacesSearchLimit", 0},
   };
   const TOptionValues defaults;
   ASSERT_EQ(OptionKeys().size(), expected.size());
