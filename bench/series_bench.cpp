@@ -150,6 +150,18 @@ void RunTimedSeries(benchmark::State& state, const std::string& text, int items)
                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+// The benchmark's argument's number of the lines (0: all of them), evenly
+// spaced, as one timed series.
+void RunSampleSeries(benchmark::State& state, const std::vector<std::string>& lines) {
+  int items = 0;
+  const std::string text = EvenlySpaced(lines, static_cast<std::size_t>(state.range(0)), items);
+  if (items == 0) {
+    state.SkipWithError("the closed census sample was not found (see SORVELIN_CLOSED_CENSUS_FILE)");
+    return;
+  }
+  RunTimedSeries(state, text, items);
+}
+
 // The closed census sample as one signature series: the figure to hold
 // against a peer's simplify-and-recognise. The argument is the number of
 // items (0: the whole sample); the time per item should stay level as the
@@ -162,13 +174,7 @@ void BM_ClosedCensusSeries(benchmark::State& state) {
   const auto rows = ClosedCensusSample();
   for (std::size_t place = 0; place < rows.size(); ++place)
     if (rows[place].size() > 2) lines.push_back(ScrambledAt(rows[place][2], extra, place));
-  int items = 0;
-  const std::string text = EvenlySpaced(lines, static_cast<std::size_t>(state.range(0)), items);
-  if (items == 0) {
-    state.SkipWithError("the closed census sample was not found (see SORVELIN_CLOSED_CENSUS_FILE)");
-    return;
-  }
-  RunTimedSeries(state, text, items);
+  RunSampleSeries(state, lines);
 }
 
 // The census stand-in: every manifold of the sample that is not hyperbolic
@@ -184,13 +190,7 @@ void BM_ScrambledCensusSeries(benchmark::State& state) {
     for (std::size_t place = 0; place < rows.size(); ++place)
       if (rows[place].size() > 2 && rows[place][1].rfind("Hyp_", 0) != 0)
         lines.push_back(ScrambledAt(rows[place][2], extra, place));
-  int items = 0;
-  const std::string text = EvenlySpaced(lines, static_cast<std::size_t>(state.range(0)), items);
-  if (items == 0) {
-    state.SkipWithError("the closed census sample was not found (see SORVELIN_CLOSED_CENSUS_FILE)");
-    return;
-  }
-  RunTimedSeries(state, text, items);
+  RunSampleSeries(state, lines);
 }
 
 // One item, a list of one signature: the layered lens space L(p,1) of p - 3
