@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -70,49 +71,50 @@ void BM_SignatureSeries(benchmark::State& state) {
 }
 
 // The closed census sample (tests/data/census/closed-census-sample.tsv,
-// "tets name isosig homology") as one signature series with the settings of
-// a fresh profile: the processor time per item (the mean, and the median
-// and 90th percentile of the items), the figure to hold against a peer's
-// simplify-and-recognise. The argument is the number of items, taken evenly
-// spaced through the sample so that every size has the same mix of
-// manifolds (0: the whole sample); the time per item should stay level as
-// the series, and the table it builds, doubles.
-void BM_ClosedCensusSeries(benchmark::State& state) {
+// "tets name isosig homology"): $SORVELIN_CLOSED_CENSUS_FILE, else the
+// project's copy (run from the source folder). Empty when not found.
+std::vector<std::vector<std::string>> ClosedCensusSample() {
   const char* given = std::getenv("SORVELIN_CLOSED_CENSUS_FILE");
   std::ifstream file(given != nullptr ? given : "tests/data/census/closed-census-sample.tsv");
+  std::vector<std::vector<std::string>> rows;
   std::string line;
   std::getline(file, line);  // the header
-  std::vector<std::string> signatures;
   while (std::getline(file, line)) {
-    std::size_t at = 0;
-    for (int column = 0; column < 2; ++column) at = line.find('\t', at) + 1;
-    signatures.push_back(line.substr(at, line.find('\t', at) - at));
+    std::vector<std::string> fields;
+    std::istringstream columns(line);
+    for (std::string field; std::getline(columns, field, '\t');) fields.push_back(field);
+    rows.push_back(std::move(fields));
   }
-  const std::size_t total = signatures.size();
-  std::size_t wanted = static_cast<std::size_t>(state.range(0));
-  if (wanted == 0 || wanted > total) wanted = total;
-  // SORVELIN_SCRAMBLE=k gives each manifold as another triangulation, grown
-  // by k tetrahedra with random 2-3 and 3-2 moves (0: the census ones),
-  // seeded by its place in the sample so every size scrambles it alike.
-  const char* scramble = std::getenv("SORVELIN_SCRAMBLE");
-  const int extra = scramble != nullptr ? std::atoi(scramble) : 0;
+  return rows;
+}
+
+// The manifold at a place of the sample given as another triangulation,
+// grown by `extra` tetrahedra with random 2-3 and 3-2 moves (0: the census
+// one), seeded by its place so that every size and every benchmark
+// scrambles it alike.
+std::string ScrambledAt(const std::string& signature, int extra, std::size_t place) {
+  if (extra <= 0 || signature.empty()) return signature;
+  const std::string other = ScrambledSignature(signature, (signature[0] - 'a') + extra, 7u + static_cast<unsigned>(place));
+  return other.empty() ? signature : other;
+}
+
+// `wanted` of the lines, taken evenly spaced through them so that every size
+// has the same mix of manifolds (0: all of them), as one series text.
+std::string EvenlySpaced(const std::vector<std::string>& lines, std::size_t wanted, int& items) {
+  if (wanted == 0 || wanted > lines.size()) wanted = lines.size();
   std::string text;
-  int items = 0;
+  items = 0;
   for (std::size_t j = 0; j < wanted; ++j) {
-    const std::size_t place = j * total / wanted;
-    std::string signature = signatures[place];
-    if (extra > 0 && !signature.empty()) {
-      const std::string other =
-          ScrambledSignature(signature, (signature[0] - 'a') + extra, 7u + static_cast<unsigned>(place));
-      if (!other.empty()) signature = other;
-    }
-    text += signature + "\n";
+    text += lines[j * lines.size() / wanted] + "\n";
     ++items;
   }
-  if (items == 0) {
-    state.SkipWithError("the closed census sample was not found (see SORVELIN_CLOSED_CENSUS_FILE)");
-    return;
-  }
+  return text;
+}
+
+// Runs a signature series with the settings of a fresh profile and counts
+// each item's processor time (the mean, and the median and 90th percentile
+// of the items).
+void RunTimedSeries(benchmark::State& state, const std::string& text, int items) {
   const TOptionValues options;
   std::vector<double> perItem;
   for (auto _ : state) {
@@ -146,6 +148,49 @@ void BM_ClosedCensusSeries(benchmark::State& state) {
   state.counters["items"] = items;
   state.counters["cpu_per_item"] = benchmark::Counter(static_cast<double>(items) * static_cast<double>(state.iterations()),
                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// The benchmark's argument's number of the lines (0: all of them), evenly
+// spaced, as one timed series.
+void RunSampleSeries(benchmark::State& state, const std::vector<std::string>& lines) {
+  int items = 0;
+  const std::string text = EvenlySpaced(lines, static_cast<std::size_t>(state.range(0)), items);
+  if (items == 0) {
+    state.SkipWithError("the closed census sample was not found (see SORVELIN_CLOSED_CENSUS_FILE)");
+    return;
+  }
+  RunTimedSeries(state, text, items);
+}
+
+// The closed census sample as one signature series: the figure to hold
+// against a peer's simplify-and-recognise. The argument is the number of
+// items (0: the whole sample); the time per item should stay level as the
+// series, and the table it builds, doubles. SORVELIN_SCRAMBLE=k gives each
+// manifold as a triangulation k tetrahedra larger.
+void BM_ClosedCensusSeries(benchmark::State& state) {
+  const char* scramble = std::getenv("SORVELIN_SCRAMBLE");
+  const int extra = scramble != nullptr ? std::atoi(scramble) : 0;
+  std::vector<std::string> lines;
+  const auto rows = ClosedCensusSample();
+  for (std::size_t place = 0; place < rows.size(); ++place)
+    if (rows[place].size() > 2) lines.push_back(ScrambledAt(rows[place][2], extra, place));
+  RunSampleSeries(state, lines);
+}
+
+// The census stand-in: every manifold of the sample that is not hyperbolic
+// (the peer computes no volume for the others, so the hyperbolic ones stay
+// out of the comparison) given seven times, as triangulations 1 to 7
+// tetrahedra larger, in one series of 1,932 items. The argument takes that
+// many of them evenly spaced (0: all), for the growth over sizes x2, x4, x8;
+// cpu_per_item is the figure held against the peer's processor time.
+void BM_ScrambledCensusSeries(benchmark::State& state) {
+  std::vector<std::string> lines;
+  const auto rows = ClosedCensusSample();
+  for (int extra = 1; extra <= 7; ++extra)
+    for (std::size_t place = 0; place < rows.size(); ++place)
+      if (rows[place].size() > 2 && rows[place][1].rfind("Hyp_", 0) != 0)
+        lines.push_back(ScrambledAt(rows[place][2], extra, place));
+  RunSampleSeries(state, lines);
 }
 
 // One item, a list of one signature: the layered lens space L(p,1) of p - 3
@@ -195,5 +240,6 @@ void BM_LayeredLensSpaceItem(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_ClosedCensusSeries)->Arg(35)->Arg(70)->Arg(140)->Arg(0)->Unit(benchmark::kSecond)->Iterations(1)->MeasureProcessCPUTime();
+BENCHMARK(BM_ScrambledCensusSeries)->Arg(241)->Arg(483)->Arg(966)->Arg(0)->Unit(benchmark::kSecond)->Iterations(1)->MeasureProcessCPUTime();
 BENCHMARK(BM_LayeredLensSpaceItem)->Arg(2500)->Arg(5000)->Arg(10000)->Arg(20000)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(BM_SignatureSeries)->Arg(150)->Arg(300)->Arg(600)->Arg(1200)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -257,6 +257,11 @@ long long ExpectedSurfaceCount(TSpine& spine) {
   return (1LL << m) - 1;
 }
 
+bool SurfaceCountMayReach(TSpine& spine, unsigned long long count) {
+  const long long expected = ExpectedSurfaceCount(spine);
+  return expected < 0 || static_cast<unsigned long long>(expected) >= count;
+}
+
 bool CheckEdgeEquations(const TEdgeWingTable& edges, std::span<const std::uint8_t> plates,
                         int& skip) {
   bool holds = true;

@@ -77,6 +77,11 @@ struct TSurfaceSearchResult {
 // m the number of summands Z or Z_n with n even of H_1; -1 otherwise. Computes
 // the homology when the spine has none; thickens a copy, never the spine.
 long long ExpectedSurfaceCount(TSpine& spine);
+// Whether the search without classes (SearchSpineSurfaces(spine, false),
+// SearchSurfacesIntoPackedList) can find as many as count surfaces: not when
+// the expected count is known and smaller, since the search stops there. Costs
+// the expected count only (the spine's homology, when it has none).
+bool SurfaceCountMayReach(TSpine& spine, unsigned long long count);
 
 // The edge equations of a vector: true when every edge holds them; each
 // failing edge lowers skip to its largest cell index.

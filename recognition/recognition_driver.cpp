@@ -214,12 +214,20 @@ TRecognitionOutcome TRecognitionDriver::RecognizeOwnSpine(TSpine& base) {
   presentationsAside_ = 0;
   leafComplexity_ = 0;
   progressShown_ = false;
-  // The spine whose volume the entry gets, while the search runs.
+  // The spine whose volume the entry gets, while the search runs; a second
+  // reading of it lives as long.
   struct TWholeScope {
     TSpine*& whole;
-    ~TWholeScope() { whole = nullptr; }
-  } wholeScope{whole_};
+    bool& usedUp;
+    std::unique_ptr<TWorkSpine>& readAgain;
+    ~TWholeScope() {
+      whole = nullptr;
+      usedUp = false;
+      readAgain.reset();
+    }
+  } wholeScope{whole_, wholeUsedUp_, wholeReadAgain_};
   whole_ = &base;
+  wholeUsedUp_ = false;
   hasHomology_ = false;
   wholeTetrahedra_.reset();
   if (base.HomologyList() != nullptr) {
@@ -293,7 +301,7 @@ TRecognitionOutcome TRecognitionDriver::RecognizeOwnSpine(TSpine& base) {
       outcome_.outOfTime = 1;
       deadline_ = nullptr;
       deadline.reset();
-      return FinishOutcome(base);
+      return FinishOutcome();
     }
     // A stopped run still completes the entry it has made, for a short
     // while: the stop has been taken, and what the completion does not
@@ -303,7 +311,7 @@ TRecognitionOutcome TRecognitionDriver::RecognizeOwnSpine(TSpine& base) {
     if (outcome_.entryIndex != -1 && !inSeries_) {
       TStopGraceScope grace(kStoppedMergeGrace);
       try {
-        table_.MergeResult(outcome_.entryIndex, base);
+        table_.MergeResult(outcome_.entryIndex, Whole());
       } catch (const TComputationStopped&) {
       }
     }
@@ -311,18 +319,37 @@ TRecognitionOutcome TRecognitionDriver::RecognizeOwnSpine(TSpine& base) {
   }
   deadline_ = nullptr;
   deadline.reset();
-  return FinishOutcome(base);
+  return FinishOutcome();
 }
 
 // The entry made is completed (its volume, its surfaces) outside any limit.
-TRecognitionOutcome TRecognitionDriver::FinishOutcome(TSpine& base) {
-  if (outcome_.entryIndex != -1) {
-    // The surface search reads the homology of the spine; a series that
-    // searches computes it even for a spine too big for the table's own.
-    if (table_.SearchesForSurfaces() && base.HomologyList() == nullptr) ComputeHomologyIfInRange(base);
-    table_.MergeResult(outcome_.entryIndex, base);
+TRecognitionOutcome TRecognitionDriver::FinishOutcome() {
+  if (outcome_.entryIndex == -1) return outcome_;
+  if (wholeUsedUp_ && !table_.SearchesForSurfaces()) {
+    // The entry takes the homology read off the spine before the search;
+    // the spine is read again only where the merge reads it.
+    table_.MergeResult(outcome_.entryIndex, hasHomology_ ? &homology_ : nullptr,
+                       [this]() -> TSpine& { return Whole(); });
+    return outcome_;
   }
+  TSpine& base = Whole();
+  // The surface search reads the homology of the spine; a series that
+  // searches computes it even for a spine too big for the table's own.
+  if (table_.SearchesForSurfaces() && base.HomologyList() == nullptr) ComputeHomologyIfInRange(base);
+  table_.MergeResult(outcome_.entryIndex, base);
   return outcome_;
+}
+
+// The spine the search started from, as it was read: read again when the
+// first pass has used it up.
+TSpine& TRecognitionDriver::Whole() {
+  if (wholeUsedUp_) {
+    wholeReadAgain_ = std::make_unique<TWorkSpine>();
+    readAgain_(**wholeReadAgain_);
+    whole_ = &**wholeReadAgain_;
+    wholeUsedUp_ = false;
+  }
+  return *whole_;
 }
 
 void TRecognitionDriver::RunStages(const TSpine& start) {
@@ -377,9 +404,11 @@ void TRecognitionDriver::RunStages(const TSpine& start) {
   }
 }
 
-void TRecognitionDriver::RunSeriesPasses(const TSpine& base) {
-  // Every pass starts from a copy of base, which stays as it is: a leaf one
-  // pass reaches serves the passes after it that make the same moves.
+void TRecognitionDriver::RunSeriesPasses(const TSpine& start) {
+  // Every pass starts from a copy of the start spine, which stays as it is:
+  // a leaf one pass reaches serves the passes after it that make the same
+  // moves. The first pass may use up the spine itself instead (see
+  // SetReadAgain); the passes after it then copy it as read again.
   leafMemo_.Clear();
   leafMemoOn_ = leafReuse_;
   struct TLeafMemoScope {
@@ -390,17 +419,24 @@ void TRecognitionDriver::RunSeriesPasses(const TSpine& base) {
       memo.Clear();
     }
   } leafMemoScope{leafMemo_, leafMemoOn_};
+  const bool startIsWhole = &start == whole_;
+  bool first = true;
   auto run = [&](const TStagePreset& preset, int nested, int piercingsOnly) {
     ThrowIfStopped();
-    TWorkSpine currentSpine;
-    TSpine& current = currentSpine;
-    CopyWorkSpine(base, current);
-    ++outcome_.stages;
     TPass pass;
     pass.preset = preset;
     pass.nested = nested;
     pass.mode = mode_;
     pass.piercingsOnly = piercingsOnly;
+    if (std::exchange(first, false) && startIsWhole && FirstPassMayUseUpWhole(start, pass)) {
+      ++outcome_.stages;
+      return FirstPassOnWhole(pass);
+    }
+    const TSpine& base = startIsWhole ? Whole() : start;
+    TWorkSpine currentSpine;
+    TSpine& current = currentSpine;
+    CopyWorkSpine(base, current);
+    ++outcome_.stages;
     TPassSpineScope passSpine(passSpine_, base);
     return SearchVariants(current, 0, preset.level, pass);
   };
@@ -423,6 +459,40 @@ void TRecognitionDriver::RunSeriesPasses(const TSpine& base) {
   if (mode_ != kModeAllPresentations && step < kFillingRecheckLevel && outcome_.presentations > 0 &&
       !FoundFinalPresentation())
     run({0, 0, 1, kFillingRecheckLevel}, 1, 0);
+}
+
+// Whether the first pass may make its moves on the input spine itself: a
+// pass of level 1 (the default moves, then the look-up) with the surgeries
+// on, of a search told how to read the spine again.
+bool TRecognitionDriver::FirstPassMayUseUpWhole(const TSpine& start, const TPass& pass) const {
+  return readAgain_ && &start == whole_ && !wholeUsedUp_ && pass.preset.level == 1 && CompareOnlyFlag == 0 &&
+         DisableSurgeries.load() == 0;
+}
+
+// SearchVariants of a level-1 pass from the root, on the input spine rather
+// than on a copy of it: the default moves (a move that fails half-way brings
+// the spine as it was read back, and the moves are made again with copies,
+// as RunLeafDefaultMoves does at a pass's root), then the leaf. The spine is
+// used up from the first move on.
+int TRecognitionDriver::FirstPassOnWhole(const TPass& pass) {
+  parentRetries_ = false;
+  TSpine& spine = *whole_;
+  wholeUsedUp_ = true;
+  if (!movesWithoutCopies_) {
+    RunDefaultMoves(spine);
+    return Leaf(spine, pass.preset.level, pass);
+  }
+  try {
+    TOptimisticMoves optimistic;
+    RunDefaultMoves(spine);
+  } catch (const TMoveRollbackNeeded&) {
+    TWorkSpine copySpine;
+    TSpine& copy = copySpine;
+    CopyWorkSpine(Whole(), copy);
+    RunDefaultMoves(copy);
+    return Leaf(copy, pass.preset.level, pass);
+  }
+  return Leaf(spine, pass.preset.level, pass);
 }
 
 // The search with the surgeries off. Its lookups only steer it; the entry it
@@ -568,11 +638,12 @@ bool TRecognitionDriver::HasPartToSearchFor(const TManifoldDescription* head) {
     // The triangulation dual to the input, when it is one special spine of
     // a size whose invariants are cheap.
     wholeTetrahedra_.emplace();
-    if (whole_ != nullptr && whole_->Next() == nullptr && whole_->IsSpecial(1) != 0 &&
-        whole_->Objects().CountOfKind(kVertexKind) <= kMostCoveredTetrahedra) {
+    TSpine* whole = whole_ != nullptr ? &Whole() : nullptr;
+    if (whole != nullptr && whole->Next() == nullptr && whole->IsSpecial(1) != 0 &&
+        whole->Objects().CountOfKind(kVertexKind) <= kMostCoveredTetrahedra) {
       TWorkHeapScope heap;
       TDetailsDescription details;
-      if (details.FromSpine(*whole_) == 0 || !TetrahedraFromDetails(details, *wholeTetrahedra_)) {
+      if (details.FromSpine(*whole) == 0 || !TetrahedraFromDetails(details, *wholeTetrahedra_)) {
         wholeTetrahedra_->Clear();
       }
       // The details go with the scratch heap.
@@ -611,7 +682,7 @@ bool TRecognitionDriver::FoundFinalPresentation() {
       // either: the volume runs without one, and the deadline moves on.
       std::optional<TStopDeadlineScope> noDeadline;
       if (deadline_ != nullptr) noDeadline.emplace(std::chrono::steady_clock::time_point::max());
-      table_.CompleteVolume(outcome_.entryIndex, *whole_);
+      table_.CompleteVolume(outcome_.entryIndex, [this]() -> TSpine& { return Whole(); });
     }
     start_ += clock_() - before;
     if (deadline_ != nullptr) {

@@ -103,6 +103,15 @@ class TRecognitionDriver {
   // it as always; the spine itself may gain its homology and its volume, and
   // is the spine the entry is merged from.
   TRecognitionOutcome RecognizeOwnSpine(TSpine& spine);
+  // For a series item whose spine was read for this one search and can be
+  // read again: readAgain fills an empty spine (made in the current heap)
+  // with it as it was read, thickened and with its homology. The first pass
+  // of RecognizeOwnSpine then makes its moves on the spine itself instead
+  // of on a copy (the copy and its teardown are an eighth of a census
+  // item), and whatever needs the spine as it was read after that (a later
+  // pass, the volume of a filling, the completion of the entry) reads it
+  // again, once.
+  void SetReadAgain(std::function<void(TSpine&)> readAgain) { readAgain_ = std::move(readAgain); }
   // The counts of the last search, also of one that a stop ended.
   const TRecognitionOutcome& Outcome() const { return outcome_; }
 
@@ -203,13 +212,16 @@ class TRecognitionDriver {
   int GoalReached() const;
   int EndsSearch(const TPass& pass, int code) const;
   void RunStages(const TSpine& start);
-  void RunSeriesPasses(const TSpine& base);
+  void RunSeriesPasses(const TSpine& start);
+  bool FirstPassMayUseUpWhole(const TSpine& start, const TPass& pass) const;
+  int FirstPassOnWhole(const TPass& pass);
+  TSpine& Whole();
   void SimplifySpineForTable(const TSpine& base, int& entryIndex);
   void KeepSpine(const TSpine& spine);
   void ReportProgress();
   void ReportHit(TSpine& leaf);
   int OutOfTime();
-  TRecognitionOutcome FinishOutcome(TSpine& base);
+  TRecognitionOutcome FinishOutcome();
   void TightenDeadline();
   // OutOfTime for a series item; false outside a series.
   bool ItemOutOfTime();
@@ -242,8 +254,13 @@ class TRecognitionDriver {
   std::chrono::steady_clock::time_point deadlineAt_{};
   bool deadlineTightened_ = false;  // brought to the limit itself
   // The input spine while Recognize runs: the volume of the entry is that
-  // of the whole manifold, not of a leaf (whose pieces were cut off).
+  // of the whole manifold, not of a leaf (whose pieces were cut off). Read
+  // through Whole(), which reads it again once the first pass has used it
+  // up (wholeUsedUp_; see SetReadAgain) into wholeReadAgain_.
   TSpine* whole_ = nullptr;
+  bool wholeUsedUp_ = false;
+  std::function<void(TSpine&)> readAgain_;
+  std::unique_ptr<TWorkSpine> wholeReadAgain_;
 
   int simplifyFirst_ = 0;
   int simplifyStep_ = 2;

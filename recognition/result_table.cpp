@@ -806,14 +806,22 @@ const TPackedRecordListSet* TManifoldTable::GetEntrySurfaces(int i) const {
 }
 
 int TManifoldTable::MergeResult(int& index, TSpine& spine) {
+  return MergeResult(index, nullptr, [&spine]() -> TSpine& { return spine; });
+}
+
+int TManifoldTable::MergeResult(int& index, const std::vector<std::int32_t>* homology, const TSpineSource& spine) {
   ++mergeCalls_;
   if (index >= 0 && index < CountEntries()) {
     TEntry& entry = entries_[static_cast<std::size_t>(index)];
-    if (!entry.hasHomology) {
-      if (spine.HomologyList() == nullptr && CountChainVertices(spine) <= kMaxVerticesForHomology)
-        ComputeHomologyIfInRange(spine);
-      if (spine.HomologyList() != nullptr) {
-        entry.homology = spine.HomologyList()->Elements();
+    if (!entry.hasHomology && homology != nullptr) {
+      entry.homology = *homology;
+      entry.hasHomology = true;
+    } else if (!entry.hasHomology) {
+      TSpine& read = spine();
+      if (read.HomologyList() == nullptr && CountChainVertices(read) <= kMaxVerticesForHomology)
+        ComputeHomologyIfInRange(read);
+      if (read.HomologyList() != nullptr) {
+        entry.homology = read.HomologyList()->Elements();
         entry.hasHomology = true;
       }
     }
@@ -833,9 +841,9 @@ int TManifoldTable::MergeResult(int& index, TSpine& spine) {
     // are the ones worth telling entries apart by. The entry may have moved.
     if (searchForSurfaces_ && index >= 0 && index < CountEntries() &&
         entries_[static_cast<std::size_t>(index)].presentations.front()->GetComplexity() ==
-            CountChainVertices(spine)) {
+            CountChainVertices(spine())) {
       TPackedRecordList list;
-      if (SearchEntrySurfaces(spine, list) != 0) {
+      if (SearchEntrySurfaces(spine(), list) != 0) {
         TEntry& searched = entries_[static_cast<std::size_t>(index)];
         searched.surfacesSearched = true;
         if (list.Count() > 0) searched.surfaces.Add(list);
@@ -847,8 +855,8 @@ int TManifoldTable::MergeResult(int& index, TSpine& spine) {
     if (duplicateControl_.Active() && index >= 0 && index < CountEntries()) {
       TEntry& entry = entries_[static_cast<std::size_t>(index)];
       if (entry.invariantText.empty() && !entry.turaevViro) {
-        entry.invariantText = EntryEpsilonText(spine, duplicateControl_.extended);
-        entry.turaevViro = NewEntryTuraevViro(spine);
+        entry.invariantText = EntryEpsilonText(spine(), duplicateControl_.extended);
+        entry.turaevViro = NewEntryTuraevViro(spine());
       }
     }
   }
@@ -856,16 +864,21 @@ int TManifoldTable::MergeResult(int& index, TSpine& spine) {
 }
 
 void TManifoldTable::CompleteVolume(int& index, TSpine& spine) {
+  CompleteVolume(index, [&spine]() -> TSpine& { return spine; });
+}
+
+void TManifoldTable::CompleteVolume(int& index, const TSpineSource& spine) {
   if (index < 0 || index >= CountEntries() || !volume_) return;
   TManifoldDescription& head = *entries_[static_cast<std::size_t>(index)].presentations.front();
   const int type = head.GetTypeCode();
   if ((type != kFilledAtomCode && type != kMultiFilledAtomCode && type != kSpineRecordCode) || head.HasVolume() != 0)
     return;
+  TSpine& whole = spine();
   // The engine computes the volumes of closed manifolds only: a manifold
   // with cusps has no failed volume, just none computed.
-  if (spine.IsThickened() && spine.CountBoundaries(0) != spine.CountBoundaries(1)) return;
+  if (whole.IsThickened() && whole.CountBoundaries(0) != whole.CountBoundaries(1)) return;
   double volume = 0;
-  if (volume_(spine, volume) != 0) {
+  if (volume_(whole, volume) != 0) {
     head.AddVolume(volume);
     // A code with a block behind it may order differently.
     if (CountEntries() > 1) index = PlaceEntry(index);

@@ -235,6 +235,13 @@ class TManifoldTable {
   // three components marks the entry recognised. A stop request
   // during the volume leaves the state unknown (TComputationStopped).
   int MergeResult(int& index, TSpine& spine);
+  // The spine of a merge or a volume, for a caller to whom it costs a new
+  // reading: asked for only where it is read, and then the same each time.
+  using TSpineSource = std::function<TSpine&()>;
+  // MergeResult asking for the spine only where it reads it (a volume to
+  // compute, surfaces to search, the duplicate control's invariants); the
+  // homology, when given, is the spine's own and is taken instead of it.
+  int MergeResult(int& index, const std::vector<std::int32_t>* homology, const TSpineSource& spine);
   // The volume part of MergeResult on its own, for a search that needs it
   // before it ends: the head of entry index, when it is a Dehn filling of a
   // table atom or a spine record (types 7, 8 and 18) without a volume state,
@@ -242,6 +249,7 @@ class TManifoldTable {
   // is computed again). A volume moves the entry to its sorted place: index
   // follows it. Passes a stop request on (the state then stays unknown).
   void CompleteVolume(int& index, TSpine& spine);
+  void CompleteVolume(int& index, const TSpineSource& spine);
   // -1 unless entry i is named by Dehn fillings of table atoms only (its
   // head is a prime piece of type 7 or 8 and it is not recognised); else
   // the volume state of its head: 0 not computed, 1 known, 2 failed. A

@@ -318,7 +318,13 @@ int TSeriesRunner::Recognise(const std::string& text, int position, std::string*
     schedule.maximal = options_.AllVariantsMaximalMode;
     schedule.timeLimit = timeLimit_;
     driver.SetSeriesSchedule(schedule);
-    // The spine was parsed for this item alone.
+    // The spine was parsed for this item alone, and is read again, beside
+    // it, when the search needs it after using it up.
+    driver.SetReadAgain([&](TSpine& again) {
+      document_.ReadAgainInto(reader != nullptr ? *reader : ReaderForText(SkipByteOrderMark(text.c_str())),
+                              text.c_str(), options_, kViewModeSeries, again);
+      again.ComputeHomology();
+    });
     const TRecognitionOutcome outcome = driver.RecognizeOwnSpine(*spine);
     // An item that ran to the end of its time without meeting a single
     // presentation is said, not left out of the report unseen.
@@ -907,7 +913,11 @@ void TSeriesRunner::RunLineSeries(int kind, std::string_view text) {
       // The entry is listed under this complexity, and stored with it.
       table_->SetSourceComplexity(complexity);
       cells = spine.Objects().CountOfKind(kCellKind);
-      if (kind == kSeriesIsoSignature && countDecides(cells)) {
+      // The search stops at the number of classes the homology allows
+      // (ExpectedSurfaceCount, when known): a spine whose homology allows
+      // fewer than 2^(k-1) - 1 is not of true type whatever it finds, and is
+      // not searched.
+      if (kind == kSeriesIsoSignature && countDecides(cells) && SurfaceCountMayReach(spine, (1U << (cells - 1)) - 1U)) {
         TPackedRecordList list;
         try {
           surfaces = SearchSurfacesIntoPackedList(spine, list);

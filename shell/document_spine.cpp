@@ -136,27 +136,16 @@ int TDocumentSpine::ParseWithReader(const TDocumentReader& reader, const char* t
   if (text == nullptr) text = "";
   text = SkipByteOrderMark(text);
   TScope scope(*this);
-  // The readers set the naming switch for what they build; whatever way the
-  // parse ends, the switch is left as it was found.
-  TSuppressObjectNamesScope keepNaming(SuppressObjectNames.load());
   cellsNamed_ = 0;
   bigSpine_ = false;
   parsed_ = false;
   thickeningError_.clear();
   ResetSpine(viewMode == kViewModeSeries);
   notation_ = reader.notation;
-  TDocumentRead read{text, *spine_, options, viewMode};
-  reader.read(read);
+  const TSpineRead read = ReadSpine(reader, text, options, viewMode, *spine_);
   cellsNamed_ = read.cellsNamed;
-  suppressNames_ = SuppressObjectNames.load();
-
-  if (!spine_->IsEmpty()) {
-    bigSpine_ = spine_->Objects().CountOfKind(kVertexKind) > kBigSpineVertices;
-    // A spine its reader knows to be connected has one component: the split
-    // would only find that out.
-    if (!read.connected) spine_->SplitIntoComponents();
-    if (bigSpine_) PrivateHeapCompact();
-  }
+  suppressNames_ = read.suppressNames;
+  bigSpine_ = read.big;
   // The thickening and the homology wait until a command asks for them.
   thickeningDone_ = false;
   if (viewMode != kViewModeSeries) {
@@ -166,26 +155,63 @@ int TDocumentSpine::ParseWithReader(const TDocumentReader& reader, const char* t
   return spine_->IsEmpty() ? 0 : 1;
 }
 
+TDocumentSpine::TSpineRead TDocumentSpine::ReadSpine(const TDocumentReader& reader, const char* text,
+                                                     const TOptionValues& options, int viewMode, TSpine& spine) {
+  // The readers set the naming switch for what they build; whatever way the
+  // read ends, the switch is left as it was found.
+  TSuppressObjectNamesScope keepNaming(SuppressObjectNames.load());
+  TDocumentRead read{text, spine, options, viewMode};
+  reader.read(read);
+  TSpineRead result;
+  result.cellsNamed = read.cellsNamed;
+  result.suppressNames = SuppressObjectNames.load();
+  if (!spine.IsEmpty()) {
+    result.big = spine.Objects().CountOfKind(kVertexKind) > kBigSpineVertices;
+    // A spine its reader knows to be connected has one component: the split
+    // would only find that out.
+    if (!read.connected) spine.SplitIntoComponents();
+    if (result.big) PrivateHeapCompact();
+  }
+  return result;
+}
+
+int TDocumentSpine::ReadAgainInto(const TDocumentReader& reader, const char* text, const TOptionValues& options,
+                                  int viewMode, TSpine& spine) {
+  if (text == nullptr) text = "";
+  text = SkipByteOrderMark(text);
+  TScope scope(*this);
+  const TSpineRead read = ReadSpine(reader, text, options, viewMode, spine);
+  if (spine.IsEmpty()) return 0;
+  // The thickening names what it makes as the commands after a parse do,
+  // by the reader's choice.
+  TSuppressObjectNamesScope naming(read.suppressNames);
+  std::string error;
+  ThickenSpine(spine, error);
+  return 1;
+}
+
 void TDocumentSpine::EnsureThickened() {
   if (thickeningDone_) return;
   TScope scope(*this);
-  if (!spine_->IsEmpty()) {
-    // The thickening: boundary surfaces, orientability, the molecule's
-    // boundary atoms. A spine that does not thicken keeps none; the reports
-    // say why: the vertex or edge that is not special, or the cells without
-    // a product neighbourhood, named.
-    int failed = -1;
-    std::vector<std::string> cells;
-    if (!ThickenRecordingCells(*spine_, 1, &failed, &cells)) {
-      TString status;
-      GetLastStatusText(status);
-      thickeningError_ = ThickeningFailureLine(failed, cells, status.CStr());
-    }
-    // A basis of curves on every boundary torus, for the moves to carry along.
-    SetBoundaryCoordinates(*spine_);
-    CurrentSpineOrientable.store(spine_->Orientability(1));
-  }
+  if (!spine_->IsEmpty()) ThickenSpine(*spine_, thickeningError_);
   thickeningDone_ = true;
+}
+
+void TDocumentSpine::ThickenSpine(TSpine& spine, std::string& error) {
+  // The thickening: boundary surfaces, orientability, the molecule's
+  // boundary atoms. A spine that does not thicken keeps none; the reports
+  // say why: the vertex or edge that is not special, or the cells without
+  // a product neighbourhood, named.
+  int failed = -1;
+  std::vector<std::string> cells;
+  if (!ThickenRecordingCells(spine, 1, &failed, &cells)) {
+    TString status;
+    GetLastStatusText(status);
+    error = ThickeningFailureLine(failed, cells, status.CStr());
+  }
+  // A basis of curves on every boundary torus, for the moves to carry along.
+  SetBoundaryCoordinates(spine);
+  CurrentSpineOrientable.store(spine.Orientability(1));
 }
 
 int DetectTextStyle(const char* text) {

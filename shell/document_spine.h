@@ -72,6 +72,15 @@ class TDocumentSpine {
   int ParseWithReader(const TDocumentReader& reader, const char* text,
                       const TOptionValues& options, int viewMode = 1);
 
+  // Reads the text once more, into a spine of the caller's (empty, made in
+  // this document's context) instead of the document's: the reader, the
+  // split into components and the thickening of EnsureThickened, as the
+  // parse and the thickening made the document's spine from it. For a
+  // series item whose search used up the spine it was given and needs it
+  // again. The document's own spine and state stay as they are. Returns 1
+  // when the spine is not empty afterwards.
+  int ReadAgainInto(const TDocumentReader& reader, const char* text, const TOptionValues& options, int viewMode,
+                    TSpine& spine);
   // Thickens the spine as the parse once did, once per parse: boundary
   // surfaces, orientability and the molecule's boundary atoms, or nothing
   // when the spine does not thicken (its status says why). Throws
@@ -116,6 +125,19 @@ class TDocumentSpine {
   const std::string& ThickeningError() const { return thickeningError_; }
 
  private:
+  // What a read of a text (ReadSpine) found besides the spine.
+  struct TSpineRead {
+    int cellsNamed = 0;
+    int suppressNames = 0;  // the naming switch the reader chose
+    bool big = false;       // more than kBigSpineVertices vertices
+  };
+  // The reader on an empty spine, then its split into components; the heap
+  // is compacted after a big spine. The naming switch is left as found.
+  static TSpineRead ReadSpine(const TDocumentReader& reader, const char* text, const TOptionValues& options,
+                              int viewMode, TSpine& spine);
+  // The thickening of EnsureThickened on any spine; why it failed goes to
+  // error (left as it is when it did not fail).
+  static void ThickenSpine(TSpine& spine, std::string& error);
   // Destroys the spine and its heap and makes an empty spine in a fresh heap.
   // keepHeap: only the spine is freed; the heap stays, with what else lives
   // in it (a series keeps its result table there while it parses item after

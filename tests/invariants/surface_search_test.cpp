@@ -283,6 +283,33 @@ TEST(SurfaceSearch, SeriesListCountsSurfaceTypes) {
   }
 }
 
+// The series asks whether the search can reach a count before it searches:
+// never when the homology allows fewer surfaces, and the search then indeed
+// finds fewer; a spine that may reach it is searched as before.
+TEST(SurfaceSearch, CountMayReachOnlyWhatTheHomologyAllows) {
+  struct Row {
+    const char* signature;
+    unsigned long long count;
+    bool mayReach;
+  };
+  const Row rows[] = {
+      {"bkaajn", 1, false},       // L(5,2): H_1 = Z_5, no surface
+      {"bkaajn", 0, true},
+      {"cPcbbbqxh", 3, true},     // Z_2 + Z_2: 3 surfaces
+      {"cPcbbbqxh", 4, false},
+      {"cMcabbjaj", 1, true},     // S^2 x S^1: one surface
+      {"cMcabbjaj", 3, false},
+      {"iLLAMMcacddfgghhjkaitpwas", 255, false},  // Z_32: one surface at most
+  };
+  for (const Row& row : rows) {
+    TParsed parsed(row.signature);
+    EXPECT_EQ(SurfaceCountMayReach(parsed.Spine(), row.count), row.mayReach) << row.signature << " " << row.count;
+    if (row.mayReach) continue;
+    TPackedRecordList list;
+    EXPECT_LT(SearchSurfacesIntoPackedList(parsed.Spine(), list), row.count) << row.signature;
+  }
+}
+
 // The reporting search ends at a stop with what it found (here nothing); the
 // series' search passes the stop on, its caller undoing the item.
 TEST(SurfaceSearch, StopsWhenAsked) {

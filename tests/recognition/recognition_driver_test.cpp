@@ -581,3 +581,55 @@ TEST(RecognizeOwnSpine, GivesTheTableARecognitionOfACopyGives) {
   EXPECT_EQ(copied.CountEntries(), own.CountEntries());
   EXPECT_EQ(printed(copied), printed(own));
 }
+
+// A series item's first pass makes its moves on the item's own spine, which
+// the search reads again only when it needs it as it was read: the table is
+// the one a recognition of a copy gives, also where a later pass, the volume
+// of a hyperbolic filling or the nested pass needs the spine again.
+TEST(RecognizeOwnSpine, UsingUpTheSpineGivesTheTableACopyGives) {
+  struct TCase {
+    const char* text;
+    bool readAgain;  // the search needs the spine as it was read after its first pass
+  };
+  const TCase cases[] = {
+      {"bkaajn", false},
+      {"cMcabbjqs", false},
+      {"eLPkbcddddgros", false},
+      {"fLLQcbeddeehhowum", false},
+      // Closed hyperbolic manifolds: the volume of the filling is computed
+      // on the spine as read.
+      {"kLLPvPQkcdefjhjhiijhsatdfioitv", true},
+      {"jLvAMPQadfgghhiiijaqgjqxims", true},
+      {kHalfSurgeryOnFigureEight, true},
+  };
+  TManifoldTable copied;
+  TManifoldTable own;
+  for (const TCase& c : cases) {
+    TDriverInput first(c.text);
+    TDriverInput second(c.text);
+    ASSERT_TRUE(first.Valid() && second.Valid()) << c.text;
+    const int objects = second.Spine().Objects().Count();
+    TQuietScope quiet;
+    TRecognitionDriver byCopy(copied, kModeTillMain);
+    byCopy.SetSeriesSchedule(TSeriesSchedule{});
+    const TRecognitionOutcome a = byCopy.Recognize(first.Spine());
+    TRecognitionDriver usingUp(own, kModeTillMain);
+    usingUp.SetSeriesSchedule(TSeriesSchedule{});
+    usingUp.SetReadAgain([&second](TSpine& spine) { second.ReadAgain(spine); });
+    const TRecognitionOutcome b = usingUp.RecognizeOwnSpine(second.Spine());
+    EXPECT_EQ(a.entryIndex, b.entryIndex) << c.text;
+    EXPECT_EQ(a.presentations, b.presentations) << c.text;
+    EXPECT_EQ(a.stages, b.stages) << c.text;
+    // The moves were made on the spine itself, and it was read again at most once.
+    EXPECT_NE(second.Spine().Objects().Count(), objects) << c.text;
+    EXPECT_EQ(second.ReadsAgain(), c.readAgain ? 1 : 0) << c.text;
+  }
+  auto printed = [](TManifoldTable& table) {
+    TOutput output;
+    TResultTableStyle style;
+    PrintResultTable(output, table, style);
+    return std::string(output.Text());
+  };
+  EXPECT_EQ(copied.CountEntries(), own.CountEntries());
+  EXPECT_EQ(printed(copied), printed(own));
+}
