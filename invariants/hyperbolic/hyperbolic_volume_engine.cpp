@@ -117,7 +117,7 @@ bool THyperbolicVolumeEngine::Descend(std::mt19937& random) {
       return std::pair<int, int>(LowOrderEdgeCount(t), t.TetrahedronCount());
     };
     if (rank(candidate) < rank(store_)) lowered = true;
-    if (rank(candidate) <= rank(store_)) std::swap(store_, candidate);
+    if (rank(candidate) <= rank(store_)) store_.Swap(candidate);
   }
   return lowered;
 }

@@ -77,6 +77,19 @@ TTriangulationStore::TTriangulationStore(const TTriangulationStore& other)
   orientation_ = other.orientation_;
 }
 
+void TTriangulationStore::Swap(TTriangulationStore& other) noexcept {
+  std::swap(messages_, other.messages_);
+  next_.swap(other.next_);
+  tetrahedra_.swap(other.tetrahedra_);
+  position_.swap(other.position_);
+  edgeClass_.swap(other.edgeClass_);
+  edges_.swap(other.edges_);
+  orientation_.swap(other.orientation_);
+  std::swap(lensSummand_, other.lensSummand_);
+  std::swap(facesConsistent_, other.facesConsistent_);
+  scratch_.Swap(other.scratch_);
+}
+
 void TTriangulationStore::Clear() {
   next_.clear();
   tetrahedra_.clear();
@@ -841,7 +854,35 @@ int TTriangulationStore::ContractEdge(int a) {
   return position_[static_cast<std::size_t>(kept / 12)] >= 0 ? kept : TetrahedronDart(0);
 }
 
+bool TTriangulationStore::HasOneVertex(std::vector<int>& work) const {
+  // NumberVertices' joins, counting the classes left: the usual answer
+  // after a simplification is one, known as soon as the last join is made.
+  const int count = TetrahedronCount();
+  const std::size_t corners = static_cast<std::size_t>(4 * count);
+  if (corners == 0) return false;
+  work.resize(corners);
+  const std::span<int> parent(work.data(), corners);
+  std::iota(parent.begin(), parent.end(), 0);
+  std::size_t classes = corners;
+  for (int p = 0; p < count; ++p) {
+    const unsigned base = static_cast<unsigned>(TetrahedronDart(p));
+    for (unsigned code = 0; code < 12; ++code) {
+      const unsigned n = static_cast<unsigned>(next_[base + code]);
+      const int q = position_[n / 12u];
+      if (4 * q + kEngineDartHead[n % 12u] < 4 * p + kEngineDartTail[code]) continue;
+      const int a = Find(parent, 4 * p + kEngineDartHead[code]);
+      const int b = Find(parent, 4 * q + kEngineDartTail[n % 12u]);
+      if (a == b) continue;
+      parent[static_cast<std::size_t>(a)] = b;
+      if (--classes == 1) return true;
+    }
+  }
+  return false;
+}
+
 int TTriangulationStore::ContractOneEdge() {
+  // With one vertex no edge has two ends to bring together.
+  if (HasOneVertex(scratch_.vertexWork)) return 0;
   std::vector<int>& ends = scratch_.candidateEnds;
   NumberVertices(ends, scratch_.vertexWork);
   std::vector<int>& candidates = scratch_.candidates;

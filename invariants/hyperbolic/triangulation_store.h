@@ -24,6 +24,7 @@
 #include <array>
 #include <deque>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "invariants/hyperbolic/engine_messages.h"
@@ -63,6 +64,9 @@ class TTriangulationStore {
   ~TTriangulationStore() = default;
 
   void Clear();
+  // Exchanges the two stores' contents, work space included, without
+  // allocating (std::swap's moves would allocate for the work space).
+  void Swap(TTriangulationStore& other) noexcept;
 
   // Builds the gluing from a dart-cycle list (each edge's darts in order
   // around it, then -1; -2 ends the list). Tetrahedra 0..max dart / 12.
@@ -214,6 +218,17 @@ class TTriangulationStore {
     TScratch& operator=(const TScratch&) { return *this; }
     TScratch& operator=(TScratch&&) = default;
     ~TScratch() = default;
+    void Swap(TScratch& other) noexcept {
+      classes.swap(other.classes);
+      parameters.swap(other.parameters);
+      sortFrom.swap(other.sortFrom);
+      vertexWork.swap(other.vertexWork);
+      ends.swap(other.ends);
+      candidateEnds.swap(other.candidateEnds);
+      candidates.swap(other.candidates);
+      saved.swap(other.saved);
+      std::swap(savedDepth, other.savedDepth);
+    }
     // classes and sortFrom also serve CompactIds and a restore in between.
     std::vector<int> classes;         // old classes by position, during a rebuild
     std::vector<double> parameters;   // old parameters by edge, during a rebuild
@@ -268,6 +283,9 @@ class TTriangulationStore {
   void RebuildAllEdges();
   void CreateEdgeClass(int dart);
   void CompactIds();
+  // Whether the triangulation has exactly one vertex (NumberVertices would
+  // return 1); work is scratch space.
+  bool HasOneVertex(std::vector<int>& work) const;
   // LabelVertices without the warning; work is scratch space.
   int NumberVertices(std::vector<int>& ends, std::vector<int>& work) const;
   // The k of every lens space L(3, k) that a 2-0 move (mode 2) or a
