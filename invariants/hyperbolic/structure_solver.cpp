@@ -367,6 +367,7 @@ bool THyperbolicStructureSolver::LengthNewtonStage() {
   // Near a solution the defects add up to almost 0 and the measure's sign
   // flips with them; validity is a non-zero measure.
   path_.assign(1, x);
+  pathSteps_ = 0;
   // The stage moves no tetrahedron: their edges and orientations are read once.
   const std::vector<TTetrahedronEdges> table = TetrahedronEdgeTable();
   // What the angles at x were computed from, per tetrahedron: the
@@ -486,7 +487,11 @@ bool THyperbolicStructureSolver::LengthNewtonStage() {
       if (trialMeasure > 0 && trialNorm < norm) {
         // The trial buffers are rewritten whole before their next use.
         x.swap(trial);
-        path_.push_back(x);
+        // Only the start and the last point of the path are read: the
+        // second entry is overwritten in place.
+        if (path_.size() < 2) path_.push_back(x);
+        else path_.back() = x;
+        ++pathSteps_;
         length.swap(trialLength);
         defects.swap(trialDefects);
         grams.swap(trialGrams);

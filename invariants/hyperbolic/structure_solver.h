@@ -48,13 +48,14 @@ class THyperbolicStructureSolver {
   bool LengthNewtonStage();
   // The steps the last length stage accepted (a stage that slides toward a
   // flat tetrahedron ends early; see structure_solver.cpp).
-  int LastStageSteps() const { return path_.empty() ? 0 : static_cast<int>(path_.size()) - 1; }
+  int LastStageSteps() const { return path_.empty() ? 0 : pathSteps_; }
   // Newton steps on the lengths with the vertex motions held fixed (the
   // system bordered by them), full steps while the defects fall.
   void PolishStage();
   // Where the length stage stalls because a tetrahedron flattens, the
   // structure may need that tetrahedron turned inside out. Along the path of
-  // parameters that stalled, the flattest tetrahedron not yet turned is
+  // parameters that stalled (of which only its first and last points are
+  // read), the flattest tetrahedron not yet turned is
   // turned and the length stage run again, for at most 3 tetrahedra. True
   // when it then succeeds (the orientations stay in the store).
   bool SolveWithTurnedTetrahedra(std::vector<std::vector<double>> path);
@@ -96,8 +97,11 @@ class THyperbolicStructureSolver {
 
   TTriangulationStore& store_;
   TEngineMessages& messages_;
-  // The parameters after each accepted step of the last length stage.
+  // The path of the last length stage: the parameters it started from and,
+  // after it accepted a step, those after its last one (the turns read only
+  // the two ends of a path), and the number of steps it accepted.
   std::vector<std::vector<double>> path_;
+  int pathSteps_ = 0;
   struct TApproach {
     double norm = 0;
     std::vector<double> parameters;
