@@ -380,6 +380,8 @@ bool THyperbolicStructureSolver::LengthNewtonStage() {
   std::vector<double> length(static_cast<std::size_t>(edges));
   for (int e = 0; e < edges; ++e) length[static_cast<std::size_t>(e)] = EdgeLength(x[static_cast<std::size_t>(e)]);
   double mu = -1;
+  // Whether x is computed from length (as a trial's parameters are).
+  bool fromLengths = false;
   // Scratch of the iterations, sized once: every entry is written before it
   // is read in each iteration.
   TDenseMatrix jt(edges), jtj(edges), a(edges);
@@ -478,6 +480,17 @@ bool THyperbolicStructureSolver::LengthNewtonStage() {
         mu *= 4;
         continue;
       }
+      // Once a step was accepted, x is computed from the lengths as a
+      // trial's parameters are; a trial at the lengths themselves is then x,
+      // bit for bit, with the same defects: its norm is not below norm, and
+      // it is refused without its angles.
+      if (fromLengths &&
+          std::memcmp(trialLength.data(), length.data(), trialLength.size() * sizeof(double)) == 0) {
+        mu *= 4;
+        refusedLength.swap(trialLength);
+        refused = true;
+        continue;
+      }
       for (std::size_t e = 0; e < x.size(); ++e) {
         const double h = std::sinh(trialLength[e] / 2);
         trial[e] = 2 * h * h;  // cosh l - 1, exact for short edges too
@@ -499,6 +512,7 @@ bool THyperbolicStructureSolver::LengthNewtonStage() {
         measure = trialMeasure;
         mu = std::max(mu / 3, 1e-15 * largest);
         accepted = true;
+        fromLengths = true;
       } else {
         mu *= 4;
         refusedLength.swap(trialLength);
