@@ -267,19 +267,17 @@ int TTriangulationStore::LabelVertices(std::vector<int>& ends) const {
   return vertices;
 }
 
-int TTriangulationStore::NumberVertices(std::vector<int>& ends, std::vector<int>& work) const {
+std::size_t TTriangulationStore::JoinCorners(std::span<int> parent, bool stopAtOne) const {
   // Corners (tetrahedron position, letter of the opposite face) are joined
   // across every face gluing: the dart (F, h) crosses face F, and the corner
   // opposite h meets the corner opposite the tail of next(F, h).
-  const int count = TetrahedronCount();
-  const std::size_t corners = static_cast<std::size_t>(4 * count);
-  work.resize(2 * corners);
-  const std::span<int> parent(work.data(), corners);
   std::iota(parent.begin(), parent.end(), 0);
+  std::size_t classes = parent.size();
   // A face gluing joins the same corners seen from either face: each is
   // taken from the face first in (position, letter) order (n has the other
-  // face as its head). The classes, and so the numbering below, do not
-  // depend on the order of the joins.
+  // face as its head). The classes, and so the numbering of NumberVertices,
+  // do not depend on the order of the joins.
+  const int count = TetrahedronCount();
   for (int p = 0; p < count; ++p) {
     const unsigned base = static_cast<unsigned>(TetrahedronDart(p));
     for (unsigned code = 0; code < 12; ++code) {
@@ -288,9 +286,19 @@ int TTriangulationStore::NumberVertices(std::vector<int>& ends, std::vector<int>
       if (4 * q + kEngineDartHead[n % 12u] < 4 * p + kEngineDartTail[code]) continue;
       const int a = Find(parent, 4 * p + kEngineDartHead[code]);
       const int b = Find(parent, 4 * q + kEngineDartTail[n % 12u]);
+      if (a == b) continue;
       parent[static_cast<std::size_t>(a)] = b;
+      if (--classes == 1 && stopAtOne) return classes;
     }
   }
+  return classes;
+}
+
+int TTriangulationStore::NumberVertices(std::vector<int>& ends, std::vector<int>& work) const {
+  const std::size_t corners = static_cast<std::size_t>(4 * TetrahedronCount());
+  work.resize(2 * corners);
+  const std::span<int> parent(work.data(), corners);
+  JoinCorners(parent, false);
   const std::span<int> number(work.data() + corners, corners);
   std::fill(number.begin(), number.end(), -1);
   int vertices = 0;
@@ -855,29 +863,12 @@ int TTriangulationStore::ContractEdge(int a) {
 }
 
 bool TTriangulationStore::HasOneVertex(std::vector<int>& work) const {
-  // NumberVertices' joins, counting the classes left: the usual answer
-  // after a simplification is one, known as soon as the last join is made.
-  const int count = TetrahedronCount();
-  const std::size_t corners = static_cast<std::size_t>(4 * count);
+  // The usual answer after a simplification is one, known as soon as the
+  // last join is made.
+  const std::size_t corners = static_cast<std::size_t>(4 * TetrahedronCount());
   if (corners == 0) return false;
   work.resize(corners);
-  const std::span<int> parent(work.data(), corners);
-  std::iota(parent.begin(), parent.end(), 0);
-  std::size_t classes = corners;
-  for (int p = 0; p < count; ++p) {
-    const unsigned base = static_cast<unsigned>(TetrahedronDart(p));
-    for (unsigned code = 0; code < 12; ++code) {
-      const unsigned n = static_cast<unsigned>(next_[base + code]);
-      const int q = position_[n / 12u];
-      if (4 * q + kEngineDartHead[n % 12u] < 4 * p + kEngineDartTail[code]) continue;
-      const int a = Find(parent, 4 * p + kEngineDartHead[code]);
-      const int b = Find(parent, 4 * q + kEngineDartTail[n % 12u]);
-      if (a == b) continue;
-      parent[static_cast<std::size_t>(a)] = b;
-      if (--classes == 1) return true;
-    }
-  }
-  return false;
+  return JoinCorners(std::span<int>(work.data(), corners), true) == 1;
 }
 
 int TTriangulationStore::ContractOneEdge() {

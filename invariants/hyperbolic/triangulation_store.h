@@ -283,6 +283,10 @@ class TTriangulationStore {
   void RebuildAllEdges();
   void CreateEdgeClass(int dart);
   void CompactIds();
+  // Joins the corners of the tetrahedra (parent: 4 per position, a
+  // union-find forest) into the vertices; the number of classes left, or 1
+  // as soon as they are down to one when stopAtOne.
+  std::size_t JoinCorners(std::span<int> parent, bool stopAtOne) const;
   // Whether the triangulation has exactly one vertex (NumberVertices would
   // return 1); work is scratch space.
   bool HasOneVertex(std::vector<int>& work) const;
