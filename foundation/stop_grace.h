@@ -19,3 +19,7 @@ class TStopGraceScope {
   std::chrono::steady_clock::time_point previous_;
   bool previousActive_;
 };
+
+// How long the report of a stopped search (what it found so far) may take
+// before a second stop ends it too.
+inline constexpr std::chrono::milliseconds kStoppedReportGrace{200};

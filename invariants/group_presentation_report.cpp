@@ -9,7 +9,6 @@
 // stopped search still reports the best presentation it found, with a line
 // that says it was stopped. As a task, every better presentation is shown in
 // the view while the search runs.
-#include <chrono>
 #include <string>
 
 #include "foundation/message_box.h"
@@ -30,8 +29,6 @@
 
 namespace {
 
-// How long the report of a stopped search may take before a stop ends it.
-constexpr std::chrono::milliseconds kStoppedReportGrace{200};
 // The line after the presentation of a stopped search.
 constexpr int kSearchStoppedId = 9271;
 

@@ -3,8 +3,8 @@
 // degree. The desktop program shows the report so far after every degree
 // that found something; the search ends when stopped or after
 // NormalSurfacesSearchLimit visited vectors (0: only a stop ends it).
-#include <chrono>
 #include <cstdio>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -25,8 +25,6 @@
 namespace {
 
 constexpr int kSearchedPlateDegree = 254;
-// How long the report of a stopped search may take before a stop ends it.
-constexpr std::chrono::milliseconds kStoppedReportGrace{200};
 
 std::string Report(const TNormalSurfaceSearchResult& result, TSpine& spine) {
   return ReportSurfaces(result.surfaces, 3, spine,
@@ -60,15 +58,12 @@ TCommandOutcome Search(TCommandRun& run, TTaskView* view) {
     const TNormalSurfaceSearchResult result =
         SearchNormalSurfaces(spine, kSearchedPlateDegree, static_cast<std::uint64_t>(limit),
                              view != nullptr ? ShowProgress : nullptr, &progress);
-    if (result.stopped) {
-      // The stop has been taken; writing the report of what was found is
-      // short work, and a second stop still ends it.
-      TStopGraceScope grace(kStoppedReportGrace);
-      run.output.AppendText(Report(result, spine).c_str());
-      run.stoppedWithReport = true;
-    } else {
-      run.output.AppendText(Report(result, spine).c_str());
-    }
+    // After a stop, the report of what was found is short work, done in
+    // the grace period; a second stop still ends it.
+    std::optional<TStopGraceScope> grace;
+    if (result.stopped) grace.emplace(kStoppedReportGrace);
+    run.output.AppendText(Report(result, spine).c_str());
+    run.stoppedWithReport = result.stopped;
   } catch (const TComputationStopped&) {
     return TCommandOutcome::kStopped;
   } catch (const std::invalid_argument&) {

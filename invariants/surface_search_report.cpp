@@ -2,7 +2,7 @@
 // 9): the surfaces of plate degree 1 of the document's spine and their report.
 // A stopped search reports the surfaces it found until then, with a line that
 // says it was stopped.
-#include <chrono>
+#include <optional>
 #include <stdexcept>
 
 #include "foundation/checked_int64.h"
@@ -21,8 +21,6 @@
 
 namespace {
 
-// How long the report of a stopped search may take before a stop ends it.
-constexpr std::chrono::milliseconds kStoppedReportGrace{200};
 
 }  // namespace
 
@@ -40,15 +38,12 @@ TCommandOutcome RunSearchSurfaces(TCommandRun& run) {
       return TCommandOutcome::kRefused;
     }
     const TSurfaceSearchResult result = SearchSpineSurfaces(spine);
-    if (result.stopped) {
-      // The stop has been taken; writing the report of what was found is
-      // short work, and a second stop still ends it.
-      TStopGraceScope grace(kStoppedReportGrace);
-      run.output.AppendText(ReportSpineSurfaces(result, spine).c_str());
-      run.stoppedWithReport = true;
-    } else {
-      run.output.AppendText(ReportSpineSurfaces(result, spine).c_str());
-    }
+    // After a stop, the report of what was found is short work, done in
+    // the grace period; a second stop still ends it.
+    std::optional<TStopGraceScope> grace;
+    if (result.stopped) grace.emplace(kStoppedReportGrace);
+    run.output.AppendText(ReportSpineSurfaces(result, spine).c_str());
+    run.stoppedWithReport = result.stopped;
   } catch (const TComputationStopped&) {
     return TCommandOutcome::kStopped;
   } catch (const std::invalid_argument&) {

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <chrono>
 #include <cstdint>
 
 #include "foundation/string_table.h"
@@ -27,8 +26,6 @@ constexpr int kMoveRefusedId = 9839;
 constexpr int kNotSpecialId = 9360;   // "Searching for surfaces is realized only for special spines"
 constexpr int kSearchLimitId = 9861;  // "Search stopped after %s vectors (the limit ...)"
 constexpr int kSearchStoppedId = 9365;  // "Search stopped: the tori found until then are listed"
-// How long the list of a stopped search may take before a stop ends it.
-constexpr std::chrono::milliseconds kStoppedReportGrace{200};
 
 // The token of --perform that presses "Search For Normal Surfaces".
 constexpr const char* kSearchToken = "tori";
