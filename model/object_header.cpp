@@ -10,8 +10,6 @@
 
 namespace {
 
-std::atomic<long> gDestroyed[kObjectKindCount];
-
 constexpr std::uint8_t kDying = kObjectDying;
 constexpr std::uint8_t kDestroyPending = kObjectDestroyPending;
 
@@ -134,13 +132,13 @@ void ObjectDestroyByKind(TObjectHeader* object) {
   // A name holds nothing: its kind's destroy would only release an empty
   // header. Names die by the thousand as thick edges are renamed.
   if (kind != kNameObjectKind || object->name != nullptr) DestroyKindData(object);
-  gDestroyed[KindSlot(kind)].fetch_add(1, std::memory_order_relaxed);
+  CountObjectDestroyed(KindSlot(kind));
   PrivateHeapFree(object);
 }
 
 void ObjectDestroyReleased(TObjectHeader* object) {
   object->dying = kDying;
-  gDestroyed[KindSlot(object->kind)].fetch_add(1, std::memory_order_relaxed);
+  CountObjectDestroyed(KindSlot(object->kind));
   PrivateHeapFree(object);
 }
 
@@ -155,16 +153,6 @@ int FindPointer(const void* const* pointers, int count, const void* pointer) {
   return -1;
 }
 
-long ObjectsCreated(int kind) {
-  if (kind != 0) return ObjectsCreatedPerKind[KindSlot(kind)].load(std::memory_order_relaxed);
-  long total = 0;
-  for (const auto& counter : ObjectsCreatedPerKind) total += counter.load(std::memory_order_relaxed);
-  return total;
-}
+long ObjectsCreated(int kind) { return TalliedObjectsCreated(kind != 0 ? KindSlot(kind) : -1); }
 
-long ObjectsDestroyed(int kind) {
-  if (kind != 0) return gDestroyed[KindSlot(kind)].load(std::memory_order_relaxed);
-  long total = 0;
-  for (const auto& counter : gDestroyed) total += counter.load(std::memory_order_relaxed);
-  return total;
-}
+long ObjectsDestroyed(int kind) { return TalliedObjectsDestroyed(kind != 0 ? KindSlot(kind) : -1); }

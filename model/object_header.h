@@ -25,6 +25,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "model/object_tally.h"
+
 // The kind numbers of managed objects.
 inline constexpr int kNameObjectKind = 1;
 inline constexpr int kObjectListKind = 2;
@@ -98,9 +100,9 @@ class TSuppressObjectNamesScope {
 
 // ---- Header and reference counts -------------------------------------------
 
-// The objects made so far, per kind (slot 0 for a kind out of range); read
-// through ObjectsCreated below. Here so that ObjectHeaderInit can be inline.
-inline std::atomic<long> ObjectsCreatedPerKind[kObjectKindCount];
+// The objects made are counted per kind (slot 0 for a kind out of range) in
+// this thread's tally (object_tally.h), read through ObjectsCreated below.
+static_assert(kObjectKindCount == kTallyKindSlots);
 
 // kind := k, tag 0, count 0, both numbers -1, no name, marks 0, not dying,
 // unlocked. Inline: it runs for every object and list body made.
@@ -115,7 +117,7 @@ inline void ObjectHeaderInit(TObjectHeader* object, int kind) {
   for (std::uint8_t& mark : object->marks) mark = 0;
   object->dying = 0;
   object->lock = 0;
-  ObjectsCreatedPerKind[kind > 0 && kind < kObjectKindCount ? kind : 0].fetch_add(1, std::memory_order_relaxed);
+  CountObjectCreated(kind > 0 && kind < kObjectKindCount ? kind : 0);
 }
 
 // count + 1; the new count (0 for null).
