@@ -132,13 +132,13 @@ void ObjectDestroyByKind(TObjectHeader* object) {
   // A name holds nothing: its kind's destroy would only release an empty
   // header. Names die by the thousand as thick edges are renamed.
   if (kind != kNameObjectKind || object->name != nullptr) DestroyKindData(object);
-  CountObjectDestroyed(KindSlot(kind));
+  CountObject(kTallyDestroyed, KindSlot(kind));
   PrivateHeapFree(object);
 }
 
 void ObjectDestroyReleased(TObjectHeader* object) {
   object->dying = kDying;
-  CountObjectDestroyed(KindSlot(object->kind));
+  CountObject(kTallyDestroyed, KindSlot(object->kind));
   PrivateHeapFree(object);
 }
 
@@ -153,6 +153,6 @@ int FindPointer(const void* const* pointers, int count, const void* pointer) {
   return -1;
 }
 
-long ObjectsCreated(int kind) { return TalliedObjectsCreated(kind != 0 ? KindSlot(kind) : -1); }
+long ObjectsCreated(int kind) { return TalliedObjects(kTallyCreated, kind != 0 ? KindSlot(kind) : -1); }
 
-long ObjectsDestroyed(int kind) { return TalliedObjectsDestroyed(kind != 0 ? KindSlot(kind) : -1); }
+long ObjectsDestroyed(int kind) { return TalliedObjects(kTallyDestroyed, kind != 0 ? KindSlot(kind) : -1); }

@@ -117,7 +117,7 @@ inline void ObjectHeaderInit(TObjectHeader* object, int kind) {
   for (std::uint8_t& mark : object->marks) mark = 0;
   object->dying = 0;
   object->lock = 0;
-  CountObjectCreated(kind > 0 && kind < kObjectKindCount ? kind : 0);
+  CountObject(kTallyCreated, kind > 0 && kind < kObjectKindCount ? kind : 0);
 }
 
 // count + 1; the new count (0 for null).

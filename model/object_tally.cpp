@@ -29,12 +29,10 @@ class TTallyRetirer {
     TTallyRegistry& registry = Registry();
     {
       std::lock_guard<std::mutex> hold(registry.lock);
-      for (int k = 0; k < kTallyKindSlots; ++k) {
-        registry.retired.created[k].fetch_add(tally->created[k].load(std::memory_order_relaxed),
-                                              std::memory_order_relaxed);
-        registry.retired.destroyed[k].fetch_add(tally->destroyed[k].load(std::memory_order_relaxed),
-                                                std::memory_order_relaxed);
-      }
+      for (int column = 0; column < 2; ++column)
+        for (int k = 0; k < kTallyKindSlots; ++k)
+          registry.retired.counts[column][k].fetch_add(tally->counts[column][k].load(std::memory_order_relaxed),
+                                                       std::memory_order_relaxed);
       std::erase(registry.live, tally);
     }
     tObjectTally = nullptr;
@@ -73,35 +71,19 @@ long Sum(const std::atomic<long>* counters, int slot) {
 
 }  // namespace
 
-void CountObjectCreatedSlow(int slot) {
+void CountObjectSlow(int column, int slot) {
   if (TObjectTally* tally = RegisterTally()) {
-    tally->created[slot].store(tally->created[slot].load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+    std::atomic<long>& counter = tally->counts[column][slot];
+    counter.store(counter.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
     return;
   }
-  Registry().retired.created[slot].fetch_add(1, std::memory_order_relaxed);
+  Registry().retired.counts[column][slot].fetch_add(1, std::memory_order_relaxed);
 }
 
-void CountObjectDestroyedSlow(int slot) {
-  if (TObjectTally* tally = RegisterTally()) {
-    tally->destroyed[slot].store(tally->destroyed[slot].load(std::memory_order_relaxed) + 1,
-                                 std::memory_order_relaxed);
-    return;
-  }
-  Registry().retired.destroyed[slot].fetch_add(1, std::memory_order_relaxed);
-}
-
-long TalliedObjectsCreated(int slot) {
+long TalliedObjects(int column, int slot) {
   TTallyRegistry& registry = Registry();
   std::lock_guard<std::mutex> hold(registry.lock);
-  long total = Sum(registry.retired.created, slot);
-  for (const TObjectTally* tally : registry.live) total += Sum(tally->created, slot);
-  return total;
-}
-
-long TalliedObjectsDestroyed(int slot) {
-  TTallyRegistry& registry = Registry();
-  std::lock_guard<std::mutex> hold(registry.lock);
-  long total = Sum(registry.retired.destroyed, slot);
-  for (const TObjectTally* tally : registry.live) total += Sum(tally->destroyed, slot);
+  long total = Sum(registry.retired.counts[column], slot);
+  for (const TObjectTally* tally : registry.live) total += Sum(tally->counts[column], slot);
   return total;
 }

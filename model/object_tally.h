@@ -21,10 +21,12 @@
 #include <atomic>
 
 inline constexpr int kTallyKindSlots = 16;
+// The two columns of a tally.
+inline constexpr int kTallyCreated = 0;
+inline constexpr int kTallyDestroyed = 1;
 
 struct TObjectTally {
-  std::atomic<long> created[kTallyKindSlots] = {};
-  std::atomic<long> destroyed[kTallyKindSlots] = {};
+  std::atomic<long> counts[2][kTallyKindSlots] = {};
 };
 
 // This thread's tally once registered; null before the first count and after
@@ -32,30 +34,20 @@ struct TObjectTally {
 // initialised, so reading it is a plain thread-local access.
 inline thread_local TObjectTally* tObjectTally = nullptr;
 
-// The counts without a tally of this thread (the first one registers it).
-void CountObjectCreatedSlow(int slot);
-void CountObjectDestroyedSlow(int slot);
+// A count without a tally of this thread (the first one registers it).
+void CountObjectSlow(int column, int slot);
 
 // Counts an object (or list body) of the kind slot (0 to kTallyKindSlots - 1)
-// made / destroyed on this thread.
-inline void CountObjectCreated(int slot) {
+// made (column kTallyCreated) or destroyed (kTallyDestroyed) on this thread.
+inline void CountObject(int column, int slot) {
   if (TObjectTally* tally = tObjectTally) {
-    std::atomic<long>& counter = tally->created[slot];
+    std::atomic<long>& counter = tally->counts[column][slot];
     counter.store(counter.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
     return;
   }
-  CountObjectCreatedSlow(slot);
-}
-inline void CountObjectDestroyed(int slot) {
-  if (TObjectTally* tally = tObjectTally) {
-    std::atomic<long>& counter = tally->destroyed[slot];
-    counter.store(counter.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
-    return;
-  }
-  CountObjectDestroyedSlow(slot);
+  CountObjectSlow(column, slot);
 }
 
-// The sums over every thread of the counts of a slot, or of all slots when
-// slot is negative.
-long TalliedObjectsCreated(int slot);
-long TalliedObjectsDestroyed(int slot);
+// The sum over every thread of a column's counts of a slot, or of all slots
+// when slot is negative.
+long TalliedObjects(int column, int slot);
