@@ -977,12 +977,14 @@ int TSpine::SplitBoundarySurface(TComplex* surface) {
     // edges and ends) at once, so that the set never grows on the way.
     std::size_t members = 0;
     for (TObjectHeader* cell : groups[g]) members += 1 + 3 * static_cast<std::size_t>(TCell::BoundaryLength(cell));
+    // The objects are registered in the part in the order they are met, and
+    // leave the surface in one pass at the end (held by the part by then).
     TPointerSet moved(members);
+    std::vector<TObjectHeader*> leaving;
+    leaving.reserve(members);
     auto move = [&](TObjectHeader* object) {
       if (object == nullptr || !moved.Insert(object)) return;
-      THandle keep(object);
-      part->Objects().Register(object);
-      surface->Objects().Unregister(object);
+      leaving.push_back(object);
     };
     // The words and the ends are read in place: moving objects between
     // managers changes neither.
@@ -999,6 +1001,9 @@ int TSpine::SplitBoundarySurface(TComplex* surface) {
         }
       }
     }
+    part->Objects().Reserve(static_cast<int>(leaving.size()));
+    for (TObjectHeader* object : leaving) part->Objects().Register(object);
+    surface->Objects().UnregisterObjects(leaving);
     lastClass = BoundarySurfaceClass(part);
     if (lastClass == 1) part->ResetEdgeLabels(-1);
     last = part;
