@@ -36,20 +36,22 @@ void AppendClosure(const TObjectHeader* cell, TClosure& closure, TSeen& listed, 
                    TStopPoll& poll) {
   listed.Insert(cell);
   ClosureAppend(closure, const_cast<TObjectHeader*>(cell));
+  // The words and the cell lists are read in place, without a counted
+  // handle per passage and per wing: nothing changes during the walk.
   for (int i = ClosureSize(closure) - 1; i < ClosureSize(closure); ++i) {
     const TObjectHeader* current = ClosureAt(closure, i);
-    int length = TCell::BoundaryLength(current);
+    const int length = TCell::BoundaryLength(current);
+    const TCell* word = length > 0 ? TCell::Of(current) : nullptr;
     for (int p = 0; p < length; ++p) {
       poll.Step();
-      THandle edge = TCell::EdgeAt(current, p);
-      if (!walked.Insert(edge.Object())) continue;
-      int valency = TEdge::Valency(edge);
+      TObjectHeader* edge = word->boundaryEdges.At(p);
+      if (!walked.Insert(edge)) continue;
+      const TEdge* e = TEdge::Of(edge);
+      const int valency = e == nullptr ? 0 : e->cellList.Count();
       for (int k = 0; k < valency; ++k) {
         poll.Step();
-        THandle neighbour = TEdge::CellAt(edge, k);
-        if (neighbour.IsValid() && listed.Insert(neighbour.Object())) {
-          ClosureAppend(closure, neighbour.Object());
-        }
+        TObjectHeader* neighbour = e->cellList.At(k);
+        if (neighbour != nullptr && listed.Insert(neighbour)) ClosureAppend(closure, neighbour);
       }
     }
   }

@@ -9,7 +9,6 @@
 #include <utility>
 #include <vector>
 
-#include "foundation/pointer_set.h"
 #include "foundation/private_heap.h"
 #include "foundation/status_reporter.h"
 #include "foundation/stop_poll.h"
@@ -264,49 +263,6 @@ int TObjectManager::Unregister(TObjectHeader* object) {
   // The entry found once serves the position and the count.
   RemoveListed(index, object, held);
   return 1;
-}
-
-void TObjectManager::UnregisterObjects(const std::vector<TObjectHeader*>& objects) {
-  bool oneByOne = deferDepth_ > 0;
-  TPointerSet leaving(objects.size());
-  int expected = 0;
-  for (TObjectHeader* object : objects) {
-    if (oneByOne) break;
-    const TOccurrences* held = object == nullptr ? nullptr : occurrences_.Find(object);
-    if (held == nullptr) continue;
-    if (held->count != 1) oneByOne = true;
-    if (leaving.Insert(object)) ++expected;
-  }
-  if (oneByOne) {
-    for (TObjectHeader* object : objects) Unregister(object);
-    return;
-  }
-  if (expected == 0) return;
-  // The positions, ascending, found from the end down.
-  std::vector<int> positions;
-  positions.reserve(static_cast<std::size_t>(expected));
-  for (int i = objects_.Count() - 1; i >= 0 && static_cast<int>(positions.size()) < expected; --i) {
-    const TObjectHeader* at = objects_.At(i);
-    if (at != nullptr && leaving.Contains(at)) positions.push_back(i);
-  }
-  std::reverse(positions.begin(), positions.end());
-  // One by one, a cursor on a removed entry steps back one and every cursor
-  // moves down by the removals before it (as CloseGaps counts).
-  for (std::uint32_t inUse = cursorsInUse_; inUse != 0; inUse &= inUse - 1) {
-    const int k = std::countr_zero(inUse);
-    const int p = cursorPositions_[k];
-    if (p < 0) continue;
-    const auto at = std::lower_bound(positions.begin(), positions.end(), p);
-    const int before = static_cast<int>(at - positions.begin());
-    cursorPositions_[k] = p - before - (at != positions.end() && *at == p ? 1 : 0);
-  }
-  for (const int position : positions) {
-    const TObjectHeader* object = objects_.At(position);
-    if (IsKindIndex(object->kind)) --counts_[object->kind];
-    if (TOccurrences* held = occurrences_.Find(object)) occurrences_.EraseFound(held);
-  }
-  ++changes_;
-  objects_.RemoveSlots(positions.data(), static_cast<int>(positions.size()));  // may destroy objects
 }
 
 int TObjectManager::UnregisterAt(int index) {

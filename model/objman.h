@@ -87,17 +87,6 @@ class TObjectManager {
   // Removes whatever stands at list position i (also a null entry), with the
   // same cursor and count bookkeeping; 1, or 0 out of range.
   int UnregisterAt(int i);
-  // Unregister for each object of the list, in one pass: the list, counts,
-  // membership and cursors end as the calls one by one leave them, but the
-  // entries are found by one walk down from the end of the list to the
-  // lowest of them and the list closes up once, where each call walked to
-  // its object and moved every entry behind it. For a move of many objects
-  // to another manager (a component, a piece of a surface), whose objects
-  // stand near the end. The entries lose their references only at the end,
-  // so the caller must hold them elsewhere when a removal may not destroy
-  // them. Objects held more than once, and deferred removal, take the calls
-  // one by one.
-  void UnregisterObjects(const std::vector<TObjectHeader*>& objects);
 
   // Deferred removal, for work that unregisters many objects of a long list
   // one at a time (the cell reductions): from BeginDeferredRemoval to the

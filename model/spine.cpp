@@ -278,10 +278,7 @@ void TSpine::MoveComponentTo(const std::vector<TObjectHeader*>& cells, TSpine& t
                              std::optional<TThickOfObject>& thickOf, TStopPoll& poll) {
   TObjectManager& here = Objects();
   TObjectManager& there = target.Objects();
-  // The objects that go, in the order they are registered in the target,
-  // each once. They are all registered there before any leaves this manager
-  // (so that no reference count falls to zero on the way), and they leave
-  // in one pass (their entries stand near the end of the list).
+  // The objects that go, each once, in the order they move.
   std::vector<TObjectHeader*> leaving;
   TPointerSet moved;
   auto move = [&](TObjectHeader* object) {
@@ -317,9 +314,14 @@ void TSpine::MoveComponentTo(const std::vector<TObjectHeader*>& cells, TSpine& t
     }
     for (int p = 0; p < TCell::BoundaryLength(cell); ++p) move(ThickObjectOfPart(TCell::EdgeAt(cell, p).Object(), thickOf));
   }
+  // Room for them all at once: the new manager's tables never grow on the way.
   there.Reserve(there.Count() + static_cast<int>(leaving.size()));
-  for (TObjectHeader* object : leaving) there.Register(object);
-  here.UnregisterObjects(leaving);
+  // Each is registered in the target before it leaves this manager, so that
+  // its reference count never falls to zero on the way.
+  for (TObjectHeader* object : leaving) {
+    there.Register(object);
+    here.Unregister(object);
+  }
 }
 
 int TSpine::SplitIntoComponents() {

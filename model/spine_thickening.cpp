@@ -977,8 +977,9 @@ int TSpine::SplitBoundarySurface(TComplex* surface) {
     // edges and ends) at once, so that the set never grows on the way.
     std::size_t members = 0;
     for (TObjectHeader* cell : groups[g]) members += 1 + 3 * static_cast<std::size_t>(TCell::BoundaryLength(cell));
-    // The objects are registered in the part in the order they are met, and
-    // leave the surface in one pass at the end (held by the part by then).
+    // The objects are listed first, so that the part's tables are made at
+    // their size at once; each is registered in the part before it leaves
+    // the surface.
     TPointerSet moved(members);
     std::vector<TObjectHeader*> leaving;
     leaving.reserve(members);
@@ -1002,8 +1003,10 @@ int TSpine::SplitBoundarySurface(TComplex* surface) {
       }
     }
     part->Objects().Reserve(static_cast<int>(leaving.size()));
-    for (TObjectHeader* object : leaving) part->Objects().Register(object);
-    surface->Objects().UnregisterObjects(leaving);
+    for (TObjectHeader* object : leaving) {
+      part->Objects().Register(object);
+      surface->Objects().Unregister(object);
+    }
     lastClass = BoundarySurfaceClass(part);
     if (lastClass == 1) part->ResetEdgeLabels(-1);
     last = part;
