@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
-#include <functional>
 #include <new>
 #include <utility>
 #include <vector>
@@ -264,18 +263,6 @@ int TObjectManager::Unregister(TObjectHeader* object) {
   // The entry found once serves the position and the count.
   RemoveListed(index, object, held);
   return 1;
-}
-
-void TObjectManager::UnregisterEach(const std::vector<TObjectHeader*>& objects) {
-  std::vector<int> positions;
-  positions.reserve(objects.size());
-  for (const TObjectHeader* object : objects) {
-    const int position = object == nullptr ? -1 : IndexOf(object);
-    if (position >= 0) positions.push_back(position);
-  }
-  std::sort(positions.begin(), positions.end(), std::greater<>());
-  positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
-  for (const int position : positions) UnregisterAt(position);
 }
 
 int TObjectManager::UnregisterAt(int index) {

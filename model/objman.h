@@ -87,12 +87,6 @@ class TObjectManager {
   // Removes whatever stands at list position i (also a null entry), with the
   // same cursor and count bookkeeping; 1, or 0 out of range.
   int UnregisterAt(int i);
-  // Unregister for each of the objects (distinct; null and absent ones are
-  // skipped), leaving the manager as the calls in any order leave it; made
-  // from the last position down, so that a removal moves nothing in front
-  // of the entries still to go and each is found at once where it stands.
-  // For a move of many objects to another manager.
-  void UnregisterEach(const std::vector<TObjectHeader*>& objects);
 
   // Deferred removal, for work that unregisters many objects of a long list
   // one at a time (the cell reductions): from BeginDeferredRemoval to the

@@ -316,10 +316,12 @@ void TSpine::MoveComponentTo(const std::vector<TObjectHeader*>& cells, TSpine& t
   }
   // Room for them all at once: the new manager's tables never grow on the way.
   there.Reserve(there.Count() + static_cast<int>(leaving.size()));
-  // All are registered in the target before any leaves this manager, so
-  // that no reference count falls to zero on the way.
-  for (TObjectHeader* object : leaving) there.Register(object);
-  here.UnregisterEach(leaving);
+  // Each is registered in the target before it leaves this manager, so that
+  // its reference count never falls to zero on the way.
+  for (TObjectHeader* object : leaving) {
+    there.Register(object);
+    here.Unregister(object);
+  }
 }
 
 int TSpine::SplitIntoComponents() {

@@ -978,7 +978,7 @@ int TSpine::SplitBoundarySurface(TComplex* surface) {
     std::size_t members = 0;
     for (TObjectHeader* cell : groups[g]) members += 1 + 3 * static_cast<std::size_t>(TCell::BoundaryLength(cell));
     // The objects are listed first, so that the part's tables are made at
-    // their size at once; all are registered in the part before any leaves
+    // their size at once; each is registered in the part before it leaves
     // the surface.
     TPointerSet moved(members);
     std::vector<TObjectHeader*> leaving;
@@ -1003,8 +1003,10 @@ int TSpine::SplitBoundarySurface(TComplex* surface) {
       }
     }
     part->Objects().Reserve(static_cast<int>(leaving.size()));
-    for (TObjectHeader* object : leaving) part->Objects().Register(object);
-    surface->Objects().UnregisterEach(leaving);
+    for (TObjectHeader* object : leaving) {
+      part->Objects().Register(object);
+      surface->Objects().Unregister(object);
+    }
     lastClass = BoundarySurfaceClass(part);
     if (lastClass == 1) part->ResetEdgeLabels(-1);
     last = part;
