@@ -95,32 +95,21 @@ std::vector<std::vector<TObjectHeader*>> CellComponentGroups(const TComplex& com
 }
 
 int CellComponents(TComplex& complex, TCellWordList* out) {
-  int count = 0;
-  {
+  const std::vector<std::vector<TObjectHeader*>> groups = CellComponentGroups(complex);
+  const int count = static_cast<int>(groups.size());
+  // The out list changes only now, so that a stopped grouping leaves it as it was.
+  if (out != nullptr) {
     TWorkHeapScope work;
     TCellWordList components;
-    // Shared by all components: a cell or an edge belongs to one component only.
-    TSeen listed;
-    TSeen walked;
-    TStopPoll poll;
-    const TObjectManager& objects = complex.Objects();
-    listed.Reserve(static_cast<std::size_t>(objects.CountOfKind(kCellKind)));
-    walked.Reserve(static_cast<std::size_t>(objects.CountOfKind(kEdgeKind)));
-    for (int i = 0; i < objects.Count(); ++i) {
-      poll.Step();
-      const TObjectHeader* cell = objects.At(i);
-      if (cell == nullptr || cell->kind != kCellKind || listed.Contains(cell)) continue;
+    for (const std::vector<TObjectHeader*>& group : groups) {
       TObjectList component;
-      AppendClosure(cell, component, listed, walked, poll);
+      component.Reserve(static_cast<int>(group.size()));
+      for (TObjectHeader* cell : group) component.Append(cell);
       components.Append(component, nullptr);
     }
-    count = components.CellCount();
-    // The out list changes only now, so that a stopped grouping leaves it as it was.
-    if (out != nullptr) {
-      TCallerHeapBlock caller(work);
-      out->Clear();
-      if (count > 0) out->Assign(components);
-    }
+    TCallerHeapBlock caller(work);
+    out->Clear();
+    if (count > 0) out->Assign(components);
   }
   return count == 1 ? 1 : 0;
 }
