@@ -168,6 +168,29 @@ void CellGroupsByMarks(const TComplex& complex, TStopPoll& poll, std::vector<std
   });
 }
 
+// CellGroups of a boundary surface, which is walked whole after every
+// removal that may split it: by the "in a group" bit where the surface's
+// marks are clear (the same groups in the same order), the set otherwise.
+// Every bit taken is dropped again however the grouping ends.
+std::vector<std::vector<TObjectHeader*>> SurfaceCellGroups(const TComplex& surface, TStopPoll& poll) {
+  if (!SurfaceMarksClear(surface, poll)) return CellGroups(surface, poll);
+  std::vector<std::vector<TObjectHeader*>> groups;
+  std::vector<TObjectHeader*> claimed;
+  claimed.reserve(static_cast<std::size_t>(std::max(0, surface.Objects().CountOfKind(kCellKind))));
+  struct TDropClaimed {
+    std::vector<TObjectHeader*>& cells;
+    ~TDropClaimed() { DropSurfaceMarks(cells, kSurfaceGroupedBit); }
+  } drop{claimed};
+  bool nullSeen = false;
+  WalkCellGroups(surface, poll, groups, [&nullSeen, &claimed](TObjectHeader* object) {
+    if (object == nullptr) return !std::exchange(nullSeen, true);
+    if (!TakeSurfaceMark(object, kSurfaceGroupedBit)) return false;
+    claimed.push_back(object);
+    return true;
+  });
+  return groups;
+}
+
 // ListSurfaceCellMembers with the "listed" bit for the set.
 void ListSurfaceCellMembersByMarks(TObjectHeader* cell, std::vector<TObjectHeader*>& order) {
   const TCell* c = TCell::Of(cell);
@@ -964,7 +987,7 @@ int TSpine::MergeBoundarySurfaces(TComplex* a, TComplex* b) {
 int TSpine::SplitBoundarySurface(TComplex* surface) {
   if (!HasBoundarySurface(surface)) return 0;
   TStopPoll poll;
-  std::vector<std::vector<TObjectHeader*>> groups = CellGroups(*surface, poll);
+  std::vector<std::vector<TObjectHeader*>> groups = SurfaceCellGroups(*surface, poll);
   if (groups.size() < 2) return 0;
   TComplex* last = nullptr;
   // The classes are computed once each: labels (all that a reset changes)
