@@ -14,6 +14,8 @@
 // then untouched.
 #pragma once
 
+#include <vector>
+
 #include "model/complex.h"
 #include "model/object_list.h"
 
@@ -25,6 +27,11 @@ class TCellWordList;
 // counted list of cells per component, the components in the order in which
 // their first cells occur in the complex.
 int CellComponents(TComplex& complex, TCellWordList* out);
+
+// The components as CellComponents lists them (the same components, each
+// cell in the same place), in plain vectors that hold no references: for a
+// caller that reads them while the complex keeps its cells. No private heap.
+std::vector<std::vector<TObjectHeader*>> CellComponentGroups(const TComplex& complex);
 
 // The component of a cell as a new counted list of cells: the cell, then
 // breadth first the cells around each edge of each listed cell's boundary, in

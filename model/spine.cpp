@@ -19,6 +19,7 @@
 #include "model/molecule_edge.h"
 #include "model/object_table.h"
 #include "model/spine_consistency.h"
+#include "model/thick_slot.h"
 #include "model/thickcell.h"
 #include "model/thickedge.h"
 #include "model/vertex.h"
@@ -254,21 +255,38 @@ TSpine::TThickOfObject TSpine::ThickObjectsByPart() const {
   return thickOf;
 }
 
-void TSpine::MoveComponentTo(const TObjectList& cells, TSpine& target, const TThickOfObject& thickOf,
-                             TStopPoll& poll) {
+TObjectHeader* TSpine::ThickObjectOfPart(const TObjectHeader* part, std::optional<TThickOfObject>& table) const {
+  if (part == nullptr) return nullptr;
+  if (const TThickLink* link = ThickLinkOf(part)) {
+    // No slot holds the part: no thick object has it first.
+    if (link->count <= 0) return nullptr;
+    // One slot alone: the table could hold its owner only.
+    if (link->count == 1 && link->holder != nullptr) {
+      TObjectHeader* holder = link->holder;
+      if (!Objects().Contains(holder)) return nullptr;
+      if (TThickCell::Of(holder) != nullptr) return TThickCell::Part(holder, 1).Object() == part ? holder : nullptr;
+      if (TThickEdge::Of(holder) != nullptr) return TThickEdge::Edge(holder).Object() == part ? holder : nullptr;
+      return nullptr;
+    }
+  }
+  if (!table.has_value()) table.emplace(ThickObjectsByPart());
+  TObjectHeader* const* found = table->Find(part);
+  return found != nullptr ? *found : nullptr;
+}
+
+void TSpine::MoveComponentTo(const std::vector<TObjectHeader*>& cells, TSpine& target,
+                             std::optional<TThickOfObject>& thickOf, TStopPoll& poll) {
   TObjectManager& here = Objects();
   TObjectManager& there = target.Objects();
+  // The objects that go, each once, in the order they move.
+  std::vector<TObjectHeader*> leaving;
   TPointerSet moved;
-  // Each object is registered in the target before it leaves this manager,
-  // so that its reference count never falls to zero on the way.
   auto move = [&](TObjectHeader* object) {
     poll.Step();
     if (object == nullptr || !moved.Insert(object) || !here.Contains(object)) return;
-    there.Register(object);
-    here.Unregister(object);
+    leaving.push_back(object);
   };
-  for (int i = 0; i < cells.Count(); ++i) {
-    TObjectHeader* cell = cells.At(i);
+  for (TObjectHeader* cell : cells) {
     move(cell);
     int length = TCell::BoundaryLength(cell);
     for (int p = 0; p < length; ++p) {
@@ -282,16 +300,10 @@ void TSpine::MoveComponentTo(const TObjectList& cells, TSpine& target, const TTh
   // On a thickened spine the thick cells and edges of the component go
   // with it, and so do the boundary surfaces that hold their copies (a
   // surface lies around one component only).
-  // The caller's one pass over the thick objects finds them all (a search
-  // per cell and edge, or a pass per component, would cost the square of
-  // the spine's size).
-  auto thickOfObject = [&](const TObjectHeader* object) -> TObjectHeader* {
-    TObjectHeader* const* found = thickOf.Find(object);
-    return found != nullptr ? *found : nullptr;
-  };
-  for (int i = 0; i < cells.Count(); ++i) {
-    TObjectHeader* cell = cells.At(i);
-    if (TObjectHeader* thick = thickOfObject(cell)) {
+  // Each is read off its cell or edge (a search per cell and edge, or a
+  // pass per component, would cost the square of the spine's size).
+  for (TObjectHeader* cell : cells) {
+    if (TObjectHeader* thick = ThickObjectOfPart(cell, thickOf)) {
       move(thick);
       for (int part = 2; part <= 3; ++part) {
         TComplex* surface = BoundarySurfaceOf(TThickCell::Part(thick, part));
@@ -300,19 +312,26 @@ void TSpine::MoveComponentTo(const TObjectList& cells, TSpine& target, const TTh
         target.AppendBoundary(surface);
       }
     }
-    for (int p = 0; p < TCell::BoundaryLength(cell); ++p) move(thickOfObject(TCell::EdgeAt(cell, p).Object()));
+    for (int p = 0; p < TCell::BoundaryLength(cell); ++p) move(ThickObjectOfPart(TCell::EdgeAt(cell, p).Object(), thickOf));
+  }
+  // Room for them all at once: the new manager's tables never grow on the way.
+  there.Reserve(there.Count() + static_cast<int>(leaving.size()));
+  // Each is registered in the target before it leaves this manager, so that
+  // its reference count never falls to zero on the way.
+  for (TObjectHeader* object : leaving) {
+    there.Register(object);
+    here.Unregister(object);
   }
 }
 
 int TSpine::SplitIntoComponents() {
   if (IsEmpty()) return 0;
-  TCellWordList components;
-  CellComponents(*this, &components);
-  int n = components.CellCount();
+  const std::vector<std::vector<TObjectHeader*>> components = CellComponentGroups(*this);
+  const int n = static_cast<int>(components.size());
   if (n < 2) return 0;
 
   TSpine* head = Head();
-  const TThickOfObject thickOf = ThickObjectsByPart();
+  std::optional<TThickOfObject> thickOf;
   // A stop between components leaves a chain split part of the way, each
   // link a whole component: the same manifold, dropped with the command.
   TStopPoll poll;
@@ -327,7 +346,7 @@ int TSpine::SplitIntoComponents() {
     component->Component().SetNumber(k + 1);
     component->Objects().SetOwner(head);
     component->Objects().SetCreationTag(Objects().CreationTag());
-    MoveComponentTo(TObjectList::OfBody(components.WordAt(k)), *component, thickOf, poll);
+    MoveComponentTo(components[static_cast<std::size_t>(k)], *component, thickOf, poll);
     component->SetOwnerSpine(head);
     component->SetHomologyList(homology_);
     component->molecule_->SetVertexCount(molecule_->VertexCount());

@@ -21,6 +21,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -258,10 +259,15 @@ class TSpine : public TComplex {
  private:
   bool IsChainHead() const;
   void CopyOwnDataTo(TSpine& target, TStopPoll* poll) const;
-  // Each thick cell and thick edge by its first part (the cell or edge it thickens).
+  // Each thick cell and thick edge by its first part (the cell or edge it
+  // thickens), the last in list order where several are.
   using TThickOfObject = TFlatPointerMap<TObjectHeader*>;
   TThickOfObject ThickObjectsByPart() const;
-  void MoveComponentTo(const TObjectList& cells, TSpine& target, const TThickOfObject& thickOf, TStopPoll& poll);
+  // ThickObjectsByPart's answer for one part: read off the part's link when
+  // one slot alone holds it, else from the table, made at the first need.
+  TObjectHeader* ThickObjectOfPart(const TObjectHeader* part, std::optional<TThickOfObject>& table) const;
+  void MoveComponentTo(const std::vector<TObjectHeader*>& cells, TSpine& target,
+                       std::optional<TThickOfObject>& thickOf, TStopPoll& poll);
 
   int sourceKind_ = kSourceUnset;
   TSpine* next_ = nullptr;

@@ -168,6 +168,29 @@ void CellGroupsByMarks(const TComplex& complex, TStopPoll& poll, std::vector<std
   });
 }
 
+// CellGroups of a boundary surface, which is walked whole after every
+// removal that may split it: by the "in a group" bit where the surface's
+// marks are clear (the same groups in the same order), the set otherwise.
+// Every bit taken is dropped again however the grouping ends.
+std::vector<std::vector<TObjectHeader*>> SurfaceCellGroups(const TComplex& surface, TStopPoll& poll) {
+  if (!SurfaceMarksClear(surface, poll)) return CellGroups(surface, poll);
+  std::vector<std::vector<TObjectHeader*>> groups;
+  std::vector<TObjectHeader*> claimed;
+  claimed.reserve(static_cast<std::size_t>(std::max(0, surface.Objects().CountOfKind(kCellKind))));
+  struct TDropClaimed {
+    std::vector<TObjectHeader*>& cells;
+    ~TDropClaimed() { DropSurfaceMarks(cells, kSurfaceGroupedBit); }
+  } drop{claimed};
+  bool nullSeen = false;
+  WalkCellGroups(surface, poll, groups, [&nullSeen, &claimed](TObjectHeader* object) {
+    if (object == nullptr) return !std::exchange(nullSeen, true);
+    if (!TakeSurfaceMark(object, kSurfaceGroupedBit)) return false;
+    claimed.push_back(object);
+    return true;
+  });
+  return groups;
+}
+
 // ListSurfaceCellMembers with the "listed" bit for the set.
 void ListSurfaceCellMembersByMarks(TObjectHeader* cell, std::vector<TObjectHeader*>& order) {
   const TCell* c = TCell::Of(cell);
@@ -964,7 +987,7 @@ int TSpine::MergeBoundarySurfaces(TComplex* a, TComplex* b) {
 int TSpine::SplitBoundarySurface(TComplex* surface) {
   if (!HasBoundarySurface(surface)) return 0;
   TStopPoll poll;
-  std::vector<std::vector<TObjectHeader*>> groups = CellGroups(*surface, poll);
+  std::vector<std::vector<TObjectHeader*>> groups = SurfaceCellGroups(*surface, poll);
   if (groups.size() < 2) return 0;
   TComplex* last = nullptr;
   // The classes are computed once each: labels (all that a reset changes)
@@ -977,12 +1000,15 @@ int TSpine::SplitBoundarySurface(TComplex* surface) {
     // edges and ends) at once, so that the set never grows on the way.
     std::size_t members = 0;
     for (TObjectHeader* cell : groups[g]) members += 1 + 3 * static_cast<std::size_t>(TCell::BoundaryLength(cell));
+    // The objects are listed first, so that the part's tables are made at
+    // their size at once; each is registered in the part before it leaves
+    // the surface.
     TPointerSet moved(members);
+    std::vector<TObjectHeader*> leaving;
+    leaving.reserve(members);
     auto move = [&](TObjectHeader* object) {
       if (object == nullptr || !moved.Insert(object)) return;
-      THandle keep(object);
-      part->Objects().Register(object);
-      surface->Objects().Unregister(object);
+      leaving.push_back(object);
     };
     // The words and the ends are read in place: moving objects between
     // managers changes neither.
@@ -998,6 +1024,11 @@ int TSpine::SplitBoundarySurface(TComplex* surface) {
           move(e->end2.Object());
         }
       }
+    }
+    part->Objects().Reserve(static_cast<int>(leaving.size()));
+    for (TObjectHeader* object : leaving) {
+      part->Objects().Register(object);
+      surface->Objects().Unregister(object);
     }
     lastClass = BoundarySurfaceClass(part);
     if (lastClass == 1) part->ResetEdgeLabels(-1);

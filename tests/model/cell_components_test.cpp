@@ -139,6 +139,14 @@ TEST(CellComponents, ManyComponentsOfAShuffledPresentationMatchAUnionFind) {
     EXPECT_EQ(static_cast<int>(got.size()), components.WordLength(k)) << "a cell listed twice";
     EXPECT_EQ(positionOfCell.at(components.ObjectAt(k, 0)), *got.begin());
   }
+  // The plain grouping (what the spine splits by) lists the same cells in
+  // the same places.
+  const std::vector<std::vector<TObjectHeader*>> groups = CellComponentGroups(complex);
+  ASSERT_EQ(static_cast<int>(groups.size()), components.CellCount());
+  for (int k = 0; k < components.CellCount(); ++k) {
+    ASSERT_EQ(static_cast<int>(groups[k].size()), components.WordLength(k)) << "component " << k;
+    for (int j = 0; j < components.WordLength(k); ++j) EXPECT_EQ(groups[k][j], components.ObjectAt(k, j));
+  }
 }
 
 TEST(CellComponents, AStoppedGroupingLeavesTheOutListAlone) {
