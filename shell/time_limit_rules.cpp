@@ -8,20 +8,20 @@
 
 namespace {
 
-constexpr int kTitleText = 9100;
-constexpr int kIncorrectDataText = 9101;
-constexpr int kTooSmallText = 9102;
-constexpr int kTooLargeText = 9103;
+constexpr int kLimitTitleText = 9100;
+constexpr int kLimitIncorrectDataText = 9101;
+constexpr int kLimitTooSmallText = 9102;
+constexpr int kLimitTooLargeText = 9103;
 
 // The field is read up to this many characters.
-constexpr std::size_t kFieldLength = 20;
+constexpr std::size_t kLimitFieldLength = 20;
 
-constexpr std::int64_t kInt32Min = std::numeric_limits<std::int32_t>::min();
-constexpr std::int64_t kInt32Max = std::numeric_limits<std::int32_t>::max();
+constexpr std::int64_t kLimitInt32Min = std::numeric_limits<std::int32_t>::min();
+constexpr std::int64_t kLimitInt32Max = std::numeric_limits<std::int32_t>::max();
 
-std::int32_t Saturate(std::int64_t value) {
-  if (value < kInt32Min) return static_cast<std::int32_t>(kInt32Min);
-  if (value > kInt32Max) return static_cast<std::int32_t>(kInt32Max);
+std::int32_t SaturateLimit(std::int64_t value) {
+  if (value < kLimitInt32Min) return static_cast<std::int32_t>(kLimitInt32Min);
+  if (value > kLimitInt32Max) return static_cast<std::int32_t>(kLimitInt32Max);
   return static_cast<std::int32_t>(value);
 }
 
@@ -38,7 +38,7 @@ std::int32_t TimeLimitStepUp(std::int32_t value) {
   } else if (value < 600) {
     step = 30;
   }
-  return Saturate(std::int64_t{value} + step);
+  return SaturateLimit(std::int64_t{value} + step);
 }
 
 std::int32_t TimeLimitStepDown(std::int32_t value) {
@@ -52,35 +52,35 @@ std::int32_t TimeLimitStepDown(std::int32_t value) {
   } else if (value <= 600) {
     step = 30;
   }
-  return Saturate(std::int64_t{value} - step);
+  return SaturateLimit(std::int64_t{value} - step);
 }
 
 TTimeLimitField ReadTimeLimitField(std::string_view text, bool checkRange,
                                    std::optional<std::int32_t> minimum,
                                    std::optional<std::int32_t> maximum) {
   TTimeLimitField field;
-  std::string_view digits = TrimBlanks(text.substr(0, kFieldLength));
+  std::string_view digits = TrimBlanks(text.substr(0, kLimitFieldLength));
   if (digits.size() > 1 && digits.front() == '+' && digits[1] != '-') digits.remove_prefix(1);
   std::int32_t value = 0;
   auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
   if (digits.empty() || error != std::errc() || end != digits.data() + digits.size()) {
     field.status = TTimeLimitFieldStatus::NotInteger;
-    field.message = StringText(kIncorrectDataText);
+    field.message = StringText(kLimitIncorrectDataText);
     return field;
   }
   field.value = value;
   if (checkRange && minimum && value < *minimum) {
     field.status = TTimeLimitFieldStatus::BelowMinimum;
-    field.message = FormatStringText(kTooSmallText, *minimum);
+    field.message = FormatStringText(kLimitTooSmallText, *minimum);
   } else if (checkRange && maximum && value > *maximum) {
     field.status = TTimeLimitFieldStatus::AboveMaximum;
-    field.message = FormatStringText(kTooLargeText, *maximum);
+    field.message = FormatStringText(kLimitTooLargeText, *maximum);
   }
   return field;
 }
 
 std::string TTimeLimitDlg::Title() const {
-  return caption.empty() ? StringText(kTitleText) : caption;
+  return caption.empty() ? StringText(kLimitTitleText) : caption;
 }
 
 std::string TTimeLimitDlg::FieldText(std::int32_t value) { return std::to_string(value); }
