@@ -547,6 +547,21 @@ TEST(RecognitionStages, TheFirstTwoStagesEndAtTheirFirstPresentationInEveryMode)
   EXPECT_GE(named, 10);
 }
 
+// A series item recognised on a copy of its spine, the way the tests below
+// compare the recognition on the item's own spine with.
+TRecognitionOutcome RecognizeSeriesItemCopy(TManifoldTable& table, const TSpine& spine) {
+  TRecognitionDriver byCopy(table, kModeTillMain);
+  byCopy.SetSeriesSchedule(TSeriesSchedule{});
+  return byCopy.Recognize(spine);
+}
+
+std::string PrintedTable(TManifoldTable& table) {
+  TOutput output;
+  TResultTableStyle style;
+  PrintResultTable(output, table, style);
+  return std::string(output.Text());
+}
+
 }  // namespace
 
 // A series item is recognised on its own parsed spine: the table must be the
@@ -562,24 +577,16 @@ TEST(RecognizeOwnSpine, GivesTheTableARecognitionOfACopyGives) {
     TDriverInput second(text);
     ASSERT_TRUE(first.Valid() && second.Valid()) << text;
     TQuietScope quiet;
-    TRecognitionDriver byCopy(copied, kModeTillMain);
-    byCopy.SetSeriesSchedule(TSeriesSchedule{});
-    const TRecognitionOutcome a = byCopy.Recognize(first.Spine());
+    const TRecognitionOutcome a = RecognizeSeriesItemCopy(copied, first.Spine());
     TRecognitionDriver inPlace(own, kModeTillMain);
     inPlace.SetSeriesSchedule(TSeriesSchedule{});
     const TRecognitionOutcome b = inPlace.RecognizeOwnSpine(second.Spine());
     EXPECT_EQ(a.entryIndex, b.entryIndex) << text;
     EXPECT_EQ(a.presentations, b.presentations) << text;
   }
-  auto printed = [](TManifoldTable& table) {
-    TOutput output;
-    TResultTableStyle style;
-    PrintResultTable(output, table, style);
-    return std::string(output.Text());
-  };
   ASSERT_GE(copied.CountEntries(), static_cast<int>(std::size(texts)) - 1);
   EXPECT_EQ(copied.CountEntries(), own.CountEntries());
-  EXPECT_EQ(printed(copied), printed(own));
+  EXPECT_EQ(PrintedTable(copied), PrintedTable(own));
 }
 
 // A series item's first pass makes its moves on the item's own spine, which
@@ -610,9 +617,7 @@ TEST(RecognizeOwnSpine, UsingUpTheSpineGivesTheTableACopyGives) {
     ASSERT_TRUE(first.Valid() && second.Valid()) << c.text;
     const int objects = second.Spine().Objects().Count();
     TQuietScope quiet;
-    TRecognitionDriver byCopy(copied, kModeTillMain);
-    byCopy.SetSeriesSchedule(TSeriesSchedule{});
-    const TRecognitionOutcome a = byCopy.Recognize(first.Spine());
+    const TRecognitionOutcome a = RecognizeSeriesItemCopy(copied, first.Spine());
     TRecognitionDriver usingUp(own, kModeTillMain);
     usingUp.SetSeriesSchedule(TSeriesSchedule{});
     usingUp.SetReadAgain([&second](TSpine& spine) { second.ReadAgain(spine); });
@@ -624,12 +629,6 @@ TEST(RecognizeOwnSpine, UsingUpTheSpineGivesTheTableACopyGives) {
     EXPECT_NE(second.Spine().Objects().Count(), objects) << c.text;
     EXPECT_EQ(second.ReadsAgain(), c.readAgain ? 1 : 0) << c.text;
   }
-  auto printed = [](TManifoldTable& table) {
-    TOutput output;
-    TResultTableStyle style;
-    PrintResultTable(output, table, style);
-    return std::string(output.Text());
-  };
   EXPECT_EQ(copied.CountEntries(), own.CountEntries());
-  EXPECT_EQ(printed(copied), printed(own));
+  EXPECT_EQ(PrintedTable(copied), PrintedTable(own));
 }
