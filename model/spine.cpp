@@ -349,6 +349,9 @@ int TSpine::SplitIntoComponents() {
     MoveComponentTo(components[static_cast<std::size_t>(k)], *component, thickOf, poll);
     component->SetOwnerSpine(head);
     component->SetHomologyList(homology_);
+    // Every piece of an orientable manifold is orientable; a piece of a
+    // non-orientable one is left to its own test.
+    if (orientable_ == 1) component->orientable_ = 1;
     component->molecule_->SetVertexCount(molecule_->VertexCount());
     // A component that took boundary surfaces with it (a thickened spine)
     // gets its piece and its boundary atoms, linked with the tori it shares

@@ -82,6 +82,7 @@ TEST(CuttingTest, EachCutRecordsWhatItCutOff) {
       // which can drop a free summand): what this cut does is measured from
       // here.
       const std::vector<std::int32_t> beforeCut = ChainHomology(spine);
+      const int orientable = spine.Orientability(1);
       TString text;
       ASSERT_EQ(CutAlongCell(spine, FindCuttingCell(spine), &text), 1);
       EXPECT_TRUE(checker.Check(spine, false)) << text.CStr();
@@ -91,6 +92,12 @@ TEST(CuttingTest, EachCutRecordsWhatItCutOff) {
         // A separating disc: the homology of the two halves adds up to the
         // homology before the cut.
         EXPECT_EQ(ChainHomology(spine), beforeCut) << message;
+        // The halves of an orientable manifold are orientable, each by its
+        // own test too.
+        if (orientable == 1) {
+          EXPECT_EQ(spine.Orientability(1), 1) << message;
+          for (TSpine* s = &spine; s != nullptr; s = s->Next()) EXPECT_EQ(s->ComputeOrientability(), 1) << message;
+        }
         ++seen[0];
       } else if (message.find("S^2 X S^1") != std::string::npos) {
         EXPECT_EQ(ChainLength(spine), components);
