@@ -410,7 +410,11 @@ bool TTriangulationStore::RestoreEdgesFromClasses(const TState& state) {
   // the saved parameter (0 for NaN).
   const std::span<const int> classes = state.Classes();
   edgeClass_.assign(classes.begin(), classes.end());
-  const std::size_t savedEdges = state.edges.size();
+  return RenameEdgesInWalkOrder(state.edges);
+}
+
+bool TTriangulationStore::RenameEdgesInWalkOrder(const std::vector<TEngineEdge>& saved) {
+  const std::size_t savedEdges = saved.size();
   std::vector<int>& renamed = scratch_.sortFrom;  // 2 x new position + flip, per saved edge
   renamed.assign(savedEdges, -1);
   edges_.clear();
@@ -420,7 +424,7 @@ bool TTriangulationStore::RestoreEdgesFromClasses(const TState& state) {
       if (c < 0 || static_cast<std::size_t>(c >> 1) >= savedEdges) return false;  // Restore rebuilds it all
       int& to = renamed[static_cast<std::size_t>(c >> 1)];
       if (to < 0) {
-        const TEngineEdge& old = state.edges[static_cast<std::size_t>(c >> 1)];
+        const TEngineEdge& old = saved[static_cast<std::size_t>(c >> 1)];
         to = 2 * EdgeCount() + (c & 1);
         TEngineEdge edge;
         edge.dart = static_cast<int>(2 * i);
@@ -432,6 +436,27 @@ bool TTriangulationStore::RestoreEdgesFromClasses(const TState& state) {
     }
   }
   return true;
+}
+
+void TTriangulationStore::RestoreInPlace() {
+  // The gluing is the saved one, so only the edge list changes: renamed
+  // from the classes as they stand, when every live local edge has an edge.
+  const int edges = EdgeCount();
+  bool named = true;
+  for (int id : tetrahedra_) {
+    for (std::size_t i = 6 * static_cast<std::size_t>(id), end = i + 6; i < end; ++i) {
+      const int c = edgeClass_[i];
+      named = named && c >= 0 && (c >> 1) < edges;
+    }
+  }
+  if (!named) {
+    const TSavedState saved(*this);
+    Restore(saved);
+    return;
+  }
+  std::vector<TEngineEdge>& old = scratch_.edges;
+  old.assign(edges_.begin(), edges_.end());
+  RenameEdgesInWalkOrder(old);
 }
 
 bool TTriangulationStore::FinishMove(const TState& saved) {
@@ -463,11 +488,14 @@ bool TTriangulationStore::RebuildEdgesCarryingParameters() {
   edges_.clear();
   // The move must leave a closed triangulation: every dart of a live
   // tetrahedron goes on to a dart of a live one, the reverse way back, and
-  // no face is glued to itself. Each walk tests both darts of every local
-  // edge it meets before it goes on, so it stays among the live darts, and
-  // the walks together meet every live local edge: every live dart is
-  // tested. next is then a permutation of the live darts, and every cycle
-  // closes.
+  // no face is glued to itself. Each walk tests every dart it meets before
+  // it goes on, so it stays among the live darts. The test of a dart d with
+  // n = next(d) is also the test of n xor 1 (its next is d xor 1, which
+  // leads back to n, across the same face), so the test of each dart of a
+  // walk covers the reverse of the dart after it, and the last one, when
+  // the walk closes, the reverse of the first. The walks together meet
+  // every live local edge: every live dart is tested. next is then a
+  // permutation of the live darts, and every cycle closes.
   const int* const next = next_.data();
   const int* const position = position_.data();
   const auto leadsBack = [next, position](unsigned d) {
@@ -496,7 +524,7 @@ bool TTriangulationStore::RebuildEdgesCarryingParameters() {
       bool carried = false;
       unsigned d = dart;
       do {
-        if (!leadsBack(d) || !leadsBack(d ^ 1u)) return false;
+        if (!leadsBack(d)) return false;
         edgeClass_[d / 2] = 2 * index + static_cast<int>(d & 1u);
         const unsigned n = static_cast<unsigned>(next[d]);
         if (!carried) {
@@ -706,8 +734,7 @@ int TTriangulationStore::FourFourSearch() {
       if (Edge(e).order != 4) continue;
       if (!FourFourMayLeaveLowOrderEdge(Edge(e).dart)) {
         if (!restored) {
-          const TSavedState saved(*this);
-          Restore(saved);
+          RestoreInPlace();
           SortEdgesByOrder();
           restored = true;
         }

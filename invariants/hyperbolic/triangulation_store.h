@@ -226,6 +226,7 @@ class TTriangulationStore {
       ends.swap(other.ends);
       candidateEnds.swap(other.candidateEnds);
       candidates.swap(other.candidates);
+      edges.swap(other.edges);
       saved.swap(other.saved);
       std::swap(savedDepth, other.savedDepth);
     }
@@ -237,6 +238,7 @@ class TTriangulationStore {
     std::vector<int> ends;            // ContractEdge's vertex ends
     std::vector<int> candidateEnds;   // ContractOneEdge's vertex ends
     std::vector<int> candidates;      // ContractOneEdge's edges to try
+    std::vector<TEngineEdge> edges;   // RestoreInPlace's old edge list
     std::deque<TState> saved;         // slots of TSavedState; a deque keeps them in place
     std::size_t savedDepth = 0;       // slots in use
   };
@@ -280,6 +282,12 @@ class TTriangulationStore {
   // cycles; false (the edge list and classes then half-made) when a live
   // local edge has no saved edge.
   bool RestoreEdgesFromClasses(const TState& state);
+  // Its renaming of the edges, from the classes in place; saved is the edge
+  // list the classes name.
+  bool RenameEdgesInWalkOrder(const std::vector<TEngineEdge>& saved);
+  // What a restore of the state as it is now leaves (the same gluing, the
+  // edges renamed in walk order, NaN parameters at 0), without the copies.
+  void RestoreInPlace();
   void RebuildAllEdges();
   void CreateEdgeClass(int dart);
   void CompactIds();
