@@ -61,7 +61,8 @@ TTriangulationStore::TTriangulationStore(const TTriangulationStore& other)
     : messages_(other.messages_),
       edges_(other.edges_),
       lensSummand_(other.lensSummand_),
-      facesConsistent_(other.facesConsistent_) {
+      facesConsistent_(other.facesConsistent_),
+      walkOrdered_(other.walkOrdered_) {
   // A copy is mostly made to try moves on, and every move hands out new ids
   // before it removes any: room for as many again, so that the first moves
   // do not move the arrays.
@@ -87,6 +88,7 @@ void TTriangulationStore::Swap(TTriangulationStore& other) noexcept {
   orientation_.swap(other.orientation_);
   std::swap(lensSummand_, other.lensSummand_);
   std::swap(facesConsistent_, other.facesConsistent_);
+  std::swap(walkOrdered_, other.walkOrdered_);
   scratch_.Swap(other.scratch_);
 }
 
@@ -99,6 +101,7 @@ void TTriangulationStore::Clear() {
   orientation_.clear();
   lensSummand_ = false;
   facesConsistent_ = false;
+  walkOrdered_ = false;
 }
 
 void TTriangulationStore::ResetOrientations() { std::fill(orientation_.begin(), orientation_.end(), 1); }
@@ -204,6 +207,7 @@ void TTriangulationStore::CreateEdgeClass(int dart) {
 }
 
 void TTriangulationStore::RebuildAllEdges() {
+  walkOrdered_ = false;
   edges_.clear();
   // Only live ids can have a class: a removed one's are cleared with it.
   for (int id : tetrahedra_) {
@@ -374,9 +378,11 @@ TTriangulationStore::TSavedState::TSavedState(TTriangulationStore& store)
                                                                       : store.scratch_.saved.emplace_back()) {
   ++store_.scratch_.savedDepth;
   store_.Save(state_);
+  store_.walkOrdered_ = false;  // a move follows
 }
 
 void TTriangulationStore::Restore(const TState& state) {
+  walkOrdered_ = false;
   const std::span<const int> next = state.Next(), tetrahedra = state.Tetrahedra(), position = state.Position();
   next_.assign(next.begin(), next.end());
   tetrahedra_.assign(tetrahedra.begin(), tetrahedra.end());
@@ -439,6 +445,7 @@ bool TTriangulationStore::RenameEdgesInWalkOrder(const std::vector<TEngineEdge>&
 }
 
 void TTriangulationStore::RestoreInPlace() {
+  walkOrdered_ = false;
   // The gluing is the saved one, so only the edge list changes: renamed
   // from the classes as they stand, when every live local edge has an edge.
   const int edges = EdgeCount();
@@ -465,6 +472,8 @@ bool TTriangulationStore::FinishMove(const TState& saved) {
     return false;
   }
   SortEdgesByOrder();
+  // The rebuild walks as a restore's renaming does and carries no NaN.
+  walkOrdered_ = true;
   return true;
 }
 
@@ -734,8 +743,13 @@ int TTriangulationStore::FourFourSearch() {
       if (Edge(e).order != 4) continue;
       if (!FourFourMayLeaveLowOrderEdge(Edge(e).dart)) {
         if (!restored) {
-          RestoreInPlace();
-          SortEdgesByOrder();
+          // Already so after a move, unless the solver left a NaN.
+          const bool noNaN = std::none_of(edges_.begin(), edges_.end(),
+                                          [](const TEngineEdge& edge) { return std::isnan(edge.parameter); });
+          if (!walkOrdered_ || !noNaN) {
+            RestoreInPlace();
+            SortEdgesByOrder();
+          }
           restored = true;
         }
         continue;

@@ -322,5 +322,12 @@ class TTriangulationStore {
   // BuildFromDartCycles when it holds; a move keeps it (see
   // RebuildEdgesCarryingParameters), so a move need not test it again.
   bool facesConsistent_ = false;
+  // The edge list and classes are as a restore of the current state followed
+  // by SortEdgesByOrder would leave them, but for NaN parameters (which a
+  // restore turns into 0): the edges in the order of a walk over the live
+  // tetrahedra, each represented by the first even dart met, stably sorted
+  // by order. Set when a move's rebuild succeeds, cleared when a move starts
+  // and by every rebuild or restore.
+  bool walkOrdered_ = false;
   TScratch scratch_;
 };
