@@ -507,13 +507,6 @@ bool TTriangulationStore::RebuildEdgesCarryingParameters() {
   // permutation of the live darts, and every cycle closes.
   const int* const next = next_.data();
   const int* const position = position_.data();
-  const auto leadsBack = [next, position](unsigned d) {
-    const int n = next[d];
-    if (n < 0) return false;
-    const unsigned at = static_cast<unsigned>(n) / 12u;
-    return position[at] >= 0 && next[static_cast<unsigned>(n) ^ 1u] == static_cast<int>(d ^ 1u) &&
-           !(at == d / 12u && kEngineDartHead[static_cast<unsigned>(n) % 12u] == kEngineDartTail[d % 12u]);
-  };
   // Where every face was consistent before the move, the test of
   // CheckGluingConsistency cannot fail once the gluing passed the test
   // above: a face the move glued has its partner from the same Glue (had
@@ -531,13 +524,20 @@ bool TTriangulationStore::RebuildEdgesCarryingParameters() {
       TEngineEdge edge;
       edge.dart = static_cast<int>(dart);
       bool carried = false;
-      unsigned d = dart;
+      unsigned d = dart, dId = id;  // the walk's dart and its tetrahedron
       do {
-        if (!leadsBack(d)) return false;
+        // The test of the dart: its next is live, leads back, and lies
+        // across another face.
+        const int ni = next[d];
+        if (ni < 0) return false;
+        const unsigned n = static_cast<unsigned>(ni), nId = n / 12u;
+        const unsigned dCode = d - 12u * dId;
+        if (position[nId] < 0 || next[n ^ 1u] != static_cast<int>(d ^ 1u) ||
+            (nId == dId && kEngineDartHead[n - 12u * nId] == kEngineDartTail[dCode]))
+          return false;
         edgeClass_[d / 2] = 2 * index + static_cast<int>(d & 1u);
-        const unsigned n = static_cast<unsigned>(next[d]);
         if (!carried) {
-          const int c = oldClass[6 * static_cast<unsigned>(position[d / 12u]) + (d % 12u) / 2];
+          const int c = oldClass[6 * static_cast<unsigned>(position[dId]) + dCode / 2];
           if (c >= 0 && (c >> 1) < oldEdges) {
             const double value = oldParameter[static_cast<std::size_t>(c >> 1)];
             if (!std::isnan(value)) {
@@ -549,6 +549,7 @@ bool TTriangulationStore::RebuildEdgesCarryingParameters() {
         if (testFaces && RotateDart(static_cast<int>(d), 1) != (Next(RotateDart(static_cast<int>(n ^ 1u), 2)) ^ 1)) return false;
         ++edge.order;
         d = n;
+        dId = nId;
       } while (d != dart && edge.order < limit);
       if (d != dart) return false;
       edges_.push_back(edge);
@@ -944,7 +945,14 @@ void TTriangulationStore::CompactIds() {
     const std::size_t id = static_cast<std::size_t>(tetrahedra_[p]);
     for (std::size_t code = 0; code < 12; ++code) {
       const int n = next_[12 * id + code];
-      next[12 * p + code] = 12 * position_[static_cast<std::size_t>(n / 12)] + n % 12;
+      // A live dart's next is a dart (not negative): its code kept, its
+      // tetrahedron's id turned into the position.
+      if (n >= 0) {
+        const unsigned at = static_cast<unsigned>(n) / 12u;
+        next[12 * p + code] = static_cast<int>(static_cast<unsigned>(n) + 12u * (static_cast<unsigned>(position_[at]) - at));
+      } else {
+        next[12 * p + code] = 12 * position_[static_cast<std::size_t>(n / 12)] + n % 12;
+      }
     }
     std::copy_n(edgeClass_.begin() + static_cast<std::ptrdiff_t>(6 * id), 6, classes.begin() + static_cast<std::ptrdiff_t>(6 * p));
   }
