@@ -327,7 +327,8 @@ class TTriangulationStore {
   // restore turns into 0): the edges in the order of a walk over the live
   // tetrahedra, each represented by the first even dart met, stably sorted
   // by order. Set when a move's rebuild succeeds, cleared when a move starts
-  // and by every rebuild or restore.
+  // and by every rebuild or restore; CompactIds keeps it (the positions and
+  // codes, and so the walk, stay as they were).
   bool walkOrdered_ = false;
   TScratch scratch_;
 };
