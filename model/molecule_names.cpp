@@ -1,6 +1,8 @@
 // Display names of atoms and molecule edges. See molecule_names.h.
 #include "model/molecule_names.h"
 
+#include <charconv>
+#include <cstring>
 #include <optional>
 #include <string_view>
 
@@ -16,8 +18,23 @@ constexpr int kEdgeTextBase = 4029;
 bool IsAtomType(int type) { return type >= 1 && type <= 7; }
 bool IsEdgeType(int type) { return type == 1 || type == 2; }
 
+// Every atom and molecule edge made gets its name here, so the one shape the
+// name texts have, a text with a single "%u", is filled in directly; any
+// other text (a translated table may differ) goes through the formatter.
 TString FormatName(int id, int number) {
   TString name;
+  const std::optional<std::string_view> text = StringTableText(id);
+  const std::size_t at = text ? text->find('%') : std::string_view::npos;
+  char filled[128];
+  if (number >= 0 && at != std::string_view::npos && at + 1 < text->size() && (*text)[at + 1] == 'u' &&
+      text->find('%', at + 2) == std::string_view::npos && text->size() + 16 < sizeof filled) {
+    std::memcpy(filled, text->data(), at);
+    char* end = std::to_chars(filled + at, filled + at + 16, number).ptr;
+    const std::string_view rest = text->substr(at + 2);
+    std::memcpy(end, rest.data(), rest.size());
+    name.AssignBuffer(filled, static_cast<std::size_t>(end - filled) + rest.size());
+    return name;
+  }
   name.FormatResourceUnsigned(id, number);
   return name;
 }
