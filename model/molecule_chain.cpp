@@ -202,7 +202,7 @@ void NumberMoleculeComponents(const TObjectListList& edgeLists, const TObjectLis
       if (type == kVirtualAtom) continue;
       if (ObjectNumber(atom, 0) == -1) ObjectSetNumber(atom, atomCounters[type]);
       if (SuppressObjectNames.load() == 0)
-        ObjectSetNameObject(atom, NewNameObject(AtomName(type, atomCounters[type]).CStr()));
+        ObjectSetNameObject(atom, NewAtomNameObject(type, atomCounters[type]));
     }
     if (c >= edgeLists.size()) continue;
     const TObjectList& edges = edgeLists[c];
@@ -217,7 +217,7 @@ void NumberMoleculeComponents(const TObjectListList& edgeLists, const TObjectLis
       if (type != kTrueMoleculeEdge) continue;
       ObjectSetNumber(edge, edgeCounters[type]);
       if (SuppressObjectNames.load() == 0)
-        ObjectSetNameObject(edge, NewNameObject(MoleculeEdgeName(type, edgeCounters[type]).CStr()));
+        ObjectSetNameObject(edge, NewMoleculeEdgeNameObject(type, edgeCounters[type]));
     }
   }
 }
