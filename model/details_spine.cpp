@@ -174,29 +174,29 @@ int TDetailsDescription::BuildComplex(TComplex& complex, int mode) {
 }
 
 bool TDetailsDescription::GluingsConnected() const {
-  // The details met from the first across glued faces, each listed once; a
-  // description has a few dozen details, so a sorted list of addresses does.
+  // The details met from the first across glued faces, each listed once,
+  // marked by their place in the manager's list.
   const std::vector<TObjectHeader*> details = DetailsOf(objects_);
   if (details.empty()) return false;
-  std::vector<const TObjectHeader*> sorted(details.begin(), details.end());
-  std::sort(sorted.begin(), sorted.end(), std::less<const TObjectHeader*>());
-  std::vector<char> met(sorted.size(), 0);
-  const auto indexOf = [&sorted](const TObjectHeader* detail) -> std::ptrdiff_t {
-    auto found = std::lower_bound(sorted.begin(), sorted.end(), detail, std::less<const TObjectHeader*>());
-    return found != sorted.end() && *found == detail ? found - sorted.begin() : -1;
-  };
-  std::vector<const TObjectHeader*> queue{details.front()};
-  met[static_cast<std::size_t>(indexOf(details.front()))] = 1;
+  TFlatPointerMap<int> placeOf;
+  placeOf.Reserve(details.size());
+  for (std::size_t k = 0; k < details.size(); ++k) placeOf[details[k]] = static_cast<int>(k);
+  std::vector<char> met(details.size(), 0);
+  std::vector<const TObjectHeader*> queue;
+  queue.reserve(details.size());
+  queue.push_back(details.front());
+  met.front() = 1;
   TStopPoll poll;
   for (std::size_t q = 0; q < queue.size(); ++q) {
     poll.Step();
+    const TDetail* d = TDetail::Of(queue[q]);
     for (int face = 0; face < 4; ++face) {
-      const TObjectHeader* partner = TDetail::Partner(queue[q], face).Object();
-      const std::ptrdiff_t at = partner == nullptr ? -1 : indexOf(partner);
+      const TObjectHeader* partner = d->partner[face];
+      const int* at = partner == nullptr ? nullptr : placeOf.Find(partner);
       // A partner outside the description makes no claim about the spine.
-      if (at < 0) return false;
-      if (met[static_cast<std::size_t>(at)] != 0) continue;
-      met[static_cast<std::size_t>(at)] = 1;
+      if (at == nullptr) return false;
+      if (met[static_cast<std::size_t>(*at)] != 0) continue;
+      met[static_cast<std::size_t>(*at)] = 1;
       queue.push_back(partner);
     }
   }

@@ -11,6 +11,7 @@
 #include <unordered_set>
 
 #include "foundation/checked_int64.h"
+#include "foundation/pointer_set.h"
 #include "model/molecule_names.h"
 
 namespace {
@@ -146,20 +147,20 @@ void BuildComponentTables(TObjectTableList& copies, const TObjectListList& verte
     FreeObjectTableList(tables);
     throw;
   }
-  std::unordered_set<const TObjectHeader*> moved;
+  TPointerSet moved;
   for (std::size_t k = 0; k < count; ++k) {
     tables[k]->SetChainHead(k == 0 ? nullptr : tables[0]);
     tables[k]->SetNext(k + 1 < count ? tables[k + 1] : nullptr);
     if (k < vertexLists.size()) {
       for (int i = 0; i < vertexLists[k].Count(); ++i) {
         tables[k]->Register(vertexLists[k].At(i));
-        moved.insert(vertexLists[k].At(i));
+        moved.Insert(vertexLists[k].At(i));
       }
     }
     if (k < edgeLists.size()) {
       for (int i = 0; i < edgeLists[k].Count(); ++i) {
         tables[k]->Register(edgeLists[k].At(i));
-        moved.insert(edgeLists[k].At(i));
+        moved.Insert(edgeLists[k].At(i));
       }
     }
   }
@@ -175,7 +176,7 @@ void BuildComponentTables(TObjectTableList& copies, const TObjectListList& verte
     // What no component took (nothing, normally) is released so that no
     // reference cycle outlives the copy; the rest now belongs to the new tables.
     for (int i = 0; i < copy->Count(); ++i)
-      if (moved.count(copy->At(i)) == 0) ObjectReleaseByKind(copy->At(i));
+      if (!moved.Contains(copy->At(i))) ObjectReleaseByKind(copy->At(i));
     copy->Reset();
   }
   FreeObjectTableList(copies);
@@ -201,7 +202,7 @@ void NumberMoleculeComponents(const TObjectListList& edgeLists, const TObjectLis
       if (type == kVirtualAtom) continue;
       if (ObjectNumber(atom, 0) == -1) ObjectSetNumber(atom, atomCounters[type]);
       if (SuppressObjectNames.load() == 0)
-        ObjectSetNameObject(atom, NewNameObject(AtomName(type, atomCounters[type]).CStr()));
+        ObjectSetNameObject(atom, NewAtomNameObject(type, atomCounters[type]));
     }
     if (c >= edgeLists.size()) continue;
     const TObjectList& edges = edgeLists[c];
@@ -216,7 +217,7 @@ void NumberMoleculeComponents(const TObjectListList& edgeLists, const TObjectLis
       if (type != kTrueMoleculeEdge) continue;
       ObjectSetNumber(edge, edgeCounters[type]);
       if (SuppressObjectNames.load() == 0)
-        ObjectSetNameObject(edge, NewNameObject(MoleculeEdgeName(type, edgeCounters[type]).CStr()));
+        ObjectSetNameObject(edge, NewMoleculeEdgeNameObject(type, edgeCounters[type]));
     }
   }
 }

@@ -7,8 +7,7 @@
 // and each is then given a table of its own. An exceptional atom whose piece
 // is a single 2-cell with a boundary of length 1 (the spine of a ball) stands
 // for nothing and is dropped.
-#include <unordered_set>
-
+#include "foundation/pointer_set.h"
 #include "model/molecule_chain.h"
 #include "model/spine.h"
 
@@ -45,13 +44,14 @@ int FindMoleculeComponents(const TObjectTableList& tables, TObjectListList& edge
                            TObjectListList& vertexLists) {
   TObjectList atoms;
   CollectAtoms(tables, atoms, 0);
-  std::unordered_set<const TObjectHeader*> reached;
+  // A molecule has a handful of atoms and edges: flat sets, no node per member.
+  TPointerSet reached(static_cast<std::size_t>(atoms.Count()));
   int components = 0;
   for (int a = 0; a < atoms.Count(); ++a) {
     TObjectHeader* start = atoms.At(a);
-    if (reached.count(start) != 0) continue;
+    if (reached.Contains(start)) continue;
     if (IsBallPiece(start)) {
-      reached.insert(start);
+      reached.Insert(start);
       for (TObjectTable* table : tables) {
         if (table == nullptr || !table->Contains(start)) continue;
         table->RemoveMoleculeObject(start);
@@ -61,9 +61,9 @@ int FindMoleculeComponents(const TObjectTableList& tables, TObjectListList& edge
     }
     TObjectList vertices;
     TObjectList edges;
-    std::unordered_set<const TObjectHeader*> seenEdges;
+    TPointerSet seenEdges;
     auto join = [&](TObjectHeader* vertex) {
-      if (vertex == nullptr || !reached.insert(vertex).second) return;
+      if (vertex == nullptr || !reached.Insert(vertex)) return;
       vertices.Append(vertex);
     };
     join(start);
@@ -71,7 +71,7 @@ int FindMoleculeComponents(const TObjectTableList& tables, TObjectListList& edge
       TObjectHeader* vertex = vertices.At(k);
       for (int i = 0; i < TVertex::Valency(vertex); ++i) {
         THandle edge = TVertex::EdgeAt(vertex, i);
-        if (!edge.IsValid() || !seenEdges.insert(edge.Object()).second) continue;
+        if (!edge.IsValid() || !seenEdges.Insert(edge.Object())) continue;
         edges.Append(edge);
         THandle first = TEdge::End(edge, 1);
         join(first.Object() == vertex ? TEdge::End(edge, 2).Object() : first.Object());

@@ -38,7 +38,7 @@ void TMoleculeEdge::MakeVirtual(TObjectHeader* edge, int number) {
   e->edgeType = kVirtualMoleculeEdge;
   ObjectSetNumber(edge, number);
   if (SuppressObjectNames.load() == 0)
-    ObjectSetNameObject(edge, NewNameObject(MoleculeEdgeName(kVirtualMoleculeEdge, number).CStr()));
+    ObjectSetNameObject(edge, NewMoleculeEdgeNameObject(kVirtualMoleculeEdge, number));
 }
 
 int TMoleculeEdge::EdgeType(const TObjectHeader* edge) {

@@ -6,11 +6,17 @@
 #pragma once
 
 #include "foundation/heap_string.h"
+#include "model/object_header.h"
 
 // The name of an atom of type 1..7 with the number; empty for another type.
 TString AtomName(int type, int number);
 // The name of a true (1) or virtual (2) edge with the number; empty otherwise.
 TString MoleculeEdgeName(int type, int number);
+// NewNameObject of AtomName and of MoleculeEdgeName, as a new atom or edge is
+// named: null while names are suppressed (nothing is formatted then) or for
+// another type.
+TObjectHeader* NewAtomNameObject(int type, int number);
+TObjectHeader* NewMoleculeEdgeNameObject(int type, int number);
 
 // The type names: "Solid torus", "Mobius", ... for atom types 1..7, "True
 // edge" and "Virtual edge" for edge types 1 and 2; "" for another type.

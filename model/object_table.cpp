@@ -206,7 +206,7 @@ TObjectHeader* TObjectTable::NewAtom(int type) {
     number = serial;
   }
   ObjectSetNumber(atom, number);
-  ObjectSetNameObject(atom, NewNameObject(AtomName(type, number).CStr()));
+  ObjectSetNameObject(atom, NewAtomNameObject(type, number));
   return atom;
 }
 
@@ -220,7 +220,7 @@ TObjectHeader* TObjectTable::NewMoleculeEdge(int type) {
     number = serial;
   }
   ObjectSetNumber(edge, number);
-  ObjectSetNameObject(edge, NewNameObject(MoleculeEdgeName(type, number).CStr()));
+  ObjectSetNameObject(edge, NewMoleculeEdgeNameObject(type, number));
   return edge;
 }
 

@@ -1,5 +1,7 @@
 #include "shell/document_readers.h"
 
+#include <cstring>
+
 #include "foundation/comment_rules.h"
 #include "foundation/status_reporter.h"
 #include "model/object_header.h"
@@ -30,8 +32,11 @@ bool TriangulationText(const char* text) { return IsTriangulationText(text); }
 bool ExtHeegaardText(const char* text) { return IsExtHeegaardText(text) != 0; }
 bool HeegaardText(const char* text) { return IsHeegaardText(text) != 0; }
 // A line shaped as a code but none (a word after it, cut short) is the
-// crystallization reader's too, which refuses it with what is wrong.
+// crystallization reader's too, which refuses it with what is wrong. Both
+// tests look for the words of a code between stars: a text without a star
+// (every other notation's, a series' signatures) is passed over at once.
 bool CrystallizationText(const char* text) {
+  if (text == nullptr || std::strchr(text, '*') == nullptr) return false;
   return IsCrystallizationText(text) != 0 ||
          FindCrystallizationCodeDefect(text).kind != TCodeDefect::TKind::kNone;
 }

@@ -160,6 +160,25 @@ TEST(MoleculeVertex, LabelsFallBackToTheAtomNameOfTheSecondaryNumber) {
   EXPECT_EQ(std::string(MoleculeEdgeName(kTrueMoleculeEdge, 3).CStr()), "Edge 3");
 }
 
+// Names are filled in from the string table's texts directly; every length
+// of number must come out as the formatter writes it, whatever the text
+// puts after the number (nothing here) or before it (no blank: "edge3").
+TEST(MoleculeNames, NumbersOfEveryLengthAreWrittenAsTheFormatterWritesThem) {
+  const struct {
+    int number;
+    const char* digits;
+  } cases[] = {{0, "0"}, {7, "7"}, {10, "10"}, {99999, "99999"}, {2147483647, "2147483647"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.number);
+    EXPECT_EQ(std::string(AtomName(kTripleAtom, c.number).CStr()), std::string("Triple vertex ") + c.digits);
+    EXPECT_EQ(std::string(AtomName(kSeifertAtom, c.number).CStr()), std::string("Seifert atom ") + c.digits);
+    EXPECT_EQ(std::string(MoleculeEdgeName(kVirtualMoleculeEdge, c.number).CStr()),
+              std::string("Virtual edge") + c.digits);
+  }
+  // A negative number is the formatter's to write, as an unsigned one.
+  EXPECT_EQ(std::string(AtomName(kTripleAtom, -1).CStr()), "Triple vertex 4294967295");
+}
+
 TEST(MoleculeEdge, GluingsAreStoredInvertedAndTransformedExactly) {
   TScopedModelHeap heap;
   TObjectTable table;
