@@ -745,9 +745,8 @@ int TTriangulationStore::FourFourSearch() {
       if (!FourFourMayLeaveLowOrderEdge(Edge(e).dart)) {
         if (!restored) {
           // Already so after a move, unless the solver left a NaN.
-          const bool noNaN = std::none_of(edges_.begin(), edges_.end(),
-                                          [](const TEngineEdge& edge) { return std::isnan(edge.parameter); });
-          if (!walkOrdered_ || !noNaN) {
+          if (!walkOrdered_ || std::any_of(edges_.begin(), edges_.end(),
+                                           [](const TEngineEdge& edge) { return std::isnan(edge.parameter); })) {
             RestoreInPlace();
             SortEdgesByOrder();
           }
