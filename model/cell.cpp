@@ -41,7 +41,7 @@ inline void DropCellPassageIndex(const TCell* cell) {
   cell->unindexedLookups = 0;
 }
 
-TObjectHeader* EdgeOf(const TCell* cell, int i) { return cell->boundaryEdges.At(i); }
+inline TObjectHeader* EdgeOf(const TCell* cell, int i) { return cell->boundaryEdges.At(i); }
 
 // The word's edges as one stretch of slots, or null when the list has no
 // body or lies in two stretches: the searches for a passage read them in
@@ -50,7 +50,7 @@ const TListSlot* WordEdgeSlots(const TCell* cell) {
   const TObjectListBody* body = cell->boundaryEdges.Body();
   return body == nullptr || body->split != 0 ? nullptr : body->Slots();
 }
-int DirectionOf(const TCell* cell, int i) { return static_cast<int>(cell->directions.ValueAt(i)); }
+inline int DirectionOf(const TCell* cell, int i) { return static_cast<int>(cell->directions.ValueAt(i)); }
 
 void FlipDirections(TCell* cell) {
   for (int i = 0; i < cell->directions.Count(); ++i)
@@ -181,11 +181,6 @@ TCell::TCell(int passageCapacity) : boundaryEdges(0, passageCapacity), direction
 }
 
 TCell::~TCell() = default;
-
-int TCell::Type(const TObjectHeader* cell) {
-  const TCell* c = Of(cell);
-  return c == nullptr ? 0 : c->type;
-}
 
 int TCell::NeighbourIndex(const TObjectHeader* cell, int i, int backward) {
   int length = BoundaryLength(cell);

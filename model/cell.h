@@ -196,6 +196,12 @@ inline TCell* TCell::Of(const TObjectHeader* object) {
   return static_cast<TCell*>(const_cast<TObjectHeader*>(object));
 }
 
+// Inline: the tests of the moves ask it of every cell they pass.
+inline int TCell::Type(const TObjectHeader* cell) {
+  const TCell* c = Of(cell);
+  return c == nullptr ? 0 : c->type;
+}
+
 // The word's readers, inline for the same reason: the moves read a word
 // passage by passage.
 inline int TCell::BoundaryLength(const TObjectHeader* cell) {

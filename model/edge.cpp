@@ -24,11 +24,6 @@ bool IsLabelIndex(int i) { return i >= 0 && i < 4; }
 
 }  // namespace
 
-THandle TEdge::End(const TObjectHeader* edge, int n, int direction) {
-  TEdge* e = Of(edge);
-  return e == nullptr ? THandle() : *EndSlot(e, n, direction);
-}
-
 int TEdge::EndNumber(const TObjectHeader* edge, const TObjectHeader* vertex) {
   const TEdge* e = Of(edge);
   if (e == nullptr || vertex == nullptr) return 0;
@@ -102,16 +97,6 @@ int TEdge::RemoveCell(TObjectHeader* edge, TObjectHeader* cell) {
   TVertex::RemoveFromSecondList(e->end1, cell);
   TVertex::RemoveFromSecondList(e->end2, cell);
   return 1;
-}
-
-THandle TEdge::CellAt(const TObjectHeader* edge, int i) {
-  const TEdge* e = Of(edge);
-  return e == nullptr ? THandle() : THandle(e->cellList.At(i));
-}
-
-int TEdge::Valency(const TObjectHeader* edge) {
-  const TEdge* e = Of(edge);
-  return e == nullptr ? 0 : e->cellList.Count();
 }
 
 THandle TEdge::CommonCell(const TObjectHeader* first, const TObjectHeader* second) {

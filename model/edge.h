@@ -92,6 +92,26 @@ inline TEdge* TEdge::Of(const TObjectHeader* object) {
   return static_cast<TEdge*>(const_cast<TObjectHeader*>(object));
 }
 
+// Inline, as Valency below: the walks of the moves read the ends and cells
+// of every edge they pass.
+inline THandle TEdge::End(const TObjectHeader* edge, int n, int direction) {
+  const TEdge* e = Of(edge);
+  if (e == nullptr) return THandle();
+  // End n under direction 2 is the other end.
+  return (n == 1) != (direction == 2) ? e->end1 : e->end2;
+}
+
+inline THandle TEdge::CellAt(const TObjectHeader* edge, int i) {
+  const TEdge* e = Of(edge);
+  return e == nullptr ? THandle() : THandle(e->cellList.At(i));
+}
+
+// Inline: the scans of the moves ask it of every edge they pass.
+inline int TEdge::Valency(const TObjectHeader* edge) {
+  const TEdge* e = Of(edge);
+  return e == nullptr ? 0 : e->cellList.Count();
+}
+
 // Kind routines (object_kinds.cpp dispatches to them).
 void TEdgeRelease(TObjectHeader* edge);
 void TEdgeDestroy(TObjectHeader* edge);

@@ -54,16 +54,6 @@ void LetGo(TObjectHeader* old) noexcept {
 
 }  // namespace
 
-THandle& THandle::operator=(THandle&& other) noexcept {
-  if (this != &other) {
-    TObjectHeader* old = object_;
-    object_ = other.object_;
-    other.object_ = nullptr;
-    LetGo(old);
-  }
-  return *this;
-}
-
 void THandle::LetGoOfLastReference(TObjectHeader* old) noexcept { LetGo(old); }
 
 int THandle::Mark(int i) const {

@@ -35,12 +35,23 @@ class THandle {
     AssignObject(other.object_);
     return *this;
   }
-  THandle& operator=(THandle&& other) noexcept;
+  // Inline as AssignObject: an old object that others still hold only
+  // loses a count.
+  THandle& operator=(THandle&& other) noexcept {
+    if (this != &other) {
+      TObjectHeader* old = object_;
+      object_ = other.object_;
+      other.object_ = nullptr;
+      if (old != nullptr && old->refCount > 1) --old->refCount;
+      else if (old != nullptr) LetGoOfLastReference(old);
+    }
+    return *this;
+  }
 
   static THandle FromObject(TObjectHeader* object) { return THandle(object); }
 
   // Drops the reference and leaves the handle null.
-  void Release() noexcept {
+  [[gnu::always_inline]] void Release() noexcept {
     TObjectHeader* old = object_;
     object_ = nullptr;
     ObjectDropRef(old);
@@ -59,7 +70,8 @@ class THandle {
     ObjectAddRef(object);
     TObjectHeader* old = object_;
     object_ = object;
-    if (old != nullptr && old->refCount > 1) {
+    if (old == nullptr) return;
+    if (old->refCount > 1) {
       --old->refCount;
       return;
     }

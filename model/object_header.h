@@ -121,7 +121,7 @@ inline void ObjectHeaderInit(TObjectHeader* object, int kind) {
 }
 
 // count + 1; the new count (0 for null).
-inline int ObjectAddRef(TObjectHeader* object) {
+[[gnu::always_inline]] inline int ObjectAddRef(TObjectHeader* object) {
   if (object == nullptr) return 0;
   return ++object->refCount;
 }
@@ -131,7 +131,7 @@ TObjectHeader* ObjectDropLastRef(TObjectHeader* object);
 // kind and null is returned, else the object. A locked object whose count
 // reaches 0 is destroyed when its running release ends. Inline: counted
 // references change in the innermost loop of every move.
-inline TObjectHeader* ObjectDropRef(TObjectHeader* object) {
+[[gnu::always_inline]] inline TObjectHeader* ObjectDropRef(TObjectHeader* object) {
   if (object == nullptr) return nullptr;
   if (object->refCount > 1) {
     --object->refCount;

@@ -54,7 +54,7 @@ struct TObjectListBody : TObjectHeader {
   TListSlot* Slots() { return reinterpret_cast<TListSlot*>(this + 1) + front; }
   const TListSlot* Slots() const { return reinterpret_cast<const TListSlot*>(this + 1) + front; }
   // Element i (below count) in either layout.
-  TListSlot At(std::uint32_t i) const {
+  [[gnu::always_inline]] TListSlot At(std::uint32_t i) const {
     if (split == 0) return Slots()[i];
     std::uint32_t slot = i < split ? front + i : second + (i - split);
     if (slot >= front + capacity) slot -= front + capacity;
@@ -119,11 +119,11 @@ class TObjectList {
 
   // The element at index; null without body or when the index is not below the
   // count (negative indices included). For counted lists.
-  TObjectHeader* At(int index) const {
+  [[gnu::always_inline]] TObjectHeader* At(int index) const {
     return reinterpret_cast<TObjectHeader*>(ValueAt(index));
   }
   // The plain value at index; 0 out of range.
-  TListSlot ValueAt(int index) const {
+  [[gnu::always_inline]] TListSlot ValueAt(int index) const {
     if (body_ == nullptr || index < 0 || static_cast<std::uint32_t>(index) >= body_->count) return 0;
     return body_->At(static_cast<std::uint32_t>(index));
   }
@@ -138,7 +138,7 @@ class TObjectList {
   // before its first element.
   // Inline: the common append, to a list in one stretch with a free slot,
   // is a store and a reference; the rest goes out of line.
-  int Append(TObjectHeader* element) {
+  [[gnu::always_inline]] int Append(TObjectHeader* element) {
     TObjectListBody* body = body_;
     if (body == nullptr || body->split != 0 || body->count >= body->capacity) return AppendGrowing(element);
     body->Slots()[body->count++] = reinterpret_cast<TListSlot>(element);

@@ -36,7 +36,9 @@ TThickLink* ThickLinkOf(const TObjectHeader* object);
 class TThickSlot {
  public:
   TThickSlot() = default;
-  ~TThickSlot() { Unlink(); }
+  ~TThickSlot() {
+    if (handle_.IsValid()) Unlink();
+  }
   TThickSlot(const TThickSlot&) = delete;
   TThickSlot& operator=(const TThickSlot&) = delete;
 

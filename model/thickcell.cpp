@@ -86,26 +86,6 @@ void NameAfter(const TObjectHeader* thickCell, TObjectHeader* object, int n) {
 
 }  // namespace
 
-TThickCell* TThickCell::Of(const TObjectHeader* object) {
-  if (object == nullptr || object->kind != kThickCellKind) return nullptr;
-  return static_cast<TThickCell*>(const_cast<TObjectHeader*>(object));
-}
-
-THandle TThickCell::Part(const TObjectHeader* thickCell, int n) {
-  const TThickCell* t = Of(thickCell);
-  if (t == nullptr) return THandle();
-  switch (n) {
-    case 1:
-      return t->cell;
-    case 2:
-      return t->plusCopy;
-    case 3:
-      return t->minusCopy;
-    default:
-      return THandle();
-  }
-}
-
 void TThickCell::NamePart(TObjectHeader* thickCell, TObjectHeader* object, int n) {
   TThickCell* t = Of(thickCell);
   if (t == nullptr || n < 1 || n > 3) return;

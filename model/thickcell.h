@@ -122,6 +122,28 @@ struct TThickCell : TObjectHeader {
                        const TObjectCorrespondence& map);
 };
 
+// Inline: the cuts and removals ask for the parts of every thick cell they
+// touch.
+inline TThickCell* TThickCell::Of(const TObjectHeader* object) {
+  if (object == nullptr || object->kind != kThickCellKind) return nullptr;
+  return static_cast<TThickCell*>(const_cast<TObjectHeader*>(object));
+}
+
+inline THandle TThickCell::Part(const TObjectHeader* thickCell, int n) {
+  const TThickCell* t = Of(thickCell);
+  if (t == nullptr) return THandle();
+  switch (n) {
+    case 1:
+      return t->cell;
+    case 2:
+      return t->plusCopy;
+    case 3:
+      return t->minusCopy;
+    default:
+      return THandle();
+  }
+}
+
 // Kind routines (object_kinds.cpp dispatches to them).
 void TThickCellRelease(TObjectHeader* thickCell);
 void TThickCellDestroy(TObjectHeader* thickCell);

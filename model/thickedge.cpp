@@ -136,11 +136,6 @@ void StoreThickEdgeSide(TThickEdge* t, const TObjectHeader* thickEdge, TThickEdg
 
 TThickEdge::TThickEdge() { passageIndex.SetWeak(2); }
 
-TThickEdge* TThickEdge::Of(const TObjectHeader* object) {
-  if (object == nullptr || object->kind != kThickEdgeKind) return nullptr;
-  return static_cast<TThickEdge*>(const_cast<TObjectHeader*>(object));
-}
-
 int TThickEdge::Build(TObjectHeader* thickEdge, TObjectHeader* edge, TComplex& thickening,
                       const TWingPassages* wings) {
   TThickEdge* t = Of(thickEdge);
@@ -209,12 +204,6 @@ void TThickEdge::CopyNameToObject(TObjectHeader* thickEdge, TObjectHeader* objec
   } else
     ObjectSetNumber(object, ObjectNumber(thickEdge));
   t->edge.Assign(thickEdge, object);
-}
-
-THandle TThickEdge::Side(const TObjectHeader* thickEdge, int k) {
-  const TThickEdge* t = Of(thickEdge);
-  if (t == nullptr || k < 0 || k >= 3) return THandle();
-  return t->side[k];
 }
 
 int TThickEdge::SideIndex(const TObjectHeader* thickEdge, const TObjectHeader* object) {

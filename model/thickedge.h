@@ -123,6 +123,19 @@ struct TThickEdge : TObjectHeader {
                        const TObjectCorrespondence& map);
 };
 
+// Inline: the subdivisions and removals read the sides of every thick edge
+// they touch.
+inline TThickEdge* TThickEdge::Of(const TObjectHeader* object) {
+  if (object == nullptr || object->kind != kThickEdgeKind) return nullptr;
+  return static_cast<TThickEdge*>(const_cast<TObjectHeader*>(object));
+}
+
+inline THandle TThickEdge::Side(const TObjectHeader* thickEdge, int k) {
+  const TThickEdge* t = Of(thickEdge);
+  if (t == nullptr || k < 0 || k >= 3) return THandle();
+  return t->side[k];
+}
+
 // Kind routines (object_kinds.cpp dispatches to them).
 void TThickEdgeRelease(TObjectHeader* thickEdge);
 void TThickEdgeDestroy(TObjectHeader* thickEdge);
