@@ -31,7 +31,6 @@
 // face map is odd; marks spread with that rule, and a detail that would need
 // both marks proves the triangulation non-orientable.
 #include <algorithm>
-#include <functional>
 #include <string>
 #include <vector>
 

@@ -13,13 +13,6 @@
 
 namespace {
 
-// The end slot that end number n names under direction d.
-THandle* EndSlot(TEdge* edge, int n, int direction) {
-  bool first = n == 1;
-  if (direction == 2) first = !first;
-  return first ? &edge->end1 : &edge->end2;
-}
-
 bool IsLabelIndex(int i) { return i >= 0 && i < 4; }
 
 }  // namespace

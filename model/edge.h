@@ -41,6 +41,8 @@ struct TEdge : TObjectHeader {
 
   // End n under direction d (direction 2 exchanges the ends).
   static THandle End(const TObjectHeader* edge, int n, int direction = 1);
+  // The slot of that end.
+  static THandle* EndSlot(TEdge* edge, int n, int direction);
   // 1 when the vertex is end 1 only, 2 when end 2 only, 0 when neither or both.
   static int EndNumber(const TObjectHeader* edge, const TObjectHeader* vertex);
   static bool HasEnd(const TObjectHeader* edge, const TObjectHeader* vertex);
@@ -94,11 +96,13 @@ inline TEdge* TEdge::Of(const TObjectHeader* object) {
 
 // Inline, as Valency below: the walks of the moves read the ends and cells
 // of every edge they pass.
+inline THandle* TEdge::EndSlot(TEdge* edge, int n, int direction) {
+  return (n == 1) != (direction == 2) ? &edge->end1 : &edge->end2;
+}
+
 inline THandle TEdge::End(const TObjectHeader* edge, int n, int direction) {
-  const TEdge* e = Of(edge);
-  if (e == nullptr) return THandle();
-  // End n under direction 2 is the other end.
-  return (n == 1) != (direction == 2) ? e->end1 : e->end2;
+  TEdge* e = Of(edge);
+  return e == nullptr ? THandle() : *EndSlot(e, n, direction);
 }
 
 inline THandle TEdge::CellAt(const TObjectHeader* edge, int i) {

@@ -44,17 +44,15 @@ std::string CollapseBlanks(const char* text) {
   return result;
 }
 
-// Drops a reference that a handle gave up; when it was the last one, the
-// kind's release runs first so that the cycles through the object are broken.
-void LetGo(TObjectHeader* old) noexcept {
+}  // namespace
+
+// When the reference was the last one, the kind's release runs first so that
+// the cycles through the object are broken.
+void THandle::LetGoOfLastReference(TObjectHeader* old) noexcept {
   if (old == nullptr) return;
   if (old->refCount == 1) ObjectReleaseByKind(old);
   ObjectDropRef(old);
 }
-
-}  // namespace
-
-void THandle::LetGoOfLastReference(TObjectHeader* old) noexcept { LetGo(old); }
 
 int THandle::Mark(int i) const {
   if (object_ == nullptr || i < 0 || i > 3) return 0;

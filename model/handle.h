@@ -42,8 +42,7 @@ class THandle {
       TObjectHeader* old = object_;
       object_ = other.object_;
       other.object_ = nullptr;
-      if (old != nullptr && old->refCount > 1) --old->refCount;
-      else if (old != nullptr) LetGoOfLastReference(old);
+      LetGo(old);
     }
     return *this;
   }
@@ -70,12 +69,7 @@ class THandle {
     ObjectAddRef(object);
     TObjectHeader* old = object_;
     object_ = object;
-    if (old == nullptr) return;
-    if (old->refCount > 1) {
-      --old->refCount;
-      return;
-    }
-    LetGoOfLastReference(old);
+    LetGo(old);
   }
 
   TObjectHeader* Object() const noexcept { return object_; }
@@ -121,8 +115,18 @@ class THandle {
   bool IsNamed(const char* text) const;
 
  private:
-  // The rest of AssignObject: the release, when the reference was the
-  // last, then the drop.
+  // Drops the reference to an object this handle let go of; an object that
+  // others still hold only loses a count.
+  static void LetGo(TObjectHeader* old) noexcept {
+    if (old == nullptr) return;
+    if (old->refCount > 1) {
+      --old->refCount;
+      return;
+    }
+    LetGoOfLastReference(old);
+  }
+  // The rest of LetGo: the release, when the reference was the last, then
+  // the drop.
   static void LetGoOfLastReference(TObjectHeader* old) noexcept;
 
   TObjectHeader* object_ = nullptr;
