@@ -281,12 +281,11 @@ const TTableRecord* RecordWithSignature(const TAtomTable& table, const std::stri
 // start: on the cusped census (every 59th manifold, 897 other triangulations
 // of the same size and one or two tetrahedra larger) every one is found,
 // after at most a few thousand triangulations. When every triangulation
-// within the rise is met and the budget is not spent, the rise grows; at
-// the last rise of a free piece's search the order is depth first along
-// the top (see pop below).
+// within the rise is met and the budget is not spent, the rise grows (up to
+// lastRise, or without end for a free piece's search, whose lastRise is
+// where it turns depth first along the top: see pop below).
 TSearchAnswer Search(const TTetGluing& start, const std::string& startSignature, int torusCount, int lastRise) {
   const TAtomTable& table = LoadAtomTable();
-  const int ceiling = start.Count() + lastRise;
   int lowest = start.Count();
   int rise = kAtomMoveSearchRise;
   std::unordered_set<std::string> seen{startSignature};
@@ -307,13 +306,15 @@ TSearchAnswer Search(const TTetGluing& start, const std::string& startSignature,
   };
   // One queue per size: the smallest triangulations are taken first, and
   // in each size the first found first.
-  std::vector<std::deque<TWaiting>> queues(static_cast<std::size_t>(ceiling + 1));
+  // (A size is at most the start's plus the rise: the rise counts from the
+  // smallest size met, which is never above the start's.)
+  std::vector<std::deque<TWaiting>> queues(static_cast<std::size_t>(start.Count() + rise + 1));
   queues[static_cast<std::size_t>(start.Count())].push_back({start, 0, false});
   // The triangulations at the top of the rise, whose 2-3 moves wait for a
   // larger one.
   std::vector<TWaiting> atTop;
-  // At the last rise of a search for a free piece, depth first along the
-  // top: the newest triangulation first in each size, and the top size
+  // From the fourth rise of a search for a free piece on, depth first along
+  // the top: the newest triangulation first in each size, and the top size
   // before the smaller ones. Taken smallest and oldest first, the
   // triangulations just below the top would first make every one of their
   // 2-3 moves (over a hundred thousand triangulations for some minimal ones
@@ -321,7 +322,7 @@ TSearchAnswer Search(const TTetGluing& start, const std::string& startSignature,
   // are what leads out of a set closed within the lower rises; depth first,
   // the 4-4 moves at the top lead on at once.
   const bool freeSearch = lastRise >= kAtomMoveSearchFreeRise;
-  auto depthFirst = [&] { return freeSearch && rise == lastRise; };
+  auto depthFirst = [&] { return freeSearch && rise >= lastRise; };
   auto pop = [&](TWaiting& out) {
     if (depthFirst()) {
       std::deque<TWaiting>& top = queues[static_cast<std::size_t>(lowest + rise)];
@@ -367,10 +368,11 @@ TSearchAnswer Search(const TTetGluing& start, const std::string& startSignature,
   const int budget = lastRise >= kAtomMoveSearchFreeRise ? kAtomMoveSearchFreeBudget
                      : lastRise > kAtomMoveSearchRise   ? kAtomMoveSearchWideBudget
                                                         : kAtomMoveSearchBudget;
-  // A free search at its last rise has closed every lower one (the rise
-  // grows only when the set within it is met whole): it may spend more.
+  // A free search at its fourth rise or above has closed every lower one
+  // (the rise grows only when the set within it is met whole): it may spend
+  // more.
   auto withinBounds = [&] {
-    const bool closedBelow = freeSearch && rise == lastRise;
+    const bool closedBelow = freeSearch && rise >= lastRise;
     const int triangulations = closedBelow ? kAtomMoveSearchClosedSetBudget : budget;
     const long computed = closedBelow ? kAtomMoveSearchClosedSetSignatures : kAtomMoveSearchFreeSignatures;
     return static_cast<int>(seen.size()) < triangulations && (!freeSearch || signatures < computed);
@@ -380,9 +382,11 @@ TSearchAnswer Search(const TTetGluing& start, const std::string& startSignature,
       // Every triangulation within the rise was met without a record: the
       // rise grows by one while the budget lasts (some other minimal
       // triangulations of census manifolds are joined to the census one
-      // only through paths three tetrahedra higher).
-      if (atTop.empty() || rise >= lastRise) break;
+      // only through paths three to six tetrahedra higher). A free search
+      // has no last rise: its bounds of work end it.
+      if (atTop.empty() || (rise >= lastRise && !freeSearch)) break;
       ++rise;
+      queues.resize(static_cast<std::size_t>(start.Count() + rise + 1));
       for (TWaiting& waiting : atTop) {
         waiting.grownOnly = true;
         queues[static_cast<std::size_t>(waiting.gluing.Count())].push_back(std::move(waiting));
@@ -497,8 +501,10 @@ int LargestRecord(const TAtomTable& table, int torusCount) {
   return 0;
 }
 
-// lastRise: the largest rise of the search; a search asked to widen for a
-// candidate rises to the last rise of a free piece, with its 4-4 moves and
+// lastRise: the largest rise of the search, or for a free piece's
+// (kAtomMoveSearchFreeRise) the one from which it goes depth first, rising
+// further while its work bounds allow; a search asked to widen for a
+// candidate rises to kAtomMoveSearchLastRise, with its 4-4 moves and wider
 // budget, when the invariants show a record that is very likely the piece.
 TSearchAnswer SearchFrom(const TTetGluing& start, int torusCount, int lastRise, bool widenForCandidate = false) {
   TSearchAnswer answer;

@@ -50,7 +50,8 @@ inline constexpr int kAtomMoveSearchLastRise = 3;
 inline constexpr int kAtomMoveSearchBudget = 4000;
 inline constexpr int kAtomMoveSearchWideBudget = 16000;
 // A piece whose tori are all free (the whole of a cusped input) rises once
-// more, to four, with 4-4 moves from the third rise on, and may visit this
+// more, to four (and further, below), with 4-4 moves from the third rise on,
+// and may visit this
 // many triangulations: some other minimal triangulations of census
 // manifolds lie in a set closed within a rise of three that holds no record,
 // and leave it only through 4-4 moves at the third or fourth rise (after
@@ -68,15 +69,26 @@ inline constexpr int kAtomMoveSearchFreeBudget = 120000;
 inline constexpr long kAtomMoveSearchFreeSignatures = 360000;
 // Once a free piece's search has met every triangulation within the third
 // rise, the piece lies in a set that the moves below the fourth rise never
-// leave: the few minimal triangulations of t00365 and t01145 other than the
-// records' are such sets, of some 23,000 triangulations within the third
-// rise and 300,000 within the fourth, joined to the records' only through
-// 4-4 moves at the top of the fourth rise, which depth first meets after
-// 90,000 to 160,000 triangulations and 470,000 to 800,000 signatures. A
-// search at that rise may go on to these bounds (about five seconds when it
-// fails); one whose set does not close within the third rise keeps the
-// bounds above.
-inline constexpr int kAtomMoveSearchClosedSetBudget = 200000;
+// leave. Such sets are made by one-tetrahedron layered solid tori (a
+// tetrahedron two of whose faces are glued to each other): no 2-3 move
+// crosses such a face and no 3-2 move takes an edge whose three tetrahedra
+// are not distinct, so few moves are open near them, and another minimal
+// triangulation that fills the same manifold with other layered solid tori
+// is joined to the record's only high above both. Every triangulation of up
+// to ten tetrahedra in the sets of the other minimal triangulations of
+// t00365, t01145, t01254 and t01694 holds such a tetrahedron. How high the
+// way out lies differs from set to set: those of t00365 and t01145 (some
+// 300,000 triangulations within the fourth rise) are left through 4-4 moves
+// at the top of the fourth rise, after 90,000 to 160,000 triangulations and
+// 470,000 to 800,000 signatures; those of t01254 and t01694 close within the
+// fourth rise too (40,000 and 26,000 triangulations), and are left at the
+// top of the fifth, after 156,000 and 195,000 triangulations and some
+// 630,000 signatures. So a free search has no last rise: whenever the moves
+// within its rise close up without a record, it rises by one more, depth
+// first along the new top, and only these bounds of work end it (about six
+// seconds when it fails); one whose set does not close within the third rise
+// keeps the bounds above.
+inline constexpr int kAtomMoveSearchClosedSetBudget = 250000;
 inline constexpr long kAtomMoveSearchClosedSetSignatures = 1000000;
 // The most tetrahedra above the table's largest record (of the same number
 // of tori) that a triangulation may have for the search to start.
@@ -84,7 +96,8 @@ inline constexpr int kAtomMoveSearchReach = 4;
 
 // The record (not a Next description) of the atom whose spine the given
 // connected special spine is, with torusCount boundary tori, found through
-// 2-3, 3-2 and 4-4 moves up to kAtomMoveSearchFreeRise; null when the search
+// 2-3, 3-2 and 4-4 moves from kAtomMoveSearchFreeRise up to any rise its
+// work bounds allow (see kAtomMoveSearchClosedSetBudget); null when the search
 // meets none within its bounds (the spine's own signature is looked up
 // first), and at once for a spine with more than kAtomMoveSearchReach
 // vertices above the table's largest record of its number of tori, or one
