@@ -136,6 +136,26 @@ TEST(AtomMoveSearch, TriangulationsJoinedOnlyAboveTheFourthRiseAreNamed) {
   for (const auto& c : cases) ExpectNamedThroughMoveSearch(c.signature, 1, c.census, c.name);
 }
 
+// Other minimal triangulations of t01694 and t01254, met by random 2-3 and
+// 3-2 moves from the census triangulations: each fills the manifold with
+// other one-tetrahedron layered solid tori than the census one does, and
+// every triangulation of up to ten tetrahedra that their moves reach holds
+// such a tetrahedron. Their moves within a rise of four close up (in 26,000
+// and 40,000 triangulations) without the census one; the way out lies at
+// the top of the fifth rise. "Recognize" names them by their records, with
+// the settings of a fresh profile.
+TEST(AtomMoveSearch, TriangulationsJoinedOnlyAboveTheFifthRiseAreNamed) {
+  const struct {
+    const char* signature;
+    const char* census;
+    const char* name;
+  } cases[] = {
+      {"iLAwwQcbcbdfghghxhnqjqxwn", "t01694", "\tQ8_1695 ('iLAwMMcbcbdffghhxhnqjkqhr')\tH_1=Z\r\n"},
+      {"iLAwwQcbcbdfhgghhxwqwqhkk", "t01254", "\tQ8_1255 ('iLAwMMcbcbdffghhhxwqwjhxj')\tH_1=Z\r\n"},
+  };
+  for (const auto& c : cases) ExpectNamedThroughMoveSearch(c.signature, 1, c.census, c.name);
+}
+
 // A signature that does not decode, and a triangulation of a manifold that
 // is no table atom (a closed one: its tetrahedra have no torus links), give
 // no record.

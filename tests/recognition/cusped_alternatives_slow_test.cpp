@@ -2,9 +2,10 @@
 // the census triangulation only through triangulations four or five
 // tetrahedra larger by 2-3 and 3-2 moves (v0178, t00370, one cusp; v2890,
 // t09717, t12697, two cusps), which the move search reaches through 4-4
-// moves at its third or fourth rise, and a hundred
-// chosen at random; "Recognize" with the settings of a fresh profile names
-// every one by its record.
+// moves at its third or fourth rise, those of the sets of t01694 and t01254
+// that only the fifth rise leaves, and a hundred chosen at random;
+// "Recognize" with the settings of a fresh profile names every one by its
+// record.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -82,6 +83,25 @@ TEST(CuspedAlternativesSlow, TriangulationsMetByWalksThatRiseHighAreNamed) {
     }
     // The walk reached the other set of minimal triangulations.
     EXPECT_GE(eight, 12) << m.census;
+  }
+}
+
+// The sets of the other minimal triangulations of t01694 and t01254 that
+// the moves within a rise of four close up: every triangulation of 8 and 9
+// tetrahedra that random walks within them meet is named by its record.
+TEST(CuspedAlternativesSlow, TriangulationsOfSetsClosedWithinTheFourthRiseAreNamed) {
+  const struct {
+    const char* census;
+    const char* signature;
+    const char* name;
+  } sets[] = {
+      {"t01694", "iLAwwQcbcbdfghghxhnqjqxwn", "\tQ8_1695 ('iLAwMMcbcbdffghhxhnqjkqhr')\tH_1=Z\r\n"},
+      {"t01254", "iLAwwQcbcbdfhgghhxwqwqhkk", "\tQ8_1255 ('iLAwMMcbcbdffghhhxwqwjhxj')\tH_1=Z\r\n"},
+  };
+  for (const auto& set : sets) {
+    const std::vector<std::string> met = WalkedSignatures(set.signature, 8, 12, 100000, 3u, 9);
+    EXPECT_GE(met.size(), 5u) << set.census;
+    for (const std::string& other : met) ExpectNamedThroughMoveSearch(other, 1, set.census, set.name);
   }
 }
 
