@@ -74,9 +74,10 @@ inline constexpr long kAtomMoveSearchFreeSignatures = 360000;
 // crosses such a face and no 3-2 move takes an edge whose three tetrahedra
 // are not distinct, so few moves are open near them, and another minimal
 // triangulation that fills the same manifold with other layered solid tori
-// is joined to the record's only high above both. Every triangulation of up
-// to ten tetrahedra in the sets of the other minimal triangulations of
-// t00365, t01145, t01254 and t01694 holds such a tetrahedron. How high the
+// is joined to the record's only high above both. Nine in ten of the
+// triangulations of up to ten tetrahedra in the sets of the other minimal
+// triangulations of t00365 and t01145 hold such a tetrahedron, and all of
+// those in the sets of t01254 and t01694. How high the
 // way out lies differs from set to set: those of t00365 and t01145 (some
 // 300,000 triangulations within the fourth rise) are left through 4-4 moves
 // at the top of the fourth rise, after 90,000 to 160,000 triangulations and

@@ -118,13 +118,19 @@ TEST(AtomMoveSearch, TriangulationsBeyondAClosedSetOfSmallerOnesAreNamed) {
   for (const auto& c : cases) ExpectNamedThroughMoveSearch(c.signature, 1, c.census, c.name);
 }
 
-// Other minimal triangulations of t00365 and t01145, which random 2-3 and
-// 3-2 moves reach from the census triangulations only through triangulations
-// of thirteen tetrahedra: their moves within a rise of four close up in some
-// 300,000 triangulations without the census one, and only 4-4 moves at the
-// top of the fourth rise leave that set. "Recognize" names them by their
-// records, with the settings of a fresh profile.
-TEST(AtomMoveSearch, TriangulationsJoinedOnlyAboveTheFourthRiseAreNamed) {
+// Other minimal triangulations that fill the manifold with other
+// one-tetrahedron layered solid tori than the census one does, met by random
+// 2-3 and 3-2 moves from the census triangulations: nearly every
+// triangulation of up to ten tetrahedra that their moves reach holds such a
+// tetrahedron (nine in ten for t00365 and t01145, all for the others). Those
+// of t00365 and t01145 are reached from the census ones only through
+// triangulations of thirteen tetrahedra: their moves within a rise of four
+// close up in some 300,000 triangulations without the census one, and only
+// 4-4 moves at the top of the fourth rise leave that set. Those of t01694
+// and t01254 close up within the fourth rise (in 26,000 and 40,000
+// triangulations), and the way out lies at the top of the fifth. "Recognize"
+// names them by their records, with the settings of a fresh profile.
+TEST(AtomMoveSearch, TriangulationsJoinedOnlyHighAboveTheirRecordsAreNamed) {
   const struct {
     const char* signature;
     const char* census;
@@ -132,24 +138,6 @@ TEST(AtomMoveSearch, TriangulationsJoinedOnlyAboveTheFourthRiseAreNamed) {
   } cases[] = {
       {"iLALLQcbcbefhghhxhnsqsnoj", "t00365", "\tQ8_366 ('iLALLQcbcbefhghhxhnsqbsrb')\tH_1=Z\r\n"},
       {"iLALLQcbcbegghhhhxwnxwjbb", "t01145", "\tQ8_1146 ('iLALLQcbcbefgghhxhnsqcsnr')\tH_1=Z\r\n"},
-  };
-  for (const auto& c : cases) ExpectNamedThroughMoveSearch(c.signature, 1, c.census, c.name);
-}
-
-// Other minimal triangulations of t01694 and t01254, met by random 2-3 and
-// 3-2 moves from the census triangulations: each fills the manifold with
-// other one-tetrahedron layered solid tori than the census one does, and
-// every triangulation of up to ten tetrahedra that their moves reach holds
-// such a tetrahedron. Their moves within a rise of four close up (in 26,000
-// and 40,000 triangulations) without the census one; the way out lies at
-// the top of the fifth rise. "Recognize" names them by their records, with
-// the settings of a fresh profile.
-TEST(AtomMoveSearch, TriangulationsJoinedOnlyAboveTheFifthRiseAreNamed) {
-  const struct {
-    const char* signature;
-    const char* census;
-    const char* name;
-  } cases[] = {
       {"iLAwwQcbcbdfghghxhnqjqxwn", "t01694", "\tQ8_1695 ('iLAwMMcbcbdffghhxhnqjkqhr')\tH_1=Z\r\n"},
       {"iLAwwQcbcbdfhgghhxwqwqhkk", "t01254", "\tQ8_1255 ('iLAwMMcbcbdffghhhxwqwjhxj')\tH_1=Z\r\n"},
   };
