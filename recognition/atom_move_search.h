@@ -86,7 +86,7 @@ inline constexpr long kAtomMoveSearchFreeSignatures = 360000;
 // top of the fifth, after 156,000 and 195,000 triangulations and some
 // 630,000 signatures. So a free search has no last rise: whenever the moves
 // within its rise close up without a record, it rises by one more, depth
-// first along the new top, and only these bounds of work end it (about six
+// first along the new top, and only these bounds of work end it (up to ten
 // seconds when it fails); one whose set does not close within the third rise
 // keeps the bounds above.
 inline constexpr int kAtomMoveSearchClosedSetBudget = 250000;
