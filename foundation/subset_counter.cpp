@@ -3,16 +3,8 @@
 #include <algorithm>
 
 std::optional<TSubsetCounter> TSubsetCounter::Create(int radix, int length) {
-  if (radix < 2 || radix > 255 || length < 1 || length >= radix) return std::nullopt;
+  if (!InBounds(radix, length)) return std::nullopt;
   return TSubsetCounter(radix, length);
-}
-
-TSubsetCounter::TSubsetCounter(int radix, int length) : radix_(radix), digits_(static_cast<std::size_t>(length)) {
-  for (int i = 0; i < length; ++i) digits_[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i);
-}
-
-std::uint8_t TSubsetCounter::Digit(int i) const {
-  return static_cast<unsigned>(i) < digits_.size() ? digits_[static_cast<std::size_t>(i)] : 0xFF;
 }
 
 bool TSubsetCounter::Next(int position, int* changed) {
