@@ -96,7 +96,7 @@ void BM_OneVertexSpinesRandom(benchmark::State& state) {
 }
 
 // Every tree of one spine of V = 2, 4 and 7 vertices (Run(0), no bound on the
-// spines found): the ordered selections are 2, 32 and 112,896, and the cost
+// spines found): the ordered selections are 4, 32 and 112,896, and the cost
 // grows with them; a selection that gives a tree already cut costs a lookup,
 // not a cut.
 void BM_OneVertexSpinesEveryTree(benchmark::State& state) {
