@@ -16,7 +16,7 @@
 // isomorphism test of the spines in a matching group), by the number V of
 // vertices of the given spine. The trees grow exponentially with V, so each
 // run stops after kSpines different one-vertex spines; what grows with V is
-// the cost per tree.
+// the cost per tree. The last benchmark runs through every tree.
 
 namespace {
 
@@ -95,7 +95,35 @@ void BM_OneVertexSpinesRandom(benchmark::State& state) {
   Measure(state, spines);
 }
 
+// Every tree of one spine of V = 2, 4 and 7 vertices (Run(0), no bound on the
+// spines found): the ordered selections are 4, 32 and 112,896, and the cost
+// grows with them; a selection that gives a tree already cut costs a lookup,
+// not a cut.
+void BM_OneVertexSpinesEveryTree(benchmark::State& state) {
+  SuppressStatus();
+  const int v = static_cast<int>(state.range(0));
+  const char* signature = v == 2 ? "cPcbbbqxh" : v == 4 ? "eLAkbcbddhhjhk" : "hvLPQkcedgffggnnkumeiw";
+  TSpine spine;
+  if (LoadIsoSignature(spine, signature) != 1) {
+    state.SkipWithError("the signature does not load");
+    return;
+  }
+  std::uint64_t trees = 0;
+  for (auto _ : state) {
+    TOneVertexSpineSearch search;
+    std::string error;
+    if (search.SetSource(spine, &error) == 0) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    search.Run(0);
+    trees = search.TreesBuilt();
+  }
+  state.counters["selections"] = static_cast<double>(trees);
+}
+
 BENCHMARK(BM_OneVertexSpinesCensus)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OneVertexSpinesRandom)->Arg(2)->Arg(4)->Arg(8)->Arg(16)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OneVertexSpinesEveryTree)->Arg(2)->Arg(4)->Arg(7)->Unit(benchmark::kMillisecond);
 
 }  // namespace

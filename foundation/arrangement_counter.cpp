@@ -4,17 +4,8 @@
 #include <array>
 
 std::optional<TArrangementCounter> TArrangementCounter::Create(int radix, int length) {
-  if (radix < 2 || radix > 255 || length < 1 || length >= radix) return std::nullopt;
+  if (!InBounds(radix, length)) return std::nullopt;
   return TArrangementCounter(radix, length);
-}
-
-TArrangementCounter::TArrangementCounter(int radix, int length)
-    : radix_(radix), digits_(static_cast<std::size_t>(length)) {
-  for (int i = 0; i < length; ++i) digits_[i] = static_cast<std::uint8_t>(i);
-}
-
-std::uint8_t TArrangementCounter::Digit(int i) const {
-  return static_cast<unsigned>(i) < digits_.size() ? digits_[i] : 0xFF;
 }
 
 bool TArrangementCounter::Next(int position, int* changed) {

@@ -10,22 +10,15 @@
 // position this is the plain lexicographic successor.
 #pragma once
 
-#include <cstdint>
 #include <optional>
-#include <span>
-#include <vector>
 
-class TArrangementCounter {
+#include "foundation/selection_digits.h"
+
+class TArrangementCounter : public TSelectionDigits {
  public:
   // Starts at 0, 1, ..., length-1; nothing unless 2 <= radix <= 255 and
   // 0 < length < radix.
   static std::optional<TArrangementCounter> Create(int radix, int length);
-
-  int Radix() const { return radix_; }
-  int Length() const { return static_cast<int>(digits_.size()); }
-  std::span<const std::uint8_t> Digits() const { return digits_; }
-  // The digit at i; 0xFF outside 0..length-1.
-  std::uint8_t Digit(int i) const;
 
   // The step described above; `changed` receives the position of the raised
   // digit, or -1 when none can be raised (then the result is false and
@@ -34,8 +27,5 @@ class TArrangementCounter {
   bool Next(int position, int* changed = nullptr);
 
  private:
-  TArrangementCounter(int radix, int length);
-
-  int radix_ = 2;
-  std::vector<std::uint8_t> digits_;
+  TArrangementCounter(int radix, int length) : TSelectionDigits(radix, length) {}
 };

@@ -119,7 +119,8 @@ TExperimentResult WriteQ8Triangulations(TExperimentRun& run) {
       poll.Step();
       const std::string line(view);
       ++lineNumber;
-      spineText += "% Manifold " + std::to_string(lineNumber) + "\n% " + line + "\n";
+      // The line as a comment: the marker "%" directly followed by it.
+      spineText += "% Manifold " + std::to_string(lineNumber) + "\n%" + line + "\n";
       if (line.empty() || line[0] != 'h') continue;
       std::string error;
       const std::optional<std::string> triangulation = Q8TriangulationText(line, &error);
@@ -134,7 +135,7 @@ TExperimentResult WriteQ8Triangulations(TExperimentRun& run) {
       TSpine& spine = document.Spine();
       if (spine.Next() != nullptr) return ExperimentRefused(LineRef(lineNumber - 1) + ": the triangulation is not connected");
       const int tori = spine.Thicken(1) != 0 ? spine.CountBoundaries(2) : 0;
-      spineText += "% Tori: " + std::to_string(tori) + "\n\n";
+      spineText += "%Tori: " + std::to_string(tori) + "\n\n";
       std::string recordName;
       if (tori == 4) {
         recordName = "Q8^4_" + std::to_string(++withFour);
@@ -202,7 +203,11 @@ TExperimentResult CoveringWords(TExperimentRun& run, bool covers) {
   };
   for (std::size_t k = 0; k < words.size(); ++k) {
     run.Progress("census-convert words: " + std::to_string(k + 1) + " of " + std::to_string(words.size()));
-    std::string text = std::to_string(k + 1) + ": " + words[k].name + " " + homology[k] + "\n";
+    // A comment line with the number, the name and H_1; the covering lists
+    // follow on the same line ("накрывается": is covered by the later words
+    // named, "накрывает": covers the earlier ones), then a line end and the
+    // cells.
+    std::string text = "%" + std::to_string(k + 1) + ": " + words[k].name + " " + homology[k];
     if (covers) {
       std::string coveredBy, coversList;
       for (std::size_t m = k + 1; m < words.size(); ++m) {
@@ -211,10 +216,10 @@ TExperimentResult CoveringWords(TExperimentRun& run, bool covers) {
       for (std::size_t m = 0; m < k; ++m) {
         if (covering(k, m)) coversList += " " + words[m].name;
       }
-      if (!coveredBy.empty()) text += "\tcovered by:" + coveredBy + "\n";
-      if (!coversList.empty()) text += "\tcovers:" + coversList + "\n";
+      if (!coveredBy.empty()) text += "\tнакрывается:" + coveredBy + "\n";
+      if (!coversList.empty()) text += "\tнакрывает:" + coversList + "\n";
     }
-    run.Report(text + cells[k] + "\n");
+    run.Report(text + "\n" + cells[k] + "\n");
   }
   return ExperimentDone();
 }
@@ -346,17 +351,12 @@ TExperimentResult ProcessSpineTextFile(TExperimentRun& run) {
       const std::string sig = signature.Compute(spine, 1);
       const std::string homology =
           ComputeHomologyIfInRange(spine) != 0 ? HomologyText(*spine.HomologyList()) : "H_1=?";
-      const std::optional<std::uint64_t> simple = CountSimpleSubpolyhedra(cells);
+      const std::uint64_t simple = CountSimpleSubpolyhedra(cells);
       result += "\n" + CellListText(spine, 2) + "\nIsomorphism signature:\n" + sig + "\n\n";
-      std::string count;
-      if (!simple) {
-        count = "not counted (more than " + std::to_string(kMaxSubpolyhedronCells) + " cells)";
-        result += "Proper simple subpolyhedra: " + count + "\n\n";
-      } else if (*simple == 0) {
-        count = "0";
+      const std::string count = std::to_string(simple);
+      if (simple == 0) {
         result += "No simple polyhedra! " + std::to_string(++withoutSimple) + "\n\n";
       } else {
-        count = std::to_string(*simple);
         result += "Proper simple subpolyhedra: " + count + "\n\n";
       }
       run.Report("Manifold " + std::to_string(manifold) + ": " + std::to_string(n) + " tetrahedra, " +

@@ -191,17 +191,6 @@ int TCoveringBuilder::Build(int d, std::string* error) {
   for (std::size_t k = 0; k < edges; ++k) {
     if (inTree[k] == 0) free.push_back(static_cast<int>(k));
   }
-  std::uint64_t total = 1;
-  for (std::size_t i = 0; i < free.size(); ++i) {
-    total *= static_cast<std::uint64_t>(d);
-    if (total > kMaxColourings) {
-      if (error) {
-        *error = "too many colourings: " + std::to_string(d) + "^" + std::to_string(free.size()) +
-                 " exceeds " + std::to_string(kMaxColourings);
-      }
-      return 0;
-    }
-  }
   std::vector<int> units;
   for (int u = 2; u < d; ++u) {
     if (std::gcd(u, d) == 1) units.push_back(u);
@@ -211,13 +200,14 @@ int TCoveringBuilder::Build(int d, std::string* error) {
   std::vector<int> digits(free.size(), 0);
   std::vector<int> colours(edges, 0);
   TStopPoll poll(256);
-  for (std::uint64_t n = 0; n < total; ++n) {
+  // The odometer, the last digit turning fastest, from all zeros until it
+  // wraps round to all zeros again: all d^(V+1) colourings.
+  for (;;) {
     poll.Step();
-    if (n > 0) {  // the odometer: the last digit turns fastest
-      for (std::size_t i = digits.size(); i-- > 0;) {
-        if (++digits[i] < d) break;
-        digits[i] = 0;
-      }
+    if (counts_.colourings > 0) {
+      std::size_t i = digits.size();
+      while (i > 0 && ++digits[i - 1] == d) digits[--i] = 0;
+      if (i == 0) break;
     }
     ++counts_.colourings;
     for (std::size_t i = 0; i < free.size(); ++i) colours[static_cast<std::size_t>(free[i])] = digits[i];

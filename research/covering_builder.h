@@ -31,7 +31,7 @@
 // signature of an earlier one of the same run is dropped.
 //
 // Cost: d^(V+1) colourings for a spine with V vertices, each checked in time
-// linear in the spine. The count is refused beyond kMaxColourings; the stop
+// linear in the spine: beyond about 10^9 a run takes long, and the stop
 // flag is polled throughout.
 #pragma once
 
@@ -75,8 +75,6 @@ bool IsValidColoring(const TSpineCombinatorics& spine, const std::vector<int>& c
 std::string BuildCovering(const TSpineCombinatorics& spine, const std::vector<int>& colours, int d,
                              const std::vector<int>* branching = nullptr);
 
-inline constexpr std::uint64_t kMaxColourings = 1000000000;
-
 struct TCovering {
   std::vector<int> colours;  // per edge of the source, -1 for tree edges
   bool orientable = false;
@@ -103,9 +101,9 @@ class TCoveringBuilder {
   // those with the signature of an earlier cover of this call dropped. A
   // second call with the same d has no colouring left and does nothing; a
   // call with another d starts over (the coverings and counts of the
-  // earlier degree are dropped). 0 with *error set when d^(V+1) exceeds
-  // kMaxColourings. Throws TComputationStopped on a stop; what was found so
-  // far is kept.
+  // earlier degree are dropped). 0 with *error set when a covering spine
+  // cannot be built. Throws TComputationStopped on a stop; what was found
+  // so far is kept.
   int Build(int d, std::string* error);
   // Frees the source and everything built.
   void Clear();

@@ -30,6 +30,7 @@
 
 #include <algorithm>
 
+#include "foundation/output.h"
 #include "foundation/status_reporter.h"
 #include "foundation/stop_poll.h"
 #include "model/detail.h"
@@ -38,6 +39,7 @@
 #include "model/work_heap_scope.h"
 #include "research/experiment.h"
 #include "research/experiment_support.h"
+#include "shell/detail_printer.h"
 
 namespace {
 
@@ -289,7 +291,11 @@ bool EnumerateDetailGluings(TDetailGluingSearch& search, std::string& output) {
           rejectedAt = BuildGluing(n, search.pairing, *search.counter, description);
           if (rejectedAt < 0 && PassesTest(n, description)) {
             passed = true;
-            text = DetailsDescriptionText(description);
+            // Named by the number of the call that found it.
+            ObjectSetNumber(description.Representation().Object(), static_cast<int>(search.calls));
+            TOutput printed;
+            PrintDetails(printed, description);
+            text = WithLineFeeds(printed.Text());
           }
         }
         ++search.iterations;
@@ -310,8 +316,7 @@ bool EnumerateDetailGluings(TDetailGluingSearch& search, std::string& output) {
         }
         if (passed) {
           ++search.foundOfN;
-          output += "% " + std::to_string(n) + " details, spine " + std::to_string(search.foundOfN) +
-                    " (gluing " + std::to_string(search.iterationsOfN) + ")\n" + text;
+          output += text;
           return true;
         }
       }

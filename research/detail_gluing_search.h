@@ -70,9 +70,10 @@ struct TDetailGluingSearch {
 };
 
 // One step of the search: tries gluings until one passes (more 2-cells than
-// details, thickenable, every boundary surface a sphere); then appends a
-// heading and its details text (which reads back as the same spine) to the
-// output and returns true. Moves on to n + 1 details when the gluings of n
+// details, thickenable, every boundary surface a sphere); then appends its
+// details text (which reads back as the same spine) to the output under the
+// heading "%Detail representation #k : n detail(s)", k the number of calls
+// since n last changed, and returns true. Moves on to n + 1 details when the gluings of n
 // are exhausted, appending a line with the counts of n; false when
 // maxDetails is exhausted. Throws TComputationStopped when the stop flag is
 // set, with the state at the gluing that was being tried (a later call

@@ -116,7 +116,6 @@ int TOneVertexSpineSearch::SetSource(const TComplex& spine, std::string* error) 
   edgeOfFace_ = std::move(edgeOfFace);
   groups_.clear();
   trees_ = 0;
-  hitTreeLimit_ = false;
   return 1;
 }
 
@@ -411,7 +410,6 @@ void BuildSphereGraphComplex(const TCentreSphereGraph& graph, TSpine& complex, s
 void TOneVertexSpineSearch::Run(int maxSpines) {
   groups_.clear();
   trees_ = 0;
-  hitTreeLimit_ = false;
   std::vector<std::pair<int, int>> ends;
   for (const TGluedPair& pair : edges_) ends.emplace_back(pair.detail1, pair.detail2);
   TMaximalTreeSelections selections(vertices_, std::move(ends));
@@ -434,10 +432,6 @@ void TOneVertexSpineSearch::Run(int maxSpines) {
     ++trees_;
     ThrowIfStopRequested();  // a cut costs a spine build: look after each one
     if (maxSpines > 0 && SpineCount() >= maxSpines) break;
-    if (trees_ >= kMaxOneVertexTrees) {
-      hitTreeLimit_ = true;
-      break;
-    }
   }
 }
 
@@ -477,7 +471,7 @@ std::pair<std::size_t, std::size_t> TOneVertexSpineSearch::AddIfNew(std::shared_
   auto complex = std::make_shared<TSpine>();
   std::vector<int> numberOf;
   BuildSphereGraphComplex(graph, *complex, numberOf);
-  std::vector<int> involution;
+  std::vector<int> permutation;
   auto group = groups_.end();
   for (auto g = groups_.begin(); g != groups_.end() && group == groups_.end(); ++g) {
     if (g->graph.code != graph.code) continue;
@@ -486,19 +480,12 @@ std::pair<std::size_t, std::size_t> TOneVertexSpineSearch::AddIfNew(std::shared_
     const int covers = IsCoveringFor(*complex, *g->complex, sink, &vertexMap);
     ThrowIfStopRequested();  // a stopped test answers 0, which is no answer
     if (covers != 1 || vertexMap.size() != numberOf.size()) continue;
-    // The cut pairs its vertices 2c and 2c+1; carried over by the map, the
-    // pairing is an involution of the group's graph. Kept as the involution
-    // itself, not the map: the order in which a tree lists its edges, and
-    // each edge's ends, say nothing about the spine.
-    std::vector<int> onGroup(numberOf.size(), -1);
+    // The map on complex vertex numbers, read in the cut's numbering on both
+    // sides: the permutation of the new graph's vertices.
+    permutation.assign(numberOf.size(), -1);
     for (std::size_t v = 0; v < numberOf.size(); ++v) {
       const int image = vertexMap[static_cast<std::size_t>(numberOf[v] - 1)];
-      onGroup[v] = g->vertexOfNumber[static_cast<std::size_t>(image - 1)];
-    }
-    involution.assign(numberOf.size(), -1);
-    for (std::size_t v = 0; v + 1 < numberOf.size(); v += 2) {
-      involution[static_cast<std::size_t>(onGroup[v])] = onGroup[v + 1];
-      involution[static_cast<std::size_t>(onGroup[v + 1])] = onGroup[v];
+      permutation[v] = g->vertexOfNumber[static_cast<std::size_t>(image - 1)];
     }
     group = g;
   }
@@ -511,8 +498,8 @@ std::pair<std::size_t, std::size_t> TOneVertexSpineSearch::AddIfNew(std::shared_
       if (AreSpinesIsomorphic(*known.spine, *spine) != 1) continue;
       ThrowIfStopRequested();
       ++known.trees;
-      if (std::find(known.involutions.begin(), known.involutions.end(), involution) == known.involutions.end()) {
-        known.involutions.push_back(std::move(involution));
+      if (std::find(known.permutations.begin(), known.permutations.end(), permutation) == known.permutations.end()) {
+        known.permutations.push_back(std::move(permutation));
       }
       return {static_cast<std::size_t>(group - groups_.begin()), k};
     }
@@ -529,8 +516,8 @@ std::pair<std::size_t, std::size_t> TOneVertexSpineSearch::AddIfNew(std::shared_
   found.trees = 1;
   found.spine = std::move(spine);
   if (group == groups_.end()) {
-    involution.resize(numberOf.size());
-    for (std::size_t v = 0; v < involution.size(); ++v) involution[v] = static_cast<int>(v ^ 1U);
+    permutation.resize(numberOf.size());
+    std::iota(permutation.begin(), permutation.end(), 0);
     TOneVertexGroup fresh;
     fresh.vertexOfNumber.assign(numberOf.size(), -1);
     for (std::size_t v = 0; v < numberOf.size(); ++v) {
@@ -541,7 +528,7 @@ std::pair<std::size_t, std::size_t> TOneVertexSpineSearch::AddIfNew(std::shared_
     groups_.push_back(std::move(fresh));
     group = std::prev(groups_.end());
   }
-  found.involutions.push_back(std::move(involution));
+  found.permutations.push_back(std::move(permutation));
   group->spines.push_back(std::move(found));
   return {static_cast<std::size_t>(group - groups_.begin()), group->spines.size() - 1};
 }
@@ -557,7 +544,7 @@ namespace {
 // The graph of a group as the report shows it: its faces numbered one per
 // line in decreasing length ("n: e1 -e2 ..."), the vertices around the first
 // face, and its edges ("k [ a , b ]"). Vertices are numbered in the order of
-// the cut, as the involutions are, edges from 1.
+// the cut, as the permutations are, edges from 1.
 std::string SphereGraphText(const TCentreSphereGraph& graph) {
   std::vector<const std::vector<int>*> faces;
   for (const std::vector<int>& face : graph.faces) faces.push_back(&face);
@@ -589,7 +576,6 @@ std::string SphereGraphText(const TCentreSphereGraph& graph) {
 
 void TOneVertexSpineSearch::Report(TOutput& output) const {
   std::string text = "Builded maximal tree: " + std::to_string(trees_) + "\n";
-  if (hitTreeLimit_) text += "The search stopped at the limit of " + std::to_string(kMaxOneVertexTrees) + " trees\n";
   const int records = SpineCount();
   if (records == 0) {
     output.AppendText(text.c_str());
@@ -603,16 +589,13 @@ void TOneVertexSpineSearch::Report(TOutput& output) const {
     for (std::size_t s = 0; s < group.spines.size(); ++s) {
       const TOneVertexSpineRecord& spine = group.spines[s];
       if (records > 1) text += "Spine " + std::to_string(s + 1) + ":\n";
-      // The spine itself: its cell presentation goes to the cells file, its
-      // signature and H_1 say which it is here.
-      text += spine.signature + " " + spine.homology + "\n";
-      if (spine.involutions.size() > 1) {
-        text += "Involutions: " + std::to_string(spine.involutions.size()) + "\n\n";
+      if (spine.permutations.size() > 1) {
+        text += "Involutions: " + std::to_string(spine.permutations.size()) + "\n\n";
       }
-      for (const std::vector<int>& involution : spine.involutions) {
-        for (std::size_t k = 0; k < involution.size(); ++k) {
-          const auto partner = static_cast<std::size_t>(involution[k]);
-          if (partner > k) text += "{" + std::to_string(k + 1) + " " + std::to_string(partner + 1) + "} ";
+      // The pairs of the cut, 2c and 2c+1, where the permutation took them.
+      for (const std::vector<int>& permutation : spine.permutations) {
+        for (std::size_t k = 0; k + 1 < permutation.size(); k += 2) {
+          text += "{" + std::to_string(permutation[k] + 1) + " " + std::to_string(permutation[k + 1] + 1) + "} ";
         }
         text += "\n";
       }

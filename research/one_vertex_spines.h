@@ -20,11 +20,12 @@
 // degree one of the graphs as 2-complexes on the sphere), and a record of
 // that group when the spines are isomorphic as special spines. The graph's
 // vertices are the free faces in the order of the cut, 2c and 2c+1 (from 0)
-// for the two ends of the c-th edge outside the tree, so the cut pairs them
-// by a fixed-point-free involution; carried to the group's graph by the
-// isomorphism of the graphs, it says how that graph's vertices are paired to
-// give the spine. Every different involution that gives a record's spine is
-// kept with it.
+// for the two ends of the c-th edge outside the tree, so the cut pairs them.
+// The isomorphism of the graphs, read as a permutation p of the new graph's
+// vertices (vertex x goes to p[x] of the group's graph), carries that
+// pairing over: the group's vertices p[2c] and p[2c+1] are paired to give
+// the spine. Every different permutation that gives a record's spine is kept
+// with it; the first find of a group has the identity.
 //
 // The trees are met as ordered selections of their edges
 // (maximal_tree_selections.h): a tree comes once for every order in which it
@@ -35,9 +36,9 @@
 // with the same signature, which are exponential in the worst case but fast
 // on graphs of few faces; the same tree met again in another order gives the
 // same cut, and only counts for the record it gave. The number of
-// selections grows exponentially with V, so a run stops after
-// kMaxOneVertexTrees of them (the report says so) and polls the stop flag
-// throughout.
+// selections grows exponentially with V (a spine of 10 vertices already has
+// about 10^5): the run polls the stop flag throughout, and a stopped run
+// keeps what it found.
 #pragma once
 
 #include <array>
@@ -52,7 +53,6 @@ class TOutput;
 class TDetailsDescription;
 class TSpine;
 
-inline constexpr std::uint64_t kMaxOneVertexTrees = 100000;
 // Details are at most 127 (the trees are selections among at most 254 edges).
 inline constexpr int kMaxOneVertexSourceVertices = 127;
 
@@ -63,10 +63,11 @@ struct TOneVertexSpineRecord {
   int vertices = 0;
   std::vector<int> firstTree;  // edges (from 0, in the order selected) of the first tree giving it
   std::uint64_t trees = 0;     // selections of this run that gave it
-  // The different involutions of the group's graph that give this spine,
-  // in the order found: entry x is the vertex paired with x (never x). The
-  // first find of a group pairs 2c with 2c+1.
-  std::vector<std::vector<int>> involutions;
+  // The different permutations that carried the cut's graph onto the
+  // group's graph for this spine, in the order found: entry x is the vertex
+  // of the group's graph that vertex x of the cut went to (the identity for
+  // the first find of a group).
+  std::vector<std::vector<int>> permutations;
   std::shared_ptr<TSpine> spine;  // for the isomorphism test
 };
 
@@ -120,20 +121,18 @@ class TOneVertexSpineSearch {
   bool SphereGraph(const std::vector<char>& inTree, TCentreSphereGraph& out) const;
 
   // Runs over the maximal trees, as ordered selections, until `maxSpines`
-  // records exist (0: no such bound), the selections run out or
-  // kMaxOneVertexTrees were built.
+  // records exist (0: no such bound) or the selections run out.
   // The records of an earlier run are dropped first. Throws
   // TComputationStopped on a stop; what was found so far is kept.
   void Run(int maxSpines);
 
   std::uint64_t TreesBuilt() const { return trees_; }
-  bool HitTreeLimit() const { return hitTreeLimit_; }
   const std::vector<TOneVertexGroup>& Groups() const { return groups_; }
   int SpineCount() const;
   // Appends the report: "Builded maximal tree: N", then, when records
   // exist, their counts and per sphere graph its faces, the vertices around
-  // its first face and its edges, then each spine's signature and H_1 with
-  // its involutions as pairs "{a b} ".
+  // its first face and its edges, then for each spine its permutations, one
+  // a line, as the pairs "{p[0] p[1]} {p[2] p[3]} ..." (from 1).
   void Report(TOutput& output) const;
 
  private:
@@ -142,7 +141,7 @@ class TOneVertexSpineSearch {
   // The one-vertex spine of the cut's details, with its signature.
   static std::shared_ptr<TSpine> FinishOneVertexSpine(TDetailsDescription& details, std::string& sig);
   // Keeps the spine unless a record of its graph's group is isomorphic to
-  // it; that record then gains the tree and its involution. Returns the
+  // it; that record then gains the tree and its permutation. Returns the
   // group and the record.
   std::pair<std::size_t, std::size_t> AddIfNew(std::shared_ptr<TSpine> spine, const std::string& sig, TCentreSphereGraph graph,
                 const std::vector<int>& tree);
@@ -157,6 +156,5 @@ class TOneVertexSpineSearch {
   std::vector<std::array<TGluing, 4>> gluings_;
   std::vector<std::array<int, 4>> edgeOfFace_;  // per detail and face: its edge
   std::uint64_t trees_ = 0;
-  bool hitTreeLimit_ = false;
   std::vector<TOneVertexGroup> groups_;
 };

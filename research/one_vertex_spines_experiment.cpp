@@ -1,6 +1,7 @@
 // The experiment `one-vertex-spines [MAX]`: the one-vertex spines of the
 // special spine on standard input, cut along its maximal trees, grouped by
-// their sphere graphs; the cell presentations go to one-vertex-spines-cells.txt.
+// their sphere graphs; the cell presentations go to one-vertex-spines-cells.txt,
+// each under a line with its number (graph.spine), signature and H_1.
 #include "foundation/output.h"
 #include "foundation/stop_poll.h"
 #include "model/spine.h"
@@ -38,7 +39,8 @@ TExperimentResult RunOneVertexSpines(TExperimentRun& run) {
     for (std::size_t g = 0; g < search.Groups().size(); ++g) {
       const auto& spines = search.Groups()[g].spines;
       for (std::size_t s = 0; s < spines.size(); ++s) {
-        cells += "# spine " + std::to_string(g + 1) + "." + std::to_string(s + 1) + "\n" + spines[s].cells + "\n";
+        cells += "# spine " + std::to_string(g + 1) + "." + std::to_string(s + 1) + ": " + spines[s].signature + " " +
+                 spines[s].homology + "\n" + spines[s].cells + "\n";
       }
     }
     if (!cells.empty()) run.WriteOutputFile("one-vertex-spines-cells.txt", WithCrLfLineEnds(cells));

@@ -1,6 +1,5 @@
 #include "research/simple_subpolyhedra.h"
 
-#include <algorithm>
 #include <vector>
 
 #include "foundation/stop_poll.h"
@@ -9,36 +8,41 @@ namespace {
 
 // The proper subsets without an edge met once, all of them or (firstOnly)
 // up to the first.
-std::optional<std::uint64_t> CountClosedSubsets(const TSpineCombinatorics& spine, bool firstOnly) {
-  const int cells = static_cast<int>(spine.cells.size());
-  if (cells > kMaxSubpolyhedronCells) return std::nullopt;
-  const std::uint64_t all = (std::uint64_t{1} << cells) - 1;
-  std::vector<int> met(spine.edgeEnds.size(), 0);
+std::uint64_t CountClosedSubsets(const TSpineCombinatorics& spine, bool firstOnly) {
+  const std::size_t cells = spine.cells.size();
+  std::vector<char> chosen(cells, 0);
+  std::vector<std::uint64_t> met(spine.edgeEnds.size(), 0);
+  std::size_t metOnce = 0;  // edges met exactly once by the chosen cells
+  std::size_t size = 0;     // chosen cells
+  auto flip = [&](std::size_t c) {
+    const bool add = chosen[c] == 0;
+    chosen[c] = add ? 1 : 0;
+    size = add ? size + 1 : size - 1;
+    for (const auto& passage : spine.cells[c]) {
+      std::uint64_t& m = met[static_cast<std::size_t>(passage.first)];
+      if (m == 1) --metOnce;
+      m = add ? m + 1 : m - 1;
+      if (m == 1) ++metOnce;
+    }
+  };
   std::uint64_t count = 0;
   TStopPoll poll(64);
-  // The empty subset and the whole spine are not proper subpolyhedra.
-  for (std::uint64_t subset = 1; subset < all; ++subset) {
+  // The binary counter, the last cell turning fastest: the trailing chosen
+  // cells are dropped and the cell before them taken. The empty subset
+  // (the start) and the whole spine are not proper subpolyhedra.
+  for (;;) {
     poll.Step();
-    std::fill(met.begin(), met.end(), 0);
-    for (int c = 0; c < cells; ++c) {
-      if ((subset >> c & 1U) == 0) continue;
-      for (const auto& passage : spine.cells[static_cast<std::size_t>(c)]) ++met[static_cast<std::size_t>(passage.first)];
-    }
-    bool simple = true;
-    for (int m : met) simple = simple && m != 1;
-    if (simple && ++count == 1 && firstOnly) break;
+    std::size_t c = cells;
+    while (c > 0 && chosen[c - 1] != 0) flip(--c);
+    if (c == 0) break;  // every cell was chosen: the counter has wrapped
+    flip(c - 1);
+    if (metOnce == 0 && size < cells && ++count == 1 && firstOnly) break;
   }
   return count;
 }
 
 }  // namespace
 
-std::optional<std::uint64_t> CountSimpleSubpolyhedra(const TSpineCombinatorics& spine) {
-  return CountClosedSubsets(spine, false);
-}
+std::uint64_t CountSimpleSubpolyhedra(const TSpineCombinatorics& spine) { return CountClosedSubsets(spine, false); }
 
-std::optional<int> NoClosedCellSubset(const TSpineCombinatorics& spine) {
-  const std::optional<std::uint64_t> found = CountClosedSubsets(spine, true);
-  if (!found) return std::nullopt;
-  return *found == 0 ? 1 : 0;
-}
+int NoClosedCellSubset(const TSpineCombinatorics& spine) { return CountClosedSubsets(spine, true) == 0 ? 1 : 0; }

@@ -183,9 +183,21 @@ TTableRebuild RebuildHeegaardTable(TManifoldTable& target, const TManifoldTable&
                                    const std::function<void()>& save) {
   TTableRebuild rebuild;
   target.SetSourceKind(source.GetSourceKind());
+  // A target that is not empty is an interrupted rebuild: its entries came
+  // from the source entries in order, about one each, so the entries before
+  // the one that gave its last entry are taken as done, and the rebuild
+  // resumes with that one (whose names may be held only in part).
+  const int initial = target.CountEntries();
+  int j = 0;  // the source entries other than lens spaces before this one
   for (int i = 0; i < source.CountEntries(); ++i) {
     const TManifoldDescription* head = source.GetEntry(i);
     if (head == nullptr || head->GetTypeCode() == kLensCode) continue;
+    const bool done = initial > 0 && j < initial - 1;
+    ++j;
+    if (done) {
+      ++rebuild.skipped;
+      continue;
+    }
     ShowStatusText(("Source " + std::to_string(i) + " New " + std::to_string(target.CountEntries())).c_str());
     for (int p = 0; p < source.CountEntryPresentations(i); ++p) {
       const TManifoldDescription* d = source.GetEntry(i, p);

@@ -41,12 +41,15 @@ struct TTableRebuild {
   unsigned present = 0;     // of them, already held by the target
   unsigned recognised = 0;  // recognised into the target now
   unsigned failed = 0;      // unreadable, or not recognised as a manifold
+  unsigned skipped = 0;     // source entries before the resume point, taken as done
 };
 
 // Recognises the Heegaard diagram "Heegaard NAME" of every source name of
 // every presentation of the source's entries (but the lens spaces, type
-// code 2) into the target, unless the target already holds the name,
-// so that an interrupted rebuild resumes where it stopped. A recognised
+// code 2) into the target, unless the target already holds the name. A
+// target that is not empty resumes an interrupted rebuild: with M entries
+// in it at the start, the first M - 1 source entries (lens spaces not
+// counted) are taken as done and passed over whole. A recognised
 // entry gets the complexity the source entry had. A name that cannot be
 // read, or whose diagram is not recognised, adds nothing. After every name
 // recognised `save` (when given) is called. Throws TComputationStopped on a

@@ -1,8 +1,10 @@
 // The experiment `table-maintenance`, over saved result tables:
 //   recognize TABLE [SECONDS]  the unrecognised entries recognised again;
 //   rebuild SOURCE [TARGET]    the Heegaard diagrams named by SOURCE
-//                              recognised into TARGET (or a new table),
-//                              resuming past the names TARGET holds;
+//                              recognised into TARGET (or a new table);
+//                              with M entries in TARGET, the first M - 1
+//                              source entries are taken as done, and the
+//                              names TARGET holds are skipped;
 //   renumber TABLE             the older type numbering brought to the
 //                              current one, presentations and entries sorted.
 // The result is saved under the table's name with ".recognized.bin",
@@ -72,7 +74,9 @@ TExperimentResult RunRebuild(TExperimentRun& run, const std::vector<std::string>
   run.Progress("Rebuilding the table of " + arguments[1]);
   const TTableRebuild rebuild = RebuildHeegaardTable(target, source, 6, save);
   save();
-  run.Report(std::to_string(rebuild.names) + " names: " + std::to_string(rebuild.present) + " held already, " +
+  const std::string resumed =
+      rebuild.skipped > 0 ? std::to_string(rebuild.skipped) + " source entries before the resume point left as done\n" : "";
+  run.Report(resumed + std::to_string(rebuild.names) + " names: " + std::to_string(rebuild.present) + " held already, " +
              std::to_string(rebuild.recognised) + " recognised now, " + std::to_string(rebuild.failed) +
              " not recognised\n" + std::to_string(target.CountEntries()) + " entries\nSaved to " + output + "\n");
   return ExperimentDone();

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "foundation/output.h"
 #include "foundation/stop_poll.h"
 #include "model/cell.h"
 #include "model/edge.h"
@@ -13,7 +14,7 @@
 #include "model/spine.h"
 #include "model/thickcell.h"
 #include "model/thickedge.h"
-#include "research/experiment_support.h"
+#include "shell/object_printers.h"
 
 namespace {
 
@@ -68,7 +69,11 @@ bool EveryCellHexagonal(TSpine& spine) {
 
 unsigned FindToriInSpine(std::string* report, TSpine& spine, TToriSearchCounts& counts) {
   ++counts.calls;
-  if (report != nullptr) *report += "Source spine:\r\n\r\n" + CellPresentationText(spine) + "\r\n";
+  if (report != nullptr) {
+    TOutput cells;
+    PrintCellList(cells, &spine, 2);  // "n: e1 -e2 ..." a line
+    *report += "Source spine:\r\n\r\n" + std::string(cells.Text() != nullptr ? cells.Text() : "") + "\r\n";
+  }
 
   std::vector<TObjectHeader*> edges;
   for (int i = 0; i < spine.Objects().Count(); ++i) {

@@ -29,8 +29,9 @@ struct TToriSearchCounts {
 
 // Searches the thickened spine (one connected spine whose thick edges, thick
 // cells and boundary surfaces exist) for edge pairs bounding tori. With a
-// report: "Source spine:", the spine's cells, then one paragraph per accepted
-// pair ("First edge .. Second edge .. Cells .. .. ..", "1 torus:", "2 tori:"
-// or "3 tori:" and the surfaces met with how often), or "Not found!". Without
-// one the counts alone grow. Returns the number of accepted pairs.
+// report: "Source spine:", the spine's cells numbered one a line
+// ("1: 1 6 -2"), then one paragraph per accepted pair ("First edge ..
+// Second edge .. Cells .. .. ..", "1 torus:", "2 tori:" or "3 tori:" and the
+// surfaces met with how often), or "Not found!". Without one the counts
+// alone grow. Returns the number of accepted pairs.
 unsigned FindToriInSpine(std::string* report, TSpine& spine, TToriSearchCounts& counts);

@@ -182,6 +182,11 @@ int TSeriesRunner::RunHeegaardSearch(THeegaardDiagram& source, THeegaardDiagram*
   // end it at once (the source "met before") or hide the chain.
   store.FreeDiagramStore();
   store.InitDiagramStore();
+  // The report names the diagrams as written; the search takes their normal
+  // forms, the form of every diagram it builds, so that the destination is
+  // recognised when it is met.
+  const std::string sourceText = HeegaardParametersText(source);
+  const std::string destinationText = destination != nullptr ? HeegaardParametersText(*destination) : std::string();
   source.Normalize();
   if (destination != nullptr) destination->Normalize();
   if (source.ArcSum() > THeegaardDiagramStore::kMaxArcSum) {
@@ -197,10 +202,10 @@ int TSeriesRunner::RunHeegaardSearch(THeegaardDiagram& source, THeegaardDiagram*
   } catch (const TComputationStopped&) {
     stopped_ = true;
   }
-  report_.AppendText(("Source diagram " + HeegaardParametersText(source)).c_str());
+  report_.AppendText(("Source diagram " + sourceText).c_str());
   report_.NewLines(1);
   if (destination != nullptr) {
-    report_.AppendText(("Dest diagram " + HeegaardParametersText(*destination)).c_str());
+    report_.AppendText(("Dest diagram " + destinationText).c_str());
     report_.NewLines(2);
   }
   if (stopped_) return 1;

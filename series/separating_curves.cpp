@@ -174,8 +174,16 @@ TSeparatingCurvesSummary SeparatingCurvesDriver(const TManifoldTable& table, con
           break;
         }
         if (found == 0) {
+          // Still one record per name in each file, so that the k-th record
+          // of all three belongs to the k-th name: 32 zero bytes, a diagram
+          // without arcs, which no split is (its a0 and a5 are odd).
           ++summary.failures;
+          const std::vector<unsigned char> none(32, 0);
+          if (!Append(splits, none)) return fail(splits);
+          if (!Append(minimized, none)) return fail(minimized);
           report += std::string(scratch.Text()) + "\r\n";
+          if (!WriteWhole(reportPath, report)) return fail(reportPath);
+          if (HeegaardStopRequested()) summary.stopped = true;
           continue;
         }
         if (!Append(splits, DiagramFileRecord(split))) return fail(splits);

@@ -11,6 +11,7 @@
 //   SourceDiagrams.bin                  32 bytes per name: the diagram
 //   SeparatingCurves.bin                32 bytes per name: the split diagram
 //   MinimizedSeparatingCurves.bin       32 bytes per name: after minimising
+// (32 zero bytes in both for a name without a splitting)
 //   ResultArray.bin                     16 bytes per distinct result, ascending
 //   MinimizedSeparatingCurvesArray.txt  the distinct results, one per line
 //   SeparatingCurves.log                "manifold\r\ndistinct\r\n", every 25th manifold

@@ -99,3 +99,12 @@ void PrintAllDetails(TOutput& output, const TDetailsDescription& details) {
     written.insert(detail);
   }
 }
+
+void PrintDetails(TOutput& output, const TDetailsDescription& details) {
+  output.CommentMarker(0);
+  output.AppendText(ObjectDisplayName(details.Representation().Object()));
+  output.AppendText((" : " + std::to_string(details.DetailCount()) + " detail(s)\n").c_str());
+  output.AppendText("Details :");
+  PrintAllDetails(output, details);
+  output.NewLines(2);
+}

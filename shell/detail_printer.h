@@ -29,3 +29,9 @@ void PrintDetail(TOutput& output, const TObjectHeader* detail,
 // Every detail of the description in the manager's order, each after a line
 // end, each gluing written once.
 void PrintAllDetails(TOutput& output, const TDetailsDescription& details);
+
+// The description as a details text under a heading: a comment marker, the
+// description's name ("Detail representation #n", n its number), " : ", the
+// number of details and " detail(s)", a line feed; then "Details :", the
+// details (PrintAllDetails) and two line ends.
+void PrintDetails(TOutput& output, const TDetailsDescription& details);

@@ -205,7 +205,7 @@ TEST_F(ExperimentCli, CtrlCStopsTheSearchAndKeepsWhatItFound) {
   const std::string printed = ReadFile(stdoutFile);
   EXPECT_NE(ReadFile(stderrFile).find("stopped"), std::string::npos);
   if (!printed.empty()) {
-    EXPECT_EQ(printed.rfind("% 2 details, spine 1", 0), 0u) << printed;
+    EXPECT_EQ(printed.rfind("%Detail representation #1 : 2 detail(s)\n", 0), 0u) << printed;
     EXPECT_EQ(ReadFile(out / "detail-gluing-search.txt"), printed);
   }
 }

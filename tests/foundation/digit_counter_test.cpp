@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "foundation/arrangement_counter.h"
+#include "foundation/subset_counter.h"
 
 namespace {
 
@@ -175,6 +177,56 @@ TEST(TArrangementCounter, NextFromAPositionSkipsThePrefix) {
   ASSERT_TRUE(c->Next(2, &changed));
   EXPECT_EQ(Digits(*c), "130");
   EXPECT_EQ(changed, 1);
+}
+
+TEST(TSubsetCounter, VisitsAllSubsetsInOrder) {
+  EXPECT_FALSE(TSubsetCounter::Create(1, 0));
+  EXPECT_FALSE(TSubsetCounter::Create(3, 3));
+  EXPECT_FALSE(TSubsetCounter::Create(4, 0));
+  EXPECT_FALSE(TSubsetCounter::Create(256, 2));
+  for (int radix = 2; radix <= 7; ++radix) {
+    for (int length = 1; length < radix; ++length) {
+      std::optional<TSubsetCounter> c = TSubsetCounter::Create(radix, length);
+      ASSERT_TRUE(c);
+      std::vector<std::string> seen = {Digits(*c)};
+      int changed = 0;
+      while (c->Next(length - 1, &changed)) {
+        const std::string now = Digits(*c);
+        ASSERT_LT(seen.back(), now);
+        ASSERT_TRUE(std::is_sorted(now.begin(), now.end()) &&
+                    std::adjacent_find(now.begin(), now.end()) == now.end())
+            << now;
+        ASSERT_EQ(now.substr(0, static_cast<std::size_t>(changed)), seen.back().substr(0, static_cast<std::size_t>(changed)));
+        seen.push_back(now);
+      }
+      EXPECT_EQ(changed, -1);
+      EXPECT_EQ(Digits(*c), seen.back()) << "the last subset stays";
+      std::size_t expected = 1;  // radix choose length
+      for (int k = 1; k <= length; ++k) expected = expected * static_cast<std::size_t>(radix - length + k) / static_cast<std::size_t>(k);
+      EXPECT_EQ(seen.size(), expected) << radix << " " << length;
+    }
+  }
+}
+
+TEST(TSubsetCounter, NextFromAPositionSkipsThePrefix) {
+  std::optional<TSubsetCounter> c = TSubsetCounter::Create(5, 3);  // 012
+  int changed = 0;
+  ASSERT_TRUE(c->Next(1, &changed));
+  EXPECT_EQ(Digits(*c), "023");
+  EXPECT_EQ(changed, 1);
+  ASSERT_TRUE(c->Next(2, &changed));
+  EXPECT_EQ(Digits(*c), "024");
+  ASSERT_TRUE(c->Next(2, &changed));  // 4 is the last value: position 1 moves
+  EXPECT_EQ(Digits(*c), "034");
+  EXPECT_EQ(changed, 1);
+  ASSERT_TRUE(c->Next(0, &changed));
+  EXPECT_EQ(Digits(*c), "123");
+  ASSERT_TRUE(c->Next(9, &changed));  // beyond the last: the last
+  EXPECT_EQ(Digits(*c), "124");
+  EXPECT_FALSE(c->Next(-1, &changed));
+  EXPECT_EQ(changed, -1);
+  EXPECT_EQ(Digits(*c), "124");
+  EXPECT_EQ(c->Digit(3), 0xFF);
 }
 
 }  // namespace

@@ -251,9 +251,10 @@ TEST(CensusConvert, Q8LinesCountTheirToriAndKeepTheFourTorusOnes) {
     ASSERT_EQ(outcome.status, TExperimentStatus::kDone) << outcome.message;
     EXPECT_EQ(run.ReportText(), "Line 2: torus boundaries: 4, Q8^4_1\nLine 3: torus boundaries: 1\n2 triangulations, 1 with four tori\n");
     const std::string spineText = WrittenText(folder / "SpineText.txt");
-    EXPECT_EQ(spineText.rfind("% Manifold 1\n% a title\n% Manifold 2\n% " + four + "\ntriangulation\n", 0), 0u)
+    // Each line as a comment: "%" directly followed by the line.
+    EXPECT_EQ(spineText.rfind("% Manifold 1\n%a title\n% Manifold 2\n%" + four + "\ntriangulation\n", 0), 0u)
         << spineText;
-    EXPECT_NE(spineText.find("% Tori: 4\n"), std::string::npos);
+    EXPECT_NE(spineText.find("end\n%Tori: 4\n\n% Manifold 3\n%" + one + "\n"), std::string::npos) << spineText;
     const std::string text = WrittenText(folder / "Q8^4.txt");
     ASSERT_EQ(text.rfind("%*** Q8^4_1\n", 0), 0u) << text;
     ASSERT_NE(text.find("%*** End of Q8^4_1\n"), std::string::npos);
@@ -315,18 +316,19 @@ TEST(CensusConvert, NamedWordsWithTheirHomologyAndCoverings) {
                            DehydrationOf("eLMkbcdddhhhah") + "\nMVL41$" + DehydrationOf("bkaajj") + "\n";
   const Converted plain = ConvertWords(text, {"words"});
   ASSERT_EQ(plain.status, TExperimentStatus::kDone) << plain.message;
-  // Each word's cells are numbered, one a line.
-  EXPECT_NE(plain.report.find("1: MVQ8 H_1=Z_2+Z_2\n1: "), std::string::npos) << plain.report;
+  // Each word: a comment line "%k: name H_1", then its cells numbered, one
+  // a line.
+  EXPECT_EQ(plain.report.rfind("%1: MVQ8 H_1=Z_2+Z_2\n1: ", 0), 0u) << plain.report;
   EXPECT_EQ(plain.report.find("Cell #"), std::string::npos) << plain.report;
-  EXPECT_NE(plain.report.find("2: MVcover H_1=Z_4\n"), std::string::npos) << plain.report;
-  EXPECT_NE(plain.report.find("3: MVL41 H_1=Z_4\n"), std::string::npos) << plain.report;
-  EXPECT_EQ(plain.report.find("\tcovered by:"), std::string::npos);  // only with `covers`
-  EXPECT_EQ(plain.report.find("\tcovers:"), std::string::npos);
+  EXPECT_NE(plain.report.find("\n%2: MVcover H_1=Z_4\n1: "), std::string::npos) << plain.report;
+  EXPECT_NE(plain.report.find("\n%3: MVL41 H_1=Z_4\n1: "), std::string::npos) << plain.report;
+  EXPECT_EQ(plain.report.find("\tнакрыва"), std::string::npos);  // only with `covers`
+  // The covering lists follow the heading on its line.
   const Converted covers = ConvertWords(text, {"words", "covers"});
   ASSERT_EQ(covers.status, TExperimentStatus::kDone) << covers.message;
-  EXPECT_NE(covers.report.find("1: MVQ8 H_1=Z_2+Z_2\n\tcovered by: MVcover\n1: "), std::string::npos) << covers.report;
-  EXPECT_NE(covers.report.find("2: MVcover H_1=Z_4\n\tcovers: MVQ8\n1: "), std::string::npos) << covers.report;
-  EXPECT_NE(covers.report.find("3: MVL41 H_1=Z_4\n1: "), std::string::npos) << covers.report;
+  EXPECT_EQ(covers.report.rfind("%1: MVQ8 H_1=Z_2+Z_2\tнакрывается: MVcover\n\n1: ", 0), 0u) << covers.report;
+  EXPECT_NE(covers.report.find("\n%2: MVcover H_1=Z_4\tнакрывает: MVQ8\n\n1: "), std::string::npos) << covers.report;
+  EXPECT_NE(covers.report.find("\n%3: MVL41 H_1=Z_4\n1: "), std::string::npos) << covers.report;
 
   struct Case {
     std::string text;
@@ -372,9 +374,16 @@ TEST(CensusConvert, SimpleSubpolyhedraAreCountedWithoutTheEmptyOne) {
     EXPECT_EQ(CountSimpleSubpolyhedra(spine), c.count) << c.why;
     EXPECT_EQ(NoClosedCellSubset(spine), c.count == 0 ? 1 : 0) << c.why;
   }
-  spine.cells.assign(kMaxSubpolyhedronCells + 1, {{0, 1}});
-  EXPECT_FALSE(CountSimpleSubpolyhedra(spine).has_value());
-  EXPECT_FALSE(NoClosedCellSubset(spine).has_value());
+  // Any number of cells is counted: 20 cells on the edge give every subset
+  // of two or more but the whole, and the probe on 40 cells finds the
+  // first pair at once; a long count is stopped.
+  spine.cells.assign(20, {{0, 1}});
+  EXPECT_EQ(CountSimpleSubpolyhedra(spine), (std::uint64_t{1} << 20) - 1 - 20 - 1);
+  spine.cells.assign(40, {{0, 1}});
+  EXPECT_EQ(NoClosedCellSubset(spine), 0);
+  const std::atomic<int> stop{1};
+  TStopFlagScope scope(&stop);
+  EXPECT_THROW(CountSimpleSubpolyhedra(spine), TComputationStopped);
 }
 
 // The covering list of a table: the spine of S^3/Q_8 among the first

@@ -309,10 +309,16 @@ TEST(Coverings, ExperimentReportsEachCoverAndRefusesBadInput) {
   EXPECT_EQ(RunCoverings("hello world", {"2"}).status, TExperimentStatus::kRefused);
   const std::atomic<int> stop{1};
   EXPECT_EQ(RunCoverings("gvLQQedfedffrwawrhh", {"3"}, &stop).status, TExperimentStatus::kStopped);
-  // A spine too large for d^(V+1) colourings is refused with the count.
-  const Ran big = RunCoverings("kLALAMzkbcceffghijjemkbemsqhhw", {"64"});
-  EXPECT_EQ(big.status, TExperimentStatus::kRefused);
-  EXPECT_NE(big.message.find("too many colourings"), std::string::npos) << big.message;
+  // However many the colourings (64^11 here), the run starts, and the stop
+  // ends it.
+  TSpine big;
+  ASSERT_EQ(LoadIsoSignature(big, "kLALAMzkbcceffghijjemkbemsqhhw"), 1);
+  TCoveringBuilder builder;
+  std::string error;
+  ASSERT_EQ(builder.SetSource(big, &error), 1) << error;
+  TStopFlagScope scope(&stop);
+  EXPECT_THROW(builder.Build(64, &error), TComputationStopped);
+  EXPECT_GT(builder.Counts().colourings, 0u);
 }
 
 constexpr const char* kUnthickenable = kUnthickenableTwoVertexSpine;

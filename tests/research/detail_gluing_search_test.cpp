@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -23,9 +24,11 @@ std::vector<std::string> SpinesOf(const std::string& output) {
   while (at != std::string::npos) {
     std::size_t next = output.find("Details", at + 1);
     std::string text = output.substr(at, next == std::string::npos ? std::string::npos : next - at);
-    // Up to the next comment line that opens a heading.
-    std::size_t heading = text.find("\n% ");
-    if (heading != std::string::npos) text.resize(heading + 1);
+    // Up to the next heading, or the line of counts that ends an n.
+    for (const char* heading : {"\n%Detail representation #", "\n% "}) {
+      const std::size_t end = text.find(heading);
+      if (end != std::string::npos) text.resize(end + 1);
+    }
     spines.push_back(text);
     at = next;
   }
@@ -78,13 +81,21 @@ TEST(DetailGluingSearch, EverySpineIsClosedWithSphereBoundaries) {
   EXPECT_NE(output.find("% 2 details: "), std::string::npos);
   EXPECT_NE(output.find("% 3 details: "), std::string::npos);
   int withThree = 0;
-  // Each spine's heading states its number of details.
+  // Each spine is headed by the description's name, numbered by the call
+  // that found it (from 1 for each n), and its number of details.
+  EXPECT_EQ(output.rfind("%Detail representation #1 : 2 detail(s)\nDetails :\nv1 =", 0), 0u) << output;
   std::vector<int> stated;
-  for (std::size_t at = output.find("% "); at != std::string::npos; at = output.find("\n% ", at + 1)) {
-    const std::size_t begin = output[at] == '\n' ? at + 3 : at + 2;
-    if (output.find(" details, spine ", begin) == output.find(' ', begin)) {
-      stated.push_back(std::stoi(output.substr(begin)));
-    }
+  int previous = 0;
+  int call = 0;
+  const std::string heading = "%Detail representation #";
+  for (std::size_t at = output.find(heading); at != std::string::npos; at = output.find(heading, at + 1)) {
+    unsigned number = 0, details = 0;
+    ASSERT_EQ(std::sscanf(output.c_str() + at, "%%Detail representation #%u : %u detail(s)\n", &number, &details), 2);
+    call = static_cast<int>(details) == previous ? call + 1 : 1;
+    previous = static_cast<int>(details);
+    EXPECT_EQ(number, static_cast<unsigned>(call));
+    EXPECT_EQ(output.compare(output.find('\n', at), 12, "\nDetails :\nv"), 0);
+    stated.push_back(static_cast<int>(details));
   }
   ASSERT_EQ(stated.size(), spines.size());
   for (std::size_t k = 0; k < spines.size(); ++k) {

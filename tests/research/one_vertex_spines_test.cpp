@@ -1,6 +1,7 @@
 // One-vertex spines: a special spine re-cut along its maximal trees.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <functional>
@@ -319,11 +320,14 @@ TEST(OneVertexSpines, CensusSpinesKeepTheirHomology) {
 // The groups and records follow the complete invariants: over every tree,
 // the records are exactly the different pairs (sphere graph code, spine
 // signature), grouped by the code. Every record keeps at most one
-// involution per tree, all different, each pairing the graph's vertices
-// without a fixed point; the first find of a group pairs 2c with 2c+1.
+// permutation per tree, all different, each a permutation of the graph's
+// vertices; the first find of a group has the identity. Permutations are
+// kept as they are, not as the pairings they carry over: two of them that
+// pair the group's vertices alike are both kept.
 TEST(OneVertexSpines, GroupsFollowTheIsomorphismClassesWithTheirInvolutions) {
-  bool kept = false;    // a repeated find with a new involution keeps it
-  bool merged = false;  // a repeated find with a known involution adds none
+  bool kept = false;    // a repeated find with a new permutation keeps it
+  bool merged = false;  // a repeated find with a known permutation adds none
+  bool alike = false;   // two kept permutations carry the same pairing
   for (const char* signature : {"dLQbcbchhjs", "cPcbbbqxh", "eLAkbcbddhhjhk"}) {
     SCOPED_TRACE(signature);
     TSpine base;
@@ -366,35 +370,37 @@ TEST(OneVertexSpines, GroupsFollowTheIsomorphismClassesWithTheirInvolutions) {
     for (const TOneVertexGroup& group : search.Groups()) {
       std::set<std::string> signatures;
       const std::size_t n = group.graph.neighbours.size();
+      std::vector<int> identity(n);
+      std::iota(identity.begin(), identity.end(), 0);
       for (const TOneVertexSpineRecord& spine : group.spines) {
         EXPECT_TRUE(signatures.insert(spine.signature).second);
         EXPECT_TRUE(classes.count({group.graph.code, spine.signature}));
-        ASSERT_FALSE(spine.involutions.empty());
-        EXPECT_LE(spine.involutions.size(), spine.trees);
+        ASSERT_FALSE(spine.permutations.empty());
+        EXPECT_LE(spine.permutations.size(), spine.trees);
         repeated = repeated || spine.trees > 1;
-        kept = kept || spine.involutions.size() > 1;
-        merged = merged || spine.involutions.size() < spine.trees;
-        std::set<std::vector<int>> different(spine.involutions.begin(), spine.involutions.end());
-        EXPECT_EQ(different.size(), spine.involutions.size());
-        for (const std::vector<int>& involution : spine.involutions) {
-          ASSERT_EQ(involution.size(), n);
-          for (std::size_t k = 0; k < n; ++k) {
-            const int partner = involution[k];
-            ASSERT_TRUE(partner >= 0 && static_cast<std::size_t>(partner) < n);
-            EXPECT_NE(static_cast<std::size_t>(partner), k);
-            EXPECT_EQ(involution[static_cast<std::size_t>(partner)], static_cast<int>(k));
+        kept = kept || spine.permutations.size() > 1;
+        merged = merged || spine.permutations.size() < spine.trees;
+        std::set<std::vector<int>> different(spine.permutations.begin(), spine.permutations.end());
+        EXPECT_EQ(different.size(), spine.permutations.size());
+        std::set<std::set<std::pair<int, int>>> pairings;
+        for (const std::vector<int>& permutation : spine.permutations) {
+          ASSERT_EQ(permutation.size(), n);
+          EXPECT_TRUE(std::is_permutation(permutation.begin(), permutation.end(), identity.begin()));
+          std::set<std::pair<int, int>> pairing;
+          for (std::size_t k = 0; k + 1 < n; k += 2) {
+            pairing.emplace(std::min(permutation[k], permutation[k + 1]), std::max(permutation[k], permutation[k + 1]));
           }
+          pairings.insert(pairing);
         }
+        alike = alike || pairings.size() < spine.permutations.size();
       }
-      // The first find pairs the ends of each edge outside its tree.
-      std::vector<int> byEdge(n);
-      for (std::size_t k = 0; k < n; ++k) byEdge[k] = static_cast<int>(k ^ 1U);
-      EXPECT_EQ(group.spines.front().involutions.front(), byEdge);
+      EXPECT_EQ(group.spines.front().permutations.front(), identity);
     }
     EXPECT_TRUE(repeated);  // some spine is found again through another tree
   }
   EXPECT_TRUE(kept);
   EXPECT_TRUE(merged);
+  EXPECT_TRUE(alike);
 }
 
 struct Ran {
@@ -435,9 +441,12 @@ TEST(OneVertexSpines, TheExperimentReportsAndRefuses) {
                              0),
             0u)
       << two.report;
-  for (const char* part : {"\n\nEdges:\n1 [ ", "\nSpine 1:\n", "\nSpine 2:\n", " H_1=Z_6\n{1 2} {3 4} {5 6} {7 8} \n\n\n\n"}) {
-    EXPECT_NE(two.report.find(part), std::string::npos) << part << "\n" << two.report;
-  }
+  EXPECT_NE(two.report.find("\n\nEdges:\n1 [ "), std::string::npos) << two.report;
+  // Each spine by its permutations: the first find the identity, the second
+  // the pairs of the cut where the isomorphism of the graphs took them.
+  const std::string spines = "\nSpine 1:\n{1 2} {3 4} {5 6} {7 8} \n\n\n\nSpine 2:\n{1 7} {3 5} {6 2} {4 8} \n\n\n\n";
+  ASSERT_GE(two.report.size(), spines.size());
+  EXPECT_EQ(two.report.substr(two.report.size() - spines.size()), spines) << two.report;
   EXPECT_TRUE(two.cellsWritten);
   // One vertex: no tree, nothing built.
   const Ran one = RunDriver("bkaajj", {});

@@ -128,14 +128,20 @@ TEST_F(TableMaintenance, HeegaardTableIsRebuiltNameByNameAndResumes) {
   ASSERT_TRUE(original.LoadBinary(source));
   ASSERT_GT(original.CountEntries(), 1);
   std::vector<std::string> names;
+  // The names of each source entry other than a lens space, in order.
+  std::vector<std::vector<std::string>> namesOfEntry;
   for (int i = 0; i < original.CountEntries(); ++i) {
+    const bool lens = original.GetEntry(i)->GetTypeCode() == kLensCode;
+    if (!lens) namesOfEntry.emplace_back();
     for (int p = 0; p < original.CountEntryPresentations(i); ++p) {
       int name = 0, at = 0, sub = 0;
       for (int k = 0; original.GetEntry(i, p)->GetSource(k, name, at, sub) != 0; ++k) {
         names.push_back(*original.GetSourceName(name));
+        if (!lens) namesOfEntry.back().push_back(names.back());
       }
     }
   }
+  ASSERT_GE(namesOfEntry.size(), 4u);
   ASSERT_GT(names.size(), static_cast<std::size_t>(original.CountEntries()));
   EXPECT_EQ(FindEntryBySourceName(original, "no such name"), -1);
 
@@ -162,13 +168,37 @@ TEST_F(TableMaintenance, HeegaardTableIsRebuiltNameByNameAndResumes) {
     EXPECT_EQ(CompareRecognisedManifolds(*rebuilt.GetEntry(now), *original.GetEntry(was)), 1) << name;
     EXPECT_EQ(rebuilt.GetEntry(now)->GetComplexity(), original.GetEntry(was)->GetComplexity()) << name;
   }
-  // Given the rebuilt table as the target, nothing is left to do.
+  // A target that is not empty resumes a rebuild: with M entries in it, the
+  // first M - 1 source entries are taken as done and passed over whole, and
+  // the rebuild goes on from the entry that gave the target's last one.
+  // Given the rebuilt table, the names from there on are all held already.
+  const std::size_t m = static_cast<std::size_t>(rebuilt.CountEntries());
+  std::size_t resumed = 0;
+  for (std::size_t j = m - 1; j < namesOfEntry.size(); ++j) resumed += namesOfEntry[j].size();
   TExperimentRun again(folder_, {"rebuild", source, target}, "");
   ASSERT_EQ(RunExperiment(*FindExperiment("table-maintenance"), again).status, TExperimentStatus::kDone);
-  EXPECT_NE(again.ReportText().find(std::to_string(names.size()) + " names: " + std::to_string(names.size()) +
-                                    " held already, 0 recognised now"),
-            std::string::npos)
+  EXPECT_EQ(again.ReportText().rfind(std::to_string(m - 1) + " source entries before the resume point left as done\n" +
+                                         std::to_string(resumed) + " names: " + std::to_string(resumed) +
+                                         " held already, 0 recognised now",
+                                     0),
+            0u)
       << again.ReportText();
+  // A target of three other entries: the first two source entries are
+  // passed over although the target holds none of their names; every later
+  // name is recognised into it.
+  TManifoldTable other;
+  ASSERT_TRUE(other.LoadBinary(table_));
+  ASSERT_EQ(other.CountEntries(), 3);
+  TExperimentRun three(folder_, {"rebuild", source, table_}, "");
+  ASSERT_EQ(RunExperiment(*FindExperiment("table-maintenance"), three).status, TExperimentStatus::kDone)
+      << three.ReportText();
+  TManifoldTable grown;
+  ASSERT_TRUE(grown.LoadBinary((folder_ / "simplified.rebuilt.bin").string()));
+  for (std::size_t j = 0; j < namesOfEntry.size(); ++j) {
+    for (const std::string& name : namesOfEntry[j]) {
+      EXPECT_EQ(FindEntryBySourceName(grown, name) >= 0, j >= 2) << "entry " << j << " " << name;
+    }
+  }
 }
 
 TEST(TableCorrection, TypeCodesOfTheOlderNumbering) {

@@ -59,6 +59,10 @@ TEST(ToriInSpine, FindsThePairsThatBoundToriAndNoneWhereThereAreNone) {
     EXPECT_EQ(searched.report.rfind("Source spine:\n\n", 0), 0u);
   }
   const Searched graph = Search("iLLAMMcacddfgghhjkaitpwas");
+  // The source's cells numbered, one a line.
+  EXPECT_EQ(graph.report.rfind("Source spine:\n\n1: 1 6 -2 3 3\n2: 1 5 10 -9 -8 -2 -3\n3: 1 4 -7 -2\n", 0), 0u)
+      << graph.report;
+  EXPECT_NE(graph.report.find("\n9: 13 15 -16 -16 -14\n\n\n1\n"), std::string::npos) << graph.report;
   EXPECT_NE(graph.report.find("\n1\nFirst edge 1 Second edge 2 Cells 1 2 3\n1 torus:     #1 three times\n"),
             std::string::npos)
       << graph.report;

@@ -364,6 +364,12 @@ TEST(HeegaardSeries, DestinationSearchAndBadTexts) {
   const TRun itself = RunSeries(source + " > " + source + "\n");
   EXPECT_NE(itself.report.find("Dest diagram found 1 Diagrams Builded"), std::string::npos) << itself.report;
   EXPECT_NE(itself.report.find("0 Source diagram: 0 5 1 0 2 0"), std::string::npos) << itself.report;
+  // Written with its handles exchanged, the same diagram: named as written,
+  // searched (and found) in its normal form.
+  const TRun exchanged = RunSeries("heegaard 0 1 5 0 0 2 > heegaard 0 1 5 0 0 2\n");
+  EXPECT_EQ(exchanged.report.rfind("Source diagram 0 1 5 0 0 2\r\nDest diagram 0 1 5 0 0 2\r\n\r\nDest diagram found 1 Diagrams Builded", 0), 0u)
+      << exchanged.report;
+  EXPECT_NE(exchanged.report.find("0 Source diagram: 0 5 1 0 2 0"), std::string::npos) << exchanged.report;
 
   struct Case {
     const char* text;

@@ -72,10 +72,10 @@ TEST(SeparatingCurves, DriverWritesItsFilesOverATable) {
   EXPECT_FALSE(summary.stopped);
   EXPECT_EQ(summary.manifolds, static_cast<unsigned>(table.CountEntries()));
   ASSERT_GT(summary.names, 0u);
-  const unsigned split = summary.names - summary.failures;
+  // One record per name in each file.
   EXPECT_EQ(ReadAll(folder / "SourceDiagrams.bin").size(), 32u * summary.names);
-  EXPECT_EQ(ReadAll(folder / "SeparatingCurves.bin").size(), 32u * split);
-  EXPECT_EQ(ReadAll(folder / "MinimizedSeparatingCurves.bin").size(), 32u * split);
+  EXPECT_EQ(ReadAll(folder / "SeparatingCurves.bin").size(), 32u * summary.names);
+  EXPECT_EQ(ReadAll(folder / "MinimizedSeparatingCurves.bin").size(), 32u * summary.names);
   // The distinct results: ascending 16-byte records, one text line each.
   const std::string results = ReadAll(folder / "ResultArray.bin");
   ASSERT_EQ(results.size(), 16u * summary.results.size());
@@ -91,6 +91,20 @@ TEST(SeparatingCurves, DriverWritesItsFilesOverATable) {
     EXPECT_NE(text.find(" New! 1"), std::string::npos) << text;
   }
   EXPECT_EQ(ReadAll(folder / "SeparatingCurves.log").substr(0, 3), "1\r\n");
+  fs::remove_all(folder);
+
+  // Under a bound of 2 no splitting is tried: every name fails, and each
+  // still has its record in both files, 32 zero bytes, and no result.
+  fs::create_directories(folder);
+  const TSeparatingCurvesSummary none = SeparatingCurvesDriver(table, folder.string(), 2);
+  EXPECT_TRUE(none.error.empty()) << none.error;
+  ASSERT_EQ(none.names, summary.names);
+  EXPECT_EQ(none.failures, none.names);
+  EXPECT_TRUE(none.results.empty());
+  for (const char* name : {"SeparatingCurves.bin", "MinimizedSeparatingCurves.bin"}) {
+    EXPECT_EQ(ReadAll(folder / name), std::string(32u * none.names, '\0')) << name;
+  }
+  EXPECT_NE(ReadAll(folder / "SeparatingCurvesReport.txt").find(" Failure!!!"), std::string::npos);
   fs::remove_all(folder);
 }
 
