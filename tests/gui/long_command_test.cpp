@@ -469,6 +469,40 @@ TEST_F(RecognitionWindowTest, ProgressShowsInTheStatusBarAndEscKeepsWhatWasFound
   EXPECT_FALSE(view->document()->isModified()) << "the title gains no '*'";
 }
 
+// The statuses of the long commands end with how to stop them, also those
+// of the parse and the thickening, which say nothing of stopping ("Detail
+// representation is complete" for the T-move search, "Spine is thickenable"
+// before a recognition), and the status is never blank while they run.
+TEST_F(RecognitionWindowTest, EveryStatusOfALongCommandEndsWithTheStopHint) {
+  Build(0);
+  app_->Options().MaxAllVariantsTime = 0;
+  const QString hint = QStringLiteral("To stop press Esc or Ctrl+Break");
+  constexpr int kSimplifyViaTMove = 55;
+  for (const int id : {kSimplifyViaTMove, kTryToFindAllPresentations}) {
+    SCOPED_TRACE(id);
+    TTextViewWidget* view = frame_->NewDocument();
+    view->setPlainText(QString::fromUtf8(kLongRecognitionText));
+    view->document()->setModified(false);
+    QStringList shown;
+    const QMetaObject::Connection connection =
+        QObject::connect(frame_->statusBar(), &QStatusBar::messageChanged, [&](const QString& text) {
+          if (frame_->IsComputing()) shown << text;
+        });
+    frame_->MenuAction(id)->trigger();
+    ASSERT_TRUE(frame_->IsComputing());
+    // Until the command says what it does, the status says how to stop it.
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_EQ(shown.first(), hint);
+    EXPECT_TRUE(WaitUntil([&] { return shown.size() > 1 || !frame_->IsComputing(); }, 30000));
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(view, &escape);
+    ASSERT_TRUE(WaitUntil([&] { return !frame_->IsComputing(); }, 5000));
+    QObject::disconnect(connection);
+    EXPECT_GT(shown.size(), 1);
+    for (const QString& text : shown) EXPECT_TRUE(text.endsWith(hint)) << text.toStdString();
+  }
+}
+
 // While a computation runs, Stop and five items that cannot disturb it stay
 // enabled; a switch of automatic moves changed meanwhile is kept when the
 // computation ends (it worked on the settings it took when it began).
