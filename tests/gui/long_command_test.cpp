@@ -503,6 +503,42 @@ TEST_F(RecognitionWindowTest, EveryStatusOfALongCommandEndsWithTheStopHint) {
   }
 }
 
+// F5 on a spine that cannot be named (not orientable, not connected) asks
+// whether to simplify it; Yes makes the simplest spine the search without
+// surgeries finds the document's text, transformed (read-only), and Initial
+// State brings the text back.
+TEST_F(RecognitionWindowTest, YesToSimplifyingASpineThatCannotBeNamedShowsTheSimplestSpineFound) {
+  Build(2);
+  std::vector<std::string> asked;
+  SetMessageBoxHandler([&asked](std::string_view text, TMessageButtons, TMessageIcon) {
+    asked.emplace_back(text);
+    return TMessageResult::Yes;
+  });
+  // A spine of six vertices with H_1 = Z_4 beside the spine of the
+  // non-orientable census manifold dLQbcccajqs.
+  const QString text = QStringLiteral(
+      "3 4 5\n10 11 12\n6 -12 -7 10 8 3\n-1 4 2 -11 8 -5\n4 -1 -3 -9 -10 -6\n12 7 -11 9 -5 2\n6 7 -2 -1\n"
+      "8 -9\n21 26 -25 -21 22 -24\n21 -23\n22 -26 -23 24 -25 -23\n22 -25 26 -24\n");
+  TTextViewWidget* view = frame_->NewDocument();
+  view->setPlainText(text);
+  view->document()->setModified(false);
+  frame_->RunCommand(kRecognizeCommand);
+  ASSERT_TRUE(WaitUntil([&] { return !frame_->IsComputing(); }, 60000));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(asked, std::vector<std::string>{"Manifold is not orientable, begin simplification?"});
+  const QString shown = view->toPlainText();
+  EXPECT_TRUE(shown.contains(QStringLiteral("Component 2"))) << shown.toStdString();
+  EXPECT_FALSE(shown.contains(QStringLiteral("Manifold"))) << shown.toStdString();
+  EXPECT_NE(shown, text);
+  EXPECT_FALSE(view->Core().InformationMode());
+  EXPECT_TRUE(view->Core().Transformed());
+  EXPECT_TRUE(view->isReadOnly());
+  frame_->RunCommand(kInitialStateCommand);
+  EXPECT_EQ(view->toPlainText(), text);
+  EXPECT_FALSE(view->Core().Transformed());
+  EXPECT_FALSE(view->isReadOnly());
+}
+
 // While a computation runs, Stop and five items that cannot disturb it stay
 // enabled; a switch of automatic moves changed meanwhile is kept when the
 // computation ends (it worked on the settings it took when it began).
