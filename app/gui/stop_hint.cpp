@@ -32,5 +32,5 @@ QString FitStatusText(const QString& text, const QFontMetrics& metrics, int widt
   const QString head = text.left(text.size() - hint.size()).trimmed();
   const int room = width - metrics.horizontalAdvance(tail);
   if (head.isEmpty() || room <= metrics.horizontalAdvance(QStringLiteral("..."))) return hint;
-  return metrics.elidedText(head, Qt::ElideRight, room) + tail;
+  return metrics.elidedText(head, Qt::ElideMiddle, room) + tail;
 }

@@ -398,6 +398,11 @@ class RecognitionWindowTest : public ::testing::Test {
     app_->SetProfilePath(profileDir_.filePath(QStringLiteral("Sorvelin.ini")));
     frame_ = std::make_unique<TMainFrame>(*app_);
     frame_->show();
+    // The width the window opens with on a screen 1920 pixels wide (two
+    // thirds of it), where the progress texts show whole with the stop hint;
+    // the offscreen screen is narrower, and a text too long for it is
+    // shortened.
+    frame_->resize(1280, frame_->height());
     SetMessageBoxHandler([](std::string_view, TMessageButtons, TMessageIcon) { return TMessageResult::Ok; });
   }
 
