@@ -87,14 +87,18 @@ void FinishMoveReport(TCommandRun& run) {
   PrintBoundaryCurves(run.Document(), run.output);
 }
 
-bool CanMove(TCommandRun& run) {
+// The check before the moves. One step (and step by step) asks, as the
+// dialog does, whether to go on with a spine that does not thicken: the
+// moves that need no thickening (collapsings, cell reductions) still apply.
+// The default moves refuse such a spine, naming why.
+bool CanMove(TCommandRun& run, bool askWhenNotThickened) {
   run.Parse();
   if (!run.HasSpine()) {
     ShowEmptySpineReport(run.output);
     return false;
   }
   run.Document().EnsureThickened();
-  if (!run.Spine().IsThickened()) {
+  if (!run.Spine().IsThickened() && !askWhenNotThickened) {
     // The refusal alone, with the thickening's own reason: an error message.
     run.messageOnly = true;
     run.output.AppendText("Spine is not thickenable!");
@@ -164,7 +168,7 @@ class TValidationScope {
 };
 
 TCommandOutcome RunOneStepCommand(TCommandRun& run, int validation) {
-  if (!CanMove(run)) return TCommandOutcome::kRefused;
+  if (!CanMove(run, true)) return TCommandOutcome::kRefused;
   TValidationScope check(validation);
   std::string text;
   try {
@@ -179,7 +183,7 @@ TCommandOutcome RunOneStepCommand(TCommandRun& run, int validation) {
 }
 
 TCommandOutcome RunDefaultMovesCommand(TCommandRun& run, int validation) {
-  if (!CanMove(run)) return TCommandOutcome::kRefused;
+  if (!CanMove(run, false)) return TCommandOutcome::kRefused;
   TValidationScope check(validation);
   std::string text;
   bool stopped = false;

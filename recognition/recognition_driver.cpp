@@ -264,7 +264,9 @@ TRecognitionOutcome TRecognitionDriver::RecognizeOwnSpine(TSpine& base) {
     ~TDeadlineSlot() { slot = nullptr; }
   } deadlineSlot{deadline_};
   try {
-    if (inSeries_ && (mode_ == kModeSimplifyOnly || mode_ == kModeCompareOnly)) {
+    // Simplify Only is a series mode, and the mode of a single command on a
+    // spine that cannot be named (the user chose to simplify it).
+    if (mode_ == kModeSimplifyOnly || (inSeries_ && mode_ == kModeCompareOnly)) {
       if (simplifyFirst_ != 0 || mode_ == kModeSimplifyOnly) {
         SimplifySpineForTable(base, outcome_.entryIndex);
       } else {

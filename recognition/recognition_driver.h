@@ -84,8 +84,10 @@ class TRecognitionDriver {
   using TClock = std::function<std::chrono::steady_clock::time_point()>;
 
   // The mode is the recognition mode (Till First, Till Main, All
-  // Presentations; in a series also Simplify Only and Compare Only); the
-  // table's mode is set to it.
+  // Presentations, Simplify Only; in a series also Compare Only); the
+  // table's mode is set to it. Simplify Only runs the search without
+  // surgeries alone: its entry holds the simplest spine found (KeptSpine) and
+  // names nothing.
   TRecognitionDriver(TManifoldTable& table, int mode);
   ~TRecognitionDriver();
   TRecognitionDriver(const TRecognitionDriver&) = delete;
@@ -183,6 +185,7 @@ class TRecognitionDriver {
   void SetIgnoreAddedBallsInReports(bool ignore) { reportIgnoresBalls_ = ignore; }
   // The simplest spine the simplify-only search kept (empty when none).
   const TSpine& KeptSpine() const { return *kept_; }
+  TSpine& KeptSpine() { return *kept_; }
 
  private:
   // One search pass: the preset, whether leaves may start the nested pass,

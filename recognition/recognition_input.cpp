@@ -22,7 +22,7 @@ TSpine* Refuse(TCommandRun& run, const std::string& reason) {
 
 // The parse, the check and the homology; series: the run is an item of a
 // series (no questions; the series' modes decide).
-TSpine* Input(TCommandRun& run, std::string& homology, TCommandOutcome& ended, bool series) {
+TSpine* Input(TCommandRun& run, std::string& homology, TCommandOutcome& ended, bool series, bool* simplifyOnly) {
   homology.clear();
   ended = TCommandOutcome::kRefused;
   run.Parse();
@@ -55,15 +55,19 @@ TSpine* Input(TCommandRun& run, std::string& homology, TCommandOutcome& ended, b
     if (!run.userAnswers || run.transformed) return Refuse(run, reason);
     std::string shown;
     if (CheckBeforeMoves(spine, false, false, &shown) == 0) return Refuse(run, shown);
-    // The user chose to simplify the spine instead.
-    PrepareMoves(run.Options());
-    std::string text;
-    // The pieces of a spine the recognition does not name are not named
-    // here either: no assembling.
-    MakeDefaultMoves(run, text, false);
-    WriteMoveReportAndSpine(run);
-    ended = TCommandOutcome::kDone;
-    return nullptr;
+    // The user chose to simplify the spine instead: the recognition's own
+    // search without surgeries, which names nothing, where the caller runs it.
+    if (simplifyOnly == nullptr) {
+      PrepareMoves(run.Options());
+      std::string text;
+      // The pieces of a spine the recognition does not name are not named
+      // here either: no assembling.
+      MakeDefaultMoves(run, text, false);
+      WriteMoveReportAndSpine(run);
+      ended = TCommandOutcome::kDone;
+      return nullptr;
+    }
+    *simplifyOnly = true;
   }
   try {
     if (spine.HomologyList() != nullptr || spine.ComputeHomology() != 0) {
@@ -80,11 +84,12 @@ TSpine* Input(TCommandRun& run, std::string& homology, TCommandOutcome& ended, b
 
 }  // namespace
 
-TSpine* RecognitionInput(TCommandRun& run, std::string& homology, TCommandOutcome& ended) {
-  return Input(run, homology, ended, false);
+TSpine* RecognitionInput(TCommandRun& run, std::string& homology, TCommandOutcome& ended, bool* simplifyOnly) {
+  if (simplifyOnly != nullptr) *simplifyOnly = false;
+  return Input(run, homology, ended, false, simplifyOnly);
 }
 
 TSpine* RecognitionInput(TCommandRun& run, std::string& homology) {
   TCommandOutcome ended = TCommandOutcome::kRefused;
-  return Input(run, homology, ended, true);
+  return Input(run, homology, ended, true, nullptr);
 }

@@ -46,14 +46,54 @@ void PrintRecognitionTable(TOutput& output, TManifoldTable& table, const TOption
   PrintResultTable(output, table, style);
 }
 
+// The answer of the simplify-only search: with the move list asked for, the
+// moves that led to the simplest spine found, numbered, in a comment block;
+// then that spine, each component as a cell presentation (after a commented
+// "Component n" when there are several), so that the answer reads back as
+// the spine. It becomes the document's text.
+void PrintSimplifiedSpine(TOutput& output, TSpine& kept, TSpine& input, int outputMoveList) {
+  TSpine& simplest = kept.IsEmpty() ? input : kept;
+  if (outputMoveList == 1) {
+    // Log kinds up to 4 are the builders' bookkeeping, not moves.
+    constexpr int kLastBookkeepingKind = 4;
+    char line[1024];
+    unsigned number = 0;
+    for (int i = 0; i < simplest.LogCount(); ++i) {
+      const int kind = simplest.LogEntry(i, line, sizeof line);
+      if (kind <= kLastBookkeepingKind || line[0] == '\0') continue;
+      if (number == 0) output.CommentMarker(2);
+      output.NewLines(1);
+      output.AppendText((std::to_string(++number) + "\t" + line).c_str());
+    }
+    if (number != 0) {
+      output.NewLines(1);
+      output.CommentMarker(3);
+      output.NewLines(1);
+    }
+  }
+  unsigned number = 0;
+  for (TSpine* component = &simplest; component != nullptr; component = component->Next()) {
+    if (simplest.Next() != nullptr) {
+      output.CommentMarker(0);
+      output.Tabs(1);
+      output.AppendText(("Component " + std::to_string(++number)).c_str());
+      output.NewLines(1);
+    }
+    PrintBoundaryCurvesReport(*component, output, 3, 1);
+  }
+}
+
 TCommandOutcome RunRecognition(TCommandRun& run, int mode) {
   // Reading the text and building the spine count towards the time limit.
   const auto commandStart = LimitClockNow();
   std::string homology;
   TCommandOutcome ended = TCommandOutcome::kRefused;
-  TSpine* input = RecognitionInput(run, homology, ended);
+  // A spine that cannot be named, which the user chose to simplify instead.
+  bool simplifyOnly = false;
+  TSpine* input = RecognitionInput(run, homology, ended, &simplifyOnly);
   if (input == nullptr) return ended;
   TSpine& spine = *input;
+  if (simplifyOnly) mode = kModeSimplifyOnly;
   PrepareMoves(run.Options());
   TManifoldTable table;
   table.SetKind(kTableSingleCommand);
@@ -92,8 +132,16 @@ TCommandOutcome RunRecognition(TCommandRun& run, int mode) {
       // answer, then a line that says the search was stopped. A search
       // stopped before its first lookup has nothing to show.
       outcome = driver.Outcome();
-      if (table.GetEntry(outcome.entryIndex) == nullptr) throw;
+      // The simplest spine found so far would replace the document's text:
+      // a stopped simplification leaves the text as it was instead.
+      if (simplifyOnly || table.GetEntry(outcome.entryIndex) == nullptr) throw;
     }
+  }
+  if (simplifyOnly) {
+    PrintSimplifiedSpine(run.output, driver.KeptSpine(), spine, options.OptionsOutputMoveList);
+    run.show = TCommandShow::kDocumentText;
+    run.transformed = true;
+    return TCommandOutcome::kDone;
   }
   if (outcome.stopped != 0) {
     // The stop has been taken; showing the answer is short work.

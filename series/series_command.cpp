@@ -4,6 +4,7 @@
 
 TCommandOutcome RunSeriesRun(TCommandRun& run) {
   TSeriesRunner runner(run.Options(), run.output);
+  runner.SetUserAnswers(run.userAnswers);
   const int ran = runner.Run(run.Text());
   run.maxAllVariantsTimeAfter = runner.KeptTimeLimit();
   // A stopped series keeps its report: the items it finished and their table.

@@ -71,6 +71,7 @@ constexpr int kCutOnlyRefusedId = 9241;
 constexpr int kNoSpinesId = 9242;
 constexpr int kContainsId = 9243;
 constexpr int kContainsOnlyId = 9244;
+constexpr int kLoadFailedId = 9220;  // "Unable to load table from '%s'! %s"
 constexpr int kMinimalStatusId = 9245;
 constexpr int kCutOnlyItemId = 9246;
 constexpr int kLineStatusId = 9247;
@@ -405,6 +406,16 @@ std::string TSeriesRunner::ItemErrorText(const std::string& text, const TDocumen
   return reason.empty() ? "Error : the item gives no spine" : reason;
 }
 
+bool TSeriesRunner::ContinueWithoutTable(const std::string& name, const std::string& error) const {
+  if (!userAnswers_) return false;
+  // The question as it stands, then why the table did not load.
+  const std::string question = FormatStringText(kLoadFailedId, name, std::string("Continue?"));
+  const std::string prefix = FormatStringText(kLoadFailedId, name, std::string());
+  const std::string fault = error.starts_with(prefix) ? error.substr(prefix.size()) : error;
+  return ShowMessageBox(question + "\r\n\r\n" + fault, TMessageButtons::OkCancel, TMessageIcon::Question) ==
+         TMessageResult::Ok;
+}
+
 int TSeriesRunner::Run(std::string_view text) {
   // A byte order mark is no part of the first line (no file name, no code).
   text = SkipByteOrderMark(text);
@@ -489,10 +500,11 @@ int TSeriesRunner::Run(std::string_view text) {
         stopped_ = true;
         return 0;
       }
-      if (!loaded) {
+      if (!loaded && !ContinueWithoutTable(header.loadName, table_->LoadError())) {
         Message(table_->LoadError());
         return 0;
       }
+      if (!loaded) table_ = std::make_unique<TManifoldTable>(ignoreReducible, ignoreReducible);
     }
     // The auto-saves and the work file go beside the table the series
     // saves, if it names one, and take their names from it, so that tasks

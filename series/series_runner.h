@@ -67,6 +67,13 @@ class TSeriesRunner {
   // has its line with the reason. A run with one is no clean success.
   int MemoryExhausted() const { return memoryExhausted_; }
 
+  // A user answers the questions of the run (the desktop program): a table
+  // named by BinaryTableLoad that cannot be loaded is then asked about
+  // ("Unable to load table from '%s'! Continue?", OK/Cancel), and OK goes on
+  // with an empty table. Without a user the run refuses such a table: a
+  // default OK followed by BinaryTableSave would overwrite the table file
+  // with a table that lacks its entries.
+  void SetUserAnswers(bool answers) { userAnswers_ = answers; }
   // The series ended because the user asked it to stop.
   bool Stopped() const { return stopped_; }
   // The table of the run (null before Run).
@@ -84,6 +91,9 @@ class TSeriesRunner {
   void RunSeriesFileItems(const std::string& name, std::string_view text, long first, long last, std::string rest);
 
  private:
+  // Asks whether the run goes on without the table it could not load (a
+  // user answers); false without a user or on Cancel.
+  bool ContinueWithoutTable(const std::string& name, const std::string& error) const;
   void RunSeriesFile(const std::string& name, long first, long last, const std::string& rest);
   bool RunSeriesItem(TSeriesItemReader& reader, int mode, const std::string& name, unsigned number);
   // A list of one presentation per line: dehydrated descriptions or
@@ -175,6 +185,7 @@ class TSeriesRunner {
   bool stopped_ = false;
   // The series could not begin (its work file is another run's).
   bool refused_ = false;
+  bool userAnswers_ = false;
   std::uint32_t itemSeries_ = 0;
   int lineErrors_ = 0;
   // The first line errors, as the closing box lists them.

@@ -4,7 +4,8 @@
 // "reduce" (in any case) followed by blanks, tabs, "=" or ":" and a decimal
 // integer sets the menu mode: 0 the full set, 1 the standard set, 2 or any
 // other number the reduced set. Without it the reduced set is used. Any other
-// parameter that is not a flag names a file to open (the first one counts).
+// parameter that is not a flag names a file (the first one counts); the
+// program does not open it, but a ".SERIES" file runs once as a series.
 #pragma once
 
 #include <string>

@@ -39,14 +39,6 @@ std::optional<std::string_view> ExampleText(int number) {
 }
 
 std::string ExampleDocumentTitle(std::string_view menuText) {
-  std::string title;
-  if (menuText.size() > 3) {
-    for (char c : menuText.substr(3)) {
-      if (c != '&') title += c;
-    }
-  }
-  const auto first = title.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  const auto last = title.find_last_not_of(' ');
-  return title.substr(first, last - first + 1);
+  if (menuText.size() <= 3) return {};
+  return std::string(menuText.substr(3));
 }

@@ -25,6 +25,7 @@ const TExample* FindExampleCommand(int commandId);
 std::optional<std::string_view> ExampleText(int number);
 
 // The title of the document that shows an example: the menu text from its
-// fourth character on ("&1 How to perform recognition" gives "How to perform
-// recognition"), without mnemonic marks and outer blanks.
+// fourth character on, as it stands ("&1 How to perform recognition" gives
+// "How to perform recognition", "11 &Extended Heegaard diagrams of genus 2"
+// gives "&Extended Heegaard diagrams of genus 2").
 std::string ExampleDocumentTitle(std::string_view menuText);

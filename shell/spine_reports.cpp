@@ -9,7 +9,6 @@
 #include "model/homology.h"
 #include "model/vertex.h"
 #include "presentations/cells/boundary_curves_presentation.h"
-#include "shell/document_readers.h"
 #include "shell/object_printers.h"
 #include "shell/structure_reports.h"
 #include "shell/triangulation_reports.h"
@@ -267,13 +266,10 @@ int PrintHomologyGroupReport(TDocumentSpine& document, TOutput& output, int with
 
 int ConvertPresentation(TDocumentSpine& document, const char* text, int style,
                         const TOptionValues& options, TOutput& output) {
-  // A text in another notation (a signature, a link, a Heegaard diagram...)
-  // is no boundary-curves text although it is neither details nor a
-  // triangulation: only the cell presentation itself needs no rewriting.
-  const bool already = style == kBoundaryCurvesStyle
-                           ? ReaderForText(text == nullptr ? "" : text).recognises == nullptr
-                           : DetectTextStyle(text) == style;
-  if (already) return 0;
+  // Every text that is neither details nor a triangulation (a cell
+  // presentation, a link, a signature, a Heegaard diagram...) has the style
+  // of the boundary curves: it stays as it is.
+  if (DetectTextStyle(text) == style) return 0;
   if (document.ParseDocumentText(text, options) == 0) {
     // Nothing to convert: the reader's reason is the answer.
     ShowEmptySpineReport(output);

@@ -57,10 +57,11 @@ int PrintComputedHomology(TSpine& spine, int mode, TOutput& output);
 // printed: 0 for an empty spine, a failed computation or "OVERFLOW".
 int PrintHomologyGroupReport(TDocumentSpine& document, TOutput& output, int withConnectedness);
 
-// Rewrites the document in a style (1 boundary curves, 2 details; the writers of the
-// other styles join as they are built). Returns 0 when the text already has
-// that style (nothing to do), -1 when the text gives no spine or the writer
-// refuses, 1 when the output holds the new text.
+// Rewrites the document in a style (1 boundary curves, 2 details, 3 singular
+// triangulation). The style of a text is DetectTextStyle's: a text in any
+// notation but details and triangulations has style 1. Returns 0 when the
+// text already has that style (nothing to do), -1 when the text gives no
+// spine or the writer refuses, 1 when the output holds the new text.
 int ConvertPresentation(TDocumentSpine& document, const char* text, int style,
                         const TOptionValues& options, TOutput& output);
 

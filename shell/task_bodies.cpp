@@ -44,6 +44,9 @@ void RunCommandTask(TComputationTask& task, const std::function<void(TCommandRun
                     bool showWhenStopped = false) {
   task.BeginComputation();
   bool stopped = false;
+  // The answer is the document's new text, transformed (a spine the user
+  // chose to simplify instead of recognising), not a report.
+  bool newText = false;
   {
     TDocumentSpine document;
     TDocumentSpine::TScope scope(document);
@@ -66,15 +69,25 @@ void RunCommandTask(TComputationTask& task, const std::function<void(TCommandRun
     // the search was stopped); other stopped commands bring the document back.
     stopped = stopped || (!showWhenStopped && !run.stoppedWithReport && IsStopRequested());
     if (!stopped) task.Output().AppendText(run.output.Text());
+    newText = !stopped && run.show == TCommandShow::kDocumentText && run.transformed;
   }
-  if (!TComputationTask::Aborted() && task.GetView() != nullptr) {
+  TTaskView* view = TComputationTask::Aborted() ? nullptr : task.GetView();
+  if (view != nullptr) {
     if (stopped) {
-      task.GetView()->SetInformationMode(false, std::nullopt);
+      view->SetInformationMode(false, std::nullopt);
+    } else if (newText) {
+      // What is shown now (the text, or a report shown meanwhile) is kept as
+      // the original, and information mode is left with the new text shown.
+      view->SaveOriginalText();
+      view->SetInformationMode(false, std::string(task.Output().Text()));
     } else {
-      task.GetView()->SetInformationMode(true, std::string(task.Output().Text()));
+      view->SetInformationMode(true, std::string(task.Output().Text()));
     }
   }
   task.EndComputation();
+  // The end of the computation forgets the spine; the new text stays a
+  // transformed one, which "Initial State" takes back.
+  if (view != nullptr && newText) view->SetTransformedState(true);
 }
 
 // The body of a task that runs one command of the table.

@@ -20,7 +20,6 @@ QString GuiFormat(int id, const Args&... args) {
 }
 
 enum : int {
-  kReducedSetHintText = 9818,
   kSaveChangesText = 9820,
   kCaptionText = 9821,
   kUnableToOpenHelpText = 9822,

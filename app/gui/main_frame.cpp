@@ -21,6 +21,8 @@
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QResizeEvent>
+#include <QSizeGrip>
 #include <QStatusBar>
 #include <QStyle>
 #include <QThread>
@@ -126,21 +128,6 @@ TMainFrame::TMainFrame(TSpineApp& app)
   BuildStatusBar();
   InstallSinks();
   qApp->installEventFilter(this);
-  // The reduced set (the default without parameters) has only a few of the
-  // Options menu's items: the status bar says how to reach the time limits,
-  // on as many lines as the window's width needs, until the first status
-  // text takes its place.
-  if (app_.CommandSet() == kReducedCommandSet) {
-    auto* notice = new QLabel(GuiText(kReducedSetHintText), statusBar());
-    notice->setObjectName(QStringLiteral("ReducedSetNotice"));
-    notice->setWordWrap(true);
-    statusBar()->addWidget(notice, 1);
-    connect(statusBar(), &QStatusBar::messageChanged, notice, [this, notice](const QString& text) {
-      if (text.isEmpty()) return;
-      statusBar()->removeWidget(notice);
-      notice->deleteLater();
-    });
-  }
 
   app_.Runner().SetFinishedHandler([this](TTaskEnd end) {
     QMetaObject::invokeMethod(
@@ -173,13 +160,12 @@ void TMainFrame::InstallSinks() {
   // frame outlives every call.
   TMainFrame* self = this;
   SetStatusBarSink([self](const char* text) {
-    const QString message = WithDesktopStopKeys(QString::fromUtf8(text));
+    const QString message = QString::fromUtf8(text);
     if (QThread::currentThread() == self->thread()) {
-      self->statusBar()->showMessage(message);
+      self->ShowStatus(message);
     } else {
       QMetaObject::invokeMethod(
-          self, [self, message] { self->statusBar()->showMessage(message); },
-          Qt::QueuedConnection);
+          self, [self, message] { self->ShowStatus(message); }, Qt::QueuedConnection);
     }
   });
   SetMessageBoxHandler([self](std::string_view text, TMessageButtons buttons, TMessageIcon icon) {
@@ -483,6 +469,45 @@ void TMainFrame::BuildStatusBar() {
   UpdateLockIndicators();
 }
 
+void TMainFrame::ShowStatus(const QString& text) {
+  statusText_ = text;
+  RefreshStatus();
+}
+
+void TMainFrame::RefreshStatus() {
+  const QString text = IsComputing() ? WithStopHint(statusText_) : WithDesktopStopKeys(statusText_);
+  shownStatus_ = FitStatusText(text, statusBar()->fontMetrics(), StatusMessageWidth());
+  statusBar()->showMessage(shownStatus_);
+}
+
+int TMainFrame::StatusMessageWidth() const {
+  // The room the status bar draws its message in: from a small margin on the
+  // left to the first pane (or the size grip) on the right.
+  const QStatusBar* bar = statusBar();
+  constexpr int kLeftMargin = 6;
+  constexpr int kRightMargin = 12;
+  constexpr int kPaneGap = 2;
+  int right = bar->width() - kRightMargin;
+  if (const auto* grip = bar->findChild<QSizeGrip*>(); grip != nullptr && grip->isVisible())
+    right = std::min(right, grip->x());
+  for (const QLabel* pane : {capsPane_, numPane_, scrollPane_}) {
+    if (pane != nullptr && pane->isVisible()) right = std::min(right, pane->x() - kPaneGap);
+  }
+  return std::max(0, right - kLeftMargin);
+}
+
+void TMainFrame::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  // A shortened status gets the room the new width gives, once the status
+  // bar has laid its panes out.
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        if (!shownStatus_.isEmpty() && statusBar()->currentMessage() == shownStatus_) RefreshStatus();
+      },
+      Qt::QueuedConnection);
+}
+
 void TMainFrame::UpdateLockIndicators() {
   const std::optional<TLockKeyState> state = QueryLockKeys();
   if (!state) return;
@@ -718,7 +743,9 @@ void TMainFrame::UpdateWindowMenu() {
   for (QMdiSubWindow* window : windows) {
     ++number;
     auto* view = qobject_cast<TTextViewWidget*>(window->widget());
-    const QString title = view != nullptr ? view->DocumentTitle() : window->windowTitle();
+    QString title = view != nullptr ? view->DocumentTitle() : window->windowTitle();
+    // The title as it stands: an "&" in it (an example's) marks no key.
+    title.replace(QLatin1Char('&'), QStringLiteral("&&"));
     QAction* action = windowMenu_->addAction(QStringLiteral("&%1 %2").arg(number).arg(title), this,
                                              [this, window] { mdi_->setActiveSubWindow(window); });
     action->setCheckable(true);
@@ -957,9 +984,13 @@ void TMainFrame::LaunchTask(const TCommand& command, TTextViewWidget* view) {
   computing_ = true;
   runningKind_ = *kind;
   runningView_ = view;
+  // The status of an earlier command does not belong to this one: until this
+  // one says what it does, the status bar says how to stop it.
+  ShowStatus(QString());
   const bool wasModified = view->document()->isModified();
   if (!app_.Runner().Launch(std::move(task))) {
     computing_ = false;
+    RefreshStatus();
     return;
   }
   modifiedBeforeTask_ = wasModified;
@@ -983,6 +1014,7 @@ void TMainFrame::RunReportCommand(const TCommand& command, TTextViewWidget* view
   computing_ = true;
   runningJob_ = job;
   runningView_ = view;
+  ShowStatus(QString());
   QApplication::setOverrideCursor(Qt::BusyCursor);
   if (!app_.Runner().LaunchCommand(view, work)) {
     // No thread to be had: the command runs here, as it always may.
@@ -992,6 +1024,7 @@ void TMainFrame::RunReportCommand(const TCommand& command, TTextViewWidget* view
     computing_ = false;
     runningJob_.reset();
     runningView_ = nullptr;
+    RefreshStatus();
   }
 }
 
@@ -1000,11 +1033,11 @@ void TMainFrame::FinishCommandJob(const TCommandJob& job, TTextViewWidget* view)
   // A stop brings the document back without a report: the status bar says
   // why nothing came.
   if (job.stopped || job.outcome == TCommandOutcome::kStopped) {
-    statusBar()->showMessage(GuiText(kCommandStoppedText));
+    ShowStatus(GuiText(kCommandStoppedText));
   } else if (!job.note.empty()) {
     // A note on the report (that its complex is no spine of a manifold) is
     // shown beside it, on one line.
-    statusBar()->showMessage(QString::fromStdString(job.note).simplified());
+    ShowStatus(QString::fromStdString(job.note).simplified());
   }
   if (job.failure) {
     ShowMessageBox(GuiFormat(kTaskFailedText, *job.failure).toStdString(), TMessageButtons::Ok,
@@ -1042,6 +1075,8 @@ void TMainFrame::OnTaskFinished(const TTaskEnd& end) {
     if (job) FinishCommandJob(*job, runningView_.data());
     computing_ = false;
     runningView_ = nullptr;
+    // The last status stands, without the hint: nothing runs any more.
+    RefreshStatus();
     UpdateCommandStates();
     return;
   }
@@ -1057,13 +1092,14 @@ void TMainFrame::OnTaskFinished(const TTaskEnd& end) {
   // A stopped computation leaves the document as it was, its modified state
   // included (the view has brought the text back).
   // A computation that ended with a report has not changed the text either.
+  computing_ = false;
   if ((end.stopRequested || end.stopped) && !end.aborted && runningView_ != nullptr) {
     runningView_->document()->setModified(modifiedBeforeTask_);
-    statusBar()->showMessage(GuiText(kCommandStoppedText));
-  } else if (!end.aborted && runningView_ != nullptr) {
-    runningView_->RestoreModifiedAfterTask(modifiedBeforeTask_);
+    ShowStatus(GuiText(kCommandStoppedText));
+  } else {
+    if (!end.aborted && runningView_ != nullptr) runningView_->RestoreModifiedAfterTask(modifiedBeforeTask_);
+    RefreshStatus();
   }
-  computing_ = false;
   runningView_ = nullptr;
   UpdateCommandStates();
 }

@@ -81,6 +81,9 @@ class TMainFrame : public QMainWindow {
   void UpdateCommandStates();
   // A task started here runs (or has ended and its end is not handled yet).
   bool IsComputing() const;
+  // Shows a status text in the status bar (see stop_hint.h: while a command
+  // runs, the text ends with how to stop it).
+  void ShowStatus(const QString& text);
 
   // The menu item of a command (the Recognize item is the one of 46, also
   // while it reads "Stop"), the toolbar button of a command, or null.
@@ -108,6 +111,7 @@ class TMainFrame : public QMainWindow {
   bool eventFilter(QObject* watched, QEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void BuildMenus();
@@ -144,6 +148,10 @@ class TMainFrame : public QMainWindow {
   void UpdateRecentFileMenu();
   void UpdateWindowMenu();
   void UpdateLockIndicators();
+  // Shows the last status text again, as the running state and the width
+  // of the window want it now.
+  void RefreshStatus();
+  int StatusMessageWidth() const;
   QMdiSubWindow* AddView(TTextViewWidget* view);
   // A new empty document with this title, added to the window.
   TTextViewWidget* AddNewView(const QString& title);
@@ -168,6 +176,9 @@ class TMainFrame : public QMainWindow {
   QString helpPage_;
   QString findText_;
   unsigned untitledCount_ = 0;
+  // The last status text as it was given, and as it is shown.
+  QString statusText_;
+  QString shownStatus_;
   bool destroying_ = false;
 
   // The task started here, from its launch until its end is handled on this

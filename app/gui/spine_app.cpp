@@ -6,6 +6,7 @@
 #include "moves/move_types.h"
 #include "shell/command_table.h"
 #include "shell/options_ini.h"
+#include "shell/series_file_name.h"
 
 namespace {
 
@@ -102,6 +103,10 @@ void TSpineApp::AddRecentFile(const QString& path) {
 void TSpineApp::RemoveRecentFile(const QString& path) {
   recentFiles_.removeAll(path);
   SaveSettingsWhenChanged();
+}
+
+void TSpineApp::TakeCommandLineFile(const std::string& fileName) {
+  if (ClassifySeriesFileName(fileName) == 1) seriesAutoRun_ = true;
 }
 
 bool TSpineApp::TakeSeriesAutoRun() {

@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <string>
 
 #include "shell/document_commands.h"
 #include "shell/options.h"
@@ -53,6 +54,10 @@ class TSpineApp {
   void RemoveRecentFile(const QString& path);
 
   // ---- A series named on the command line runs once in the first view ----
+  // The file named on the command line is not opened: a ".SERIES" file (in
+  // any letter case) sets the series auto-run, whose Series Run the first
+  // view that receives the focus executes once on its own text.
+  void TakeCommandLineFile(const std::string& fileName);
   void SetSeriesAutoRun(bool on) { seriesAutoRun_ = on; }
   // Returns the flag and clears it.
   bool TakeSeriesAutoRun();

@@ -133,10 +133,20 @@ TEST_F(CliTest, BoundaryCurves) {
       << r.out;
 }
 
-TEST_F(CliTest, ViewStyleSwitchKeepsABoundaryCurvesText) {
-  TRunResult r = Run("view-boundary-curves", kTwicePuncturedSphere);
+// Every text but details and a triangulation has the style of the boundary
+// curves, whatever its notation: View > Boundary Curves leaves it as it is.
+TEST_F(CliTest, ViewStyleSwitchKeepsATextOfTheBoundaryCurvesStyle) {
+  for (const char* text : {kTwicePuncturedSphere, "link code 1 -2 3 -1 2 -3 end\n", "bkaajn\n",
+                           "heegaard 0 1 1 0 2 0\n"}) {
+    TRunResult r = Run("view-boundary-curves", text);
+    EXPECT_EQ(r.exitCode, 0) << text << r.err;
+    EXPECT_EQ(r.out, text);
+  }
+  // A details text is rewritten as the cells of its spine.
+  TRunResult r = Run("view-boundary-curves", "Details:\nD1 = 1: D1_2 {1 3 2} 3: D1_4 {3 2 1}\n");
   EXPECT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_EQ(r.out, kTwicePuncturedSphere);
+  EXPECT_NE(r.out.find("H_1=Z_5"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("Cell #1 = {"), std::string::npos) << r.out;
 }
 
 TEST_F(CliTest, NoSpineGivesStatusOneAndSaysWhy) {

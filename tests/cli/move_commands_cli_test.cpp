@@ -225,3 +225,18 @@ TEST_F(MoveCommandsCliTest, ADisconnectedSpineIsAnnouncedAndTheMovesGoOn) {
   EXPECT_EQ(r.out.find("connected sum"), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("L(5,2)"), std::string::npos) << r.out;
 }
+
+// The question before one step on a complex that does not thicken gets its
+// default answer too: the step is tried (nothing applies here) and the
+// moved complex printed.
+TEST_F(MoveCommandsCliTest, OneStepOnAComplexThatDoesNotThickenTakesTheDefaultAnswer) {
+  const std::string flippedLensSpine =
+      "8 9 10 11 12 13\n14\n2 -12 -3 8 6 14 -6 9\n13 3 -11 -4\n12 4 -10 -5\n11 5 -9 7 14 -7 -8 -1\n"
+      "10 1 -13 -2\n-5 -3 -1 -4 -2\n6 -7\n";
+  for (const char* command : {"make-one-step", "step-by-step"}) {
+    TRunResult r = Run(command, flippedLensSpine);
+    EXPECT_EQ(r.exitCode, 0) << command << "\n" << r.err;
+    EXPECT_EQ(r.err, "Spine is not thickenable. Continue? Yes (the default answer)\n") << command;
+    EXPECT_NE(r.out.find("*** Step 1 ***"), std::string::npos) << command << "\n" << r.out;
+  }
+}

@@ -398,6 +398,11 @@ class RecognitionWindowTest : public ::testing::Test {
     app_->SetProfilePath(profileDir_.filePath(QStringLiteral("Sorvelin.ini")));
     frame_ = std::make_unique<TMainFrame>(*app_);
     frame_->show();
+    // The width the window opens with on a screen 1920 pixels wide (two
+    // thirds of it), where the progress texts show whole with the stop hint;
+    // the offscreen screen is narrower, and a text too long for it is
+    // shortened.
+    frame_->resize(1280, frame_->height());
     SetMessageBoxHandler([](std::string_view, TMessageButtons, TMessageIcon) { return TMessageResult::Ok; });
   }
 
@@ -467,6 +472,76 @@ TEST_F(RecognitionWindowTest, ProgressShowsInTheStatusBarAndEscKeepsWhatWasFound
       << shownWhileRunning.toStdString();
   EXPECT_TRUE(view->Core().InformationMode());
   EXPECT_FALSE(view->document()->isModified()) << "the title gains no '*'";
+}
+
+// The statuses of the long commands end with how to stop them, also those
+// of the parse and the thickening, which say nothing of stopping ("Detail
+// representation is complete" for the T-move search, "Spine is thickenable"
+// before a recognition), and the status is never blank while they run.
+TEST_F(RecognitionWindowTest, EveryStatusOfALongCommandEndsWithTheStopHint) {
+  Build(0);
+  app_->Options().MaxAllVariantsTime = 0;
+  const QString hint = QStringLiteral("To stop press Esc or Ctrl+Break");
+  constexpr int kSimplifyViaTMove = 55;
+  for (const int id : {kSimplifyViaTMove, kTryToFindAllPresentations}) {
+    SCOPED_TRACE(id);
+    TTextViewWidget* view = frame_->NewDocument();
+    view->setPlainText(QString::fromUtf8(kLongRecognitionText));
+    view->document()->setModified(false);
+    QStringList shown;
+    const QMetaObject::Connection connection =
+        QObject::connect(frame_->statusBar(), &QStatusBar::messageChanged, [&](const QString& text) {
+          if (frame_->IsComputing()) shown << text;
+        });
+    frame_->MenuAction(id)->trigger();
+    ASSERT_TRUE(frame_->IsComputing());
+    // Until the command says what it does, the status says how to stop it.
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_EQ(shown.first(), hint);
+    EXPECT_TRUE(WaitUntil([&] { return shown.size() > 1 || !frame_->IsComputing(); }, 30000));
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(view, &escape);
+    ASSERT_TRUE(WaitUntil([&] { return !frame_->IsComputing(); }, 5000));
+    QObject::disconnect(connection);
+    EXPECT_GT(shown.size(), 1);
+    for (const QString& text : shown) EXPECT_TRUE(text.endsWith(hint)) << text.toStdString();
+  }
+}
+
+// F5 on a spine that cannot be named (not orientable, not connected) asks
+// whether to simplify it; Yes makes the simplest spine the search without
+// surgeries finds the document's text, transformed (read-only), and Initial
+// State brings the text back.
+TEST_F(RecognitionWindowTest, YesToSimplifyingASpineThatCannotBeNamedShowsTheSimplestSpineFound) {
+  Build(2);
+  std::vector<std::string> asked;
+  SetMessageBoxHandler([&asked](std::string_view text, TMessageButtons, TMessageIcon) {
+    asked.emplace_back(text);
+    return TMessageResult::Yes;
+  });
+  // A spine of six vertices with H_1 = Z_4 beside the spine of the
+  // non-orientable census manifold dLQbcccajqs.
+  const QString text = QStringLiteral(
+      "3 4 5\n10 11 12\n6 -12 -7 10 8 3\n-1 4 2 -11 8 -5\n4 -1 -3 -9 -10 -6\n12 7 -11 9 -5 2\n6 7 -2 -1\n"
+      "8 -9\n21 26 -25 -21 22 -24\n21 -23\n22 -26 -23 24 -25 -23\n22 -25 26 -24\n");
+  TTextViewWidget* view = frame_->NewDocument();
+  view->setPlainText(text);
+  view->document()->setModified(false);
+  frame_->RunCommand(kRecognizeCommand);
+  ASSERT_TRUE(WaitUntil([&] { return !frame_->IsComputing(); }, 60000));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(asked, std::vector<std::string>{"Manifold is not orientable, begin simplification?"});
+  const QString shown = view->toPlainText();
+  EXPECT_TRUE(shown.contains(QStringLiteral("Component 2"))) << shown.toStdString();
+  EXPECT_FALSE(shown.contains(QStringLiteral("Manifold"))) << shown.toStdString();
+  EXPECT_NE(shown, text);
+  EXPECT_FALSE(view->Core().InformationMode());
+  EXPECT_TRUE(view->Core().Transformed());
+  EXPECT_TRUE(view->isReadOnly());
+  frame_->RunCommand(kInitialStateCommand);
+  EXPECT_EQ(view->toPlainText(), text);
+  EXPECT_FALSE(view->Core().Transformed());
+  EXPECT_FALSE(view->isReadOnly());
 }
 
 // While a computation runs, Stop and five items that cannot disturb it stay

@@ -61,12 +61,14 @@ bool WaitUntil(const std::function<bool()>& condition) {
 // settings the way the presets do, reports progress and runs until stopped.
 struct TFakeLongEngine {
   std::atomic<bool> started{false};
+  // The status texts it shows, in order (set before the launch).
+  std::vector<std::string> statuses{"Stage 1\tTo stop press Ctrl+Break"};
 
   void operator()(TComputationTask& task) {
     task.BeginComputation();
     task.Options().ReportType = 1;
     task.Options().EnumerationOfManifoldsRecognitionMode = 1;
-    ShowStatusText("Stage 1\tTo stop press Ctrl+Break");
+    for (const std::string& status : statuses) ShowStatusText(status.c_str());
     started = true;
     while (!IsStopRequested()) QThread::msleep(1);
     if (TComputationTask::Aborted()) return;
@@ -302,8 +304,17 @@ TEST_F(MainFrameTest, ClosingADocumentDuringItsComputationAsksFirst) {
 }
 
 TEST_F(MainFrameTest, ASeriesNamedOnTheCommandLineRunsOnceInTheFirstView) {
+  // A file named on the command line is not opened; only a ".SERIES" file
+  // (in any letter case) sets the series running.
+  for (const char* name : {"x.txt", "x.series.txt", "series", ""}) {
+    app_->TakeCommandLineFile(name);
+    EXPECT_FALSE(app_->TakeSeriesAutoRun()) << name;
+  }
+  EXPECT_TRUE(frame_->Views().isEmpty());
+  app_->TakeCommandLineFile("x.series");
+  EXPECT_TRUE(app_->TakeSeriesAutoRun());
   // The reduced command set has no Series menu; the series runs all the same.
-  app_->SetSeriesAutoRun(true);
+  app_->TakeCommandLineFile("Census.SERIES");
   TTextViewWidget* view = NewDocumentWith("census.txt 1 > \n");
   frame_->ViewFocused(view);
   ASSERT_TRUE(WaitUntil([&] { return !frame_->IsComputing() && seriesRuns_.load() == 1; }));
@@ -320,16 +331,15 @@ TEST_F(MainFrameTest, TheCommandSetChoosesTheMenus) {
                                   "&Options", "&Window", "&Help"}));
   EXPECT_EQ(frame_->MenuAction(38)->text(), QStringLiteral("&Last Information"));
   EXPECT_EQ(frame_->MenuAction(85), nullptr) << "no Report submenu in the reduced set";
-  // The time limits are out of reach in the reduced set: the status bar says
-  // how to start the program to reach them.
-  auto notice = [this] { return frame_->statusBar()->findChild<QLabel*>(QStringLiteral("ReducedSetNotice")); };
-  ASSERT_NE(notice(), nullptr);
-  EXPECT_TRUE(notice()->text().contains(QStringLiteral("reduce=1"))) << notice()->text().toStdString();
+  // The program starts with an empty status bar in every set.
+  const auto statusBarIsEmpty = [this] {
+    return StatusLine().isEmpty() && frame_->statusBar()->findChildren<QLabel*>().size() == 3;
+  };
+  EXPECT_TRUE(statusBarIsEmpty());
   Build(1);
   EXPECT_EQ(MenuTitles(), (QStringList{"&File", "&Edit", "&View", "&Information", "&Sorvelin",
                                        "&Series", "&Options", "&Window", "&Help"}));
-  EXPECT_EQ(StatusLine(), QString());
-  EXPECT_EQ(notice(), nullptr);
+  EXPECT_TRUE(statusBarIsEmpty());
   Build(0);
   EXPECT_TRUE(MenuTitles().contains(QStringLiteral("Internal &Tables")));
   EXPECT_TRUE(MenuTitles().contains(QStringLiteral("&Debug")));
@@ -467,26 +477,50 @@ TEST_F(MainFrameTest, TheProfilesSectionIsFoundInAnyLetterCase) {
   EXPECT_EQ(read.MaxAllVariantsTime, 90000);
 }
 
-// The reduced set's notice is shown whole, on as many lines as the window's
-// width needs, until the first status text takes its place.
-TEST_F(MainFrameTest, TheReducedSetNoticeIsShownWhole) {
-  frame_->resize(420, 300);
-  QPointer<QLabel> notice = frame_->statusBar()->findChild<QLabel*>(QStringLiteral("ReducedSetNotice"));
-  ASSERT_NE(notice, nullptr);
-  ASSERT_TRUE(WaitUntil([&] { return notice->isVisible() && notice->width() > 0 && notice->width() < 420; }));
-  EXPECT_TRUE(notice->text().startsWith(QStringLiteral("Reduced command set: start the program with reduce=1")));
-  EXPECT_TRUE(notice->text().endsWith(QStringLiteral("the other settings of the Options menu")));
-  // It takes more than one line at this width, and is as high as they are.
-  const int needed = notice->heightForWidth(notice->width());
-  EXPECT_GT(needed, 2 * notice->fontMetrics().height() - 2);
-  EXPECT_GE(notice->height(), needed);
+// Every status a command shows while it runs ends with how to stop it: a
+// blank one is the hint alone, a text that says nothing of stopping gets it
+// appended, and a step status too long for the window at its opening size is
+// shortened before the hint. When the command has ended, its last status
+// stands without the hint.
+TEST_F(MainFrameTest, EveryStatusOfARunningCommandEndsWithTheStopHint) {
+  const QString hint = QStringLiteral("To stop press Esc or Ctrl+Break");
+  const std::string stepText =
+      "12: (C=60) Collapsing of the cell 'Cell #1234' through its free edge 'Edge #5678' with a cutting along "
+      "the cells 'Cell #91' and 'Cell #92' done To stop press Ctrl+Break";
+  engine_.statuses = {"", "Spine is thickenable", stepText};
+  TTextViewWidget* view = NewDocumentWith(kSpineText);
+  QStringList shownWhileRunning;
+  QObject::connect(frame_->statusBar(), &QStatusBar::messageChanged, [&](const QString& text) {
+    if (frame_->IsComputing()) shownWhileRunning << text;
+  });
+  frame_->RunCommand(kRecognizeCommand);
+  ASSERT_TRUE(WaitUntil([&] { return engine_.started.load(); }));
+  ASSERT_TRUE(WaitUntil([&] { return StatusLine().startsWith(QStringLiteral("12: (C=60) ")); }));
+  ASSERT_GE(shownWhileRunning.size(), 3) << shownWhileRunning.join(QStringLiteral(" | ")).toStdString();
+  EXPECT_EQ(shownWhileRunning.first(), hint);
+  EXPECT_TRUE(shownWhileRunning.contains(QStringLiteral("Spine is thickenable ") + hint))
+      << shownWhileRunning.join(QStringLiteral(" | ")).toStdString();
+  for (const QString& text : shownWhileRunning) EXPECT_TRUE(text.endsWith(hint)) << text.toStdString();
+  // The step status at the window's opening size: shortened, the hint whole
+  // and inside the room the status bar draws its message in.
+  const QString step = StatusLine();
+  EXPECT_TRUE(step.endsWith(hint)) << step.toStdString();
+  EXPECT_LT(step.size(), static_cast<qsizetype>(stepText.size())) << step.toStdString();
+  const QLabel* caps = frame_->statusBar()->findChild<QLabel*>(QStringLiteral("CAPS"));
+  ASSERT_NE(caps, nullptr);
+  EXPECT_LE(frame_->statusBar()->fontMetrics().horizontalAdvance(step), caps->x()) << step.toStdString();
+  // A wider window shows more of it.
+  frame_->resize(frame_->width() + 400, frame_->height());
+  ASSERT_TRUE(WaitUntil([&] { return StatusLine().size() > step.size(); })) << StatusLine().toStdString();
+  EXPECT_TRUE(StatusLine().endsWith(hint));
 
-  ShowStatusText("Stage 1");
-  ASSERT_TRUE(WaitUntil([&] { return notice == nullptr || !notice->isVisible(); }));
-  EXPECT_EQ(StatusLine(), QStringLiteral("Stage 1"));
-
-  Build(0);
-  EXPECT_EQ(frame_->statusBar()->findChild<QLabel*>(QStringLiteral("ReducedSetNotice")), nullptr);
+  // Once the command has ended, statuses have no hint.
+  QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QCoreApplication::sendEvent(view, &escape);
+  ASSERT_TRUE(WaitUntil([&] { return !frame_->IsComputing(); }));
+  EXPECT_EQ(StatusLine(), QStringLiteral("The command was stopped"));
+  ShowStatusText("Spine is thickenable");
+  EXPECT_EQ(StatusLine(), QStringLiteral("Spine is thickenable"));
 }
 
 TEST_F(MainFrameTest, TheRecentFileListKeepsFour) {

@@ -150,6 +150,56 @@ TEST(SeriesRefusals, UnusableTextsReportTypesAndHeaderLinesAreRefused) {
   }
 }
 
+// A table that does not load: where a user answers, the run asks whether
+// to go on; OK runs the series into an empty table (and saves it where the
+// series says), Cancel refuses as the command line always does.
+TEST_F(SeriesFiles, ATableThatDoesNotLoadIsAskedAboutWhereAUserAnswers) {
+  const std::string missing = (folder_ / "missing.bin").string();
+  const std::string saved = (folder_ / "saved.bin").string();
+  const std::string text = "BinaryTableLoad=" + missing + "\nBinaryTableSave=" + saved + "\ncPcbbbiht\n";
+  const std::string question = "Unable to load table from '" + missing + "'! Continue?\r\n\r\n";
+  for (const TMessageResult answer : {TMessageResult::Ok, TMessageResult::Cancel}) {
+    SCOPED_TRACE(answer == TMessageResult::Ok ? "OK" : "Cancel");
+    std::vector<std::string> asked;
+    SetMessageBoxHandler([&](std::string_view box, TMessageButtons buttons, TMessageIcon) {
+      asked.emplace_back(box);
+      EXPECT_EQ(buttons, TMessageButtons::OkCancel);
+      return answer;
+    });
+    TOutput output;
+    TSeriesRunner runner(DefaultOptions(), output);
+    runner.SetUserAnswers(true);
+    const int ran = runner.Run(text);
+    SetMessageBoxHandler({});
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].substr(0, question.size()), question);
+    EXPECT_NE(asked[0].find("The file cannot be opened or read."), std::string::npos) << asked[0];
+    const std::string report = output.Text();
+    if (answer == TMessageResult::Ok) {
+      EXPECT_EQ(ran, 1) << report;
+      EXPECT_EQ(runner.Table()->CountEntries(), 1) << report;
+      EXPECT_TRUE(fs::exists(saved));
+    } else {
+      EXPECT_EQ(ran, 0);
+      EXPECT_NE(report.find("Unable to load table from"), std::string::npos) << report;
+      fs::remove(saved);
+    }
+  }
+  // Without a user nothing is asked and the run refuses: a default OK and
+  // the save after it would replace the table file with an empty table.
+  std::vector<std::string> asked;
+  SetMessageBoxHandler([&](std::string_view box, TMessageButtons, TMessageIcon) {
+    asked.emplace_back(box);
+    return TMessageResult::Ok;
+  });
+  TOutput output;
+  TSeriesRunner runner(DefaultOptions(), output);
+  EXPECT_EQ(runner.Run(text), 0);
+  SetMessageBoxHandler({});
+  EXPECT_TRUE(asked.empty());
+  EXPECT_FALSE(fs::exists(saved));
+}
+
 // A graph-code series runs its engine: the crystallizations, then the totals.
 TEST(SeriesGraphCodes, RunListsCrystallizationsAndTotals) {
   TOptionValues options = DefaultOptions();

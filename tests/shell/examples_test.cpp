@@ -22,10 +22,12 @@ TEST(ExamplesTest, TwelveExamplesWithTheirCommandsAndTitles) {
   EXPECT_EQ(FindExampleCommand(145), nullptr);
 
   EXPECT_EQ(ExampleDocumentTitle("&1 How to perform recognition"), "How to perform recognition");
+  // The rest of the menu text as it stands, its blank and mnemonic mark too.
   EXPECT_EQ(ExampleDocumentTitle("1&0 Heegaard diagrams of genus 2"),
-            "Heegaard diagrams of genus 2");
+            " Heegaard diagrams of genus 2");
   EXPECT_EQ(ExampleDocumentTitle("11 &Extended Heegaard diagrams of genus 2"),
-            "Extended Heegaard diagrams of genus 2");
+            "&Extended Heegaard diagrams of genus 2");
+  EXPECT_EQ(ExampleDocumentTitle("12 &Dehydrated Description"), "&Dehydrated Description");
   EXPECT_EQ(ExampleDocumentTitle("&1"), "");
 }
 

@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "foundation/message_box.h"
 #include "model/spine_consistency.h"
 #include "moves/collapsing.h"
 #include "shell/spine_text_view.h"
@@ -45,6 +48,51 @@ TEST(MoveCommands, NoSpineNoReductions) {
   TCommandResult r = RunCommandOnText(53, "x = {", TOptionValues{});
   EXPECT_EQ(r.outcome, TCommandOutcome::kRefused);
   EXPECT_NE(r.shown.find("Unable to build special polyhedron!"), std::string::npos);
+}
+
+// A special spine of L(5,2) with the sign of edge 14 turned in one cell: cell
+// 9 runs along edge 14 twice the same way round, so the complex does not
+// thicken. One step (and step by step, which checks the spine after every
+// move) asks whether to go on, as the check before the moves does for the
+// Simplify dialog; the default moves (and Go) refuse it, naming the cell.
+TEST(MoveCommands, OneStepAsksWhetherToGoOnWithASpineThatDoesNotThicken) {
+  const char* const text =
+      "8 9 10 11 12 13\n14\n2 -12 -3 8 6 14 -6 9\n13 3 -11 -4\n12 4 -10 -5\n11 5 -9 7 14 -7 -8 -1\n"
+      "10 1 -13 -2\n-5 -3 -1 -4 -2\n6 -7\n";
+  std::vector<std::string> asked;
+  TMessageResult answer = TMessageResult::No;
+  SetMessageBoxHandler([&](std::string_view box, TMessageButtons buttons, TMessageIcon) {
+    asked.emplace_back(box);
+    EXPECT_EQ(buttons, TMessageButtons::YesNo);
+    return answer;
+  });
+  for (const int command : {52, 75}) {
+    SCOPED_TRACE(command);
+    asked.clear();
+    answer = TMessageResult::No;
+    const TCommandResult declined = RunCommandOnText(command, text, TOptionValues{});
+    EXPECT_EQ(asked, std::vector<std::string>{"Spine is not thickenable. Continue?"});
+    EXPECT_EQ(declined.outcome, TCommandOutcome::kRefused);
+    EXPECT_NE(declined.shown.find("Spine is not thickenable. Continue?"), std::string::npos) << declined.shown;
+
+    asked.clear();
+    answer = TMessageResult::Yes;
+    ClearSpineValidationFailure();
+    const TCommandResult made = RunCommandOnText(command, text, TOptionValues{});
+    EXPECT_EQ(asked.size(), 1u);
+    EXPECT_EQ(made.outcome, TCommandOutcome::kDone) << made.shown;
+    EXPECT_NE(made.shown.find("*** Step 1 ***"), std::string::npos) << made.shown;
+    EXPECT_FALSE(SpineValidationFailed());
+  }
+  for (const int command : {51, 74}) {
+    SCOPED_TRACE(command);
+    asked.clear();
+    const TCommandResult refused = RunCommandOnText(command, text, TOptionValues{});
+    EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(refused.outcome, TCommandOutcome::kRefused);
+    EXPECT_EQ(refused.shown, "Spine is not thickenable!\r\nSpine is not thickenable, 1 non-thickenable cells: Cell #9\r\n");
+  }
+  SetMessageBoxHandler({});
 }
 
 }  // namespace

@@ -246,12 +246,26 @@ TEST_F(SpineTextViewTest, SavingWhileAReportIsShownWritesTheUsersText) {
   EXPECT_EQ(view.DocumentTextToSave(), kSpine);
 }
 
-// A text in another notation is no boundary-curves text: View > Boundary
-// Curves rewrites a signature, a link or a Heegaard diagram as the cells of
-// its spine, which give the same manifold.
-TEST_F(SpineTextViewTest, BoundaryCurvesRewriteEveryOtherNotation) {
+// The style of a text is that of details, of a singular triangulation, or
+// else of the boundary curves, whatever its notation: View > Boundary Curves
+// leaves a signature, a link or a Heegaard diagram as it is, and rewrites
+// details and a triangulation as the cells of their spine, which give the
+// same manifold.
+TEST_F(SpineTextViewTest, BoundaryCurvesRewriteDetailsAndTriangulationsOnly) {
   for (const char* text : {"bkaajn\n", "cMcabbgqs\n", "link code 1 -2 3 -1 2 -3 framing 5 end\n",
                            "heegaard 0 5 1 0 2 0\n"}) {
+    SCOPED_TRACE(text);
+    TBufferControl other;
+    TSpineTextView fresh{other};
+    other.text = text;
+    EXPECT_EQ(fresh.RunCommand(BuiltInDocumentCommands(), 11, TOptionValues{}), TCommandOutcome::kDone);
+    EXPECT_EQ(other.text, text);
+    EXPECT_FALSE(fresh.InformationMode());
+    EXPECT_FALSE(fresh.Transformed());
+  }
+  for (const char* text : {"Details:\nD1 = 1: D1_2 {1 3 2} 3: D1_4 {3 2 1}\n",
+                           "triangulation\nv1(4,3,2) - v1( 4, 3, 1 )\nv1(2,1,4) - v2( 2, 3, 4 )\n"
+                           "v1(1,2,3) - v2( 1, 4, 3 )\nv2(2,1,4) - v2( 3, 2, 1 )\nend\n"}) {
     SCOPED_TRACE(text);
     TBufferControl other;
     TSpineTextView fresh{other};
@@ -261,7 +275,6 @@ TEST_F(SpineTextViewTest, BoundaryCurvesRewriteEveryOtherNotation) {
     fresh.OnInitialState();
     ASSERT_EQ(other.text, text);
     EXPECT_EQ(fresh.RunCommand(BuiltInDocumentCommands(), 11, TOptionValues{}), TCommandOutcome::kDone);
-    EXPECT_NE(other.text, text);
     EXPECT_NE(other.text.find("Cell #"), std::string::npos) << other.text;
     EXPECT_FALSE(fresh.InformationMode());
     // The rewritten text is the same manifold.
