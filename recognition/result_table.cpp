@@ -607,6 +607,14 @@ int TManifoldTable::JoinEntries(int a, int b) {
   entries_.erase(entries_.begin() + second);
   DropDuplicateLists();  // the entries after the later one have moved
   UnindexEntry(later);  // AddPresentation indexes them again
+  // The joined entry keeps the homology either had, as the invariants of
+  // its presentations.
+  if (TEntry& joined = entries_[static_cast<std::size_t>(first)]; !joined.hasHomology && later.hasHomology) {
+    joined.homology = later.homology;
+    joined.hasHomology = true;
+    GiveEntryInvariants(joined);
+    if (IsUntypedCode(joined.presentations.front()->GetTypeCode())) first = PlaceEntry(first);
+  }
   for (auto& p : later.presentations) AddPresentation(first, std::move(p));
   // The surfaces found for either entry belong to the joined one.
   if (later.surfacesSearched && first >= 0 && first < CountEntries()) {
