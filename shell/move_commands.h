@@ -12,8 +12,8 @@
 // The header of one step of the moves. With report type 1 (result only) and a
 // step type other than 1 nothing is written. Otherwise "\t*** Step n ***"
 // (unless step is -1), the text (when not empty), a line end each, and a
-// blank line; with report type 3 (intermediate) also the boundary curves of
-// the spine.
+// blank line; with report type 3 (intermediate) also the short information
+// and the boundary curves of the spine, with a line end between them.
 void PrintStepHeader(TCommandRun& run, int reportType, int stepType, long long step,
                      const std::string& text);
 
