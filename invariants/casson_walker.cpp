@@ -209,9 +209,7 @@ int ComputeCassonWalker(const TLink& link, TRational& result, TOutput* output,
       lambda.Divide(Rational(p[0], 1));
       const bool integral = numerator.Denominator().ToLongLong() == 1;
       const std::string top = integral ? RationalText(numerator) : "(" + RationalText(numerator) + ")";
-      // A negative framing is bracketed: "1/-2" would read as a misprint.
-      const std::string bottom = p[0] < 0 ? "(" + std::to_string(p[0]) + ")" : std::to_string(p[0]);
-      Line(output, "\r\nlambda=" + top + "/" + bottom + "=" + RationalText(lambda), 1);
+      Line(output, "\r\nlambda=" + top + "/" + std::to_string(p[0]) + "=" + RationalText(lambda), 1);
       result = lambda;
       return 1;
     }

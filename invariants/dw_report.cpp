@@ -1,6 +1,7 @@
 // The report of the DW invariants command and task: the marker " T_", two
-// line breaks, the invariant, a line that says which spine was summed, and a
-// comment line with the raw state sum it was normalised from.
+// line breaks, the invariant, a line that says which spine was summed when it
+// was another than the given one, and a comment line with the raw state sum
+// it was normalised from.
 //
 // The spine is first reduced by inverse T-moves (state_sum_spine.h), as for
 // the Turaev-Viro invariants: the work doubles with every vertex of the
@@ -104,7 +105,7 @@ TCommandOutcome DWInvariants(TCommandRun& run) {
   run.output.AppendText(" T_");
   run.output.NewLines(2);
   AppendLine(run.output, value.get_str());
-  AppendLine(run.output, SummedSpineNote(reduction, reduction.reduced ? *reduction.reduced : spine));
+  if (const std::string note = SummedSpineNote(reduction); !note.empty()) AppendLine(run.output, note);
   // Closed: every boundary surface of the thickening is a sphere.
   const std::string surfaces =
       calculator.IsClosed()

@@ -1,20 +1,19 @@
-// The "&Epsilon-Invariant" command: the invariant, the line that says which
-// spine was summed, then the given spine's 2-cells and, for small polyhedra,
-// one line per simple subpolyhedron. A stop (the enumeration visits up to 2^n
-// subsets) shows nothing half-done.
+// The "&Epsilon-Invariant" command: the invariant, then the given spine's
+// 2-cells and, for small polyhedra, one line per simple subpolyhedron. A stop
+// (the enumeration visits up to 2^n subsets) shows nothing half-done.
 //
 // A spine of more cells than are listed is summed on the spine reduced by
 // T-moves and their inverses (state_sum_spine.h): the invariant is unchanged
 // by them (it is the order-5 homologically trivial Turaev-Viro part), and so
 // is the number of boundary spheres, while the enumeration halves with every
-// cell saved. The listing stays that of the given spine.
+// cell saved. The listing stays that of the given spine, and a line after the
+// invariant says which spine was summed.
 //
 // A spine of a closed manifold M with b > 1 balls removed (the dual spine of
 // a triangulation with b vertices) has the invariant of M times (eps+2)^(b-1),
 // the factor of each further boundary sphere (eps+2 is the value of the
-// twice punctured S^3). The report then adds the value of M with that factor
-// divided out, exactly in Z[eps].
-#include <cstdio>
+// twice punctured S^3). The duplicate control divides that factor out, to
+// compare manifolds whatever spines they came from (DivideByPuncture).
 #include <stdexcept>
 
 #include "foundation/checked_int64.h"
@@ -100,23 +99,12 @@ TCommandOutcome RunEpsilonInvariant(TCommandRun& run) {
       whole.AppendWholePolyhedronLine(report);
     }
     std::string text = report.Text();
-    const int spheres = BoundarySpheres(summed);
-    TEpsilonNumber closed = calculator.Result();
-    bool exact = spheres > 1;
-    for (int i = 1; i < spheres && exact; ++i) exact = DivideByPuncture(closed);
-    if (exact) {
-      // Right after the line of the invariant itself.
-      char line[256];
-      std::snprintf(line, sizeof line, std::string(StringTableText(9862).value_or("")).c_str(), spheres,
-                    closed.ToText().c_str());
-      const std::size_t end = text.find("\r\n\r\n");
-      text.insert(end == std::string::npos ? text.size() : end + 4, std::string(line) + "\r\n\r\n");
+    if (reduction.reduced) {
+      // After the line of the invariant, before the listing of the cells.
+      std::size_t listing = text.find("\r\n\r\n");
+      listing = listing == std::string::npos ? text.size() : listing + 4;
+      text.insert(listing, SummedSpineNote(reduction) + "\r\n\r\n");
     }
-    // After the lines of the invariant, before the listing of the cells.
-    std::size_t listing = text.find("\r\n\r\n");
-    if (listing != std::string::npos && exact) listing = text.find("\r\n\r\n", listing + 4);
-    listing = listing == std::string::npos ? text.size() : listing + 4;
-    text.insert(listing, SummedSpineNote(reduction, summed) + "\r\n\r\n");
     run.output.AppendText(text.c_str());
   } catch (const TComputationStopped&) {
     return TCommandOutcome::kStopped;

@@ -110,12 +110,12 @@ std::string Plural(int n, const char* one, const char* many) {
 
 }  // namespace
 
-std::string SummedSpineNote(const TStateSumSpine& reduction, const TSpine& summed) {
-  const TObjectManager& objects = summed.Objects();
+std::string SummedSpineNote(const TStateSumSpine& reduction) {
+  if (!reduction.reduced) return {};
+  const TObjectManager& objects = reduction.reduced->Objects();
   const std::string shape = Plural(objects.CountOfKind(kVertexKind), "vertex", "vertices") + ", " +
                             Plural(objects.CountOfKind(kEdgeKind), "edge", "edges") + ", " +
                             Plural(objects.CountOfKind(kCellKind), "2-cell", "2-cells");
-  if (!reduction.reduced) return "Summed on the given spine: " + shape;
   return "Summed on a spine of " + shape + ", reduced from the given spine of " +
          Plural(reduction.givenVertices, "vertex", "vertices") + " by " +
          Plural(reduction.movesMade, "move", "moves") + " (T-moves and their inverses)";

@@ -38,8 +38,9 @@ struct TStateSumSpine {
 // few hundred 3-2 descents on spines of the given size at most.
 TStateSumSpine ReduceSpineForStateSum(const TSpine& spine);
 
-// The line of a report that says which spine was summed: "Summed on the given
-// spine: 1 vertex, 2 edges, 2 2-cells", or "Summed on a spine of ..., reduced
-// from the given spine of 6 vertices by 4 moves (T-moves and their inverses)".
-// summed is the spine the sum ran on.
-std::string SummedSpineNote(const TStateSumSpine& reduction, const TSpine& summed);
+// The line of a report that says the sum ran on another spine than the given
+// one: "Summed on a spine of 2 vertices, 4 edges, 3 2-cells, reduced from the
+// given spine of 6 vertices by 4 moves (T-moves and their inverses)". Empty
+// when the given spine was summed as it stands (the report then has no such
+// line).
+std::string SummedSpineNote(const TStateSumSpine& reduction);

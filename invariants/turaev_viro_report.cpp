@@ -1,5 +1,5 @@
-// The report of the Turaev-Viro commands: a line that says which spine was
-// summed, then one line per order 3..16, " T_r" (or " E_r" for the
+// The report of the Turaev-Viro commands: the header, then one line per
+// order 3..16, " T_r" (or " E_r" for the
 // homologically trivial part), a tab and the exact value; an order that could
 // not finish prints " r", a tab and "OVERFLOW" (memory ran out) or "Cancelled
 // by user", and a stop ends the list there. The command and the desktop
@@ -9,7 +9,8 @@
 // says which: "Calculation of Invariant order r\tTo stop press Ctrl+Break".
 //
 // The sums run on the spine reduced by T-moves and their inverses
-// (state_sum_spine.h), which has the same invariants as the given one.
+// (state_sum_spine.h), which has the same invariants as the given one; when
+// that is another spine than the given one, a line under the header says so.
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -65,8 +66,7 @@ TSummedSpine SetUpOnReducedSpine(TSpine& spine, TTuraevViroCalculator& calculato
       calculator.Setup(spine);
     }
   }
-  summed.note = SummedSpineNote(summed.reduction,
-                                summed.reduction.reduced ? *summed.reduction.reduced : spine);
+  summed.note = SummedSpineNote(summed.reduction);
   return summed;
 }
 
@@ -114,8 +114,11 @@ bool WriteOrders(TTuraevViroCalculator& calculator, const TSummedSpine& summed, 
   output.AppendText(trivialPart ? "Homologically trivial part of Turaev-Viro Invariants :"
                                 : "Turaev-Viro Invariants :");
   output.NewLines(1);
-  output.AppendText(summed.note.c_str());
-  output.NewLines(2);
+  if (!summed.note.empty()) {
+    output.AppendText(summed.note.c_str());
+    output.NewLines(1);
+  }
+  output.NewLines(1);
   output.AppendText("order\tvalue");
   output.NewLines(1);
   cancelled.store(0);

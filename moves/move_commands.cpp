@@ -5,8 +5,6 @@
 #include "foundation/string_table.h"
 #include "foundation/text_format.h"
 #include "model/homology.h"
-#include "model/molecule_vertex.h"
-#include "model/object_table.h"
 #include "model/spine.h"
 #include "model/spine_consistency.h"
 #include "moves/cell_reductions.h"
@@ -20,7 +18,6 @@
 #include <atomic>
 #include <cstdio>
 #include <mutex>
-#include <sstream>
 
 #include "foundation/heap_string.h"
 #include "foundation/stop_poll.h"
@@ -40,52 +37,6 @@ constexpr char kStopHint[] = " To stop press Ctrl+Break";
 
 // The spine changed: what was derived from it is dropped.
 void SpineChanged(TSpine& spine) { spine.SetHomologyList(nullptr); }
-
-// Every line of the text as a comment line of the output.
-void AppendCommented(TOutput& output, const char* text) {
-  std::istringstream lines{std::string(text)};
-  std::string line;
-  while (std::getline(lines, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    output.CommentMarker(0);
-    if (!line.empty()) {
-      output.AppendText(" ");
-      output.AppendText(line.c_str());
-    }
-    output.NewLines(1);
-  }
-}
-
-// True when a move has cut a piece off: an atom other than the spine's own
-// piece and its open boundary tori, or a counted ball or S^2 x S^1.
-bool MoleculeRecordsPieces(TSpine& spine) {
-  TObjectTable* table = spine.MoleculeTable();
-  if (table == nullptr) return false;
-  if (table->CounterB(2) != 0 || table->CounterC(2) != 0) return true;
-  for (TObjectTable* t = table->Head(); t != nullptr; t = t->Next())
-    for (int type : {kSolidTorusAtom, kMobiusAtom, kTripleAtom, kSeifertAtom})
-      if (t->CountAtomsOfType(type) != 0) return true;
-  return false;
-}
-
-// The report composed in the run's output becomes comment lines, followed by
-// the spine as a cell presentation. Once the moves have cut pieces off, the
-// printed spine is only what is left: the labeled molecule that records the
-// pieces comes with it, so that the report still describes the manifold.
-void FinishMoveReport(TCommandRun& run) {
-  TOutput report;
-  report.AppendText(run.output.Text());
-  if (!run.moleculeReported && MoleculeRecordsPieces(run.Spine())) {
-    report.NewLines(1);
-    PrintLabeledMolecule(report, run.Spine(), 1);
-  }
-  // With the move list asked for, the moves logged on the spine follow.
-  if (run.Options().OptionsOutputMoveList != 0) PrintTransformationList(run.Spine(), report);
-  run.output.Clear();
-  AppendCommented(run.output, report.Text());
-  SpineChanged(run.Spine());
-  PrintBoundaryCurves(run.Document(), run.output);
-}
 
 // The check before the moves. One step (and step by step) asks, as the
 // dialog does, whether to go on with a spine that does not thicken: the
@@ -178,7 +129,6 @@ TCommandOutcome RunOneStepCommand(TCommandRun& run, int validation) {
     return TCommandOutcome::kRefused;
   }
   if (check.Failed(run)) return TCommandOutcome::kRefused;
-  FinishMoveReport(run);
   return TCommandOutcome::kDone;
 }
 
@@ -194,13 +144,10 @@ TCommandOutcome RunDefaultMovesCommand(TCommandRun& run, int validation) {
   }
   if (check.Failed(run)) return TCommandOutcome::kRefused;
   stopped = stopped || run.StopRequested();
-  FinishMoveReport(run);
   return stopped ? TCommandOutcome::kStopped : TCommandOutcome::kDone;
 }
 
 }  // namespace
-
-void WriteMoveReportAndSpine(TCommandRun& run) { FinishMoveReport(run); }
 
 void PrepareMoves(const TOptionValues& options) {
   static std::once_flag orderTable;
@@ -335,7 +282,6 @@ int MakeDefaultMoves(TCommandRun& run, std::string& text, bool withAssembling) {
       AppendAssembling(run.Spine(), homology, group, run.Options(), run.output);
       run.output.NewLines(1);
     }
-    run.moleculeReported = true;
   }
   return total;
 }

@@ -96,7 +96,7 @@ TCommandOutcome RunSimplifyDialog(TCommandRun& run, const std::vector<std::strin
     return TCommandOutcome::kDone;
   }
   // The list is printed at the end when the last action was a search (to
-  // show what it found), else the moved spine.
+  // show what it found).
   bool listLast = false;
   for (const std::string& token : perform) {
     if (token == kSearchToken) {
@@ -144,10 +144,6 @@ TCommandOutcome RunSimplifyDialog(TCommandRun& run, const std::vector<std::strin
     PrintStepHeader(run, run.Options().ReportType, 1, run.stepCounter, moveText);
     list.AdvanceToSimplifiableComponent();
   }
-  if (listLast) {
-    PrintList(run, list);
-    return TCommandOutcome::kDone;
-  }
-  WriteMoveReportAndSpine(run);
+  if (listLast) PrintList(run, list);
   return TCommandOutcome::kDone;
 }

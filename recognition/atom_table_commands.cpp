@@ -42,6 +42,9 @@ TCommandOutcome RunImportPresentations(TCommandRun& run, int kind) {
   } catch (const TComputationStopped&) {
     return TCommandOutcome::kStopped;
   }
+  // The result is the table's new text. An empty one (a document too short
+  // to hold an entry) would stand for a table without records, and lines
+  // without the link's name would be no presentations: both are refused.
   if (result.empty()) {
     return RefuseImport(run, "Nothing to import: the document holds no census entries");
   }
@@ -50,12 +53,8 @@ TCommandOutcome RunImportPresentations(TCommandRun& run, int kind) {
                         "Nothing to import: the document names no link (a line LinkName = "
                         "\"<name>^<components>_<index>\" is needed)");
   }
-  if (summary.linesAdded == 0) {
-    return RefuseImport(run,
-                        "Nothing to import: no entry of the document adds a presentation to a "
-                        "record of the table (none has the form this import reads, or the "
-                        "table holds it already)");
-  }
+  // A document that adds nothing (no entry for any record, or every line
+  // present already) gives the table as it was.
   run.output.AppendText(result.c_str());
   run.show = TCommandShow::kReport;
   return TCommandOutcome::kDone;

@@ -287,6 +287,7 @@ void TBinaryFile::TakeOver(TManifoldTable& table, TManifoldTable& fresh) {
   table.sourceIndexed_ = 0;
   table.lastItem_ = fresh.lastItem_;
   table.lastSeries_ = fresh.lastSeries_;
+  table.RestoreSortedOrder();
   // The key index pointed into the entries just dropped.
   if (table.keyIndex_) table.UseKeyIndex();
   table.currentSource_ = -1;

@@ -63,7 +63,6 @@ TSpine* Input(TCommandRun& run, std::string& homology, TCommandOutcome& ended, b
       // The pieces of a spine the recognition does not name are not named
       // here either: no assembling.
       MakeDefaultMoves(run, text, false);
-      WriteMoveReportAndSpine(run);
       ended = TCommandOutcome::kDone;
       return nullptr;
     }

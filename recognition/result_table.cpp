@@ -321,6 +321,62 @@ void TManifoldTable::IndexPresentation(const TManifoldDescription& d) {
   keyOf_[&d] = key;
 }
 
+void TManifoldTable::GiveEntryInvariants(TEntry& entry) {
+  if (!entry.hasHomology) return;
+  bool changed = false;
+  for (const auto& p : entry.presentations)
+    for (const TManifoldDescription* c = p.get(); c != nullptr; c = c->GetNextPresentation())
+      changed = changed || HasInvariants(c->GetPieceCode()) == 0;
+  if (!changed) return;
+  UnindexEntry(entry);
+  for (const auto& p : entry.presentations) {
+    for (TManifoldDescription* c = p.get(); c != nullptr; c = c->GetNextPresentation())
+      if (HasInvariants(c->GetPieceCode()) == 0) c->AppendInvariants(entry.homology);
+    IndexPresentation(*p);
+  }
+}
+
+void TManifoldTable::GiveLookUpInvariants(TManifoldDescription& d) const {
+  if (hasLookUpHomology_ && HasInvariants(d.GetPieceCode()) == 0) d.AppendInvariants(lookUpHomology_);
+}
+
+void TManifoldTable::RestoreSortedOrder() {
+  for (TEntry& entry : entries_) GiveEntryInvariants(entry);
+  if (kind_ == kTableArrivalOrder || entries_.size() < 2) return;
+  // Insertion by halving over the entries already in order: an entry that
+  // orders after the one above it (all but spine records, whose invariants
+  // did not count before, and most of those) stays where it is.
+  std::vector<int> oldIndex(entries_.size());
+  for (std::size_t i = 0; i < oldIndex.size(); ++i) oldIndex[i] = static_cast<int>(i);
+  bool moved = false;
+  for (std::size_t i = 1; i < entries_.size(); ++i) {
+    const TManifoldDescription& head = *entries_[i].presentations.front();
+    const TManifoldDescription& above = *entries_[i - 1].presentations.front();
+    if (head.GetTypeCode() != kSpineRecordCode || above.GetTypeCode() != kSpineRecordCode ||
+        Compare(head, above) != 1)
+      continue;
+    std::size_t low = 0;
+    std::size_t high = i;
+    while (low < high) {
+      const std::size_t mid = low + (high - low) / 2;
+      if (Compare(*entries_[mid].presentations.front(), head) == 3)
+        high = mid;
+      else
+        low = mid + 1;
+    }
+    std::rotate(entries_.begin() + static_cast<std::ptrdiff_t>(low), entries_.begin() + static_cast<std::ptrdiff_t>(i),
+                entries_.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+    std::rotate(oldIndex.begin() + static_cast<std::ptrdiff_t>(low), oldIndex.begin() + static_cast<std::ptrdiff_t>(i),
+                oldIndex.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+    moved = true;
+  }
+  if (!moved) return;
+  std::vector<int> newIndex(entries_.size());
+  for (std::size_t i = 0; i < oldIndex.size(); ++i) newIndex[static_cast<std::size_t>(oldIndex[i])] = static_cast<int>(i);
+  for (TEntry& entry : entries_)
+    for (int& d : entry.duplicates) d = newIndex[static_cast<std::size_t>(d)];
+}
+
 void TManifoldTable::UnindexEntry(const TEntry& entry) {
   if (!keyIndex_) return;
   for (const auto& p : entry.presentations) {
@@ -510,6 +566,11 @@ int TManifoldTable::AddPresentation(int& index, std::unique_ptr<TManifoldDescrip
   }
   node->LowerComplexity(head.GetComplexity());
   for (auto& p : list) p->LowerComplexity(node->GetComplexity());
+  // A presentation without invariants takes its entry's: so it compares as
+  // the others of the entry do.
+  if (const TEntry& entry = entries_[static_cast<std::size_t>(index)];
+      entry.hasHomology && HasInvariants(node->GetPieceCode()) == 0)
+    node->AppendInvariants(entry.homology);
 
   std::size_t at = list.size();
   if (kind_ == kTableSingleCommand &&
@@ -546,6 +607,14 @@ int TManifoldTable::JoinEntries(int a, int b) {
   entries_.erase(entries_.begin() + second);
   DropDuplicateLists();  // the entries after the later one have moved
   UnindexEntry(later);  // AddPresentation indexes them again
+  // The joined entry keeps the homology either had, as the invariants of
+  // its presentations.
+  if (TEntry& joined = entries_[static_cast<std::size_t>(first)]; !joined.hasHomology && later.hasHomology) {
+    joined.homology = later.homology;
+    joined.hasHomology = true;
+    GiveEntryInvariants(joined);
+    if (IsUntypedCode(joined.presentations.front()->GetTypeCode())) first = PlaceEntry(first);
+  }
   for (auto& p : later.presentations) AddPresentation(first, std::move(p));
   // The surfaces found for either entry belong to the joined one.
   if (later.surfacesSearched && first >= 0 && first < CountEntries()) {
@@ -578,6 +647,7 @@ int TManifoldTable::FinishCode(int code, int index, const TManifoldDescription* 
 int TManifoldTable::LookUp(int& index, std::unique_ptr<TManifoldDescription> d) {
   TScope scope(*this);
   index = -1;
+  GiveLookUpInvariants(*d);
   if (const int rejected = RejectionCode(*d); rejected != 0) return rejected;
   int position = 0;
   if (kind_ == kTableSorted && IsTyped(*d) && FindEqualPresentation(*d, index, position) != 0) {
@@ -597,6 +667,7 @@ int TManifoldTable::LookUp(int& index, std::unique_ptr<TManifoldDescription> d) 
 int TManifoldTable::CompareWithEntry(int& index, std::unique_ptr<TManifoldDescription> d) {
   TScope scope(*this);
   if (index < 0 || index >= CountEntries()) return LookUp(index, std::move(d));
+  GiveLookUpInvariants(*d);
   if (const int rejected = RejectionCode(*d); rejected != 0) {
     RemoveEntry(index);
     index = -1;
@@ -813,6 +884,7 @@ int TManifoldTable::MergeResult(int& index, const std::vector<std::int32_t>* hom
   ++mergeCalls_;
   if (index >= 0 && index < CountEntries()) {
     TEntry& entry = entries_[static_cast<std::size_t>(index)];
+    const bool hadHomology = entry.hasHomology;
     if (!entry.hasHomology && homology != nullptr) {
       entry.homology = *homology;
       entry.hasHomology = true;
@@ -825,7 +897,13 @@ int TManifoldTable::MergeResult(int& index, const std::vector<std::int32_t>* hom
         entry.hasHomology = true;
       }
     }
-    TManifoldDescription& head = *entry.presentations.front();
+    if (!hadHomology && entry.hasHomology) {
+      // The homology is the entry's invariants. Those of a spine record
+      // take part in its comparisons: the entry may now order differently.
+      GiveEntryInvariants(entry);
+      if (IsUntypedCode(entry.presentations.front()->GetTypeCode())) index = PlaceEntry(index);
+    }
+    TManifoldDescription& head = *entries_[static_cast<std::size_t>(index)].presentations.front();
     const int type = head.GetTypeCode();
     // A table atom whose census words name a link of three components (the
     // first word counts the components) is taken as named by the table: the
@@ -1023,7 +1101,9 @@ void TManifoldTable::SetAutoSaveTableName(const std::string& tableName) {
 }
 
 std::string TManifoldTable::AutoSaveStem() const {
-  return autoSaveBase_.empty() ? folder_ + "/TableAutoSave" : autoSaveBase_;
+  if (!autoSaveBase_.empty()) return autoSaveBase_;
+  // In the current folder the names stand alone, as the log writes them.
+  return folder_.empty() || folder_ == "." ? std::string("TableAutoSave") : folder_ + "/TableAutoSave";
 }
 
 std::string TManifoldTable::AutoSaveFileName(int number) const {

@@ -432,6 +432,19 @@ class TManifoldTable {
 
   void IndexPresentation(const TManifoldDescription& d);
   void UnindexEntry(const TEntry& entry);
+  // The entry's homology, when it has one, becomes the invariant block of
+  // each of its presentations that has none (of its first summand, which
+  // stands for the whole manifold). The key index follows the codes.
+  void GiveEntryInvariants(TEntry& entry);
+  // The invariant block a description looked up gets: the lookup homology,
+  // when it is known and the description has none, so that it compares
+  // with the stored presentations as they are kept (with their entry's).
+  void GiveLookUpInvariants(TManifoldDescription& d) const;
+  // After a load: every entry's presentations carry its homology, and a
+  // spine record that orders before the spine record above it (a table
+  // saved while their invariants took no part in comparisons) moves up to
+  // its sorted place; the duplicate lists follow the entries.
+  void RestoreSortedOrder();
   int FindEqualByKey(const TManifoldDescription& d, int& index, int& position) const;
 
   // The heap context of the entries (declared before them: it outlives them).

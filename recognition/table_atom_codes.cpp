@@ -137,13 +137,17 @@ TPieceCode BuildMultiFilledAtomCode(const TObjectHeader* vertex) {
 }
 
 int GetAtomCodeKey(const TPieceCode& code, TWordQuintuple& key) {
+  // A code shorter than its type's words (a table read from a file may hold
+  // one) has no key: the words past its compared part are other blocks.
   switch (code.Type()) {
     case kFilledAtomCode:
     case kTableAtomCode:
+      if (code.CompareLength() < (code.Type() == kFilledAtomCode ? kFilledAtomWords : kTableAtomWords)) return 0;
       key = KeyOf(code, 19, 20);
       return 1;
     case kMultiFilledAtomCode:
     case kFreeMultiFilledAtomCode:
+      if (code.CompareLength() < kMultiAtomWords) return 0;
       key = KeyOf(code, 20, kMultiSubIndexWord);
       return 1;
     default:
@@ -152,24 +156,23 @@ int GetAtomCodeKey(const TPieceCode& code, TWordQuintuple& key) {
 }
 
 int GetFilledAtom(const TPieceCode& code, TWordQuintuple& key, int& p, int& q) {
-  if (code.Type() != kFilledAtomCode) return 0;
-  GetAtomCodeKey(code, key);
+  if (code.Type() != kFilledAtomCode || GetAtomCodeKey(code, key) == 0) return 0;
   p = code.Word(21);
   q = code.Word(22);
   return 1;
 }
 
 int GetFilledAtoms(const TPieceCode& code, int& n, TWordQuintuple& key, std::int32_t matrices[5][4]) {
-  if (code.Type() != kMultiFilledAtomCode && code.Type() != kFreeMultiFilledAtomCode) return 0;
-  GetAtomCodeKey(code, key);
+  if ((code.Type() != kMultiFilledAtomCode && code.Type() != kFreeMultiFilledAtomCode) ||
+      GetAtomCodeKey(code, key) == 0)
+    return 0;
   n = code.Word(19);
   for (int i = 0; i < kMaxTori; ++i) GetMatrix(code, 36 + 4 * i, matrices[i]);
   return 1;
 }
 
 int GetAtomKey(const TPieceCode& code, TWordQuintuple& key, std::int32_t matrix[4]) {
-  if (code.Type() != kTableAtomCode) return 0;
-  GetAtomCodeKey(code, key);
+  if (code.Type() != kTableAtomCode || GetAtomCodeKey(code, key) == 0) return 0;
   GetMatrix(code, 21, matrix);
   return 1;
 }

@@ -117,8 +117,7 @@ class TBinaryFile {
                         const THeadFields& head, bool presentationHead, const std::vector<std::int32_t>* invariants,
                         TBinaryWriter& out, TBinaryWriter& extension, TStopPoll& poll);
   // The piece code of a presentation as a file carries it: with the entry's
-  // homology (null: none) as its invariant block (TakeEntryInvariants takes
-  // it out again).
+  // homology (null: none) as its invariant block, as the table keeps it.
   static TPieceCode CodeWithEntryInvariants(const TPieceCode& code, const std::vector<std::int32_t>* homology);
   static void WriteMolecule(const TObjectTable& m, TBinaryWriter& out, TBinaryWriter& extension, TStopPoll& poll);
   static void SaveDiagramStore(const THeegaardDiagramStore& store, TBinaryWriter& out, TStopPoll& poll);
@@ -163,12 +162,12 @@ class TBinaryFile {
                              const std::vector<std::vector<int>>& endLists, TStopPoll& poll);
   static void ReadCode(TBinaryCursor& in, TPieceCode& code, TStopPoll& poll);
   // The entry's homology stands in the invariant block of its
-  // presentations' first nodes: the block is taken out of the node read
-  // (which then holds the code the entry had), and must name the entry's
-  // group; with `adopt` (no closing block) the first block met gives the
-  // entry its homology. Fails through `in`.
-  static void TakeEntryInvariants(const TBinaryCursor& in, TNodeRead& node, bool adopt,
-                                  TManifoldTable::TEntry& entry);
+  // presentations' first nodes, where the table keeps it: the block must
+  // lie inside the code and name the entry's group; with `adopt` (no
+  // closing block) the first block met gives the entry its homology. Fails
+  // through `in`.
+  static void CheckEntryInvariants(const TBinaryCursor& in, TNodeRead& node, bool adopt,
+                                   TManifoldTable::TEntry& entry);
   // What a node's words must satisfy beyond the layout.
   static void CheckNodeContents(const TBinaryCursor& in, const TManifoldDescription& d);
   static void CheckSeifertAtomAgainstCode(const TBinaryCursor& in, const TManifoldDescription& d);

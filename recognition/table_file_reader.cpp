@@ -244,7 +244,7 @@ void TBinaryFile::ReadBinaryTable(TBinaryCursor& in, TBinaryCursor* ext, TManifo
           head.hasReferences = false;
         }
       }
-      TakeEntryInvariants(in, head, ext == nullptr, entry);
+      CheckEntryInvariants(in, head, ext == nullptr, entry);
       if (head.hasReferences) {
         for (int v : head.referenceValues) d.references_.push_back({nullptr, v});
         pending.push_back({&d, std::move(head.referenceEntries)});
@@ -393,12 +393,17 @@ void TBinaryFile::ReadNode(TBinaryCursor& in, TBinaryCursor* ext, int names, TNo
   }
 }
 
-void TBinaryFile::TakeEntryInvariants(const TBinaryCursor& in, TNodeRead& node, bool adopt,
+void TBinaryFile::CheckEntryInvariants(const TBinaryCursor& in, TNodeRead& node, bool adopt,
                                       TManifoldTable::TEntry& entry) {
   TManifoldDescription& d = *node.node;
   std::vector<std::int32_t> values;
   if (GetInvariants(d.code_, values) == 0) return;
-  const std::size_t at = node.codeAt + 4 * static_cast<std::size_t>(d.code_.Word(kCodeInvariantOffset));
+  const std::int32_t offset = d.code_.Word(kCodeInvariantOffset);
+  const std::size_t at = node.codeAt + 4 * static_cast<std::size_t>(offset);
+  // The block (its count, then the values) lies inside the code.
+  const std::int32_t count = d.code_.Word(offset);
+  if (offset < kCodeHeaderWords || count < 0 || count > d.code_.Size() - offset - 1)
+    in.FailAt(at, "the invariants of a presentation do not end inside its code");
   if (std::string fault = HomologyListFault(values); !fault.empty())
     in.FailAt(at, "the invariants of a presentation (its first homology) " + fault);
   if (adopt && !entry.hasHomology) {
@@ -411,9 +416,8 @@ void TBinaryFile::TakeEntryInvariants(const TBinaryCursor& in, TNodeRead& node, 
   if (HomologyGroupsEqual(values, entry.homology) == 0)
     in.FailAt(at, "a presentation keeps the first homology " + HomologyGroupText(values) + " as its invariants, its entry " +
                       HomologyGroupText(entry.homology));
-  if (TakeInvariants(d.code_, values) == 0) in.FailAt(at, "the invariants of a presentation do not end inside its code");
-  // A spine record's atom reads the code's words, which have moved.
-  d.AttachCodeToSpineRecordVertex();
+  // The block stays in the code, as the table keeps it: a spine record
+  // compares by it.
 }
 
 void TBinaryFile::ReadCodeList(TBinaryCursor& in, TManifoldDescription& d) {

@@ -967,17 +967,20 @@ void TSeriesRunner::RunLineSeries(int kind, std::string_view text) {
     report_.AppendText((std::to_string(i) + ":\t" + line + "\t").c_str());
     // A list of descriptions in the order of the atom table checks itself:
     // the i-th line must give the atom numbered i, and the k-th molecule with
-    // an atom of the table must hold the atom numbered k. "!!" marks a line
-    // that does not.
+    // an atom of the table must hold the atom numbered k. Such a line shows
+    // only "!!" when it does not, and nothing when it does; every other
+    // line shows its manifold.
+    bool atomChecked = false;
     if (kind == kSeriesDehydrated && entry >= 0) {
       const TManifoldDescription& d = *table_->GetEntry(entry);
       if (const unsigned number = ExceptionalAtomNumber(*table_, entry); number != 0) {
+        atomChecked = true;
         const unsigned expected = d.GetTypeCode() == kTableAtomCode ? i : ++exceptionalAtoms_;
-        if (number != expected) report_.AppendText("!!\t");
+        if (number != expected) report_.AppendText("!!");
       }
     }
-    report_.AppendText(report.c_str());
-    if (report.empty() || report.back() != '\n') report_.NewLines(1);
+    if (!atomChecked) report_.AppendText(report.c_str());
+    if (atomChecked || report.empty() || report.back() != '\n') report_.NewLines(1);
     ListItemDone(i);
   }
   if (kind == kSeriesDehydrated) {

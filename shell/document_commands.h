@@ -91,9 +91,6 @@ class TCommandRun {
   // by moves raises the counter and sets the state.
   unsigned stepCounter = 0;
   bool transformed = false;
-  // The output holds the spine's labeled molecule already (the default
-  // moves' report), so the report of the moves need not add it.
-  bool moleculeReported = false;
   // The output holds only why the command refused, no report: the command
   // line prints it as an error. (A refusal after a parse that gave no spine
   // counts as such without being marked.)

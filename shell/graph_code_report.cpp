@@ -11,7 +11,7 @@ int PrintGraphCode(TDocumentSpine& document, TOutput& output) {
     return 0;
   }
   output.NewLines(1);
-  const int connected = PrintConnectedness(spine, output, 1, 1);
+  const int connected = PrintConnectedness(spine, output, 2, 1);
   unsigned number = 0;
   for (TSpine* component = &spine; component != nullptr; component = component->Next()) {
     if (++number > 1) output.NewLines(2);
@@ -21,7 +21,7 @@ int PrintGraphCode(TDocumentSpine& document, TOutput& output) {
       output.NewLines(1);
     }
     // A component without free edges or separate vertices has no graph
-    // part: the connectedness line above is then the whole report.
+    // part and writes nothing.
     PrintGraphParts(*component, output);
   }
   output.NewLines(1);

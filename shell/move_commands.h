@@ -12,8 +12,8 @@
 // The header of one step of the moves. With report type 1 (result only) and a
 // step type other than 1 nothing is written. Otherwise "\t*** Step n ***"
 // (unless step is -1), the text (when not empty), a line end each, and a
-// blank line; with report type 3 (intermediate) also the boundary curves of
-// the spine.
+// blank line; with report type 3 (intermediate) also the short information
+// and the boundary curves of the spine, with a line end between them.
 void PrintStepHeader(TCommandRun& run, int reportType, int stepType, long long step,
                      const std::string& text);
 
@@ -22,11 +22,6 @@ void PrintStepHeader(TCommandRun& run, int reportType, int stepType, long long s
 // enters the transformed state. The count ("n reduction(s) done") is shown
 // as the status and in the step header. Returns the number of reductions.
 int MakeCellReductions(TCommandRun& run, std::string& text);
-
-// The report composed in run.output as comment lines (with the labeled
-// molecule once pieces were cut off, unless the report holds it already),
-// then the spine as a cell presentation.
-void WriteMoveReportAndSpine(TCommandRun& run);
 
 // Sorvelin: "Make Cell &Reductions" (53).
 TCommandOutcome RunMakeCellReductions(TCommandRun& run);
@@ -51,19 +46,17 @@ bool MakeOneStep(TCommandRun& run, int stepType, TSpine* component, std::string&
 // the boundary curves. After them, with withAssembling and the report type 1
 // or 2, what the moves found: with type 2 a line end and the short
 // information of the transformed spine, then the labeled molecule and its
-// assembling, each between line ends (run.moleculeReported is set; a spine
-// that was not connected or not orientable gets no assembling, no name being
-// given to what the recognition does not name). A stopped run adds neither.
-// On a big
-// spine each step's status reads "n: (C=c) <step text> To stop press
-// Ctrl+Break", with the step and the component's vertex count. Returns the
-// number of transformations.
+// assembling, each between line ends (a spine that was not connected or not
+// orientable gets no assembling, no name being given to what the recognition
+// does not name). A stopped run adds neither. On a big spine each step's
+// status reads "n: (C=c) <step text> To stop press Ctrl+Break", with the step
+// and the component's vertex count. Returns the number of transformations.
 int MakeDefaultMoves(TCommandRun& run, std::string& text, bool withAssembling = true);
 
-// The move commands compose their report (with OptionsOutputMoveList set,
-// followed by the transformation list) as comment lines and then write the
-// transformed spine as a cell presentation, so that what they print is a
-// document of the spine they made.
+// The move commands' report is what their steps write: the step headers (and,
+// with report type 3, the short information and boundary curves of the spine
+// after each step). The transformed spine stays the document's, for the
+// commands that follow in information mode.
 // Sorvelin: "Make &One Step" (52); Debug: "&Step By Step" (75), with the
 // consistency check after every logged move.
 TCommandOutcome RunMakeOneStep(TCommandRun& run);

@@ -87,8 +87,6 @@ unsigned ConnectedComponentCount(TSpine& spine) {
   return count;
 }
 
-bool IsConnectedChain(TSpine& spine) { return ConnectedComponentCount(spine) == 1; }
-
 // "Spine is connected", or "Spine is not connected : n connected components".
 std::string ConnectednessText(TSpine& spine) {
   const unsigned count = ConnectedComponentCount(spine);
@@ -250,16 +248,9 @@ int PrintHomologyGroupReport(TDocumentSpine& document, TOutput& output, int with
   }
   int printed = PrintSpineHomology(document, output);
   if (withConnectedness == 1) {
-    // The report ends with its last line, as every other report does: the
-    // group's line, or the commented count of components after a blank line.
+    output.NewLines(2);
+    PrintConnectedness(spine, output, 2, 1);
     output.NewLines(1);
-    if (!IsConnectedChain(spine)) {
-      output.NewLines(1);
-      output.CommentMarker(0);
-      output.Tabs(1);
-      output.AppendText(ConnectednessText(spine).c_str());
-      output.NewLines(1);
-    }
   }
   return printed;
 }

@@ -53,7 +53,8 @@ int PrintSpineHomology(TDocumentSpine& document, TOutput& output);
 int PrintComputedHomology(TSpine& spine, int mode, TOutput& output);
 
 // The "Homology Group" report: the group of the whole spine and, with
-// withConnectedness 1, the connectedness line. Returns the number of summands
+// withConnectedness 1, two line ends, the connectedness line (commented, only
+// for a spine that is not connected) and a line end. Returns the number of summands
 // printed: 0 for an empty spine, a failed computation or "OVERFLOW".
 int PrintHomologyGroupReport(TDocumentSpine& document, TOutput& output, int withConnectedness);
 

@@ -264,7 +264,6 @@ void TSimplifyDlg::MakeMove(int k) {
   // again as the presentation it was.
   run.transformed = true;
   PrintStepHeader(run, options_.ReportType, 1, run.stepCounter, moveText);
-  WriteMoveReportAndSpine(run);
   ShowReport(run.output.Text());
   view_.SetStepCounter(run.stepCounter);
   FillMoveList();
@@ -289,7 +288,6 @@ void TSimplifyDlg::OnMakeAll() {
       total = 0;
     }
     if (total != 0) {
-      WriteMoveReportAndSpine(run);
       ShowReport(run.output.Text());
       view_.SetStepCounter(run.stepCounter);
     }

@@ -59,7 +59,7 @@ TEST_F(CliTest, ComplexesThatDoNotThickenGiveNoManifold) {
     // no spine came of the text and the status says so.
     TRunResult group = Run("homology-group", text);
     EXPECT_EQ(group.exitCode, 1) << text << group.err;
-    EXPECT_EQ(group.out, "H_1=0\n") << text;
+    EXPECT_EQ(group.out, "H_1=0\n\n\n") << text;
     EXPECT_EQ(group.err,
               "sorvelin: homology-group refused: the text gives no special spine; the group printed is that of its "
               "2-complex\n"
@@ -115,7 +115,7 @@ TEST_F(CliTest, ASpecialComplexThatDoesNotThickenHasItsOwnGroupAndCodes) {
       "Spine is not thickenable, 1 non-thickenable cells: Cell #9\n";
   const TRunResult group = Run("homology-group", text);
   EXPECT_EQ(group.exitCode, 0) << group.err;
-  EXPECT_EQ(group.out, "H_1=Z_5\n");
+  EXPECT_EQ(group.out, "H_1=Z_5\n\n\n");
   // A special complex was meant as cells: no question about the notation.
   EXPECT_EQ(group.err, note);
   // The codes read back to a complex with the same group that does not
@@ -175,10 +175,8 @@ TEST_F(CliTest, TextsWithANotationsKeywordAreNotReadAsCells) {
       {"a*a*a\n99999999999\n", "line 2: unexpected '99999999999' after the crystallization code"},
       {"link code 1 -2 3 -1 2 -3 end 7\n", "line 1: unexpected '7' after the link's \"end\""},
       {"extheegaard 21845 21845 21847 2 2 2\n", "has 65537 arcs, more than the 65535"},
-      // A detail named as adjacent but never given is named.
-      {"Details:\nD1 = 1: D1_2 {1 3 2} 3: D9_4 {3 2 1}\n",
-       "Gluing 4 of Detail 'D1' is not defined! Detail 'D9' (line 2) is named as adjacent but has no item of its "
-       "own: is its name misspelt?"},
+      // A gluing left undefined is named by the completeness check.
+      {"Details:\nD1 = 1: D1_2 {1 3 2} 3: D9_4 {3 2 1}\n", "Gluing 4 of Detail 'D1' is not defined!"},
   };
   for (const TCase& c : cases) {
     for (const char* command : {"homology-group", "boundary-curves", "graph-code"}) {
@@ -309,17 +307,18 @@ TEST_F(CliTest, CommandsWithNothingToShowSayWhy) {
   EXPECT_EQ(list.out, "");
   EXPECT_TRUE(Has(list.err, "no move has been made")) << list.err;
 
-  // Every example has at least its connectedness line.
+  // A connected special spine has no graph part and its graph code no line
+  // of its own (the connectedness line is for a spine that is not
+  // connected): every example's report is two line ends.
   for (int example = 1; example <= 12; ++example) {
     const std::string text = Run("--example " + std::to_string(example)).out;
     TRunResult code = Run("graph-code", text);
     if (code.exitCode != 0) continue;  // an example that is no spine: said on stderr
-    EXPECT_TRUE(Has(code.out, "Spine is connected") || Has(code.out, "Spine is not connected"))
-        << "example " << example << ":\n" << code.out;
+    EXPECT_EQ(code.out, "\n\n") << "example " << example;
   }
   TRunResult cellular = Run("graph-code", kSphere);
   EXPECT_EQ(cellular.exitCode, 0);
-  EXPECT_EQ(cellular.out, "\n%\tSpine is connected\n\n");
+  EXPECT_EQ(cellular.out, "\n\n");
 
   // A details report that holds only the reader's errors is a failure.
   TRunResult details = Run("details", "1 2 3\n");
@@ -624,7 +623,7 @@ TEST_F(CliTest, ADocumentTypedAtATerminalIsAskedFor) {
   }
   close(master);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFile(err);
-  EXPECT_EQ(ReadFile(out), "H_1=0\n");
+  EXPECT_EQ(ReadFile(out), "H_1=0\n\n\n");
 }
 
 }  // namespace

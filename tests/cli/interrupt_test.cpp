@@ -398,7 +398,7 @@ TEST_F(InterruptTest, AStoppedTuraevViroListPrintsTheOrdersDone) {
     EXPECT_EQ(WEXITSTATUS(child.Status()), 130);
     EXPECT_EQ(child.Err(), "stopped\n");
     const std::string out = child.Out();
-    EXPECT_EQ(out.rfind("Turaev-Viro Invariants :\nSummed on ", 0), 0u) << out;
+    EXPECT_EQ(out.rfind("Turaev-Viro Invariants :\n", 0), 0u) << out;
     EXPECT_NE(out.find("\tCancelled by user\n"), std::string::npos) << out;
     EXPECT_EQ(out.find(" T_16\t"), std::string::npos) << out;
     stoppedAfterAnOrder = out.find("\n T_3\t") != std::string::npos;

@@ -1,5 +1,7 @@
-// The move commands of the command-line program: what they print is a
-// document of the transformed spine, whose homology is that of the input.
+// The move commands of the command-line program: they print the step headers
+// of their moves (with the intermediate report type the spine after each
+// step, whose homology is that of the input), and the default moves end with
+// what they found.
 #include <set>
 #include <sstream>
 #include <string>
@@ -13,31 +15,51 @@ using cli_fixture::TRunResult;
 
 class MoveCommandsCliTest : public CliTest {};
 
-TEST_F(MoveCommandsCliTest, WhatTheMovesPrintIsASpineOfTheSameHomology) {
-  // Closed census manifolds with the surgeries that would cut them apart
-  // disabled. (A short curve is no surgery: on bkaagj or cMcabbjaj it lets
-  // the spine collapse to the disc of a ball, which the cell text reader
-  // does not take back.)
-  const char* const inputs[] = {"bkaajj", "bkaajn"};
-  for (const char* input : inputs) {
-    const std::string homology = Run("homology-group", input).out;
-    for (const char* command : {"make-default-moves", "make-one-step", "step-by-step", "go"}) {
-      SCOPED_TRACE(std::string(command) + " on " + input);
-      TRunResult r = Run(std::string("--set DisableSurgeries=1 ") + command, input);
-      EXPECT_EQ(r.exitCode, 0);
-      EXPECT_NE(r.out.find("% "), std::string::npos) << r.out;
-      EXPECT_NE(r.out.find("Cell #1 = {"), std::string::npos) << r.out;
-      TRunResult again = Run("homology-group", r.out);
-      EXPECT_EQ(again.exitCode, 0);
-      EXPECT_EQ(again.out, homology);
-    }
+// The boundary curves of the last spine an intermediate report shows: from
+// its commented homology line to the blank line after its cells.
+std::string LastSpineOfReport(const std::string& report) {
+  const std::size_t at = report.rfind("%\tH_1=");
+  if (at == std::string::npos) return {};
+  const std::size_t end = report.find("\n\n", at);
+  return report.substr(at, end == std::string::npos ? std::string::npos : end + 1 - at);
+}
+
+// One step prints its step header and nothing more, whatever the report
+// type: the step's number, its text and a blank line.
+TEST_F(MoveCommandsCliTest, OneStepPrintsItsStepHeader) {
+  const std::string header =
+      "\t*** Step 1 ***\nCrude piercing of 'Cell #1' done\n2 collapsing(s) with 1 cutting(s) and 8 reduction(s) done\n\n";
+  for (const char* settings : {"", "--set ReportType=1 ", "--set ReportType=2 "}) {
+    SCOPED_TRACE(settings);
+    const TRunResult r = Run(std::string(settings) + "make-one-step", "bkaajn\n");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, header);
   }
 }
 
-// A closed manifold is pierced and cut into pieces: the report prints the
-// molecule of the pieces beside the spine that is left, and the two solid
-// tori of a lens space meet p times.
-TEST_F(MoveCommandsCliTest, PiecesCutOffArePrintedWithTheSpine) {
+TEST_F(MoveCommandsCliTest, TheSpinesOfTheIntermediateReportHaveTheHomologyOfTheInput) {
+  // Surgery on the trefoil, with the surgeries that would cut it apart
+  // disabled: delicate piercings and short curves keep the manifold.
+  const std::string input = "link code 1 -2 3 -1 2 -3 framing 5 end\n";
+  const std::string homology = Run("homology-group", input).out;
+  for (const char* command : {"make-default-moves", "make-one-step", "step-by-step", "go"}) {
+    SCOPED_TRACE(command);
+    TRunResult r = Run(std::string("--set DisableSurgeries=1 --set ReportType=3 ") + command, input);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("*** Step 1 ***\nDelicate piercing of"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("% "), std::string::npos) << r.out;
+    const std::string spine = LastSpineOfReport(r.out);
+    ASSERT_NE(spine.find("Cell #"), std::string::npos) << r.out;
+    TRunResult again = Run("homology-group", spine);
+    EXPECT_EQ(again.exitCode, 0) << spine << again.err;
+    EXPECT_EQ(again.out, homology) << spine;
+  }
+}
+
+// A closed manifold is pierced and cut into pieces: the default moves' report
+// ends with the molecule of the pieces, and the two solid tori of a lens space
+// meet p times.
+TEST_F(MoveCommandsCliTest, PiecesCutOffArePrintedInTheMolecule) {
   const struct {
     const char* input;
     const char* edge;
@@ -50,35 +72,21 @@ TEST_F(MoveCommandsCliTest, PiecesCutOffArePrintedWithTheSpine) {
     SCOPED_TRACE(c.input);
     TRunResult r = Run("make-default-moves", c.input);
     EXPECT_EQ(r.exitCode, 0);
-    EXPECT_NE(r.out.find("% Crude piercing of 'Cell #1' done"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("% Vertices : Solid torus 2,"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\nCrude piercing of 'Cell #1' done\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\nVertices : Solid torus 2,\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find(c.edge), std::string::npos) << r.out;
   }
   // The twice-punctured sphere: piercing joins its two spheres, and what is
   // left is the disc of a ball; nothing is cut off. The default moves' short
-  // report ends with the molecule all the same; the intermediate one has it
-  // only once a piece is cut off.
+  // report ends with the molecule all the same; the intermediate one never
+  // has it.
   TRunResult ball = Run("--set ReportType=3 make-default-moves", "1\n2\n1 2 -1 -2\n");
   EXPECT_EQ(ball.exitCode, 0);
-  EXPECT_NE(ball.out.find("% Delicate piercing of"), std::string::npos) << ball.out;
+  EXPECT_NE(ball.out.find("\nDelicate piercing of"), std::string::npos) << ball.out;
   EXPECT_EQ(ball.out.find("Labeled Molecule"), std::string::npos) << ball.out;
   EXPECT_EQ(Run("--set DisableSurgeries=1 --set ReportType=3 make-default-moves", "bkaajn").out.find("Labeled Molecule"),
             std::string::npos);
   EXPECT_NE(Run("make-default-moves", "1\n2\n1 2 -1 -2\n").out.find("Labeled Molecule"), std::string::npos);
-}
-
-// The lines of the text that begin "% ", without it.
-std::string Uncommented(const std::string& text) {
-  std::istringstream lines(text);
-  std::string kept;
-  for (std::string line; std::getline(lines, line);) {
-    if (line.rfind("% ", 0) == 0) {
-      kept += line.substr(2) + "\n";
-    } else if (line == "%") {
-      kept += "\n";
-    }
-  }
-  return kept;
 }
 
 // After the moves, the report says what they found: the result only (type
@@ -98,7 +106,7 @@ TEST_F(MoveCommandsCliTest, TheDefaultMovesEndWithTheMoleculeAndItsAssembling) {
     SCOPED_TRACE(c.settings);
     TRunResult r = Run(std::string(c.settings) + "make-default-moves", surgery);
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    const std::string report = Uncommented(r.out);
+    const std::string& report = r.out;
     const std::size_t done = report.find("transformation(s) done\n");
     ASSERT_NE(done, std::string::npos) << r.out;
     EXPECT_EQ(report.find("*** Step 0 ***") != std::string::npos, c.header) << r.out;
@@ -116,13 +124,13 @@ TEST_F(MoveCommandsCliTest, TheDefaultMovesEndWithTheMoleculeAndItsAssembling) {
     EXPECT_EQ(report.find("\nlink\n", done), std::string::npos) << r.out;
     EXPECT_NE(report.find(assembled.substr(0, assembled.find_last_not_of("\n") + 1), assembling), std::string::npos)
         << "\n" << assembled << "\nin\n" << r.out;
-    // The spine left follows.
-    EXPECT_NE(r.out.find("\nCell #", r.out.rfind("% ")), std::string::npos) << r.out;
+    // Nothing follows the assembling.
+    EXPECT_EQ(r.out.find("\nCell #", assembling), std::string::npos) << r.out;
   }
   TRunResult resultOnly = Run("--set ReportType=1 make-default-moves", "cMcabbgqs\n");
   ASSERT_EQ(resultOnly.exitCode, 0);
   EXPECT_NE(resultOnly.out.find("Labeled molecule"), std::string::npos) << resultOnly.out;
-  EXPECT_NE(resultOnly.out.find("% 1 transformation(s) done"), std::string::npos) << resultOnly.out;
+  EXPECT_EQ(resultOnly.out.rfind("\n1 transformation(s) done\n", 0), 0u) << resultOnly.out;
 }
 
 // A spine of more than 56 vertices: each step's status says how far the
@@ -145,19 +153,6 @@ TEST_F(MoveCommandsCliTest, ABigSpinesStepsNameTheStepAndTheComplexity) {
   EXPECT_EQ(small.err.find(": (C="), std::string::npos) << small.err;
 }
 
-// Spines with a torus boundary (knot and link exteriors, a dehydration),
-// whose tori carry coordinates from the parse on.
-TEST_F(MoveCommandsCliTest, ExamplesWithTorusBoundariesKeepTheirHomology) {
-  for (const char* example : {"2", "12"}) {
-    SCOPED_TRACE(example);
-    const std::string text = Run(std::string("--example ") + example, "").out;
-    TRunResult r = Run("make-default-moves", text);
-    EXPECT_EQ(r.exitCode, 0);
-    EXPECT_EQ(Run("homology-group", r.out).out, Run("homology-group", text).out);
-    EXPECT_NE(Run("boundary", r.out).out.find("T^2"), std::string::npos);
-  }
-}
-
 // The trefoil exterior cut into pieces: every molecule edge has a name of
 // its own, and the edge at the virtual vertex (the open torus) is virtual.
 TEST_F(MoveCommandsCliTest, MoleculeEdgesOfACutExteriorHaveTheirOwnNames) {
@@ -171,9 +166,9 @@ TEST_F(MoveCommandsCliTest, MoleculeEdgesOfACutExteriorHaveTheirOwnNames) {
   int edges = 0;
   for (std::string line; std::getline(lines, line);) {
     const std::size_t brace = line.find(" { ");
-    if (line.rfind("% \t", 0) != 0 || brace == std::string::npos) continue;
+    if (line.rfind("\t", 0) != 0 || brace == std::string::npos) continue;
     ++edges;
-    const std::string name = line.substr(3, brace - 3);
+    const std::string name = line.substr(1, brace - 1);
     EXPECT_TRUE(names.insert(name).second) << name << " twice in\n" << r.out;
     if (line.find("{ Virtual vertex") != std::string::npos) {
       EXPECT_EQ(name.rfind("Virtual edge", 0), 0u) << line;
@@ -184,7 +179,7 @@ TEST_F(MoveCommandsCliTest, MoleculeEdgesOfACutExteriorHaveTheirOwnNames) {
 
 TEST_F(MoveCommandsCliTest, DefaultMovesReportWhatTheyDid) {
   TRunResult r = Run("--set DisableSurgeries=1 make-default-moves", "bkaajn");
-  EXPECT_NE(r.out.find("% No transformation"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.rfind("No transformation\n", 0), 0u) << r.out;
   r = Run("--set DisableSurgeries=1 --set ReportType=3 make-one-step", "bkaajn");
   EXPECT_NE(r.out.find("*** Step 1 ***"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("No transformation"), std::string::npos) << r.out;

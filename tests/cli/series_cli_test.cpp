@@ -182,6 +182,19 @@ TEST_F(CliTest, RunAutoSavesOfTasksInOneFolderKeepApart) {
   EXPECT_FALSE(fs::exists(directory_ / "run.autosave1.bin"));
 }
 
+// Without a table name the auto-saves are made in the current folder, and
+// their log names the file just written as it stands there.
+TEST_F(CliTest, RunAutoSaveLogNamesTheFileInTheCurrentFolder) {
+  environment_ = "cd '" + directory_.string() + "' && ";
+  const TRunResult r = Run("run", "BinaryTableAutoSave=1\ncPcbbbdxm\ncPcbbbiht\n");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const std::string log = ReadFile(directory_ / "TableAutoSave.log");
+  const std::size_t last = log.rfind("\r\n", log.size() - 3);
+  const std::string named = log.substr(last == std::string::npos ? 0 : last + 2);
+  EXPECT_TRUE(named == "TableAutoSave1.bin\r\n" || named == "TableAutoSave0.bin\r\n") << log;
+  EXPECT_TRUE(fs::exists(directory_ / named.substr(0, named.size() - 2))) << named;
+}
+
 // The report copied item by item to a work file: tasks of one folder that
 // name their tables write their own work files, named as the auto-saves are;
 // without a table name it is Temp.out. (The codes are connected graphs: one

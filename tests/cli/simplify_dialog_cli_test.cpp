@@ -22,17 +22,16 @@ TEST_F(SimplifyDialogCliTest, ListsTheMovesOfEveryCellWithTheDefaultMarked) {
             "Algorithm default : Cell #1 - Crude piercing\n");
 }
 
-TEST_F(SimplifyDialogCliTest, PerformedEntriesPrintTheirReportsAndTheSpine) {
+TEST_F(SimplifyDialogCliTest, PerformedEntriesPrintTheirStepHeaders) {
   // The first entry pierces cell 1 and then everything collapses and is cut
-  // into pieces; the second pierces the other cell first.
+  // into pieces; the second pierces the other cell first. Each move prints
+  // its step header: the step, the move's text and a blank line.
   for (const char* entries : {"1", "2"}) {
     SCOPED_TRACE(entries);
     TRunResult r = Run(std::string("dialog --perform ") + entries, "bkaajn");
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_NE(r.out.find("*** Step 1 ***"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("Crude piercing of 'Cell #" + std::string(entries) + "' done"), std::string::npos)
-        << r.out;
-    EXPECT_NE(r.out.find("Labeled Molecule"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out, "\t*** Step 1 ***\nCrude piercing of 'Cell #" + std::string(entries) +
+                         "' done\n2 collapsing(s) with 1 cutting(s) and 8 reduction(s) done\n\n");
   }
   // The list after a move is the list of what is left: here nothing can be
   // moved any more, and the second number is refused.
@@ -81,8 +80,7 @@ TEST_F(SimplifyDialogCliTest, TheTorusSearchListsToriAndTheirEntriesCut) {
 
   TRunResult cut = Run("--set NormalSurfacesSearchLimit=200000 dialog --perform tori," + number, graphManifold);
   ASSERT_EQ(cut.exitCode, 0) << cut.err;
-  EXPECT_NE(cut.out.find("Cutting along separating normal torus {"), std::string::npos) << cut.out;
-  EXPECT_NE(cut.out.find("Labeled Molecule"), std::string::npos) << cut.out;
+  EXPECT_NE(cut.out.find("*** Step 1 ***\nCutting along separating normal torus {"), std::string::npos) << cut.out;
 
   // The limit of visited vectors ends the search and says so.
   TRunResult limited = Run("--set NormalSurfacesSearchLimit=1000 dialog --perform tori", graphManifold);

@@ -42,9 +42,10 @@ TEST(CassonWalkerTest, KnownValues) {
   const Case cases[] = {
       // The Poincare sphere in its two orientations.
       {"link code 1 -2 3 -1 2 -3 framing 1 end", "1/1", "lambda=1/1=1"},
-      {"link code 1 -2 3 -1 2 -3 framing -1 end", "-1/1", "lambda=1/(-1)=-1"},
+      {"link code 1 -2 3 -1 2 -3 framing -1 end", "-1/1", "lambda=1/-1=-1"},
+      {"link code 1 -2 3 -1 2 -3 framing -2 end", "-1/2", "lambda=1/-2=-1/2"},
       {"link dowkercode 4 6 8 2 framing 1 end", "-1/1", "lambda=-1/1=-1"},
-      {"link dowkercode 4 6 8 2 framing -1 end", "1/1", "lambda=-1/(-1)=1"},
+      {"link dowkercode 4 6 8 2 framing -1 end", "1/1", "lambda=-1/-1=1"},
       // Lens spaces: L(3,2) and L(3,1) by the Hopf link and by an unknot.
       {"link code 1 -2 framing 2 code 2 -1 framing 2 end", "1/36", "lambda=1/36"},
       {"link code 1 -1 framing 3 end", "-1/36", "lambda=(-1/12)/3=-1/36"},
@@ -55,7 +56,7 @@ TEST(CassonWalkerTest, KnownValues) {
       {"link code 1 -2 framing 0 code 2 -1 framing 0 end", "0/1", "lambda=0"},
       // The unknot framed 1 and -1 is S^3; framed 2, the lens term vanishes.
       {"link code 1 -1 framing 1 end", "0/1", "lambda=0/1=0"},
-      {"link code 1 -1 framing -2 end", "0/1", "lambda=0/(-2)=0"},
+      {"link code 1 -1 framing -2 end", "0/1", "lambda=0/-2=0"},
   };
   for (const Case& c : cases) {
     const TResult r = Lambda(c.text);

@@ -277,7 +277,7 @@ TEST(DWStateSum, StopsWhenAsked) {
 }
 
 // The report of the DW command: its value line and the line after it, which
-// names the spine summed.
+// names the spine summed when that is another than the given one.
 struct TDWReport {
   std::string value;
   std::string note;
@@ -336,8 +336,9 @@ TEST(DWReport, GrownTriangulationsAreReducedAndKeepTheirValues) {
       EXPECT_EQ(StateSumValue(parsed.Spine()).get_str(), reduced.value);
     }
   }
-  // A minimal spine is summed as given, and says so.
-  EXPECT_EQ(DWReportOf("bkaajj").note, "Summed on the given spine: 1 vertex, 2 edges, 2 2-cells");
+  // A minimal spine is summed as given: the line after the value is the
+  // comment with the raw sum, no note.
+  EXPECT_EQ(DWReportOf("bkaajj").note.rfind("% state sum ", 0), 0u) << DWReportOf("bkaajj").note;
 }
 
 }  // namespace

@@ -29,12 +29,14 @@
 
 namespace {
 
-std::string Epsilon(TSpine& spine) {
+TEpsilonNumber EpsilonValue(TSpine& spine) {
   TEpsilonCalculator calculator;
   calculator.LoadSpine(spine);
   calculator.Compute(nullptr);
-  return calculator.Result().ToText();
+  return calculator.Result();
 }
+
+std::string Epsilon(TSpine& spine) { return EpsilonValue(spine).ToText(); }
 
 std::string CommandText(int id, const std::string& text) {
   return RunCommandOnText(id, text, TOptionValues{}).shown;
@@ -59,9 +61,11 @@ TEST(EpsilonInvariant, KnownValuesOfOneVertexSpines) {
   }
 }
 
-// Two-vertex census spines are spines of M with two balls removed: the raw
-// sum carries a factor eps+2, which the command divides out.
-TEST(EpsilonInvariant, PuncturedSpinesAndTheClosedManifoldLine) {
+// Two-vertex census spines are spines of M with two balls removed: the sum
+// carries a factor eps+2. The command prints the sum of the spine as it is,
+// and the cells follow the line of the invariant; the factor divides out
+// exactly (as the duplicate control divides it).
+TEST(EpsilonInvariant, PuncturedSpinesPrintTheirOwnSum) {
   struct Row {
     const char* signature;
     const char* raw;
@@ -73,13 +77,13 @@ TEST(EpsilonInvariant, PuncturedSpinesAndTheClosedManifoldLine) {
     TParsed parsed(row.signature);
     EXPECT_EQ(Epsilon(parsed.Spine()), row.raw) << row.signature;
     const std::string shown = CommandText(kEpsilonCommand, row.signature);
-    EXPECT_EQ(shown.rfind(std::string("Epsilon-invariant = ") + row.raw + "\r\n\r\n", 0), 0u)
-        << shown;
-    EXPECT_NE(shown.find(std::string("filled) = ") + row.closed + "\r\n"), std::string::npos)
-        << shown;
+    EXPECT_EQ(shown.rfind(std::string("Epsilon-invariant = ") + row.raw + "\r\n\r\n1: ", 0), 0u) << shown;
+    EXPECT_EQ(shown.find("closed manifold"), std::string::npos) << shown;
+    EXPECT_EQ(BoundarySpheres(parsed.Spine()), 2) << row.signature;
+    TEpsilonNumber value = EpsilonValue(parsed.Spine());
+    ASSERT_TRUE(DivideByPuncture(value)) << row.signature;
+    EXPECT_EQ(value.ToText(), row.closed) << row.signature;
   }
-  // A one-vertex spine has no such line.
-  EXPECT_EQ(CommandText(kEpsilonCommand, "bkaajj").find("closed manifold"), std::string::npos);
 }
 
 // The invariant is the order-5 trivial Turaev-Viro part with eps for s_1:
@@ -103,9 +107,8 @@ TEST(EpsilonInvariant, AgreesWithTheTrivialPartOfOrderFive) {
 
 // The command sums a spine of more cells than it lists on the spine reduced
 // by T-moves: a census manifold given by a triangulation grown by 2-3 moves
-// gets the census value, the closed manifold's line included, and the note
-// names the spine summed; the cells listed and the whole polyhedron's line
-// are still the given spine's.
+// gets the census value, and the note names the spine summed; the cells
+// listed and the whole polyhedron's line are still the given spine's.
 TEST(EpsilonInvariant, GrownTriangulationsAreReducedFirst) {
   struct Row {
     const char* signature;
@@ -145,12 +148,9 @@ TEST(EpsilonInvariant, GrownTriangulationsAreReducedFirst) {
               std::string::npos)
         << shown;
     EXPECT_EQ(shown.find("Subpolyhedron 1:"), std::string::npos) << shown;
-    // The closed manifold's line, when there is one, is the census one.
-    const std::size_t line = census.find("filled) = ");
-    if (line != std::string::npos) {
-      const std::string closed = census.substr(line, census.find("\r\n", line) - line);
-      EXPECT_NE(shown.find(closed), std::string::npos) << shown;
-    }
+    // The census spine is summed as given: no note, and no line but the
+    // invariant's before the cells.
+    EXPECT_EQ(census.rfind(std::string("Epsilon-invariant = ") + row.value + "\r\n\r\n1: ", 0), 0u) << census;
   }
 }
 
@@ -165,11 +165,7 @@ TEST(EpsilonInvariant, DivisionByThePunctureFactorIsExactOrRefused) {
 
 TEST(EpsilonInvariant, ListingOfSmallPolyhedra) {
   const std::string shown = CommandText(kEpsilonCommand, "bkaajj");
-  EXPECT_EQ(shown.rfind("Epsilon-invariant = 1\r\n\r\n"
-                        "Summed on the given spine: 1 vertex, 2 edges, 2 2-cells\r\n\r\n1: ",
-                        0),
-            0u)
-      << shown;
+  EXPECT_EQ(shown.rfind("Epsilon-invariant = 1\r\n\r\n1: ", 0), 0u) << shown;
   // The empty and the whole polyhedron always contribute; the one simple
   // proper subpolyhedron (cell 1) is listed with its counts.
   EXPECT_NE(shown.find("Subpolyhedron 1: chi=0, discs=1, edges=2, vertices=1 (v3=0, v4=1, "
@@ -183,11 +179,7 @@ TEST(EpsilonInvariant, ListingOfSmallPolyhedra) {
   // A spine that T-moves would reduce (three vertices to two) is listed as
   // given: its own four cells and three subpolyhedra of them.
   const std::string three = CommandText(kEpsilonCommand, "dLQbcccdugn");
-  EXPECT_EQ(three.rfind("Epsilon-invariant = eps+3\r\n\r\n"
-                        "Summed on the given spine: 3 vertices, 6 edges, 4 2-cells\r\n\r\n1: ",
-                        0),
-            0u)
-      << three;
+  EXPECT_EQ(three.rfind("Epsilon-invariant = eps+3\r\n\r\n1: ", 0), 0u) << three;
   EXPECT_NE(three.find("\r\n4: "), std::string::npos) << three;
   EXPECT_NE(three.find("Subpolyhedron 4: chi=0, discs=3, edges=6, vertices=3"), std::string::npos) << three;
   EXPECT_NE(three.find("Given polyhedron:chi=1, discs=4, edges=6, vertices=3, Weight=eps-2"), std::string::npos)

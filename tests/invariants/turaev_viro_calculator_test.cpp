@@ -249,8 +249,7 @@ TEST(TuraevViroCalculator, CellsThatAreNotASpecialSpineAreRefused) {
 TEST(TuraevViroCommands, ReportOfTheLensSpaceL52) {
   TCommandResult full = RunCommandOnText(24, "bkaajn", TOptionValues{});
   ASSERT_EQ(full.outcome, TCommandOutcome::kDone) << full.shown;
-  EXPECT_EQ(full.shown.rfind("Turaev-Viro Invariants :\r\n"
-                             "Summed on the given spine: 1 vertex, 2 edges, 2 2-cells\r\n\r\n"
+  EXPECT_EQ(full.shown.rfind("Turaev-Viro Invariants :\r\n\r\n"
                              "order\tvalue\r\n"
                              " T_3\t1\r\n T_4\t1\r\n T_5\t0\r\n T_6\t1\r\n"
                              " T_7\ts_2 +s_1 +2\r\n",
@@ -320,8 +319,7 @@ TEST(TuraevViroCommands, TheTaskShowsTheListAsItGrows) {
   EXPECT_NE(view.reports[1].find(" E_4\t1\r\n\r\n\r\nAbout using"), std::string::npos) << view.reports[1];
   EXPECT_NE(view.reports[1].find("Calculation of Invariant order 5\t"), std::string::npos) << view.reports[1];
   EXPECT_EQ(view.reports.back(),
-            "Homologically trivial part of Turaev-Viro Invariants :\r\n"
-            "Summed on the given spine: 2 vertices, 4 edges, 3 2-cells\r\n\r\norder\tvalue\r\n"
+            "Homologically trivial part of Turaev-Viro Invariants :\r\n\r\norder\tvalue\r\n"
             " E_3\t1\r\n E_4\t1\r\n E_5\ts_1 +2\r\n\r\n\r\n"
             "About using notation see topic 'Turaev-Viro Invariants' in Sorvelin help\r\n");
 }

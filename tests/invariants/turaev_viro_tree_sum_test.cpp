@@ -132,16 +132,14 @@ TEST(TuraevViroTreeSum, ProgressAndStop) {
   ExpectProgressAndStop(calculator, 9);
 }
 
-// The report says which spine was summed and runs to the maximal order of
-// the options; a stopped run keeps the orders it finished.
+// The report says which spine was summed when it was not the given one, and
+// runs to the maximal order of the options; a stopped run keeps the orders it
+// finished.
 TEST(TuraevViroTreeSum, ReportNotesTheSpineAndStopsAtTheMaximalOrder) {
   TOptionValues options;
   TCommandResult given = RunCommandOnText(kTuraevViroCommand, "bkaajn", options);
   ASSERT_EQ(given.outcome, TCommandOutcome::kDone);
-  EXPECT_NE(given.shown.find("Turaev-Viro Invariants :\r\n"
-                             "Summed on the given spine: 1 vertex, 2 edges, 2 2-cells\r\n\r\n"),
-            std::string::npos)
-      << given.shown;
+  EXPECT_EQ(given.shown.rfind("Turaev-Viro Invariants :\r\n\r\norder\tvalue\r\n", 0), 0u) << given.shown;
 
   // A census manifold of two tetrahedra given by six tetrahedra.
   std::string grown;

@@ -123,31 +123,45 @@ TEST(AtomImport, LongLinesAreNotCut) {
 
 namespace {
 
-// The import commands refuse, with the reason and no table, a document they
-// cannot use; a usable one gives the whole table with the line added.
-TEST(AtomImportCommands, ADocumentWithoutEntriesIsRefusedWithItsReason) {
+// A document that names no entry for any record gives the table unchanged,
+// and so does importing a document a second time into the output of the
+// first: the lines are there already. A document too short to hold an entry,
+// and a link import whose document names no link, are refused with the
+// reason and no table.
+TEST(AtomImportCommands, ADocumentWithoutNewEntriesGivesTheTableUnchanged) {
+  const std::string table(AtomTableText());
+  for (const int command : {70, 71, 72, 73}) {
+    const TCommandResult result = RunCommandOnText(command, "just some words that name no atom\nLinkName = \"L5a1^2_1\"\n", TOptionValues{});
+    EXPECT_EQ(result.outcome, TCommandOutcome::kDone) << command;
+    EXPECT_FALSE(result.message) << command;
+    EXPECT_EQ(result.shown, table) << command;
+  }
+  const std::string document = "Q2_2 entry\nk9_99: H_1 = Z  Q2_2 (0 1 -1 0)\n";
+  const std::string once = ImportPresentations(AtomTableText(), document, 16);
+  ASSERT_NE(once.find("%%Next={Type3| K9_99: Free (0 -1) (1 0)}"), std::string::npos);
+  TImportSummary summary;
+  EXPECT_EQ(ImportPresentations(once, document, 16, &summary), once);
+  EXPECT_EQ(summary.linesAdded, 0);
+
   const struct {
     int command;
     const char* document;
     const char* reason;
-  } cases[] = {
+  } refused[] = {
       {71, "bkaajn\n", "the document holds no census entries"},
-      {71, "just some words that name no atom\n", "no entry of the document adds a presentation"},
-      {70, "just some words that name no atom\n", "no entry of the document adds a presentation"},
       {72, "Q2_1 entry\n(None) (5,1) H_1=Z Q2_1 (1 0 0 1)\n", "the document names no link"},
       {73, "Q2_1 entry\n(None) (5,1) H_1=Z Q2_1 (1 0 0 1)\n", "the document names no link"},
   };
-  for (const auto& c : cases) {
+  for (const auto& c : refused) {
     const TCommandResult result = RunCommandOnText(c.command, c.document, TOptionValues{});
     EXPECT_EQ(result.outcome, TCommandOutcome::kRefused) << c.command << " " << c.document;
     EXPECT_TRUE(result.message) << c.command;
     EXPECT_NE(result.shown.find(c.reason), std::string::npos) << c.command << ": " << result.shown;
     EXPECT_EQ(result.shown.find("%*** Q"), std::string::npos) << c.command;
   }
-  const TCommandResult knot =
-      RunCommandOnText(71, "Q2_2 entry\nk9_99: H_1 = Z  Q2_2 (0 1 -1 0)\n", TOptionValues{});
+  const TCommandResult knot = RunCommandOnText(71, document, TOptionValues{});
   ASSERT_EQ(knot.outcome, TCommandOutcome::kDone) << knot.shown.substr(0, 300);
-  EXPECT_NE(knot.shown.find("%%Next={Type3| K9_99: Free (0 -1) (1 0)}"), std::string::npos);
+  EXPECT_EQ(knot.shown, once);
 }
 
 }  // namespace

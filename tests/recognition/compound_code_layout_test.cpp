@@ -56,9 +56,11 @@ TEST(CompoundCodeLayout, TwoPiecesGlueInTheWordsOfTheirCodesTheEdgeRecordAndTheT
   // Each atom holds three pairs, the last its twist (1, e): a vertex code of
   // 2 * 3 + 27 words, of which 15 + 6 enter the compound code. With the edge
   // record and the twists: 18 + 42 + 17 + 2 * 2 + 1 = 82 words, all compared.
+  // The entry's homology follows them as the invariant block, not compared.
   for (const THandle& v : atoms) ASSERT_EQ(TMoleculeVertex::PairCount(v), 3);
-  EXPECT_EQ(code.Size(), 82);
   EXPECT_EQ(code.Word(kCodeCompareLength), 82);
+  EXPECT_EQ(code.Word(kCodeInvariantOffset), 82);
+  EXPECT_EQ(code.Size(), 82 + 1 + code.Word(82));
   EXPECT_EQ(code.Word(16), 2);
   EXPECT_EQ(code.Word(17), 1);
   // The vertex table, 15 rows of two columns from word 18: row j holds word

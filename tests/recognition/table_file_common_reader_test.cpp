@@ -599,9 +599,10 @@ TEST(TableFileCommonLayout, SpineRecordsCarryTheirSpheresAndBothHomologyBlocks) 
   ASSERT_EQ(loaded.CountEntries(), table.CountEntries());
   for (int i = 0; i < table.CountEntries(); ++i) {
     const TPieceCode& code = loaded.GetEntry(i)->GetPieceCode();
+    // The table keeps the invariants in the code as the file has them.
     EXPECT_EQ(code.Words(), table.GetEntry(i)->GetPieceCode().Words()) << i;
-    EXPECT_EQ(code.Word(kCodeInvariantOffset), -1);
-    EXPECT_EQ(code.Word(kCodeCompareLength), 22);
+    EXPECT_EQ(code.Word(kCodeInvariantOffset), 22);
+    EXPECT_EQ(code.Word(kCodeCompareLength), 24);
   }
 }
 

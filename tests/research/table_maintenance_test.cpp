@@ -271,8 +271,8 @@ TEST_F(TableMaintenance, RenumberingAndSortingKeepEveryEntry) {
   ASSERT_GT(table.SaveBinary(old), 0);
 
   TExperimentRun run(folder_, {"renumber", old}, "");
-  ASSERT_EQ(RunExperiment(*FindExperiment("table-maintenance"), run).status, TExperimentStatus::kDone)
-      << run.ReportText();
+  const TExperimentResult result = RunExperiment(*FindExperiment("table-maintenance"), run);
+  ASSERT_EQ(result.status, TExperimentStatus::kDone) << result.message << run.ReportText();
   // Every presentation but that of code 3 changes; the order changes too.
   EXPECT_NE(run.ReportText().find("4 entries, 3 type codes changed, "), std::string::npos) << run.ReportText();
   EXPECT_EQ(run.ReportText().find(" 0 exchanges"), std::string::npos) << run.ReportText();

@@ -16,6 +16,7 @@
 #include "model/quiet_scope.h"
 #include "recognition/recognition_driver.h"
 #include "recognition/recognition_input.h"
+#include "recognition/piece_code.h"
 #include "recognition/result_table.h"
 #include "research/transformed_cell_list.h"
 #include "series/ext_heegaard_class.h"
@@ -47,15 +48,16 @@ TEST(LineSeries, EveryLineIsAnItemAndBadOnesAreSaid) {
   };
   const std::vector<Case> cases = {
       // L(5,2) and m004 as dehydrated descriptions; a comment line is skipped.
+      // m004 is the table's atom 2, in its place: its line shows nothing.
       {"baaaabn\n% a comment\ncabbbbaei\n",
-       {"1:\tbaaaabn\tL(5,2)\tH_1=Z_5", "2:\tcabbbbaei\tC(K4_1) ('cPcbbbiht')\tH_1=Z", "2 dehydrated descriptions handled"},
+       {"1:\tbaaaabn\tL(5,2)\tH_1=Z_5", "2:\tcabbbbaei\t\r\n", "2 dehydrated descriptions handled"},
        2,
        0},
       // A word that is no description keeps its number, and so do the
       // lines after it (line 3 giving atom 2 is out of table order: "!!").
       {"baaaabn\nnot-a-word\ncabbbbaei\n",
        {"1:\tbaaaabn\tL(5,2)", "2:\tnot-a-word\tError : not a dehydrated description",
-        "3:\tcabbbbaei\t!!\tC(K4_1)", "2 dehydrated descriptions handled"},
+        "3:\tcabbbbaei\t!!\r\n", "2 dehydrated descriptions handled"},
        2,
        1},
       // Signatures: a truncated one is said in its place.
@@ -138,7 +140,8 @@ TEST(LineSeries, TheSettingToIgnoreAddedBallsHoldsForSummaryLinesAndEntries) {
 }
 
 // A list of dehydrated descriptions in the order of the atom table checks
-// itself: line i must give the atom Q.._i; a line that does not is marked.
+// itself: line i must give the atom Q.._i; a line that does not shows "!!",
+// one that does nothing, and a line of any other manifold its name.
 TEST(LineSeries, DehydratedListMarksAtomsOutOfTableOrder) {
   struct Case {
     const char* text;
@@ -147,11 +150,11 @@ TEST(LineSeries, DehydratedListMarksAtomsOutOfTableOrder) {
   };
   const std::vector<Case> cases = {
       // m003 then m004: Q2_1 and Q2_2 in their places.
-      {"cabbbbapt\ncabbbbaei\n", {"1:\tcabbbbapt\tQ2_1", "2:\tcabbbbaei\tC(K4_1)"}, {"!!"}},
+      {"cabbbbapt\ncabbbbaei\n", {"1:\tcabbbbapt\t\r\n", "2:\tcabbbbaei\t\r\n"}, {"!!"}},
       // Swapped: both out of place.
-      {"cabbbbaei\ncabbbbapt\n", {"1:\tcabbbbaei\t!!\tC(K4_1)", "2:\tcabbbbapt\t!!\tQ2_1"}, {}},
-      // A lens space has no atom: never marked.
-      {"baaaabn\ncabbbbaei\n", {"1:\tbaaaabn\tL(5,2)", "2:\tcabbbbaei\tC(K4_1)"}, {"!!"}},
+      {"cabbbbaei\ncabbbbapt\n", {"1:\tcabbbbaei\t!!\r\n", "2:\tcabbbbapt\t!!\r\n"}, {}},
+      // A lens space has no atom: never marked, its name shown.
+      {"baaaabn\ncabbbbaei\n", {"1:\tbaaaabn\tL(5,2)", "2:\tcabbbbaei\t\r\n"}, {"!!"}},
       // Fillings: the k-th molecule with a table atom must hold Q2_.._k.
       // The count starts again with every run, so the first item of the
       // same list run twice is never marked. (Whether the second, 5-surgery
@@ -159,12 +162,12 @@ TEST(LineSeries, DehydratedListMarksAtomsOutOfTableOrder) {
       // search finds first: Q2_1(-1,3), or the knot's, whose record is Q2_2.)
       // The first, the Weeks manifold, is headed by its surgery on the
       // Whitehead link; the record of its first presentation that is a
-      // record, Q2_1, counts.
+      // record, Q2_1, counts: its line shows nothing.
       {"jbpbfaabfefghiihikxwaqdknww\njcpbfaabfefghiihinawxqdnnww\n",
-       {"1:\tjbpbfaabfefghiihikxwaqdknww\tL5^2_1", "2:\tjcpbfaabfefghiihinawxqdnnww\t"},
+       {"1:\tjbpbfaabfefghiihikxwaqdknww\t\r\n", "2:\tjcpbfaabfefghiihinawxqdnnww\t"},
        {}},
       {"jbpbfaabfefghiihikxwaqdknww\njcpbfaabfefghiihinawxqdnnww\n",
-       {"1:\tjbpbfaabfefghiihikxwaqdknww\tL5^2_1", "2:\tjcpbfaabfefghiihinawxqdnnww\t"},
+       {"1:\tjbpbfaabfefghiihikxwaqdknww\t\r\n", "2:\tjcpbfaabfefghiihinawxqdnnww\t"},
        {}},
   };
   for (const Case& c : cases) {
@@ -176,6 +179,46 @@ TEST(LineSeries, DehydratedListMarksAtomsOutOfTableOrder) {
     for (const char* line : c.present) EXPECT_NE(report.find(line), std::string::npos) << line << "\n" << report;
     for (const char* line : c.absent) EXPECT_EQ(report.find(line), std::string::npos) << line << "\n" << report;
   }
+}
+
+// The entries of spine records (unrecognised pieces) keep their first
+// homology as the invariants of their codes, where it takes part in their
+// comparisons: they stand in its order, a spine met again finds its entry,
+// and a table saved in another order (as tables were saved while the
+// invariants took no part) is put in this order when it is loaded.
+TEST(LineSeries, SpineRecordsStandInTheOrderOfTheirHomology) {
+  TWorkFolderScope workFolder;
+  TOptionValues options = DefaultOptions();
+  options.EnumerationOfManifoldsRecognitionMode = 4;
+  TOutput output;
+  TSeriesRunner runner(options, output);
+  ASSERT_EQ(runner.Run("cMcabbjxr\ncMcabbjqw\ncMcabbjqs\ncPcbbbqxh\ncMcabbjqw\n"), 1) << output.Text();
+  const std::vector<std::vector<std::int32_t>> homology = {{5}, {7}, {8}, {2, 2}};
+  auto expectInOrder = [&homology](const TManifoldTable& table) {
+    ASSERT_EQ(table.CountEntries(), 4);
+    for (int i = 0; i < 4; ++i) {
+      SCOPED_TRACE(i);
+      const TManifoldDescription& head = *table.GetEntry(i);
+      EXPECT_EQ(head.GetTypeCode(), kSpineRecordCode);
+      ASSERT_NE(table.GetEntryHomology(i), nullptr);
+      EXPECT_EQ(*table.GetEntryHomology(i), homology[static_cast<std::size_t>(i)]);
+      std::vector<std::int32_t> invariants;
+      ASSERT_EQ(GetInvariants(head.GetPieceCode(), invariants), 1);
+      EXPECT_EQ(invariants, homology[static_cast<std::size_t>(i)]);
+      if (i > 0) {
+        EXPECT_EQ(TManifoldDescription::CompareMoleculeNodes(*table.GetEntry(i - 1), head), 1);
+      }
+    }
+  };
+  expectInOrder(*runner.Table());
+
+  TManifoldTable saved;
+  ASSERT_EQ(saved.LoadBinaryBytes(runner.Table()->SaveBinaryBytes(), "ordered.bin"), 1) << saved.LoadError();
+  expectInOrder(saved);
+  ASSERT_EQ(saved.SwapEntries(0, 2), 1);
+  TManifoldTable loaded;
+  ASSERT_EQ(loaded.LoadBinaryBytes(saved.SaveBinaryBytes(), "earlier.bin"), 1) << loaded.LoadError();
+  expectInOrder(loaded);
 }
 
 // Two fillings of Q2_1 (the Weeks manifold, H_1 = Z_5+Z_5, and a manifold

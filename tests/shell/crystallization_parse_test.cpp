@@ -69,14 +69,15 @@ TEST(CrystallizationParse, OtherTextsStillReachTheCellPresentation) {
   EXPECT_EQ(document.Spine().SourceKind(), kSourceBoundaryCurves);
 }
 
-TEST(GraphCodeReport, ASpineWithoutGraphPartGetsItsConnectednessLineOnly) {
+// The connectedness line is written only for a spine that is not connected:
+// a connected spine without graph part gets a report of two line ends.
+TEST(GraphCodeReport, ASpineWithoutGraphPartGetsNoLinesOfItsOwn) {
   TDocumentSpine connected;
   TDocumentSpine::TScope connectedScope(connected);
   ASSERT_EQ(connected.ParseDocumentText("badc*cdab*dcba", TOptionValues{}), 1);
   TOutput one;
   EXPECT_EQ(PrintGraphCode(connected, one), 1);
-  EXPECT_STREQ(one.Text(),
-               "\r\n%\tSpine is connected\r\n\r\n");
+  EXPECT_STREQ(one.Text(), "\r\n\r\n");
 
   // Two disjoint copies of the two-vertex crystallization of S^3.
   TDocumentSpine twoComponents;
@@ -85,7 +86,7 @@ TEST(GraphCodeReport, ASpineWithoutGraphPartGetsItsConnectednessLineOnly) {
   TOutput two;
   EXPECT_EQ(PrintGraphCode(twoComponents, two), 1);
   EXPECT_STREQ(two.Text(),
-               "\r\n%\tSpine is not connected : 2 connected components\r\n"
+               "\r\n%\tSpine is not connected : 2 connected components\r\n\r\n"
                "\tComponent 1\r\n"
                "\r\n\r\n\tComponent 2\r\n"
                "\r\n");

@@ -11,6 +11,7 @@
 #include "foundation/message_box.h"
 #include "model/spine_consistency.h"
 #include "moves/collapsing.h"
+#include "shell/examples.h"
 #include "shell/spine_text_view.h"
 
 namespace {
@@ -42,6 +43,68 @@ TEST(MoveCommands, CellReductionsCountStepsAndTransformTheSpine) {
   EXPECT_EQ(control.text, "a b\n-b c\nc a\n");
   EXPECT_FALSE(view.Transformed());
   EXPECT_EQ(view.StepCounter(), 0u);
+}
+
+// One step shows its step header only: "\t*** Step n ***", the step's text
+// and a blank line; with the intermediate report type also the short
+// information and the boundary curves of the spine after the step. The view
+// keeps the transformed spine: the information commands that follow (in
+// information mode, where nothing is parsed) describe it.
+TEST(MoveCommands, OneStepShowsItsStepHeaderAndKeepsTheTransformedSpine) {
+  TTextBufferControl control;
+  control.text = "bkaajn";
+  TSpineTextView view(control);
+  const TDocumentCommands& commands = BuiltInDocumentCommands();
+  ASSERT_EQ(view.RunCommand(commands, 52, TOptionValues{}), TCommandOutcome::kDone);
+  EXPECT_EQ(control.text,
+            "\t*** Step 1 ***\r\nCrude piercing of 'Cell #1' done\r\n"
+            "2 collapsing(s) with 1 cutting(s) and 8 reduction(s) done\r\n\r\n");
+  EXPECT_TRUE(view.InformationMode());
+  EXPECT_TRUE(view.Transformed());
+  ASSERT_EQ(view.RunCommand(commands, 17, TOptionValues{}), TCommandOutcome::kDone);
+  EXPECT_EQ(control.text.find("Cell #1 = { 1, 1, 2 }"), std::string::npos) << control.text;
+  EXPECT_NE(control.text.find("%\tH_1=0\r\n"), std::string::npos) << control.text;
+  // Nothing is left to move: the header numbers the step still to come.
+  ASSERT_EQ(view.RunCommand(commands, 52, TOptionValues{}), TCommandOutcome::kDone);
+  EXPECT_EQ(control.text, "\t*** Step 2 ***\r\nNo transformation\r\n\r\n");
+  view.OnInitialState();
+  EXPECT_EQ(control.text, "bkaajn");
+
+  TOptionValues intermediate;
+  intermediate.ReportType = 3;
+  ASSERT_EQ(view.RunCommand(commands, 52, intermediate), TCommandOutcome::kDone);
+  const std::string report = control.text;
+  EXPECT_EQ(report.rfind("\t*** Step 1 ***\r\nCrude piercing of 'Cell #1' done\r\n", 0), 0u) << report;
+  const std::size_t information = report.find("\r\n\r\nCells    : 1\r\n");
+  const std::size_t curves = report.find("%\tH_1=0\r\n");
+  EXPECT_NE(information, std::string::npos) << report;
+  EXPECT_NE(curves, std::string::npos) << report;
+  EXPECT_LT(information, curves) << report;
+}
+
+// Spines with a torus boundary (knot and link exteriors, a dehydration),
+// whose tori carry coordinates from the parse on: after the default moves
+// the view's spine (which the information commands read in information
+// mode) has the homology of the input and its torus.
+TEST(MoveCommands, ExamplesWithTorusBoundariesKeepTheirHomology) {
+  TOptionValues options;
+  options.DisableSurgeries = 1;
+  const TDocumentCommands& commands = BuiltInDocumentCommands();
+  for (const int example : {2, 4, 12}) {
+    SCOPED_TRACE(example);
+    TTextBufferControl control;
+    control.text = std::string(ExampleText(example).value_or(""));
+    TSpineTextView view(control);
+    ASSERT_EQ(view.RunCommand(commands, 23, options), TCommandOutcome::kDone);
+    const std::string homology = control.text;
+    view.OnRemoveInformation();
+    ASSERT_EQ(view.RunCommand(commands, 51, options), TCommandOutcome::kDone) << control.text;
+    ASSERT_TRUE(view.InformationMode());
+    ASSERT_EQ(view.RunCommand(commands, 23, options), TCommandOutcome::kDone);
+    EXPECT_EQ(control.text, homology);
+    view.RunCommand(commands, 36, options);
+    EXPECT_NE(control.text.find("T^2"), std::string::npos) << control.text;
+  }
 }
 
 TEST(MoveCommands, NoSpineNoReductions) {

@@ -96,10 +96,11 @@ TEST(ObjectPrinters, CellsAndCellLists) {
 }
 
 TEST(SpineReports, HomologyGroupReport) {
-  // The report ends with one line end after its last line.
-  EXPECT_EQ(Report("1\n2\n1 2 -1 -2\n", 23), "H_1=0\r\n");
+  // The group, two line ends, the connectedness line (only for a spine that
+  // is not connected, commented, with its two line ends) and a line end.
+  EXPECT_EQ(Report("1\n2\n1 2 -1 -2\n", 23), "H_1=0\r\n\r\n\r\n");
   EXPECT_EQ(Report("a a\nb b b\n", 23),
-            "H_1=Z_2+Z_3\r\n\r\n%\tSpine is not connected : 2 connected components\r\n");
+            "H_1=Z_2+Z_3\r\n\r\n%\tSpine is not connected : 2 connected components\r\n\r\n\r\n");
 }
 
 TEST(SpineReports, BoundaryCurvesReport) {
