@@ -66,6 +66,12 @@ class TSeriesRunner {
   // Items (or a stage of the series) given up because memory ran out; each
   // has its line with the reason. A run with one is no clean success.
   int MemoryExhausted() const { return memoryExhausted_; }
+  // The lines of the series passed over as giving no item (a line that is
+  // no code of the series' kind, a code or link that loads into no spine to
+  // recognise), one line each with the reason; empty when none. They are no
+  // error of the run: the series' notations pass such lines over, and the
+  // front end shows this beside the report.
+  const std::string& SkippedLines() const { return skippedLines_; }
 
   // The series ended because the user asked it to stop.
   bool Stopped() const { return stopped_; }
@@ -157,6 +163,10 @@ class TSeriesRunner {
   // The report line of an item that could not be run: its number, its
   // text and the reason (a line error).
   void BadItemLine(unsigned number, const std::string& item, const std::string& error);
+  // A line of the series text (or of the listed file, when named) that is
+  // passed over as giving no item: not numbered, not in the table; see
+  // SkippedLines.
+  void SkipLine(unsigned line, std::string_view text, const std::string& why, const std::string& file = {});
   // A message that says a file could not be written (final: the table the
   // run ends with).
   void WriteFailure(const std::string& text, bool final = false);
@@ -187,6 +197,11 @@ class TSeriesRunner {
   // Why the last item gave no spine (its reader's or builder's message);
   // empty when it gave one.
   std::string itemError_;
+  // The last item's text gave no spine to recognise (its reader refused it,
+  // its builder made nothing, or the spine cannot be recognised), as opposed
+  // to an item stopped, out of memory or not named in time.
+  bool itemGaveNoSpine_ = false;
+  std::string skippedLines_;
   int reportType_ = 1;
   unsigned lastFileClass_ = 0;
   std::function<void(unsigned)> observer_;
