@@ -217,7 +217,7 @@ int TSeriesRunner::RunKnotTableSeries(std::string_view text) {
       break;
     }
     if (!wasLoaded) {
-      if (itemGaveNoSpine_) {
+      if (itemSpineEmpty_) {
         SkipLine(firstLine_ + line - 1, raw, knot.name + ": " + itemError_);
       } else {
         LineError("Error : line " + std::to_string(firstLine_ + line - 1) + " (" + knot.name + "): " +
@@ -353,7 +353,7 @@ int TSeriesRunner::RunLinkTableSeries(std::string_view view) {
       break;
     }
     if (!loadedLink) {
-      if (itemGaveNoSpine_) {
+      if (itemSpineEmpty_) {
         SkipLine(lineOfLink, linkLine, "link " + std::to_string(found) + " (" + name + "): " + itemError_);
       } else {
         LineError("Error : link " + std::to_string(found) + " (" + name + "): " +

@@ -280,6 +280,7 @@ int TSeriesRunner::Recognise(const std::string& text, int position, std::string*
   const int before = table_->CountEntries();
   itemError_.clear();
   itemGaveNoSpine_ = false;
+  itemSpineEmpty_ = false;
   ++itemsBegun_;
   if (observer_) observer_(itemsBegun_);
   try {
@@ -301,6 +302,7 @@ int TSeriesRunner::Recognise(const std::string& text, int position, std::string*
       if (report != nullptr) *report = run.output.Text();
       itemError_ = ItemErrorText(text, reader);
       itemGaveNoSpine_ = true;
+      itemSpineEmpty_ = run.Spine().IsEmpty();
       return -1;
     }
     if (inspect && !inspect(*spine)) return -1;
@@ -931,11 +933,11 @@ void TSeriesRunner::RunLineSeries(int kind, std::string_view text) {
     const int entry = Recognise(line, static_cast<int>(i), &report, inspect);
     table_->SetSourceComplexity(-1);
     if (stopped_) break;
-    if (!dehydrated || !itemGaveNoSpine_) {
+    if (!dehydrated || !itemSpineEmpty_) {
       counted = i;
       ++handled;
     }
-    if (itemGaveNoSpine_) {
+    if (itemSpineEmpty_) {
       SkipLine(lineNumber, line, itemError_);
       // A signature keeps its number: the table's last item is it.
       if (!dehydrated) ListItemDone(i);

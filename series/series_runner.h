@@ -197,10 +197,13 @@ class TSeriesRunner {
   // Why the last item gave no spine (its reader's or builder's message);
   // empty when it gave one.
   std::string itemError_;
-  // The last item's text gave no spine to recognise (its reader refused it,
-  // its builder made nothing, or the spine cannot be recognised), as opposed
-  // to an item stopped, out of memory or not named in time.
+  // The last item gave no spine to recognise, as opposed to an item
+  // stopped, out of memory or not named in time: its text gave no spine at
+  // all (its reader refused it, its builder made nothing: itemSpineEmpty_),
+  // or the check before the recognition refused the spine (it does not
+  // thicken, is not orientable, not connected).
   bool itemGaveNoSpine_ = false;
+  bool itemSpineEmpty_ = false;
   std::string skippedLines_;
   int reportType_ = 1;
   unsigned lastFileClass_ = 0;

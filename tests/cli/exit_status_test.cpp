@@ -211,6 +211,7 @@ TEST_F(CliTest, ExtendedHeegaardDiagramsOfEveryBuildCodeAreAnswered) {
   const TCase cases[] = {
       {"extheegaard 3 3 3 4 4 2", "There exist loop on dual diagram", "H_1=0"},
       {"extheegaard 5 3 3 2 2 2", "There exist loop on dual diagram", "H_1=Z_3"},
+      {"extheegaard 3 1 1 0 0 0", "Wrong number of curves", "H_1=0"},
       {"extheegaard 3 3 3 2 1 2", "Even violation", "H_1=Z_10"},
       {"extheegaard 1 1 1 1 1 1", "Even violation", "H_1=Z+Z"},
   };

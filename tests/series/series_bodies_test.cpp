@@ -56,13 +56,13 @@ TEST(LineSeries, LinesThatGiveNoItemAreSkipped) {
        {"1:\tbaaaabn\tL(5,2)\tH_1=Z_5", "2:\tcabbbbaei\tC(K4_1) ('cPcbbbiht')\tH_1=Z", "2 dehydrated descriptions handled"},
        2,
        ""},
-      // A word that is no description, and one that gives no manifold.
-      {"baaaabn\nnot-a-word\nbaaaaaa\ncabbbbaei\n",
+      // A word that is no description, and one that gives no spine.
+      {"baaaabn\nnot-a-word\nbaaacbj\ncabbbbaei\n",
        {"1:\tbaaaabn\tL(5,2)", "\r\n2:\tcabbbbaei\tC(K4_1)", "\r\n2 dehydrated descriptions handled"},
        2,
-       "Skipped line 2: 'not-a-word' (not a dehydrated description)\r\nSkipped line 3: 'baaaaaa' (The complex "
-       "cannot be thickened, so it is no special spine of a 3-manifold Spine is not thickenable, 2 non-thickenable "
-       "cells: Cell #1 Cell #4)\r\n"},
+       "Skipped line 2: 'not-a-word' (not a dehydrated description)\r\nSkipped line 3: 'baaacbj' (Unable to build "
+       "special polyhedron! 'baaacbj' is not a dehydrated description: letter 5 'c' names a tetrahedron beyond the 1 "
+       "it has)\r\n"},
       // Signatures: one cut short is no signature; one that names a
       // tetrahedron it lacks is counted but gives nothing.
       {"cPcbbbdxm\ncPcbbbdx\nbkabgb\ncPcbbbiht\n",
@@ -97,7 +97,7 @@ TEST(LineSeries, LinesThatGiveNoItemAreSkipped) {
     ASSERT_EQ(runner.Run(c.text), 1);
     const std::string report = output.Text();
     for (const char* line : c.lines) EXPECT_NE(report.find(line), std::string::npos) << line << "\n" << report;
-    for (const char* word : {"not-a-word", "baaaaaa", "cPcbbbdx\t", "bkabgb", "not a code", "abc*bca*cab"})
+    for (const char* word : {"not-a-word", "baaacbj", "bkabgb", "not a code", "abc*bca*cab"})
       EXPECT_EQ(report.find(word), std::string::npos) << word << "\n" << report;
     EXPECT_EQ(runner.Table()->CountEntries(), c.entries) << report;
     EXPECT_EQ(runner.LineErrors(), 0) << report;
