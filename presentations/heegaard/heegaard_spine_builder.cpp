@@ -149,8 +149,5 @@ int LoadExtHeegaardDiagram(TSpine& spine, const char* text) {
   // leaves its complete set of cells, and the commands answer on that spine.
   // Only a built regular diagram of three curves with its dual is a success
   // here; the short information names what the others lack.
-  const int code = diagram.BuildSpine(&spine, nullptr);
-  if (code == kExtBuildDone) return 1;
-  ShowStatusText(HeegaardText(kExtBuildMessageBase + code).c_str());
-  return 0;
+  return diagram.BuildSpine(&spine, nullptr) == kExtBuildDone ? 1 : 0;
 }

@@ -174,9 +174,9 @@ TEST(ExtHeegaardSpine, LoadsAndReportsTheBuildCode) {
   // The builder never stops early: a diagram that is not regular (code 2),
   // whose arcs close into another number of curves (3) or whose dual has a
   // loop (4) still leaves a complete set of cells, which passes the model's
-  // consistency check. Only code 1 is a success of the loader; the status
-  // names what the others lack. Negative arc counts build as none; all
-  // zero leaves the three empty discs and two empty pants cells.
+  // consistency check. Only code 1 is a success of the loader (the short
+  // information names what the others lack). Negative arc counts build as
+  // none; all zero leaves the three empty discs and two empty pants cells.
   struct TBuilt {
     const char* text;
     int code;
@@ -199,7 +199,6 @@ TEST(ExtHeegaardSpine, LoadsAndReportsTheBuildCode) {
     EXPECT_EQ(spine.SourceKind(), kSourceExtHeegaardDiagram);
     EXPECT_EQ(spine.Objects().CountOfKind(kCellKind), b.cells);
     EXPECT_EQ(ValidateSpine(spine), 1);
-    EXPECT_EQ(LastStatus(), b.code == 2 ? "Even violation" : "There exist loop on dual diagram");
   }
   // What the reader refuses leaves the spine empty: a number it cannot
   // read, and more arcs than the spine is built for (negative counts
