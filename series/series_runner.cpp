@@ -989,12 +989,13 @@ void TSeriesRunner::RunCrystallizationSeries(std::string_view text, const std::s
   work.StartAt(report_.text.size());
   auto copyToWorkFile = [&] { work.Copy(report_.text); };
   const std::vector<std::string_view> lines = SplitLines(text);
-  // As in the line series, only the lines that are codes are items,
-  // numbered in their order; a line that is no code is skipped
-  // (SkipLine), and so is a code whose spine cannot be built or checked
-  // (a graph of no closed 3-manifold), which is counted as incorrect.
+  // As in the line series, only the lines that are codes are items. A line
+  // that is no code is skipped (SkipLine), and so is a code whose spine
+  // cannot be built or checked (a graph of no closed 3-manifold), which is
+  // counted as incorrect. Two counts: every code read (the table's position
+  // of its item) and the codes handled, which number the report's lines.
   // A list of its own (not a listed file) resumed into a loaded table
-  // numbers its items on from the last one the table holds.
+  // counts on from the last item the table holds.
   const bool ownList = name.empty();
   itemSeries_ = SeriesTag(kSeriesCrystallization);
   const unsigned first = ownList ? static_cast<unsigned>(table_->GetLastItem(itemSeries_)) : 0U;
@@ -1043,9 +1044,10 @@ void TSeriesRunner::RunCrystallizationSeries(std::string_view text, const std::s
       continue;
     }
     ++handled;
+    const unsigned number = first + handled;
     if (entry < 0 && !itemError_.empty()) {
       // Out of memory or of time: said with the item's line.
-      BadItemLine(counter, line, itemError_);
+      BadItemLine(number, line, itemError_);
       copyToWorkFile();
       done();
       continue;
@@ -1056,7 +1058,7 @@ void TSeriesRunner::RunCrystallizationSeries(std::string_view text, const std::s
       report_.NewLines(2);
       previous = n;
     }
-    report_.AppendText((std::to_string(counter) + ":\t" + line + "\r\n").c_str());
+    report_.AppendText((std::to_string(number) + ":\t" + line + "\r\n").c_str());
     report_.AppendText(report.c_str());
     report_.NewLines(2);
     copyToWorkFile();

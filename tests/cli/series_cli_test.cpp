@@ -241,7 +241,7 @@ TEST_F(CliTest, RunSkipsTheLinesThatGiveNoItemAndNamesThemOnStandardError) {
   for (const TClosedCensusEntry& row : rows) census += row.signature + "\t" + row.name + "\n";
   const TCase cases[] = {
       {"a*a*a\nabc*bca*cab\nba*ab*ba\nhello\nab*ba*ab\n",
-       {"1:\ta*a*a\n", "3:\tba*ab*ba\n", "4:\tab*ba*ab\n", "\n3 crystallizations handled, incorrect crystallizations: 1\n"},
+       {"1:\ta*a*a\n", "2:\tba*ab*ba\n", "3:\tab*ba*ab\n", "\n3 crystallizations handled, incorrect crystallizations: 1\n"},
        "Skipped line 2: 'abc*bca*cab' (Unable to build special polyhedron! line 1: the crystallization "
        "\"abc*bca*cab\" is not a closed 3-manifold: its residue of colours 2, 3, 4 is a surface of Euler "
        "characteristic 0, not a sphere)\nSkipped line 4: 'hello' (not a crystallization code)\n"},

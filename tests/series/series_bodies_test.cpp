@@ -38,10 +38,10 @@ namespace {
 // what follows the code on its line (a census table's name) is not read.
 // A line that is no code, or whose code gives no spine, is skipped: not in
 // the report or the table, no error of the run; the note names it with its
-// line of the text and the reason. A description is numbered once it gives
-// a spine, a signature or a crystallization code once it passes the test
-// (each list's count of what it handled), so a code that gives no spine
-// leaves its number unused.
+// line of the text and the reason. Each list numbers its lines by its count
+// of what it handled: descriptions and crystallization codes that gave a
+// spine, signatures as read (so a signature that gives no spine leaves its
+// number unused).
 TEST(LineSeries, LinesThatGiveNoItemAreSkipped) {
   TWorkFolderScope workFolder;
   struct Case {
@@ -81,11 +81,11 @@ TEST(LineSeries, LinesThatGiveNoItemAreSkipped) {
       // Crystallizations: S^3, RP^3 (their spines have four balls removed); a
       // line that is no code is skipped, and so is a code that is no
       // manifold, which is counted as incorrect.
-      {"a*a*a\nnot a code\nbadc*cdab*dcba\nabc*bca*cab\n",
+      {"a*a*a\nnot a code\nabc*bca*cab\nbadc*cdab*dcba\n",
        {"1:\ta*a*a\r\nS^3          #3D^3\tH_1=0", "2:\tbadc*cdab*dcba\r\nRP^3          #3D^3\tH_1=Z_2",
         "2 crystallizations handled, incorrect crystallizations: 1"},
        2,
-       "Skipped line 2: 'not a code' (not a crystallization code)\r\nSkipped line 4: 'abc*bca*cab' (Unable to "
+       "Skipped line 2: 'not a code' (not a crystallization code)\r\nSkipped line 3: 'abc*bca*cab' (Unable to "
        "build special polyhedron! line 1: the crystallization \"abc*bca*cab\" is not a closed 3-manifold: its "
        "residue of colours 2, 3, 4 is a surface of Euler characteristic 0, not a sphere)\r\n"},
   };
