@@ -7,11 +7,11 @@
 // class (a knot exterior's spine has four vertices per crossing of the
 // diagram, so the class is the spine's vertex count / 4), and each line
 // reads "K5A2:<tab>code<tab>result". A line that is no knot (neither form,
-// or a code whose entries do not match its crossing number) or whose code
-// does not load is named with its line number and the reason; the series
-// goes on and ends with status 1. Only blank and comment lines and the
-// heading "KnotTable" are passed over. Each exterior is recognised once,
-// at the user's settings; one left unnamed is reported as such, no fault.
+// or a code whose entries do not match its crossing number, which would be
+// named as the knot its line gives) or whose code does not load is skipped:
+// not counted, not in the table, no error of the run; the run's note names
+// it with the reason. Each exterior is recognised once, at the user's
+// settings; one left unnamed is reported as such, no fault.
 //
 // A link table (text beginning "LinkTable") holds link texts, each preceded
 // by its name ("K(3,3,3) link code ... end", or "L6a4" on the line before):
@@ -23,9 +23,10 @@
 // links of exactly six components are then recognised, grouped by crossing
 // count, and counted in "N links handled", also when their exteriors do not
 // load; the others are met by the experiment alone. A "link" outside
-// comments that has no "end", and a link that does not parse or load, is
-// named as a line error. The report is copied to the work file after every
-// link recognised.
+// comments that has no "end" (its block never takes in the next link), and
+// a link that does not parse or load, is skipped: counted among the links
+// found, not reported, no error of the run; the run's note names it. The
+// report is copied to the work file after every link recognised.
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -34,6 +35,7 @@
 
 #include "foundation/comment_rules.h"
 #include "foundation/heap_string.h"
+#include "foundation/message_box.h"
 #include "foundation/output.h"
 #include "foundation/stop_flags.h"
 #include "foundation/stop_poll.h"
@@ -167,7 +169,7 @@ int TSeriesRunner::RunKnotTableSeries(std::string_view text) {
       // The keyword line that opens the table is its heading, no knot.
       if (!notKnot.empty() && !(!headingSeen && raw.find_first_not_of(" \t") != std::string_view::npos &&
                                 raw.substr(raw.find_first_not_of(" \t")).starts_with("KnotTable"))) {
-        LineError("Error : line " + std::to_string(firstLine_ + line - 1) + ": " + notKnot);
+        SkipLine(firstLine_ + line - 1, raw, notKnot);
       }
       if (!notKnot.empty()) headingSeen = true;
       continue;
@@ -215,8 +217,12 @@ int TSeriesRunner::RunKnotTableSeries(std::string_view text) {
       break;
     }
     if (!wasLoaded) {
-      LineError("Error : line " + std::to_string(firstLine_ + line - 1) + " (" + knot.name + "): " +
-                result.substr(0, result.find_first_of("\r\n")));
+      if (itemSpineEmpty_) {
+        SkipLine(firstLine_ + line - 1, raw, knot.name + ": " + itemError_);
+      } else {
+        LineError("Error : line " + std::to_string(firstLine_ + line - 1) + " (" + knot.name + "): " +
+                  result.substr(0, result.find_first_of("\r\n")));
+      }
       continue;
     }
     if (entry >= 0 && table_->CountEntries() != before) table_->GetEntry(entry)->SetComplexity(knotClass);
@@ -265,12 +271,15 @@ int TSeriesRunner::RunLinkTableSeries(std::string_view view) {
     if (at == std::string::npos) break;
     std::string block;
     std::size_t blockEnd = 0;
+    const unsigned lineOfLink = firstLine_ + LineOfPosition(text, at) - 1;
+    // The text a skipped link is shown by: its line from "link" on.
+    const std::string linkLine = text.substr(at, text.find_first_of("\r\n", at) - at);
     if (!ReadLinkBlock(text, uncommented, at, block, blockEnd)) {
       // A link without its "end" (the last one of a cut table, or one whose
-      // "end" was lost) is said, not dropped, and the next link is its own.
+      // "end" was lost) does not load, and the next link is its own.
       ++found;
-      LineError("Error : line " + std::to_string(firstLine_ + LineOfPosition(text, at) - 1) + ": link " +
-                std::to_string(found) + " (" + LinkName(text, at, previousEnd) + ") has no \"end\"");
+      SkipLine(lineOfLink, linkLine,
+               "link " + std::to_string(found) + " (" + LinkName(text, at, previousEnd) + ") has no \"end\"");
       // Its text is taken to run to the end of its line.
       previousEnd = std::min(text.find_first_of("\r\n", at), text.size());
       at += 4;
@@ -281,9 +290,16 @@ int TSeriesRunner::RunLinkTableSeries(std::string_view view) {
     previousEnd = blockEnd;
     ++found;
     TLink link;
-    const int parsed = link.Parse(block.c_str(), kLinkParseOrdinary);
+    int parsed = 0;
+    {
+      // A link that does not parse is skipped with its reason in the note,
+      // not with a box of its own.
+      TMessageBoxSilence quiet;
+      parsed = link.Parse(block.c_str(), kLinkParseOrdinary);
+    }
     if (parsed != 1) {
-      LineError("Error : link " + std::to_string(found) + " (" + name + "): " + link.ErrorText().CStr());
+      SkipLine(lineOfLink, linkLine, "link " + std::to_string(found) + " (" + name + "): " +
+                                                 link.ErrorText().CStr());
       continue;
     }
     try {
@@ -308,14 +324,11 @@ int TSeriesRunner::RunLinkTableSeries(std::string_view view) {
     // with its lines.
     ++handled;
     const int crossings = link.CrossingCount();
-    // The link's lines are written before it is recognised; a stop in the
+    // The link's lines are written once its exterior is loaded, before it is
+    // recognised (a link that does not load is not reported); a stop in the
     // recognition takes them back.
     const std::size_t itemStart = report_.text.size();
-    if (crossings != currentCrossings) {
-      currentCrossings = crossings;
-      report_.AppendText(("\r\n\r\n\tCrossings " + std::to_string(crossings) + "\r\n\r\n").c_str());
-    }
-    report_.AppendText(("\r\n" + name + " " + block + "\r\n").c_str());
+    const int crossingsBefore = currentCrossings;
     table_->SetCurrentSourceName(name);
     if (ProgressDue())
       Progress(FormatStringText(kTableStatusId, found, static_cast<unsigned>(crossings),
@@ -324,18 +337,28 @@ int TSeriesRunner::RunLinkTableSeries(std::string_view view) {
     std::string result;
     bool loadedLink = false;
     const std::string item = "%" + name + "\r\n" + block;
-    const int entry = Recognise(item, 0, &result, [&loadedLink](TSpine&) {
+    const int entry = Recognise(item, 0, &result, [&](TSpine&) {
       loadedLink = true;
+      if (crossings != currentCrossings) {
+        currentCrossings = crossings;
+        report_.AppendText(("\r\n\r\n\tCrossings " + std::to_string(crossings) + "\r\n\r\n").c_str());
+      }
+      report_.AppendText(("\r\n" + name + " " + block + "\r\n").c_str());
       return true;
     });
     if (stopped_) {
       report_.text.resize(itemStart);
+      currentCrossings = crossingsBefore;
       --handled;
       break;
     }
     if (!loadedLink) {
-      LineError("Error : link " + std::to_string(found) + " (" + name + "): " +
-                result.substr(0, result.find_first_of("\r\n")));
+      if (itemSpineEmpty_) {
+        SkipLine(lineOfLink, linkLine, "link " + std::to_string(found) + " (" + name + "): " + itemError_);
+      } else {
+        LineError("Error : link " + std::to_string(found) + " (" + name + "): " +
+                  result.substr(0, result.find_first_of("\r\n")));
+      }
       continue;
     }
     if (entry >= 0 && table_->CountEntries() != before) table_->GetEntry(entry)->SetComplexity(crossings);

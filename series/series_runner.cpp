@@ -20,6 +20,7 @@
 #include "foundation/stop_poll.h"
 #include "foundation/stray_words.h"
 #include "foundation/text_lines.h"
+#include "foundation/text_scanners.h"
 #include "foundation/string_table.h"
 #include "model/molecule_vertex.h"
 #include "model/object_header.h"
@@ -79,6 +80,8 @@ constexpr int kDehydratedHandledId = 9248;
 constexpr int kSignaturesHandledId = 9249;
 constexpr int kCrystallizationsHandledId = 9250;
 constexpr int kItemOfId = 9251;
+// The longest text of a skipped line that its note shows.
+constexpr std::size_t kSkippedTextShown = 80;
 constexpr int kEngineNotBuiltId = 9252;
 constexpr int kCannotSaveId = 9253;
 
@@ -138,19 +141,6 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
     at = end;
   }
   return lines;
-}
-
-// The first word after the code a line begins with, comments left out;
-// empty when there is none.
-std::string WordAfterCode(const std::string& line) {
-  std::string blanked = line;
-  BlankOutComments(blanked.data());
-  const char* blanks = " \t\r\n\v";
-  std::size_t at = blanked.find_first_not_of(blanks);
-  if (at != std::string::npos) at = blanked.find_first_of(blanks, at);
-  if (at != std::string::npos) at = blanked.find_first_not_of(blanks, at);
-  if (at == std::string::npos) return {};
-  return blanked.substr(at, blanked.find_first_of(blanks, at) - at);
 }
 
 // A reader's message as one line of a report: its line ends and runs of
@@ -254,6 +244,14 @@ void TSeriesRunner::BadItemLine(unsigned number, const std::string& item, const 
   LineError(reason, std::to_string(number) + ": " + item + ": " + reason);
 }
 
+void TSeriesRunner::SkipLine(unsigned line, std::string_view text, const std::string& why,
+                             const std::string& file) {
+  std::string shown(TrimBlanks(text));
+  if (shown.size() > kSkippedTextShown) shown = shown.substr(0, kSkippedTextShown) + "...";
+  skippedLines_ += "Skipped line " + std::to_string(line) + (file.empty() ? std::string() : " of " + file) +
+                   ": '" + shown + "' (" + OneLineReason(why) + ")\r\n";
+}
+
 void TSeriesRunner::WriteFailure(const std::string& text, bool final) {
   ++writeFailures_;
   Message(text);
@@ -282,11 +280,16 @@ int TSeriesRunner::Recognise(const std::string& text, int position, std::string*
   }
   const int before = table_->CountEntries();
   itemError_.clear();
+  itemGaveNoSpine_ = false;
+  itemSpineEmpty_ = false;
   ++itemsBegun_;
   if (observer_) observer_(itemsBegun_);
   try {
     TDocumentSpine::TScope scope(document_);
     TCommandRun run(document_, &text, options_, false, &SeriesStopFlag(), [this, &text, reader] {
+      // A reader's refusal is the item's reason (itemError_), said with its
+      // line, not in a box of its own.
+      TMessageBoxSilence quiet;
       return reader != nullptr ? document_.ParseWithReader(*reader, text.c_str(), options_, kViewModeSeries)
                                : document_.ParseDocumentText(text.c_str(), options_, kViewModeSeries);
     });
@@ -299,6 +302,8 @@ int TSeriesRunner::Recognise(const std::string& text, int position, std::string*
     if (spine == nullptr) {
       if (report != nullptr) *report = run.output.Text();
       itemError_ = ItemErrorText(text, reader);
+      itemGaveNoSpine_ = true;
+      itemSpineEmpty_ = run.Spine().IsEmpty();
       return -1;
     }
     if (inspect && !inspect(*spine)) return -1;
@@ -390,6 +395,7 @@ std::string TSeriesRunner::ItemErrorText(const std::string& text, const TDocumen
   TDocumentSpine::TScope scope(scratch);
   ShowStatusText("");
   TCommandRun run(scratch, &text, options_, false, &SeriesStopFlag(), [&scratch, &text, reader, this] {
+    TMessageBoxSilence quiet;
     return reader != nullptr ? scratch.ParseWithReader(*reader, text.c_str(), options_, kViewModeSeries)
                              : scratch.ParseDocumentText(text.c_str(), options_, kViewModeSeries);
   });
@@ -867,60 +873,50 @@ void TSeriesRunner::RunGraphCodes(std::string_view text) {
 
 void TSeriesRunner::RunLineSeries(int kind, std::string_view text) {
   const std::vector<std::string_view> lines = SplitLines(text);
-  auto accepted = [kind](std::string_view line) {
-    return kind == kSeriesDehydrated ? IsDehydratedText(line) : IsIsoSignatureText(line);
+  const bool dehydrated = kind == kSeriesDehydrated;
+  auto accepted = [dehydrated](std::string_view line) {
+    return dehydrated ? IsDehydratedText(line) : IsIsoSignatureText(line);
   };
-  // Every line that is not blank is an item, numbered by its place: a line
-  // that is no description or gives no spine gets its line with the reason,
-  // and the numbers of the others stay those of the list.
+  // Only the lines that pass the recognition test are items; what follows
+  // the code on its line (a census table's name) is not read. A line that
+  // is no code, or whose code gives no spine, is skipped (SkipLine). A
+  // description is numbered when it gives a spine, a signature when it
+  // passes the test: each list's count of what it handled.
   // Into a loaded table the items are numbered on from the last item it
   // holds: a list resumed where it stopped keeps the numbers of the whole.
   itemSeries_ = SeriesTag(kind);
   const unsigned first = static_cast<unsigned>(table_->GetLastItem(itemSeries_));
   unsigned total = first;
-  for (std::string_view line : lines) total += IsBlankLine(line) ? 0 : 1;
-  unsigned position = first;
+  for (std::string_view line : lines) total += accepted(line) ? 1 : 0;
+  unsigned counted = first;
   unsigned handled = 0;
   unsigned trueType = 0;
   int previousComplexity = -1;
-  const char* notation = kind == kSeriesDehydrated ? "dehydrated description" : "isomorphism signature";
   for (std::size_t k = 0; k < lines.size(); ++k) {
     const std::string_view lineView = lines[k];
     if (StopSeen()) break;
     if (IsBlankLine(lineView)) continue;
     const std::string line(lineView);
-    const unsigned i = ++position;
+    const unsigned lineNumber = firstLine_ + static_cast<unsigned>(k);
     if (!accepted(lineView)) {
-      BadItemLine(i, line,
-                  kind == kSeriesDehydrated ? "Error : not a dehydrated description" : "Error : not an isomorphism signature");
-      ListItemDone(i);
+      SkipLine(lineNumber, line, dehydrated ? "not a dehydrated description" : "not an isomorphism signature");
       continue;
     }
-    // Census tables give a name beside each code; the reader would refuse
-    // the line as a document of two codes, which is no help here.
-    if (const std::string stray = WordAfterCode(line); !stray.empty()) {
-      BadItemLine(i, line,
-                  "Error : line " + std::to_string(firstLine_ + k) + ": unexpected '" + stray + "' after the " +
-                      notation +
-                      " (a line of a series holds one code and nothing after it; keep the codes alone, as "
-                      "`cut -f1` does with a column of codes followed by names)");
-      ListItemDone(i);
-      continue;
-    }
+    // The item's number: a signature has it once read, a description once
+    // it gives a spine (an item a stop cuts short has none).
+    const unsigned i = counted + 1;
     std::string report;
     // The complexity heading and the true type need the spine itself.
     int complexity = 0;
     int cells = 0;
     bool surfacesOk = true;
     unsigned surfaces = 0;
-    bool parsed = false;
     // The true type holds a count of surfaces against 2^(k-1) - 1 in 32 bits
     // (k cells), which only a spine of 2 to 32 cells can meet. The count of
     // a larger spine would be read by nothing, and it runs before the
     // item's clock starts.
     auto countDecides = [](int k) { return k > 1 && k < 33; };
     auto inspect = [&](TSpine& spine) {
-      parsed = true;
       complexity = CountChainVertices(spine);
       // The entry is listed under this complexity, and stored with it.
       table_->SetSourceComplexity(complexity);
@@ -929,7 +925,7 @@ void TSeriesRunner::RunLineSeries(int kind, std::string_view text) {
       // (ExpectedSurfaceCount, when known): a spine whose homology allows
       // fewer than 2^(k-1) - 1 is not of true type whatever it finds, and is
       // not searched.
-      if (kind == kSeriesIsoSignature && countDecides(cells) && SurfaceCountMayReach(spine, (1U << (cells - 1)) - 1U)) {
+      if (!dehydrated && countDecides(cells) && SurfaceCountMayReach(spine, (1U << (cells - 1)) - 1U)) {
         TPackedRecordList list;
         try {
           surfaces = SearchSurfacesIntoPackedList(spine, list);
@@ -949,14 +945,22 @@ void TSeriesRunner::RunLineSeries(int kind, std::string_view text) {
     const int entry = Recognise(line, static_cast<int>(i), &report, inspect);
     table_->SetSourceComplexity(-1);
     if (stopped_) break;
-    if (!parsed || (entry < 0 && !itemError_.empty())) {
+    if (!dehydrated || !itemSpineEmpty_) {
+      counted = i;
+      ++handled;
+    }
+    if (itemSpineEmpty_) {
+      SkipLine(lineNumber, line, itemError_);
+      // A signature keeps its number: the table's last item is it.
+      if (!dehydrated) ListItemDone(i);
+      continue;
+    }
+    if (entry < 0 && !itemError_.empty()) {
       BadItemLine(i, line, itemError_);
       ListItemDone(i);
       continue;
     }
-    ++handled;
-    if (kind == kSeriesIsoSignature && surfacesOk &&
-        (cells == 1 || (countDecides(cells) && surfaces == (1U << (cells - 1)) - 1U)))
+    if (!dehydrated && surfacesOk && (cells == 1 || (countDecides(cells) && surfaces == (1U << (cells - 1)) - 1U)))
       ++trueType;
     if (complexity != previousComplexity) {
       report_.NewLines(1);
@@ -971,7 +975,7 @@ void TSeriesRunner::RunLineSeries(int kind, std::string_view text) {
     // only "!!" when it does not, and nothing when it does; every other
     // line shows its manifold.
     bool atomChecked = false;
-    if (kind == kSeriesDehydrated && entry >= 0) {
+    if (dehydrated && entry >= 0) {
       const TManifoldDescription& d = *table_->GetEntry(entry);
       if (const unsigned number = ExceptionalAtomNumber(*table_, entry); number != 0) {
         atomChecked = true;
@@ -983,7 +987,7 @@ void TSeriesRunner::RunLineSeries(int kind, std::string_view text) {
     if (atomChecked || report.empty() || report.back() != '\n') report_.NewLines(1);
     ListItemDone(i);
   }
-  if (kind == kSeriesDehydrated) {
+  if (dehydrated) {
     report_.NewLines(1);
     report_.AppendText((std::to_string(handled) + StringText(kDehydratedHandledId)).c_str());
     report_.NewLines(3);
@@ -1000,15 +1004,18 @@ void TSeriesRunner::RunCrystallizationSeries(std::string_view text, const std::s
   work.StartAt(report_.text.size());
   auto copyToWorkFile = [&] { work.Copy(report_.text); };
   const std::vector<std::string_view> lines = SplitLines(text);
-  // As in the line series: every line that is not blank is an item,
-  // numbered by its place, and a bad one gets its line with the reason.
+  // As in the line series, only the lines that are codes are items. A line
+  // that is no code is skipped (SkipLine), and so is a code whose spine
+  // cannot be built or checked (a graph of no closed 3-manifold), which is
+  // counted as incorrect. Two counts: every code read (the table's position
+  // of its item) and the codes handled, which number the report's lines.
   // A list of its own (not a listed file) resumed into a loaded table
-  // numbers its items on from the last one the table holds.
+  // counts on from the last item the table holds.
   const bool ownList = name.empty();
   itemSeries_ = SeriesTag(kSeriesCrystallization);
   const unsigned first = ownList ? static_cast<unsigned>(table_->GetLastItem(itemSeries_)) : 0U;
   unsigned total = first;
-  for (std::string_view line : lines) total += IsBlankLine(line) ? 0 : 1;
+  for (std::string_view line : lines) total += IsCrystallizationText(std::string(line).c_str()) != 0 ? 1 : 0;
   unsigned counter = first;
   unsigned handled = 0;
   unsigned incorrect = 0;
@@ -1019,17 +1026,17 @@ void TSeriesRunner::RunCrystallizationSeries(std::string_view text, const std::s
     else
       ItemDone(static_cast<int>(counter));
   };
-  for (std::string_view lineView : lines) {
+  for (std::size_t k = 0; k < lines.size(); ++k) {
     if (StopSeen()) break;
-    if (IsBlankLine(lineView)) continue;
-    const std::string line(lineView);
-    ++counter;
+    if (IsBlankLine(lines[k])) continue;
+    const std::string line(lines[k]);
+    // A listed file's lines are named by their place in the file.
+    const unsigned lineNumber = ownList ? firstLine_ + static_cast<unsigned>(k) : static_cast<unsigned>(k) + 1;
     if (IsCrystallizationText(line.c_str()) == 0) {
-      ++incorrect;
-      BadItemLine(counter, line, "Error : not a crystallization code");
-      done();
+      SkipLine(lineNumber, line, "not a crystallization code", name);
       continue;
     }
+    ++counter;
     // The number of letters of a word: the code's n.
     std::string compact;
     for (char c : line)
@@ -1044,23 +1051,29 @@ void TSeriesRunner::RunCrystallizationSeries(std::string_view text, const std::s
     std::string report;
     const int entry = Recognise(line, static_cast<int>(counter), &report);
     if (stopped_) break;
-    if (entry < 0) {
-      // A code whose spine cannot be built or recognised is counted apart,
-      // and said.
+    if (itemGaveNoSpine_) {
+      // Counted by its number all the same: the table's last item is it.
       ++incorrect;
-      BadItemLine(counter, line, itemError_.empty() ? "Error : the code gives no manifold" : itemError_);
-      copyToWorkFile();
+      SkipLine(lineNumber, line, itemError_, name);
       done();
       continue;
     }
     ++handled;
+    const unsigned number = first + handled;
+    if (entry < 0 && !itemError_.empty()) {
+      // Out of memory or of time: said with the item's line.
+      BadItemLine(number, line, itemError_);
+      copyToWorkFile();
+      done();
+      continue;
+    }
     if (n != previous) {
       report_.NewLines(1);
       report_.AppendText(("\tComplexity " + std::to_string(2 * n)).c_str());
       report_.NewLines(2);
       previous = n;
     }
-    report_.AppendText((std::to_string(counter) + ":\t" + line + "\r\n").c_str());
+    report_.AppendText((std::to_string(number) + ":\t" + line + "\r\n").c_str());
     report_.AppendText(report.c_str());
     report_.NewLines(2);
     copyToWorkFile();

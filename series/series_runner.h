@@ -66,6 +66,12 @@ class TSeriesRunner {
   // Items (or a stage of the series) given up because memory ran out; each
   // has its line with the reason. A run with one is no clean success.
   int MemoryExhausted() const { return memoryExhausted_; }
+  // The lines of the series passed over as giving no item (a line that is
+  // no code of the series' kind, a code or link that loads into no spine to
+  // recognise), one line each with the reason; empty when none. They are no
+  // error of the run: the series' notations pass such lines over, and the
+  // front end shows this beside the report.
+  const std::string& SkippedLines() const { return skippedLines_; }
 
   // A user answers the questions of the run (the desktop program): a table
   // named by BinaryTableLoad that cannot be loaded is then asked about
@@ -167,6 +173,10 @@ class TSeriesRunner {
   // The report line of an item that could not be run: its number, its
   // text and the reason (a line error).
   void BadItemLine(unsigned number, const std::string& item, const std::string& error);
+  // A line of the series text (or of the listed file, when named) that is
+  // passed over as giving no item: not numbered, not in the table; see
+  // SkippedLines.
+  void SkipLine(unsigned line, std::string_view text, const std::string& why, const std::string& file = {});
   // A message that says a file could not be written (final: the table the
   // run ends with).
   void WriteFailure(const std::string& text, bool final = false);
@@ -198,6 +208,14 @@ class TSeriesRunner {
   // Why the last item gave no spine (its reader's or builder's message);
   // empty when it gave one.
   std::string itemError_;
+  // The last item gave no spine to recognise, as opposed to an item
+  // stopped, out of memory or not named in time: its text gave no spine at
+  // all (its reader refused it, its builder made nothing: itemSpineEmpty_),
+  // or the check before the recognition refused the spine (it does not
+  // thicken, is not orientable, not connected).
+  bool itemGaveNoSpine_ = false;
+  bool itemSpineEmpty_ = false;
+  std::string skippedLines_;
   int reportType_ = 1;
   unsigned lastFileClass_ = 0;
   std::function<void(unsigned)> observer_;

@@ -48,12 +48,8 @@ bool IsoSignatureText(const char* text) { return IsIsoSignatureText(text); }
 // A knot or link: the spine of its exterior, framed components filled.
 void ReadLink(TDocumentRead& read) {
   TLink link;
+  // The block runs from "link" to its "end"; what follows is not read.
   if (link.Parse(read.text, kLinkParseOrdinary) == 0) return;
-  // The link is the whole document: a word after its "end" would be dropped unseen.
-  if (const std::optional<std::string> refusal = RefuseWordsAfterLink(read.text)) {
-    ReportStatus(TString(*refusal), -1);
-    return;
-  }
   link.BuildExteriorSpine(read.spine);
 }
 

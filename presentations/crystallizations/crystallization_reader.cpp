@@ -18,11 +18,10 @@ constexpr int kNoCodeTextId = 9500;
 constexpr int kNoLineTextId = 9501;
 constexpr int kNotManifoldTextId = 9502;
 
-// A word after the code, on its line or a later one.
+// A word after the code on its line, which makes the line no code.
 void ReportStrayWord(const TStrayWord& stray) {
   ReportStatus(TString("line " + std::to_string(stray.line) + ": unexpected '" + stray.word +
-                       "' after the crystallization code (a document holds one code; put each on a line of a "
-                       "series)"),
+                       "' after the crystallization code (a code is its line's three words alone)"),
                -1);
 }
 
@@ -55,11 +54,7 @@ int ReadCrystallizationCode(const char* text, TIntMatrix& graph) {
     ReportStatus(message, -1);
     return 0;
   }
-  // The code is the whole document: a word after its line would be dropped unseen.
-  if (const std::optional<TStrayWord> stray = FindStrayWord(text, line.end)) {
-    ReportStrayWord(*stray);
-    return 0;
-  }
+  // Only the code's line is read: later lines (a name, a note) do not matter.
   TResidueDefect defect;
   if (!IsManifoldCrystallization(read, &defect)) {
     // Colours are named 1..4 here, as in the names of the spine's cells.

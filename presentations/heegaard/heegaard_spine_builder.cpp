@@ -8,6 +8,7 @@
 //
 // The star form has a road of its own, glued from details
 // (heegaard_star_spine.cpp).
+#include <algorithm>
 #include <string>
 
 #include "foundation/comment_rules.h"
@@ -130,28 +131,12 @@ int LoadExtHeegaardDiagram(TSpine& spine, const char* text) {
     return 0;
   }
   if (RefuseTrailingWords(text, end, kExtHeegaardTrailingWords)) return 0;
-  // Only regular diagrams are diagrams of this form (positive arc counts of
-  // one parity, each twist of the other parity and below the number of arc
-  // ends on its disc); the builder would still make some complex of the
-  // others, which the reader must not hand on as the diagram's spine.
-  if (diagram.IsRegular() == 0) {
-    int why = kExtHeegaardParityBroken;
-    if (diagram.A(0) <= 0 || diagram.A(1) <= 0 || diagram.A(2) <= 0) {
-      why = kExtHeegaardArcCountNotPositive;
-    } else {
-      for (int k = 0; k < 3; ++k) {
-        const int sum = diagram.A((k + 1) % 3) + diagram.A((k + 2) % 3);
-        if (diagram.B(k) < 0 || diagram.B(k) >= sum) why = kExtHeegaardTwistOutOfRange;
-      }
-    }
-    SetTextReadError(&error, why, text, FirstTokenOffset(text));
-    ReportHeegaardReadError(error);
-    return 0;
-  }
   // The spine has two vertices per arc, and the model holds about 17 KB per
   // arc with its thickening: a text of a few bytes must not ask for
-  // gigabytes. The bound keeps a diagram below about 1.1 GB.
-  const long long arcs = static_cast<long long>(diagram.A(0)) + diagram.A(1) + diagram.A(2);
+  // gigabytes. The bound keeps a diagram below about 1.1 GB. A negative arc
+  // count builds as none.
+  long long arcs = 0;
+  for (int k = 0; k < 3; ++k) arcs += std::max(diagram.A(k), 0);
   if (arcs > TExtHeegaardDiagram::kMaxNumber) {
     SetTextReadError(&error, kExtHeegaardTooManyArcs, text, FirstTokenOffset(text));
     TString message;
@@ -159,12 +144,10 @@ int LoadExtHeegaardDiagram(TSpine& spine, const char* text) {
     ReportStatus(message, -1);
     return 0;
   }
-  // A diagram whose arcs do not close into three curves, or whose dual
-  // diagram has a loop, presents no closed manifold: the complex the builder
-  // made of it is not handed on, and the builder's verdict says why.
-  const int code = diagram.BuildSpine(&spine, nullptr);
-  if (code == kExtBuildDone) return 1;
-  spine.Clear();
-  ShowStatusText(HeegaardText(kExtBuildMessageBase + code).c_str());
-  return 0;
+  // The builder never stops early: a diagram that is not regular, whose arcs
+  // do not close into three curves or whose dual diagram has a loop still
+  // leaves its complete set of cells, and the commands answer on that spine.
+  // Only a built regular diagram of three curves with its dual is a success
+  // here; the short information names what the others lack.
+  return diagram.BuildSpine(&spine, nullptr) == kExtBuildDone ? 1 : 0;
 }

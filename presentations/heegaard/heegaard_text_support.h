@@ -23,9 +23,6 @@ inline constexpr int kHeegaardNotOfKind = 9417;
 inline constexpr int kExtHeegaardTextTooShort = 9410;
 inline constexpr int kExtHeegaardNumberExpected = 9411;
 inline constexpr int kExtHeegaardNumberOutOfRange = 9412;
-inline constexpr int kExtHeegaardArcCountNotPositive = 9413;
-inline constexpr int kExtHeegaardParityBroken = 9414;
-inline constexpr int kExtHeegaardTwistOutOfRange = 9415;
 inline constexpr int kExtHeegaardTooManyArcs = 9440;
 inline constexpr int kExtHeegaardTrailingWords = 9416;
 // The token named when the text ends where a number was expected.

@@ -31,7 +31,6 @@
 #pragma once
 
 #include <cstddef>
-#include <optional>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -101,12 +100,8 @@ int IsLinkText(const char* text, std::size_t* blockEnd = nullptr, TString* block
 
 // The offset in the text itself (not the normalised copy) just past the
 // "end" that closes its link block; std::string::npos when the text holds no
-// link block. Readers use it to refuse words after the link.
+// link block. The framing series uses it to refuse words after the link.
 std::size_t LinkBlockEndInText(const char* text);
-
-// The refusal, naming the word and its line, of a word after the text's link
-// block; nothing when only blanks and comments follow (or there is no block).
-std::optional<std::string> RefuseWordsAfterLink(const char* text);
 
 // The message that refuses a stray word after a link block.
 std::string StrayWordAfterLinkMessage(unsigned line, const std::string& word);

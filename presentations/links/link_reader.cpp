@@ -27,7 +27,6 @@
 #include "foundation/comment_rules.h"
 #include "foundation/status_reporter.h"
 #include "foundation/stop_poll.h"
-#include "foundation/stray_words.h"
 #include "foundation/string_table.h"
 #include "foundation/text_scanners.h"
 #include "presentations/links/link.h"
@@ -167,14 +166,6 @@ std::string StrayWordAfterLinkMessage(unsigned line, const std::string& word) {
          "' after the link's \"end\" (a document holds one link; a table of links is a series)";
 }
 
-std::optional<std::string> RefuseWordsAfterLink(const char* text) {
-  const std::size_t end = LinkBlockEndInText(text);
-  if (end == std::string::npos) return std::nullopt;
-  const std::optional<TStrayWord> stray = FindStrayWord(text, end);
-  if (!stray) return std::nullopt;
-  return StrayWordAfterLinkMessage(stray->line, stray->word);
-}
-
 // Reads one normalised block into a link. A friend of TLink; lives only for
 // one Parse.
 class TLinkReader {
@@ -189,10 +180,9 @@ class TLinkReader {
   bool Ok() const { return link_.status == 1; }
   bool Surface() const { return link_.surfaceKind == 0; }
 
-  // Reads an optional surface prefix at `from`; at_ moves past it when found
-  // and stays at `from` otherwise.
-  void ReadPrefix(const char* from);
-  void ReadPrefix() { ReadPrefix(block_ + Keyword(kLink).size()); }
+  // Reads an optional surface prefix right after "link"; at_ moves past it
+  // when found and stays just after "link" otherwise.
+  void ReadPrefix();
   bool ReadCrossings();
   bool FindCode();
   bool CountPass();
@@ -266,8 +256,8 @@ bool TLinkReader::ScanEntries(const char*& at, int c, std::vector<TLinkCodeEntry
   }
 }
 
-void TLinkReader::ReadPrefix(const char* from) {
-  at_ = from;
+void TLinkReader::ReadPrefix() {
+  at_ = block_ + Keyword(kLink).size();
   const char* end = at_;
   bool torus = MatchKeywordIgnoringBlanks(std::string(Keyword(kTorus)).c_str(), at_, end) != 0;
   bool klein = !torus && MatchKeywordIgnoringBlanks(std::string(Keyword(kKlein)).c_str(), at_, end) != 0;
@@ -699,9 +689,6 @@ int TLinkReader::Run() {
   link_.status = 1;
   ReadPrefix();
   if (!ReadCrossings()) return 0;
-  // The surface prefix may also follow the number of crossings
-  // ("link crossings 2 t^2 ..."): both orders name the same diagram.
-  if (!Surface()) ReadPrefix(at_);
   if (!FindCode() || !CountPass() || !CheckCounts() || !StorePass()) return 0;
   if (!CheckOccurrences()) return 0;
   link_.signs.assign(static_cast<std::size_t>(n_), 0);

@@ -60,7 +60,6 @@ class TTriangulationDescription {
     kMissingName = 16,               // a gluing without a tetrahedron name
     kNotThreeVertices = 17,          // a face that does not name three vertices
     kMissingEnd = 18,                // no "end" after the gluings
-    kTextAfterEnd = 19,              // a word after the closing "end"
   };
 
   static constexpr std::size_t kMaxNameLength = 39;

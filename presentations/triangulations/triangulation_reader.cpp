@@ -8,13 +8,12 @@
 // list of simplices first (glued where their labels agree) and then glues
 // faces named by their labels. Either way the list of gluings ends at the
 // word "end" (a tetrahedron may be called "end1" or "endpoint"), which must
-// be there and must end the text, and every face must end up glued exactly
-// once.
+// be there (what follows it is not read), and every face must end up glued
+// exactly once.
 #include <algorithm>
 #include <string>
 #include <unordered_map>
 
-#include "foundation/comment_rules.h"
 #include "foundation/heap_string.h"
 #include "foundation/status_reporter.h"
 #include "foundation/stop_poll.h"
@@ -43,7 +42,6 @@ constexpr int kMessageGluingMissing = 474;
 constexpr int kMessageMissingName = 9707;
 constexpr int kMessageNotThreeVertices = 9708;
 constexpr int kMessageMissingEnd = 9738;
-constexpr int kMessageTextAfterEnd = 9739;
 
 constexpr std::string_view kKeyword = "triangulation";
 constexpr std::size_t kReaderQuotedTokenLimit = 60;
@@ -83,26 +81,6 @@ bool AtListEnd(std::string_view text, std::size_t at) {
   }
   SkipSeparators(text, next, " \t");
   return next >= text.size() || text[next] != '(';
-}
-
-// The line of the original text on which the character at `at` of its
-// prepared form stands. Preparing only blanks comments out in place and
-// collapses blanks, so the n-th non-blank character of the prepared text is
-// the n-th non-blank one of the text with its comments blanked.
-unsigned LineOfPreparedPosition(std::string_view text, std::string_view prepared, std::size_t at) {
-  std::size_t wanted = 0;
-  for (std::size_t i = 0; i < at && i < prepared.size(); ++i)
-    if (!IsBlankCharacter(prepared[i])) ++wanted;
-  std::string blanked(text);
-  blanked.resize(std::char_traits<char>::length(blanked.c_str()));
-  BlankOutComments(blanked.data());
-  unsigned line = 1;
-  std::size_t seen = 0;
-  for (std::size_t i = 0; i < blanked.size(); ++i) {
-    if (!IsBlankCharacter(blanked[i]) && seen++ == wanted) return line;
-    if (text[i] == '\n') ++line;
-  }
-  return line;
 }
 
 struct TNamedFace {
@@ -405,22 +383,11 @@ int TTriangulationDescription::Parse(std::string_view text) {
     }
     status_ = reader.status;
   }
-  // The list must be closed by "end", and nothing may follow it: a text cut
-  // short, or a second text after the first, is no triangulation to answer.
-  if (status_ == kGood) {
-    if (at >= prepared.size()) {
-      status_ = kMissingEnd;
-      ReportReadError(kMessageMissingEnd);
-    } else {
-      std::size_t next = at + 3;
-      SkipSeparators(prepared, next, " ");
-      if (next < prepared.size()) {
-        const std::size_t wordEnd = std::min(prepared.find(' ', next), prepared.size());
-        status_ = kTextAfterEnd;
-        ReportReadError(kMessageTextAfterEnd, LineOfPreparedPosition(text, prepared, next),
-               Quoted(prepared, next, wordEnd));
-      }
-    }
+  // The list must be closed by "end": a text cut short is no triangulation
+  // to answer. What follows "end" is not read.
+  if (status_ == kGood && at >= prepared.size()) {
+    status_ = kMissingEnd;
+    ReportReadError(kMessageMissingEnd);
   }
   if (status_ == kGood) {
     if (reader.counter == 0) {

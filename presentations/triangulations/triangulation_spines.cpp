@@ -19,7 +19,6 @@
 #include "foundation/stray_words.h"
 
 #include <algorithm>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -38,32 +37,12 @@ int BuildFromDetails(TDetailsDescription& details, TSpine& spine, int sourceKind
 
 bool IsConnectedSpecial(TSpine& spine) { return spine.Next() == nullptr && spine.IsSpecial(0) == 1; }
 
-// A signature or a dehydrated description is one word and the whole
-// document: a second word (a second code, a stray column, a line of other
-// text) would otherwise be dropped unseen and the first answered alone. Only
-// comments and a block from "triangulation" to "end" may follow, as the
-// signature report writes a triangulation of the manifold after its code and
-// that report reads back. True, with the reason reported, when a word follows.
-bool RefuseSecondWord(std::string_view text, const char* notation) {
-  std::string blanked(text.substr(0, text.find('\0')));
-  BlankOutComments(blanked.data());
-  std::size_t at = blanked.find_first_not_of(" \t\r\n\v");
-  if (at == std::string::npos) return false;
-  at = blanked.find_first_of(" \t\r\n\v", at);
-  if (at == std::string::npos) return false;
-  const std::optional<TStrayWord> stray = FindStrayWord(text, at, true);
-  if (!stray) return false;
-  ReportStatus(TString("Error : line " + std::to_string(stray->line) + ": unexpected '" + stray->word +
-                       "' after the " + notation + " (a document holds one code; put each on a line of a series)"),
-               -1);
-  return true;
-}
-
 // A dehydrated description is a run of letters; its recognition looks no
-// further than the run, so characters glued to it ("baaaade1x", a trailing
-// comma) would be dropped unseen. True, with the reason reported, when the
-// first word holds more than the letter run.
-bool RefuseGluedText(std::string_view text, const char* notation) {
+// further than the run. Words after it (a census line's name) are not read,
+// but characters glued to it ("baaaade1x", a trailing comma) are a mistyped
+// code, which would be answered as another: true, with the reason reported,
+// when the first word holds more than the letter run.
+bool RefuseGluedText(std::string_view text) {
   std::string blanked(text.substr(0, text.find('\0')));
   BlankOutComments(blanked.data());
   std::size_t at = blanked.find_first_not_of(" \t\r\n\v");
@@ -75,7 +54,7 @@ bool RefuseGluedText(std::string_view text, const char* notation) {
   std::string glued = blanked.substr(end, wordEnd - end);
   if (glued.size() > 64) glued = glued.substr(0, 64) + "...";
   ReportStatus(TString("Error : line " + std::to_string(LineOfPosition(text, end)) + ": unexpected '" + glued +
-                       "' after the " + notation + " (a document holds one code; put each on a line of a series)"),
+                       "' glued to the dehydrated description (a mistyped code?)"),
                -1);
   return true;
 }
@@ -95,7 +74,6 @@ int LoadIsoSignature(TSpine& spine, std::string_view text) { return LoadIsoSigna
 int LoadIsoSignature(TSpine& spine, std::string_view text, bool* connected) {
   if (connected != nullptr) *connected = false;
   spine.Clear();
-  if (RefuseSecondWord(text, "isomorphism signature")) return 0;
   TDetailsDescription details;
   if (!IsoSignatureToDetails(text, details)) return 0;
   TSuppressObjectNamesScope unnamed(1);
@@ -114,8 +92,7 @@ const std::string& TDehydratedDescription::FromSpine(TSpine& spine) {
 
 int LoadDehydratedDescription(TSpine& spine, std::string_view text) {
   spine.Clear();
-  if (RefuseSecondWord(text, "dehydrated description") || RefuseGluedText(text, "dehydrated description"))
-    return 0;
+  if (RefuseGluedText(text)) return 0;
   TDetailsDescription details;
   if (!DehydrationToDetails(text, details)) return 0;
   TSuppressObjectNamesScope numbersOnly(1);

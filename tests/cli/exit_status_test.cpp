@@ -166,14 +166,9 @@ TEST_F(CliTest, TextsWithANotationsKeywordAreNotReadAsCells) {
        "begins with the keyword 'Facets' but is no facets text (a facets text begins with the keyword 'facets', in "
        "lower case)"},
       {"bqaaabj\n", "its letter 'q' (character 2) is no bit letter of a dehydrated description"},
-      // Nothing may follow a code or a link but comments.
-      {"cPcbbbiht\nhello world\n", "line 2: unexpected 'hello' after the isomorphism signature"},
-      {"baaaabj\njunk\n", "line 2: unexpected 'junk' after the dehydrated description"},
-      // Characters glued to a description's letters are no part of it.
-      {"baaaabj1x\n", "line 1: unexpected '1x' after the dehydrated description"},
-      {"% a census line\nbaaaabj,\n", "line 2: unexpected ',' after the dehydrated description"},
-      {"a*a*a\n99999999999\n", "line 2: unexpected '99999999999' after the crystallization code"},
-      {"link code 1 -2 3 -1 2 -3 end 7\n", "line 1: unexpected '7' after the link's \"end\""},
+      // Characters glued to a description's letters are a mistyped code.
+      {"baaaabj1x\n", "line 1: unexpected '1x' glued to the dehydrated description"},
+      {"% a census line\nbaaaabj,\n", "line 2: unexpected ',' glued to the dehydrated description"},
       {"extheegaard 21845 21845 21847 2 2 2\n", "has 65537 arcs, more than the 65535"},
       // A gluing left undefined is named by the completeness check.
       {"Details:\nD1 = 1: D1_2 {1 3 2} 3: D9_4 {3 2 1}\n", "Gluing 4 of Detail 'D1' is not defined!"},
@@ -200,30 +195,43 @@ TEST_F(CliTest, TextsWithANotationsKeywordAreNotReadAsCells) {
   EXPECT_EQ(Run("homology-group", report.out.substr(block)).out.substr(0, 5), "H_1=Z") << report.out;
 }
 
-TEST_F(CliTest, ExtendedHeegaardDiagramsOutsideTheRulesAreRefused) {
+// An extended diagram is built whatever its build code: one that is not
+// regular, or whose dual has a loop, gives its spine, the commands answer on
+// it, and the short information puts what the diagram lacks where the
+// report of the diagram stands, before the report of the spine. A plain
+// diagram without arcs has no spine.
+TEST_F(CliTest, ExtendedHeegaardDiagramsOfEveryBuildCodeAreAnswered) {
   struct TCase {
     const char* text;
-    const char* reason;
+    const char* verdict;
+    const char* homology;
   };
   const TCase cases[] = {
-      {"extheegaard 1 1 1 1 1 1", "breaks the parity rule"},
-      {"extheegaard 3 3 3 2 1 2", "breaks the parity rule"},
-      {"extheegaard 0 0 0 0 0 0", "needs three positive arc counts"},
-      {"extheegaard -3 -3 -3 -2 -2 -2", "needs three positive arc counts"},
-      {"heegaard 0 0 0 0 0 0", "has no arcs"},
+      {"extheegaard 3 3 3 4 4 2", "There exist loop on dual diagram", "H_1=0"},
+      {"extheegaard 5 3 3 2 2 2", "There exist loop on dual diagram", "H_1=Z_3"},
+      {"extheegaard 3 1 1 0 0 0", "Wrong number of curves", "H_1=0"},
+      {"extheegaard 3 3 3 2 1 2", "Even violation", "H_1=Z_10"},
+      {"extheegaard 1 1 1 1 1 1", "Even violation", "H_1=Z+Z"},
   };
   for (const TCase& c : cases) {
-    TRunResult r = Run("homology-group", c.text);
-    EXPECT_EQ(r.exitCode, 1) << c.text;
-    EXPECT_EQ(r.out, "") << c.text;
-    EXPECT_TRUE(Has(r.err, c.reason)) << c.text << "\n" << r.err;
+    TRunResult information = Run("short-information", c.text);
+    EXPECT_EQ(information.exitCode, 0) << c.text << "\n" << information.err;
+    EXPECT_EQ(information.out.rfind("Source diagram: " + std::string(c.text + 12) + "\n\n" + c.verdict + "\n\nCells", 0),
+              0u)
+        << c.text << "\n" << information.out;
+    EXPECT_TRUE(Has(information.out, c.homology)) << c.text << "\n" << information.out;
+    TRunResult homology = Run("homology-group", c.text);
+    EXPECT_EQ(homology.exitCode, 0) << c.text << "\n" << homology.err;
+    EXPECT_EQ(homology.out.substr(0, homology.out.find('\n')), c.homology) << c.text;
   }
-  TRunResult regular = Run("homology-group", "extheegaard 3 1 1 0 0 2");
-  EXPECT_EQ(regular.exitCode, 0) << regular.err;
+  TRunResult plain = Run("homology-group", "heegaard 0 0 0 0 0 0");
+  EXPECT_EQ(plain.exitCode, 1);
+  EXPECT_EQ(plain.out, "");
+  EXPECT_TRUE(Has(plain.err, "has no arcs")) << plain.err;
 }
 
 // What a reader would otherwise drop or misread is refused, with the word
-// named: a word after a diagram or a signature, a diagram whose arcs do not
+// named: a word after a diagram, a diagram whose arcs do not
 // close into the two curves its notation needs, a code word cut short
 // (which the cell reader would take for a complex of one cell).
 TEST_F(CliTest, ReadersRefuseWhatTheyWouldDropOrMisread) {
@@ -235,8 +243,6 @@ TEST_F(CliTest, ReadersRefuseWhatTheyWouldDropOrMisread) {
       {"heegaard 1 2 0 2 0 1\n", "do not close into exactly two curves"},
       {"heegaard 0 5 1 0 2 0 9\n", "unexpected \"9\" after the diagram (a diagram is its arc counts a b c d"},
       {"extheegaard 3 3 3 2 2 2 7\n", "unexpected \"7\" after the diagram"},
-      {"cPcbbbdxm cPcbbbiht\n", "unexpected 'cPcbbbiht' after the isomorphism signature"},
-      {"cabbbbapt cabbbbaei\n", "unexpected 'cabbbbaei' after the dehydrated description"},
       {"cPcbbbdx\n", "'cPcbbbdx' is one word but neither an isomorphism signature nor a dehydrated description"},
       {"bkaaj\n", "'bkaaj' is one word but neither"},
       {"bkaa\n", "(its length does not fit the size its first letters give: is it cut short?)"},
@@ -255,9 +261,6 @@ TEST_F(CliTest, ReadersRefuseWhatTheyWouldDropOrMisread) {
       {"triangulation\nv1(4,3,2) - v2(4,2,3)\nv1(3,4,1) - v2(4,3,1)\nv1(2,1,4) - v2(2,4,1)\n"
        "v1(1,2,3) - v2(2,1,3)\n",
        "The singular triangulation text has no 'end' after its gluings"},
-      {"triangulation\nv1(4,3,2) - v2(4,2,3)\nv1(3,4,1) - v2(4,3,1)\nv1(2,1,4) - v2(2,4,1)\n"
-       "v1(1,2,3) - v2(2,1,3)\nend\nextra words\n",
-       "Line 7: unexpected 'extra' after the 'end' that closes the singular triangulation"},
   };
   for (const TCase& c : cases) {
     for (const char* command : {"homology-group", "recognize"}) {
@@ -274,6 +277,41 @@ TEST_F(CliTest, ReadersRefuseWhatTheyWouldDropOrMisread) {
                            "v1(1,2,3) - v2(2,1,3)\nend % m003\n"}) {
     TRunResult r = Run("homology-group", text);
     EXPECT_EQ(r.exitCode, 0) << text << r.err;
+  }
+}
+
+// What follows a code after a blank, a tab or a line end is not read: a
+// census line "code name" reads as its code, whatever the name holds (no
+// word of it makes the text another notation's). Only the first line of a
+// crystallization code is read, and nothing after the "end" of a link or a
+// singular triangulation.
+TEST_F(CliTest, WhatFollowsACodeOrAnEndIsNotRead) {
+  struct TCase {
+    const char* text;
+    const char* homology;
+  };
+  const TCase cases[] = {
+      {"cabbabakn L(8,3)\n", "H_1=Z_8"},
+      {"cMcabbjqs L(8,3)\n", "H_1=Z_8"},
+      {"cMcabbjqs\tL(8,3)\n", "H_1=Z_8"},
+      {"cPcbbbdxm cPcbbbiht\n", "H_1=Z_5+Z"},
+      {"cPcbbbiht\nhello world\n", "H_1=Z"},
+      {"cPcbbbiht link\n", "H_1=Z"},
+      {"cPcbbbiht triangulation a(1,2,3) - b(1,2,4) and more\n", "H_1=Z"},
+      {"cPcbbbiht a*b*c\n", "H_1=Z"},
+      {"cabbabakn extheegaard 3 1 1 0 0 2\n", "H_1=Z_8"},
+      {"baaaabj\njunk\n", "H_1=0"},
+      {"a*a*a\n99999999999\n", "H_1=0"},
+      {"link code 1 -2 3 -1 2 -3 end 7\n", "H_1=Z"},
+      {"link code 1 -2 3 -1 2 -3 end\nlink code 1 -1 end\n", "H_1=Z"},
+      {"triangulation\nv1(4,3,2) - v2(4,2,3)\nv1(3,4,1) - v2(4,3,1)\nv1(2,1,4) - v2(2,4,1)\n"
+       "v1(1,2,3) - v2(2,1,3)\nend\nextra words\n",
+       "H_1=Z_5+Z"},
+  };
+  for (const TCase& c : cases) {
+    TRunResult r = Run("homology-group", c.text);
+    EXPECT_EQ(r.exitCode, 0) << c.text << "\n" << r.err;
+    EXPECT_EQ(r.out.substr(0, r.out.find('\n')), c.homology) << c.text;
   }
 }
 
@@ -518,10 +556,12 @@ TEST_F(CliTest, SettingsFileMistakesNameTheLine) {
 // A keyword out of its place is named with the order of a link text.
 TEST_F(CliTest, LinkKeywordsOutOfOrderAreNamed) {
   for (const char* text : {"link code 1 -1 signs -1 framing 5 end",
-                           "link code 1 -2 2 -1 signs 1 1 crossings 2 end"}) {
+                           "link code 1 -2 2 -1 signs 1 1 crossings 2 end",
+                           "link crossings 2 t^2 signs 1 1 code -1 2 t1 1 -2 l1 end"}) {
     TRunResult r = Run("homology-group", text);
     EXPECT_EQ(r.exitCode, 1) << text;
-    EXPECT_TRUE(Has(r.err, "out of order: the order is link, [crossings N], [t^2 or k^2], "
+    EXPECT_EQ(r.out, "") << text;
+    EXPECT_TRUE(Has(r.err, "out of order: the order is link, [t^2 or k^2], [crossings N], "
                            "[signs ...], each component's code"))
         << text << "\n" << r.err;
   }

@@ -77,10 +77,6 @@ TEST_F(CliTest, TextsThatPresentNoManifoldAreRefused) {
     const char* reason;
   };
   const TCase cases[] = {
-      // The arcs close into fewer than three curves: no closed manifold
-      // (was "S^3 #4D^3", status 0).
-      {"recognize", "extheegaard 3 1 1 0 0 0\n", "Wrong number of curves"},
-      {"homology-group", "extheegaard 3 1 1 0 0 0\n", "Wrong number of curves"},
       // The epsilon invariant of a chain summed its first component only.
       {"epsilon-invariant", kDisconnected, "not connected"},
   };

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/census_table_support.h"
+
 #include <string>
 #include <vector>
 
@@ -224,25 +226,60 @@ TEST_F(CliTest, RunWorkFilesOfTasksInOneFolderKeepApart) {
   }
 }
 
-// Every item of a list gets its line, a bad one with its error, and the run
-// then ends with status 1 after the full report.
-TEST_F(CliTest, RunGivesEveryItemItsLineAndBadOnesMakeStatusOne) {
+// A line of a list of files that cannot be run as asked gets its line with
+// its error, and the run then ends with status 1 after the full report.
+TEST_F(CliTest, RunGivesEveryListedItemItsLineAndBadOnesMakeStatusOne) {
+  const fs::path spines = WriteInput("spines.txt", "1 2 3\n\n1 -1 1 -1\n");
+  environment_ = "cd '" + directory_.string() + "' && ";
+  const TRunResult r = Run("run", spines.string() + " 1\n");
+  EXPECT_EQ(r.exitCode, 1) << r.err;
+  EXPECT_NE(r.out.find("'" + spines.string() + "' Spine 1 : "), std::string::npos) << r.out;
+}
+
+// A line of a list of codes or of a link table that gives no item (no code,
+// or a code or link that loads into no spine) is skipped: not in the
+// report, no error of the run (status 0), one line on standard error
+// naming it. What follows a code on its line is not read, so the lines of a
+// census table, "signature<TAB>name", are its items.
+TEST_F(CliTest, RunSkipsTheLinesThatGiveNoItemAndNamesThemOnStandardError) {
   struct TCase {
     std::string input;
     std::vector<std::string> lines;
+    std::string err;
   };
-  const fs::path spines = WriteInput("spines.txt", "1 2 3\n\n1 -1 1 -1\n");
+  std::string census;
+  std::vector<TClosedCensusEntry> rows = ReadClosedCensusSample();
+  ASSERT_GE(rows.size(), 8u);
+  rows.resize(8);
+  for (const TClosedCensusEntry& row : rows) census += row.signature + "\t" + row.name + "\n";
   const TCase cases[] = {
-      {"cPcbbbdxm\ncPcbbbdx\ncPcbbbiht\n", {"2:\tcPcbbbdx\tError", "3:\tcPcbbbiht\t"}},
-      {"a*a*a\nnot a code\n", {"2:\tnot a code\tError : not a crystallization code", "incorrect crystallizations: 1"}},
-      {spines.string() + " 1\n", {"'" + spines.string() + "' Spine 1 : "}},
+      {"a*a*a\nabc*bca*cab\nba*ab*ba\nhello\nab*ba*ab\n",
+       {"1:\ta*a*a\n", "2:\tba*ab*ba\n", "3:\tab*ba*ab\n", "\n3 crystallizations handled, incorrect crystallizations: 1\n"},
+       "Skipped line 2: 'abc*bca*cab' (Unable to build special polyhedron! line 1: the crystallization "
+       "\"abc*bca*cab\" is not a closed 3-manifold: its residue of colours 2, 3, 4 is a surface of Euler "
+       "characteristic 0, not a sphere)\nSkipped line 4: 'hello' (not a crystallization code)\n"},
+      {"LinkTable\nX link code 1 2 end\n",
+       {"\n0 links handled\n"},
+       "Skipped line 2: 'link code 1 2 end' (link 1 (X): The code of component number 1 contains entry 2 which is "
+       "greater than the number of crossings)\n"},
+      {"KnotTable\nfive 2 4 8 10 2 6\n3 1 4 6 2\n",
+       {"K3A1:\t4 6 2\t", "\n1 knots handled\n"},
+       "Skipped line 2: 'five 2 4 8 10 2 6' (no crossing number at 'five' (a knot is \"n_m\" and a Gauss code, or "
+       "\"n m\" and a Dowker code))\n"},
+      {"cMcabbjqs L(8,3)\ncPcbbbqxh prism\n",
+       {"1:\tcMcabbjqs L(8,3)\t", "2:\tcPcbbbqxh prism\t", "\n2 isomorphism signature(s) handled\n"},
+       ""},
+      {census, {"\n8 isomorphism signature(s) handled\n"}, ""},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.input);
     environment_ = "cd '" + directory_.string() + "' && ";
     const TRunResult r = Run("run", c.input);
-    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_EQ(r.exitCode, 0) << r.err;
     for (const std::string& line : c.lines) EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
+    for (const char* word : {"hello", "abc*bca*cab", "five", "X link"})
+      EXPECT_EQ(r.out.find(word), std::string::npos) << word << "\n" << r.out;
+    EXPECT_EQ(r.err, c.err);
   }
 }
 
@@ -256,9 +293,6 @@ TEST_F(CliTest, LinesASeriesCouldNotRunReachStandardError) {
   EXPECT_EQ(r.exitCode, 1) << r.err;
   EXPECT_NE(r.out.find("%BadGraphs:1"), std::string::npos) << r.out;
   EXPECT_NE(r.err.find("Error : line 2: 'ab*ba 7' is no graph code"), std::string::npos) << r.err;
-  TRunResult knots = Run("run", "KnotTable\nfive 2 4 8 10 2 6\n3 1 4 6 2\n");
-  EXPECT_EQ(knots.exitCode, 1);
-  EXPECT_NE(knots.err.find("line 2: no crossing number at 'five'"), std::string::npos) << knots.err;
   TRunResult empty = Run("run", "\n");
   EXPECT_EQ(empty.exitCode, 1);
   EXPECT_NE(empty.err.find("the series text holds no items"), std::string::npos) << empty.err;

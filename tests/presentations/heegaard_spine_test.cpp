@@ -17,10 +17,40 @@
 #include "model/spine.h"
 #include "presentations/heegaard/ext_heegaard_diagram.h"
 #include "presentations/heegaard/heegaard_diagram.h"
+#include "invariants/turaev_viro_calculator.h"
+#include "model/spine_consistency.h"
+#include "shell/document_spine.h"
+#include "shell/options.h"
+#include "support/census_table_support.h"
 #include "support/last_status.h"
 #include "support/model_heap.h"
+#include "support/spine_checker.h"
 
 namespace {
+
+// A document's spine and its Turaev-Viro invariants.
+class TSpineValues {
+ public:
+  explicit TSpineValues(const std::string& text) {
+    TDocumentSpine::TScope scope(document_);
+    document_.ParseDocumentText(text.c_str(), TOptionValues{});
+    if (document_.Spine().IsEmpty()) return;
+    document_.EnsureThickened();
+    calculator_.Setup(document_.Spine());
+  }
+  TDocumentSpine& Document() { return document_; }
+  TSpine& Spine() { return document_.Spine(); }
+  // The balls removed: cells more than vertices.
+  int Balls() const { return calculator_.CellCount() - calculator_.VertexCount(); }
+  TCyclotomicNumber Full(int r) {
+    EXPECT_EQ(calculator_.ComputeOrder(r, kTuraevViroFull, -1, nullptr), kTuraevViroDone);
+    return *calculator_.FullResult(r);
+  }
+
+ private:
+  TDocumentSpine document_;
+  TTuraevViroCalculator calculator_;
+};
 
 std::vector<std::int32_t> SpineHomology(TSpine& spine) {
   spine.ComputeHomology();
@@ -141,41 +171,104 @@ TEST(ExtHeegaardSpine, LoadsAndReportsTheBuildCode) {
     EXPECT_EQ(spine.Objects().CountOfKind(kCellKind), 2 * 5 + 4);
     EXPECT_EQ(spine.IsSpecial(1), 1);
   }
-  // Diagrams that are not regular are refused, the spine left empty, with
-  // the rule they break.
-  struct TRefusal {
+  // The builder never stops early: a diagram that is not regular (code 2),
+  // whose arcs close into another number of curves (3) or whose dual has a
+  // loop (4) still leaves a complete set of cells, which passes the model's
+  // consistency check. Only code 1 is a success of the loader (the short
+  // information names what the others lack). Negative arc counts build as
+  // none; all zero leaves the three empty discs and two empty pants cells.
+  struct TBuilt {
     const char* text;
-    const char* message;
+    int code;
+    int cells;
   };
-  const TRefusal refusals[] = {
-      {"extheegaard 3 3 3 2 1 2", "breaks the parity rule"},
-      {"extheegaard 1 1 1 1 1 1", "breaks the parity rule"},
-      {"extheegaard 0 0 0 0 0 0", "needs three positive arc counts"},
-      {"extheegaard -3 -3 -3 -2 -2 -2", "needs three positive arc counts"},
-      {"extheegaard 3 1 1 0 0 6", "has a twist outside its range"},
+  const TBuilt built[] = {
+      {"extheegaard 3 3 3 2 1 2", 2, 21},  {"extheegaard 1 1 1 1 1 1", 2, 8},
+      {"extheegaard 3 1 1 0 0 6", 2, 14},  {"extheegaard 0 0 0 0 0 0", 2, 5},
+      {"extheegaard -3 -3 -3 -2 -2 -2", 2, 5}, {"extheegaard 5 3 3 2 2 2", 4, 26},
+      {"extheegaard 3 3 3 4 4 2", 4, 22},
   };
-  for (const TRefusal& refusal : refusals) {
+  for (const TBuilt& b : built) {
+    SCOPED_TRACE(b.text);
+    TExtHeegaardDiagram diagram;
+    const char* end = nullptr;
+    ASSERT_EQ(diagram.Parse(b.text, end), 1);
+    EXPECT_EQ(diagram.BuildSpine(nullptr, nullptr), b.code);
     TSpine spine;
-    EXPECT_EQ(LoadExtHeegaardDiagram(spine, refusal.text), 0) << refusal.text;
-    EXPECT_TRUE(spine.IsEmpty()) << refusal.text;
-    const std::string status = LastStatus();
-    EXPECT_EQ(status.rfind("Extended Heegaard diagram, line 1: the diagram \"extheegaard ...\" ", 0),
-              0u)
-        << status;
-    EXPECT_NE(status.find(refusal.message), std::string::npos) << refusal.text << ": " << status;
+    EXPECT_EQ(LoadExtHeegaardDiagram(spine, b.text), 0);
+    EXPECT_EQ(spine.SourceKind(), kSourceExtHeegaardDiagram);
+    EXPECT_EQ(spine.Objects().CountOfKind(kCellKind), b.cells);
+    EXPECT_EQ(ValidateSpine(spine), 1);
   }
-  {
+  // What the reader refuses leaves the spine empty: a number it cannot
+  // read, and more arcs than the spine is built for (negative counts
+  // add none).
+  const char* const refused[] = {"extheegaard 3 3 -0 2 1 2", "extheegaard 65535 1 -65535 0 0 0"};
+  for (const char* text : refused) {
     TSpine spine;
-    EXPECT_EQ(LoadExtHeegaardDiagram(spine, "extheegaard 3 3 -0 2 1 2"), 0);
-    EXPECT_TRUE(spine.IsEmpty());
-    EXPECT_EQ(LastStatus(), "Extended Heegaard diagram, line 1: a number is expected at \"-0\"");
+    EXPECT_EQ(LoadExtHeegaardDiagram(spine, text), 0) << text;
+    EXPECT_TRUE(spine.IsEmpty()) << text;
   }
+  EXPECT_EQ(LastStatus(),
+            "Extended Heegaard diagram, line 1: the diagram \"extheegaard ...\" has 65536 arcs, more than the 65535 "
+            "its spine is built for (two vertices per arc, about 17 KB of memory per arc)");
   // Without a spine the build only gives the dual.
   TExtHeegaardDiagram x;
   x.Set(3, 1, 1, 0, 0, 2);
   TExtHeegaardDiagram dual;
   EXPECT_EQ(x.BuildSpine(nullptr, &dual), 1);
   EXPECT_EQ(dual.A(2), 3);
+}
+
+// The spines of diagrams with a loop on their dual are those of manifolds:
+// "extheegaard 5 3 3 2 2 2" gives L(3,1) and "extheegaard 3 3 3 4 4 2"
+// gives S^3, each with four balls removed (four boundary spheres). Each
+// manifold is rebuilt from its name alone, as the census triangulation of
+// that name, and the Turaev-Viro invariants agree once the factor of every
+// further ball is taken in: a spine with k balls removed gives the
+// manifold's value times f^(k-1), f the value of the twice punctured S^3.
+TEST(ExtHeegaardSpine, ADualLoopDiagramIsTheSpineOfItsManifold) {
+  struct TCase {
+    const char* text;
+    const char* censusName;
+    std::vector<std::int32_t> homology;
+  };
+  const TCase cases[] = {
+      {"extheegaard 5 3 3 2 2 2", "L(3,1)", {3}},
+      {"extheegaard 3 3 3 4 4 2", "S3", {1}},
+  };
+  const std::vector<TClosedCensusEntry> census = ReadClosedCensusSample();
+  auto signatureOf = [&census](const std::string& name) {
+    for (const TClosedCensusEntry& e : census)
+      if (e.name == name) return e.signature;
+    return std::string();
+  };
+  TSpineValues twicePunctured(signatureOf("S3"));
+  ASSERT_EQ(twicePunctured.Balls(), 2);
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.text);
+    TSpineValues diagram(c.text);
+    TDocumentSpine::TScope scope(diagram.Document());
+    TSpine& spine = diagram.Spine();
+    TSpineChecker checker(spine);
+    EXPECT_TRUE(checker.Check(spine));
+    EXPECT_TRUE(HomologyGroupsEqual(checker.Homology(), c.homology));
+    ASSERT_EQ(spine.BoundaryCount(), 4);
+    for (int i = 0; i < 4; ++i) {
+      int euler = 0;
+      EXPECT_EQ(spine.BoundarySurfaceAt(i)->SurfaceClass(&euler), 1) << i;
+      EXPECT_EQ(euler, 2) << i;
+    }
+    const std::string signature = signatureOf(c.censusName);
+    ASSERT_FALSE(signature.empty()) << c.censusName;
+    TSpineValues named(signature);
+    EXPECT_EQ(diagram.Balls(), 4);
+    for (int r = 3; r <= 6; ++r) {
+      TCyclotomicNumber expected = named.Full(r);
+      for (int k = named.Balls(); k < diagram.Balls(); ++k) expected.Multiply(twicePunctured.Full(r));
+      EXPECT_EQ(diagram.Full(r).ToText(), expected.ToText()) << "r=" << r;
+    }
+  }
 }
 
 }  // namespace

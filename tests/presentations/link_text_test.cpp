@@ -191,17 +191,17 @@ TEST(LinkTextTest, SurfaceDiagramsGetTheirPartnerPoints) {
   EXPECT_EQ(link.PairOrientation(1), -1);
 }
 
-// The surface prefix and the number of crossings come in either order, and
-// the signs before the codes or after the last one: each order gives the
-// same diagram.
+// The signs come before the codes or after the last one: each order gives
+// the same diagram. The surface prefix comes right after "link": after the
+// number of crossings it is a word out of its place, and the text is refused
+// rather than read as a classical diagram.
 TEST(LinkTextTest, EveryDocumentedWordOrderReadsTheSameDiagram) {
   TLink reference;
   ASSERT_EQ(reference.Parse("link t^2 signs 1 1 code -1 2 t1 1 -2 l1 end", kLinkParseOrdinary), 1);
   const char* const orders[] = {
-      "link crossings 2 t^2 signs 1 1 code -1 2 t1 1 -2 l1 end",
       "link t^2 crossings 2 signs 1 1 code -1 2 t1 1 -2 l1 end",
-      "link crossings 2 t^2 code -1 2 t1 1 -2 l1 signs 1 1 end",
-      "LINK Crossings 2\n  T^2\nsigns 1 1 % the two crossings\ncode -1 2 t1 1 -2 l1\nend",
+      "link t^2 crossings 2 code -1 2 t1 1 -2 l1 signs 1 1 end",
+      "LINK\n  T^2 Crossings 2\nsigns 1 1 % the two crossings\ncode -1 2 t1 1 -2 l1\nend",
   };
   for (const char* text : orders) {
     TLink link;
@@ -212,9 +212,13 @@ TEST(LinkTextTest, EveryDocumentedWordOrderReadsTheSameDiagram) {
     EXPECT_EQ(link.CrossingSign(1), 1) << text;
     EXPECT_EQ(link.CrossingSign(2), 1) << text;
   }
-  TLink klein;
-  ASSERT_EQ(klein.Parse("link crossings 1 k^2 signs -1 code 1 -1 l1 t1 end", kLinkParseOrdinary), 1);
-  EXPECT_EQ(klein.IsOnKleinBottle(), 1);
+  for (const char* text : {"link crossings 2 t^2 signs 1 1 code -1 2 t1 1 -2 l1 end",
+                           "link crossings 3 t^2 code 1 -2 3 -1 2 -3 end",
+                           "link crossings 1 k^2 signs -1 code 1 -1 l1 t1 end"}) {
+    TLink link;
+    EXPECT_EQ(link.Parse(text, kLinkParseOrdinary), 0) << text;
+    EXPECT_EQ(link.Status(), static_cast<unsigned>(kLinkErrorKeywordOutOfOrder)) << text;
+  }
 }
 
 TEST(LinkTextTest, TheWriterRoundTrips) {
@@ -322,23 +326,28 @@ TEST_F(LinkErrorTest, EveryErrorHasItsNumberAndText) {
       {"link code 1 -1 framing 40000 end", 1, 45, "The number '40000' is out of range"},
       {"link crossings 20000 code 1 -1 end", 1, 46, "The link diagram is too large (20000 crossings and 0 side points)"},
       {"link code 1 -1 crossings 1 end", 1, 51,
-       "The link text has the word 'crossings' out of order: the order is link, [crossings N], "
-       "[t^2 or k^2], [signs ...], each component's code (or dowkercode) followed by its "
+       "The link text has the word 'crossings' out of order: the order is link, [t^2 or k^2], "
+       "[crossings N], [signs ...], each component's code (or dowkercode) followed by its "
        "framing, [signs ...], end"},
       {"link crossings 1 junk code 1 -1 end", 1, 48, "The link text contains the unexpected word 'junk'"},
+      // The surface prefix comes right after "link".
+      {"link crossings 2 t^2 signs 1 1 code -1 2 t1 1 -2 l1 end", 1, 51,
+       "The link text has the word 't^2' out of order: the order is link, [t^2 or k^2], "
+       "[crossings N], [signs ...], each component's code (or dowkercode) followed by its "
+       "framing, [signs ...], end"},
       // A prefix after the signs: the codes are fine, the order is not, and
       // the message must say so rather than blame the number of entries.
       {"link crossings 2 signs 1 1 t^2 code -1 2 t1 1 -2 l1 end", 1, 51,
-       "The link text has the word 't^2' out of order: the order is link, [crossings N], "
-       "[t^2 or k^2], [signs ...], each component's code (or dowkercode) followed by its "
+       "The link text has the word 't^2' out of order: the order is link, [t^2 or k^2], "
+       "[crossings N], [signs ...], each component's code (or dowkercode) followed by its "
        "framing, [signs ...], end"},
       {"link signs 1 1 k^2 code -1 2 t1 1 -2 l1 end", 1, 51,
-       "The link text has the word 'k^2' out of order: the order is link, [crossings N], "
-       "[t^2 or k^2], [signs ...], each component's code (or dowkercode) followed by its "
+       "The link text has the word 'k^2' out of order: the order is link, [t^2 or k^2], "
+       "[crossings N], [signs ...], each component's code (or dowkercode) followed by its "
        "framing, [signs ...], end"},
       {"link signs 1 crossings 1 code 1 -1 end", 1, 51,
-       "The link text has the word 'crossings' out of order: the order is link, [crossings N], "
-       "[t^2 or k^2], [signs ...], each component's code (or dowkercode) followed by its "
+       "The link text has the word 'crossings' out of order: the order is link, [t^2 or k^2], "
+       "[crossings N], [signs ...], each component's code (or dowkercode) followed by its "
        "framing, [signs ...], end"},
       {"link signs 1 1 junk code 1 -2 2 -1 end", 1, 48, "The link text contains the unexpected word 'junk'"},
       // Signs beyond the crossings, before the codes or after them, and a

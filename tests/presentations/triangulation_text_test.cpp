@@ -122,38 +122,29 @@ TEST(TriangulationText, EndIsAWordNotAPrefixOfANameAndCaseDoesNotMatter) {
   EXPECT_EQ(description.TetrahedronName(0), "end");
 }
 
-// The list is closed by "end", and nothing but comments follows it: a text
-// cut short or one with more after it is refused, naming what is wrong.
-TEST(TriangulationText, TextsWithoutEndOrWithWordsAfterItAreRefused) {
-  struct TCase {
-    std::string text;
-    int status;
-    const char* message;
-  };
+// The list is closed by "end": a text cut short is refused, naming what is
+// missing; what follows "end" is not read (a second text, a note).
+TEST(TriangulationText, TextsWithoutEndAreRefusedAndWordsAfterItAreNotRead) {
   const std::string gluings = "triangulation\n  T1(2,3,4) - T1(1,3,4)\n  T1(1,2,4) - T1(2,3,1)\n";
   const std::string facets = "triangulation [1,2,3,4] [1,2,3,5] (2,3,4) - (2,3,5) (1,3,4)-(1,3,5) (1,2,4)-(1,2,5)";
-  const TCase cases[] = {
-      {gluings, TTriangulationDescription::kMissingEnd,
-       "The singular triangulation text has no 'end' after its gluings"},
-      {gluings + "% end\n", TTriangulationDescription::kMissingEnd,
-       "The singular triangulation text has no 'end' after its gluings"},
-      {facets, TTriangulationDescription::kMissingEnd,
-       "The singular triangulation text has no 'end' after its gluings"},
-      {gluings + "end extra words\n", TTriangulationDescription::kTextAfterEnd,
-       "Line 4: unexpected 'extra' after the 'end' that closes the singular triangulation"},
-      {gluings + "%% a block\ncomment %%\nend % a note\n\n\n  Second\n", TTriangulationDescription::kTextAfterEnd,
-       "Line 9: unexpected 'second' after the 'end' that closes the singular triangulation"},
-      {gluings + "end\ntriangulation\n", TTriangulationDescription::kTextAfterEnd,
-       "Line 5: unexpected 'triangulation' after the 'end' that closes the singular triangulation"},
-      {facets + " end 7", TTriangulationDescription::kTextAfterEnd,
-       "Line 1: unexpected '7' after the 'end' that closes the singular triangulation"},
-  };
-  for (const TCase& c : cases) {
-    SCOPED_TRACE(c.text);
+  for (const std::string& text : {gluings, gluings + "% end\n", facets}) {
+    SCOPED_TRACE(text);
     TTriangulationDescription description;
-    EXPECT_EQ(description.Parse(c.text), 0);
-    EXPECT_EQ(description.Status(), c.status);
-    EXPECT_EQ(LastStatus(), c.message);
+    EXPECT_EQ(description.Parse(text), 0);
+    EXPECT_EQ(description.Status(), TTriangulationDescription::kMissingEnd);
+    EXPECT_EQ(LastStatus(), "The singular triangulation text has no 'end' after its gluings");
+  }
+  const std::pair<std::string, int> read[] = {
+      {gluings + "end extra words\n", 1},
+      {gluings + "end\ntriangulation\n", 1},
+      {gluings + "%% a block\ncomment %%\nend % a note\n\n\n  Second\n", 1},
+      {facets + " end 7", 2},
+  };
+  for (const auto& [text, tetrahedra] : read) {
+    SCOPED_TRACE(text);
+    TTriangulationDescription description;
+    EXPECT_EQ(description.Parse(text), 1) << LastStatus();
+    EXPECT_EQ(description.Tetrahedra().Count(), tetrahedra);
   }
   TTriangulationDescription description;
   EXPECT_EQ(description.Parse(gluings + "end\n\n"), 1) << LastStatus();

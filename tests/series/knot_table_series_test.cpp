@@ -55,11 +55,14 @@ class TableSeries : public ::testing::Test {
     TSeriesRunner runner(options_, output);
     EXPECT_EQ(runner.Run(text), 1) << output.Text();
     lineErrors_ = runner.LineErrors();
+    skipped_ = runner.SkippedLines();
     EXPECT_EQ(lineErrors_ == 0 ? 1 : 0, expected) << output.Text();
     return output.Text();
   }
   TOptionValues options_ = DefaultOptions();
   int lineErrors_ = 0;
+  // The note that names the lines passed over.
+  std::string skipped_;
   fs::path folder_;
   fs::path previous_;
 };
@@ -113,11 +116,14 @@ TEST_F(TableSeries, KnotTableNamesAndComplements) {
       "3_1 1, -2, 3, -1, 2, -3\n"
       "this line is garbage\n"
       "5 2 4 8 10 2 6\n"
-      "5 2 4 8 -10 2 6\n",
-      0);
+      "5 2 4 8 -10 2 6\n");
   EXPECT_NE(report.find("\r\n3 knots handled"), std::string::npos) << report;
-  // A line that is no knot is said with its line, never dropped unseen.
-  EXPECT_NE(report.find("Error : line 3: no crossing number at 'this'"), std::string::npos) << report;
+  // A line that is no knot is skipped: not in the report, no error of the
+  // run; the note names it with its line and the reason.
+  EXPECT_EQ(report.find("garbage"), std::string::npos) << report;
+  EXPECT_EQ(skipped_,
+            "Skipped line 3: 'this line is garbage' (no crossing number at 'this' (a knot is \"n_m\" and a Gauss "
+            "code, or \"n m\" and a Dowker code))\r\n");
   const std::string k31 = LineOf(report, "K3_1:\t");
   const std::string k5a2 = LineOf(report, "K5A2:\t");
   const std::string k5n2 = LineOf(report, "K5N2:\t");
@@ -154,15 +160,20 @@ TEST_F(TableSeries, ComplementsOfTheFirstKnotsAreNamedAndDistinct) {
   EXPECT_NE(report.find("Manifolds\t4"), std::string::npos) << "four different complements";
 }
 
-TEST_F(TableSeries, ACodeThatDoesNotLoadIsNamedWithItsLine) {
+// A line whose code does not load, and one whose code has not one entry a
+// crossing (which would be named as the knot its line gives), are skipped:
+// not counted, not in the table, named in the note.
+TEST_F(TableSeries, ACodeThatDoesNotLoadIsSkipped) {
   const std::string report = Run(
       "KnotTable\n"
       "3 1 4 6 2\n"
-      "3 9 4 6 7\n",
-      0);
-  EXPECT_EQ(lineErrors_, 1);
-  EXPECT_NE(report.find("Error : line 3 (K3A9): "), std::string::npos) << report;
-  EXPECT_NE(report.find("1 knots handled"), std::string::npos);
+      "3 9 4 6 7\n"
+      "5 2 4 8 10 2\n");
+  EXPECT_EQ(report.find("K3A9"), std::string::npos) << report;
+  EXPECT_NE(report.find("\r\n1 knots handled"), std::string::npos) << report;
+  EXPECT_EQ(skipped_,
+            "Skipped line 3: '3 9 4 6 7' (K3A9: Unable to build special polyhedron! Odd entry 7 in the Dowker "
+            "code)\r\nSkipped line 4: '5 2 4 8 10 2' (the Dowker code has 4 entries, but 5 crossings need 5)\r\n");
 }
 
 // A chain of six unknots, each linked once with the next (10 crossings).
@@ -222,10 +233,19 @@ TEST_F(TableSeries, LinkTableRecognisesTheLinksOfSixComponentsOnly) {
 // error; the others are not counted.
 TEST_F(TableSeries, EveryLinkOfSixComponentsThatParsesIsCounted) {
   const std::string badSigns = "link signs -1 1 1 1 1 1 1 1 1 1" + kChain6.substr(4);
-  const std::string report = Run("LinkTable\nX " + badSigns + "\nL2a1 link code 1 -2 code 2 -1 end\nC6 " + kChain6 + "\n", 0);
-  EXPECT_EQ(lineErrors_, 1) << report;
-  EXPECT_NE(report.find("Error : link 1 (X): Unable to build special polyhedron!"), std::string::npos) << report;
+  const std::string report =
+      Run("LinkTable\nX " + badSigns + "\nL2a1 link code 1 -2 code 2 -1 end\nC6 " + kChain6 + "\nY link code 1 2 end\n");
+  // The link whose exterior does not load, and the one that does not parse,
+  // are skipped; the first is counted all the same, as a link of six
+  // components found.
+  EXPECT_EQ(report.find("\r\nX link"), std::string::npos) << report;
   EXPECT_NE(report.find("\r\n\r\n2 links handled"), std::string::npos) << report;
+  EXPECT_EQ(skipped_.rfind("Skipped line 2: 'link signs -1 1 1 1 1 1 1 1 1 1 code 1 -2 ", 0), 0u) << skipped_;
+  EXPECT_NE(skipped_.find("' (link 1 (X): Unable to build special polyhedron!"), std::string::npos) << skipped_;
+  EXPECT_NE(skipped_.find("\r\nSkipped line 5: 'link code 1 2 end' (link 4 (Y): The code of component number 1 "
+                          "contains entry 2 which is greater than the number of crossings)\r\n"),
+            std::string::npos)
+      << skipped_;
 }
 
 // The status line of a knot names the count of knots loaded and the
@@ -260,33 +280,33 @@ TEST_F(TableSeries, AStopDuringALinkLeavesNoEntryOfIt) {
 TEST_F(TableSeries, ALinkWithoutItsEndLeavesTheNextLinkAlone) {
   struct Case {
     std::string text;
-    unsigned errors;
+    const char* skipped;
     const char* handled;
     std::vector<const char*> present;
     std::vector<const char*> absent;
   };
   const std::vector<Case> cases = {
       {"LinkTable\nA link code 1 -2 3\nB " + kChain6 + "\n",
-       1,
+       "Skipped line 2: 'link code 1 -2 3' (link 1 (A) has no \"end\")\r\n",
        "1 links handled",
-       {"Error : line 2: link 1 (A) has no \"end\"", "\r\nB link code 1 -2 code -1 3 "},
-       {"odd number"}},
+       {"\r\nB link code 1 -2 code -1 3 "},
+       {"odd number", "A link"}},
       {"LinkTable\nL1 " + kChain6 + "\n" + kChain6 + "\n",
-       0,
+       "",
        "2 links handled",
        {"\r\nL1 link code 1 -2 code -1 3 ", "\r\n link code 1 -2 code -1 3 "},
        {"code -9 10 end link", "LinkTable link"}},
       // A link may still be written over several lines.
       {"LinkTable\nK3a1 link\ncode 1 -2 code -1 3 -4 2 code -3 5 -6 4\ncode -5 7 -8 6 code -7 9 -10 8 code -9 10\nend\n"
        "A link code 1 -2\n" + kChain6 + "\n",
-       1,
+       "Skipped line 6: 'link code 1 -2' (link 2 (A) has no \"end\")\r\n",
        "2 links handled",
-       {"Error : line 6: link 2 (A) has no \"end\"", "\r\nK3a1 link code 1 -2 code -1 3 ", "\r\n link code 1 -2 code -1 3 "},
+       {"\r\nK3a1 link code 1 -2 code -1 3 ", "\r\n link code 1 -2 code -1 3 "},
        {"code 1 -2 link"}},
   };
   for (const Case& c : cases) {
-    const std::string report = Run(c.text, c.errors == 0 ? 1 : 0);
-    EXPECT_EQ(lineErrors_, c.errors) << c.text << report;
+    const std::string report = Run(c.text);
+    EXPECT_EQ(skipped_, c.skipped) << c.text << report;
     EXPECT_NE(report.find(c.handled), std::string::npos) << c.text << report;
     for (const char* piece : c.present) EXPECT_NE(report.find(piece), std::string::npos) << piece << "\n" << report;
     for (const char* piece : c.absent) EXPECT_EQ(report.find(piece), std::string::npos) << piece << "\n" << report;

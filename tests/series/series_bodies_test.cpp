@@ -35,60 +35,62 @@
 
 namespace {
 
-// Every line of a list that is not blank or a comment is an item numbered
-// by its place; one that cannot be read or built gets its line with the
-// reason and counts as a line error (the run is then no clean success).
-TEST(LineSeries, EveryLineIsAnItemAndBadOnesAreSaid) {
+// Only the lines that pass a list's recognition test are its items, and
+// what follows the code on its line (a census table's name) is not read.
+// A line that is no code, or whose code gives no spine, is skipped: not in
+// the report or the table, no error of the run; the note names it with its
+// line of the text and the reason. Each list numbers its lines by its count
+// of what it handled: descriptions and crystallization codes that gave a
+// spine, signatures as read (so a signature that gives no spine leaves its
+// number unused).
+TEST(LineSeries, LinesThatGiveNoItemAreSkipped) {
   TWorkFolderScope workFolder;
   struct Case {
     const char* text;
     std::vector<const char*> lines;  // what the report must hold
     int entries;
-    int lineErrors;
+    const char* skipped;
   };
   const std::vector<Case> cases = {
-      // L(5,2) and m004 as dehydrated descriptions; a comment line is skipped.
+      // L(5,2) and m004 as dehydrated descriptions; a comment line is no item.
       // m004 is the table's atom 2, in its place: its line shows nothing.
       {"baaaabn\n% a comment\ncabbbbaei\n",
        {"1:\tbaaaabn\tL(5,2)\tH_1=Z_5", "2:\tcabbbbaei\t\r\n", "2 dehydrated descriptions handled"},
        2,
-       0},
-      // A word that is no description keeps its number, and so do the
-      // lines after it (line 3 giving atom 2 is out of table order: "!!").
-      {"baaaabn\nnot-a-word\ncabbbbaei\n",
-       {"1:\tbaaaabn\tL(5,2)", "2:\tnot-a-word\tError : not a dehydrated description",
-        "3:\tcabbbbaei\t!!\r\n", "2 dehydrated descriptions handled"},
+       ""},
+      // A word that is no description, and one that gives no spine: neither
+      // is numbered, so m004 is still the second line, the atom in its place.
+      {"baaaabn\nnot-a-word\nbaaacbj\ncabbbbaei\n",
+       {"1:\tbaaaabn\tL(5,2)", "\r\n2:\tcabbbbaei\t\r\n", "\r\n2 dehydrated descriptions handled"},
        2,
-       1},
-      // Signatures: a truncated one is said in its place.
-      {"cPcbbbdxm\ncPcbbbdx\ncPcbbbiht\n",
-       {"1:\tcPcbbbdxm\tQ2_1", "2:\tcPcbbbdx\tError", "3:\tcPcbbbiht\tC(K4_1)",
-        "2 isomorphism signature(s) handled"},
+       "Skipped line 2: 'not-a-word' (not a dehydrated description)\r\nSkipped line 3: 'baaacbj' (Unable to build "
+       "special polyhedron! 'baaacbj' is not a dehydrated description: letter 5 'c' names a tetrahedron beyond the 1 "
+       "it has)\r\n"},
+      // Signatures: one cut short is no signature; one that names a
+      // tetrahedron it lacks is counted but gives nothing.
+      {"cPcbbbdxm\ncPcbbbdx\nbkabgb\ncPcbbbiht\n",
+       {"1:\tcPcbbbdxm\tQ2_1", "\r\n3:\tcPcbbbiht\tC(K4_1)", "\r\n\r\n3 isomorphism signature(s) handled"},
        2,
-       1},
-      // A census table's "signature<TAB>name" lines: each is refused with
-      // its line of the text (blank and comment lines counted) and what a
-      // line of a series may hold; a comment after a code is no name.
+       "Skipped line 2: 'cPcbbbdx' (not an isomorphism signature)\r\nSkipped line 3: 'bkabgb' (Unable to build "
+       "special polyhedron! 'bkabgb' is not an isomorphism signature: character 4 'b' names a tetrahedron beyond the "
+       "1 it has)\r\n"},
+      // A census table's "code<TAB>name" lines read as their codes.
       {"% census\ncPcbbbdxm\tm003\n\ncPcbbbiht m004\ncPcbbbiht % m004\n",
-       {"1:\tcPcbbbdxm\tm003\tError : line 2: unexpected 'm003' after the isomorphism signature (a line of a "
-        "series holds one code and nothing after it;",
-        "2:\tcPcbbbiht m004\tError : line 4: unexpected 'm004'", "3:\tcPcbbbiht % m004\tC(K4_1)"},
-       1,
-       2},
-      {"baaaabn\tL(5,2)\n",
-       {"1:\tbaaaabn\tL(5,2)\tError : line 1: unexpected 'L(5,2)' after the dehydrated description (a line of a "
-        "series"},
-       0,
-       1},
-      // Crystallizations: S^3, RP^3 (their spines have four balls removed); a
-      // line that is no code and a code that is no manifold are counted as
-      // incorrect, each with its line.
-      {"a*a*a\nnot a code\nbadc*cdab*dcba\nabc*bca*cab\n",
-       {"1:\ta*a*a\r\nS^3          #3D^3\tH_1=0", "2:\tnot a code\tError : not a crystallization code",
-        "3:\tbadc*cdab*dcba\r\nRP^3          #3D^3\tH_1=Z_2", "4:\tabc*bca*cab\tUnable to build special polyhedron! line 1: the crystallization",
-        "2 crystallizations handled, incorrect crystallizations: 2"},
+       {"1:\tcPcbbbdxm\tm003\tQ2_1", "2:\tcPcbbbiht m004\tC(K4_1)", "3:\tcPcbbbiht % m004\tC(K4_1)",
+        "3 isomorphism signature(s) handled"},
        2,
-       2},
+       ""},
+      {"baaaabn\tL(5,2)\n", {"1:\tbaaaabn\tL(5,2)\tL(5,2)\tH_1=Z_5", "1 dehydrated descriptions handled"}, 1, ""},
+      // Crystallizations: S^3, RP^3 (their spines have four balls removed); a
+      // line that is no code is skipped, and so is a code that is no
+      // manifold, which is counted as incorrect.
+      {"a*a*a\nnot a code\nabc*bca*cab\nbadc*cdab*dcba\n",
+       {"1:\ta*a*a\r\nS^3          #3D^3\tH_1=0", "2:\tbadc*cdab*dcba\r\nRP^3          #3D^3\tH_1=Z_2",
+        "2 crystallizations handled, incorrect crystallizations: 1"},
+       2,
+       "Skipped line 2: 'not a code' (not a crystallization code)\r\nSkipped line 3: 'abc*bca*cab' (Unable to "
+       "build special polyhedron! line 1: the crystallization \"abc*bca*cab\" is not a closed 3-manifold: its "
+       "residue of colours 2, 3, 4 is a surface of Euler characteristic 0, not a sphere)\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -98,8 +100,11 @@ TEST(LineSeries, EveryLineIsAnItemAndBadOnesAreSaid) {
     ASSERT_EQ(runner.Run(c.text), 1);
     const std::string report = output.Text();
     for (const char* line : c.lines) EXPECT_NE(report.find(line), std::string::npos) << line << "\n" << report;
+    for (const char* word : {"not-a-word", "baaacbj", "bkabgb", "not a code", "abc*bca*cab"})
+      EXPECT_EQ(report.find(word), std::string::npos) << word << "\n" << report;
     EXPECT_EQ(runner.Table()->CountEntries(), c.entries) << report;
-    EXPECT_EQ(runner.LineErrors(), c.lineErrors) << report;
+    EXPECT_EQ(runner.LineErrors(), 0) << report;
+    EXPECT_EQ(runner.SkippedLines(), c.skipped);
   }
 }
 

@@ -232,15 +232,16 @@ TEST(SeriesGraphCodes, ABadLineIsNamedAndTheListGoesOn) {
       << boxes.back();
 }
 
-TEST(SeriesLinkTable, ALinkWithoutItsEndIsNamed) {
+TEST(SeriesLinkTable, ALinkWithoutItsEndIsSkipped) {
   TOptionValues options = DefaultOptions();
   TOutput output;
   TSeriesRunner runner(options, output);
   EXPECT_EQ(runner.Run("LinkTable\n% a comment may say link\nL2a1 link code 1 -2 code 2 -1 end\nL2a1 link code 1 -2 code 2 -1\n"),
             1);
   const std::string report = output.Text();
-  EXPECT_EQ(runner.LineErrors(), 1) << report;
-  EXPECT_NE(report.find("Error : line 4: link 2 (L2a1) has no \"end\""), std::string::npos) << report;
+  EXPECT_EQ(runner.LineErrors(), 0) << report;
+  EXPECT_EQ(report.find("has no"), std::string::npos) << report;
+  EXPECT_EQ(runner.SkippedLines(), "Skipped line 4: 'link code 1 -2 code 2 -1' (link 2 (L2a1) has no \"end\")\r\n");
 }
 
 TEST(SeriesRefusals, TheCommandRefusesWithTheReasonAlone) {

@@ -48,18 +48,21 @@ TEST(CrystallizationParse, ANonManifoldCodeGivesNoSpineAndSaysWhy) {
   EXPECT_NE(std::string(output.Text()).find("Unable to build special polyhedron!"), std::string::npos);
 }
 
-// The code is the whole document: a word after it is refused with its line,
-// never dropped while the code is answered alone.
-TEST(CrystallizationParse, AWordAfterTheCodeIsRefusedWithItsLine) {
+// Only the code's line is read: a word after the code on that line is
+// refused with its line, never dropped while the code is answered alone;
+// later lines are not read.
+TEST(CrystallizationParse, AWordAfterTheCodeOnItsLineIsRefusedAndLaterLinesAreNotRead) {
   while (StatusSuppressionCount() != 0) UnsuppressStatus();
   UnmuteStatusLog();
   TDocumentSpine document;
   TDocumentSpine::TScope scope(document);
-  EXPECT_EQ(document.ParseDocumentText("a*a*a\n% fine\n99999999999\n", TOptionValues{}), 0);
+  EXPECT_EQ(document.ParseDocumentText("% S^3\na*a*a 99999999999\n", TOptionValues{}), 0);
   EXPECT_TRUE(document.Spine().IsEmpty());
-  EXPECT_EQ(std::string(document.StatusText().CStr()).rfind("line 3: unexpected '99999999999' after the crystallization code", 0),
+  EXPECT_EQ(std::string(document.StatusText().CStr()).rfind("line 2: unexpected '99999999999' after the crystallization code", 0),
             0U)
       << document.StatusText().CStr();
+  EXPECT_EQ(document.ParseDocumentText("a*a*a\n% fine\n99999999999\n", TOptionValues{}), 1);
+  EXPECT_EQ(document.Spine().SourceKind(), kSourceCrystallization);
 }
 
 TEST(CrystallizationParse, OtherTextsStillReachTheCellPresentation) {

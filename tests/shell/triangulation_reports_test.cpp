@@ -227,9 +227,8 @@ TEST(TriangulationReports, UnreadableCodesBuildNoSpine) {
 }
 
 TEST(TriangulationReports, ParseOrderOfTheNotations) {
-  // A signature is the one word of its line: words after it there are
-  // refused, not dropped; the lines after it are not read.
-  EXPECT_EQ(TDocument("bkaajn and some words").nonEmpty, 0);
+  // A signature is the first word of the text: what follows it is not read.
+  EXPECT_EQ(TDocument("bkaajn and some words").nonEmpty, 1);
   EXPECT_EQ(TDocument("bkaajn % and a comment").nonEmpty, 1);
   EXPECT_EQ(TDocument("bkaajn\ntriangulation ... end").nonEmpty, 1);
   // A dehydrated description before a signature: "baaaabj" has seven letters.
