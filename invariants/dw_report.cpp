@@ -100,8 +100,6 @@ TCommandOutcome DWInvariants(TCommandRun& run) {
   mpq_class value(calculator.Sum());
   value /= mpz_class(1) << (b - 1);
   value.canonicalize();
-  run.output.AppendText("DW-Invariants :");
-  run.output.NewLines(2);
   run.output.AppendText(" T_");
   run.output.NewLines(2);
   AppendLine(run.output, value.get_str());

@@ -96,7 +96,7 @@ TEST(DWBoundary, TheRawSumIsTheValueTimesTheCoboundaries) {
 TEST(DWBoundary, TheReportOfACuspedManifold) {
   const TCommandResult r = RunCommandOnText(26, "cPcbbbiht\n", TOptionValues{});
   ASSERT_EQ(r.outcome, TCommandOutcome::kDone) << r.shown;
-  EXPECT_EQ(r.shown.rfind("DW-Invariants :\r\n\r\n T_\r\n\r\n1\r\n% state sum ", 0), 0u) << r.shown;
+  EXPECT_EQ(r.shown.rfind(" T_\r\n\r\n1\r\n% state sum ", 0), 0u) << r.shown;
   EXPECT_NE(r.shown.find(" boundary surfaces (1 of them the manifold's own, coned off), divided by 2^"),
             std::string::npos)
       << r.shown;
