@@ -5,7 +5,8 @@
 // to make it cheaper must leave all of these exactly as they were; a failure
 // (a manifold without a structure) must stay a failure after the same path.
 // The failures' paths were last recorded when the attempts after the first
-// began to look for a smaller triangulation before they solve.
+// began to look for a smaller triangulation before they solve, the volumes
+// when they came to be evaluated in long double.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -58,13 +59,13 @@ TEST(HyperbolicVolumeRecorded, VolumesAndPathsAsRecorded) {
   };
   const TCase cases[] = {
       // Census manifolds: Weeks, Meyerhoff, and Dehn fillings of larger size.
-      {"jLvAMPQadfgghhiiijaqgjqxims", 0, 0, "0.94270736277693556", 1, 0x459700266c666250ull},
-      {"jLvALQQadfgfihhiijaqjvuxxec", 0, 0, "0.98136882889223831", 1, 0x0251f305e09eafa2ull},
-      {"pLLLLLAAQzQcdfgkhijkjmlnonotcegqondqarrqhws", 0, 0, "3.9506614692989754", 1, 0x306d15fc6c6131cbull},
-      {"qLvALLAwQPMkbefghikjlnlommpopdadlwwqharrxwkhkn", 0, 0, "4.7685287635821139", 1, 0x3133a26b9e7f1515ull},
+      {"jLvAMPQadfgghhiiijaqgjqxims", 0, 0, "0.94270736277692646", 1, 0x459700266c666250ull},
+      {"jLvALQQadfgfihhiijaqjvuxxec", 0, 0, "0.98136882889223187", 1, 0x0251f305e09eafa2ull},
+      {"pLLLLLAAQzQcdfgkhijkjmlnonotcegqondqarrqhws", 0, 0, "3.9506614692989448", 1, 0x306d15fc6c6131cbull},
+      {"qLvALLAwQPMkbefghikjlnlommpopdadlwwqharrxwkhkn", 0, 0, "4.7685287635820846", 1, 0x3133a26b9e7f1515ull},
       // Scrambled triangulations: the retriangulations and descents run.
-      {"jLvAMPQadfgghhiiijaqgjqxims", 24, 7, "0.94270736277693024", 1, 0x7e5c3f45cbf6b6ddull},
-      {"kLLLALQkcegfegjiijjhqhaxrlmhlf", 18, 3, "1.529477329429936", 1, 0x52fd224edf1b9f0eull},
+      {"jLvAMPQadfgghhiiijaqgjqxims", 24, 7, "0.94270736277692646", 1, 0x7e5c3f45cbf6b6ddull},
+      {"kLLLALQkcegfegjiijjhqhaxrlmhlf", 18, 3, "1.5294773294299973", 1, 0x52fd224edf1b9f0eull},
       // The spines of Dehn fillings the recognition of census graph manifolds
       // asks about (no structure: every attempt and retriangulation runs).
       {"1 6 13 -15 14 22 -21 -10 -4z1 -3z1 5 13 -17 18 -14 -7 -2z2 8 18 -20 -10 12 -5 -3z2 9 17 -11 -4z3 6 -12 11 -13 -12 -4z5 -6z7 16 23 -22 -18 -9 8 -9z7 15 -17 -8z10 19 -16 15 -11z14 -20 21 -24 -16z19 24 -23 24 -22 -20z19 23 -21z", -1, 0, "fails", 3, 0xd7762191a341ba4full},
@@ -74,8 +75,8 @@ TEST(HyperbolicVolumeRecorded, VolumesAndPathsAsRecorded) {
       // (not a structure: the next round finds one), and one whose
       // triangulation the simplification leaves at 28 tetrahedra (the second
       // attempt finds a smaller one).
-      {"rLALvLLPLAQQccbbeiiknlonmoqqqppqqjnfbdevovwfmleej", 0, 0, "4.3934229374300315", 1, 0xf572bcb46b92c36full},
-      {"CLAwvvvwAvzQwMMQQMQkcbbdknpnmpvrptyyAvAAwxxzBBzzBqhkqsiiiixffkgptagitoliiptqbg", 0, 0, "4.6242476462653528", 2,
+      {"rLALvLLPLAQQccbbeiiknlonmoqqqppqqjnfbdevovwfmleej", 0, 0, "4.3934229374290803", 1, 0xf572bcb46b92c36full},
+      {"CLAwvvvwAvzQwMMQQMQkcbbdknpnmpvrptyyAvAAwxxzBBzzBqhkqsiiiixffkgptagitoliiptqbg", 0, 0, "4.6242476462657054", 2,
        0xf6ea63b3db06e016ull},
       // A connected sum: the simplification takes it apart into two Weeks
       // manifolds, and no attempt follows.

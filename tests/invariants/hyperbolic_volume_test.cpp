@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstring>
@@ -1154,12 +1155,17 @@ TEST(HyperbolicStoreTest, LensSummandsAreSaidAndEndTheComputation) {
   }
 }
 
+// Also where the development of the vertex links loses digits: on this
+// triangulation of t02131(6,1) (volume 4.600511827), 23 tetrahedra, the
+// volume once came out 7e-9 too small for the ideal point the engine takes.
 TEST(HyperbolicVolumeTest, TheVolumeDoesNotDependOnTheIdealPointChosen) {
-  THyperbolicVolumeEngine engine;
-  double volume = -1;
-  ASSERT_TRUE(engine.HyperbolicVolume(CurvesTextOf(kMeyerhoffSignature).c_str(), volume));
-  EXPECT_NEAR(VolumeFromParameters(engine.Store(), {0.1, -0.7, 0.2}), volume, 1e-11);
-  EXPECT_NEAR(VolumeFromParameters(engine.Store(), {-0.5, 0.5, -0.5}), volume, 1e-11);
+  for (const char* signature : {kMeyerhoffSignature, "xLALvLAzwAMMAMPMccbcehkhljolpqosprtuvuuwwpdvrjlrpxlnhaaxbrqqxfoxr"}) {
+    THyperbolicVolumeEngine engine;
+    double volume = -1;
+    ASSERT_TRUE(engine.HyperbolicVolume(CurvesTextOf(signature).c_str(), volume)) << signature;
+    for (const std::array<double, 3>& ideal : {std::array<double, 3>{0.1, -0.7, 0.2}, {-0.5, 0.5, -0.5}, {0, 0, 1}})
+      EXPECT_NEAR(VolumeFromParameters(engine.Store(), ideal), volume, 1e-11) << signature;
+  }
 }
 
 TEST(HyperbolicVolumeTest, NonHyperbolicManifoldsFail) {
