@@ -33,6 +33,7 @@
 #include "support/curves_text.h"
 #include "support/dual_spine_text.h"
 #include "support/scrambled_triangulation.h"
+#include "support/shared_test_constants.h"
 
 namespace {
 
@@ -1255,6 +1256,19 @@ TEST(HyperbolicVolumeCommandTest, ReportsTheVolumeOrTheFailure) {
   EXPECT_EQ(cusped.outcome, TCommandOutcome::kRefused);
   EXPECT_NE(cusped.shown.find("only for manifolds with boundary consists only of spheres"), std::string::npos)
       << cusped.shown;
+}
+
+// A closed non-orientable manifold fails, and the failure gives the reason
+// the recognition refuses it for, in the recognition's words.
+TEST(HyperbolicVolumeCommandTest, ANonOrientableManifoldFailsWithTheReason) {
+  TOptionValues options;
+  for (const char* text : {"gvLQQcdefeffdwnplhe", "dLQbcccajqs"}) {
+    const TCommandResult volume = RunCommandOnText(31, text, options);
+    const TCommandResult recognised = RunCommandOnText(kRecognize, text, options);
+    EXPECT_EQ(volume.outcome, TCommandOutcome::kRefused) << text;
+    EXPECT_EQ(recognised.shown, "Manifold is not orientable\r\n") << text;
+    EXPECT_EQ(volume.shown, "Calculation of hyperbolic volume failed\r\n" + recognised.shown) << text;
+  }
 }
 
 }  // namespace
