@@ -8,6 +8,7 @@
 #include "invariants/hyperbolic/spine_curves_text.h"
 #include "invariants/state_sum_spine.h"
 #include "model/spine.h"
+#include "shell/check_before_moves.h"
 #include "shell/spine_reports.h"
 #include "shell/string_text.h"
 
@@ -50,6 +51,15 @@ TCommandOutcome RunHyperbolicVolume(TCommandRun& run) {
     }
     if (spine.CountBoundaries(0) != spine.CountBoundaries(1)) {
       return Refuse(run, kOnlySphereBoundaryText);
+    }
+    // The engine glues its tetrahedra by orientation-reversing face maps
+    // only (an oriented triangulation), so the dual triangulation of a
+    // non-orientable spine fails its gluing test: the failure says why, as
+    // the recognition says it for such a spine.
+    if (spine.Orientability(1) == 0) {
+      const TCommandOutcome refused = Refuse(run, kFailedText);
+      AppendLine(run.output, CheckBeforeMovesCase(spine));
+      return refused;
     }
     // The engine reads spines of at most 100 cells. A larger spine of a
     // small manifold (one made large by moves or a construction) is first

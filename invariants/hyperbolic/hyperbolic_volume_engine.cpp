@@ -41,6 +41,40 @@ int RandomDart(const TTriangulationStore& store, std::mt19937& random) {
          static_cast<int>(random() % 12u);
 }
 
+// The walk that leads the simplification to another triangulation.
+constexpr int kWalkStepsPerTetrahedron = 4;
+constexpr int kWalkRise = 4;
+constexpr int kWalkTries = 50;
+
+// A random walk among the triangulations of the manifold from the one in the
+// store, within kWalkRise tetrahedra above its size: 4 T steps (T its
+// tetrahedra), each a 4-4 move (a third of the tries) or else a 2-3 move
+// up or a 3-2 move down (equal chances, up at the starting size and down at
+// the top), at random darts. Lone 2-3 moves would not do: each leaves an
+// edge of order 3 around three tetrahedra, which the simplification's 3-2
+// move takes straight back, so the simplification would return to the
+// triangulation they started from. Moves made among one another, 3-2 moves
+// on edges the 2-3 moves did not make and 4-4 moves turning octahedra, leave
+// a triangulation the simplification takes elsewhere.
+void WalkAmongTriangulations(TTriangulationStore& store, std::mt19937& random) {
+  const int start = store.TetrahedronCount();
+  const int steps = kWalkStepsPerTetrahedron * start;
+  for (int step = 0; step < steps && store.TetrahedronCount() > 0; ++step) {
+    ThrowIfStopRequested();
+    bool up = random() % 2 == 0;
+    if (store.TetrahedronCount() >= start + kWalkRise) up = false;
+    if (store.TetrahedronCount() <= start) up = true;
+    for (int tries = 0; tries < kWalkTries; ++tries) {
+      const int dart = RandomDart(store, random);
+      if (random() % 3 == 0) {
+        if (store.FourFourMove(dart) >= 0) break;
+      } else if ((up ? store.TwoThreeMove(dart) : store.ThreeTwoMove(dart)) >= 0) {
+        break;
+      }
+    }
+  }
+}
+
 }  // namespace
 
 // A triangulation on which the solver finds nothing may still carry the
@@ -48,21 +82,14 @@ int RandomDart(const TTriangulationStore& store, std::mt19937& random) {
 // solver's nearest approach folds back; then a search for a smaller
 // triangulation (a few random 2-3 and 4-4 moves followed by the
 // simplification, kept when it leaves no more edges of order 1 or 2 and no
-// more tetrahedra); when neither changes anything, a few 2-3 moves at
-// pseudo-random faces lead the simplification elsewhere, more of them in
-// later rounds.
-void THyperbolicVolumeEngine::Retriangulate(std::mt19937& random, int round) {
+// more tetrahedra); when neither changes anything, a random walk among
+// triangulations leads the simplification elsewhere.
+void THyperbolicVolumeEngine::Retriangulate(std::mt19937& random) {
   const int before = store_.TetrahedronCount();
   const std::vector<int> cycles = store_.WriteDartCycles();
   RetriangulateAlongFaces(store_);
   const bool moved = store_.TetrahedronCount() != before || store_.WriteDartCycles() != cycles;
-  if (!moved && !Descend(random)) {
-    const int moves = 2 + round;
-    for (int made = 0, attempt = 0; made < moves && attempt < 20 * moves; ++attempt) {
-      ThrowIfStopRequested();
-      if (store_.TwoThreeMove(RandomDart(store_, random)) >= 0) ++made;
-    }
-  }
+  if (!moved && !Descend(random)) WalkAmongTriangulations(store_, random);
   store_.SimplifyTriangulation();
   if (messages_.Verbose()) {
     const int t = store_.TetrahedronCount(), v = store_.EdgeCount() - t;
@@ -126,8 +153,8 @@ bool THyperbolicVolumeEngine::Descend(std::mt19937& random) {
 // retriangulations of one attempt all descend from the first simplified one.
 // When an attempt finds nothing (and has not shown that no structure exists:
 // a spherical or flat answer, a lens-space summand), the next attempt starts
-// from another triangulation of the same manifold: a few 2-3 moves at
-// random faces, simplified again, with another seed for the rounds that
+// from another triangulation of the same manifold: a random walk among
+// triangulations, simplified again, with another seed for the rounds that
 // follow. The seeds are fixed, so a text always gives the same answer.
 bool THyperbolicVolumeEngine::HyperbolicVolume(const char* text, double& volume) {
   return HyperbolicVolume(text, volume, kDefaultHyperbolicAttempts);
@@ -181,11 +208,10 @@ bool THyperbolicVolumeEngine::Attempt(const char* text, double& volume, const TH
   store_.SimplifyTriangulation();
   std::mt19937 random(1 + static_cast<unsigned>(attempt.number));
   if (attempt.number > 0 && store_.TetrahedronCount() > 0 && !store_.LensSummandFound()) {
-    const int moves = 2 * attempt.number + store_.TetrahedronCount() / 4;
-    for (int made = 0, tries = 0; made < moves && tries < 20 * moves; ++tries) {
-      ThrowIfStopRequested();
-      if (store_.TwoThreeMove(RandomDart(store_, random)) >= 0) ++made;
-    }
+    // The simplification can end in a triangulation that every short
+    // sequence of moves followed by the simplification leads back to, where
+    // the solver finds nothing; the walk leaves it.
+    WalkAmongTriangulations(store_, random);
     store_.SimplifyTriangulation();
     // The simplification stops where no edge of low order is left, which
     // can be a triangulation much larger than the manifold needs, and on
@@ -221,7 +247,7 @@ bool THyperbolicVolumeEngine::Attempt(const char* text, double& volume, const TH
   for (int round = 0; round <= rounds; ++round) {
     if (round > 0) {
       if (outcome_ == kNoEdgesOrSpherical || store_.TetrahedronCount() == 0 || store_.LensSummandFound()) break;
-      Retriangulate(random, round);
+      Retriangulate(random);
       if (pieces() > 1 && reducible(false)) return false;
     }
     store_.SetAllParameters(kResetParameter);

@@ -22,8 +22,8 @@
 // long it looks.
 struct THyperbolicAttempt {
   // 0 starts from the text's own triangulation (simplified); n > 0 from one
-  // moved by 2n + T/4 random 2-3 moves (T tetrahedra), simplified again, and
-  // then made smaller where random moves followed by the simplification
+  // reached by a random walk of 2-3, 3-2 and 4-4 moves, simplified again,
+  // and then made smaller where random moves followed by the simplification
   // find a smaller one, with the seed n + 1 for everything random in the
   // attempt.
   int number = 0;
@@ -91,7 +91,7 @@ class THyperbolicVolumeEngine {
   // of this computation when it is one of them (the store and the messages
   // then end as the solve would have left them).
   THyperbolicOutcome SolveOrRecall(THyperbolicStructureSolver& solver, bool turning);
-  void Retriangulate(std::mt19937& random, int round);
+  void Retriangulate(std::mt19937& random);
   // Whether the triangulation in the store, reached from the manifold by the
   // simplification, shows the manifold reducible. Flattening a pair of
   // tetrahedra whose boundary is not embedded cuts the manifold along a

@@ -28,6 +28,16 @@
 //    <q_0, q_3><q_1, q_2> (Ptolemy); its volume counts with the sign of
 //    det(q) det(P), the orientation relative to the finite tetrahedron,
 //    reversed for a tetrahedron turned inside out.
+//
+// Precision. The development carries each frame across face after face, and
+// the placed tetrahedra and ideal points have coordinates of the size of
+// cosh l (tens, for the longer edges of a census manifold), so every
+// Minkowski product cancels a few digits and the frames drift by a little
+// at each face; in doubles a volume could come out wrong in its eighth or
+// ninth decimal, by an amount that depended on xi. The volume is therefore
+// developed and evaluated in long double (64-bit mantissa with GCC on x86),
+// which keeps it within about 1e-11 whatever xi is. The vertex motions of
+// the polish stage only steer the solver and stay in doubles.
 #include "invariants/hyperbolic/volume_evaluation.h"
 
 #include <cmath>
@@ -38,24 +48,32 @@
 
 namespace {
 
-using TVector4 = std::array<double, 4>;
+// Real: double or long double (see Precision above).
+template <class Real>
+using TVector4 = std::array<Real, 4>;
 
-double Minkowski(const TVector4& a, const TVector4& b) {
+template <class Real>
+Real Minkowski(const TVector4<Real>& a, const TVector4<Real>& b) {
   return -a[0] * b[0] + a[1] * b[1] + a[2] * b[2] + a[3] * b[3];
 }
 
-TVector4 Combine(const TVector4& a, double s, const TVector4& b) {
+template <class Real>
+TVector4<Real> Combine(const TVector4<Real>& a, Real s, const TVector4<Real>& b) {
   return {a[0] + s * b[0], a[1] + s * b[1], a[2] + s * b[2], a[3] + s * b[3]};
 }
 
-TVector4 Scale(const TVector4& a, double s) { return {s * a[0], s * a[1], s * a[2], s * a[3]}; }
+template <class Real>
+TVector4<Real> Scale(const TVector4<Real>& a, Real s) {
+  return {s * a[0], s * a[1], s * a[2], s * a[3]};
+}
 
-double Determinant(const std::array<TVector4, 4>& m) {
-  double a[4][4];
+template <class Real>
+Real Determinant(const std::array<TVector4<Real>, 4>& m) {
+  Real a[4][4];
   for (int i = 0; i < 4; ++i) {
     for (int j = 0; j < 4; ++j) a[i][j] = m[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)];
   }
-  double det = 1;
+  Real det = 1;
   for (int k = 0; k < 4; ++k) {
     int pivot = k;
     for (int i = k + 1; i < 4; ++i) {
@@ -68,7 +86,7 @@ double Determinant(const std::array<TVector4, 4>& m) {
     }
     det *= a[k][k];
     for (int i = k + 1; i < 4; ++i) {
-      const double f = a[i][k] / a[k][k];
+      const Real f = a[i][k] / a[k][k];
       for (int j = k; j < 4; ++j) a[i][j] -= f * a[k][j];
     }
   }
@@ -92,71 +110,77 @@ void OtherLetters(int a, int b, int& c, int& d) {
   }
 }
 
+template <class Real>
 struct TPlacedTetrahedron {
-  std::array<TVector4, 4> vertex;  // P_u .. P_x
-  double coshOf[4][4] = {};
+  std::array<TVector4<Real>, 4> vertex;  // P_u .. P_x
+  Real coshOf[4][4] = {};
 };
 
 // Places a tetrahedron from its parameters; the vertices P_a, P_b are joined
 // by the edge where the two other faces meet.
-TPlacedTetrahedron Place(const TTetrahedronParameters& x) {
-  TPlacedTetrahedron t;
+template <class Real>
+TPlacedTetrahedron<Real> Place(const TTetrahedronParameters& x) {
+  TPlacedTetrahedron<Real> t;
   for (int a = 0; a < 4; ++a) {
     for (int b = 0; b < 4; ++b) {
       if (a == b) continue;
       int c, d;
       OtherLetters(a, b, c, d);
-      t.coshOf[a][b] = 1 + x[static_cast<std::size_t>(LocalEdge(c, d))];
+      t.coshOf[a][b] = 1 + static_cast<Real>(x[static_cast<std::size_t>(LocalEdge(c, d))]);
     }
   }
   auto ch = [&](int a, int b) { return t.coshOf[a][b]; };
-  const double c01 = ch(0, 1), s01 = std::sqrt(c01 * c01 - 1);
+  const Real c01 = ch(0, 1), s01 = std::sqrt(c01 * c01 - 1);
   t.vertex[0] = {1, 0, 0, 0};
   t.vertex[1] = {c01, s01, 0, 0};
-  const double a2 = ch(0, 2), b2 = (c01 * a2 - ch(1, 2)) / s01;
-  const double c2 = std::sqrt(std::max(0.0, a2 * a2 - b2 * b2 - 1));
+  const Real a2 = ch(0, 2), b2 = (c01 * a2 - ch(1, 2)) / s01;
+  const Real c2 = std::sqrt(std::max(Real(0), a2 * a2 - b2 * b2 - 1));
   t.vertex[2] = {a2, b2, c2, 0};
-  const double a3 = ch(0, 3), b3 = (c01 * a3 - ch(1, 3)) / s01;
-  const double cc3 = (a2 * a3 - b2 * b3 - ch(2, 3)) / c2;
-  const double d3 = std::sqrt(std::max(0.0, a3 * a3 - b3 * b3 - cc3 * cc3 - 1));
+  const Real a3 = ch(0, 3), b3 = (c01 * a3 - ch(1, 3)) / s01;
+  const Real cc3 = (a2 * a3 - b2 * b3 - ch(2, 3)) / c2;
+  const Real d3 = std::sqrt(std::max(Real(0), a3 * a3 - b3 * b3 - cc3 * cc3 - 1));
   t.vertex[3] = {a3, b3, cc3, d3};
   return t;
 }
 
 // The unit tangent at P_a towards P_b.
-TVector4 Tangent(const TPlacedTetrahedron& t, int a, int b) {
-  const double c = t.coshOf[a][b];
-  TVector4 v = Combine(t.vertex[static_cast<std::size_t>(b)], -c, t.vertex[static_cast<std::size_t>(a)]);
-  return Scale(v, 1.0 / std::sqrt(Minkowski(v, v)));
+template <class Real>
+TVector4<Real> Tangent(const TPlacedTetrahedron<Real>& t, int a, int b) {
+  const Real c = t.coshOf[a][b];
+  TVector4<Real> v = Combine(t.vertex[static_cast<std::size_t>(b)], -c, t.vertex[static_cast<std::size_t>(a)]);
+  return Scale(v, 1 / std::sqrt(Minkowski(v, v)));
 }
 
 // An orthonormal frame at P_a: towards P_h1, then P_h2 made orthogonal, then
 // the direction towards P_f made orthogonal to both.
-std::array<TVector4, 3> Frame(const TPlacedTetrahedron& t, int a, int h1, int h2, int f) {
-  TVector4 e1 = Tangent(t, a, h1);
-  TVector4 e2 = Tangent(t, a, h2);
+template <class Real>
+std::array<TVector4<Real>, 3> Frame(const TPlacedTetrahedron<Real>& t, int a, int h1, int h2, int f) {
+  TVector4<Real> e1 = Tangent(t, a, h1);
+  TVector4<Real> e2 = Tangent(t, a, h2);
   e2 = Combine(e2, -Minkowski(e2, e1), e1);
-  e2 = Scale(e2, 1.0 / std::sqrt(Minkowski(e2, e2)));
-  TVector4 n = Tangent(t, a, f);
+  e2 = Scale(e2, 1 / std::sqrt(Minkowski(e2, e2)));
+  TVector4<Real> n = Tangent(t, a, f);
   n = Combine(n, -Minkowski(n, e1), e1);
   n = Combine(n, -Minkowski(n, e2), e2);
-  n = Scale(n, 1.0 / std::sqrt(Minkowski(n, n)));
+  n = Scale(n, 1 / std::sqrt(Minkowski(n, n)));
   return {e1, e2, n};
 }
 
 // The tetrahedra placed in the hyperboloid and the developed vertex links:
 // frame[4 p + a] maps the frame of the vertex at corner a of the tetrahedron
 // at position p into the tangent space of P_a.
+template <class Real>
 struct TDevelopment {
-  std::vector<TPlacedTetrahedron> placed;
-  std::vector<std::array<TVector4, 3>> frame;
+  std::vector<TPlacedTetrahedron<Real>> placed;
+  std::vector<std::array<TVector4<Real>, 3>> frame;
   std::vector<int> vertexOfCorner;
   std::vector<int> positionOfId;
   int vertices = 0;
 };
 
-TDevelopment Develop(const TTriangulationStore& store) {
-  TDevelopment result;
+template <class Real>
+TDevelopment<Real> Develop(const TTriangulationStore& store) {
+  TDevelopment<Real> result;
   auto& placed = result.placed;
   auto& frame = result.frame;
   auto& positionOfId = result.positionOfId;
@@ -166,7 +190,7 @@ TDevelopment Develop(const TTriangulationStore& store) {
     const int id = store.TetrahedronDart(p) / 12;
     if (static_cast<int>(positionOfId.size()) <= id) positionOfId.resize(static_cast<std::size_t>(id) + 1, -1);
     positionOfId[static_cast<std::size_t>(id)] = p;
-    placed[static_cast<std::size_t>(p)] = Place(store.TetrahedronParameters(store.TetrahedronDart(p)));
+    placed[static_cast<std::size_t>(p)] = Place<Real>(store.TetrahedronParameters(store.TetrahedronDart(p)));
   }
   // Develop the vertex links: R maps the vertex frame (3 columns) into the
   // tangent space of each corner (position * 4 + letter).
@@ -208,12 +232,12 @@ TDevelopment Develop(const TTriangulationStore& store) {
         const auto& r = frame[static_cast<std::size_t>(corner)];
         // The far corner goes to the other side of the face, unless one of
         // the two tetrahedra lies turned inside out.
-        const double across = -static_cast<double>(store.Orientation(base) * store.Orientation(nA));
-        std::array<TVector4, 3> image;
+        const Real across = -static_cast<Real>(store.Orientation(base) * store.Orientation(nA));
+        std::array<TVector4<Real>, 3> image;
         for (int column = 0; column < 3; ++column) {
-          const TVector4& v = r[static_cast<std::size_t>(column)];
-          const double c1 = Minkowski(v, here[0]), c2 = Minkowski(v, here[1]), c3 = Minkowski(v, here[2]);
-          TVector4 w = Scale(there[0], c1);
+          const TVector4<Real>& v = r[static_cast<std::size_t>(column)];
+          const Real c1 = Minkowski(v, here[0]), c2 = Minkowski(v, here[1]), c3 = Minkowski(v, here[2]);
+          TVector4<Real> w = Scale(there[0], c1);
           w = Combine(w, c2, there[1]);
           w = Combine(w, across * c3, there[2]);
           image[static_cast<std::size_t>(column)] = w;
@@ -231,26 +255,34 @@ TDevelopment Develop(const TTriangulationStore& store) {
 }  // namespace
 
 double VolumeFromParameters(const TTriangulationStore& store, const std::array<double, 3>& ideal) {
-  const TDevelopment development = Develop(store);
+  using Real = long double;
+  const TDevelopment<Real> development = Develop<Real>(store);
   const auto& placed = development.placed;
   const auto& frame = development.frame;
   const int count = store.TetrahedronCount();
   TStopPoll poll(1024);
-  const double norm = std::sqrt(ideal[0] * ideal[0] + ideal[1] * ideal[1] + ideal[2] * ideal[2]);
+  Real direction[3];
+  for (int i = 0; i < 3; ++i) direction[i] = ideal[static_cast<std::size_t>(i)];
+  const Real norm = std::sqrt(direction[0] * direction[0] + direction[1] * direction[1] + direction[2] * direction[2]);
   double volume = 0;
   for (int p = 0; p < count; ++p) {
     poll.Step();
-    const TPlacedTetrahedron& t = placed[static_cast<std::size_t>(p)];
-    std::array<TVector4, 4> q;
+    const TPlacedTetrahedron<Real>& t = placed[static_cast<std::size_t>(p)];
+    std::array<TVector4<Real>, 4> q;
     for (int a = 0; a < 4; ++a) {
       const auto& r = frame[static_cast<std::size_t>(4 * p + a)];
-      TVector4 v = t.vertex[static_cast<std::size_t>(a)];
-      for (int column = 0; column < 3; ++column) v = Combine(v, ideal[static_cast<std::size_t>(column)] / norm, r[static_cast<std::size_t>(column)]);
+      TVector4<Real> v = t.vertex[static_cast<std::size_t>(a)];
+      for (int column = 0; column < 3; ++column) v = Combine(v, direction[column] / norm, r[static_cast<std::size_t>(column)]);
       q[static_cast<std::size_t>(a)] = v;
     }
-    auto g = [&](int i, int j) { return -Minkowski(q[static_cast<std::size_t>(i)], q[static_cast<std::size_t>(j)]); };
+    // The products of the ideal points' pairings, rounded to doubles once
+    // they are formed.
+    auto g = [&](int i, int j) {
+      return -Minkowski(q[static_cast<std::size_t>(i)], q[static_cast<std::size_t>(j)]);
+    };
+    const auto product = [&](int i, int j, int k, int l) { return static_cast<double>(g(i, j) * g(k, l)); };
     std::array<double, 3> alpha;
-    if (!IdealAngles(g(0, 1) * g(2, 3), g(0, 2) * g(1, 3), g(0, 3) * g(1, 2), alpha)) continue;
+    if (!IdealAngles(product(0, 1, 2, 3), product(0, 2, 1, 3), product(0, 3, 1, 2), alpha)) continue;
     // Placed tetrahedra are all positive; a turned one lies mirrored in the
     // developed manifold, and so does its ideal tetrahedron.
     const double sign = ((Determinant(q) > 0) == (Determinant(t.vertex) > 0) ? 1.0 : -1.0) *
@@ -261,7 +293,7 @@ double VolumeFromParameters(const TTriangulationStore& store, const std::array<d
 }
 
 int VertexMotionMatrix(const TTriangulationStore& store, std::vector<double>& motion) {
-  const TDevelopment development = Develop(store);
+  const TDevelopment<double> development = Develop<double>(store);
   const int edges = store.EdgeCount();
   const int columns = 3 * development.vertices;
   motion.assign(static_cast<std::size_t>(edges) * static_cast<std::size_t>(columns), 0.0);
@@ -274,7 +306,7 @@ int VertexMotionMatrix(const TTriangulationStore& store, std::vector<double>& mo
     for (int side = 0; side < 2; ++side) {
       const int from = side == 0 ? a : b, to = side == 0 ? b : a;
       const int corner = 4 * p + from;
-      const TVector4 t = Tangent(development.placed[static_cast<std::size_t>(p)], from, to);
+      const TVector4<double> t = Tangent(development.placed[static_cast<std::size_t>(p)], from, to);
       const int v = development.vertexOfCorner[static_cast<std::size_t>(corner)];
       for (int i = 0; i < 3; ++i) {
         motion[static_cast<std::size_t>(e) * static_cast<std::size_t>(columns) + static_cast<std::size_t>(3 * v + i)] -=

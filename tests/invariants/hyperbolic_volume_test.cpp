@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstring>
@@ -32,6 +33,7 @@
 #include "support/curves_text.h"
 #include "support/dual_spine_text.h"
 #include "support/scrambled_triangulation.h"
+#include "support/shared_test_constants.h"
 
 namespace {
 
@@ -1154,12 +1156,17 @@ TEST(HyperbolicStoreTest, LensSummandsAreSaidAndEndTheComputation) {
   }
 }
 
+// Also where the development of the vertex links loses digits: on this
+// triangulation of t02131(6,1) (volume 4.600511827), 23 tetrahedra, the
+// volume once came out 7e-9 too small for the ideal point the engine takes.
 TEST(HyperbolicVolumeTest, TheVolumeDoesNotDependOnTheIdealPointChosen) {
-  THyperbolicVolumeEngine engine;
-  double volume = -1;
-  ASSERT_TRUE(engine.HyperbolicVolume(CurvesTextOf(kMeyerhoffSignature).c_str(), volume));
-  EXPECT_NEAR(VolumeFromParameters(engine.Store(), {0.1, -0.7, 0.2}), volume, 1e-11);
-  EXPECT_NEAR(VolumeFromParameters(engine.Store(), {-0.5, 0.5, -0.5}), volume, 1e-11);
+  for (const char* signature : {kMeyerhoffSignature, "xLALvLAzwAMMAMPMccbcehkhljolpqosprtuvuuwwpdvrjlrpxlnhaaxbrqqxfoxr"}) {
+    THyperbolicVolumeEngine engine;
+    double volume = -1;
+    ASSERT_TRUE(engine.HyperbolicVolume(CurvesTextOf(signature).c_str(), volume)) << signature;
+    for (const std::array<double, 3>& ideal : {std::array<double, 3>{0.1, -0.7, 0.2}, {-0.5, 0.5, -0.5}, {0, 0, 1}})
+      EXPECT_NEAR(VolumeFromParameters(engine.Store(), ideal), volume, 1e-11) << signature;
+  }
 }
 
 TEST(HyperbolicVolumeTest, NonHyperbolicManifoldsFail) {
@@ -1249,6 +1256,19 @@ TEST(HyperbolicVolumeCommandTest, ReportsTheVolumeOrTheFailure) {
   EXPECT_EQ(cusped.outcome, TCommandOutcome::kRefused);
   EXPECT_NE(cusped.shown.find("only for manifolds with boundary consists only of spheres"), std::string::npos)
       << cusped.shown;
+}
+
+// A closed non-orientable manifold fails, and the failure gives the reason
+// the recognition refuses it for, in the recognition's words.
+TEST(HyperbolicVolumeCommandTest, ANonOrientableManifoldFailsWithTheReason) {
+  TOptionValues options;
+  for (const char* text : {"gvLQQcdefeffdwnplhe", "dLQbcccajqs"}) {
+    const TCommandResult volume = RunCommandOnText(31, text, options);
+    const TCommandResult recognised = RunCommandOnText(kRecognize, text, options);
+    EXPECT_EQ(volume.outcome, TCommandOutcome::kRefused) << text;
+    EXPECT_EQ(recognised.shown, "Manifold is not orientable\r\n") << text;
+    EXPECT_EQ(volume.shown, "Calculation of hyperbolic volume failed\r\n" + recognised.shown) << text;
+  }
 }
 
 }  // namespace

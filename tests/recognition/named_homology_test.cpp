@@ -93,7 +93,9 @@ TEST(NamedHomology, EntriesOfDifferentManifoldsAreNotMerged) {
                        TOptionValues{});
   ASSERT_EQ(r.outcome, TCommandOutcome::kDone) << r.shown;
   EXPECT_TRUE(std::regex_search(r.shown, std::regex(R"(Total\s+2)"))) << r.shown;
-  EXPECT_TRUE(std::regex_search(r.shown, std::regex(R"(1:\t\S+\t.*H_1=Z_5\tVolume=1\.610469711289)"))) << r.shown;
+  // The first volume, 1.6104697112895, lies on the edge of its twelfth
+  // decimal.
+  EXPECT_TRUE(std::regex_search(r.shown, std::regex(R"(1:\t\S+\t.*H_1=Z_5\tVolume=1\.6104697112(89|90))"))) << r.shown;
   EXPECT_TRUE(std::regex_search(r.shown, std::regex(R"(2:\t\S+\t.*H_1=Z_55\tVolume=1\.849928674230)"))) << r.shown;
 }
 
