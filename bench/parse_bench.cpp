@@ -306,6 +306,17 @@ std::string DetailsRingText(int n) {
   return text;
 }
 
+// n details in a chain, each glued to the next along one face only:
+// "D7 = 1: D8_2 {1 2 3}". Every name is met first as a partner, and the text
+// is refused at its end: faces are left unglued, and the last detail, named
+// only as a partner, is named in the message with the line that names it.
+std::string DetailsChainText(int n) {
+  std::string text = "Details:\n";
+  for (int i = 1; i <= n; ++i)
+    text += "D" + std::to_string(i) + " = 1: D" + std::to_string(i + 1) + "_2 {1 2 3}\n";
+  return text;
+}
+
 // A link code of n entries 1 -2 3 -4 ...: read to its end, then refused as
 // too large (a diagram holds at most 16383 crossings).
 std::string LongLinkCodeText(int n) {
@@ -331,6 +342,28 @@ static void BM_DetailsText(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_DetailsText)
+    ->Arg(10000)
+    ->Arg(20000)
+    ->Arg(40000)
+    ->Arg(80000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+
+// The details reader on chains of 10,000 to 80,000 details that it refuses
+// as incomplete: each partner named before its item is noted with its line.
+static void BM_DetailsChainRefused(benchmark::State& state) {
+  TBenchHeap heap;
+  TSuppressObjectNamesScope names(0);
+  const std::string text = DetailsChainText(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    TDetailsDescription details;
+    if (ParseDetails(details, text.c_str(), 1) != 0) state.SkipWithError("an incomplete chain was read");
+    benchmark::DoNotOptimize(details.DetailCount());
+  }
+  state.SetComplexityN(state.range(0));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_DetailsChainRefused)
     ->Arg(10000)
     ->Arg(20000)
     ->Arg(40000)
