@@ -327,20 +327,25 @@ std::string LongLinkCodeText(int n) {
 
 }  // namespace
 
-// The details reader on rings of 10,000 to 80,000 details: every name is
-// looked up among all the details read so far.
-static void BM_DetailsText(benchmark::State& state) {
+// Reads the details text of the benchmark's size, made by makeText, again
+// and again; ParseDetails must give `expected` (1 read and complete, 0
+// refused).
+static void ReadDetailsText(benchmark::State& state, std::string (*makeText)(int), int expected) {
   TBenchHeap heap;
   TSuppressObjectNamesScope names(0);
-  const std::string text = DetailsRingText(static_cast<int>(state.range(0)));
+  const std::string text = makeText(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     TDetailsDescription details;
-    if (ParseDetails(details, text.c_str(), 1) != 1) state.SkipWithError("the details were not read");
+    if (ParseDetails(details, text.c_str(), 1) != expected) state.SkipWithError("the details were not read as expected");
     benchmark::DoNotOptimize(details.DetailCount());
   }
   state.SetComplexityN(state.range(0));
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
+
+// The details reader on rings of 10,000 to 80,000 details: every name is
+// looked up among all the details read so far.
+static void BM_DetailsText(benchmark::State& state) { ReadDetailsText(state, DetailsRingText, 1); }
 BENCHMARK(BM_DetailsText)
     ->Arg(10000)
     ->Arg(20000)
@@ -351,18 +356,7 @@ BENCHMARK(BM_DetailsText)
 
 // The details reader on chains of 10,000 to 80,000 details that it refuses
 // as incomplete: each partner named before its item is noted with its line.
-static void BM_DetailsChainRefused(benchmark::State& state) {
-  TBenchHeap heap;
-  TSuppressObjectNamesScope names(0);
-  const std::string text = DetailsChainText(static_cast<int>(state.range(0)));
-  for (auto _ : state) {
-    TDetailsDescription details;
-    if (ParseDetails(details, text.c_str(), 1) != 0) state.SkipWithError("an incomplete chain was read");
-    benchmark::DoNotOptimize(details.DetailCount());
-  }
-  state.SetComplexityN(state.range(0));
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
-}
+static void BM_DetailsChainRefused(benchmark::State& state) { ReadDetailsText(state, DetailsChainText, 0); }
 BENCHMARK(BM_DetailsChainRefused)
     ->Arg(10000)
     ->Arg(20000)
