@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/limit_clock.h"
+#include "support/processor_time.h"
 #include "recognition/atom_move_search.h"
 #include "recognition/atom_table.h"
 #include "shell/document_commands.h"

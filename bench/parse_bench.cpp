@@ -306,6 +306,17 @@ std::string DetailsRingText(int n) {
   return text;
 }
 
+// n details in a chain, each glued to the next along one face only:
+// "D7 = 1: D8_2 {1 2 3}". Every name is met first as a partner, and the text
+// is refused at its end: faces are left unglued, and the last detail, named
+// only as a partner, is named in the message with the line that names it.
+std::string DetailsChainText(int n) {
+  std::string text = "Details:\n";
+  for (int i = 1; i <= n; ++i)
+    text += "D" + std::to_string(i) + " = 1: D" + std::to_string(i + 1) + "_2 {1 2 3}\n";
+  return text;
+}
+
 // A link code of n entries 1 -2 3 -4 ...: read to its end, then refused as
 // too large (a diagram holds at most 16383 crossings).
 std::string LongLinkCodeText(int n) {
@@ -316,21 +327,37 @@ std::string LongLinkCodeText(int n) {
 
 }  // namespace
 
-// The details reader on rings of 10,000 to 80,000 details: every name is
-// looked up among all the details read so far.
-static void BM_DetailsText(benchmark::State& state) {
+// Reads the details text of the benchmark's size, made by makeText, again
+// and again; ParseDetails must give `expected` (1 read and complete, 0
+// refused).
+static void ReadDetailsText(benchmark::State& state, std::string (*makeText)(int), int expected) {
   TBenchHeap heap;
   TSuppressObjectNamesScope names(0);
-  const std::string text = DetailsRingText(static_cast<int>(state.range(0)));
+  const std::string text = makeText(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     TDetailsDescription details;
-    if (ParseDetails(details, text.c_str(), 1) != 1) state.SkipWithError("the details were not read");
+    if (ParseDetails(details, text.c_str(), 1) != expected) state.SkipWithError("the details were not read as expected");
     benchmark::DoNotOptimize(details.DetailCount());
   }
   state.SetComplexityN(state.range(0));
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
+
+// The details reader on rings of 10,000 to 80,000 details: every name is
+// looked up among all the details read so far.
+static void BM_DetailsText(benchmark::State& state) { ReadDetailsText(state, DetailsRingText, 1); }
 BENCHMARK(BM_DetailsText)
+    ->Arg(10000)
+    ->Arg(20000)
+    ->Arg(40000)
+    ->Arg(80000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+
+// The details reader on chains of 10,000 to 80,000 details that it refuses
+// as incomplete: each partner named before its item is noted with its line.
+static void BM_DetailsChainRefused(benchmark::State& state) { ReadDetailsText(state, DetailsChainText, 0); }
+BENCHMARK(BM_DetailsChainRefused)
     ->Arg(10000)
     ->Arg(20000)
     ->Arg(40000)

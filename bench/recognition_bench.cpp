@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/limit_clock.h"
+#include "support/processor_time.h"
 #include "shell/document_commands.h"
 #include "shell/options.h"
 #include "support/named_atoms.h"
@@ -104,8 +104,8 @@ void RecognizeOne(benchmark::State& state, const TSample& sample) {
 }
 
 // One recognition as the command line runs it: its answer and the seconds
-// of processor time it took (the time its limits are measured in, so that
-// the figures do not depend on the load of the machine either).
+// of processor time it took (its limits count its work, so the answer does
+// not depend on the load of the machine; the seconds do, a little).
 struct TTimedAnswer {
   std::string shown;
   double seconds = 0;

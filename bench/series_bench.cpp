@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/limit_clock.h"
+#include "support/processor_time.h"
 #include "foundation/output.h"
 #include "foundation/status_reporter.h"
 #include "recognition/recognition_input.h"

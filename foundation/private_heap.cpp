@@ -10,6 +10,8 @@
 #include <new>
 #include <thread>
 
+#include "foundation/limit_clock.h"
+
 // Every block starts with this header; the caller's bytes follow it. The
 // header is padded to the strictest fundamental alignment so that the caller's
 // bytes are aligned as malloc's would be.
@@ -405,6 +407,7 @@ namespace {
 // again move after move): that case is served here, and all others by the
 // general path with the same result.
 void* PrivateHeapAlloc(std::size_t bytes, unsigned flags) {
+  CountLimitWork(bytes);
   TPrivateHeap* heap = CurrentHeap();
   if (heap != nullptr && IsSmall(bytes) && (flags & kHeapZeroMemory) == 0 && heap->lock.TryLock()) {
     const std::size_t sizeClass = ClassOf(bytes);
@@ -468,7 +471,10 @@ void PrivateHeapFree(void* block) {
   FreeHeldBlock(block);
 }
 
-void* PrivateHeapAllocIn(THeapHandle heap, std::size_t bytes) { return AllocateIn(heap, bytes, 0); }
+void* PrivateHeapAllocIn(THeapHandle heap, std::size_t bytes) {
+  CountLimitWork(bytes);
+  return AllocateIn(heap, bytes, 0);
+}
 
 void* PrivateHeapReAllocIn(THeapHandle heap, void* block, std::size_t bytes) {
   if (heap == nullptr) return nullptr;

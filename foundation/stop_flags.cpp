@@ -15,43 +15,15 @@ thread_local constinit bool tGraceActive = false;
 thread_local std::chrono::steady_clock::time_point tGraceEnd{};
 
 // The deadline of the innermost TStopDeadlineScope of this thread, on the
-// clock of the search limits (the thread's processor time). The polls read
-// that clock every kDeadlineEvery-th time only, as some poll at every step;
-// once passed, the deadline stays seen until it moves.
+// clock of the search limits (the thread's count of work, which the polls
+// themselves advance); once passed, the deadline stays seen until it moves.
 thread_local constinit bool tDeadlineActive = false;
 thread_local constinit bool tDeadlineSeen = false;
-thread_local constinit unsigned tDeadlinePolls = 0;
 thread_local std::chrono::steady_clock::time_point tDeadline{};
-constexpr unsigned kDeadlineEvery = 64;
-
-// The last reading of the limit clock on this thread, and the steady clock
-// read just before it.
-thread_local constinit bool tHaveLimitReading = false;
-thread_local std::chrono::steady_clock::time_point tLastLimitReading{};
-thread_local std::chrono::steady_clock::time_point tLastWallReading{};
-
-// Whether the limit clock has reached the deadline. The thread's processor
-// clock is a system call, where the steady clock is read in user space, and
-// the processor time of one thread never runs faster than the steady clock:
-// the limit clock now is at most the last reading plus the steady time since.
-// While that bound is short of the deadline the deadline cannot have passed,
-// and the processor clock is not read; a census of thousands of short items
-// would otherwise make a system call every few polls.
-bool LimitClockReached(std::chrono::steady_clock::time_point deadline) {
-  const auto wall = std::chrono::steady_clock::now();
-  if (tHaveLimitReading && tLastLimitReading + (wall - tLastWallReading) < deadline) return false;
-  tLastWallReading = wall;
-  tLastLimitReading = LimitClockNow();
-  tHaveLimitReading = true;
-  return tLastLimitReading >= deadline;
-}
 
 bool DeadlineSeenByPoll() {
   if (!tDeadlineActive) return false;
-  if (!tDeadlineSeen && ++tDeadlinePolls >= kDeadlineEvery) {
-    tDeadlinePolls = 0;
-    tDeadlineSeen = LimitClockReached(tDeadline);
-  }
+  if (!tDeadlineSeen) tDeadlineSeen = LimitClockNow() >= tDeadline;
   return tDeadlineSeen;
 }
 
@@ -65,9 +37,12 @@ bool IsStopFlagSet() {
          (tCallerStop != nullptr && tCallerStop->load(std::memory_order_acquire) != 0);
 }
 
-bool StopDeadlinePassed() { return tDeadlineActive && (tDeadlineSeen || LimitClockReached(tDeadline)); }
+bool StopDeadlinePassed() { return tDeadlineActive && (tDeadlineSeen || LimitClockNow() >= tDeadline); }
 
 bool IsStopRequested() {
+  // A poll marks a step of work of a loop whose length depends on its input:
+  // the clock of the search limits counts it.
+  CountLimitWork(kLimitWorkPerPoll);
   const bool requested = IsStopFlagSet() || DeadlineSeenByPoll();
   // The clock is read only when a stop is seen inside a grace scope.
   return requested && !InGrace();

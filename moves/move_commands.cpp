@@ -1,6 +1,7 @@
 #include "shell/move_commands.h"
 
 #include "foundation/checked_int64.h"
+#include "foundation/limit_clock.h"
 #include "foundation/status_reporter.h"
 #include "foundation/string_table.h"
 #include "foundation/text_format.h"
@@ -151,7 +152,11 @@ TCommandOutcome RunDefaultMovesCommand(TCommandRun& run, int validation) {
 
 void PrepareMoves(const TOptionValues& options) {
   static std::once_flag orderTable;
-  std::call_once(orderTable, InitMoveOrderTable);
+  std::call_once(orderTable, [] {
+    // Once a process: no part of the work of the command that first needs it.
+    TLimitWorkPause notCounted;
+    InitMoveOrderTable();
+  });
   MakeCollapsingsAutomatically.store(options.MakeCollapsingsAutomatically);
   MakeCellReductionsAutomatically.store(options.MakeCellReductionsAutomatically);
   DisableSurgeries.store(options.DisableSurgeries);

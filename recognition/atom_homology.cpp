@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/limit_clock.h"
 #include "foundation/stop_poll.h"
 #include "model/molecule_vertex.h"
 #include "model/sparse_smith_form.h"
@@ -280,6 +281,8 @@ namespace {
 TTableHomologies& ReadTableHomologies() {
   TTableHomologies& homologies = Homologies();
   std::call_once(homologies.once, [&homologies] {
+    // Once a process: no part of the work of the search that first needs it.
+    TLimitWorkPause notCounted;
     const TAtomTable& table = LoadAtomTable();
     // The shipped index spares computing every record's homology; one that
     // does not fit the table is not used.

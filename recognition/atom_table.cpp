@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include "foundation/embedded_resources.h"
+#include "foundation/limit_clock.h"
 #include "foundation/string_table.h"
 #include "model/spine.h"
 #include "presentations/cells/boundary_curves_presentation.h"
@@ -423,6 +424,9 @@ std::string_view AtomTableText() {
 
 const TAtomTable& LoadAtomTable() {
   std::call_once(gLoadOnce, [] {
+    // Loaded once a process, by whichever search first needs it: no part of
+    // that search's work.
+    TLimitWorkPause notCounted;
     gLoadError = new std::string();
     gTable = new TAtomTable(TAtomTable::FromText(AtomTableText(), *gLoadError));
     gLoaded.store(true, std::memory_order_release);

@@ -578,6 +578,9 @@ void TRecognitionDriver::ReportProgress() {
   if (!reportProgress_ || inSeries_) return;
   const auto now = std::chrono::steady_clock::now();
   if (progressShown_ && now - lastProgress_ < progressInterval_) return;
+  // How often this runs depends on the wall clock: its work is no part of
+  // the search's.
+  TLimitWorkPause notCounted;
   progressShown_ = true;
   lastProgress_ = now;
   const unsigned variants = static_cast<unsigned>(outcome_.variants);

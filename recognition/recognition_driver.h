@@ -135,7 +135,7 @@ class TRecognitionDriver {
   // that names every part: one with a part nothing names ("contains
   // unrecognized part") does not count for the quarter, unless that part is
   // the whole cusped manifold and no table atom can be it. The time is the
-  // processor time of the searching thread (foundation/limit_clock.h).
+  // work of the searching thread, on the limit clock (foundation/limit_clock.h).
   // The limit is kept at the leaves; work between two leaves (the default
   // moves of a spine of thousands of cells take minutes) is ended by the
   // polls of the stop flag at five times the limit while nothing is found,

@@ -432,10 +432,18 @@ std::string KnotLatexRow(const TLink& link, const std::string& name) {
   if (!name.empty()) row = "$" + name.substr(0, name.find_first_of("\r\n")) + "$ & ";
   const TKnotLatexData data = KnotLatexNumbers(link);
   TOutput out;
+  // A polynomial without terms (no interleaving pair of that kind) is 0 in
+  // the formula; the printer's word for an empty one is no LaTeX.
+  auto print = [&out](const TLaurentPolynomial& polynomial) {
+    if (polynomial.IsZero())
+      out.AppendText("0");
+    else
+      polynomial.Print(out);
+  };
   out.AppendText((row + "$" + std::to_string(data.p) + "$ & $" + std::to_string(data.q) + "$ & $").c_str());
-  data.first.Print(out);
+  print(data.first);
   out.AppendText("$ & $");
-  data.second.Print(out);
+  print(data.second);
   out.AppendText("$ \\\\\r\n");
   return out.Text();
 }

@@ -337,7 +337,7 @@ int TSeriesRunner::Recognise(const std::string& text, int position, std::string*
     if (outcome.entryIndex < 0 && outcome.outOfTime != 0) {
       itemError_ = "Error : nothing found within the time limit (MaxAllVariantsTime=" +
                    std::to_string(timeLimit_.count() / 1000) +
-                   " s of processor time, five times that for an item that has found nothing)";
+                   " s of work, five times that for an item that has found nothing)";
     }
     // The entry made by this item gets the item as its text (SetEntryText
     // keeps a text the entry has).

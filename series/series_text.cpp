@@ -1,5 +1,6 @@
 #include "series/series_text.h"
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
 #include <optional>
@@ -44,6 +45,38 @@ bool ReadHeaderValue(std::string_view text, std::size_t& at, std::string_view ke
   value = std::string(TrimBlanks(LineAt(text, p, next)));
   at = next;
   return true;
+}
+
+// The optimal string alignment distance of two words: the fewest letters
+// put in, left out, changed, or swapped with their neighbour, that turn one
+// into the other ("BinaryTabelSave" is one swap from "BinaryTableSave").
+std::size_t SpellingDistance(std::string_view a, std::string_view b) {
+  std::vector<std::vector<std::size_t>> d(a.size() + 1, std::vector<std::size_t>(b.size() + 1));
+  for (std::size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
+  for (std::size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      const std::size_t change = a[i - 1] == b[j - 1] ? 0 : 1;
+      d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + change});
+      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+    }
+  }
+  return d[a.size()][b.size()];
+}
+
+// Whether a line of the series text is meant as a header line: it begins
+// with "BinaryTable", or its first word (up to "=" or a blank) is, in any
+// letter case, within three slips of a header keyword. Such a line read as a
+// file of the list would only fail to open, and the series would run
+// without the table it names.
+bool LooksLikeHeaderLine(std::string_view line) {
+  if (line.starts_with("BinaryTable")) return true;
+  std::string word(line.substr(0, std::min(line.find_first_of("= \t"), line.size())));
+  if (word.size() > 32) return false;
+  for (char& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (std::string_view keyword : {"binarytableload", "binarytablesave", "binarytableautosave"})
+    if (SpellingDistance(word, keyword) <= 3) return true;
+  return false;
 }
 
 std::string CheckFileName(std::string_view keyword, const std::string& name) {
@@ -128,9 +161,8 @@ TSeriesHeader ReadTableHeader(std::string_view text) {
       } else {
         header.autoSaveSeconds = seconds;
       }
-    } else if (StartsWith(text, at, "BinaryTable")) {
+    } else if (std::size_t next = at; LooksLikeHeaderLine(LineAt(text, at, next))) {
       // A misspelt header would otherwise be read as a file of the list.
-      std::size_t next = at;
       const std::string line(TrimBlanks(LineAt(text, at, next)));
       fail("Error : unknown header line '" + line.substr(0, line.find('=')) +
            "' (the header lines are BinaryTableLoad, BinaryTableSave and BinaryTableAutoSave)");

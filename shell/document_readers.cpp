@@ -98,7 +98,15 @@ void ReadCellPresentation(TDocumentRead& read) {
   const int savedNaming = SuppressObjectNames.load();
   SuppressObjectNames.store(0);
   TBoundaryCurvesPresentation presentation;
-  presentation.Parse(read.text);
+  if (presentation.Parse(read.text) == 0 && BeginsWithKeywordAndColon(read.text)) {
+    // A keyword with its colon that no recogniser knew (a misspelt
+    // "Details:"): the reader's refusal of it as cells asks whether it was meant so.
+    TString message;
+    GetLastStatusText(message);
+    if (message.Length() > 0) message.AppendString(TString("\r\n"));
+    message.AppendString(TString(CellPresentationQuestion(std::string_view())));
+    ReportStatus(message, -1);
+  }
   read.cellsNamed = presentation.Named();
   if (read.viewMode == kViewModeSeries) {
     SuppressObjectNames.store(savedNaming);

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "shell/notation_keyword.h"
+
 bool ThickeningFailed(TCommandRun& run) {
   if (run.HasSpine()) run.Document().EnsureThickened();
   return run.HasSpine() && !run.Spine().IsThickened() &&
@@ -16,8 +18,7 @@ std::string OtherNotationQuestion(TCommandRun& run) {
   // may well not have been.
   if (!run.HasSpine() || std::string_view(run.Document().Notation()) != "cells" || run.Spine().IsSpecial(1) == 1)
     return std::string();
-  return "The text was read as a cell presentation (the boundary word of one 2-cell a line; the vertices are "
-         "numbered by the reader): is it a text of another notation?";
+  return CellPresentationQuestion("the vertices are numbered by the reader");
 }
 
 std::string WithoutManifoldNote(TCommandRun& run) {

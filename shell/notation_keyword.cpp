@@ -82,3 +82,16 @@ std::optional<std::string> MisreadNotationKeyword(const char* text) {
   }
   return std::nullopt;
 }
+
+std::string CellPresentationQuestion(std::string_view aside) {
+  return "The text was read as a cell presentation (the boundary word of one 2-cell a line" +
+         (aside.empty() ? std::string() : "; " + std::string(aside)) + "): is it a text of another notation?";
+}
+
+bool BeginsWithKeywordAndColon(const char* text) {
+  if (text == nullptr) return false;
+  const std::string prepared = PreparedText(text);
+  std::size_t end = 0;
+  while (end < prepared.size() && std::isalpha(static_cast<unsigned char>(prepared[end]))) ++end;
+  return end > 0 && end < prepared.size() && prepared[end] == ':';
+}

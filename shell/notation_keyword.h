@@ -9,6 +9,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 // When the text (comments and blanks skipped, any letter case) begins with
 // the keyword of a notation that has a keyword, the refusal naming the keyword
@@ -17,3 +18,13 @@
 // too long), the refusal saying so; else nothing. Call it only for texts that
 // no recogniser accepted.
 std::optional<std::string> MisreadNotationKeyword(const char* text);
+
+// The question put to a text that the cell reader took because no other
+// notation's recogniser did: whether it was meant in another notation. The
+// aside (may be empty) says more of how the cells were read.
+std::string CellPresentationQuestion(std::string_view aside);
+
+// Whether the text (comments and blanks skipped) begins with a word of
+// letters directly followed by ":", as a keyword does ("Details:"): no cell
+// presentation begins so, as no edge name holds a ":".
+bool BeginsWithKeywordAndColon(const char* text);

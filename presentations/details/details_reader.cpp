@@ -20,8 +20,10 @@
 //
 // Cost: linear in the text. Every name is looked up in an index of the
 // details by their names (white space collapsed once per name), not by a
-// walk over the details, and every search for the next character of the
-// grammar ends at the next item; the stop flag is polled once per gluing.
+// walk over the details, every search for the next character of the
+// grammar ends at the next item, and the line of a place is counted on from
+// the line of the place before it (reading only moves forward), not from
+// the start of the text; the stop flag is polled once per gluing.
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -143,11 +145,24 @@ class TDetailsReader {
     return work_.substr(at, end - at);
   }
 
+  // The line of a place of the text, as LineNumberAt gives it, counted on
+  // from the last place asked for: the places asked for only move forward,
+  // so the whole text is counted once.
+  unsigned LineOf(std::size_t at) {
+    if (at < linePlace_) {
+      linePlace_ = 0;
+      line_ = 1;
+    }
+    for (; linePlace_ < at && linePlace_ < work_.size(); ++linePlace_)
+      if (text_[linePlace_] == '\n') ++line_;
+    return line_;
+  }
+
   // Shows heading 400, "line %u " with the line of the current position, and
   // the message.
   void Report(const TString& message) {
     TString full;
-    full.FormatResource(kMessageLine, LineNumberAt(text_, position_));
+    full.FormatResource(kMessageLine, LineOf(position_));
     full.AppendString(message);
     ReportStatus(full, kHeadingDetailError);
   }
@@ -341,6 +356,9 @@ class TDetailsReader {
   const char* text_;
   std::string work_;
   std::size_t position_ = 0;
+  // The last place whose line LineOf counted, and that line.
+  std::size_t linePlace_ = 0;
+  unsigned line_ = 1;
   // The named details by their collapsed names.
   std::unordered_map<std::string, TObjectHeader*> byName_;
   TStopPoll poll_;

@@ -277,8 +277,13 @@ class TLink {
   // Sets the status, formats text 5100 + n and reports it.
   template <typename... Args>
   void ReportError(int n, const Args&... args) {
+    ReportErrorText(n, 5100 + n, args...);
+  }
+  // The same with another text of the string table for error n.
+  template <typename... Args>
+  void ReportErrorText(int n, int messageId, const Args&... args) {
     TString message;
-    message.FormatResource(5100 + n, args...);
+    message.FormatResource(messageId, args...);
     ShowError(n, message);
   }
   void ShowError(int n, const TString& message);

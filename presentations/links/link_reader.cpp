@@ -33,6 +33,8 @@
 
 namespace {
 
+constexpr int kMessageNegativeEntryBeyondCrossings = 5155;
+
 enum TKeyword { kLink, kEnd, kCrossings, kSigns, kCode, kDowkerCode, kFraming, kTorus, kKlein };
 
 std::string_view Keyword(TKeyword k) {
@@ -477,7 +479,12 @@ bool TLinkReader::ReadComponent(int c) {
         return false;
       }
       if (entry.kind == 1 && std::abs(static_cast<long long>(entry.number)) > n_) {
-        link_.ReportError(11, c + 1, entry.number);
+        // An under-passage -k is beyond the crossings when k is: the text
+        // says so of its absolute value, as "-4 is greater than 3" is false.
+        if (entry.number < 0)
+          link_.ReportErrorText(11, kMessageNegativeEntryBeyondCrossings, c + 1, entry.number);
+        else
+          link_.ReportError(11, c + 1, entry.number);
         return false;
       }
       link_.entries.push_back(entry);

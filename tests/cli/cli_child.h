@@ -20,8 +20,8 @@
 #include <thread>
 #include <vector>
 
-#include "foundation/limit_clock.h"
 #include "support/file_contents.h"
+#include "support/instrumented_slowdown.h"
 #include "support/signal_catching.h"
 
 extern char** environ;
@@ -34,9 +34,9 @@ using TClock = std::chrono::steady_clock;
 
 // How long a child that failed to stop is given before it is killed, so that
 // a failure costs seconds, not minutes. The sanitizers' instrumented builds
-// do the same work several times slower (as their limit clock allows for):
-// there the child is given that much longer before it counts as not stopping.
-constexpr auto kGiveUp = 5s * SORVELIN_LIMIT_CLOCK_SLOWDOWN;
+// do the same work several times slower: there the child is given that much
+// longer before it counts as not stopping.
+constexpr auto kGiveUp = 5s * SORVELIN_INSTRUMENTED_SLOWDOWN;
 
 // `sorvelin homology-group` as a child, with its streams in files (standard
 // input from a file, or from a pipe the test holds open).

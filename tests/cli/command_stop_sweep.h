@@ -25,7 +25,7 @@ using namespace cli_child;
 // machine, a bound many times the promise only tells a command that stops
 // from one that runs on (a loop that never reads the stop flag runs for
 // minutes on these inputs).
-constexpr auto kSweepStopLimit = 10000ms * SORVELIN_LIMIT_CLOCK_SLOWDOWN;
+constexpr auto kSweepStopLimit = 10000ms * SORVELIN_INSTRUMENTED_SLOWDOWN;
 // How long a command works before the signal: past the start-up, into the
 // parse or the computation of a large input.
 constexpr auto kSweepWorkTime = 600ms;

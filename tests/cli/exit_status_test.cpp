@@ -172,6 +172,15 @@ TEST_F(CliTest, TextsWithANotationsKeywordAreNotReadAsCells) {
       {"extheegaard 21845 21845 21847 2 2 2\n", "has 65537 arcs, more than the 65535"},
       // A gluing left undefined is named by the completeness check.
       {"Details:\nD1 = 1: D1_2 {1 3 2} 3: D9_4 {3 2 1}\n", "Gluing 4 of Detail 'D1' is not defined!"},
+      // A misspelt keyword with its colon is asked about.
+      {"Detials:\nD1 = 1: D1_2 {1 2 3} 3: D1_4 {1 2 3}\n",
+       "Edge name expected:\n'Detials:'\nThe text was read as a cell presentation (the boundary word of one 2-cell "
+       "a line): is it a text of another notation?"},
+      // The list of a facets text is one pair of brackets.
+      {"facets [[1,2,3,4],[1,2,3,5],[1,2,4,5],[1,3,4,5],[2,3,4,5]\n",
+       "Facets: the list opened by '[' has no closing ']' after entry 5"},
+      {"facets [[1,2,3,4],[1,2,3,5],[1,2,4,5],[1,3,4,5],[2,3,4,5]]]\n",
+       "Facets: the list ends with the ']' after entry 5, and only ';' may follow that ']', not ']'"},
   };
   for (const TCase& c : cases) {
     for (const char* command : {"homology-group", "boundary-curves", "graph-code"}) {

@@ -262,7 +262,7 @@ TEST_F(InterruptTest, EveryKindOfStoppedSeriesPrintsItsReportSoFar) {
       {"crystallizations of graph codes", Repeated(ReadTestData("graph_codes/crystallizing-order-10.txt"), 1000),
        "%BadGraphs:", "%Graphs:", SIGINT},
   };
-  const TClock::duration hang = 60s * SORVELIN_LIMIT_CLOCK_SLOWDOWN;
+  const TClock::duration hang = 60s * SORVELIN_INSTRUMENTED_SLOWDOWN;
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.kind);
     const int status = 128 + c.signal;
@@ -305,7 +305,7 @@ TEST_F(InterruptTest, AStoppedItemIsNotHalfInTheReport) {
     ASSERT_TRUE(child.WaitForHandler());
     ASSERT_TRUE(child.RunFor(wait)) << child.Err();
     child.Interrupt();
-    child.WaitForEnd(60s * SORVELIN_LIMIT_CLOCK_SLOWDOWN);
+    child.WaitForEnd(60s * SORVELIN_INSTRUMENTED_SLOWDOWN);
     ASSERT_TRUE(child.Ended());
     ASSERT_TRUE(WIFEXITED(child.Status()));
     EXPECT_EQ(WEXITSTATUS(child.Status()), 130);

@@ -1,31 +1,75 @@
-// The clock of the search limits counts the searching thread's own work:
-// time the thread spends without running (asleep here, or waiting for a
-// core on a busy machine) does not bring a search nearer its limit.
+// The clock of the search limits counts the work of its thread: the bytes it
+// allocates and its polls of the stop flag. Time the thread spends without
+// working (asleep here, or waiting for a core on a busy machine) does not
+// count, nor does the work of other threads; the same work counts the same
+// however long it takes.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include "foundation/limit_clock.h"
+#include "foundation/private_heap.h"
+#include "foundation/stop_flags.h"
 
 namespace {
 
 using namespace std::chrono_literals;
+using TWork = std::chrono::duration<std::uint64_t, std::ratio<1, kLimitWorkPerSecond>>;
 
-TEST(LimitClock, TimeWithoutRunningDoesNotCount) {
-  const auto before = LimitClockNow();
-  std::this_thread::sleep_for(150ms);
-  EXPECT_LT(LimitClockNow() - before, 30ms);
+TWork WorkSince(std::chrono::steady_clock::time_point before) {
+  return std::chrono::duration_cast<TWork>(LimitClockNow() - before);
 }
 
-TEST(LimitClock, WorkCounts) {
+TEST(LimitClock, TimeWithoutWorkDoesNotCount) {
   const auto before = LimitClockNow();
-  const auto wallStart = std::chrono::steady_clock::now();
+  std::this_thread::sleep_for(100ms);
   volatile unsigned long long sink = 0;
-  // Spins until the clock has moved on by 10 ms, for at most 10 s of wall
-  // time (a loaded machine gives the thread less of each second).
-  while (LimitClockNow() - before < 10ms && std::chrono::steady_clock::now() - wallStart < 10s) sink = sink + 1;
-  EXPECT_GE(LimitClockNow() - before, 10ms);
+  for (int i = 0; i < 1000000; ++i) sink = sink + 1;
+  EXPECT_EQ(WorkSince(before).count(), 0U);
+}
+
+TEST(LimitClock, AllocationsAndPollsCountAsWork) {
+  auto before = LimitClockNow();
+  {
+    // Held through a volatile pointer, so that the compiler keeps the pair.
+    char* volatile block = new char[1000];
+    delete[] block;
+  }
+  EXPECT_EQ(WorkSince(before).count(), 1000U);
+  // The first block of a private heap makes the heap too.
+  PrivateHeapFree(PrivateHeapAlloc(8, 0));
+  before = LimitClockNow();
+  void* block = PrivateHeapAlloc(640, 0);
+  PrivateHeapFree(block);
+  EXPECT_EQ(WorkSince(before).count(), 640U);
+  before = LimitClockNow();
+  for (int i = 0; i < 10; ++i) IsStopRequested();
+  EXPECT_EQ(WorkSince(before).count(), 10 * kLimitWorkPerPoll);
+  // Work left out of the count.
+  before = LimitClockNow();
+  {
+    TLimitWorkPause notCounted;
+    std::vector<char> progressText(5000);
+    IsStopRequested();
+  }
+  EXPECT_EQ(WorkSince(before).count(), 0U);
+}
+
+TEST(LimitClock, EachThreadCountsItsOwnWork) {
+  std::atomic<bool> go{false};
+  std::thread other([&go] {
+    while (!go.load()) std::this_thread::yield();
+    std::vector<char> work(1 << 20);
+    for (int i = 0; i < 1000; ++i) IsStopRequested();
+  });
+  // Taken once the thread is made (which allocates its state here).
+  const auto before = LimitClockNow();
+  go.store(true);
+  other.join();
+  EXPECT_EQ(WorkSince(before).count(), 0U);
 }
 
 }  // namespace

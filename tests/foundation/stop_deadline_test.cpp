@@ -45,9 +45,9 @@ TEST(StopDeadline, APassedDeadlineIsAStopOfItsOwn) {
   EXPECT_FALSE(StopSeenWithin(1000));
 }
 
-// The deadline is on the thread's processor time, which the polls bound by
-// the steady clock before they read it: time asleep does not bring it
-// nearer, and work up to it does, seen no earlier than it passes.
+// The deadline is on the limit clock, the thread's count of work, which the
+// polls themselves advance: time asleep does not bring it nearer, and work up
+// to it does, seen no earlier than it passes.
 TEST(StopDeadline, OnlyTheThreadsOwnWorkBringsTheDeadline) {
   TStopDeadlineScope deadline(LimitClockNow() + 20ms);
   EXPECT_FALSE(StopSeenWithin(1000));

@@ -89,8 +89,17 @@ TEST(Facets, FailuresHaveTheirStatusAndAMessageNamingTheEntry) {
       {"facets 1,2,3,4 and more text", TFacetsDescription::kMissingOpeningBracket,
        "Facets: entry 1 should start with '[' at '1,2,3,4'"},
       {"facets [                    ", TFacetsDescription::kNoEntries, "Facets: the list has no entries"},
-      {"facets [                    ]", TFacetsDescription::kMissingOpeningBracket,
-       "Facets: entry 1 should start with '[' at ']'"},
+      {"facets [                    ]", TFacetsDescription::kNoEntries, "Facets: the list has no entries"},
+      // The list is one pair of brackets: its "]" must come, once.
+      {"facets [[1,2,3,4],[1,2,3,5],[1,2,4,5],[1,3,4,5],[2,3,4,5]", TFacetsDescription::kListNotClosed,
+       "Facets: the list opened by '[' has no closing ']' after entry 5"},
+      {"facets [[1,2,3,4],[1,2,3,5],[1,2,4,5],[1,3,4,5],[2,3,4,5]]]", TFacetsDescription::kTextAfterList,
+       "Facets: the list ends with the ']' after entry 5, and only ';' may follow that ']', not ']'"},
+      {"facets [[1,2,3,4],[1,2,3,5],[1,2,4,5],[1,3,4,5],[2,3,4,5]]]]", TFacetsDescription::kTextAfterList,
+       "Facets: the list ends with the ']' after entry 5, and only ';' may follow that ']', not ']]'"},
+      {"facets [[1,2,3,4]],[1,2,3,5],[1,2,4,5],[1,3,4,5],[2,3,4,5]]", TFacetsDescription::kTextAfterList,
+       "Facets: the list ends with the ']' after entry 1, and only ';' may follow that ']', not "
+       "',[1,2,3,5],[1,2,4,5],[1,'"},
       {"facets [[1,2,3,4],[1,2,2,5]]", TFacetsDescription::kRepeatedLabel,
        "Facets: entry 2 [1,2,2,5] names the vertex label 2 twice"},
   };

@@ -284,7 +284,10 @@ TEST_F(LinkErrorTest, EveryErrorHasItsNumberAndText) {
        ": a Gauss code passes every crossing twice, so 4 crossings take 8 entries"},
       {"link code 1 0 end", 1, 10, "The code of component number 1 contains 0, which is forbidden"},
       {"link code 1 -3 end", 1, 11,
-       "The code of component number 1 contains entry -3 which is greater than the number of crossings"},
+       "The code of component number 1 contains entry -3 whose absolute value is greater than the number of "
+       "crossings"},
+      {"link code 3 -1 end", 1, 11,
+       "The code of component number 1 contains entry 3 which is greater than the number of crossings"},
       {"link dowkercode 4 2 dowkercode 2 end", 1, 12, "Dowker code is realized only for knots"},
       {"link dowkercode 4 5 2 end", 1, 13, "Odd entry 5 in the Dowker code"},
       {"link dowkercode 4 8 2 end", 1, 14, "Entry 6 is missing from the Dowker code"},

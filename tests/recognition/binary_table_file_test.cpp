@@ -26,6 +26,7 @@
 #include "recognition/result_table.h"
 #include "recognition/table_checksum.h"
 #include "support/model_heap.h"
+#include "support/test_folder.h"
 
 namespace {
 
@@ -264,9 +265,7 @@ TEST_F(BinaryTableFileTest, LoadingResetsTheCurrentSourceAndTheInterval) {
 }
 
 TEST_F(BinaryTableFileTest, FilesOnDiskAndTheAutoSaveWriter) {
-  const auto folder = std::filesystem::temp_directory_path() /
-                      ("sorvelin_table_" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
-  std::filesystem::create_directories(folder);
+  const auto folder = FreshTestFolder("sorvelin_table");
   const std::string name = (folder / "table.bin").string();
   EXPECT_EQ(table_.SaveBinary(name), static_cast<long>(checked_.size()));
   TManifoldTable loaded;

@@ -29,6 +29,7 @@
 #include "shell/document_spine.h"
 #include "shell/options.h"
 #include "shell/spine_text_view.h"
+#include "support/busy_machine.h"
 #include "support/census_table_support.h"
 #include "support/recognize_report.h"
 #include "driver_input_fixture.h"
@@ -381,6 +382,51 @@ TRecognitionDriver::TClock SecondPerReading() {
 
 TRecognitionOutcome RecogniseWithClock(const char* signature, std::chrono::milliseconds limit) {
   return RecogniseOnClock(signature, kModeAllPresentations, limit, SecondPerReading(), 3);
+}
+
+// Where a search for all presentations of the text ended, with a limit it
+// reaches on the limit clock, and what it found.
+struct TEndOfSearch {
+  TRecognitionOutcome outcome;
+  std::string table;
+};
+
+TEndOfSearch SearchToTheLimit(const char* text, std::chrono::milliseconds limit) {
+  TEndOfSearch end;
+  end.outcome = RecogniseOnClock(text, kModeAllPresentations, limit, [] { return LimitClockNow(); }, 0,
+                                 [&end](const TManifoldTable& table, const TRecognitionOutcome&) {
+                                   TOutput printed;
+                                   TResultTableStyle style;
+                                   style.seriesRun = false;
+                                   // The printer may complete what it prints, so it takes a table it can change.
+                                   PrintResultTable(printed, const_cast<TManifoldTable&>(table), style);
+                                   end.table = printed.Text();
+                                 });
+  return end;
+}
+
+// The limits count the search's work, not time: beside busy work on every
+// core (which makes each step of the search take longer, in processor time
+// too) the same search ends at the same leaf, with the same answer.
+TEST(RecognitionTimeLimit, ASearchEndsAtTheSameLeafBesideBusyCores) {
+  // The Weeks manifold: every leaf names it, so the search runs for a
+  // quarter of the limit, through a few hundred leaves.
+  const char* const weeks = "jLvAMPQadfgghhiiijaqgjqxims";
+  const std::chrono::milliseconds limit(1000);
+  // A first search fills the process's memos (of the pieces met), which
+  // spare later searches some work whatever the clock: it only warms up.
+  SearchToTheLimit(weeks, limit);
+  const TEndOfSearch alone = SearchToTheLimit(weeks, limit);
+  ASSERT_GT(alone.outcome.variants, 10);
+  TEndOfSearch loaded;
+  {
+    TBusyMachine busy;
+    loaded = SearchToTheLimit(weeks, limit);
+  }
+  EXPECT_EQ(loaded.outcome.variants, alone.outcome.variants);
+  EXPECT_EQ(loaded.outcome.presentations, alone.outcome.presentations);
+  EXPECT_EQ(loaded.outcome.stages, alone.outcome.stages);
+  EXPECT_EQ(loaded.table, alone.table);
 }
 
 TEST(RecognitionTimeLimit, EndsASingleCommandWithWhatItHasFound) {

@@ -21,6 +21,7 @@
 #include "recognition/table_atom_codes.h"
 #include "support/model_heap.h"
 #include "support/file_contents.h"
+#include "support/test_folder.h"
 
 namespace {
 
@@ -258,11 +259,7 @@ TEST(ResultTable, DuplicatesByInvariantText) {
 class ResultTableAutoSave : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = std::filesystem::temp_directory_path() /
-              ("sorvelin-autosave-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
+    folder_ = FreshTestFolder("sorvelin-autosave");
     table_.SetAutoSaveFolder(folder_.string());
     table_.SetClock([this] { return now_; });
     table_.SetWriter([this](const TManifoldTable&, const std::string& path) {

@@ -37,7 +37,9 @@ TEST(LinkDiagramsExperiment, ReportsEveryDiagramAndTheTorusSummaries) {
   const std::string& r = ran.report;
   for (const char* part : {"1: 3_1\nLaTeX: $3_1$ & $1$ & $1$ & $1$ & $1$ \\\\\nPair classes: 1 (met before: 0)\n",
                            "2: 2\n", "Pair classes: 1 (met before: 1)\nPair record: 1 1 (met before: 1), 1,1 (met before: 1)\n",
-                           "Triple relations: 0 of 0 pairs, 0 of 3 triples hold\n", "3: T\n", "h(Q)=1\t|Q| =2\n",
+                           "Triple relations: 0 of 0 pairs, 0 of 3 triples hold\n",
+                           // No interleaving pair starts with a positive entry: that polynomial is 0.
+                           "3: T\nLaTeX: $T$ & $0$ & $1$ & $0$ & $1$ \\\\\n", "h(Q)=1\t|Q| =2\n",
                            "Prime!\n", "Over 1 torus diagrams:\nn - |Q|:\n0\t1\n", "Brackets\n1 1\nPolynomial pairs\n1 1\n",
                            "Brackets with one loop per state: 1\n"}) {
     EXPECT_NE(r.find(part), std::string::npos) << part << "\n" << r;

@@ -20,6 +20,7 @@
 #include "series/series_runner.h"
 #include "shell/options.h"
 #include "support/work_folder_scope.h"
+#include "support/test_folder.h"
 
 namespace {
 
@@ -140,9 +141,7 @@ TEST(PretzelKnotCodes, TheLinesReadAsALinkTable) {
 TEST(PretzelKnotCodes, TheExperimentWritesTheLines) {
   const TExperimentDriver* driver = FindExperiment("pretzel-codes");
   ASSERT_NE(driver, nullptr);
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "sorvelin_pretzel_codes";
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
+  const std::filesystem::path folder = FreshTestFolder("sorvelin_pretzel_codes");
   TExperimentRun run(folder, {}, "");
   EXPECT_EQ(RunExperiment(*driver, run).status, TExperimentStatus::kDone);
   const std::string& report = run.ReportText();

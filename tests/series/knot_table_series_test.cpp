@@ -17,6 +17,7 @@
 #include "series/series_runner.h"
 #include "shell/options.h"
 #include "support/fresh_profile_options.h"
+#include "support/test_folder.h"
 
 namespace {
 
@@ -41,9 +42,7 @@ class TableSeries : public ::testing::Test {
  protected:
   void SetUp() override {
     previous_ = fs::current_path();
-    folder_ = fs::temp_directory_path() /
-              ("sorvelin_tables_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::create_directories(folder_);
+    folder_ = FreshTestFolder("sorvelin_tables");
     fs::current_path(folder_);
   }
   void TearDown() override {

@@ -14,6 +14,7 @@
 #include "series/series_runner.h"
 #include "shell/options.h"
 #include "support/fresh_profile_options.h"
+#include "support/test_folder.h"
 
 namespace {
 
@@ -45,8 +46,7 @@ TEST(KnotTableFixture, PrimeKnotsToSevenCrossingsAreAllNamedAndDistinct) {
   // The series copies its report to a work file in the current folder.
   namespace fs = std::filesystem;
   const fs::path previous = fs::current_path();
-  const fs::path folder = fs::temp_directory_path() / "sorvelin_prime_knots_7";
-  fs::create_directories(folder);
+  const fs::path folder = FreshTestFolder("sorvelin_prime_knots_7");
   fs::current_path(folder);
   TOutput output;
   TSeriesRunner runner(DefaultOptions(), output);

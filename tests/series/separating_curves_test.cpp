@@ -22,6 +22,7 @@
 #include "series/series_runner.h"
 #include "shell/options.h"
 #include "support/fresh_profile_options.h"
+#include "support/test_folder.h"
 
 namespace {
 
@@ -64,9 +65,7 @@ TEST(SeparatingCurves, DriverWritesItsFilesOverATable) {
   ASSERT_EQ(runner.Run("heegaard 0 1 1 0 0 0\nheegaard 2 3 1 1 0 0\n"), 1);
   const TManifoldTable& table = *runner.Table();
   ASSERT_GT(table.CountEntries(), 0);
-  const fs::path folder = fs::temp_directory_path() / "sorvelin_separating_curves";
-  fs::remove_all(folder);
-  fs::create_directories(folder);
+  const fs::path folder = FreshTestFolder("sorvelin_separating_curves");
   const TSeparatingCurvesSummary summary = SeparatingCurvesDriver(table, folder.string(), 16);
   EXPECT_TRUE(summary.error.empty()) << summary.error;
   EXPECT_FALSE(summary.stopped);
@@ -238,9 +237,7 @@ TEST(HeegaardExperimentRoutines, BothExperimentsRunOnSmallInputs) {
   EXPECT_NE(text.find("0 5 1 0 2 0 Ignored"), std::string::npos) << text;
   EXPECT_NE(text.find("line 2"), std::string::npos) << text;
 
-  const fs::path folder = fs::temp_directory_path() / "sorvelin_separating_routine";
-  fs::remove_all(folder);
-  fs::create_directories(folder);
+  const fs::path folder = FreshTestFolder("sorvelin_separating_routine");
   TOutput report;
   const TSeparatingCurvesSummary summary = RunSeparatingCurvesExperiment(
       "heegaard 0 1 1 0 0 0\nheegaard 2 1 1 1 0 0\n", DefaultOptions(), folder.string(), report, 16);

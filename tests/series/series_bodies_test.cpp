@@ -32,6 +32,7 @@
 #include "support/fresh_profile_options.h"
 #include "support/layered_lens_space.h"
 #include "support/work_folder_scope.h"
+#include "support/test_folder.h"
 
 namespace {
 
@@ -293,8 +294,7 @@ TEST(LineSeries, AnItemThatReachesItsTimeLimitKeepsItsEntryAndTheNextItemRuns) {
 // file in the current folder, which it empties first.
 TEST(LineSeries, CrystallizationReportIsCopiedToTheWorkFile) {
   namespace fs = std::filesystem;
-  const fs::path folder = fs::temp_directory_path() / "sorvelin_series_work_file";
-  fs::create_directories(folder);
+  const fs::path folder = FreshTestFolder("sorvelin_series_work_file");
   const fs::path previous = fs::current_path();
   fs::current_path(folder);
   { std::ofstream("Temp.out") << "left from an earlier run\n"; }

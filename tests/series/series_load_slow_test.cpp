@@ -1,7 +1,6 @@
 // A census run must give the same table wherever it runs: the limits of the
-// recognition are measured in the processor time of the searching thread,
-// so a core shared with busy work changes how long the run takes, not what
-// it finds. The closed hyperbolic manifolds of the census sample, under
+// recognition count the work of the searching thread, so a core shared with
+// busy work changes how long the run takes, not what it finds. The closed hyperbolic manifolds of the census sample, under
 // other triangulations, run as one series with the settings of a fresh
 // profile, first on a core of their own, then on the same core shared with
 // three threads that only spin.

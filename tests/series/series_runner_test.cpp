@@ -26,6 +26,7 @@
 #include "support/file_contents.h"
 #include "support/fresh_profile_options.h"
 #include "support/named_atoms.h"
+#include "support/test_folder.h"
 
 namespace {
 
@@ -45,9 +46,7 @@ std::string SignaturesUpTo(int tetrahedra, std::vector<TCensusEntry>* entries = 
 class SeriesFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = fs::temp_directory_path() /
-              ("sorvelin_series_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::create_directories(folder_);
+    folder_ = FreshTestFolder("sorvelin_series");
   }
   void TearDown() override { fs::remove_all(folder_); }
   std::string Write(const std::string& name, const std::string& text) {

@@ -53,10 +53,22 @@ TEST(SeriesHeader, RefusesNamesWithBlanksEmptyNamesAndBadSeconds) {
       {"BinaryTableLoad=a\nBinaryTableSave=b\nBinaryTableLoad=a\n", "BinaryTableLoad is given twice"},
       {"BinaryTableAutoSave=1\nBinaryTableAutoSave=2\n", "BinaryTableAutoSave is given twice"},
       {"BinaryTableSave=a\nBinaryTableAutosave=60\n", "unknown header line 'BinaryTableAutosave'"},
+      // A misspelt keyword is a header line meant, on the first line too,
+      // not a file of the list.
+      {"BinaryTabelSave=x.bin\nbkaajn\n", "unknown header line 'BinaryTabelSave'"},
+      {"BinaryTableLoad=a\nBinaryTabelSave=x.bin\nbkaajn\n", "unknown header line 'BinaryTabelSave'"},
+      {"binarytableload=a\nlist.txt\n", "unknown header line 'binarytableload'"},
+      {"BinryTableAutoSav 60\nlist.txt\n", "unknown header line 'BinryTableAutoSav 60'"},
   };
   for (const Case& c : cases) {
     const TSeriesHeader h = ReadTableHeader(c.text);
     EXPECT_NE(h.error.find(c.inError), std::string::npos) << c.text << " -> " << h.error;
+  }
+  // File names are not taken for misspelt keywords.
+  for (const char* text : {"binary.txt 5\n", "table_save.txt 1 - 3\n", "census.bin\n"}) {
+    const TSeriesHeader h = ReadTableHeader(text);
+    EXPECT_EQ(h.error, "") << text;
+    EXPECT_EQ(h.cursor, 0u) << text;
   }
 }
 

@@ -23,6 +23,7 @@
 #include "series/series_runner.h"
 #include "shell/options.h"
 #include "support/model_heap.h"
+#include "support/test_folder.h"
 
 namespace {
 
@@ -193,8 +194,7 @@ TEST(TableSources, EachEntryListsTheItemsItCameFrom) {
   };
   // The crystallization series writes its work file in the current folder.
   const std::filesystem::path saved = std::filesystem::current_path();
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "sorvelin_series_sources";
-  std::filesystem::create_directories(folder);
+  const std::filesystem::path folder = FreshTestFolder("sorvelin_series_sources");
   std::filesystem::current_path(folder);
   for (const Case& c : cases) {
     TOptionValues options;
@@ -226,8 +226,7 @@ TEST(TableSources, ListsOfCodesAndFilesNameTheirItems) {
       << report;
   EXPECT_EQ(report.find("None"), std::string::npos) << report;
 
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "sorvelin_series_file_sources";
-  std::filesystem::create_directories(folder);
+  const std::filesystem::path folder = FreshTestFolder("sorvelin_series_file_sources");
   const std::string file = (folder / "lens.txt").string();
   {
     std::ofstream out(file);

@@ -7,19 +7,13 @@
 // such test runs in a folder of its own.
 #pragma once
 
-#include <unistd.h>
-
-#include <atomic>
 #include <filesystem>
-#include <string>
+
+#include "support/test_folder.h"
 
 class TWorkFolderScope {
  public:
-  TWorkFolderScope() : previous_(std::filesystem::current_path()) {
-    static std::atomic<unsigned> serial{0};
-    folder_ = std::filesystem::temp_directory_path() /
-              ("sorvelin_work_" + std::to_string(getpid()) + "_" + std::to_string(serial.fetch_add(1)));
-    std::filesystem::create_directories(folder_);
+  TWorkFolderScope() : previous_(std::filesystem::current_path()), folder_(FreshTestFolder("sorvelin_work")) {
     std::filesystem::current_path(folder_);
   }
   ~TWorkFolderScope() {

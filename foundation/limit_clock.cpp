@@ -1,0 +1,47 @@
+#include "foundation/limit_clock.h"
+
+#include <cstdlib>
+#include <new>
+
+namespace {
+// The units of work of this thread. Thread-local: each search counts its own
+// work, whatever other threads do. Constant-initialised and trivially
+// destroyed, so an allocation at any point of a thread's life may count.
+thread_local constinit std::uint64_t tWork = 0;
+
+using TWorkDuration = std::chrono::duration<std::uint64_t, std::ratio<1, kLimitWorkPerSecond>>;
+}  // namespace
+
+void CountLimitWork(std::uint64_t units) { tWork += units; }
+
+std::chrono::steady_clock::time_point LimitClockNow() {
+  return std::chrono::steady_clock::time_point(
+      std::chrono::duration_cast<std::chrono::steady_clock::duration>(TWorkDuration(tWork)));
+}
+
+TLimitWorkPause::TLimitWorkPause() : saved_(tWork) {}
+
+TLimitWorkPause::~TLimitWorkPause() { tWork = saved_; }
+
+// The allocations of the standard library count as work: the global
+// allocation functions are replaced by the standard allocator's own (malloc
+// and free, as libstdc++'s are) with the count added. The array, nothrow and
+// sized forms call these.
+void* operator new(std::size_t bytes) {
+  tWork += bytes;
+  if (void* block = std::malloc(bytes == 0 ? 1 : bytes)) return block;
+  throw std::bad_alloc();
+}
+
+// GCC pairs a pointer given to operator delete with operator new and warns
+// that free() does not match it; here free() is the match of the malloc()
+// above.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+void operator delete(void* block) noexcept { std::free(block); }
+void operator delete(void* block, std::size_t) noexcept { std::free(block); }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
