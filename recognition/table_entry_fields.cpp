@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <numeric>
 #include <set>
+#include <tuple>
 #include <utility>
 
 #include "foundation/packed_record_list.h"
@@ -223,8 +224,8 @@ std::string TableAtomFault(const TManifoldDescription& d) {
 }
 
 // A molecule against itself: every gluing invertible over the integers
-// (determinant 1 or -1; an open torus whose coordinates were forgotten has
-// the zero matrix), every fibre a curve (coprime components; a filling cut
+// (determinant 1 or -1; the virtual edge of an open torus whose coordinates
+// were forgotten has the zero matrix), every fibre a curve (coprime components; a filling cut
 // off without coordinates has (0, 0)), every table atom in the table of
 // atoms with an edge for each of its tori.
 std::string MoleculeFault(const TObjectTable& m) {
@@ -259,14 +260,8 @@ std::string MoleculeFault(const TObjectTable& m) {
     ++index;
     const TIntQuad g = TMoleculeEdge::GluingQuad(e);
     const std::int32_t matrix[4] = {g.a, g.b, g.c, g.d};
-    if (Unimodular(matrix)) continue;
-    bool open = false;
-    for (int end = 1; end <= 2; ++end) {
-      const TObjectHeader* v = TEdge::End(e, end).Object();
-      open = open || v == nullptr || TMoleculeVertex::AtomType(v) == kVirtualAtom;
-    }
-    if (!(open && IsZeroMatrix(matrix)))
-      return DeterminantFault(matrix, "the gluing of edge " + std::to_string(index) + " of its molecule");
+    if (Unimodular(matrix) || (IsZeroMatrix(matrix) && TMoleculeEdge::EdgeType(e) == kVirtualMoleculeEdge)) continue;
+    return DeterminantFault(matrix, "the gluing of edge " + std::to_string(index) + " of its molecule");
   }
   return {};
 }
@@ -276,8 +271,9 @@ std::string MoleculeFault(const TObjectTable& m) {
 // the ones its code compares. The present layout is the molecule's code of
 // mode 1 (with or without the records of open tori, by the settings of the
 // run); the layout of earlier releases lists the atoms' codes with their
-// twists and the gluings with their ends (only its atoms of Seifert type,
-// fillings and open tori are compared here).
+// twists and the gluings with their ends: its length is compared, and its
+// words where the atoms are Seifert atoms, fillings and open tori (the
+// kinds of the earlier files at hand).
 std::string CompoundCodeFault(const TManifoldDescription& d) {
   if (!HasCompoundLayout(d)) return {};
   const TObjectTable& m = *d.GetMolecule();
@@ -294,15 +290,16 @@ std::string CompoundCodeFault(const TManifoldDescription& d) {
       }
       return fault;
     }
+    // The earlier layout: its length first, its words where every atom is
+    // of the kinds compared.
+    const std::vector<std::int32_t> words = EarlierMoleculeCodeWords(m);
+    if (length != kCodeHeaderWords + static_cast<int>(words.size())) return fault;
     for (const THandle& v : MoleculeVertices(m)) {
       const int type = TMoleculeVertex::AtomType(v);
       if (type != kSeifertAtom && type != kSolidTorusAtom && type != kVirtualAtom) return {};
     }
-    if (length < kCodeHeaderWords) return fault;
-    const std::vector<std::int32_t> words = EarlierMoleculeCodeWords(m);
     std::vector<std::int32_t> stored(code.Words().begin() + kCodeHeaderWords, code.Words().begin() + length);
     const std::size_t edges = kEarlierEdgeWords * static_cast<std::size_t>(m.CountOfKind(kMoleculeEdgeKind));
-    if (stored.size() != words.size()) return fault;
     NormaliseEarlierEdgeWords(stored, stored.size() - edges);
     return stored == words ? std::string() : std::string(fault);
   } catch (const Out_of_Range&) {
@@ -390,6 +387,30 @@ bool PrintableText(const char* text) {
   return true;
 }
 
+// A spine record's compared words before its invariants.
+constexpr int kSpineRecordComparedWords = 22;
+
+// The number of compared words of a code of the type, where its builder
+// fixes it; 0 where it varies (torus bundles, compound codes, spine records).
+int ComparedLengthOfType(const TPieceCode& code) {
+  switch (code.Type()) {
+    case kTrivialCode:
+      return 16;
+    case kLensCode:
+      return 18;
+    case kSeifertCode:
+      return 27 + 2 * std::clamp(code.Word(26), 0, 65535);  // its n pairs
+    case kFilledAtomCode:
+      return 23;
+    case kTableAtomCode:
+      return 25;
+    case kUnrecognizedCode:
+      return 17;
+    default:
+      return 0;
+  }
+}
+
 std::string CodeValueFault(const TPieceCode& code) {
   // Counts: virtual atoms or free tori, S^2xS^1 summands, solid tori.
   for (const auto& [word, what] : {std::pair{kCodeWord13, "count of word 13"}, std::pair{kCodeS2xS1Count, "S^2xS^1 count"},
@@ -403,6 +424,29 @@ std::string CodeValueFault(const TPieceCode& code) {
     return "its cached reducibility is " + std::to_string(cache);
   for (const auto& [word, what] : {std::pair{kCodeInvariantOffset, "invariant"}, std::pair{kCodeHomologyOffset, "homology"}})
     if (std::string fault = BlockFault(code, word, what); !fault.empty()) return fault;
+  // The compared words are those the builder of the code's type made;
+  // blocks appended later lie behind them (the checksum and the
+  // comparisons would otherwise read them as the code's own words), except
+  // a spine record's invariants, which are inserted at word 22 to be
+  // compared. Word offsets for the invariants and the homology, byte offsets
+  // for the text and the volume.
+  const int compared = code.CompareLength();
+  if (const int length = ComparedLengthOfType(code); length > 0 && compared != length) {
+    return "it compares " + std::to_string(compared) + " words, a code of type " + std::to_string(code.Type()) +
+           " has " + std::to_string(length);
+  }
+  for (const auto& [word, what, scale] : {std::tuple{kCodeInvariantOffset, "invariant block", 1},
+                                          std::tuple{kCodeHomologyOffset, "homology block", 1},
+                                          std::tuple{kCodeTextOffset, "text block", 4},
+                                          std::tuple{kCodeVolumeOffset, "volume", 4}}) {
+    const std::int32_t at = code.Word(word);
+    if (at <= 0) continue;
+    if (word == kCodeInvariantOffset && code.Type() == kSpineRecordCode && at == kSpineRecordComparedWords) continue;
+    if (at % scale != 0 || at / scale < compared) {
+      return std::string("its ") + what + " at " + (scale == 1 ? "word " : "byte ") + std::to_string(at) +
+             " lies inside its " + std::to_string(compared) + " compared words";
+    }
+  }
   // The volume: none (-1 or 0), failed (-2), or a positive double inside
   // the code behind the geometry word of a hyperbolic manifold.
   const std::int32_t volume = code.Word(kCodeVolumeOffset);
