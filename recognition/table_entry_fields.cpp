@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <numeric>
 #include <set>
@@ -13,6 +14,7 @@
 #include "model/molecule_edge.h"
 #include "model/surface_name.h"
 #include "model/molecule_vertex.h"
+#include "model/object_header.h"
 #include "model/vertex.h"
 #include "model/object_table.h"
 #include "model/homology_normal_form.h"
@@ -225,15 +227,23 @@ std::string TableAtomFault(const TManifoldDescription& d) {
 
 // A molecule against itself: every gluing invertible over the integers
 // (determinant 1 or -1; the virtual edge of an open torus whose coordinates
-// were forgotten has the zero matrix), every fibre a curve (coprime components; a filling cut
-// off without coordinates has (0, 0)), every table atom in the table of
-// atoms with an edge for each of its tori.
+// were forgotten has the zero matrix), every fibre a curve (coprime
+// components; a filling cut off without coordinates has (0, 0)), every
+// table atom in the table of atoms with an edge for each of its tori.
 std::string MoleculeFault(const TObjectTable& m) {
   const TAtomTable& atoms = LoadAtomTable();
+  // Atoms and edges are numbered from 1; a torus whose coordinates are
+  // forgotten keeps its edge's number less one in 16-bit end slots.
+  auto numberFault = [](const THandle& object, const std::string& place) {
+    const int number = ObjectNumber(object);
+    if (number >= 1 && number <= INT16_MAX) return std::string();
+    return place + " has the number " + std::to_string(number) + " (1 to " + std::to_string(INT16_MAX) + ")";
+  };
   int index = 0;
   for (const THandle& v : MoleculeVertices(m)) {
     ++index;
     const std::string place = "atom " + std::to_string(index) + " of its molecule";
+    if (std::string fault = numberFault(v, place); !fault.empty()) return fault;
     const int type = TMoleculeVertex::AtomType(v);
     for (int k = 0; k < TMoleculeVertex::PairCount(v); ++k) {
       int a = 0, b = 0;
@@ -258,6 +268,8 @@ std::string MoleculeFault(const TObjectTable& m) {
   index = 0;
   for (const THandle& e : MoleculeEdges(m)) {
     ++index;
+    if (std::string fault = numberFault(e, "edge " + std::to_string(index) + " of its molecule"); !fault.empty())
+      return fault;
     const TIntQuad g = TMoleculeEdge::GluingQuad(e);
     const std::int32_t matrix[4] = {g.a, g.b, g.c, g.d};
     if (Unimodular(matrix) || (IsZeroMatrix(matrix) && TMoleculeEdge::EdgeType(e) == kVirtualMoleculeEdge)) continue;
@@ -279,13 +291,16 @@ std::string CompoundCodeFault(const TManifoldDescription& d) {
   const TObjectTable& m = *d.GetMolecule();
   const TPieceCode& code = d.GetPieceCode();
   const int length = code.CompareLength();
-  const char* const fault = "its molecule (the atoms' fibres or the gluings) is not the one its compound code was made from";
+  const char* const fault =
+      "its molecule (the atoms' fibres or the gluings) is not the one its compound code was made from";
   try {
     if (length == MoleculeCodeSize(m)) {
       for (bool openTori : {false, true}) {
         const TPieceCode built = BuildMoleculeCode(m, 1, openTori);
-        bool same = built.CompareLength() == length;
-        for (int k = kCodeWord13; same && k < length; ++k) same = built.Word(k) == code.Word(k);
+        // Words 14 and 15 count the S^2xS^1 and solid tori beside the
+        // molecule, set apart from its code.
+        bool same = built.CompareLength() == length && built.Word(kCodeWord13) == code.Word(kCodeWord13);
+        for (int k = kCodeHeaderWords; same && k < length; ++k) same = built.Word(k) == code.Word(k);
         if (same) return {};
       }
       return fault;
@@ -339,6 +354,16 @@ std::string StoredFieldFault(const TManifoldDescription& node, int entry, bool p
       if (balls != counter && balls != counter - 1) {
         return EntryField(entry, "its ball count " + std::to_string(balls) + " disagrees with its molecule (" +
                                      std::to_string(counter) + " balls)");
+      }
+    }
+    // The S^2xS^1 and solid tori beside the piece are kept in its molecule's
+    // counters too.
+    if (const TObjectTable* m = d->GetMolecule(); m != nullptr) {
+      if (code.Word(kCodeS2xS1Count) != m->CounterC() || code.Word(kCodeSolidTorusCount) != m->CounterB()) {
+        return EntryField(entry, "its counts of S^2xS^1 and solid tori (" + std::to_string(code.Word(kCodeS2xS1Count)) +
+                                     ", " + std::to_string(code.Word(kCodeSolidTorusCount)) +
+                                     ") disagree with its molecule's (" + std::to_string(m->CounterC()) + ", " +
+                                     std::to_string(m->CounterB()) + ")");
       }
     }
   }

@@ -84,7 +84,8 @@ std::string AtomNameFault(const TPieceCode& code) {
   int tori = 0;
   std::int32_t matrices[5][4];
   if (GetFilledAtoms(code, tori, key, matrices) == 0 || code.CompareLength() != kMultiAtomCodeWords) return {};
-  if (tori != record->GetTorusCount()) return std::to_string(tori) + " tori of an atom of " + std::to_string(record->GetTorusCount());
+  if (tori != record->GetTorusCount())
+    return std::to_string(tori) + " tori of an atom of " + std::to_string(record->GetTorusCount());
   for (int i = 0; i < tori; ++i) {
     const std::int32_t* t = matrices[i];
     // As printed: free with its matrix, or filled along (t[1], t[3]).
@@ -163,7 +164,8 @@ std::string ImpossibleValues(TManifoldTable& table) {
         finite = finite && x != 0;
       }
       const int type = table.GetEntry(i)->GetTypeCode();
-      const bool closed = (type == kLensCode || type == kCompoundCode) && table.GetEntry(i)->GetNextSummand() == nullptr;
+      const bool closed =
+          (type == kLensCode || type == kCompoundCode) && table.GetEntry(i)->GetNextSummand() == nullptr;
       for (int k = 0; k < surfaces->Count(); ++k)
         for (int e = 0; e < surfaces->At(k)->Count(); ++e) {
           const TPackedRecordEntry& surface = surfaces->At(k)->Entry(e);

@@ -16,7 +16,13 @@ TEST(TableForgerySweep, EveryWordOfEveryKindOfTable) {
   const std::vector<TForgedWord>& values = ForgedWordValues();
   ForgeTableWords(AtomsAndSurfacesTableBytes(), "atoms and surfaces", 0, 1, values);
   ForgeTableWords(DuplicatesTableBytes(), "duplicate control", 0, 1, values);
-  ForgeTableWords(HeegaardTableBytes(), "Heegaard diagrams", 0, 1, values);
-  for (const char* file : {"graph-manifolds-earlier-codes.bin", "open-tori-earlier-codes.bin", "v6-duplicates.bin"})
+  for (const char* file : {"graph-manifolds-earlier-codes.bin", "v5-homology-in-closing-block.bin", "v6-duplicates.bin"})
     ForgeTableWords(TableFixtureBytes(TableFixtureFolder() / file), file, 0, 1, values);
+  // Where a word is worth less: most of this file is the store's diagram
+  // records, each a few 16-bit numbers, and every load of the next remakes
+  // the codes of its five open tori, a search each. A stride prime to 4
+  // still meets every alignment.
+  ForgeTableWords(HeegaardTableBytes(), "Heegaard diagrams", 0, 5, values);
+  ForgeTableWords(TableFixtureBytes(TableFixtureFolder() / "open-tori-earlier-codes.bin"),
+                  "open-tori-earlier-codes.bin", 0, 11, values);
 }

@@ -58,7 +58,8 @@ std::function<bool(const TPieceCode&)> OfType(int type) {
 
 std::string Word(std::int32_t value) {
   std::string bytes(4, '\0');
-  for (int k = 0; k < 4; ++k) bytes[static_cast<std::size_t>(k)] = static_cast<char>((static_cast<std::uint32_t>(value) >> (8 * k)) & 0xFF);
+  for (std::size_t k = 0; k < 4; ++k)
+    bytes[k] = static_cast<char>((static_cast<std::uint32_t>(value) >> (8 * k)) & 0xFF);
   return bytes;
 }
 
