@@ -12,6 +12,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "foundation/message_box.h"
@@ -26,6 +27,9 @@
 #include "recognition/result_table.h"
 #include "recognition/table_atom_codes.h"
 #include "recognition/table_checksum.h"
+#include "series/series_runner.h"
+#include "support/census_table_support.h"
+#include "support/fresh_profile_options.h"
 #include "support/model_heap.h"
 #include "table_file_sweep_support.h"
 
@@ -303,6 +307,42 @@ TEST(TableForgery, GenuineTablesLoad) {
                                    &HeegaardTableBytes()}) {
     TManifoldTable table;
     EXPECT_EQ(table.LoadBinaryBytes(*bytes, "series.bin"), 1) << table.LoadError();
+  }
+}
+
+// What the reader asks of an entry holds for the tables of census runs:
+// the closed census sample with its surfaces and the duplicate control's
+// values, and the cusped sample (table atoms, fillings of links, graph
+// manifolds with open tori) with its surfaces. Each table saved loads, and
+// once loaded saves as bytes that load and save again as the same.
+TEST(TableForgery, CensusTablesLoad) {
+  TScopedModelHeap heap;
+  SetMessageBoxHandler({});
+  std::string closed;
+  for (const TClosedCensusEntry& entry : ReadClosedCensusSample()) closed += entry.signature + "\n";
+  std::string cusped;
+  for (const TCensusEntry& entry : ReadCensusTable(CensusSamplePath())) cusped += entry.signature + "\n";
+  ASSERT_FALSE(closed.empty());
+  ASSERT_FALSE(cusped.empty());
+  TOptionValues withInvariants = DefaultOptions();
+  withInvariants.EnumerationOfManifoldsSearchForSurfaces = 1;
+  withInvariants.EnumerationOfManifoldsDuplicateControl = 2;
+  withInvariants.EnumerationOfManifoldsDuplicateControlMaxOrder = 4;
+  TOptionValues withSurfaces = DefaultOptions();
+  withSurfaces.EnumerationOfManifoldsSearchForSurfaces = 1;
+  for (const auto& [what, text, options] :
+       {std::tuple{"closed census", &closed, &withInvariants}, std::tuple{"cusped census", &cusped, &withSurfaces}}) {
+    SCOPED_TRACE(what);
+    TOutput output;
+    TSeriesRunner runner(*options, output);
+    ASSERT_EQ(runner.Run(*text), 1);
+    TManifoldTable table;
+    ASSERT_EQ(table.LoadBinaryBytes(runner.Table()->SaveBinaryBytes(), "census.bin"), 1) << table.LoadError();
+    EXPECT_EQ(table.CountEntries(), runner.Table()->CountEntries());
+    const std::string saved = table.SaveBinaryBytes();
+    TManifoldTable again;
+    ASSERT_EQ(again.LoadBinaryBytes(saved, "again.bin"), 1) << again.LoadError();
+    EXPECT_TRUE(again.SaveBinaryBytes() == saved);
   }
 }
 
