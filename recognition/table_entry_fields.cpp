@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <numeric>
 #include <set>
 #include <tuple>
@@ -112,6 +113,15 @@ TLoneAtomTori ReadLoneAtomTori(const TPieceCode& code) {
   return tori;
 }
 
+// A code of a table atom of one torus, filled (type 7, 23 words) or free
+// (type 14, 25 words). In the numbering of earlier releases 7 and 14 named
+// codes of another layout (the atoms of several tori), told apart by their
+// length.
+bool IsOneTorusAtomCode(const TPieceCode& code) {
+  return (code.Type() == kFilledAtomCode && code.CompareLength() == 23) ||
+         (code.Type() == kTableAtomCode && code.CompareLength() == 25);
+}
+
 bool Coprime(long long a, long long b) { return std::gcd(a, b) == 1; }
 
 // A 2x2 matrix (a, b, c, d), rows first. Its entries are 32-bit, so ad and
@@ -144,7 +154,7 @@ std::string TableAtomFault(const TManifoldDescription& d) {
   const TPieceCode& code = d.GetPieceCode();
   const int type = code.Type();
   const bool lone = IsLoneTableAtomCode(d);
-  if (type != kFilledAtomCode && type != kTableAtomCode && !lone) return {};
+  if (!lone && !IsOneTorusAtomCode(code)) return {};
   TWordQuintuple key;
   GetAtomCodeKey(code, key);
   const TAtomTable& atoms = LoadAtomTable();
@@ -416,21 +426,14 @@ bool PrintableText(const char* text) {
 constexpr int kSpineRecordComparedWords = 22;
 
 // The number of compared words of a code of the type, where its builder
-// fixes it; 0 where it varies (torus bundles, compound codes, spine records).
+// fixes it and the type means the same in the numbering of earlier releases
+// (which a table keeps until it is renumbered); 0 for the others.
 int ComparedLengthOfType(const TPieceCode& code) {
   switch (code.Type()) {
     case kTrivialCode:
       return 16;
     case kLensCode:
       return 18;
-    case kSeifertCode:
-      return 27 + 2 * std::clamp(code.Word(26), 0, 65535);  // its n pairs
-    case kFilledAtomCode:
-      return 23;
-    case kTableAtomCode:
-      return 25;
-    case kUnrecognizedCode:
-      return 17;
     default:
       return 0;
   }
@@ -460,6 +463,9 @@ std::string CodeValueFault(const TPieceCode& code) {
     return "it compares " + std::to_string(compared) + " words, a code of type " + std::to_string(code.Type()) +
            " has " + std::to_string(length);
   }
+  // Every word behind the compared ones belongs to a block: none is read
+  // without being compared or counted in a block.
+  std::vector<bool> covered(static_cast<std::size_t>(code.Size()), false);
   for (const auto& [word, what, scale] : {std::tuple{kCodeInvariantOffset, "invariant block", 1},
                                           std::tuple{kCodeHomologyOffset, "homology block", 1},
                                           std::tuple{kCodeTextOffset, "text block", 4},
@@ -471,6 +477,23 @@ std::string CodeValueFault(const TPieceCode& code) {
       return std::string("its ") + what + " at " + (scale == 1 ? "word " : "byte ") + std::to_string(at) +
              " lies inside its " + std::to_string(compared) + " compared words";
     }
+    const std::size_t first = static_cast<std::size_t>(at / scale);
+    std::size_t words = 2;  // the volume, a double
+    if (scale == 1) {
+      words = 1 + static_cast<std::size_t>(std::max(code.Word(at), 0));
+    } else if (word == kCodeTextOffset) {
+      // Two texts and their NULs, padded to whole words, and a zero word.
+      const char* text = GetPieceCodeText(code);
+      const char* signature = GetPieceCodeSecondText(code);
+      const std::size_t bytes = (text != nullptr ? std::strlen(text) : 0) + (signature != nullptr ? std::strlen(signature) : 0);
+      words = (bytes + 2) / 4 + 1;
+    }
+    for (std::size_t k = first; k < first + words && k < covered.size(); ++k) covered[k] = true;
+  }
+  for (int k = compared; k < code.Size(); ++k) {
+    if (!covered[static_cast<std::size_t>(k)])
+      return "its word " + std::to_string(k) + " lies behind its " + std::to_string(compared) +
+             " compared words and in no block";
   }
   // The volume: none (-1 or 0), failed (-2), or a positive double inside
   // the code behind the geometry word of a hyperbolic manifold.
@@ -561,7 +584,7 @@ int SummandGroup(const TManifoldDescription& d, std::vector<std::int32_t>& list)
   list.clear();
   const TPieceCode& code = d.GetPieceCode();
   TWordQuintuple key;
-  const bool cusped = code.Type() == kTableAtomCode;
+  const bool cusped = code.Type() == kTableAtomCode && IsOneTorusAtomCode(code);
   if (!cusped && !IsLoneTableAtomCode(d)) return SummandNamedHomology(d, list);
   if (GetAtomCodeKey(code, key) == 0) return 0;
   const TTableRecord* record = LoadAtomTable().FindTableRecord(key);
@@ -583,7 +606,7 @@ int SummandGroup(const TManifoldDescription& d, std::vector<std::int32_t>& list)
 // The free tori a summand's name leaves: each adds a free summand to H_1
 // (an orientable manifold with k boundary tori has b_1 >= k).
 int FreeToriOfName(const TManifoldDescription& d) {
-  if (d.GetPieceCode().Type() == kTableAtomCode) return 1;
+  if (d.GetPieceCode().Type() == kTableAtomCode && IsOneTorusAtomCode(d.GetPieceCode())) return 1;
   return IsLoneTableAtomCode(d) ? d.GetPieceCode().Word(kCodeWord13) : 0;
 }
 
