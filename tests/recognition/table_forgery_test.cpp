@@ -209,6 +209,15 @@ TEST_F(TableForgeryTest, FieldsThatContradictTheirEntryAreRefusedWhateverTheChec
     d->SetPieceCode(code);
   };
   auto molecule = [](TManifoldTable& t) { return FindPresentation(t, OfType(kCompoundCode))->GetMolecule(); };
+  // A list of one non-orientable surface of the characteristic found in the
+  // entry of the type.
+  auto surface = [](int type, int euler) {
+    return [type, euler](TManifoldTable& t) {
+      TPackedRecordList list;
+      list.AddKeyed(true, 0, static_cast<std::int16_t>(euler), false);
+      FindPresentation(t, OfType(type))->AddCode(list);
+    };
+  };
   const TCase cases[] = {
       // Q4^2_2 filled along (2, 1) instead of (1, 1): H_1 = Z_9+Z.
       {"another filling",
@@ -263,20 +272,10 @@ TEST_F(TableForgeryTest, FieldsThatContradictTheirEntryAreRefusedWhateverTheChec
        },
        EntryPrefix(graph) + "the matrix (1 1) (1 1) of the gluing of edge 1 of its molecule has the determinant 0, "
                             "not 1 or -1"},
-      {"a projective plane beside Z_32",
-       [&](TManifoldTable& t) {
-         TPackedRecordList list;
-         list.AddKeyed(true, 0, 1, false);
-         FindPresentation(t, OfType(kCompoundCode))->AddCode(list);
-       },
+      {"a projective plane beside Z_32", surface(kCompoundCode, 1),
        EntryPrefix(graph) + "its surfaces hold RP^2, which splits RP^3 off a closed orientable manifold and Z_2 off "
                             "its H_1; the entry H_1=Z_32"},
-      {"a Klein bottle in L(5,2)",
-       [&](TManifoldTable& t) {
-         TPackedRecordList list;
-         list.AddKeyed(true, 0, 0, false);
-         FindPresentation(t, OfType(kLensCode))->AddCode(list);
-       },
+      {"a Klein bottle in L(5,2)", surface(kLensCode, 0),
        EntryPrefix(lens) + "its surfaces hold K^2, a non-orientable surface, which only a manifold with an even or a "
                            "free summand of H_1 holds; the entry H_1=Z_5"},
   };
