@@ -231,6 +231,25 @@ void TBinaryFile::CheckLoadedTable(const TManifoldTable& table) {
   }
   const int n = table.CountEntries();
   const int names = static_cast<int>(table.sourceNames_.size());
+  // The work counters count the state sums the duplicate control computed
+  // for the entries' presentations: at each order at most two per
+  // presentation (the full sum and its trivial part), each sum once, since
+  // an order done or overflowed is never summed again.
+  long long presentations = 0;
+  for (const TManifoldTable::TEntry& entry : table.entries_)
+    for (const auto& head : entry.presentations)
+      for (const TManifoldDescription* p = head.get(); p != nullptr; p = p->GetNextPresentation()) ++presentations;
+  const TDuplicateStatistics& work = table.statistics_;
+  for (int k = 0; k < kInvariantOrders; ++k) {
+    const std::size_t r = static_cast<std::size_t>(k);
+    const long long sums = static_cast<long long>(work.computed[r]) + work.overflow[r];
+    if (sums > 2 * presentations) {
+      fail("the invariant state counts " + std::to_string(work.computed[r]) + " state sums computed and " +
+           std::to_string(work.overflow[r]) + " overflowed at order " + std::to_string(k + kFirstInvariantOrder) +
+           ", more than the " + std::to_string(2 * presentations) + " that its " + std::to_string(presentations) +
+           " presentations can have needed");
+    }
+  }
   for (int i = 0; i < n; ++i) {
     const TManifoldTable::TEntry& entry = table.entries_[static_cast<std::size_t>(i)];
     const std::string label = "entry " + std::to_string(i + 1) + ": ";
@@ -255,6 +274,11 @@ void TBinaryFile::CheckLoadedTable(const TManifoldTable& table) {
         if (std::string fault = SurfaceListFault(*set.At(k)); !fault.empty()) fail(label + fault);
     };
     checkSurfaces(entry.surfaces);
+    if (entry.hasHomology) {
+      const TManifoldDescription& head = *entry.presentations.front();
+      if (std::string fault = SurfaceHomologyFault(entry.surfaces, head, entry.homology, i + 1); !fault.empty())
+        fail(fault);
+    }
     for (const auto& head : entry.presentations) {
       for (const TManifoldDescription* p = head.get(); p != nullptr; p = p->GetNextPresentation()) {
         poll.Step();

@@ -44,6 +44,11 @@
 // search past kCompoundSearchLimit, or a value past the 32-bit range.
 int BuildCompoundCode(TManifoldDescription& description, int type, const TCompoundCodeOptions& options);
 
+// Whether the description's code is a compound code of the search above:
+// a graph manifold, or a molecule of table atoms with other pieces (types 8
+// and 16 only then; a lone table atom gets a code of its own).
+bool HasCompoundLayout(const TManifoldDescription& d);
+
 // The normal form before the search (steps a to e above) and the numbering
 // of the atoms; throws Out_of_Range when a value leaves the 32-bit range.
 void NormalizeCompound(TObjectTable& molecule);

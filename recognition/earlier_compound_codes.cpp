@@ -28,11 +28,6 @@
 #include "recognition/molecule_code.h"
 #include "recognition/result_table.h"
 
-namespace {
-
-// The descriptions whose codes the compound search made: the graph
-// manifolds and the molecules of table atoms with other pieces (types 8
-// and 16 only then; a lone table atom gets a code of its own).
 bool HasCompoundLayout(const TManifoldDescription& d) {
   const TObjectTable* m = d.GetMolecule();
   if (m == nullptr || m->CountOfKind(kMoleculeEdgeKind) == 0) return false;
@@ -42,6 +37,8 @@ bool HasCompoundLayout(const TManifoldDescription& d) {
   return m->CountAtomsOfType(kExceptionalAtom) > 1 || m->CountAtomsOfType(kSeifertAtom) > 0 ||
          m->CountAtomsOfType(kVirtualAtom) > 1;
 }
+
+namespace {
 
 // The description's code made again when it has the earlier layout; true
 // when it was.

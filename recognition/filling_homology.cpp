@@ -176,9 +176,9 @@ bool BundleMatrix(const TPieceCode& code, std::int32_t m[4]) {
   return true;
 }
 
-// The group of one summand from its own invariants, without the copies of
-// S^2 x S^1 and the solid tori counted beside it.
-int SummandHomology(const TManifoldDescription& d, std::vector<std::int32_t>& list) {
+}  // namespace
+
+int SummandNamedHomology(const TManifoldDescription& d, std::vector<std::int32_t>& list) {
   list.clear();
   const TPieceCode& code = d.GetPieceCode();
   const int type = code.Type();
@@ -204,13 +204,11 @@ int SummandHomology(const TManifoldDescription& d, std::vector<std::int32_t>& li
   return 0;
 }
 
-}  // namespace
-
 int NamedHomology(const TManifoldDescription& d, std::vector<std::int32_t>& list) {
   list.clear();
   std::vector<std::int32_t> part;
   for (const TManifoldDescription* s = &d; s != nullptr; s = s->GetNextSummand()) {
-    if (SummandHomology(*s, part) == 0) {
+    if (SummandNamedHomology(*s, part) == 0) {
       list.clear();
       return 0;
     }

@@ -62,6 +62,10 @@ class TManifoldDescription;
 // 0 when the name of some summand gives no group here.
 int NamedHomology(const TManifoldDescription& d, std::vector<std::int32_t>& list);
 
+// The group of one summand alone, from its own name (not the S^2 x S^1 and
+// the solid tori counted beside it); 0 when its name gives no group here.
+int SummandNamedHomology(const TManifoldDescription& d, std::vector<std::int32_t>& list);
+
 // Whether the description names a group (NamedHomology) that is not the
 // given one (a homology list of the manifold). False when either group is
 // unknown.

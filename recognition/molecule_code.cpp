@@ -2,11 +2,13 @@
 #include "recognition/molecule_code.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <limits>
 #include <utility>
 #include <vector>
 
+#include "foundation/int_matrix.h"
 #include "foundation/rational.h"
 #include "foundation/stop_poll.h"
 #include "model/edge.h"
@@ -237,6 +239,46 @@ TPieceCode BuildMoleculeCode(const TObjectTable& molecule, int mode, bool record
     return GluingCode(ObjectsByNumber(molecule, kMoleculeVertexKind), ObjectsByNumber(molecule, kMoleculeEdgeKind),
                       recordOpenTori);
   return ShapeCode(ObjectsOfKind(molecule, kMoleculeVertexKind), ObjectsOfKind(molecule, kMoleculeEdgeKind));
+}
+
+std::vector<std::int32_t> EarlierMoleculeCodeWords(const TObjectTable& molecule) {
+  const std::vector<TObjectHeader*> vertices = ObjectsByNumber(molecule, kMoleculeVertexKind);
+  const std::vector<TObjectHeader*> edges = ObjectsByNumber(molecule, kMoleculeEdgeKind);
+  std::vector<std::int32_t> words{static_cast<std::int32_t>(vertices.size()), static_cast<std::int32_t>(edges.size())};
+  for (const TObjectHeader* v : vertices) {
+    const TPieceCode code = VertexCode(v, 2);
+    words.insert(words.end(), code.Words().begin() + kCodeType, code.Words().end());
+    words.push_back(UnitPairTwist(v));
+  }
+  for (const TObjectHeader* e : edges) {
+    for (int end = 1; end <= 2; ++end) {
+      const TObjectHeader* v = TEdge::End(e, end).Object();
+      words.push_back(v != nullptr ? ObjectNumber(v) : 0);
+    }
+    words.push_back(TMoleculeEdge::EdgeType(e));
+    const TIntQuad g = TMoleculeEdge::GluingQuad(e);
+    words.insert(words.end(), {g.a, g.b, g.c, g.d});
+  }
+  NormaliseEarlierEdgeWords(words, words.size() - kEarlierEdgeWords * edges.size());
+  return words;
+}
+
+void NormaliseEarlierEdgeWords(std::vector<std::int32_t>& words, std::size_t from) {
+  using TEdgeWords = std::array<std::int32_t, kEarlierEdgeWords>;
+  std::vector<TEdgeWords> edges;
+  for (std::size_t at = from; at + kEarlierEdgeWords <= words.size(); at += kEarlierEdgeWords) {
+    TEdgeWords edge;
+    std::copy_n(words.begin() + static_cast<std::ptrdiff_t>(at), kEarlierEdgeWords, edge.begin());
+    if (edge[0] > edge[1]) {
+      TIntQuad inverse;
+      QuadInvertUnimodular(inverse, {edge[3], edge[4], edge[5], edge[6]});
+      edge = {edge[1], edge[0], edge[2], inverse.a, inverse.b, inverse.c, inverse.d};
+    }
+    edges.push_back(edge);
+  }
+  std::sort(edges.begin(), edges.end());
+  words.resize(from);
+  for (const TEdgeWords& edge : edges) words.insert(words.end(), edge.begin(), edge.end());
 }
 
 TMoleculeCodeFrame MoleculeCodeFrame(const TObjectTable& molecule) {

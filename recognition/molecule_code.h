@@ -96,6 +96,24 @@ TPieceCode AssembleMoleculeCode(const TMoleculeCodeFrame& frame, const std::vect
 // The number of words of the mode-1 code of the molecule.
 int MoleculeCodeSize(const TObjectTable& molecule);
 
+// The compared words from word 16 on of the code that the program's earlier
+// releases made from a molecule (tables saved then still load, see
+// RemakeEarlierCompoundCodes): the numbers n of vertices and e of edges;
+// per vertex in the order of the numbers its code from word 12 (BuildPieceCode
+// mode 2) and its twist (the second component of its last pair (1, v), 0
+// when none); per edge seven words: the numbers of its two ends, its type
+// and its gluing (M11, M12, M21, M22), the edges as
+// NormaliseEarlierEdgeWords puts them.
+std::vector<std::int32_t> EarlierMoleculeCodeWords(const TObjectTable& molecule);
+inline constexpr int kEarlierEdgeWords = 7;
+// The edges of such a code (their seven words from `from` to the end) each
+// read from its end of the smaller number (an edge read from its other end
+// has the inverse gluing, det times the adjugate), then sorted: so that the
+// edges of two codes of one molecule compare equal whatever order and
+// direction they were written in. Throws Out_of_Range when an inverse
+// leaves the 32-bit range.
+void NormaliseEarlierEdgeWords(std::vector<std::int32_t>& words, std::size_t from);
+
 // Orders two molecule vertices (1 less, 2 equal, 3 greater): by their piece
 // codes when both hold one; otherwise a table atom (type 4) is greater than
 // any other atom and two table atoms go by their record index; a virtual atom

@@ -21,11 +21,8 @@ enum : int {
   kTextKnotAtom = 874,
 };
 
-constexpr int kMaxTori = 5;
-constexpr std::int32_t kNoSlope = 2147483647;
 constexpr int kFilledAtomWords = 23;
 constexpr int kTableAtomWords = 25;
-constexpr int kMultiAtomWords = 57;
 constexpr int kMultiSubIndexWord = 56;
 
 void PutKey(TPieceCode& code, const TWordQuintuple& key) {
@@ -93,21 +90,21 @@ TPieceCode BuildMultiFilledAtomCode(const TObjectHeader* vertex) {
   TAtomTriple triple;
   if (TMoleculeVertex::Triple(vertex, triple) == 0) return TPieceCode();
   const int t = TVertex::Valency(vertex);
-  if (t > kMaxTori) return TPieceCode();
+  if (t > kMaxAtomTori) return TPieceCode();
   const TTableRecord* record = LoadAtomTable().FindTableRecord({triple.first, triple.second, 0, 0, 0});
   if (record == nullptr) return TPieceCode();
   const TWordQuintuple key = record->GetKey();
   TPieceCode code;
-  code.Resize(kMultiAtomWords);
+  code.Resize(kMultiAtomCodeWords);
   PutKey(code, key);
   code.SetWord(19, t);
   code.SetWord(20, key.index);
   code.SetWord(kMultiSubIndexWord, key.subIndex);
   int freeTori = 0;
-  for (int i = 0; i < kMaxTori; ++i) {
+  for (int i = 0; i < kMaxAtomTori; ++i) {
     code.SetWord(21 + i, 1);
-    code.SetWord(26 + i, kNoSlope);
-    code.SetWord(31 + i, kNoSlope);
+    code.SetWord(26 + i, kNoAtomSlope);
+    code.SetWord(31 + i, kNoAtomSlope);
     if (i >= t) continue;
     const TObjectHeader* edge = TVertex::EdgeAt(vertex, i);
     const int atomEnd = TEdge::End(edge, 2).Object() == vertex ? 2 : 1;
@@ -134,6 +131,15 @@ TPieceCode BuildMultiFilledAtomCode(const TObjectHeader* vertex) {
   code.SetWord(kCodeType, freeTori > 0 ? kFreeMultiFilledAtomCode : kMultiFilledAtomCode);
   code.Finish();
   return code;
+}
+
+TAtomTorusWords AtomTorusWords(const TPieceCode& code, int i) {
+  TAtomTorusWords torus;
+  torus.free = code.Word(21 + i);
+  torus.slopeSecond = code.Word(26 + i);
+  torus.slopeFirstMagnitude = code.Word(31 + i);
+  GetMatrix(code, 36 + 4 * i, torus.matrix);
+  return torus;
 }
 
 int GetAtomCodeKey(const TPieceCode& code, TWordQuintuple& key) {
@@ -167,7 +173,7 @@ int GetFilledAtoms(const TPieceCode& code, int& n, TWordQuintuple& key, std::int
       GetAtomCodeKey(code, key) == 0)
     return 0;
   n = code.Word(19);
-  for (int i = 0; i < kMaxTori; ++i) GetMatrix(code, 36 + 4 * i, matrices[i]);
+  for (int i = 0; i < kMaxAtomTori; ++i) GetMatrix(code, 36 + 4 * i, matrices[i]);
   return 1;
 }
 
@@ -212,7 +218,7 @@ int PrintTableAtomName(TOutput& output, const TPieceCode& code, const TAtomTable
       std::int32_t m[5][4];
       GetFilledAtoms(code, n, key, m);
       output.AppendText(name.c_str());
-      for (int i = 0; i < n && i < kMaxTori; ++i) {
+      for (int i = 0; i < n && i < kMaxAtomTori; ++i) {
         const unsigned torus = static_cast<unsigned>(i + 1);
         // A filled torus is stored as the column (x, y) with zeros beside it.
         if (m[i][0] == 0 && m[i][1] == 0 && m[i][2] == 0 && m[i][3] == 0)

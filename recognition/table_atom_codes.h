@@ -40,6 +40,21 @@ TPieceCode BuildTableAtomCode(const TTableRecord& record, const std::int32_t mat
 // knows, or more than five edges.
 TPieceCode BuildMultiFilledAtomCode(const TObjectHeader* vertex);
 
+// The words of types 8 and 16 that keep torus i (0 to 4) of the atom: word
+// 21 + i (1 free, 0 filled), 26 + i and 31 + i (the second and the absolute
+// first component of a filling's slope, kNoAtomSlope otherwise), and the
+// matrix (a, b, c, d) of words 36 + 4i to 39 + 4i.
+inline constexpr int kMaxAtomTori = 5;
+inline constexpr int kMultiAtomCodeWords = 57;
+inline constexpr std::int32_t kNoAtomSlope = 2147483647;
+struct TAtomTorusWords {
+  std::int32_t free = 1;
+  std::int32_t slopeSecond = kNoAtomSlope;
+  std::int32_t slopeFirstMagnitude = kNoAtomSlope;
+  std::int32_t matrix[4] = {0, 0, 0, 0};
+};
+TAtomTorusWords AtomTorusWords(const TPieceCode& code, int i);
+
 // The key of a code of type 7, 8, 14 or 16; 0 for any other code.
 int GetAtomCodeKey(const TPieceCode& code, TWordQuintuple& key);
 // Type 7: the key and the slope; 0 for any other code.

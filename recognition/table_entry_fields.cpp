@@ -1,18 +1,32 @@
 #include "recognition/table_entry_fields.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <numeric>
 #include <set>
+#include <tuple>
 #include <utility>
 
 #include "foundation/packed_record_list.h"
+#include "model/edge.h"
+#include "model/molecule_edge.h"
+#include "model/surface_name.h"
 #include "model/molecule_vertex.h"
+#include "model/object_header.h"
+#include "model/vertex.h"
 #include "model/object_table.h"
 #include "model/homology_normal_form.h"
+#include "foundation/checked_int64.h"
 #include "presentations/triangulations/iso_sig_alphabet.h"
 #include "recognition/atom_table.h"
+#include "recognition/compound_code.h"
 #include "recognition/filling_homology.h"
 #include "recognition/manifold_description.h"
+#include "recognition/molecule_code.h"
+#include "recognition/molecule_tools.h"
 #include "recognition/piece_code.h"
 #include "recognition/piece_recognition.h"
 #include "recognition/seifert_geometry.h"
@@ -62,6 +76,262 @@ std::string LensFault(const TManifoldDescription& d, int entry) {
   return {};
 }
 
+// A code of type 8 or 16 in the layout of a lone table atom with its
+// fillings and free tori, not a compound code of that type.
+bool IsLoneTableAtomCode(const TManifoldDescription& d) {
+  const TPieceCode& code = d.GetPieceCode();
+  if (code.Type() != kMultiFilledAtomCode && code.Type() != kFreeMultiFilledAtomCode) return false;
+  if (code.CompareLength() != kMultiAtomCodeWords) return false;
+  return d.GetMolecule() == nullptr || !HasCompoundLayout(d);
+}
+
+// The tori of a lone atom's code as its words say: free, or filled along
+// (x, y) ((0, 0) when the filling had no coordinates), or filled by a piece
+// that is no filling (no slope kept).
+struct TLoneAtomTorus {
+  bool free = false;
+  bool slopeKept = false;
+  int x = 0;
+  int y = 0;
+};
+struct TLoneAtomTori {
+  int count = 0;
+  TLoneAtomTorus torus[kMaxAtomTori];
+};
+
+TLoneAtomTori ReadLoneAtomTori(const TPieceCode& code) {
+  TLoneAtomTori tori;
+  tori.count = std::clamp(code.Word(19), 0, kMaxAtomTori);
+  for (int i = 0; i < tori.count; ++i) {
+    const TAtomTorusWords words = AtomTorusWords(code, i);
+    TLoneAtomTorus& torus = tori.torus[i];
+    torus.free = words.free == 1;
+    torus.slopeKept = !torus.free && words.slopeSecond != kNoAtomSlope;
+    torus.x = words.matrix[1];
+    torus.y = words.matrix[3];
+  }
+  return tori;
+}
+
+// A code of a table atom of one torus, filled (type 7, 23 words) or free
+// (type 14, 25 words). In the numbering of earlier releases 7 and 14 named
+// codes of another layout (the atoms of several tori), told apart by their
+// length.
+bool IsOneTorusAtomCode(const TPieceCode& code) {
+  return (code.Type() == kFilledAtomCode && code.CompareLength() == 23) ||
+         (code.Type() == kTableAtomCode && code.CompareLength() == 25);
+}
+
+bool Coprime(long long a, long long b) { return std::gcd(a, b) == 1; }
+
+// A 2x2 matrix (a, b, c, d), rows first. Its entries are 32-bit, so ad and
+// bc lie within 2^62 in size and their difference within 2^63.
+long long Determinant(const std::int32_t m[4]) {
+  return static_cast<long long>(m[0]) * m[3] - static_cast<long long>(m[1]) * m[2];
+}
+bool IsZeroMatrix(const std::int32_t m[4]) { return m[0] == 0 && m[1] == 0 && m[2] == 0 && m[3] == 0; }
+// A gluing of two tori: invertible over the integers.
+bool Unimodular(const std::int32_t m[4]) {
+  const long long det = Determinant(m);
+  return det == 1 || det == -1;
+}
+std::string MatrixText(const std::int32_t m[4]) {
+  return "(" + std::to_string(m[0]) + " " + std::to_string(m[1]) + ") (" + std::to_string(m[2]) + " " +
+         std::to_string(m[3]) + ")";
+}
+std::string DeterminantFault(const std::int32_t m[4], const std::string& what) {
+  return "the matrix " + MatrixText(m) + " of " + what + " has the determinant " + std::to_string(Determinant(m)) +
+         ", not 1 or -1";
+}
+std::string SlopeText(long long x, long long y) { return "(" + std::to_string(x) + "," + std::to_string(y) + ")"; }
+
+// A table atom's code against its record and itself: the record it names,
+// its tori, a filling's slope (coprime components: a curve on the torus),
+// a free torus's matrix (a gluing, determinant 1 or -1), and in a lone
+// atom's code the words that repeat one another (the flag, slope words and
+// matrix of each torus, the count of free tori and the type code).
+std::string TableAtomFault(const TManifoldDescription& d) {
+  const TPieceCode& code = d.GetPieceCode();
+  const int type = code.Type();
+  const bool lone = IsLoneTableAtomCode(d);
+  if (!lone && !IsOneTorusAtomCode(code)) return {};
+  TWordQuintuple key;
+  GetAtomCodeKey(code, key);
+  const TAtomTable& atoms = LoadAtomTable();
+  const TTableRecord* record = atoms.FindTableRecord(key);
+  if (record == nullptr) {
+    return "its atom names record " + std::to_string(key.index) + "." + std::to_string(key.subIndex) +
+           ", which the table of atoms does not hold";
+  }
+  const std::string atom = atoms.FormatAtomName(key);
+  if (!(record->GetKey() == key)) {
+    return "its atom " + atom + " carries the census words (" + std::to_string(key.keyA) + ", " +
+           std::to_string(key.keyB) + ", " + std::to_string(key.keyC) + "), its record others";
+  }
+  const int tori = record->GetTorusCount();
+  if (!lone) {
+    if (tori != 1) {
+      return "its atom " + atom + " has " + std::to_string(tori) + " tori, its code (type " + std::to_string(type) +
+             ") names one";
+    }
+    if (type == kFilledAtomCode) {
+      int p = 0, q = 0;
+      GetFilledAtom(code, key, p, q);
+      if (!Coprime(p, q))
+        return "its atom " + atom + " is filled along " + SlopeText(p, q) + ", which is no slope: not coprime";
+      return {};
+    }
+    std::int32_t m[4];
+    GetAtomKey(code, key, m);
+    if (!IsZeroMatrix(m) && !Unimodular(m)) return DeterminantFault(m, "the torus of its atom " + atom);
+    return {};
+  }
+  const int count = code.Word(19);
+  if (count != tori) {
+    return "its code counts " + std::to_string(count) + " tori of its atom " + atom + ", which has " +
+           std::to_string(tori);
+  }
+  int free = 0;
+  for (int i = 0; i < kMaxAtomTori; ++i) {
+    const TAtomTorusWords w = AtomTorusWords(code, i);
+    const std::string place = "torus " + std::to_string(i + 1) + " of its atom " + atom;
+    const bool noSlope = w.slopeSecond == kNoAtomSlope && w.slopeFirstMagnitude == kNoAtomSlope;
+    if (i >= count) {
+      if (w.free != 1 || !noSlope || !IsZeroMatrix(w.matrix))
+        return "its code keeps a torus " + std::to_string(i + 1) + " beyond the " + std::to_string(count) +
+               " tori of its atom " + atom;
+      continue;
+    }
+    if (w.free == 1) {
+      ++free;
+      if (!noSlope) return place + " is free but keeps a slope";
+      if (!IsZeroMatrix(w.matrix) && !Unimodular(w.matrix)) return DeterminantFault(w.matrix, place);
+    } else if (w.free == 0) {
+      // Glued to a piece that is no filling: neither slope nor matrix.
+      if (noSlope && IsZeroMatrix(w.matrix)) continue;
+      // A filling along (x, y) is kept as the matrix (0 x) (0 y) and the
+      // slope words y and |x|.
+      const long long x = w.matrix[1];
+      const long long y = w.matrix[3];
+      if (w.matrix[0] != 0 || w.matrix[2] != 0 || y != w.slopeSecond || std::llabs(x) != w.slopeFirstMagnitude) {
+        return place + " is filled, but its matrix " + MatrixText(w.matrix) + " and slope words (" +
+               std::to_string(w.slopeSecond) + ", " + std::to_string(w.slopeFirstMagnitude) + ") are no filling's";
+      }
+      // (0, 0): a filling cut off without coordinates, which names no slope.
+      if ((x != 0 || y != 0) && !Coprime(x, y))
+        return place + " is filled along " + SlopeText(x, y) + ", which is no slope: not coprime";
+    } else {
+      return place + " has the flag " + std::to_string(w.free) + " (1 free, 0 filled)";
+    }
+  }
+  if (code.Word(kCodeWord13) != free) {
+    return "its code counts " + std::to_string(code.Word(kCodeWord13)) + " free tori of its atom " + atom +
+           ", its tori " + std::to_string(free);
+  }
+  if ((free > 0) != (type == kFreeMultiFilledAtomCode)) {
+    return "its type code " + std::to_string(type) + " is not the one of its atom with " + std::to_string(free) +
+           " free tori";
+  }
+  return {};
+}
+
+// A molecule against itself: every gluing invertible over the integers
+// (determinant 1 or -1; the virtual edge of an open torus whose coordinates
+// were forgotten has the zero matrix), every fibre a curve (coprime
+// components; a filling cut off without coordinates has (0, 0)), every
+// table atom in the table of atoms with an edge for each of its tori.
+std::string MoleculeFault(const TObjectTable& m) {
+  const TAtomTable& atoms = LoadAtomTable();
+  // Atoms and edges are numbered from 1; a torus whose coordinates are
+  // forgotten keeps its edge's number less one in 16-bit end slots.
+  auto numberFault = [](const THandle& object, const std::string& place) {
+    const int number = ObjectNumber(object);
+    if (number >= 1 && number <= INT16_MAX) return std::string();
+    return place + " has the number " + std::to_string(number) + " (1 to " + std::to_string(INT16_MAX) + ")";
+  };
+  int index = 0;
+  for (const THandle& v : MoleculeVertices(m)) {
+    ++index;
+    const std::string place = "atom " + std::to_string(index) + " of its molecule";
+    if (std::string fault = numberFault(v, place); !fault.empty()) return fault;
+    const int type = TMoleculeVertex::AtomType(v);
+    for (int k = 0; k < TMoleculeVertex::PairCount(v); ++k) {
+      int a = 0, b = 0;
+      TMoleculeVertex::PairAt(v, k, a, b);
+      if (type == kSolidTorusAtom && a == 0 && b == 0) continue;
+      if (!Coprime(a, b)) return "the fibre " + SlopeText(a, b) + " of " + place + " is no fibre: not coprime";
+    }
+    TAtomTriple triple;
+    if (type == kExceptionalAtom && TMoleculeVertex::Triple(v, triple) != 0) {
+      const TTableRecord* record = atoms.FindTableRecord({triple.first, triple.second, 0, 0, 0});
+      if (record == nullptr) {
+        return place + " names record " + std::to_string(triple.first) + "." + std::to_string(triple.second) +
+               ", which the table of atoms does not hold";
+      }
+      if (record->GetTorusCount() != TVertex::Valency(v)) {
+        return place + ", the table atom " + atoms.FormatAtomName(record->GetKey()) + " of " +
+               std::to_string(record->GetTorusCount()) + " tori, has " + std::to_string(TVertex::Valency(v)) +
+               " edge ends";
+      }
+    }
+  }
+  index = 0;
+  for (const THandle& e : MoleculeEdges(m)) {
+    ++index;
+    if (std::string fault = numberFault(e, "edge " + std::to_string(index) + " of its molecule"); !fault.empty())
+      return fault;
+    const TIntQuad g = TMoleculeEdge::GluingQuad(e);
+    const std::int32_t matrix[4] = {g.a, g.b, g.c, g.d};
+    if (Unimodular(matrix) || (IsZeroMatrix(matrix) && TMoleculeEdge::EdgeType(e) == kVirtualMoleculeEdge)) continue;
+    return DeterminantFault(matrix, "the gluing of edge " + std::to_string(index) + " of its molecule");
+  }
+  return {};
+}
+
+// A compound code is made from its molecule (the molecule kept is the one
+// that gives it): the atoms' fibres and the gluings the molecule shows are
+// the ones its code compares. The present layout is the molecule's code of
+// mode 1 (with or without the records of open tori, by the settings of the
+// run); the layout of earlier releases lists the atoms' codes with their
+// twists and the gluings with their ends: its length is compared, and its
+// words where the atoms are Seifert atoms, fillings and open tori (the
+// kinds of the earlier files at hand).
+std::string CompoundCodeFault(const TManifoldDescription& d) {
+  if (!HasCompoundLayout(d)) return {};
+  const TObjectTable& m = *d.GetMolecule();
+  const TPieceCode& code = d.GetPieceCode();
+  const int length = code.CompareLength();
+  const char* const fault =
+      "its molecule (the atoms' fibres or the gluings) is not the one its compound code was made from";
+  try {
+    if (length == MoleculeCodeSize(m)) {
+      for (bool openTori : {false, true}) {
+        const TPieceCode built = BuildMoleculeCode(m, 1, openTori);
+        // Words 14 and 15 count the S^2xS^1 and solid tori beside the
+        // molecule, set apart from its code.
+        bool same = built.CompareLength() == length && built.Word(kCodeWord13) == code.Word(kCodeWord13);
+        for (int k = kCodeHeaderWords; same && k < length; ++k) same = built.Word(k) == code.Word(k);
+        if (same) return {};
+      }
+      return fault;
+    }
+    // The earlier layout: its length first, its words where every atom is
+    // of the kinds compared.
+    const std::vector<std::int32_t> words = EarlierMoleculeCodeWords(m);
+    if (length != kCodeHeaderWords + static_cast<int>(words.size())) return fault;
+    for (const THandle& v : MoleculeVertices(m)) {
+      const int type = TMoleculeVertex::AtomType(v);
+      if (type != kSeifertAtom && type != kSolidTorusAtom && type != kVirtualAtom) return {};
+    }
+    std::vector<std::int32_t> stored(code.Words().begin() + kCodeHeaderWords, code.Words().begin() + length);
+    const std::size_t edges = kEarlierEdgeWords * static_cast<std::size_t>(m.CountOfKind(kMoleculeEdgeKind));
+    NormaliseEarlierEdgeWords(stored, stored.size() - edges);
+    return stored == words ? std::string() : std::string(fault);
+  } catch (const Out_of_Range&) {
+    return fault;
+  }
+}
+
 std::string GeometryName(int geometry) {
   static const char* const names[] = {"none",     "Nongeometric", "S^2xR", "Flat", "H^2xR",
                                       "Elliptic", "Nil",          "SL_2R", "Sol",  "Hyperbolic"};
@@ -79,6 +349,11 @@ std::string StoredFieldFault(const TManifoldDescription& node, int entry, bool p
     if (type == kLensCode) {
       if (std::string fault = LensFault(*d, entry); !fault.empty()) return fault;
     }
+    if (std::string fault = TableAtomFault(*d); !fault.empty()) return EntryField(entry, fault);
+    if (const TObjectTable* m = d->GetMolecule(); m != nullptr) {
+      if (std::string fault = MoleculeFault(*m); !fault.empty()) return EntryField(entry, fault);
+    }
+    if (std::string fault = CompoundCodeFault(*d); !fault.empty()) return EntryField(entry, fault);
     // The ball count is stored with the molecule's counter; tables saved
     // before the count was taken from the spine's boundary made it from
     // that counter, one less when the spine had no solid-torus part. A
@@ -89,6 +364,16 @@ std::string StoredFieldFault(const TManifoldDescription& node, int entry, bool p
       if (balls != counter && balls != counter - 1) {
         return EntryField(entry, "its ball count " + std::to_string(balls) + " disagrees with its molecule (" +
                                      std::to_string(counter) + " balls)");
+      }
+    }
+    // The S^2xS^1 and solid tori beside the piece are kept in its molecule's
+    // counters too.
+    if (const TObjectTable* m = d->GetMolecule(); m != nullptr) {
+      if (code.Word(kCodeS2xS1Count) != m->CounterC() || code.Word(kCodeSolidTorusCount) != m->CounterB()) {
+        return EntryField(entry, "its counts of S^2xS^1 and solid tori (" + std::to_string(code.Word(kCodeS2xS1Count)) +
+                                     ", " + std::to_string(code.Word(kCodeSolidTorusCount)) +
+                                     ") disagree with its molecule's (" + std::to_string(m->CounterC()) + ", " +
+                                     std::to_string(m->CounterB()) + ")");
       }
     }
   }
@@ -137,6 +422,23 @@ bool PrintableText(const char* text) {
   return true;
 }
 
+// A spine record's compared words before its invariants.
+constexpr int kSpineRecordComparedWords = 22;
+
+// The number of compared words of a code of the type, where its builder
+// fixes it and the type means the same in the numbering of earlier releases
+// (which a table keeps until it is renumbered); 0 for the others.
+int ComparedLengthOfType(const TPieceCode& code) {
+  switch (code.Type()) {
+    case kTrivialCode:
+      return 16;
+    case kLensCode:
+      return 18;
+    default:
+      return 0;
+  }
+}
+
 std::string CodeValueFault(const TPieceCode& code) {
   // Counts: virtual atoms or free tori, S^2xS^1 summands, solid tori.
   for (const auto& [word, what] : {std::pair{kCodeWord13, "count of word 13"}, std::pair{kCodeS2xS1Count, "S^2xS^1 count"},
@@ -150,6 +452,49 @@ std::string CodeValueFault(const TPieceCode& code) {
     return "its cached reducibility is " + std::to_string(cache);
   for (const auto& [word, what] : {std::pair{kCodeInvariantOffset, "invariant"}, std::pair{kCodeHomologyOffset, "homology"}})
     if (std::string fault = BlockFault(code, word, what); !fault.empty()) return fault;
+  // The compared words are those the builder of the code's type made;
+  // blocks appended later lie behind them (the checksum and the
+  // comparisons would otherwise read them as the code's own words), except
+  // a spine record's invariants, which are inserted at word 22 to be
+  // compared. Word offsets for the invariants and the homology, byte offsets
+  // for the text and the volume.
+  const int compared = code.CompareLength();
+  if (const int length = ComparedLengthOfType(code); length > 0 && compared != length) {
+    return "it compares " + std::to_string(compared) + " words, a code of type " + std::to_string(code.Type()) +
+           " has " + std::to_string(length);
+  }
+  // Every word behind the compared ones belongs to a block: none is read
+  // without being compared or counted in a block.
+  std::vector<bool> covered(static_cast<std::size_t>(code.Size()), false);
+  for (const auto& [word, what, scale] : {std::tuple{kCodeInvariantOffset, "invariant block", 1},
+                                          std::tuple{kCodeHomologyOffset, "homology block", 1},
+                                          std::tuple{kCodeTextOffset, "text block", 4},
+                                          std::tuple{kCodeVolumeOffset, "volume", 4}}) {
+    const std::int32_t at = code.Word(word);
+    if (at <= 0) continue;
+    if (word == kCodeInvariantOffset && code.Type() == kSpineRecordCode && at == kSpineRecordComparedWords) continue;
+    if (at % scale != 0 || at / scale < compared) {
+      return std::string("its ") + what + " at " + (scale == 1 ? "word " : "byte ") + std::to_string(at) +
+             " lies inside its " + std::to_string(compared) + " compared words";
+    }
+    const std::size_t first = static_cast<std::size_t>(at / scale);
+    std::size_t words = 2;  // the volume, a double
+    if (scale == 1) {
+      words = 1 + static_cast<std::size_t>(std::max(code.Word(at), 0));
+    } else if (word == kCodeTextOffset) {
+      // Two texts and their NULs, padded to whole words, and a zero word.
+      const char* text = GetPieceCodeText(code);
+      const char* signature = GetPieceCodeSecondText(code);
+      const std::size_t bytes = (text != nullptr ? std::strlen(text) : 0) + (signature != nullptr ? std::strlen(signature) : 0);
+      words = (bytes + 2) / 4 + 1;
+    }
+    for (std::size_t k = first; k < first + words && k < covered.size(); ++k) covered[k] = true;
+  }
+  for (int k = compared; k < code.Size(); ++k) {
+    if (!covered[static_cast<std::size_t>(k)])
+      return "its word " + std::to_string(k) + " lies behind its " + std::to_string(compared) +
+             " compared words and in no block";
+  }
   // The volume: none (-1 or 0), failed (-2), or a positive double inside
   // the code behind the geometry word of a hyperbolic manifold.
   const std::int32_t volume = code.Word(kCodeVolumeOffset);
@@ -228,40 +573,159 @@ std::string StoredValueFault(const TManifoldDescription& presentation, int entry
 
 namespace {
 
-// The group a cusped table atom (type 14) names: that of its record's spine,
-// with its torus left free, and a Z for each S^2xS^1 and solid torus beside
-// it. 0 when the record is not in the table or gives no group.
-int CuspedAtomHomology(const TManifoldDescription& d, std::vector<std::int32_t>& list) {
+// The group one summand's name gives (without the S^2xS^1 and solid tori
+// counted beside it), also for the table atoms, whose names the recognition
+// does not hold against the input's group: a table atom with its torus free
+// (type 14) and a lone table atom with some tori filled (types 8 and 16),
+// both from the record's spine with a relation per filled torus. 0 when the
+// name gives no group here (a record of a knot or link presentation, a
+// filling whose slope the code does not keep).
+int SummandGroup(const TManifoldDescription& d, std::vector<std::int32_t>& list) {
+  list.clear();
+  const TPieceCode& code = d.GetPieceCode();
   TWordQuintuple key;
-  std::int32_t matrix[4];
-  if (d.GetNextSummand() != nullptr || GetAtomKey(d.GetPieceCode(), key, matrix) == 0) return 0;
+  const bool cusped = code.Type() == kTableAtomCode && IsOneTorusAtomCode(code);
+  if (!cusped && !IsLoneTableAtomCode(d)) return SummandNamedHomology(d, list);
+  if (GetAtomCodeKey(code, key) == 0) return 0;
   const TTableRecord* record = LoadAtomTable().FindTableRecord(key);
   if (record == nullptr || record->GetTorusCount() < 1) return 0;
-  const std::vector<std::pair<int, int>> free(static_cast<std::size_t>(record->GetTorusCount()), {0, 0});
-  if (FillingHomologyOfTori(*record, free, list) == 0) return 0;
-  const TPieceCode& code = d.GetPieceCode();
-  if (code.Word(kCodeS2xS1Count) < 0 || code.Word(kCodeSolidTorusCount) < 0) return 0;
-  if (list.size() == 1 && list[0] == 1) list.clear();
-  list.insert(list.end(), static_cast<std::size_t>(code.Word(kCodeS2xS1Count) + code.Word(kCodeSolidTorusCount)), 0);
-  if (list.empty()) list.push_back(1);
-  return 1;
+  std::vector<std::pair<int, int>> slopes(static_cast<std::size_t>(record->GetTorusCount()), {0, 0});
+  if (!cusped) {
+    const TLoneAtomTori tori = ReadLoneAtomTori(code);
+    if (tori.count != record->GetTorusCount()) return 0;
+    for (int i = 0; i < tori.count; ++i) {
+      const TLoneAtomTorus& torus = tori.torus[i];
+      if (torus.free) continue;
+      if (!torus.slopeKept || (torus.x == 0 && torus.y == 0)) return 0;
+      slopes[static_cast<std::size_t>(i)] = {torus.x, torus.y};
+    }
+  }
+  return FillingHomologyOfTori(*record, slopes, list);
+}
+
+// The free tori a summand's name leaves: each adds a free summand to H_1
+// (an orientable manifold with k boundary tori has b_1 >= k).
+int FreeToriOfName(const TManifoldDescription& d) {
+  if (d.GetPieceCode().Type() == kTableAtomCode && IsOneTorusAtomCode(d.GetPieceCode())) return 1;
+  return IsLoneTableAtomCode(d) ? d.GetPieceCode().Word(kCodeWord13) : 0;
+}
+
+int FreeRank(const std::vector<std::int32_t>& list) {
+  int rank = 0;
+  for (std::int32_t x : list) rank += x == 0 ? 1 : 0;
+  return rank;
+}
+
+std::string NameText(const TManifoldDescription& presentation) {
+  TOutput name;
+  for (const TManifoldDescription* s = &presentation; s != nullptr; s = s->GetNextSummand()) {
+    if (s != &presentation) name.AppendText(" # ");
+    if (s->PrintPieceName(name) == 0) name.AppendText("(unnamed)");
+  }
+  return name.Text() != nullptr ? name.Text() : "";
 }
 
 }  // namespace
 
 std::string NamedHomologyFault(const TManifoldDescription& presentation, const std::vector<std::int32_t>& homology,
                                int entry) {
-  std::vector<std::int32_t> named;
   if (homology.empty()) return {};
-  if (NamedHomology(presentation, named) == 0 && CuspedAtomHomology(presentation, named) == 0) return {};
-  if (HomologyGroupsEqual(named, homology) != 0) return {};
-  TOutput name;
+  // The direct sum of the summands' groups, each with a Z per S^2xS^1 and
+  // solid torus beside it; where a summand's group is not known, at least
+  // the free summands of the tori its name leaves free.
+  std::vector<std::int32_t> named;
+  std::vector<std::int32_t> part;
+  bool known = true;
+  int leastRank = 0;
   for (const TManifoldDescription* s = &presentation; s != nullptr; s = s->GetNextSummand()) {
-    if (s != &presentation) name.AppendText(" # ");
-    if (s->PrintPieceName(name) == 0) name.AppendText("(unnamed)");
+    const TPieceCode& code = s->GetPieceCode();
+    const long long extra = static_cast<long long>(code.Word(kCodeS2xS1Count)) + code.Word(kCodeSolidTorusCount);
+    if (code.Word(kCodeS2xS1Count) < 0 || code.Word(kCodeSolidTorusCount) < 0) return {};
+    if (SummandGroup(*s, part) != 0) {
+      for (std::int32_t x : part)
+        if (x != 1) named.push_back(x);
+      leastRank += FreeRank(part);
+    } else {
+      known = false;
+      leastRank += FreeToriOfName(*s);
+    }
+    if (extra > static_cast<long long>(homology.size()) + 1) {
+      leastRank += static_cast<int>(homology.size()) + 1;  // more than the entry can have
+    } else {
+      named.insert(named.end(), static_cast<std::size_t>(extra), 0);
+      leastRank += static_cast<int>(extra);
+    }
+    if (leastRank > static_cast<int>(homology.size())) break;
   }
-  return EntryField(entry, "its name " + std::string(name.Text() != nullptr ? name.Text() : "") + " has H_1=" +
-                               HomologyGroupText(named) + ", the entry H_1=" + HomologyGroupText(homology));
+  if (named.empty()) named.push_back(1);
+  const int rank = FreeRank(homology);
+  if (known && leastRank <= static_cast<int>(homology.size())) {
+    if (HomologyGroupsEqual(named, homology) != 0) return {};
+    return EntryField(entry, "its name " + NameText(presentation) + " has H_1=" + HomologyGroupText(named) +
+                                 ", the entry H_1=" + HomologyGroupText(homology));
+  }
+  if (leastRank <= rank) return {};
+  return EntryField(entry, "its name " + NameText(presentation) + " gives H_1 at least " + std::to_string(leastRank) +
+                               " free summands (one per free torus, S^2xS^1 and solid torus), the entry H_1=" +
+                               HomologyGroupText(homology));
+}
+
+namespace {
+
+// Whether the presentation's name is that of a closed manifold (balls
+// removed at most): every summand named with its group (lens spaces,
+// fillings of one-torus atoms, torus bundles, S^3, graph manifolds of closed
+// molecules), without solid tori.
+bool NamesClosedManifold(const TManifoldDescription& presentation) {
+  std::vector<std::int32_t> part;
+  for (const TManifoldDescription* s = &presentation; s != nullptr; s = s->GetNextSummand())
+    if (s->GetPieceCode().Word(kCodeSolidTorusCount) != 0 || SummandNamedHomology(*s, part) == 0) return false;
+  return true;
+}
+
+}  // namespace
+
+std::string SurfaceHomologyFault(const TPackedRecordListSet& surfaces, const TManifoldDescription& head,
+                                 const std::vector<std::int32_t>& homology, int entry) {
+  if (homology.empty()) return {};
+  bool mod2 = false;    // H_1(M; Z_2) is not 0: a free or an even summand
+  bool twoOnce = false;  // a summand Z_2 (an order 2 mod 4)
+  bool finite = true;
+  for (std::int32_t x : homology) {
+    if (x == 0) finite = false;
+    if (x % 2 == 0) mod2 = true;
+    if (x % 4 == 2) twoOnce = true;
+  }
+  for (int k = 0; k < surfaces.Count(); ++k) {
+    const TPackedRecordList& list = *surfaces.At(k);
+    for (int i = 0; i < list.Count(); ++i) {
+      const TPackedRecordEntry& surface = list.Entry(i);
+      if (!surface.IsKeyed() || surface.key1 != 0) continue;
+      TOutput name;
+      PrintSurfaceName(name, 0, surface.key2, 0);
+      const std::string shown = name.Text() != nullptr ? name.Text() : "";
+      // A closed non-orientable surface F in a 3-manifold M: one-sided, a
+      // loop meets F once, so that loop is not 0 in H_1(M; Z_2); two-sided,
+      // M is not orientable, and its orientation character is a non-zero
+      // map H_1(M) -> Z_2. Either way H_1(M; Z_2) = H_1(M) (x) Z_2 is not 0.
+      if (!mod2) {
+        return EntryField(entry, "its surfaces hold " + shown +
+                                     ", a non-orientable surface, which only a manifold with an even or a free "
+                                     "summand of H_1 holds; the entry H_1=" +
+                                     HomologyGroupText(homology));
+      }
+      // A closed manifold of finite H_1 is orientable (a closed
+      // non-orientable one has b_1 >= 1). There RP^2 is one-sided, the
+      // boundary of its neighbourhood (RP^3 less a ball) is a sphere, and
+      // M = RP^3 # N: H_1(M) = Z_2 + H_1(N).
+      if (surface.key2 == 1 && finite && !twoOnce && NamesClosedManifold(head)) {
+        return EntryField(entry, "its surfaces hold RP^2, which splits RP^3 off a closed orientable manifold and "
+                                     "Z_2 off its H_1; the entry H_1=" +
+                                     HomologyGroupText(homology));
+      }
+    }
+  }
+  return {};
 }
 
 std::string SurfaceListFault(const TPackedRecordList& list) {

@@ -24,13 +24,19 @@
 
 class TManifoldDescription;
 class TPackedRecordList;
+class TPackedRecordListSet;
 
 // The first field of the node (and of its summands) that disagrees with
 // what its codes determine, as a message that names the entry (counted from
-// 1) and the field; "" when every field agrees. `presentation` says that the
-// node heads a presentation, whose geometry word the reports read.
-// Cost: a copy of the node's summand chain and one classification of its
-// geometry.
+// 1) and the field; "" when every field agrees: lens parameters, ball
+// counts, a table atom's code against its record and itself (its tori,
+// coprime slopes, matrices of determinant 1 or -1, the words that repeat
+// one another), the molecule (gluings of determinant 1 or -1, coprime
+// fibres, a table atom with an edge per torus), a compound code against the
+// molecule it was made from, and the geometry word. `presentation` says
+// that the node heads a presentation, whose geometry word the reports read.
+// Cost: a copy of the node's summand chain, one classification of its
+// geometry and the compound code of each molecule.
 std::string StoredFieldFault(const TManifoldDescription& node, int entry, bool presentation);
 
 // A homology list as the messages write it: "Z_7+Z", "0" for the trivial
@@ -50,12 +56,23 @@ std::string StoredValueFault(const TManifoldDescription& presentation, int entry
 
 // Whether the name of the presentation contradicts the entry's homology: the
 // group a name of a lens space, a Seifert manifold, a torus bundle, a
-// compound manifold or a Dehn filling of a table atom (with every summand's
-// S^2xS^1 and solid tori) gives is not the entry's. A message naming the
-// entry and both groups; "" when they agree or the name gives no group.
-// Cost: the group of the name (a Dehn filling builds its atom's spine).
+// compound manifold, a table atom or a filling of some of its tori (with
+// every summand's S^2xS^1 and solid tori) gives is not the entry's; where a
+// summand's name gives no group, the entry must still have a free summand
+// for each torus the name leaves free. A message naming the entry and both
+// groups; "" when they agree or the name gives no group.
+// Cost: the group of the name (a table atom builds its record's spine).
 std::string NamedHomologyFault(const TManifoldDescription& presentation, const std::vector<std::int32_t>& homology,
                                int entry);
+
+// Whether the closed surfaces found in the entry's spines contradict its
+// homology: a non-orientable surface needs H_1(M; Z_2) != 0 (an even or a
+// free summand), and RP^2 in a closed manifold of finite H_1 (orientable)
+// splits off RP^3, a summand Z_2. `head` is the entry's first presentation,
+// whose name says whether the manifold is closed. A message naming the entry;
+// "" when they agree.
+std::string SurfaceHomologyFault(const TPackedRecordListSet& surfaces, const TManifoldDescription& head,
+                                 const std::vector<std::int32_t>& homology, int entry);
 
 // The fault of a list of surface types ("" when it is one the surface search
 // makes): disconnected surfaces first (keys -1 and 3, counted at least once,

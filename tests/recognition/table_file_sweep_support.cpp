@@ -14,10 +14,15 @@
 #include "foundation/packed_record_list.h"
 #include "model/homology_normal_form.h"
 #include "presentations/triangulations/iso_sig_alphabet.h"
+#include "model/molecule_edge.h"
+#include "model/molecule_vertex.h"
+#include "recognition/atom_table.h"
 #include "recognition/filling_homology.h"
 #include "recognition/manifold_description.h"
 #include "recognition/piece_code.h"
 #include "recognition/result_table.h"
+#include "recognition/molecule_tools.h"
+#include "recognition/table_atom_codes.h"
 #include "recognition/table_checksum.h"
 #include "series/series_runner.h"
 #include "shell/surface_set_printer.h"
@@ -29,6 +34,7 @@ namespace {
 
 constexpr char kDuplicatesSeries[] =
     "cMcabbjqw\neLAkbcbddhhjhk\ncMcabbgqs\nfvPQcdecedekrsnrs\nhvLPQkcedgffggnnkumeiw\ncPcbbbdxm\n";
+constexpr char kAtomsAndSurfacesSeries[] = "cPcbbbdxm\nbkaajn\niLLAMMcacddfgghhjkaitpwas\n";
 constexpr char kHeegaardSeries[] = "heegaard 0 1 1 0 0 0\nheegaard 2 2 1 1 0 0\n";
 
 TOptionValues DuplicateControlOptions() {
@@ -53,6 +59,57 @@ std::string SweepGroupText(const std::vector<std::int32_t>& list) {
   return text;
 }
 
+bool Invertible(const std::int32_t m[4]) {
+  const long long det = static_cast<long long>(m[0]) * m[3] - static_cast<long long>(m[1]) * m[2];
+  return det == 1 || det == -1;
+}
+
+bool Zero(const std::int32_t m[4]) { return m[0] == 0 && m[1] == 0 && m[2] == 0 && m[3] == 0; }
+
+// What a table atom's name says: a record of the table, as many tori as the
+// record, slopes of coprime components, matrices that glue tori.
+std::string AtomNameFault(const TPieceCode& code) {
+  TWordQuintuple key;
+  if (GetAtomCodeKey(code, key) == 0) return {};
+  const TTableRecord* record = LoadAtomTable().FindTableRecord(key);
+  if (record == nullptr) return "an atom of no record";
+  int p = 0, q = 0;
+  std::int32_t m[4];
+  if (GetFilledAtom(code, key, p, q) != 0)
+    return std::gcd(static_cast<long long>(p), static_cast<long long>(q)) == 1 && record->GetTorusCount() == 1
+               ? std::string()
+               : "a filling (" + std::to_string(p) + "," + std::to_string(q) + ")";
+  if (GetAtomKey(code, key, m) != 0)
+    return (Zero(m) || Invertible(m)) && record->GetTorusCount() == 1 ? std::string() : "a cusp matrix";
+  int tori = 0;
+  std::int32_t matrices[5][4];
+  if (GetFilledAtoms(code, tori, key, matrices) == 0 || code.CompareLength() != kMultiAtomCodeWords) return {};
+  if (tori != record->GetTorusCount())
+    return std::to_string(tori) + " tori of an atom of " + std::to_string(record->GetTorusCount());
+  for (int i = 0; i < tori; ++i) {
+    const std::int32_t* t = matrices[i];
+    // As printed: free with its matrix, or filled along (t[1], t[3]).
+    if (t[0] != 0 || t[2] != 0) {
+      if (!Invertible(t)) return "a free torus's matrix";
+    } else if ((t[1] != 0 || t[3] != 0) && std::gcd(static_cast<long long>(t[1]), static_cast<long long>(t[3])) != 1) {
+      return "a filling (" + std::to_string(t[1]) + "," + std::to_string(t[3]) + ")";
+    }
+  }
+  return {};
+}
+
+// The gluings of a molecule: invertible, or zero at an open torus.
+std::string MoleculeGluingFault(const TObjectTable& m) {
+  for (const THandle& e : MoleculeEdges(m)) {
+    const TIntQuad g = TMoleculeEdge::GluingQuad(e);
+    const std::int32_t matrix[4] = {g.a, g.b, g.c, g.d};
+    if (Invertible(matrix) || (Zero(matrix) && TMoleculeEdge::EdgeType(e) == kVirtualMoleculeEdge)) continue;
+    return "a gluing (" + std::to_string(g.a) + " " + std::to_string(g.b) + ") (" + std::to_string(g.c) + " " +
+           std::to_string(g.d) + ")";
+  }
+  return {};
+}
+
 }  // namespace
 
 std::string ImpossibleValues(TManifoldTable& table) {
@@ -65,6 +122,16 @@ std::string ImpossibleValues(TManifoldTable& table) {
     if (!names.insert(*table.GetSourceName(i)).second) note(-1, "a source name twice");
   }
   const int n = table.CountEntries();
+  // The work counters: at most the full sum and its trivial part of each
+  // presentation at each order.
+  long long presentations = 0;
+  for (int i = 0; i < n; ++i)
+    for (int p = 0; p < table.CountEntryPresentations(i); ++p)
+      for (TManifoldDescription* c = table.GetEntry(i, p); c != nullptr; c = c->GetNextPresentation()) ++presentations;
+  const TDuplicateStatistics& work = table.Statistics();
+  for (std::size_t r = 0; r < work.computed.size(); ++r)
+    if (static_cast<long long>(work.computed[r]) + work.overflow[r] > 2 * presentations)
+      note(-1, "state sums " + std::to_string(work.computed[r]) + " and " + std::to_string(work.overflow[r]));
   for (int i = 0; i < n; ++i) {
     const std::vector<std::int32_t>* homology = table.GetEntryHomology(i);
     if (homology != nullptr) {
@@ -86,6 +153,28 @@ std::string ImpossibleValues(TManifoldTable& table) {
             note(i, "a surface (" + std::to_string(entry.key1) + ", " + std::to_string(entry.key2) + ")");
         }
     }
+    // A non-orientable closed surface needs H_1(M; Z_2) != 0, and RP^2 in a
+    // closed manifold of finite H_1 a summand Z_2; names of lens spaces and
+    // graph manifolds are those of closed manifolds.
+    if (const TPackedRecordListSet* surfaces = table.GetEntrySurfaces(i); surfaces != nullptr && homology != nullptr) {
+      bool mod2 = false, once = false, finite = true;
+      for (std::int32_t x : *homology) {
+        mod2 = mod2 || x % 2 == 0;
+        once = once || x % 4 == 2;
+        finite = finite && x != 0;
+      }
+      const int type = table.GetEntry(i)->GetTypeCode();
+      const bool closed =
+          (type == kLensCode || type == kCompoundCode) && table.GetEntry(i)->GetNextSummand() == nullptr;
+      for (int k = 0; k < surfaces->Count(); ++k)
+        for (int e = 0; e < surfaces->At(k)->Count(); ++e) {
+          const TPackedRecordEntry& surface = surfaces->At(k)->Entry(e);
+          if (!surface.IsKeyed() || surface.key1 != 0) continue;
+          if (!mod2 || (surface.key2 == 1 && closed && finite && !once))
+            note(i, "a non-orientable surface of characteristic " + std::to_string(surface.key2) + " for H_1=" +
+                        SweepGroupText(*homology));
+        }
+    }
     const std::vector<int>& duplicates = *table.GetEntryDuplicates(i);
     for (int d : duplicates)
       if (d < 0 || d >= n || d == i) note(i, "a duplicate " + std::to_string(d));
@@ -101,6 +190,17 @@ std::string ImpossibleValues(TManifoldTable& table) {
         for (const TManifoldDescription* s = c; s != nullptr; s = s->GetNextSummand()) {
           const TPieceCode& code = s->GetPieceCode();
           if (code.Type() < 0 || code.Type() > 20) note(i, "type " + std::to_string(code.Type()));
+          if (std::string fault = AtomNameFault(code); !fault.empty()) note(i, fault);
+          if (s->GetMolecule() != nullptr) {
+            if (std::string fault = MoleculeGluingFault(*s->GetMolecule()); !fault.empty()) note(i, fault);
+            for (const THandle& v : MoleculeVertices(*s->GetMolecule()))
+              for (int k = 0; k < TMoleculeVertex::PairCount(v); ++k) {
+                int a = 0, b = 0;
+                TMoleculeVertex::PairAt(v, k, a, b);
+                if ((a != 0 || b != 0) && std::gcd(static_cast<long long>(a), static_cast<long long>(b)) != 1)
+                  note(i, "a fibre (" + std::to_string(a) + "," + std::to_string(b) + ")");
+              }
+          }
           if (s->GetComplexity() < -1 || s->GetComplexity() > 65535)
             note(i, "complexity " + std::to_string(s->GetComplexity()));
           if (code.Word(kCodeGeometry) < 0 || code.Word(kCodeGeometry) > 9) note(i, "a geometry");
@@ -153,6 +253,73 @@ int SweepTableFile(const std::string& bytes, bool hashed, const char* what, std:
   return loaded;
 }
 
+namespace {
+
+// The hash at the end of the file made again over the changed bytes.
+void Rehash(std::string& bytes) {
+  const std::size_t end = bytes.size() - 8;
+  const std::uint64_t hash = Fnv1a64(std::string_view(bytes).substr(0, end));
+  for (std::size_t k = 0; k < 8; ++k) bytes[end + k] = static_cast<char>((hash >> (8 * k)) & 0xFF);
+}
+
+}  // namespace
+
+int ForgeTableWords(const std::string& bytes, const char* what, std::size_t first, std::size_t stride,
+                    const std::vector<TForgedWord>& values) {
+  TManifoldTable target;
+  EXPECT_EQ(target.LoadBinaryBytes(bytes, "genuine.bin"), 1) << what << ": " << target.LoadError();
+  const std::string before = target.SaveBinaryBytes();
+  const int entries = target.CountEntries();
+  int loaded = 0;
+  const std::size_t end = bytes.size() - 8;
+  for (std::size_t at = first; at + 4 <= end; at += stride) {
+    std::uint32_t word = 0;
+    for (std::size_t k = 0; k < 4; ++k) word |= std::uint32_t{static_cast<unsigned char>(bytes[at + k])} << (8 * k);
+    for (const TForgedWord& forge : values) {
+      const std::uint32_t value = forge(word);
+      if (value == word) continue;
+      std::string forged = bytes;
+      for (std::size_t k = 0; k < 4; ++k) forged[at + k] = static_cast<char>((value >> (8 * k)) & 0xFF);
+      Rehash(forged);
+      if (target.LoadBinaryBytes(forged, "forged.bin") == 0) {
+        // Refused with the reason, the table loaded before kept whole.
+        EXPECT_EQ(target.LoadError().rfind("Unable to load table from 'forged.bin'! ", 0), 0u)
+            << what << ": word " << at << " := " << value << ": " << target.LoadError();
+        EXPECT_GT(target.LoadError().size(), 45u);
+        EXPECT_EQ(target.CountEntries(), entries) << what << ": word " << at;
+        continue;
+      }
+      ++loaded;
+      // A table the program could have written: no value it cannot hold,
+      // and saved it reads back and saves again as the same bytes.
+      EXPECT_EQ(ImpossibleValues(target), "") << what << ": word " << at << " := " << value;
+      const std::string saved = target.SaveBinaryBytes();
+      TManifoldTable again;
+      EXPECT_EQ(again.LoadBinaryBytes(saved, "saved.bin"), 1) << what << ": word " << at << ": " << again.LoadError();
+      EXPECT_EQ(again.SaveBinaryBytes(), saved) << what << ": word " << at << " := " << value;
+      // Back to the genuine table for the next forgery.
+      EXPECT_EQ(target.LoadBinaryBytes(bytes, "genuine.bin"), 1);
+    }
+  }
+  EXPECT_EQ(target.SaveBinaryBytes(), before) << what;
+  return loaded;
+}
+
+const std::vector<TForgedWord>& ForgedWordValues() {
+  static const std::vector<TForgedWord> values = {
+      [](std::uint32_t w) { return w + 1; },  // one more or less: a piece code's own sum allows
+      [](std::uint32_t w) { return w - 1; },  // for its reducibility word
+      [](std::uint32_t) { return 0u; },
+      [](std::uint32_t) { return 1u; },
+      [](std::uint32_t) { return 0xFFFFFFFFu; },
+      [](std::uint32_t) { return 3u; },
+      [](std::uint32_t) { return 0xFEu; },
+      [](std::uint32_t w) { return w ^ 0x100u; },
+      [](std::uint32_t) { return 0x7FFFFFFFu; },
+      [](std::uint32_t) { return 0x01000000u; },
+  };
+  return values;
+}
 
 const std::string& DuplicatesTableBytes() {
   static const std::string bytes = SeriesTableBytes(kDuplicatesSeries, DuplicateControlOptions());
@@ -164,6 +331,15 @@ const std::string& SurfacesTableBytes() {
     TOptionValues options = DefaultOptions();
     options.EnumerationOfManifoldsSearchForSurfaces = 1;
     return SeriesTableBytes("cPcbbbqxh\ncPcbbbahh\nbkaajn\n", options);
+  }();
+  return bytes;
+}
+
+const std::string& AtomsAndSurfacesTableBytes() {
+  static const std::string bytes = [] {
+    TOptionValues options = DuplicateControlOptions();
+    options.EnumerationOfManifoldsSearchForSurfaces = 1;
+    return SeriesTableBytes(kAtomsAndSurfacesSeries, options);
   }();
   return bytes;
 }

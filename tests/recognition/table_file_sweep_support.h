@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 class TManifoldTable;
 
@@ -21,6 +23,12 @@ const std::string& HeegaardTableBytes();
 // The table of a series that searched its entries for surfaces (three Klein
 // bottles; a torus and two projective planes; none).
 const std::string& SurfacesTableBytes();
+
+// The table of a series that searched for surfaces and kept the duplicate
+// control's values up to order 5: Q2_1 with its presentations as the filled
+// links L5^2_1 and Q4^2_2, L(5,2), and a graph manifold with H_1=Z_32 and a
+// Klein bottle.
+const std::string& AtomsAndSurfacesTableBytes();
 
 std::string TableFixtureBytes(const std::filesystem::path& path);
 // tests/data/tables.
@@ -38,3 +46,17 @@ std::string ImpossibleValues(TManifoldTable& table);
 // and reads back (gtest failures otherwise). The number of changes that
 // loaded.
 int SweepTableFile(const std::string& bytes, bool hashed, const char* what, std::size_t stride);
+
+// A forged value of a 32-bit word from the word it replaces.
+using TForgedWord = std::uint32_t (*)(std::uint32_t);
+// One more, one less, 0, 1, -1, 3, 0xFE, a bit flipped, 2^31 - 1, 2^24.
+const std::vector<TForgedWord>& ForgedWordValues();
+
+// The 32-bit word at every stride-th byte from `first` (any alignment) of a
+// file that ends with its hash replaced by each value in turn, the hash made
+// again: each forged file is refused with its reason, the table loaded
+// before kept whole, or read into a table whose every value is one that a
+// table holds and whose saved bytes read back and save again as the same
+// bytes (gtest failures otherwise). The number of forgeries that loaded.
+int ForgeTableWords(const std::string& bytes, const char* what, std::size_t first, std::size_t stride,
+                    const std::vector<TForgedWord>& values);
