@@ -153,7 +153,7 @@ int GetAtomCodeKey(const TPieceCode& code, TWordQuintuple& key) {
       return 1;
     case kMultiFilledAtomCode:
     case kFreeMultiFilledAtomCode:
-      if (code.CompareLength() < kMultiAtomWords) return 0;
+      if (code.CompareLength() < kMultiAtomCodeWords) return 0;
       key = KeyOf(code, 20, kMultiSubIndexWord);
       return 1;
     default:
