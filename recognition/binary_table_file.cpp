@@ -234,7 +234,11 @@ void TBinaryFile::CheckLoadedTable(const TManifoldTable& table) {
   // The work counters count the state sums the duplicate control computed
   // for the entries' presentations: at each order at most two per
   // presentation (the full sum and its trivial part), each sum once, since
-  // an order done or overflowed is never summed again.
+  // an order done or overflowed is never summed again. A resumed series may
+  // have replaced presentations whose sums were counted, so the bound allows
+  // every presentation's sums twice over: a table the program wrote is never
+  // refused for its counters, and a forged count (a flipped high bit) still
+  // is.
   long long presentations = 0;
   for (const TManifoldTable::TEntry& entry : table.entries_)
     for (const auto& head : entry.presentations)
@@ -243,10 +247,11 @@ void TBinaryFile::CheckLoadedTable(const TManifoldTable& table) {
   for (int k = 0; k < kInvariantOrders; ++k) {
     const std::size_t r = static_cast<std::size_t>(k);
     const long long sums = static_cast<long long>(work.computed[r]) + work.overflow[r];
-    if (sums > 2 * presentations) {
+    const long long bound = 4 * presentations;
+    if (sums > bound) {
       fail("the invariant state counts " + std::to_string(work.computed[r]) + " state sums computed and " +
            std::to_string(work.overflow[r]) + " overflowed at order " + std::to_string(k + kFirstInvariantOrder) +
-           ", more than the " + std::to_string(2 * presentations) + " that its " + std::to_string(presentations) +
+           ", more than the " + std::to_string(bound) + " that its " + std::to_string(presentations) +
            " presentations can have needed");
     }
   }

@@ -130,7 +130,7 @@ std::string ImpossibleValues(TManifoldTable& table) {
       for (TManifoldDescription* c = table.GetEntry(i, p); c != nullptr; c = c->GetNextPresentation()) ++presentations;
   const TDuplicateStatistics& work = table.Statistics();
   for (std::size_t r = 0; r < work.computed.size(); ++r)
-    if (static_cast<long long>(work.computed[r]) + work.overflow[r] > 2 * presentations)
+    if (static_cast<long long>(work.computed[r]) + work.overflow[r] > 4 * presentations)
       note(-1, "state sums " + std::to_string(work.computed[r]) + " and " + std::to_string(work.overflow[r]));
   for (int i = 0; i < n; ++i) {
     const std::vector<std::int32_t>* homology = table.GetEntryHomology(i);
