@@ -119,7 +119,7 @@ class TableForgeryTest : public ::testing::Test {
   TManifoldTable table_;
 };
 
-// Words of known forgeries, each changed at a time in the table of Q2_1 (with
+// Words of known forgeries, one changed at a time in the table of Q2_1 (with
 // its presentations L5^2_1 and Q4^2_2 filled), L(5,2) and a graph manifold
 // with H_1 = Z_32: a change by one keeps a piece code's own sum (it allows
 // for the reducibility word), so only what the other words say finds it.
