@@ -62,8 +62,11 @@ bool CanMove(TCommandRun& run, bool askWhenNotThickened) {
     return false;
   }
   // The user may decline moves on a spine the recognition cannot finish with.
+  // The question and the status said it all: the view stays as it was (the
+  // command line prints the refusal as an error).
   std::string refusal;
   if (CheckBeforeMoves(run.Spine(), run.transformed, false, &refusal) == 0) {
+    run.show = TCommandShow::kNothing;
     run.messageOnly = true;
     run.output.AppendText(refusal.c_str());
     run.output.NewLines(1);

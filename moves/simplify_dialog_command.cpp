@@ -81,6 +81,8 @@ TCommandOutcome RunSimplifyDialog(TCommandRun& run, const std::vector<std::strin
   run.Document().EnsureThickened();
   std::string refusal;
   if (CheckBeforeMoves(run.Spine(), run.transformed, false, &refusal) == 0) {
+    // Declined: the question and the status said it all, the view stays.
+    run.show = TCommandShow::kNothing;
     return Refuse(run, refusal);
   }
   PrepareMoves(run.Options());

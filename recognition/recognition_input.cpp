@@ -54,7 +54,11 @@ TSpine* Input(TCommandRun& run, std::string& homology, TCommandOutcome& ended, b
   } else if (const std::string reason = CheckBeforeMovesCase(spine); !reason.empty() && (!run.transformed || cannotName)) {
     if (!run.userAnswers || run.transformed) return Refuse(run, reason);
     std::string shown;
-    if (CheckBeforeMoves(spine, false, false, &shown) == 0) return Refuse(run, shown);
+    if (CheckBeforeMoves(spine, false, false, &shown) == 0) {
+      // Declined: the question and the status said it all, the view stays.
+      run.show = TCommandShow::kNothing;
+      return Refuse(run, shown);
+    }
     // The user chose to simplify the spine instead: the recognition's own
     // search without surgeries, which names nothing, where the caller runs it.
     if (simplifyOnly == nullptr) {

@@ -137,6 +137,16 @@ TEST(MoveCommands, OneStepAsksWhetherToGoOnWithASpineThatDoesNotThicken) {
     EXPECT_EQ(asked, std::vector<std::string>{"Spine is not thickenable. Continue?"});
     EXPECT_EQ(declined.outcome, TCommandOutcome::kRefused);
     EXPECT_NE(declined.shown.find("Spine is not thickenable. Continue?"), std::string::npos) << declined.shown;
+    // In the window the question and the status said it all: the document
+    // stays as it was, not replaced by a report.
+    {
+      TTextBufferControl control;
+      control.text = text;
+      TSpineTextView view(control);
+      EXPECT_EQ(view.RunCommand(BuiltInDocumentCommands(), command, TOptionValues{}), TCommandOutcome::kRefused);
+      EXPECT_FALSE(view.InformationMode());
+      EXPECT_EQ(control.text, text);
+    }
 
     asked.clear();
     answer = TMessageResult::Yes;
