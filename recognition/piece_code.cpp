@@ -28,6 +28,14 @@ TPieceCode NewCode(int type, int size) {
   return code;
 }
 
+// A compared length of -1 or 0 means "the whole code". Before a block is
+// appended it is made explicit: the block lies behind the compared words,
+// and the whole code would otherwise grow to take it in (and its checksum
+// and every comparison would read the block as the code's own words).
+void PinCompareLength(TPieceCode& code) {
+  if (code.Word(kCodeCompareLength) <= 0) code.SetWord(kCodeCompareLength, code.Size());
+}
+
 }  // namespace
 
 TPieceCode::TPieceCode() : words_(kCodeHeaderWords, 0) {
@@ -188,6 +196,7 @@ int HasInvariants(const TPieceCode& code) { return code.Word(kCodeInvariantOffse
 
 void AppendInvariants(TPieceCode& code, const std::vector<std::int32_t>& values) {
   if (HasInvariants(code)) return;
+  PinCompareLength(code);
   std::vector<std::int32_t> block;
   block.reserve(values.size() + 1);
   block.push_back(static_cast<std::int32_t>(values.size()));
@@ -268,6 +277,7 @@ int GetInvariants(const TPieceCode& code, std::vector<std::int32_t>& values) {
 
 void AppendHomology(TPieceCode& code, const std::vector<std::int32_t>& values) {
   if (code.Word(kCodeHomologyOffset) > 0) return;
+  PinCompareLength(code);
   const int at = code.Size();
   std::vector<std::int32_t> block{static_cast<std::int32_t>(values.size())};
   block.insert(block.end(), values.begin(), values.end());
@@ -281,6 +291,7 @@ int ReadPieceCodeInvariants(const TPieceCode& code, std::vector<std::int32_t>& v
 
 void AppendTextBlock(TPieceCode& code, const std::string& text, const std::string& signature) {
   if (code.Word(kCodeTextOffset) >= 0) return;
+  PinCompareLength(code);
   const int old = code.Size();
   const int grow = static_cast<int>((text.size() + signature.size() + 2) / 4 + 1);
   code.Resize(old + grow);
@@ -298,6 +309,7 @@ const char* GetPieceCodeText(const TPieceCode& code) { return TextAt(code, 1); }
 const char* GetPieceCodeSecondText(const TPieceCode& code) { return TextAt(code, 2); }
 
 void AppendVolume(TPieceCode& code, double volume) {
+  PinCompareLength(code);
   const int old = code.Size();
   code.Resize(old + 2);
   code.SetWord(kCodeVolumeOffset, old * 4);

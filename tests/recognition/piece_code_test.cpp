@@ -204,6 +204,29 @@ TEST(PieceCode, TakingTheInvariantsOutUndoesAppendingThem) {
   EXPECT_EQ(homology, std::vector<std::int32_t>{5});
 }
 
+// A code read with the compared length 0 or -1 ("the whole code") keeps
+// comparing its own words when any block is appended behind them.
+TEST(PieceCode, AWholeCodeComparedLengthDoesNotTakeInAppendedBlocks) {
+  for (const std::int32_t whole : {0, -1}) {
+    for (int block = 0; block < 4; ++block) {
+      TPieceCode lens = BuildLensCode(7, 2);
+      TPieceCode finished = lens;
+      const int size = lens.Size();
+      lens.SetWord(kCodeCompareLength, whole);
+      for (TPieceCode* code : {&lens, &finished}) {
+        if (block == 0) AppendInvariants(*code, {7, 0});
+        if (block == 1) AppendHomology(*code, {7});
+        if (block == 2) AppendTextBlock(*code, "spine text", "");
+        if (block == 3) AppendVolume(*code, 1.5);
+      }
+      EXPECT_GT(lens.Size(), size);
+      EXPECT_EQ(lens.CompareLength(), size) << "compared length " << whole << ", block " << block;
+      // Word for word the code whose compared length was explicit.
+      EXPECT_EQ(lens.Words(), finished.Words()) << "compared length " << whole << ", block " << block;
+    }
+  }
+}
+
 TEST(PieceCode, SpineRecordsAndUnrecognizedCodes) {
   TSpineRecordCounts counts;
   counts.complexity = 5;
