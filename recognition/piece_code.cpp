@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr int kSpineRecordWords = 22;
 constexpr int kSignatureWord = 21;
 
 bool BallCountDecides(int type) {
@@ -80,13 +79,13 @@ void TPieceCode::Finish() {
 }
 
 TPieceCode BuildTrivialCode() {
-  TPieceCode code = NewCode(kTrivialCode, 16);
+  TPieceCode code = NewCode(kTrivialCode, kTrivialCodeWords);
   code.Finish();
   return code;
 }
 
 TPieceCode BuildLensCode(int p, int q) {
-  TPieceCode code = NewCode(kLensCode, 18);
+  TPieceCode code = NewCode(kLensCode, kLensCodeWords);
   code.SetWord(16, p);
   code.SetWord(17, q);
   code.Finish();

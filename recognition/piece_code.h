@@ -61,6 +61,15 @@ enum : int {
   kUnrecognizedCode = 19,
 };
 
+// The lengths of the codes whose builders fix them: all their words are
+// compared (a spine record's invariants, inserted at its end, are compared
+// too).
+enum : int {
+  kTrivialCodeWords = 16,
+  kLensCodeWords = 18,
+  kSpineRecordWords = 22,
+};
+
 // The compound kinds (5, 6 and 9 to 13): graph manifolds named by the shape
 // of their molecule.
 inline bool IsCompoundTypeCode(int type) { return type == kCompoundCode || type == 6 || (type >= 9 && type <= 13); }

@@ -355,15 +355,7 @@ void TManifoldTable::RestoreSortedOrder() {
     if (head.GetTypeCode() != kSpineRecordCode || above.GetTypeCode() != kSpineRecordCode ||
         Compare(head, above) != 1)
       continue;
-    std::size_t low = 0;
-    std::size_t high = i;
-    while (low < high) {
-      const std::size_t mid = low + (high - low) / 2;
-      if (Compare(*entries_[mid].presentations.front(), head) == 3)
-        high = mid;
-      else
-        low = mid + 1;
-    }
+    const std::size_t low = FirstEntryOrderingAfter(head, i);
     std::rotate(entries_.begin() + static_cast<std::ptrdiff_t>(low), entries_.begin() + static_cast<std::ptrdiff_t>(i),
                 entries_.begin() + static_cast<std::ptrdiff_t>(i) + 1);
     std::rotate(oldIndex.begin() + static_cast<std::ptrdiff_t>(low), oldIndex.begin() + static_cast<std::ptrdiff_t>(i),
@@ -478,24 +470,26 @@ int TManifoldTable::Classify(int index) const {
 }
 
 // Moves entry index to its sorted place (by its head); its new index.
+std::size_t TManifoldTable::FirstEntryOrderingAfter(const TManifoldDescription& head, std::size_t end) const {
+  std::size_t low = 0;
+  std::size_t high = end;
+  while (low < high) {
+    const std::size_t mid = low + (high - low) / 2;
+    if (Compare(*entries_[mid].presentations.front(), head) == 3)
+      high = mid;
+    else
+      low = mid + 1;
+  }
+  return low;
+}
+
 int TManifoldTable::PlaceEntry(int index) {
   if (kind_ == kTableArrivalOrder) return index;
   TEntry entry = std::move(entries_[static_cast<std::size_t>(index)]);
   entries_.erase(entries_.begin() + index);
   std::size_t at = entries_.size();
   if (keyIndex_) {
-    // The entries stand in order: the first head that orders after the new
-    // one is found by halving.
-    std::size_t low = 0;
-    std::size_t high = entries_.size();
-    while (low < high) {
-      const std::size_t mid = low + (high - low) / 2;
-      if (Compare(*entries_[mid].presentations.front(), *entry.presentations.front()) == 3)
-        high = mid;
-      else
-        low = mid + 1;
-    }
-    at = low;
+    at = FirstEntryOrderingAfter(*entry.presentations.front(), entries_.size());
   } else {
     for (std::size_t i = 0; i < entries_.size(); ++i) {
       if (Compare(*entries_[i].presentations.front(), *entry.presentations.front()) == 3) {

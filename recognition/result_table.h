@@ -425,6 +425,9 @@ class TManifoldTable {
   // space that is Seifert fibred over RP^2) join its entry.
   void AddDerivedPresentations(int& index, TManifoldDescription& node);
   int PlaceEntry(int index);
+  // Among the first `end` entries, which stand in order, the place of the
+  // first whose head orders after `head` (`end` when none does): by halving.
+  std::size_t FirstEntryOrderingAfter(const TManifoldDescription& head, std::size_t end) const;
   // Empties every entry's duplicates and relations (their places changed).
   void DropDuplicateLists();
   int JoinEntries(int a, int b);

@@ -422,18 +422,15 @@ bool PrintableText(const char* text) {
   return true;
 }
 
-// A spine record's compared words before its invariants.
-constexpr int kSpineRecordComparedWords = 22;
-
 // The number of compared words of a code of the type, where its builder
 // fixes it and the type means the same in the numbering of earlier releases
 // (which a table keeps until it is renumbered); 0 for the others.
 int ComparedLengthOfType(const TPieceCode& code) {
   switch (code.Type()) {
     case kTrivialCode:
-      return 16;
+      return kTrivialCodeWords;
     case kLensCode:
-      return 18;
+      return kLensCodeWords;
     default:
       return 0;
   }
@@ -472,7 +469,7 @@ std::string CodeValueFault(const TPieceCode& code) {
                                           std::tuple{kCodeVolumeOffset, "volume", 4}}) {
     const std::int32_t at = code.Word(word);
     if (at <= 0) continue;
-    if (word == kCodeInvariantOffset && code.Type() == kSpineRecordCode && at == kSpineRecordComparedWords) continue;
+    if (word == kCodeInvariantOffset && code.Type() == kSpineRecordCode && at == kSpineRecordWords) continue;
     if (at % scale != 0 || at / scale < compared) {
       return std::string("its ") + what + " at " + (scale == 1 ? "word " : "byte ") + std::to_string(at) +
              " lies inside its " + std::to_string(compared) + " compared words";

@@ -58,7 +58,6 @@ class TSpineApp {
   // any letter case) sets the series auto-run, whose Series Run the first
   // view that receives the focus executes once on its own text.
   void TakeCommandLineFile(const std::string& fileName);
-  void SetSeriesAutoRun(bool on) { seriesAutoRun_ = on; }
   // Returns the flag and clears it.
   bool TakeSeriesAutoRun();
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "invariants/hyperbolic/hyperbolic_volume_engine.h"
-#include "support/census_rows.h"
+#include "support/census_fillings.h"
 #include "support/census_table_support.h"
 #include "support/connected_sum_signature.h"
 #include "support/curves_text.h"
@@ -57,10 +57,10 @@ TEST(HyperbolicVolumeCensusSlow, ConnectedSumsOfCensusManifolds) {
     if (entry.name.rfind("Hyp_", 0) == 0) hyperbolic.push_back({entry.name, entry.signature, std::stod(entry.name.substr(4))});
     else if (entry.tetrahedra <= 4) others.push_back({entry.name, entry.signature, 0});
   }
-  const std::vector<std::vector<std::string>> fillings = ReadCensusRows("closed-hyperbolic-fillings.tsv");
+  const std::vector<TClosedFilling> fillings = ReadClosedHyperbolicFillings();
   for (std::size_t row = 0; row < 8 && row < fillings.size(); ++row) {
-    const std::vector<std::string>& f = fillings[row];
-    hyperbolic.push_back({f[0] + "(" + f[1] + "," + f[2] + ")", f[4], std::stod(f[6])});
+    const TClosedFilling& f = fillings[row];
+    hyperbolic.push_back({f.name, f.signature, std::stod(f.volume)});
   }
   ASSERT_EQ(hyperbolic.size(), 12u);
   ASSERT_GT(others.size(), 20u);

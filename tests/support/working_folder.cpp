@@ -5,28 +5,17 @@
 // the suite) shares.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <system_error>
+#include <optional>
 
-#include "support/test_folder.h"
+#include "support/work_folder_scope.h"
 
 namespace {
 
 class TWorkingFolderPerTest : public ::testing::EmptyTestEventListener {
-  void OnTestStart(const ::testing::TestInfo&) override {
-    std::error_code error;
-    previous_ = std::filesystem::current_path(error);
-    folder_ = FreshTestFolder("sorvelin_test");
-    std::filesystem::current_path(folder_);
-  }
-  void OnTestEnd(const ::testing::TestInfo&) override {
-    std::error_code error;
-    if (!previous_.empty()) std::filesystem::current_path(previous_, error);
-    std::filesystem::remove_all(folder_, error);
-  }
+  void OnTestStart(const ::testing::TestInfo&) override { scope_.emplace(); }
+  void OnTestEnd(const ::testing::TestInfo&) override { scope_.reset(); }
 
-  std::filesystem::path previous_;
-  std::filesystem::path folder_;
+  std::optional<TWorkFolderScope> scope_;
 };
 
 const bool kWorkingFolderRegistered = [] {
