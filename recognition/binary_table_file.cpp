@@ -316,7 +316,6 @@ void TBinaryFile::TakeOver(TManifoldTable& table, TManifoldTable& fresh) {
   table.sourceIndexed_ = 0;
   table.lastItem_ = fresh.lastItem_;
   table.lastSeries_ = fresh.lastSeries_;
-  table.RestoreSortedOrder();
   // The key index pointed into the entries just dropped.
   if (table.keyIndex_) table.UseKeyIndex();
   table.currentSource_ = -1;
@@ -416,6 +415,9 @@ int TManifoldTable::LoadBinaryBytes(std::string_view bytes, const std::string& o
     loadError_ = TableFileMessage(9220, origin, error.what());
     return 0;
   }
+  // Still on the table read, so that a stop meanwhile leaves this one as it
+  // was.
+  fresh->RestoreSortedOrder();
   TBinaryFile::TakeOver(*this, *fresh);
   // Nothing guards such a file beyond what its words must satisfy.
   if (unchecked) ShowMessageBox(TableFileMessage(9222, origin), TMessageButtons::Ok, TMessageIcon::Warning);

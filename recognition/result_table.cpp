@@ -349,7 +349,9 @@ void TManifoldTable::RestoreSortedOrder() {
   std::vector<int> oldIndex(entries_.size());
   for (std::size_t i = 0; i < oldIndex.size(); ++i) oldIndex[i] = static_cast<int>(i);
   bool moved = false;
+  TStopPoll poll;
   for (std::size_t i = 1; i < entries_.size(); ++i) {
+    poll.Step();
     const TManifoldDescription& head = *entries_[i].presentations.front();
     const TManifoldDescription& above = *entries_[i - 1].presentations.front();
     if (head.GetTypeCode() != kSpineRecordCode || above.GetTypeCode() != kSpineRecordCode ||
