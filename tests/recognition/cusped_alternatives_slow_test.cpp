@@ -123,4 +123,32 @@ TEST(CuspedAlternativesSlow, OtherMinimalTriangulationsAreNamed) {
   EXPECT_EQ(items, 100);
 }
 
+// Other triangulations of the census size made by random moves from the
+// census triangulations of many one-cusped manifolds: for every 50th
+// manifold of 6 to 8 tetrahedra, the last two of its size (other than the
+// census one) that a seeded walk of 2-3 and 3-2 moves rising up to five
+// tetrahedra above it meets. Each is named by the record of its census
+// manifold, with the settings of a fresh profile.
+TEST(CuspedAlternativesSlow, RandomAlternativesOfManyOneCuspedManifoldsAreNamed) {
+  int manifolds = 0;
+  int items = 0;
+  for (const TCuspedCensusEntry& entry : ReadCuspedCensus()) {
+    if (entry.cusps != 1 || entry.tetrahedra < 6 || manifolds++ % 50 != 0) continue;
+    const std::string census = CanonicalSignatureOfWord(entry.signature);
+    const std::vector<std::string> met =
+        WalkedSignatures(entry.signature, entry.tetrahedra, entry.tetrahedra + 5, 5000,
+                         static_cast<unsigned>(manifolds), entry.tetrahedra);
+    int taken = 0;
+    for (auto other = met.rbegin(); other != met.rend() && taken < 2; ++other) {
+      if (*other == census) continue;
+      ++taken;
+      ++items;
+      SCOPED_TRACE(entry.name);
+      ExpectNamedThroughMoveSearch(*other, 1, entry.name, PrintedAtomOfCensus(entry.name));
+    }
+  }
+  // Most walks meet other triangulations of the census size.
+  EXPECT_GE(items, 150);
+}
+
 }  // namespace

@@ -15,18 +15,12 @@
 #include "support/cusped_census.h"
 #include "support/shared_test_constants.h"
 
-namespace {
-
-// The canonical signature of a signature word's triangulation; "" when the
-// word does not decode.
 std::string CanonicalSignatureOfWord(const std::string& signature) {
   TTetrahedronList tetrahedra;
   std::size_t position = 0;
   if (DecodeIsoSignature(signature, tetrahedra, position) != TIsoSigError::kNone) return {};
   return CanonicalIsoSignature(tetrahedra);
 }
-
-}  // namespace
 
 void ExpectNamedThroughMoveSearch(const std::string& signature, int cusps, const std::string& census,
                                   const std::string& name) {

@@ -5,6 +5,10 @@
 
 #include <string>
 
+// The canonical signature of a signature word's triangulation; "" when the
+// word does not decode.
+std::string CanonicalSignatureOfWord(const std::string& signature);
+
 // Checks that the move search from the signature's triangulation (with that
 // many cusps) finds the record of the census manifold named census, that the
 // record's own triangulation is the census one (equal canonical signatures,
