@@ -27,6 +27,7 @@
 #include "recognition/table_checksum.h"
 #include "support/model_heap.h"
 #include "support/test_folder.h"
+#include "table_file_sweep_support.h"
 
 namespace {
 
@@ -109,9 +110,6 @@ void Fill(TManifoldTable& table) {
   store.SetCurrentDiagram(current);
 }
 
-// The file without this program's closing block: what another program
-// writes, which carries no checksum.
-std::string WithoutClosingBlock(const std::string& bytes) { return std::string(SplitTableFile(bytes).table); }
 
 class BinaryTableFileTest : public ::testing::Test {
  protected:

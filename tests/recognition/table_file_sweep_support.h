@@ -30,6 +30,16 @@ const std::string& SurfacesTableBytes();
 // Klein bottle.
 const std::string& AtomsAndSurfacesTableBytes();
 
+// A series of closed census manifolds with a torus bundle among their
+// presentations, searched for surfaces.
+const std::string& BundleTableBytes();
+// A series of cusped census manifolds (table atoms with open tori), searched
+// for surfaces.
+const std::string& CuspedTableBytes();
+// A series run with EnumerationOfManifoldsRecognitionMode=4, whose entries
+// are spine records with their homology, texts and signatures.
+const std::string& SpineRecordsTableBytes();
+
 std::string TableFixtureBytes(const std::filesystem::path& path);
 // tests/data/tables.
 std::filesystem::path TableFixtureFolder();
@@ -47,6 +57,14 @@ std::string ImpossibleValues(TManifoldTable& table);
 // loaded.
 int SweepTableFile(const std::string& bytes, bool hashed, const char* what, std::size_t stride);
 
+// The bytes with the 32-bit little-endian `value` at byte `at` (any
+// alignment) and, when `hashed`, the hash at the end of the file made again
+// over the rest.
+std::string ForgeWord(std::string bytes, std::size_t at, std::uint32_t value, bool hashed = true);
+// The file without this program's closing block: what another program
+// writes of the same table.
+std::string WithoutClosingBlock(const std::string& bytes);
+
 // A forged value of a 32-bit word from the word it replaces.
 using TForgedWord = std::uint32_t (*)(std::uint32_t);
 // One more, one less, 0, 1, -1, 3, 0xFE, a bit flipped, 2^31 - 1, 2^24.
@@ -58,5 +76,7 @@ const std::vector<TForgedWord>& ForgedWordValues();
 // before kept whole, or read into a table whose every value is one that a
 // table holds and whose saved bytes read back and save again as the same
 // bytes (gtest failures otherwise). The number of forgeries that loaded.
+// With `closingBlock` false the sweep runs over the file without its
+// closing block (and so without a hash).
 int ForgeTableWords(const std::string& bytes, const char* what, std::size_t first, std::size_t stride,
-                    const std::vector<TForgedWord>& values);
+                    const std::vector<TForgedWord>& values, bool closingBlock = true);

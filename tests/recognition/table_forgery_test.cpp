@@ -345,14 +345,21 @@ TEST(TableForgery, CensusTablesLoad) {
   }
 }
 
-// The forging sweep on a sample of words (the whole sweep is slow): each
-// forgery refused, or read into a table the program could have written.
+// The forging sweep on a sample of words of a table of each kind (the whole
+// sweep is slow): each forgery refused, or read into a table the program
+// could have written. Strides prime to 4 meet every alignment.
 TEST(TableForgery, ForgedWordsGiveARefusalOrATableThatHoldsOnlyPossibleValues) {
   TScopedModelHeap heap;
   SetMessageBoxHandler({});
   const std::vector<TForgedWord>& all = ForgedWordValues();
   const std::vector<TForgedWord> some(all.begin(), all.begin() + 4);
   ForgeTableWords(AtomsAndSurfacesTableBytes(), "atoms and surfaces", 0, 5, some);
+  const std::vector<TForgedWord> few = {all[0], all[4], all[8]};
+  ForgeTableWords(DuplicatesTableBytes(), "duplicate control", 1, 23, few);
+  ForgeTableWords(BundleTableBytes(), "Seifert manifolds and a torus bundle", 2, 23, few);
+  ForgeTableWords(CuspedTableBytes(), "cusped census", 3, 29, few);
+  ForgeTableWords(SpineRecordsTableBytes(), "spine records", 0, 13, few);
+  ForgeTableWords(SpineRecordsTableBytes(), "spine records without the closing block", 1, 17, few, false);
 }
 
 }  // namespace
