@@ -284,6 +284,11 @@ void TBinaryFile::CheckLoadedTable(const TManifoldTable& table) {
         if (std::string fault = SurfaceListFault(*set.At(k)); !fault.empty()) fail(label + fault);
     };
     checkSurfaces(entry.surfaces);
+    if (entry.hasHomology) {
+      const TManifoldDescription& head = *entry.presentations.front();
+      if (std::string fault = SurfaceHomologyFault(entry.surfaces, head, entry.homology, i + 1); !fault.empty())
+        fail(fault);
+    }
     if (entry.surfaces.Count() > 0) {
       std::vector<const TManifoldDescription*> presentations;
       for (const auto& head : entry.presentations)
@@ -292,11 +297,6 @@ void TBinaryFile::CheckLoadedTable(const TManifoldTable& table) {
       if (std::string fault = SurfaceSizeFault(entry.surfaces, presentations,
                                                entry.hasHomology ? &entry.homology : nullptr, i + 1);
           !fault.empty())
-        fail(fault);
-    }
-    if (entry.hasHomology) {
-      const TManifoldDescription& head = *entry.presentations.front();
-      if (std::string fault = SurfaceHomologyFault(entry.surfaces, head, entry.homology, i + 1); !fault.empty())
         fail(fault);
     }
     for (const auto& head : entry.presentations) {

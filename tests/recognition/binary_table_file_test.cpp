@@ -83,7 +83,7 @@ void Fill(TManifoldTable& table) {
   seifert->SetSpineText("a spine text");
   seifert->SetText5("epsilon 1 2 3");
   table.LookUp(index, std::move(seifert));
-  table.SetEntryInvariantText(index, "invariant text");
+  table.SetEntryInvariantText(index, "2eps+1\r\n\r\n");
   table.SetEntryText(index, "seifert text");
   auto graph = Graph();
   graph->SetName("a graph manifold");
@@ -95,7 +95,7 @@ void Fill(TManifoldTable& table) {
   table.LookUp(index, std::move(sum));
   // A reference from the Seifert entry to the lens entry.
   table.GetEntry(1)->AddReference(table.GetEntry(0), 2, true);
-  table.SetEntryInvariantText(0, "invariant text");
+  table.SetEntryInvariantText(0, "2eps+1\r\n\r\n");
   table.FindDuplicatesByInvariants(nullptr);
   table.SetLastItem(12, 77);
 

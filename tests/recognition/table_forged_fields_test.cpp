@@ -275,7 +275,15 @@ TEST(TableForgedFields, MonodromiesThatAreNoGluingAreRefused) {
   TManifoldTable table;
   ASSERT_EQ(table.LoadBinaryBytes(bytes, "bundle.bin"), 1) << table.LoadError();
   int entry = -1;
-  const TManifoldDescription* bundle = Find(table, OfType(kBundleCode), entry);
+  // The Sol bundle, whose monodromy has a word (trace 8).
+  const TManifoldDescription* bundle = Find(
+      table,
+      [](const TManifoldDescription& d) {
+        std::vector<std::int32_t> w;
+        std::int32_t matrix[4];
+        return d.GetBundleMatrices(w, matrix) != 0 && !w.empty();
+      },
+      entry);
   ASSERT_NE(bundle, nullptr);
   std::vector<std::int32_t> word;
   std::int32_t m[4];
@@ -324,7 +332,8 @@ TEST(TableForgedFields, SpineRecordsThatDisagreeWithTheirSpineAreRefused) {
                   static_cast<std::uint32_t>(code.Word(kCodeChecksum)) + 2, closingBlock);
     const std::size_t homology = CodeWordAt(genuine, code, code.Word(kCodeHomologyOffset) + 1);
     const std::size_t geometry = CodeWordAt(genuine, code, kCodeGeometry);
-    const std::size_t text = genuine.find(signature + '\0');
+    // In the text block behind the code (the source names hold it too).
+    const std::size_t text = genuine.find(signature + '\0', CodeWordAt(genuine, code, kCodeType));
     ASSERT_NE(text, std::string::npos);
     // Another letter of the signature alphabet.
     const char other = signature.back() == 'a' ? 'b' : 'a';

@@ -149,11 +149,11 @@ TEST_F(TableForgeryTest, WordsThatKeepEveryChecksumAreRefusedByWhatTheirEntrySay
       // The invariant state: state sums computed (block A) and overflowed
       // (block B) at order 3, in a table of 5 presentations.
       {"256 state sums computed", Forge(bytes, 23, 1),
-       "the invariant state counts 256 state sums computed and 0 overflowed at order 3, more than the 20 that its "
-       "5 presentations can have needed"},
+       "the invariant state counts 256 state sums computed, 0 overflowed and 0 out of time at order 3, more than the "
+       "20 that its 5 presentations can have needed"},
       {"2^24 state sums overflowed", Forge(bytes, 81, 1),
-       "the invariant state counts 0 state sums computed and 16777216 overflowed at order 3, more than the 20 that "
-       "its 5 presentations can have needed"},
+       "the invariant state counts 0 state sums computed, 16777216 overflowed and 0 out of time at order 3, more than "
+       "the 20 that its 5 presentations can have needed"},
   });
 }
 
