@@ -24,6 +24,7 @@
 #include "recognition/epsilon_text_form.h"
 #include "recognition/piece_code.h"
 #include "recognition/seifert_geometry.h"
+#include "recognition/spine_record_check.h"
 #include "recognition/table_checksum.h"
 #include "recognition/table_entry_fields.h"
 #include "recognition/table_file_internals.h"
@@ -307,6 +308,10 @@ void TBinaryFile::CheckLoadedTable(const TManifoldTable& table) {
         // What the codes determine must agree with the words that repeat it.
         if (std::string fault = StoredFieldFault(*p, i + 1, true); !fault.empty()) fail(fault);
         if (std::string fault = StoredValueFault(*p, i + 1, names); !fault.empty()) fail(fault);
+        // A spine record against its molecule and the spine it keeps, once
+        // its blocks are known to lie in its code.
+        for (const TManifoldDescription* s = p; s != nullptr; s = s->GetNextSummand())
+          if (std::string fault = SpineRecordFault(*s); !fault.empty()) fail(label + fault);
         if (entry.hasHomology) {
           if (std::string fault = NamedHomologyFault(*p, entry.homology, i + 1); !fault.empty()) fail(fault);
         }

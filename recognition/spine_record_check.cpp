@@ -67,9 +67,16 @@ std::string MoleculeCountsFault(const TPieceCode& code, const TObjectTable& m) {
 
 }  // namespace
 
+bool HasSpineRecordLayout(const TPieceCode& code) {
+  if (code.Type() != kSpineRecordCode || code.CompareLength() < kSpineRecordWords) return false;
+  const std::int32_t comparable = code.Word(kComparableWord);
+  return code.Word(kSeifertAtomsWord) <= 0 && code.Word(kVerticesWord) < 0 && code.Word(kEdgesWord) <= 0 &&
+         (comparable == 0 || comparable == -1);
+}
+
 std::string SpineRecordFault(const TManifoldDescription& d) {
   const TPieceCode& code = d.GetPieceCode();
-  if (code.Type() != kSpineRecordCode || code.CompareLength() < kSpineRecordWords) return {};
+  if (!HasSpineRecordLayout(code)) return {};
   if (const TObjectTable* m = d.GetMolecule(); m != nullptr) {
     if (std::string fault = MoleculeCountsFault(code, *m); !fault.empty()) return fault;
   }
@@ -104,14 +111,29 @@ std::string SpineRecordFault(const TManifoldDescription& d) {
              (computed.empty() ? std::string("none that is computed") : "H_1=" + GroupText(computed));
     }
   }
+  // The boundary spheres are counted where the added balls are (the
+  // molecule's count from the thickening), so that the two agree when moves
+  // have since filled a ball of the piece's spine: a molecule that keeps its
+  // counts bounds them by its surfaces that are not tori; one that keeps
+  // none took them from the piece's spine, which the text holds.
+  const TObjectTable* m = d.GetMolecule();
+  const std::int32_t counted = code.Word(kSpheresWord);
+  if (m != nullptr && (m->OtherBoundaryCount() != 0 || m->TorusBoundaryCount() != 0)) {
+    if (counted < 0 || counted > m->OtherBoundaryCount()) {
+      return "its spine record counts " + std::to_string(counted) +
+             " boundary spheres in word 17, more than its molecule's count of boundary surfaces that are not tori, " +
+             std::to_string(m->OtherBoundaryCount());
+    }
+    return {};
+  }
   int spheres = 0;
   {
     TQuietScope quiet;
     if (spine.Thicken(2) != 0) spheres = spine.CountBoundaries(1);
   }
-  if (code.Word(kSpheresWord) != spheres) {
-    return "its spine record counts " + std::to_string(code.Word(kSpheresWord)) +
-           " boundary spheres in word 17, its spine has " + std::to_string(spheres);
+  if (counted != spheres) {
+    return "its spine record counts " + std::to_string(counted) + " boundary spheres in word 17, its spine has " +
+           std::to_string(spheres);
   }
   return {};
 }

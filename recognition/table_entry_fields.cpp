@@ -51,9 +51,13 @@ bool TakesVolume(int type) {
   return type == kFilledAtomCode || type == kMultiFilledAtomCode || type == 10 || type == kSpineRecordCode;
 }
 
-// A torus bundle's code keeps its monodromy in normal form: the word and the
-// matrix that NormalizeMonodromy makes of the matrix, which glues the fibre
-// torus to itself (determinant 1 or -1).
+// A torus bundle's code keeps its monodromy in normal form (anosov_form.h):
+// a matrix that glues the fibre torus to itself (determinant 1 or -1); for
+// |trace| <= 2 the representative of its class, without a word; for
+// |trace| > 2 the canonical word of positive runs and, up to sign, the
+// product it spells. The word is checked by spelling it (a few steps per
+// run), not by walking the Farey tessellation again, whose cost grows with
+// the trace.
 std::string BundleFault(const TManifoldDescription& d) {
   if (d.GetPieceCode().Type() != kBundleCode) return {};
   std::vector<std::int32_t> word;
@@ -66,15 +70,30 @@ std::string BundleFault(const TManifoldDescription& d) {
     return "the monodromy " + shown + " of its torus bundle has the determinant " + std::to_string(det) +
            ", not 1 or -1";
   }
+  const std::string notNormal = "the monodromy " + shown + " of its torus bundle is not in its normal form";
+  const long long trace = static_cast<long long>(matrix[0]) + matrix[3];
   std::int32_t normal[4] = {matrix[0], matrix[1], matrix[2], matrix[3]};
   std::vector<std::int32_t> normalWord;
   try {
-    NormalizeMonodromy(normal, normalWord);
+    if (trace >= -2 && trace <= 2) {
+      NormalizeMonodromy(normal, normalWord);
+    } else {
+      // Every run positive; a product of more runs than this leaves 32 bits.
+      constexpr std::size_t kLongestWord = 96;
+      if (word.size() > kLongestWord) return notNormal;
+      std::vector<std::int64_t> runs;
+      for (std::int32_t b : word) {
+        if (b <= 0) return notNormal;
+        runs.push_back(b);
+      }
+      normalWord = CanonicalMonodromyWord(normal, runs);
+      if (trace < 0)
+        for (std::int32_t& x : normal) x = Checked32(-static_cast<std::int64_t>(x));
+    }
   } catch (const Out_of_Range&) {
-    return "the monodromy " + shown + " of its torus bundle has no normal form";
+    return notNormal;
   }
-  if (!std::equal(normal, normal + 4, matrix) || normalWord != word)
-    return "the monodromy " + shown + " of its torus bundle is not in its normal form";
+  if (!std::equal(normal, normal + 4, matrix) || normalWord != word) return notNormal;
   return {};
 }
 
@@ -368,6 +387,21 @@ std::string CompoundCodeFault(const TManifoldDescription& d) {
   }
 }
 
+// The kinds whose geometry word the classification gives from the code and
+// its molecule, told apart from codes of the older numbering that a table
+// may carry until it is renumbered: the kinds numbered alike in both (the
+// trivial code, lens spaces, Seifert manifolds of one atom, torus bundles,
+// compound codes), and table atoms and spine records by the layout of
+// their codes, which the older numbering gave to no other kind.
+bool GeometryIsClassified(const TManifoldDescription& d) {
+  const TPieceCode& code = d.GetPieceCode();
+  const int type = code.Type();
+  if (type == kTrivialCode || type == kLensCode || type == kBundleCode || type == kCompoundCode) return true;
+  const TObjectTable* m = d.GetMolecule();
+  if (type == kSeifertCode) return m != nullptr && m->CountOfKind(kMoleculeVertexKind) == 1;
+  return IsOneTorusAtomCode(code) || IsLoneTableAtomCode(d) || HasSpineRecordLayout(code);
+}
+
 std::string GeometryName(int geometry) {
   static const char* const names[] = {"none",     "Nongeometric", "S^2xR", "Flat", "H^2xR",
                                       "Elliptic", "Nil",          "SL_2R", "Sol",  "Hyperbolic"};
@@ -391,7 +425,6 @@ std::string StoredFieldFault(const TManifoldDescription& node, int entry, bool p
     }
     if (std::string fault = CompoundCodeFault(*d); !fault.empty()) return EntryField(entry, fault);
     if (std::string fault = BundleFault(*d); !fault.empty()) return EntryField(entry, fault);
-    if (std::string fault = SpineRecordFault(*d); !fault.empty()) return EntryField(entry, fault);
     // The ball count is stored with the molecule's counter; tables saved
     // before the count was taken from the spine's boundary made it from
     // that counter, one less when the spine had no solid-torus part. A
@@ -435,7 +468,7 @@ std::string StoredFieldFault(const TManifoldDescription& node, int entry, bool p
   // volume (fillings, spine records) may hold it on another presentation.
   const TPieceCode& code = node.GetPieceCode();
   const int stored = code.Word(kCodeGeometry);
-  if (stored == 0) return {};
+  if (stored == 0 || !GeometryIsClassified(node)) return {};
   if (stored == kGeometryHyperbolic && (node.HasVolume() == 1 || TakesVolume(code.Type()))) return {};
   ClassifyGeometry(fresh);
   const int computed = fresh.GetPieceCode().Word(kCodeGeometry);

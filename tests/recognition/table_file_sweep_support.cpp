@@ -53,6 +53,12 @@ TOptionValues DuplicateControlOptions() {
   return options;
 }
 
+TOptionValues SurfaceSearchOptions() {
+  TOptionValues options = DefaultOptions();
+  options.EnumerationOfManifoldsSearchForSurfaces = 1;
+  return options;
+}
+
 std::string SeriesTableBytes(const char* text, const TOptionValues& options) {
   TOutput output;
   TSeriesRunner runner(options, output);
@@ -310,6 +316,34 @@ std::string ForgeWord(std::string bytes, std::size_t at, std::uint32_t value, bo
 
 std::string WithoutClosingBlock(const std::string& bytes) { return std::string(SplitTableFile(bytes).table); }
 
+std::string WordBytes(std::int32_t value) {
+  std::string bytes(4, '\0');
+  for (std::size_t k = 0; k < 4; ++k)
+    bytes[k] = static_cast<char>((static_cast<std::uint32_t>(value) >> (8 * k)) & 0xFF);
+  return bytes;
+}
+
+std::size_t CodeWordOffset(const std::string& bytes, const TPieceCode& code, int word) {
+  std::string words;
+  for (int k = kCodeType; k < code.CompareLength(); ++k) words += WordBytes(code.Word(k));
+  const std::size_t at = bytes.find(words);
+  EXPECT_NE(at, std::string::npos);
+  EXPECT_EQ(bytes.find(words, at + 1), std::string::npos);
+  return at + 4 * static_cast<std::size_t>(word - kCodeType);
+}
+
+void ExpectForgeriesRefused(const std::string& genuine, const std::vector<TForgedTable>& forgeries) {
+  for (const TForgedTable& f : forgeries) {
+    SCOPED_TRACE(f.what);
+    TManifoldTable target;
+    ASSERT_EQ(target.LoadBinaryBytes(genuine, "genuine.bin"), 1) << target.LoadError();
+    const std::string before = target.SaveBinaryBytes();
+    EXPECT_EQ(target.LoadBinaryBytes(f.bytes, "f.bin"), 0);
+    EXPECT_EQ(target.LoadError(), "Unable to load table from 'f.bin'! " + f.message);
+    EXPECT_EQ(target.SaveBinaryBytes(), before);
+  }
+}
+
 int ForgeTableWords(const std::string& file, const char* what, std::size_t first, std::size_t stride,
                     const std::vector<TForgedWord>& values, bool closingBlock) {
   const std::string bytes = closingBlock ? file : WithoutClosingBlock(file);
@@ -372,11 +406,7 @@ const std::string& DuplicatesTableBytes() {
 }
 
 const std::string& SurfacesTableBytes() {
-  static const std::string bytes = [] {
-    TOptionValues options = DefaultOptions();
-    options.EnumerationOfManifoldsSearchForSurfaces = 1;
-    return SeriesTableBytes("cPcbbbqxh\ncPcbbbahh\nbkaajn\n", options);
-  }();
+  static const std::string bytes = SeriesTableBytes("cPcbbbqxh\ncPcbbbahh\nbkaajn\n", SurfaceSearchOptions());
   return bytes;
 }
 
@@ -390,20 +420,12 @@ const std::string& AtomsAndSurfacesTableBytes() {
 }
 
 const std::string& BundleTableBytes() {
-  static const std::string bytes = [] {
-    TOptionValues options = DefaultOptions();
-    options.EnumerationOfManifoldsSearchForSurfaces = 1;
-    return SeriesTableBytes(kBundleSeries, options);
-  }();
+  static const std::string bytes = SeriesTableBytes(kBundleSeries, SurfaceSearchOptions());
   return bytes;
 }
 
 const std::string& CuspedTableBytes() {
-  static const std::string bytes = [] {
-    TOptionValues options = DefaultOptions();
-    options.EnumerationOfManifoldsSearchForSurfaces = 1;
-    return SeriesTableBytes(kCuspedSeries, options);
-  }();
+  static const std::string bytes = SeriesTableBytes(kCuspedSeries, SurfaceSearchOptions());
   return bytes;
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 class TManifoldTable;
+class TPieceCode;
 
 // The table of a series of lens spaces, Seifert manifolds and a table atom
 // with the duplicate control's texts and Turaev-Viro values up to order 5
@@ -64,6 +65,25 @@ std::string ForgeWord(std::string bytes, std::size_t at, std::uint32_t value, bo
 // The file without this program's closing block: what another program
 // writes of the same table.
 std::string WithoutClosingBlock(const std::string& bytes);
+
+// The 4 bytes of a 32-bit word as a table file holds it (little-endian).
+std::string WordBytes(std::int32_t value);
+// The place in the file of word `word` of a piece code: its words from the
+// type to the end of its compared part stand once in the file (a gtest
+// failure otherwise), the others around them.
+std::size_t CodeWordOffset(const std::string& bytes, const TPieceCode& code, int word);
+
+// A forged file, and the message that refuses it (without "Unable to load
+// table from 'f.bin'! ").
+struct TForgedTable {
+  std::string what;
+  std::string bytes;
+  std::string message;
+};
+// Each forged file refused with its message, loaded as 'f.bin' into a table
+// that holds the genuine one, which stays as it was (gtest failures
+// otherwise).
+void ExpectForgeriesRefused(const std::string& genuine, const std::vector<TForgedTable>& forgeries);
 
 // A forged value of a 32-bit word from the word it replaces.
 using TForgedWord = std::uint32_t (*)(std::uint32_t);

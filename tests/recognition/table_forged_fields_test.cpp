@@ -26,28 +26,10 @@ namespace {
 
 std::string EntryPrefix(int entry) { return "entry " + std::to_string(entry + 1) + ": "; }
 
-std::string Bytes(std::int32_t value) {
-  std::string bytes(4, '\0');
-  for (std::size_t k = 0; k < 4; ++k)
-    bytes[k] = static_cast<char>((static_cast<std::uint32_t>(value) >> (8 * k)) & 0xFF);
-  return bytes;
-}
-
 std::uint32_t WordAt(const std::string& bytes, std::size_t at) {
   std::uint32_t word = 0;
   for (std::size_t k = 0; k < 4; ++k) word |= std::uint32_t{static_cast<unsigned char>(bytes[at + k])} << (8 * k);
   return word;
-}
-
-// The place in the file of word `word` of a piece code: its words from the
-// type on stand once in the file, the others around them.
-std::size_t CodeWordAt(const std::string& bytes, const TPieceCode& code, int word) {
-  std::string words;
-  for (int k = kCodeType; k < code.CompareLength(); ++k) words += Bytes(code.Word(k));
-  const std::size_t at = bytes.find(words);
-  EXPECT_NE(at, std::string::npos);
-  EXPECT_EQ(bytes.find(words, at + 1), std::string::npos);
-  return at + 4 * static_cast<std::size_t>(word - kCodeType);
 }
 
 // The file with byte `at` replaced, the hash made again.
@@ -73,26 +55,6 @@ const TManifoldDescription* Find(const TManifoldTable& table, const std::functio
 
 std::function<bool(const TManifoldDescription&)> OfType(int type) {
   return [type](const TManifoldDescription& d) { return d.GetPieceCode().Type() == type; };
-}
-
-struct TForged {
-  std::string what;
-  std::string bytes;
-  std::string message;
-};
-
-// Each forgery refused with its message while the genuine table is loaded;
-// the table stays as it was.
-void ExpectRefused(const std::string& genuine, const std::vector<TForged>& forgeries) {
-  for (const TForged& f : forgeries) {
-    SCOPED_TRACE(f.what);
-    TManifoldTable target;
-    ASSERT_EQ(target.LoadBinaryBytes(genuine, "genuine.bin"), 1) << target.LoadError();
-    const std::string before = target.SaveBinaryBytes();
-    EXPECT_EQ(target.LoadBinaryBytes(f.bytes, "f.bin"), 0);
-    EXPECT_EQ(target.LoadError(), "Unable to load table from 'f.bin'! " + f.message);
-    EXPECT_EQ(target.SaveBinaryBytes(), before);
-  }
 }
 
 class TableForgedFieldsTest : public ::testing::Test {
@@ -134,10 +96,10 @@ TEST_F(TableForgedFieldsTest, AtomKindsThatNoAssembledMoleculeHoldsAreRefused) {
   ASSERT_EQ(TMoleculeVertex::AtomType(atom), kSeifertAtom);
   TMoleculeVertex::SetAtomType(atom, 0x5EEDF00D);
   const std::string withMark = marked.SaveBinaryBytes();
-  const std::size_t at = withMark.find(Bytes(0x5EEDF00D));
+  const std::size_t at = withMark.find(WordBytes(0x5EEDF00D));
   ASSERT_NE(at, std::string::npos);
   ASSERT_EQ(WordAt(bytes, at), static_cast<std::uint32_t>(kSeifertAtom));
-  ExpectRefused(bytes, {
+  ExpectForgeriesRefused(bytes, {
                            {"an external vertex", ForgeWord(bytes, at, kExternalAtom),
                             EntryPrefix(graph) + "atom 1 of its molecule is an external vertex (atom type 6), which no "
                                                  "assembled molecule holds"},
@@ -162,7 +124,7 @@ TEST_F(TableForgedFieldsTest, SurfacesBeyondWhatTheSpineHoldsAreRefused) {
   ASSERT_EQ(WordAt(bytes, at + 4), 0x00010000u);
   const int vertices = d->GetComplexity();
   const std::string place = "place " + std::to_string(index + 1) + " of a list of surfaces ";
-  ExpectRefused(
+  ExpectForgeriesRefused(
       bytes,
       {
           {"S(N,-32768)", ForgeWord(bytes, at + 2, 0x80000000u),
@@ -195,7 +157,7 @@ TEST(TableForgedFields, ProjectivePlanesInIrreducibleManifoldsOtherThanRP3AreRef
   // Three Klein bottles: characteristic 0, keyed.
   ASSERT_EQ(WordAt(bytes, at), 3u);
   ASSERT_EQ(WordAt(bytes, at + 4), 0x00010000u);
-  ExpectRefused(bytes, {{"RP^2", ForgeWord(bytes, at + 4, 0x00010001u),
+  ExpectForgeriesRefused(bytes, {{"RP^2", ForgeWord(bytes, at + 4, 0x00010001u),
                          EntryPrefix(prism) +
                              "its surfaces hold RP^2, which splits RP^3 off a closed orientable manifold; its name "
                              "Seifert manifold (S^2,(2,1),(2,1),(2,1),(1,-1) ) is of an irreducible one other than "
@@ -208,7 +170,7 @@ TEST_F(TableForgedFieldsTest, StateSumsOutOfTimeBeyondThePresentationsAreRefused
   constexpr std::size_t kOutOfTimeAtOrder3 = 134;
   ASSERT_EQ(WordAt(bytes, kOutOfTimeAtOrder3), 0u);
   const TDuplicateStatistics& work = table_.Statistics();
-  ExpectRefused(bytes, {{"128 out of time", ForgeWord(bytes, kOutOfTimeAtOrder3 - 3, 0x80000000u),
+  ExpectForgeriesRefused(bytes, {{"128 out of time", ForgeWord(bytes, kOutOfTimeAtOrder3 - 3, 0x80000000u),
                          "the invariant state counts " + std::to_string(work.computed[0]) + " state sums computed, " +
                              std::to_string(work.overflow[0]) +
                              " overflowed and 128 out of time at order 3, more than the 20 that its 5 presentations "
@@ -233,7 +195,7 @@ TEST_F(TableForgedFieldsTest, EpsilonTextsOfNoComputationAreRefused) {
   // "eps+6", then two line ends.
   ASSERT_EQ(text.find("eps+"), 0u);
   const std::string prefix = EntryPrefix(entry) + "its epsilon invariant text is none the invariant writes: ";
-  ExpectRefused(bytes, {
+  ExpectForgeriesRefused(bytes, {
                            {"eps*", ForgeByte(bytes, at + 3, '*'),
                             prefix + "the value is not followed by two line ends alone at byte 3"},
                            {"dps+", ForgeByte(bytes, at, 'd'), prefix + "the value is not one at byte 0"},
@@ -252,10 +214,10 @@ TEST_F(TableForgedFieldsTest, GeometryAndReducibilityOtherThanTheCodesGiveAreRef
   ASSERT_NE(prime, nullptr);
   ASSERT_EQ(atom->GetPieceCode().Word(kCodeGeometry), 0);
   ASSERT_EQ(prime->GetPieceCode().Word(kCodeReducibleCache), 0);
-  const std::size_t geometry = CodeWordAt(bytes, atom->GetPieceCode(), kCodeGeometry);
-  const std::size_t cache = CodeWordAt(bytes, prime->GetPieceCode(), kCodeReducibleCache);
+  const std::size_t geometry = CodeWordOffset(bytes, atom->GetPieceCode(), kCodeGeometry);
+  const std::size_t cache = CodeWordOffset(bytes, prime->GetPieceCode(), kCodeReducibleCache);
   const int primeGeometry = prime->GetPieceCode().Word(kCodeGeometry);
-  ExpectRefused(bytes,
+  ExpectForgeriesRefused(bytes,
                 {
                     {"S^2xR", ForgeWord(bytes, geometry, 2),
                      EntryPrefix(cusped) + "its geometry 2 (S^2xR) is not the geometry its code gives, 0 (none)"},
@@ -290,10 +252,10 @@ TEST(TableForgedFields, MonodromiesThatAreNoGluingAreRefused) {
   ASSERT_EQ(bundle->GetBundleMatrices(word, m), 1);
   // The matrix follows the word and its terminating zero.
   const int first = kCodeHeaderWords + static_cast<int>(word.size()) + 1;
-  const std::size_t at = CodeWordAt(bytes, bundle->GetPieceCode(), first);
+  const std::size_t at = CodeWordOffset(bytes, bundle->GetPieceCode(), first);
   // (7 2) (3 1) with its first entry made one less: (6 2) (3 1).
   ASSERT_EQ(std::vector<std::int32_t>(m, m + 4), (std::vector<std::int32_t>{7, 2, 3, 1}));
-  ExpectRefused(bytes, {{"a singular monodromy", ForgeWord(bytes, at, 6),
+  ExpectForgeriesRefused(bytes, {{"a singular monodromy", ForgeWord(bytes, at, 6),
                          EntryPrefix(entry) +
                              "the monodromy (6 2) (3 1) of its torus bundle has the determinant 0, not 1 or -1"}});
 }
@@ -324,24 +286,25 @@ TEST(TableForgedFields, SpineRecordsThatDisagreeWithTheirSpineAreRefused) {
   for (bool closingBlock : {true, false}) {
     SCOPED_TRACE(closingBlock ? "with the closing block" : "without the closing block");
     const std::string genuine = closingBlock ? bytes : WithoutClosingBlock(bytes);
-    const std::size_t spheres = CodeWordAt(genuine, code, 17);
+    const std::size_t spheres = CodeWordOffset(genuine, code, 17);
     // A compared word: the code's sum made again with it.
-    const std::size_t checksum = CodeWordAt(genuine, code, kCodeChecksum);
+    const std::size_t checksum = CodeWordOffset(genuine, code, kCodeChecksum);
     const std::string threeSpheres =
         ForgeWord(ForgeWord(genuine, spheres, 3, closingBlock), checksum,
                   static_cast<std::uint32_t>(code.Word(kCodeChecksum)) + 2, closingBlock);
-    const std::size_t homology = CodeWordAt(genuine, code, code.Word(kCodeHomologyOffset) + 1);
-    const std::size_t geometry = CodeWordAt(genuine, code, kCodeGeometry);
+    const std::size_t homology = CodeWordOffset(genuine, code, code.Word(kCodeHomologyOffset) + 1);
+    const std::size_t geometry = CodeWordOffset(genuine, code, kCodeGeometry);
     // In the text block behind the code (the source names hold it too).
-    const std::size_t text = genuine.find(signature + '\0', CodeWordAt(genuine, code, kCodeType));
+    const std::size_t text = genuine.find(signature + '\0', CodeWordOffset(genuine, code, kCodeType));
     ASSERT_NE(text, std::string::npos);
     // Another letter of the signature alphabet.
     const char other = signature.back() == 'a' ? 'b' : 'a';
     const std::string prefix = EntryPrefix(entry);
-    ExpectRefused(genuine,
+    ExpectForgeriesRefused(genuine,
                   {
                       {"3 boundary spheres", threeSpheres,
-                       prefix + "its spine record counts 3 boundary spheres in word 17, its spine has 1"},
+                       prefix + "its spine record counts 3 boundary spheres in word 17, more than its molecule's "
+                                "count of boundary surfaces that are not tori, 1"},
                       {"H_1=Z_9", ForgeWord(genuine, homology, 9, closingBlock),
                        prefix + "its spine record keeps the homology H_1=Z_9 of its spine, which has H_1=Z_7"},
                       {"Flat", ForgeWord(genuine, geometry, 3, closingBlock),

@@ -60,24 +60,6 @@ std::function<bool(const TPieceCode&)> OfType(int type) {
   return [type](const TPieceCode& code) { return code.Type() == type; };
 }
 
-std::string Word(std::int32_t value) {
-  std::string bytes(4, '\0');
-  for (std::size_t k = 0; k < 4; ++k)
-    bytes[k] = static_cast<char>((static_cast<std::uint32_t>(value) >> (8 * k)) & 0xFF);
-  return bytes;
-}
-
-// The place in the file of word `word` of a piece code: the code's words
-// from its type on stand once in the file.
-std::size_t CodeWordOffset(const std::string& bytes, const TPieceCode& code, int word) {
-  std::string words;
-  for (int k = kCodeType; k < code.CompareLength(); ++k) words += Word(code.Word(k));
-  const std::size_t at = bytes.find(words);
-  EXPECT_NE(at, std::string::npos);
-  EXPECT_EQ(bytes.find(words, at + 1), std::string::npos);
-  return at + 4 * static_cast<std::size_t>(word - kCodeType);
-}
-
 // The bytes with `bytes[at] = value` and the hash at the end made again.
 std::string Forge(std::string bytes, std::size_t at, unsigned char value) {
   bytes[at] = static_cast<char>(value);
@@ -89,24 +71,10 @@ std::string Forge(std::string bytes, std::size_t at, unsigned char value) {
 
 std::string EntryPrefix(int entry) { return "entry " + std::to_string(entry + 1) + ": "; }
 
-struct TForgery {
-  const char* what;
-  std::string bytes;
-  std::string message;
-};
-
-// Each forgery refused with its message; a table loaded before is kept.
-void ExpectRefused(const std::vector<TForgery>& forgeries) {
-  const std::string& genuine = AtomsAndSurfacesTableBytes();
-  for (const TForgery& f : forgeries) {
-    SCOPED_TRACE(f.what);
-    TManifoldTable target;
-    ASSERT_EQ(target.LoadBinaryBytes(genuine, "genuine.bin"), 1) << target.LoadError();
-    const std::string before = target.SaveBinaryBytes();
-    EXPECT_EQ(target.LoadBinaryBytes(f.bytes, "f.bin"), 0);
-    EXPECT_EQ(target.LoadError(), "Unable to load table from 'f.bin'! " + f.message);
-    EXPECT_EQ(target.SaveBinaryBytes(), before);
-  }
+// Each forgery refused with its message; the table of atoms and surfaces
+// loaded before is kept.
+void ExpectRefused(const std::vector<TForgedTable>& forgeries) {
+  ExpectForgeriesRefused(AtomsAndSurfacesTableBytes(), forgeries);
 }
 
 class TableForgeryTest : public ::testing::Test {
@@ -279,7 +247,7 @@ TEST_F(TableForgeryTest, FieldsThatContradictTheirEntryAreRefusedWhateverTheChec
        EntryPrefix(lens) + "its surfaces hold K^2, a non-orientable surface, which only a manifold with an even or a "
                            "free summand of H_1 holds; the entry H_1=Z_5"},
   };
-  std::vector<TForgery> forgeries;
+  std::vector<TForgedTable> forgeries;
   for (const TCase& c : cases) {
     TManifoldTable changed;
     EXPECT_EQ(changed.LoadBinaryBytes(AtomsAndSurfacesTableBytes(), "genuine.bin"), 1);
