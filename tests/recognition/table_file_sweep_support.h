@@ -9,7 +9,12 @@
 #include <string>
 #include <vector>
 
-class TManifoldTable;
+#include <gtest/gtest.h>
+
+#include "foundation/message_box.h"
+#include "recognition/result_table.h"
+#include "support/model_heap.h"
+
 class TPieceCode;
 
 // The table of a series of lens spaces, Seifert manifolds and a table atom
@@ -100,3 +105,15 @@ const std::vector<TForgedWord>& ForgedWordValues();
 // closing block (and so without a hash).
 int ForgeTableWords(const std::string& bytes, const char* what, std::size_t first, std::size_t stride,
                     const std::vector<TForgedWord>& values, bool closingBlock = true);
+
+// A test that starts with the table of atoms and surfaces loaded into
+// `table_`, and no message box shown.
+class TAtomsAndSurfacesTableTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetMessageBoxHandler({});
+    ASSERT_EQ(table_.LoadBinaryBytes(AtomsAndSurfacesTableBytes(), "genuine.bin"), 1) << table_.LoadError();
+  }
+  TScopedModelHeap heap_;
+  TManifoldTable table_;
+};

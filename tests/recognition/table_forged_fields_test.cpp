@@ -57,15 +57,7 @@ std::function<bool(const TManifoldDescription&)> OfType(int type) {
   return [type](const TManifoldDescription& d) { return d.GetPieceCode().Type() == type; };
 }
 
-class TableForgedFieldsTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    SetMessageBoxHandler({});
-    ASSERT_EQ(table_.LoadBinaryBytes(AtomsAndSurfacesTableBytes(), "genuine.bin"), 1) << table_.LoadError();
-  }
-  TScopedModelHeap heap_;
-  TManifoldTable table_;
-};
+class TableForgedFieldsTest : public TAtomsAndSurfacesTableTest {};
 
 // The place of the first keyed surface of the entry's first list in the
 // file, and the entry.

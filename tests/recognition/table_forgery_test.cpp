@@ -77,15 +77,7 @@ void ExpectRefused(const std::vector<TForgedTable>& forgeries) {
   ExpectForgeriesRefused(AtomsAndSurfacesTableBytes(), forgeries);
 }
 
-class TableForgeryTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    SetMessageBoxHandler({});
-    ASSERT_EQ(table_.LoadBinaryBytes(AtomsAndSurfacesTableBytes(), "genuine.bin"), 1) << table_.LoadError();
-  }
-  TScopedModelHeap heap_;
-  TManifoldTable table_;
-};
+class TableForgeryTest : public TAtomsAndSurfacesTableTest {};
 
 // Words of known forgeries, one changed at a time in the table of Q2_1 (with
 // its presentations L5^2_1 and Q4^2_2 filled), L(5,2) and a graph manifold
