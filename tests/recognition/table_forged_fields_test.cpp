@@ -195,7 +195,8 @@ TEST_F(TableForgedFieldsTest, EpsilonTextsOfNoComputationAreRefused) {
 }
 
 // The geometry words: a cusped hyperbolic atom given a geometry, a filling
-// given another, and the prime graph manifold cached as reducible.
+// of a later presentation given another (the counts by geometry would no
+// longer add up), and the prime graph manifold cached as reducible.
 TEST_F(TableForgedFieldsTest, GeometryAndReducibilityOtherThanTheCodesGiveAreRefused) {
   const std::string& bytes = AtomsAndSurfacesTableBytes();
   int cusped = -1;
@@ -206,6 +207,13 @@ TEST_F(TableForgedFieldsTest, GeometryAndReducibilityOtherThanTheCodesGiveAreRef
   ASSERT_NE(prime, nullptr);
   ASSERT_EQ(atom->GetPieceCode().Word(kCodeGeometry), 0);
   ASSERT_EQ(prime->GetPieceCode().Word(kCodeReducibleCache), 0);
+  // A later presentation of the entry, the filled link L5^2_1: the count of
+  // entries by geometry takes the first geometry along the presentations.
+  int filledEntry = -1;
+  const TManifoldDescription* filled = Find(table_, OfType(kFreeMultiFilledAtomCode), filledEntry);
+  ASSERT_NE(filled, nullptr);
+  ASSERT_EQ(filled->GetPieceCode().Word(kCodeGeometry), 0);
+  const std::size_t filledGeometry = CodeWordOffset(bytes, filled->GetPieceCode(), kCodeGeometry);
   const std::size_t geometry = CodeWordOffset(bytes, atom->GetPieceCode(), kCodeGeometry);
   const std::size_t cache = CodeWordOffset(bytes, prime->GetPieceCode(), kCodeReducibleCache);
   const int primeGeometry = prime->GetPieceCode().Word(kCodeGeometry);
@@ -215,6 +223,8 @@ TEST_F(TableForgedFieldsTest, GeometryAndReducibilityOtherThanTheCodesGiveAreRef
                      EntryPrefix(cusped) + "its geometry 2 (S^2xR) is not the geometry its code gives, 0 (none)"},
                     {"H^2xR", ForgeWord(bytes, geometry, 4),
                      EntryPrefix(cusped) + "its geometry 4 (H^2xR) is not the geometry its code gives, 0 (none)"},
+                    {"a Flat filling", ForgeWord(bytes, filledGeometry, 3),
+                     EntryPrefix(filledEntry) + "its geometry 3 (Flat) is not the geometry its code gives, 0 (none)"},
                     {"reducible", ForgeWord(bytes, cache, 1),
                      EntryPrefix(graph) + "its cached reducibility 1 is not the one its code gives, 0"},
                 });
