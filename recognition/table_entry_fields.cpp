@@ -402,6 +402,17 @@ bool GeometryIsClassified(const TManifoldDescription& d) {
   return IsOneTorusAtomCode(code) || IsLoneTableAtomCode(d) || HasSpineRecordLayout(code);
 }
 
+// Whether the manifold has a boundary torus (a virtual atom) or solid tori
+// cut off: the classification gives such a manifold no geometry, whatever
+// the numbering of its type codes.
+bool IsOpenManifold(const TManifoldDescription& d) {
+  for (const TManifoldDescription* s = &d; s != nullptr; s = s->GetNextSummand()) {
+    if (s->GetPieceCode().Word(kCodeSolidTorusCount) > 0) return true;
+    if (const TObjectTable* m = s->GetMolecule(); m != nullptr && m->CountAtomsOfType(kVirtualAtom) > 0) return true;
+  }
+  return false;
+}
+
 std::string GeometryName(int geometry) {
   static const char* const names[] = {"none",     "Nongeometric", "S^2xR", "Flat", "H^2xR",
                                       "Elliptic", "Nil",          "SL_2R", "Sol",  "Hyperbolic"};
@@ -468,10 +479,14 @@ std::string StoredFieldFault(const TManifoldDescription& node, int entry, bool p
   // volume (fillings, spine records) may hold it on another presentation.
   const TPieceCode& code = node.GetPieceCode();
   const int stored = code.Word(kCodeGeometry);
-  if (stored == 0 || !GeometryIsClassified(node)) return {};
-  if (stored == kGeometryHyperbolic && (node.HasVolume() == 1 || TakesVolume(code.Type()))) return {};
-  ClassifyGeometry(fresh);
-  const int computed = fresh.GetPieceCode().Word(kCodeGeometry);
+  if (stored == 0) return {};
+  int computed = kGeometryUnknown;
+  if (!IsOpenManifold(node)) {
+    if (!GeometryIsClassified(node)) return {};
+    if (stored == kGeometryHyperbolic && (node.HasVolume() == 1 || TakesVolume(code.Type()))) return {};
+    ClassifyGeometry(fresh);
+    computed = fresh.GetPieceCode().Word(kCodeGeometry);
+  }
   if (computed == stored) return {};
   return EntryField(entry, "its geometry " + std::to_string(stored) + " (" + GeometryName(stored) +
                                ") is not the geometry its code gives, " + std::to_string(computed) + " (" +
