@@ -77,8 +77,21 @@ bool HasSpineRecordLayout(const TPieceCode& code) {
 std::string SpineRecordFault(const TManifoldDescription& d) {
   const TPieceCode& code = d.GetPieceCode();
   if (!HasSpineRecordLayout(code)) return {};
-  if (const TObjectTable* m = d.GetMolecule(); m != nullptr) {
+  const TObjectTable* m = d.GetMolecule();
+  if (m != nullptr) {
     if (std::string fault = MoleculeCountsFault(code, *m); !fault.empty()) return fault;
+  }
+  // The boundary spheres are counted where the added balls are (the
+  // molecule's count from the thickening), so that the two agree when moves
+  // have since filled a ball of the piece's spine: a molecule that keeps its
+  // counts bounds them by its surfaces that are not tori; one that keeps
+  // none took them from the piece's spine, which the text holds.
+  const std::int32_t counted = code.Word(kSpheresWord);
+  const bool countsKept = m != nullptr && (m->OtherBoundaryCount() != 0 || m->TorusBoundaryCount() != 0);
+  if (countsKept && (counted < 0 || counted > m->OtherBoundaryCount())) {
+    return "its spine record counts " + std::to_string(counted) +
+           " boundary spheres in word 17, outside 0 to its molecule's count of boundary surfaces that are not tori, " +
+           std::to_string(m->OtherBoundaryCount());
   }
   const char* text = GetPieceCodeText(code);
   if (text == nullptr || *text == '\0') return {};
@@ -111,21 +124,7 @@ std::string SpineRecordFault(const TManifoldDescription& d) {
              (computed.empty() ? std::string("none that is computed") : "H_1=" + GroupText(computed));
     }
   }
-  // The boundary spheres are counted where the added balls are (the
-  // molecule's count from the thickening), so that the two agree when moves
-  // have since filled a ball of the piece's spine: a molecule that keeps its
-  // counts bounds them by its surfaces that are not tori; one that keeps
-  // none took them from the piece's spine, which the text holds.
-  const TObjectTable* m = d.GetMolecule();
-  const std::int32_t counted = code.Word(kSpheresWord);
-  if (m != nullptr && (m->OtherBoundaryCount() != 0 || m->TorusBoundaryCount() != 0)) {
-    if (counted < 0 || counted > m->OtherBoundaryCount()) {
-      return "its spine record counts " + std::to_string(counted) +
-             " boundary spheres in word 17, more than its molecule's count of boundary surfaces that are not tori, " +
-             std::to_string(m->OtherBoundaryCount());
-    }
-    return {};
-  }
+  if (countsKept) return {};
   int spheres = 0;
   {
     TQuietScope quiet;

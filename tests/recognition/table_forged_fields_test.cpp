@@ -305,8 +305,8 @@ TEST(TableForgedFields, SpineRecordsThatDisagreeWithTheirSpineAreRefused) {
     ExpectForgeriesRefused(genuine,
                   {
                       {"3 boundary spheres", threeSpheres,
-                       prefix + "its spine record counts 3 boundary spheres in word 17, more than its molecule's "
-                                "count of boundary surfaces that are not tori, 1"},
+                       prefix + "its spine record counts 3 boundary spheres in word 17, outside 0 to its "
+                                "molecule's count of boundary surfaces that are not tori, 1"},
                       {"H_1=Z_9", ForgeWord(genuine, homology, 9, closingBlock),
                        prefix + "its spine record keeps the homology H_1=Z_9 of its spine, which has H_1=Z_7"},
                       {"Flat", ForgeWord(genuine, geometry, 3, closingBlock),
