@@ -21,8 +21,10 @@
 #include "model/molecule_vertex.h"
 #include "model/object_header.h"
 #include "model/object_table.h"
+#include "recognition/epsilon_text_form.h"
 #include "recognition/piece_code.h"
 #include "recognition/seifert_geometry.h"
+#include "recognition/spine_record_check.h"
 #include "recognition/table_checksum.h"
 #include "recognition/table_entry_fields.h"
 #include "recognition/table_file_internals.h"
@@ -231,10 +233,11 @@ void TBinaryFile::CheckLoadedTable(const TManifoldTable& table) {
   }
   const int n = table.CountEntries();
   const int names = static_cast<int>(table.sourceNames_.size());
-  // The work counters count the state sums the duplicate control computed
-  // for the entries' presentations: at each order at most two per
-  // presentation (the full sum and its trivial part), each sum once, since
-  // an order done or overflowed is never summed again. A resumed series may
+  // The work counters count the state sums the duplicate control computed,
+  // overflowed or stopped at the time limit for the entries' presentations:
+  // at each order at most two per presentation (the full sum and its
+  // trivial part), each sum once, since an order done, overflowed or out of
+  // the time limit in force is never summed again. A resumed series may
   // have replaced presentations whose sums were counted, so the bound allows
   // every presentation's sums twice over: a table the program wrote is never
   // refused for its counters, and a forged count (a flipped high bit) still
@@ -246,13 +249,13 @@ void TBinaryFile::CheckLoadedTable(const TManifoldTable& table) {
   const TDuplicateStatistics& work = table.statistics_;
   for (int k = 0; k < kInvariantOrders; ++k) {
     const std::size_t r = static_cast<std::size_t>(k);
-    const long long sums = static_cast<long long>(work.computed[r]) + work.overflow[r];
+    const long long sums = static_cast<long long>(work.computed[r]) + work.overflow[r] + work.outOfTime[r];
     const long long bound = 4 * presentations;
     if (sums > bound) {
-      fail("the invariant state counts " + std::to_string(work.computed[r]) + " state sums computed and " +
-           std::to_string(work.overflow[r]) + " overflowed at order " + std::to_string(k + kFirstInvariantOrder) +
-           ", more than the " + std::to_string(bound) + " that its " + std::to_string(presentations) +
-           " presentations can have needed");
+      fail("the invariant state counts " + std::to_string(work.computed[r]) + " state sums computed, " +
+           std::to_string(work.overflow[r]) + " overflowed and " + std::to_string(work.outOfTime[r]) +
+           " out of time at order " + std::to_string(k + kFirstInvariantOrder) + ", more than the " +
+           std::to_string(bound) + " that its " + std::to_string(presentations) + " presentations can have needed");
     }
   }
   for (int i = 0; i < n; ++i) {
@@ -272,6 +275,9 @@ void TBinaryFile::CheckLoadedTable(const TManifoldTable& table) {
     }
     for (int r : entry.relations)
       if (r < 0 || r > kRelationNoTime) fail(label + "a duplicate's relation is " + std::to_string(r));
+    // The duplicate control compares the epsilon texts byte for byte.
+    if (std::string fault = EpsilonTextFault(entry.invariantText); !fault.empty())
+      fail(label + "its epsilon invariant text is none the invariant writes: " + fault);
     // The surfaces (the head's code list) and the code lists of the other
     // nodes: lists of surface types, as the search makes them.
     auto checkSurfaces = [&](const TPackedRecordListSet& set) {
@@ -284,6 +290,16 @@ void TBinaryFile::CheckLoadedTable(const TManifoldTable& table) {
       if (std::string fault = SurfaceHomologyFault(entry.surfaces, head, entry.homology, i + 1); !fault.empty())
         fail(fault);
     }
+    if (entry.surfaces.Count() > 0) {
+      std::vector<const TManifoldDescription*> presentations;
+      for (const auto& head : entry.presentations)
+        for (const TManifoldDescription* p = head.get(); p != nullptr; p = p->GetNextPresentation())
+          presentations.push_back(p);
+      if (std::string fault = SurfaceSizeFault(entry.surfaces, presentations,
+                                               entry.hasHomology ? &entry.homology : nullptr, i + 1);
+          !fault.empty())
+        fail(fault);
+    }
     for (const auto& head : entry.presentations) {
       for (const TManifoldDescription* p = head.get(); p != nullptr; p = p->GetNextPresentation()) {
         poll.Step();
@@ -292,6 +308,10 @@ void TBinaryFile::CheckLoadedTable(const TManifoldTable& table) {
         // What the codes determine must agree with the words that repeat it.
         if (std::string fault = StoredFieldFault(*p, i + 1, true); !fault.empty()) fail(fault);
         if (std::string fault = StoredValueFault(*p, i + 1, names); !fault.empty()) fail(fault);
+        // A spine record against its molecule and the spine it keeps, once
+        // its blocks are known to lie in its code.
+        for (const TManifoldDescription* s = p; s != nullptr; s = s->GetNextSummand())
+          if (std::string fault = SpineRecordFault(*s); !fault.empty()) fail(label + fault);
         if (entry.hasHomology) {
           if (std::string fault = NamedHomologyFault(*p, entry.homology, i + 1); !fault.empty()) fail(fault);
         }

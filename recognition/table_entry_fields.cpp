@@ -21,6 +21,7 @@
 #include "model/homology_normal_form.h"
 #include "foundation/checked_int64.h"
 #include "presentations/triangulations/iso_sig_alphabet.h"
+#include "recognition/anosov_form.h"
 #include "recognition/atom_table.h"
 #include "recognition/compound_code.h"
 #include "recognition/filling_homology.h"
@@ -30,6 +31,7 @@
 #include "recognition/piece_code.h"
 #include "recognition/piece_recognition.h"
 #include "recognition/seifert_geometry.h"
+#include "recognition/spine_record_check.h"
 #include "recognition/table_atom_codes.h"
 
 namespace {
@@ -41,14 +43,58 @@ std::string EntryField(int entry, const std::string& text) { return "entry " + s
 // they are renumbered.
 constexpr int kLargestTypeCode = 20;
 
-// The kinds whose geometry follows from the code and its molecule alone, and
-// whose numbers mean the same in the older numbering: the trivial code, lens
-// spaces, torus bundles, compound codes, and Seifert manifolds of one atom.
-bool GeometryIsDetermined(const TManifoldDescription& d) {
-  const int type = d.GetPieceCode().Type();
-  if (type == kTrivialCode || type == kLensCode || type == kBundleCode || type == kCompoundCode) return true;
-  const TObjectTable* m = d.GetMolecule();
-  return type == kSeifertCode && m != nullptr && m->CountOfKind(kMoleculeVertexKind) == 1;
+// The kinds whose geometry a volume makes hyperbolic: the table computes
+// volumes for fillings of table atoms and for spine records, and the
+// classification names fillings hyperbolic where the presentation chain
+// holds a volume.
+bool TakesVolume(int type) {
+  return type == kFilledAtomCode || type == kMultiFilledAtomCode || type == 10 || type == kSpineRecordCode;
+}
+
+// A torus bundle's code keeps its monodromy in normal form (anosov_form.h):
+// a matrix that glues the fibre torus to itself (determinant 1 or -1); for
+// |trace| <= 2 the representative of its class, without a word; for
+// |trace| > 2 the canonical word of positive runs and, up to sign, the
+// product it spells. The word is checked by spelling it (a few steps per
+// run), not by walking the Farey tessellation again, whose cost grows with
+// the trace.
+std::string BundleFault(const TManifoldDescription& d) {
+  if (d.GetPieceCode().Type() != kBundleCode) return {};
+  std::vector<std::int32_t> word;
+  std::int32_t matrix[4];
+  if (d.GetBundleMatrices(word, matrix) == 0) return "its torus bundle's code ends before its monodromy";
+  const long long det = static_cast<long long>(matrix[0]) * matrix[3] - static_cast<long long>(matrix[1]) * matrix[2];
+  const std::string shown = "(" + std::to_string(matrix[0]) + " " + std::to_string(matrix[1]) + ") (" +
+                            std::to_string(matrix[2]) + " " + std::to_string(matrix[3]) + ")";
+  if (det != 1 && det != -1) {
+    return "the monodromy " + shown + " of its torus bundle has the determinant " + std::to_string(det) +
+           ", not 1 or -1";
+  }
+  const std::string notNormal = "the monodromy " + shown + " of its torus bundle is not in its normal form";
+  const long long trace = static_cast<long long>(matrix[0]) + matrix[3];
+  std::int32_t normal[4] = {matrix[0], matrix[1], matrix[2], matrix[3]};
+  std::vector<std::int32_t> normalWord;
+  try {
+    if (trace >= -2 && trace <= 2) {
+      NormalizeMonodromy(normal, normalWord);
+    } else {
+      // Every run positive; a product of more runs than this leaves 32 bits.
+      constexpr std::size_t kLongestWord = 96;
+      if (word.size() > kLongestWord) return notNormal;
+      std::vector<std::int64_t> runs;
+      for (std::int32_t b : word) {
+        if (b <= 0) return notNormal;
+        runs.push_back(b);
+      }
+      normalWord = CanonicalMonodromyWord(normal, runs);
+      if (trace < 0)
+        for (std::int32_t& x : normal) x = Checked32(-static_cast<std::int64_t>(x));
+    }
+  } catch (const Out_of_Range&) {
+    return notNormal;
+  }
+  if (!std::equal(normal, normal + 4, matrix) || normalWord != word) return notNormal;
+  return {};
 }
 
 std::string LensFault(const TManifoldDescription& d, int entry) {
@@ -255,6 +301,15 @@ std::string MoleculeFault(const TObjectTable& m) {
     const std::string place = "atom " + std::to_string(index) + " of its molecule";
     if (std::string fault = numberFault(v, place); !fault.empty()) return fault;
     const int type = TMoleculeVertex::AtomType(v);
+    // Assembling turns every Mobius and triple vertex into a Seifert atom
+    // and splits a molecule at its external gluings: a molecule that a
+    // description keeps holds none of them (and an external vertex read
+    // from a file would glue to nothing).
+    if (type == kMobiusAtom || type == kTripleAtom || type == kExternalAtom) {
+      static const char* const kinds[] = {"", "", "a Mobius vertex", "a triple vertex", "", "", "an external vertex"};
+      return place + " is " + kinds[type] + " (atom type " + std::to_string(type) +
+             "), which no assembled molecule holds";
+    }
     for (int k = 0; k < TMoleculeVertex::PairCount(v); ++k) {
       int a = 0, b = 0;
       TMoleculeVertex::PairAt(v, k, a, b);
@@ -332,6 +387,32 @@ std::string CompoundCodeFault(const TManifoldDescription& d) {
   }
 }
 
+// The kinds whose geometry word the classification gives from the code and
+// its molecule, told apart from codes of the older numbering that a table
+// may carry until it is renumbered: the kinds numbered alike in both (the
+// trivial code, lens spaces, Seifert manifolds of one atom, torus bundles,
+// compound codes), and table atoms and spine records by the layout of
+// their codes, which the older numbering gave to no other kind.
+bool GeometryIsClassified(const TManifoldDescription& d) {
+  const TPieceCode& code = d.GetPieceCode();
+  const int type = code.Type();
+  if (type == kTrivialCode || type == kLensCode || type == kBundleCode || type == kCompoundCode) return true;
+  const TObjectTable* m = d.GetMolecule();
+  if (type == kSeifertCode) return m != nullptr && m->CountOfKind(kMoleculeVertexKind) == 1;
+  return IsOneTorusAtomCode(code) || IsLoneTableAtomCode(d) || HasSpineRecordLayout(code);
+}
+
+// Whether the manifold has a boundary torus (a virtual atom) or solid tori
+// cut off: the classification gives such a manifold no geometry, whatever
+// the numbering of its type codes.
+bool IsOpenManifold(const TManifoldDescription& d) {
+  for (const TManifoldDescription* s = &d; s != nullptr; s = s->GetNextSummand()) {
+    if (s->GetPieceCode().Word(kCodeSolidTorusCount) > 0) return true;
+    if (const TObjectTable* m = s->GetMolecule(); m != nullptr && m->CountAtomsOfType(kVirtualAtom) > 0) return true;
+  }
+  return false;
+}
+
 std::string GeometryName(int geometry) {
   static const char* const names[] = {"none",     "Nongeometric", "S^2xR", "Flat", "H^2xR",
                                       "Elliptic", "Nil",          "SL_2R", "Sol",  "Hyperbolic"};
@@ -354,6 +435,7 @@ std::string StoredFieldFault(const TManifoldDescription& node, int entry, bool p
       if (std::string fault = MoleculeFault(*m); !fault.empty()) return EntryField(entry, fault);
     }
     if (std::string fault = CompoundCodeFault(*d); !fault.empty()) return EntryField(entry, fault);
+    if (std::string fault = BundleFault(*d); !fault.empty()) return EntryField(entry, fault);
     // The ball count is stored with the molecule's counter; tables saved
     // before the count was taken from the spine's boundary made it from
     // that counter, one less when the spine had no solid-torus part. A
@@ -377,15 +459,34 @@ std::string StoredFieldFault(const TManifoldDescription& node, int entry, bool p
       }
     }
   }
-  if (!presentation || !GeometryIsDetermined(node)) return {};
+  if (!presentation) return {};
+  // Word 11 caches what IsReducible answers from the other words: unset,
+  // or that answer; every summand of a connected sum has 1. The reports
+  // print and count it, and the geometry is classified by it.
+  TManifoldDescription fresh;
+  node.CopyTo(fresh);
+  fresh.SetReducibilityAlongSummands(-1);
+  const int reducible = fresh.IsReducible();
+  for (const TManifoldDescription* d = &node; d != nullptr; d = d->GetNextSummand()) {
+    const int cached = d->GetPieceCode().Word(kCodeReducibleCache);
+    if (cached != -1 && cached != (d == &node ? reducible : 1)) {
+      return EntryField(entry, "its cached reducibility " + std::to_string(cached) + " is not the one its code gives, " +
+                                   std::to_string(d == &node ? reducible : 1));
+    }
+  }
   // The geometry word: unset, or the one the classification gives the node
-  // as it stands (hyperbolic once a volume was found).
-  const int stored = node.GetPieceCode().Word(kCodeGeometry);
-  if (stored == 0 || (stored == kGeometryHyperbolic && node.HasVolume() == 1)) return {};
-  TManifoldDescription copy;
-  node.CopyTo(copy);
-  ClassifyGeometry(copy);
-  const int computed = copy.GetPieceCode().Word(kCodeGeometry);
+  // as it stands. A volume makes it hyperbolic: the kinds that are given a
+  // volume (fillings, spine records) may hold it on another presentation.
+  const TPieceCode& code = node.GetPieceCode();
+  const int stored = code.Word(kCodeGeometry);
+  if (stored == 0) return {};
+  int computed = kGeometryUnknown;
+  if (!IsOpenManifold(node)) {
+    if (!GeometryIsClassified(node)) return {};
+    if (stored == kGeometryHyperbolic && (node.HasVolume() == 1 || TakesVolume(code.Type()))) return {};
+    ClassifyGeometry(fresh);
+    computed = fresh.GetPieceCode().Word(kCodeGeometry);
+  }
   if (computed == stored) return {};
   return EntryField(entry, "its geometry " + std::to_string(stored) + " (" + GeometryName(stored) +
                                ") is not the geometry its code gives, " + std::to_string(computed) + " (" +
@@ -680,6 +781,28 @@ bool NamesClosedManifold(const TManifoldDescription& presentation) {
   return true;
 }
 
+// Whether the presentation names a closed manifold that is prime and
+// irreducible by its own words: one lens space, Seifert manifold, torus
+// bundle or graph manifold that IsReducible finds irreducible.
+bool NamesIrreducibleClosedManifold(const TManifoldDescription& presentation) {
+  const int type = presentation.GetPieceCode().Type();
+  if (presentation.GetNextSummand() != nullptr || !NamesClosedManifold(presentation)) return false;
+  if (type != kLensCode && type != kSeifertCode && type != kBundleCode && type != kCompoundCode) return false;
+  TManifoldDescription fresh;
+  presentation.CopyTo(fresh);
+  fresh.SetReducibilityAlongSummands(-1);
+  return fresh.IsReducible() == 0;
+}
+
+// Whether some presentation of the chain names RP^3 as the lens space L(2,1).
+bool NamesProjectiveSpace(const TManifoldDescription& head) {
+  for (const TManifoldDescription* p = &head; p != nullptr; p = p->GetNextPresentation()) {
+    int lp = 0, lq = 0;
+    if (p->GetNextSummand() == nullptr && p->GetLensParameters(lp, lq) != 0 && lp == 2) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::string SurfaceHomologyFault(const TPackedRecordListSet& surfaces, const TManifoldDescription& head,
@@ -720,6 +843,11 @@ std::string SurfaceHomologyFault(const TPackedRecordListSet& surfaces, const TMa
                                      "Z_2 off its H_1; the entry H_1=" +
                                      HomologyGroupText(homology));
       }
+      // So an irreducible one holds RP^2 only when it is RP^3 itself.
+      if (surface.key2 == 1 && finite && NamesIrreducibleClosedManifold(head) && !NamesProjectiveSpace(head)) {
+        return EntryField(entry, "its surfaces hold RP^2, which splits RP^3 off a closed orientable manifold; its "
+                                     "name " + NameText(head) + " is of an irreducible one other than RP^3");
+      }
     }
   }
   return {};
@@ -730,6 +858,17 @@ std::string SurfaceListFault(const TPackedRecordList& list) {
   if (n == 0) return "a list of surfaces is empty";
   int plain = 0;
   while (plain < n && !list.Entry(plain).IsKeyed()) ++plain;
+  // A connected surface counted 0 times stands in the list only as a
+  // component of a disconnected one.
+  std::vector<bool> named(static_cast<std::size_t>(n), false);
+  for (int i = 0; i < plain; ++i)
+    for (const std::int16_t slot : list.Entry(i).neighbours)
+      if (slot >= 0 && slot < n) named[static_cast<std::size_t>(slot)] = true;
+  for (int i = plain; i < n; ++i) {
+    if (list.Entry(i).multiplicity == 0 && !named[static_cast<std::size_t>(i)])
+      return "place " + std::to_string(i + 1) + " of a list of surfaces counts a surface 0 times, and no "
+             "disconnected surface of the list has it as a component";
+  }
   for (int i = 0; i < n; ++i) {
     const TPackedRecordEntry& e = list.Entry(i);
     const std::string place = "place " + std::to_string(i + 1) + " of a list of surfaces ";
@@ -754,6 +893,66 @@ std::string SurfaceListFault(const TPackedRecordList& list) {
       return place + "holds (" + std::to_string(e.key1) + ", " + std::to_string(e.key2) + "), which is no closed surface";
     for (const std::int16_t slot : e.neighbours)
       if (slot != -1) return place + "is a connected surface with the component " + std::to_string(slot);
+  }
+  return {};
+}
+
+std::string SurfaceSizeFault(const TPackedRecordListSet& surfaces,
+                             std::span<const TManifoldDescription* const> presentations,
+                             const std::vector<std::int32_t>* homology, int entry) {
+  // The spines searched: each as large as one of the entry's presentations
+  // (a search runs on a spine whose vertex count is its entry's
+  // complexity), with a boundary sphere per ball its presentations count
+  // beside the one every spine has, or per surface that is no torus.
+  long long vertices = -1;
+  long long spheres = 1;
+  for (const TManifoldDescription* p : presentations) {
+    for (const TManifoldDescription* s = p; s != nullptr; s = s->GetNextSummand()) {
+      vertices = std::max<long long>(vertices, s->GetComplexity());
+      spheres = std::max<long long>(spheres, 1LL + s->GetPieceCode().Word(kCodeBallCount));
+      if (const TObjectTable* m = s->GetMolecule(); m != nullptr)
+        spheres = std::max<long long>(spheres, m->OtherBoundaryCount());
+    }
+  }
+  if (vertices < 0) return {};
+  // A surface of the search is a set of 2-cells, one plate each, that meets
+  // every edge in 0 or 2 of its three wings: a non-zero 2-cycle mod 2 of
+  // the spine. They form H_2(P; Z_2), of dimension b_1 + m - 1 for the
+  // spine P of a manifold with m spheres as boundary (and b_1 the
+  // dimension of H_1 mod 2: its free and its even summands), since
+  // chi(P) = m. Without a homology the 2-cells bound it: V + m of them.
+  long long dimension = vertices + spheres;
+  std::string reason = "a spine of " + std::to_string(vertices) + " vertices and " + std::to_string(spheres) +
+                       " boundary spheres has " + std::to_string(dimension) + " 2-cells";
+  if (homology != nullptr && !homology->empty()) {
+    long long mod2 = 0;
+    for (std::int32_t x : *homology) mod2 += x % 2 == 0 ? 1 : 0;
+    dimension = mod2 + spheres - 1;
+    reason = "H_1=" + HomologyGroupText(*homology) + " and " + std::to_string(spheres) +
+             " boundary spheres give its spines 2^" + std::to_string(dimension) + " 2-cycles mod 2";
+  }
+  // Each of its edges lies on at most one of the spine's 2V edges.
+  const long long leastEuler = -2 * vertices;
+  for (int k = 0; k < surfaces.Count(); ++k) {
+    const TPackedRecordList& list = *surfaces.At(k);
+    if (dimension < 62) {
+      const long long most = (1LL << dimension) - 1;
+      if (static_cast<long long>(list.SumFirstFields()) > most) {
+        return EntryField(entry, "a list of its surfaces counts " + std::to_string(list.SumFirstFields()) +
+                                     " surfaces, more than the " + std::to_string(most) + " that its spines hold (" +
+                                     reason + ")");
+      }
+    }
+    for (int i = 0; i < list.Count(); ++i) {
+      const TPackedRecordEntry& surface = list.Entry(i);
+      if (!surface.IsKeyed() || surface.key2 >= leastEuler) continue;
+      TOutput name;
+      PrintSurfaceName(name, surface.key1 != 0 ? 1 : 0, surface.key2, 0);
+      return EntryField(entry, "its surfaces hold " + std::string(name.Text() != nullptr ? name.Text() : "") +
+                                   ", of Euler characteristic below " + std::to_string(leastEuler) +
+                                   ", which no surface of a spine of at most " + std::to_string(vertices) +
+                                   " vertices (and twice as many edges) has");
+    }
   }
   return {};
 }

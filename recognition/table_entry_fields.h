@@ -19,6 +19,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -81,3 +82,13 @@ std::string SurfaceHomologyFault(const TPackedRecordListSet& surfaces, const TMa
 // characteristic of such a surface: even and at most 2, or at most 1, and
 // no slots); at least one entry.
 std::string SurfaceListFault(const TPackedRecordList& list);
+
+// Whether the surface lists of an entry hold more, or larger, surfaces than
+// the spines of its presentations can: a list counts at most 2^d - 1
+// surfaces, d the dimension of the spine's 2-cycles mod 2 (from the entry's
+// homology when it has one, else the spine's 2-cells), and a surface of a
+// spine of V vertices has an Euler characteristic of at least -2V. A
+// message naming the entry; "" when they fit.
+std::string SurfaceSizeFault(const TPackedRecordListSet& surfaces,
+                             std::span<const TManifoldDescription* const> presentations,
+                             const std::vector<std::int32_t>* homology, int entry);

@@ -27,6 +27,7 @@
 #include "recognition/table_checksum.h"
 #include "support/model_heap.h"
 #include "support/test_folder.h"
+#include "table_file_sweep_support.h"
 
 namespace {
 
@@ -82,7 +83,7 @@ void Fill(TManifoldTable& table) {
   seifert->SetSpineText("a spine text");
   seifert->SetText5("epsilon 1 2 3");
   table.LookUp(index, std::move(seifert));
-  table.SetEntryInvariantText(index, "invariant text");
+  table.SetEntryInvariantText(index, "2eps+1\r\n\r\n");
   table.SetEntryText(index, "seifert text");
   auto graph = Graph();
   graph->SetName("a graph manifold");
@@ -94,7 +95,7 @@ void Fill(TManifoldTable& table) {
   table.LookUp(index, std::move(sum));
   // A reference from the Seifert entry to the lens entry.
   table.GetEntry(1)->AddReference(table.GetEntry(0), 2, true);
-  table.SetEntryInvariantText(0, "invariant text");
+  table.SetEntryInvariantText(0, "2eps+1\r\n\r\n");
   table.FindDuplicatesByInvariants(nullptr);
   table.SetLastItem(12, 77);
 
@@ -109,9 +110,6 @@ void Fill(TManifoldTable& table) {
   store.SetCurrentDiagram(current);
 }
 
-// The file without this program's closing block: what another program
-// writes, which carries no checksum.
-std::string WithoutClosingBlock(const std::string& bytes) { return std::string(SplitTableFile(bytes).table); }
 
 class BinaryTableFileTest : public ::testing::Test {
  protected:

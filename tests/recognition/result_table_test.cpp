@@ -604,8 +604,10 @@ TEST(ResultTable, MergeRecognisesAnAtomOfAThreeComponentLink) {
 
 // A stored entry whose reducibility cache says 1 (as every summand of a
 // connected sum holds) for a manifold a fresh description finds irreducible
-// is still the same entry, also after a round trip through a table file;
-// the table keeps irreducible entries before reducible ones.
+// is still the same entry; the table keeps irreducible entries before
+// reducible ones. A table file holds only what the codes give: there a
+// single presentation cached as reducible is refused (a summand keeps the
+// sum's answer only inside its sum).
 TEST(ResultTable, AStoredCacheDoesNotHideAnEqualManifold) {
   TScopedModelHeap heap;
   TManifoldTable table;
@@ -624,8 +626,10 @@ TEST(ResultTable, AStoredCacheDoesNotHideAnEqualManifold) {
   ASSERT_EQ(table.CountEntries(), 3);
 
   TManifoldTable loaded;
-  ASSERT_EQ(loaded.LoadBinaryBytes(table.SaveBinaryBytes(), "bytes"), 1) << loaded.LoadError();
-  for (TManifoldTable* t : {&table, &loaded}) {
+  EXPECT_EQ(loaded.LoadBinaryBytes(table.SaveBinaryBytes(), "bytes"), 0);
+  EXPECT_NE(loaded.LoadError().find("its cached reducibility 1 is not the one its code gives, 0"), std::string::npos)
+      << loaded.LoadError();
+  for (TManifoldTable* t : {&table}) {
     int found = -1;
     auto fresh = Lens(5, 2);
     ASSERT_EQ(fresh->IsReducible(), 0);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -36,11 +37,25 @@ constexpr char kDuplicatesSeries[] =
     "cMcabbjqw\neLAkbcbddhhjhk\ncMcabbgqs\nfvPQcdecedekrsnrs\nhvLPQkcedgffggnnkumeiw\ncPcbbbdxm\n";
 constexpr char kAtomsAndSurfacesSeries[] = "cPcbbbdxm\nbkaajn\niLLAMMcacddfgghhjkaitpwas\n";
 constexpr char kHeegaardSeries[] = "heegaard 0 1 1 0 0 0\nheegaard 2 2 1 1 0 0\n";
+// Closed census manifolds: Seifert manifolds with other presentations (a
+// torus bundle among them) and the Sol torus bundle T x I / (7 2) (3 1).
+constexpr char kBundleSeries[] =
+    "eLAkbccddemkij\nhvLPQkcedgffggnnkumeiw\nkLLLAPPkcdgfehijijjhsxaqpixknn\neLMkbcdddhhhqx\n";
+// Cusped census manifolds: table atoms and their open tori.
+constexpr char kCuspedSeries[] = "cPcbbbiht\ndLQacccjnjs\ndLQbcccdxwb\ndLQbccchhfo\neLMkbcdddhhhdu\neLAkbccddhhnxr\n";
+// Lens spaces, a Seifert manifold and table atoms kept as spine records.
+constexpr char kSpineRecordsSeries[] = "cMcabbjxr\ncMcabbjqw\ncMcabbjqs\ncPcbbbqxh\nbkaajn\ncPcbbbdxm\n";
 
 TOptionValues DuplicateControlOptions() {
   TOptionValues options = DefaultOptions();
   options.EnumerationOfManifoldsDuplicateControl = 2;
   options.EnumerationOfManifoldsDuplicateControlMaxOrder = 5;
+  return options;
+}
+
+TOptionValues SurfaceSearchOptions() {
+  TOptionValues options = DefaultOptions();
+  options.EnumerationOfManifoldsSearchForSurfaces = 1;
   return options;
 }
 
@@ -130,8 +145,9 @@ std::string ImpossibleValues(TManifoldTable& table) {
       for (TManifoldDescription* c = table.GetEntry(i, p); c != nullptr; c = c->GetNextPresentation()) ++presentations;
   const TDuplicateStatistics& work = table.Statistics();
   for (std::size_t r = 0; r < work.computed.size(); ++r)
-    if (static_cast<long long>(work.computed[r]) + work.overflow[r] > 4 * presentations)
-      note(-1, "state sums " + std::to_string(work.computed[r]) + " and " + std::to_string(work.overflow[r]));
+    if (static_cast<long long>(work.computed[r]) + work.overflow[r] + work.outOfTime[r] > 4 * presentations)
+      note(-1, "state sums " + std::to_string(work.computed[r]) + ", " + std::to_string(work.overflow[r]) + " and " +
+                   std::to_string(work.outOfTime[r]));
   for (int i = 0; i < n; ++i) {
     const std::vector<std::int32_t>* homology = table.GetEntryHomology(i);
     if (homology != nullptr) {
@@ -175,6 +191,27 @@ std::string ImpossibleValues(TManifoldTable& table) {
                         SweepGroupText(*homology));
         }
     }
+    // A list counts a surface; a surface of a spine of V vertices meets
+    // each of its 2V edges at most once.
+    if (const TPackedRecordListSet* surfaces = table.GetEntrySurfaces(i); surfaces != nullptr) {
+      int vertices = 0;
+      for (int p = 0; p < table.CountEntryPresentations(i); ++p)
+        for (TManifoldDescription* c = table.GetEntry(i, p); c != nullptr; c = c->GetNextPresentation())
+          vertices = std::max(vertices, c->GetComplexity());
+      for (int k = 0; k < surfaces->Count(); ++k) {
+        if (surfaces->At(k)->SumFirstFields() == 0) note(i, "a list of no surface");
+        for (int e = 0; e < surfaces->At(k)->Count(); ++e) {
+          const TPackedRecordEntry& entry = surfaces->At(k)->Entry(e);
+          if (entry.IsKeyed() && entry.key2 < -2 * vertices)
+            note(i, "a surface of characteristic " + std::to_string(entry.key2) + " in " + std::to_string(vertices) +
+                        " vertices");
+        }
+      }
+    }
+    // The epsilon text: a value of Z[eps] and the words of its forms.
+    for (char c : *table.GetEntryInvariantText(i))
+      if (std::string_view("0123456789eps+-(){} ,\r\nnonthickablud").find(c) == std::string_view::npos)
+        note(i, "an epsilon text with '" + std::string(1, c) + "'");
     const std::vector<int>& duplicates = *table.GetEntryDuplicates(i);
     for (int d : duplicates)
       if (d < 0 || d >= n || d == i) note(i, "a duplicate " + std::to_string(d));
@@ -191,8 +228,22 @@ std::string ImpossibleValues(TManifoldTable& table) {
           const TPieceCode& code = s->GetPieceCode();
           if (code.Type() < 0 || code.Type() > 20) note(i, "type " + std::to_string(code.Type()));
           if (std::string fault = AtomNameFault(code); !fault.empty()) note(i, fault);
+          // Open pieces have no geometry, spine records none but a
+          // reducible one's or a volume's.
+          const int geometry = code.Word(kCodeGeometry);
+          if ((code.Type() >= 11 && code.Type() <= 17 && geometry != 0) ||
+              (code.Type() == kSpineRecordCode && geometry != 0 && geometry != 1 && geometry != 9))
+            note(i, "type " + std::to_string(code.Type()) + " of geometry " + std::to_string(geometry));
+          std::vector<std::int32_t> word;
+          std::int32_t monodromy[4];
+          if (s->GetBundleMatrices(word, monodromy) != 0 && !Invertible(monodromy)) note(i, "a monodromy");
           if (s->GetMolecule() != nullptr) {
             if (std::string fault = MoleculeGluingFault(*s->GetMolecule()); !fault.empty()) note(i, fault);
+            for (const THandle& v : MoleculeVertices(*s->GetMolecule())) {
+              const int type = TMoleculeVertex::AtomType(v);
+              if (type != kSolidTorusAtom && type != kExceptionalAtom && type != kVirtualAtom && type != kSeifertAtom)
+                note(i, "an atom of type " + std::to_string(type));
+            }
             for (const THandle& v : MoleculeVertices(*s->GetMolecule()))
               for (int k = 0; k < TMoleculeVertex::PairCount(v); ++k) {
                 int a = 0, b = 0;
@@ -253,34 +304,62 @@ int SweepTableFile(const std::string& bytes, bool hashed, const char* what, std:
   return loaded;
 }
 
-namespace {
-
-// The hash at the end of the file made again over the changed bytes.
-void Rehash(std::string& bytes) {
-  const std::size_t end = bytes.size() - 8;
-  const std::uint64_t hash = Fnv1a64(std::string_view(bytes).substr(0, end));
-  for (std::size_t k = 0; k < 8; ++k) bytes[end + k] = static_cast<char>((hash >> (8 * k)) & 0xFF);
+std::string ForgeWord(std::string bytes, std::size_t at, std::uint32_t value, bool hashed) {
+  for (std::size_t k = 0; k < 4; ++k) bytes[at + k] = static_cast<char>((value >> (8 * k)) & 0xFF);
+  if (hashed) {
+    const std::size_t end = bytes.size() - 8;
+    const std::uint64_t hash = Fnv1a64(std::string_view(bytes).substr(0, end));
+    for (std::size_t k = 0; k < 8; ++k) bytes[end + k] = static_cast<char>((hash >> (8 * k)) & 0xFF);
+  }
+  return bytes;
 }
 
-}  // namespace
+std::string WithoutClosingBlock(const std::string& bytes) { return std::string(SplitTableFile(bytes).table); }
 
-int ForgeTableWords(const std::string& bytes, const char* what, std::size_t first, std::size_t stride,
-                    const std::vector<TForgedWord>& values) {
+std::string WordBytes(std::int32_t value) {
+  std::string bytes(4, '\0');
+  for (std::size_t k = 0; k < 4; ++k)
+    bytes[k] = static_cast<char>((static_cast<std::uint32_t>(value) >> (8 * k)) & 0xFF);
+  return bytes;
+}
+
+std::size_t CodeWordOffset(const std::string& bytes, const TPieceCode& code, int word) {
+  std::string words;
+  for (int k = kCodeType; k < code.CompareLength(); ++k) words += WordBytes(code.Word(k));
+  const std::size_t at = bytes.find(words);
+  EXPECT_NE(at, std::string::npos);
+  EXPECT_EQ(bytes.find(words, at + 1), std::string::npos);
+  return at + 4 * static_cast<std::size_t>(word - kCodeType);
+}
+
+void ExpectForgeriesRefused(const std::string& genuine, const std::vector<TForgedTable>& forgeries) {
+  for (const TForgedTable& f : forgeries) {
+    SCOPED_TRACE(f.what);
+    TManifoldTable target;
+    ASSERT_EQ(target.LoadBinaryBytes(genuine, "genuine.bin"), 1) << target.LoadError();
+    const std::string before = target.SaveBinaryBytes();
+    EXPECT_EQ(target.LoadBinaryBytes(f.bytes, "f.bin"), 0);
+    EXPECT_EQ(target.LoadError(), "Unable to load table from 'f.bin'! " + f.message);
+    EXPECT_EQ(target.SaveBinaryBytes(), before);
+  }
+}
+
+int ForgeTableWords(const std::string& file, const char* what, std::size_t first, std::size_t stride,
+                    const std::vector<TForgedWord>& values, bool closingBlock) {
+  const std::string bytes = closingBlock ? file : WithoutClosingBlock(file);
   TManifoldTable target;
   EXPECT_EQ(target.LoadBinaryBytes(bytes, "genuine.bin"), 1) << what << ": " << target.LoadError();
   const std::string before = target.SaveBinaryBytes();
   const int entries = target.CountEntries();
   int loaded = 0;
-  const std::size_t end = bytes.size() - 8;
+  const std::size_t end = closingBlock ? bytes.size() - 8 : bytes.size();
   for (std::size_t at = first; at + 4 <= end; at += stride) {
     std::uint32_t word = 0;
     for (std::size_t k = 0; k < 4; ++k) word |= std::uint32_t{static_cast<unsigned char>(bytes[at + k])} << (8 * k);
     for (const TForgedWord& forge : values) {
       const std::uint32_t value = forge(word);
       if (value == word) continue;
-      std::string forged = bytes;
-      for (std::size_t k = 0; k < 4; ++k) forged[at + k] = static_cast<char>((value >> (8 * k)) & 0xFF);
-      Rehash(forged);
+      const std::string forged = ForgeWord(bytes, at, value, closingBlock);
       if (target.LoadBinaryBytes(forged, "forged.bin") == 0) {
         // Refused with the reason, the table loaded before kept whole.
         EXPECT_EQ(target.LoadError().rfind("Unable to load table from 'forged.bin'! ", 0), 0u)
@@ -327,11 +406,7 @@ const std::string& DuplicatesTableBytes() {
 }
 
 const std::string& SurfacesTableBytes() {
-  static const std::string bytes = [] {
-    TOptionValues options = DefaultOptions();
-    options.EnumerationOfManifoldsSearchForSurfaces = 1;
-    return SeriesTableBytes("cPcbbbqxh\ncPcbbbahh\nbkaajn\n", options);
-  }();
+  static const std::string bytes = SeriesTableBytes("cPcbbbqxh\ncPcbbbahh\nbkaajn\n", SurfaceSearchOptions());
   return bytes;
 }
 
@@ -340,6 +415,25 @@ const std::string& AtomsAndSurfacesTableBytes() {
     TOptionValues options = DuplicateControlOptions();
     options.EnumerationOfManifoldsSearchForSurfaces = 1;
     return SeriesTableBytes(kAtomsAndSurfacesSeries, options);
+  }();
+  return bytes;
+}
+
+const std::string& BundleTableBytes() {
+  static const std::string bytes = SeriesTableBytes(kBundleSeries, SurfaceSearchOptions());
+  return bytes;
+}
+
+const std::string& CuspedTableBytes() {
+  static const std::string bytes = SeriesTableBytes(kCuspedSeries, SurfaceSearchOptions());
+  return bytes;
+}
+
+const std::string& SpineRecordsTableBytes() {
+  static const std::string bytes = [] {
+    TOptionValues options = DefaultOptions();
+    options.EnumerationOfManifoldsRecognitionMode = 4;
+    return SeriesTableBytes(kSpineRecordsSeries, options);
   }();
   return bytes;
 }

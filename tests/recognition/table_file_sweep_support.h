@@ -9,7 +9,13 @@
 #include <string>
 #include <vector>
 
-class TManifoldTable;
+#include <gtest/gtest.h>
+
+#include "foundation/message_box.h"
+#include "recognition/result_table.h"
+#include "support/model_heap.h"
+
+class TPieceCode;
 
 // The table of a series of lens spaces, Seifert manifolds and a table atom
 // with the duplicate control's texts and Turaev-Viro values up to order 5
@@ -30,6 +36,16 @@ const std::string& SurfacesTableBytes();
 // Klein bottle.
 const std::string& AtomsAndSurfacesTableBytes();
 
+// A series of closed census manifolds with a torus bundle among their
+// presentations, searched for surfaces.
+const std::string& BundleTableBytes();
+// A series of cusped census manifolds (table atoms with open tori), searched
+// for surfaces.
+const std::string& CuspedTableBytes();
+// A series run with EnumerationOfManifoldsRecognitionMode=4, whose entries
+// are spine records with their homology, texts and signatures.
+const std::string& SpineRecordsTableBytes();
+
 std::string TableFixtureBytes(const std::filesystem::path& path);
 // tests/data/tables.
 std::filesystem::path TableFixtureFolder();
@@ -47,6 +63,33 @@ std::string ImpossibleValues(TManifoldTable& table);
 // loaded.
 int SweepTableFile(const std::string& bytes, bool hashed, const char* what, std::size_t stride);
 
+// The bytes with the 32-bit little-endian `value` at byte `at` (any
+// alignment) and, when `hashed`, the hash at the end of the file made again
+// over the rest.
+std::string ForgeWord(std::string bytes, std::size_t at, std::uint32_t value, bool hashed = true);
+// The file without this program's closing block: what another program
+// writes of the same table.
+std::string WithoutClosingBlock(const std::string& bytes);
+
+// The 4 bytes of a 32-bit word as a table file holds it (little-endian).
+std::string WordBytes(std::int32_t value);
+// The place in the file of word `word` of a piece code: its words from the
+// type to the end of its compared part stand once in the file (a gtest
+// failure otherwise), the others around them.
+std::size_t CodeWordOffset(const std::string& bytes, const TPieceCode& code, int word);
+
+// A forged file, and the message that refuses it (without "Unable to load
+// table from 'f.bin'! ").
+struct TForgedTable {
+  std::string what;
+  std::string bytes;
+  std::string message;
+};
+// Each forged file refused with its message, loaded as 'f.bin' into a table
+// that holds the genuine one, which stays as it was (gtest failures
+// otherwise).
+void ExpectForgeriesRefused(const std::string& genuine, const std::vector<TForgedTable>& forgeries);
+
 // A forged value of a 32-bit word from the word it replaces.
 using TForgedWord = std::uint32_t (*)(std::uint32_t);
 // One more, one less, 0, 1, -1, 3, 0xFE, a bit flipped, 2^31 - 1, 2^24.
@@ -58,5 +101,19 @@ const std::vector<TForgedWord>& ForgedWordValues();
 // before kept whole, or read into a table whose every value is one that a
 // table holds and whose saved bytes read back and save again as the same
 // bytes (gtest failures otherwise). The number of forgeries that loaded.
+// With `closingBlock` false the sweep runs over the file without its
+// closing block (and so without a hash).
 int ForgeTableWords(const std::string& bytes, const char* what, std::size_t first, std::size_t stride,
-                    const std::vector<TForgedWord>& values);
+                    const std::vector<TForgedWord>& values, bool closingBlock = true);
+
+// A test that starts with the table of atoms and surfaces loaded into
+// `table_`, and no message box shown.
+class TAtomsAndSurfacesTableTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetMessageBoxHandler({});
+    ASSERT_EQ(table_.LoadBinaryBytes(AtomsAndSurfacesTableBytes(), "genuine.bin"), 1) << table_.LoadError();
+  }
+  TScopedModelHeap heap_;
+  TManifoldTable table_;
+};

@@ -16,6 +16,11 @@ TEST(TableForgerySweep, EveryWordOfEveryKindOfTable) {
   const std::vector<TForgedWord>& values = ForgedWordValues();
   ForgeTableWords(AtomsAndSurfacesTableBytes(), "atoms and surfaces", 0, 1, values);
   ForgeTableWords(DuplicatesTableBytes(), "duplicate control", 0, 1, values);
+  ForgeTableWords(SurfacesTableBytes(), "surfaces", 0, 1, values);
+  ForgeTableWords(BundleTableBytes(), "Seifert manifolds and a torus bundle", 0, 1, values);
+  ForgeTableWords(CuspedTableBytes(), "cusped census", 0, 1, values);
+  ForgeTableWords(SpineRecordsTableBytes(), "spine records", 0, 1, values);
+  ForgeTableWords(SpineRecordsTableBytes(), "spine records without the closing block", 0, 1, values, false);
   for (const char* file : {"graph-manifolds-earlier-codes.bin", "v5-homology-in-closing-block.bin", "v6-duplicates.bin"})
     ForgeTableWords(TableFixtureBytes(TableFixtureFolder() / file), file, 0, 1, values);
   // Where a word is worth less: most of this file is the store's diagram

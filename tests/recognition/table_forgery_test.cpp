@@ -60,24 +60,6 @@ std::function<bool(const TPieceCode&)> OfType(int type) {
   return [type](const TPieceCode& code) { return code.Type() == type; };
 }
 
-std::string Word(std::int32_t value) {
-  std::string bytes(4, '\0');
-  for (std::size_t k = 0; k < 4; ++k)
-    bytes[k] = static_cast<char>((static_cast<std::uint32_t>(value) >> (8 * k)) & 0xFF);
-  return bytes;
-}
-
-// The place in the file of word `word` of a piece code: the code's words
-// from its type on stand once in the file.
-std::size_t CodeWordOffset(const std::string& bytes, const TPieceCode& code, int word) {
-  std::string words;
-  for (int k = kCodeType; k < code.CompareLength(); ++k) words += Word(code.Word(k));
-  const std::size_t at = bytes.find(words);
-  EXPECT_NE(at, std::string::npos);
-  EXPECT_EQ(bytes.find(words, at + 1), std::string::npos);
-  return at + 4 * static_cast<std::size_t>(word - kCodeType);
-}
-
 // The bytes with `bytes[at] = value` and the hash at the end made again.
 std::string Forge(std::string bytes, std::size_t at, unsigned char value) {
   bytes[at] = static_cast<char>(value);
@@ -89,35 +71,13 @@ std::string Forge(std::string bytes, std::size_t at, unsigned char value) {
 
 std::string EntryPrefix(int entry) { return "entry " + std::to_string(entry + 1) + ": "; }
 
-struct TForgery {
-  const char* what;
-  std::string bytes;
-  std::string message;
-};
-
-// Each forgery refused with its message; a table loaded before is kept.
-void ExpectRefused(const std::vector<TForgery>& forgeries) {
-  const std::string& genuine = AtomsAndSurfacesTableBytes();
-  for (const TForgery& f : forgeries) {
-    SCOPED_TRACE(f.what);
-    TManifoldTable target;
-    ASSERT_EQ(target.LoadBinaryBytes(genuine, "genuine.bin"), 1) << target.LoadError();
-    const std::string before = target.SaveBinaryBytes();
-    EXPECT_EQ(target.LoadBinaryBytes(f.bytes, "f.bin"), 0);
-    EXPECT_EQ(target.LoadError(), "Unable to load table from 'f.bin'! " + f.message);
-    EXPECT_EQ(target.SaveBinaryBytes(), before);
-  }
+// Each forgery refused with its message; the table of atoms and surfaces
+// loaded before is kept.
+void ExpectRefused(const std::vector<TForgedTable>& forgeries) {
+  ExpectForgeriesRefused(AtomsAndSurfacesTableBytes(), forgeries);
 }
 
-class TableForgeryTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    SetMessageBoxHandler({});
-    ASSERT_EQ(table_.LoadBinaryBytes(AtomsAndSurfacesTableBytes(), "genuine.bin"), 1) << table_.LoadError();
-  }
-  TScopedModelHeap heap_;
-  TManifoldTable table_;
-};
+class TableForgeryTest : public TAtomsAndSurfacesTableTest {};
 
 // Words of known forgeries, one changed at a time in the table of Q2_1 (with
 // its presentations L5^2_1 and Q4^2_2 filled), L(5,2) and a graph manifold
@@ -149,11 +109,11 @@ TEST_F(TableForgeryTest, WordsThatKeepEveryChecksumAreRefusedByWhatTheirEntrySay
       // The invariant state: state sums computed (block A) and overflowed
       // (block B) at order 3, in a table of 5 presentations.
       {"256 state sums computed", Forge(bytes, 23, 1),
-       "the invariant state counts 256 state sums computed and 0 overflowed at order 3, more than the 20 that its "
-       "5 presentations can have needed"},
+       "the invariant state counts 256 state sums computed, 0 overflowed and 0 out of time at order 3, more than the "
+       "20 that its 5 presentations can have needed"},
       {"2^24 state sums overflowed", Forge(bytes, 81, 1),
-       "the invariant state counts 0 state sums computed and 16777216 overflowed at order 3, more than the 20 that "
-       "its 5 presentations can have needed"},
+       "the invariant state counts 0 state sums computed, 16777216 overflowed and 0 out of time at order 3, more than "
+       "the 20 that its 5 presentations can have needed"},
   });
 }
 
@@ -279,7 +239,7 @@ TEST_F(TableForgeryTest, FieldsThatContradictTheirEntryAreRefusedWhateverTheChec
        EntryPrefix(lens) + "its surfaces hold K^2, a non-orientable surface, which only a manifold with an even or a "
                            "free summand of H_1 holds; the entry H_1=Z_5"},
   };
-  std::vector<TForgery> forgeries;
+  std::vector<TForgedTable> forgeries;
   for (const TCase& c : cases) {
     TManifoldTable changed;
     EXPECT_EQ(changed.LoadBinaryBytes(AtomsAndSurfacesTableBytes(), "genuine.bin"), 1);
@@ -345,14 +305,21 @@ TEST(TableForgery, CensusTablesLoad) {
   }
 }
 
-// The forging sweep on a sample of words (the whole sweep is slow): each
-// forgery refused, or read into a table the program could have written.
+// The forging sweep on a sample of words of a table of each kind (the whole
+// sweep is slow): each forgery refused, or read into a table the program
+// could have written. Strides prime to 4 meet every alignment.
 TEST(TableForgery, ForgedWordsGiveARefusalOrATableThatHoldsOnlyPossibleValues) {
   TScopedModelHeap heap;
   SetMessageBoxHandler({});
   const std::vector<TForgedWord>& all = ForgedWordValues();
   const std::vector<TForgedWord> some(all.begin(), all.begin() + 4);
   ForgeTableWords(AtomsAndSurfacesTableBytes(), "atoms and surfaces", 0, 5, some);
+  const std::vector<TForgedWord> few = {all[0], all[4], all[8]};
+  ForgeTableWords(DuplicatesTableBytes(), "duplicate control", 1, 23, few);
+  ForgeTableWords(BundleTableBytes(), "Seifert manifolds and a torus bundle", 2, 23, few);
+  ForgeTableWords(CuspedTableBytes(), "cusped census", 3, 29, few);
+  ForgeTableWords(SpineRecordsTableBytes(), "spine records", 0, 13, few);
+  ForgeTableWords(SpineRecordsTableBytes(), "spine records without the closing block", 1, 17, few, false);
 }
 
 }  // namespace

@@ -277,7 +277,7 @@ TEST_F(TableMaintenance, RenumberingAndSortingKeepEveryEntry) {
   EXPECT_NE(run.ReportText().find("4 entries, 3 type codes changed, "), std::string::npos) << run.ReportText();
   EXPECT_EQ(run.ReportText().find(" 0 exchanges"), std::string::npos) << run.ReportText();
   TManifoldTable corrected;
-  ASSERT_TRUE(corrected.LoadBinary((folder_ / "older.corrected.bin").string()));
+  ASSERT_TRUE(corrected.LoadBinary((folder_ / "older.corrected.bin").string())) << corrected.LoadError();
   ASSERT_EQ(corrected.CountEntries(), 4);
   std::multiset<std::string> kept;
   for (int i = 0; i < 4; ++i) {
