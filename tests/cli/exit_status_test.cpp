@@ -611,7 +611,7 @@ TEST_F(CliTest, TheProfileWarnsAndTheRunGoesOn) {
 TEST_F(CliTest, ASwitchOutOfItsRangeInTheProfileIsNamedAndNotUsed) {
   fs::create_directories(directory_ / "config" / "Sorvelin");
   environment_ = "XDG_CONFIG_HOME='" + (directory_ / "config").string() + "' ";
-  for (const std::string value : {"2", "7", "-1"}) {
+  for (const std::string& value : std::vector<std::string>{"2", "7", "-1"}) {
     WriteInput("config/Sorvelin/Sorvelin.ini", "[Options]\nDisableSurgeries=" + value + "\n");
     const TRunResult r = Run("make-one-step", "bkaajn");
     EXPECT_EQ(r.exitCode, 0) << value << "\n" << r.err;
