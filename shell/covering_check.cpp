@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "foundation/message_box.h"
+#include "foundation/stop_flags.h"
 #include "shell/spine_covering.h"
 
 namespace {
@@ -81,7 +82,15 @@ int CheckCovering(TCommandRun& run, bool* covered) {
   run.output.AppendText(run.Text());
   // The test renumbers both spines; each works in its own heap context.
   TDocumentSpine::TScope preimageScope(preimage);
+  // The report ends with "Failure!" alone: the reason goes with the refusal.
+  const int degree = CoveringDegree(preimage.Spine(), image.Spine(), &run.refusalReason);
   int found = IsCoveringFor(preimage.Spine(), image.Spine(), run.output, nullptr, run.StopFlag());
+  const bool stopped = IsStopRequested() || (run.StopFlag() != nullptr && run.StopFlag()->load() != 0);
+  if (found == 0 && degree != 0 && !stopped) {
+    run.refusalReason = "no map of degree " + std::to_string(degree) +
+                        " of the preimage spine's 2-cells onto the image spine's agrees along their edges and "
+                        "vertices: the preimage spine does not cover the image spine";
+  }
   if (covered != nullptr) *covered = found == 1;
   return 1;
 }

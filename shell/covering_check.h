@@ -18,7 +18,9 @@
 // Appends the report; 1 when the two spines could be read (whatever the
 // test found), 0 when a marker is missing, a spine could not be read or the
 // user declined a spine that is not special (a message box says which).
-// *covered receives whether a covering was found.
+// *covered receives whether a covering was found; when none was, the run's
+// refusalReason says why (the counts that allow none, or the search that
+// found none).
 int CheckCovering(TCommandRun& run, bool* covered = nullptr);
 
 // The command: the report in information mode when both spines could be

@@ -102,6 +102,10 @@ bool IsOptionSwitch(const TOptionKey& key) {
   return key.value32 != nullptr && key.minimum == kInt32Min && key.maximum == kInt32Max;
 }
 
+bool IsStraySwitchValue(const TOptionKey& key, std::int64_t value) {
+  return IsOptionSwitch(key) && value != 0 && value != 1;
+}
+
 std::int64_t OptionValue(const TOptionValues& values, const TOptionKey& key) {
   return key.value32 != nullptr ? values.*key.value32 : values.*key.value64;
 }

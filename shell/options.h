@@ -102,6 +102,11 @@ const TOptionKey* FindOptionKey(std::string_view name);
 // 32-bit word is held, nonzero counting as on).
 bool IsOptionSwitch(const TOptionKey& key);
 
+// Whether the value is one that a settings file may not give the key: a
+// switch takes 0 (off) or 1 (on) only. (The engines read a switch's other
+// words differently, some as on and some as off, so such a word is a slip.)
+bool IsStraySwitchValue(const TOptionKey& key, std::int64_t value);
+
 // The held value of a key (milliseconds for the time limits).
 std::int64_t OptionValue(const TOptionValues& values, const TOptionKey& key);
 

@@ -102,7 +102,7 @@ std::filesystem::path DefaultProfilePath() {
 }
 
 std::vector<TIniDiagnostic> ReadOptionsSection(const TIniFile& file, int menuMode,
-                                               TOptionValues& values, bool strictSwitches) {
+                                               TOptionValues& values) {
   std::vector<TIniDiagnostic> diagnostics;
   // Keys that are no option and keys set twice: the desktop program writes
   // each key once, so either is a slip of a hand that edited the file.
@@ -150,7 +150,7 @@ std::vector<TIniDiagnostic> ReadOptionsSection(const TIniFile& file, int menuMod
     } else if (!value) {
       diagnostics.push_back(
           {entry->line, FormatStringText(kIniNotIntegerText, entry->line, quoted, key.name)});
-    } else if (strictSwitches && IsOptionSwitch(key) && *value != 0 && *value != 1) {
+    } else if (IsStraySwitchValue(key, *value)) {
       diagnostics.push_back(
           {entry->line, FormatStringText(kSwitchValueText, entry->line, key.name, quoted)});
     } else if (!SetOptionProfileValue(values, key, *value)) {
@@ -172,7 +172,7 @@ void WriteOptionsSection(TIniFile& file, int menuMode, const TOptionValues& valu
 }
 
 TProfileReport LoadOptionsProfile(const std::filesystem::path& path, int menuMode,
-                                  TOptionValues& values, bool strictSwitches) {
+                                  TOptionValues& values) {
   TProfileReport report;
   std::error_code error;
   if (!std::filesystem::exists(path, error) && !error) return report;
@@ -192,7 +192,7 @@ TProfileReport LoadOptionsProfile(const std::filesystem::path& path, int menuMod
   }
   const TIniFile file(*text);
   report.diagnostics = file.Diagnostics();
-  std::vector<TIniDiagnostic> unused = ReadOptionsSection(file, menuMode, values, strictSwitches);
+  std::vector<TIniDiagnostic> unused = ReadOptionsSection(file, menuMode, values);
   report.diagnostics.insert(report.diagnostics.end(), unused.begin(), unused.end());
   std::stable_sort(report.diagnostics.begin(), report.diagnostics.end(),
                    [](const TIniDiagnostic& a, const TIniDiagnostic& b) { return a.line < b.line; });

@@ -1,8 +1,8 @@
 // The settings in the profile: section "Options" of the settings file.
 //
 // At start-up the settings are read over the current values (a key that is
-// missing, or whose value is not an integer in its range, keeps the current
-// value and the latter is reported); at exit they are written back. Only the
+// missing, or whose value is not an integer in its range, a switch's other
+// than 0 or 1, keeps the current value and the latter is reported); at exit they are written back. Only the
 // keys that the current menu mode stores are read and written, so a run in
 // the reduced command set leaves the other keys of the file as they were.
 // `MaxAllVariantsTime` is held in milliseconds and stored in seconds.
@@ -40,11 +40,10 @@ std::filesystem::path DefaultProfilePath();
 // (the last entry counts), and the entries that are not read because no
 // section "Options" holds them: those before the first section header, and
 // each other section that has entries but the desktop program's recent-file
-// list. With strictSwitches (a file the user gives for one run, as --set
-// values are) an on/off switch takes 0 or 1 only, and another value is named
-// and not used; the profile may hold any integer for a switch (nonzero is on).
+// list. An on/off switch takes 0 or 1 only (IsStraySwitchValue): another
+// value is named and not used, as an integer out of a key's range is.
 std::vector<TIniDiagnostic> ReadOptionsSection(const TIniFile& file, int menuMode,
-                                               TOptionValues& values, bool strictSwitches = false);
+                                               TOptionValues& values);
 
 // Writes the keys stored in this menu mode, in key order, into section "Options".
 void WriteOptionsSection(TIniFile& file, int menuMode, const TOptionValues& values);
@@ -53,7 +52,7 @@ void WriteOptionsSection(TIniFile& file, int menuMode, const TOptionValues& valu
 // values stay as they are); a file that exists but cannot be read, or holds
 // NUL bytes, is one, and then nothing is changed. The diagnostics come by line.
 TProfileReport LoadOptionsProfile(const std::filesystem::path& path, int menuMode,
-                                  TOptionValues& values, bool strictSwitches = false);
+                                  TOptionValues& values);
 
 // Writes the settings into the file, creating it and its folder when needed
 // and keeping everything else the file holds. When the existing file cannot be

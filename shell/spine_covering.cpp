@@ -26,6 +26,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "foundation/digit_counter.h"
 #include "foundation/stop_flags.h"
@@ -189,6 +190,11 @@ class TCoveringSearch {
   std::vector<int> vertexHits_;
 };
 
+// "1 vertex", "2 vertices".
+std::string Counted(int count, const char* one, const char* many) {
+  return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
 std::string Format(const char* format, long long first, long long second) {
   char buffer[128];
   std::snprintf(buffer, sizeof buffer, format, first, second);
@@ -227,21 +233,44 @@ void PrintCovering(TSpine& preimage, TSpine& image, TOutput& output,
 
 }  // namespace
 
-int IsCoveringFor(TSpine& preimage, TSpine& image, TOutput& output, std::vector<int>* vertexMap,
-                  const std::atomic<int>* stopFlag) {
-  auto fail = [&output] {
-    output.AppendText("\r\n\r\nFailure!\r\n");
+int CoveringDegree(const TSpine& preimage, const TSpine& image, std::string* reason) {
+  const auto refuse = [reason](std::string why) {
+    if (reason != nullptr) *reason = std::move(why);
     return 0;
   };
   const int verticesA = preimage.Objects().CountOfKind(kVertexKind);
   const int verticesB = image.Objects().CountOfKind(kVertexKind);
   // An image without vertices cannot be covered by this search (and would
   // make the degree a division by zero).
-  if (verticesB == 0 || verticesA < verticesB || verticesA % verticesB != 0) return fail();
+  if (verticesB == 0) return refuse("the image spine has no vertices");
+  if (verticesA < verticesB || verticesA % verticesB != 0) {
+    return refuse("the preimage spine has " + Counted(verticesA, "vertex", "vertices") + " and the image spine " +
+                  std::to_string(verticesB) +
+                  ": the degree of a covering, the ratio of their vertices, must be a whole number");
+  }
   const int degree = verticesA / verticesB;
   const int cellsA = preimage.Objects().CountOfKind(kCellKind);
   const int cellsB = image.Objects().CountOfKind(kCellKind);
-  if (static_cast<long long>(cellsB) * degree != cellsA || cellsA == 0) return fail();
+  if (cellsA == 0) return refuse("the spines have no 2-cells");
+  if (static_cast<long long>(cellsB) * degree != cellsA) {
+    return refuse("the preimage spine has " + Counted(cellsA, "2-cell", "2-cells") + " and the image spine " +
+                  std::to_string(cellsB) + ": a covering of degree " + std::to_string(degree) +
+                  ", the ratio of their vertices, needs " + std::to_string(static_cast<long long>(cellsB) * degree));
+  }
+  return degree;
+}
+
+int IsCoveringFor(TSpine& preimage, TSpine& image, TOutput& output, std::vector<int>* vertexMap,
+                  const std::atomic<int>* stopFlag) {
+  auto fail = [&output] {
+    output.AppendText("\r\n\r\nFailure!\r\n");
+    return 0;
+  };
+  const int degree = CoveringDegree(preimage, image);
+  if (degree == 0) return fail();
+  const int verticesB = image.Objects().CountOfKind(kVertexKind);
+  const int cellsA = preimage.Objects().CountOfKind(kCellKind);
+  const int cellsB = image.Objects().CountOfKind(kCellKind);
 
   preimage.Objects().Renumber();
   image.Objects().Renumber();

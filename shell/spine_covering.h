@@ -10,10 +10,17 @@
 #pragma once
 
 #include <atomic>
+#include <string>
 #include <vector>
 
 #include "foundation/output.h"
 #include "model/spine.h"
+
+// The degree that a covering of the image by the preimage would have, by
+// their counts alone: V_A / V_B, which must be a whole number, with the
+// 2-cells in the same ratio. 0 when the counts allow no covering; *reason
+// (when given) then says why, naming the counts. Cost: counting.
+int CoveringDegree(const TSpine& preimage, const TSpine& image, std::string* reason = nullptr);
 
 // Decides by exhaustive search whether the preimage covers the image. Both
 // spines are renumbered first (objects 1, 2, ... per kind, names dropped).

@@ -301,7 +301,7 @@ int RunProgram(int argc, char** argv) {
       return kExitUsage;
     }
     if (!profile.empty()) {
-      TProfileReport report = LoadOptionsProfile(profile, menuMode, options, iniFile.has_value());
+      TProfileReport report = LoadOptionsProfile(profile, menuMode, options);
       if (!report.ok) {
         WriteStandardError("sorvelin: " + report.error + "\n");
         if (iniFile) return kExitUsage;

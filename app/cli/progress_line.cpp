@@ -9,12 +9,14 @@
 #include "app/cli/standard_streams.h"
 #include "app/cli/terminal_status_text.h"
 #include "foundation/status_reporter.h"
+#include "shell/status_text_fit.h"
 
 namespace {
 
 // A command that takes longer than this gets a progress line.
 constexpr std::chrono::seconds kQuietTime{2};
-// The line is cut to fit an ordinary terminal.
+// The line fits an ordinary terminal: a long text is shortened in its
+// middle, so that how to stop the work still shows at its end.
 constexpr std::size_t kLineWidth = 78;
 
 std::chrono::steady_clock::time_point gStart;
@@ -25,13 +27,8 @@ void ShowProgress(const char* text) {
   if (std::chrono::steady_clock::now() - gStart < kQuietTime) return;
   const std::optional<std::string> shown = TerminalStatusText(text);
   if (!shown) return;
-  std::string line;
-  for (std::size_t i = 0; i < shown->size() && line.size() < kLineWidth; ++i) {
-    const unsigned char byte = static_cast<unsigned char>((*shown)[i]);
-    line += byte < 0x20 || byte == 0x7f ? ' ' : (*shown)[i];
-  }
   // Carriage return, the text, and "erase to the end of the line".
-  WriteStandardError("\r" + line + "\x1b[K");
+  WriteStandardError("\r" + TerminalStatusLine(*shown, TerminalStopHint(), kLineWidth) + "\x1b[K");
   gShown = true;
 }
 

@@ -9,6 +9,8 @@ constexpr std::string_view kTerminalStopKey = "Ctrl+C";
 
 }  // namespace
 
+std::string_view TerminalStopHint() { return "To stop press Ctrl+C"; }
+
 std::optional<std::string> TerminalStatusText(std::string_view text) {
   if (text.empty()) return std::nullopt;
   const std::optional<std::string_view> hint = StringTableText(kRestoreHintId);

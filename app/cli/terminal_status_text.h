@@ -10,6 +10,10 @@
 #include <string>
 #include <string_view>
 
+// "To stop press Ctrl+C", as the stop hint that ends the texts of long work
+// reads here.
+std::string_view TerminalStopHint();
+
 // The text to show on standard error, or nothing when the text only makes
 // sense in the window (the restore hint).
 std::optional<std::string> TerminalStatusText(std::string_view text);

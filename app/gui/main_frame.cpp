@@ -120,6 +120,7 @@ TMainFrame::TMainFrame(TSpineApp& app)
     if (TTextViewWidget* view = ActiveView(); view != nullptr && !IsComputing()) {
       view->Core().SetViewState(view->Core().ViewState());
     }
+    ShowStatusOfView(ActiveView());
     UpdateCommandStates();
   });
 
@@ -471,6 +472,16 @@ void TMainFrame::BuildStatusBar() {
 
 void TMainFrame::ShowStatus(const QString& text) {
   statusText_ = text;
+  // The running command's document, else the one in front.
+  const TTextViewWidget* owner = runningView_ != nullptr ? runningView_.data() : ActiveView();
+  if (owner != nullptr) viewStatus_[owner] = text;
+  RefreshStatus();
+}
+
+void TMainFrame::ShowStatusOfView(const TTextViewWidget* view) {
+  if (IsComputing()) return;
+  const auto found = view != nullptr ? viewStatus_.find(view) : viewStatus_.end();
+  statusText_ = found != viewStatus_.end() ? found->second : QString();
   RefreshStatus();
 }
 
@@ -522,7 +533,8 @@ QMdiSubWindow* TMainFrame::AddView(TTextViewWidget* view) {
   const bool maximize = mdi_->subWindowList().isEmpty() ||
                         (mdi_->activeSubWindow() != nullptr && mdi_->activeSubWindow()->isMaximized());
   QMdiSubWindow* window = mdi_->addSubWindow(view);
-  connect(view, &QObject::destroyed, this, [this] {
+  connect(view, &QObject::destroyed, this, [this, view] {
+    viewStatus_.erase(view);
     // A closed view may be the one whose state the menus show.
     QTimer::singleShot(0, this, &TMainFrame::UpdateCommandStates);
   });
@@ -532,6 +544,9 @@ QMdiSubWindow* TMainFrame::AddView(TTextViewWidget* view) {
     window->show();
   }
   view->setFocus();
+  // A new window has said nothing yet, also where the platform does not
+  // report its activation.
+  ShowStatusOfView(view);
   return window;
 }
 

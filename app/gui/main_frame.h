@@ -151,6 +151,10 @@ class TMainFrame : public QMainWindow {
   // Shows the last status text again, as the running state and the width
   // of the window want it now.
   void RefreshStatus();
+  // Shows the last status of the document window that has come to the front
+  // (nothing for a new one, or when none is left), unless a command runs:
+  // its status, with how to stop it, stands whatever window is in front.
+  void ShowStatusOfView(const TTextViewWidget* view);
   int StatusMessageWidth() const;
   QMdiSubWindow* AddView(TTextViewWidget* view);
   // A new empty document with this title, added to the window.
@@ -179,6 +183,9 @@ class TMainFrame : public QMainWindow {
   // The last status text as it was given, and as it is shown.
   QString statusText_;
   QString shownStatus_;
+  // The last status text of each document window, as it was given: the
+  // status bar is the frame's, but a status speaks of one document.
+  std::map<const TTextViewWidget*, QString> viewStatus_;
   bool destroying_ = false;
 
   // The task started here, from its launch until its end is handled on this

@@ -3,6 +3,9 @@
 #include <QFileInfo>
 #include <QSettings>
 
+#include <cstdint>
+#include <optional>
+
 #include "moves/move_types.h"
 #include "shell/command_table.h"
 #include "shell/options_ini.h"
@@ -44,9 +47,10 @@ void TSpineApp::LoadSettings() {
     if (!OptionKeyStoredInMenuMode(key, menuMode_)) continue;
     const QString name = QString::fromLatin1(key.name.data(), key.name.size());
     if (!settings.contains(name)) continue;
-    const std::string text = settings.value(name).toString().toStdString();
-    // A value that is not an integer in range keeps the current setting.
-    (void)SetOptionFromText(options_, key.name, text);
+    // A value that is not an integer in range, or a switch's other than 0
+    // or 1, keeps the current setting, as the command line reads the file.
+    const std::optional<std::int64_t> value = ParseOptionInteger(settings.value(name).toString().toStdString());
+    if (value && !IsStraySwitchValue(key, *value)) (void)SetOptionProfileValue(options_, key, *value);
   }
   settings.endGroup();
 

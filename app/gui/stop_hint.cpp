@@ -2,6 +2,11 @@
 
 #include <QFontMetrics>
 
+#include <string>
+#include <string_view>
+
+#include "shell/status_text_fit.h"
+
 namespace {
 
 const QString kBreakKeys = QStringLiteral("press Ctrl+Break");
@@ -25,12 +30,9 @@ QString WithStopHint(const QString& text) {
 }
 
 QString FitStatusText(const QString& text, const QFontMetrics& metrics, int width) {
-  const QString hint = DesktopStopHint();
-  if (!text.endsWith(hint) || metrics.horizontalAdvance(text) <= width) return text;
-  // What precedes the hint gets the room that the hint and a blank leave.
-  const QString tail = QLatin1Char(' ') + hint;
-  const QString head = text.left(text.size() - hint.size()).trimmed();
-  const int room = width - metrics.horizontalAdvance(tail);
-  if (head.isEmpty() || room <= metrics.horizontalAdvance(QStringLiteral("..."))) return hint;
-  return metrics.elidedText(head, Qt::ElideMiddle, room) + tail;
+  const std::string fitted =
+      FitStatusText(text.toStdString(), DesktopStopHint().toStdString(), width, [&metrics](std::string_view part) {
+        return metrics.horizontalAdvance(QString::fromUtf8(part.data(), static_cast<qsizetype>(part.size())));
+      });
+  return QString::fromStdString(fitted);
 }

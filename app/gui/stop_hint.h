@@ -30,7 +30,6 @@ QString WithStopHint(const QString& text);
 
 // The text as it fits into width pixels: a text that ends with the hint and
 // is wider loses characters from the middle of what precedes the hint
-// ("..."), so that its start and its end (a number, a move) show and the
-// hint stays whole;
-// other texts are returned as they are.
+// ("...", shell/status_text_fit.h), so that its start and its end (a number,
+// a move) show and the hint stays whole; other texts are returned as they are.
 QString FitStatusText(const QString& text, const QFontMetrics& metrics, int width);

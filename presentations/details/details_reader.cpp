@@ -28,6 +28,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "foundation/comment_rules.h"
 #include "foundation/heap_string.h"
@@ -118,6 +119,35 @@ class TDetailsReader {
     if (At(position_) == ':') ++position_;
     SkipBlanks();
     return true;
+  }
+
+  // After a completeness check that found a gluing not defined: a detail
+  // that the text names only as an adjacent detail, never with an item of
+  // its own, is the likely cause (a misspelt name makes a new detail with
+  // unglued faces), and the check, which reports the first incomplete
+  // detail only, may not reach it. The check's message is repeated with
+  // such details named after it, with the line that names each.
+  void NameDetailsWithoutItems() {
+    std::vector<std::string> named;
+    for (int k = 0; k < description_.Objects().Count(); ++k) {
+      TObjectHeader* detail = description_.Objects().At(k);
+      const auto found = namedOnly_.find(detail);
+      const TDetail* d = TDetail::Of(detail);
+      if (found == namedOnly_.end() || d == nullptr) continue;
+      bool unglued = false;
+      for (int f = 0; f < 4; ++f) unglued = unglued || d->partner[f] == nullptr;
+      if (unglued) named.push_back("'" + std::string(Name(detail)) + "' (line " + std::to_string(found->second) + ")");
+    }
+    if (named.empty()) return;
+    const bool one = named.size() == 1;
+    std::string list;
+    for (const std::string& item : named) list += (list.empty() ? "" : ", ") + item;
+    TString message;
+    GetLastStatusText(message);
+    message.AppendString(TString(std::string(one ? " Detail " : " Details ") + list +
+                                 (one ? " is named as adjacent but has no item of its own: is its name misspelt?"
+                                      : " are named as adjacent but have no item of their own: is a name misspelt?")));
+    ReportStatus(message, -1);
   }
 
   // Reads items until the end of the text; false after a reported error.
@@ -227,6 +257,7 @@ class TDetailsReader {
       detail = created;
       NameDetail(detail, name);
     }
+    namedOnly_.erase(detail);
     position_ = equals + 1;
     for (;;) {
       poll_.Step();
@@ -293,6 +324,7 @@ class TDetailsReader {
       if (partner == nullptr) {
         partner = description_.NewDetail();
         NameDetail(partner, partnerName);
+        namedOnly_.try_emplace(partner, LineOf(position_));
       }
     }
     TDetail* p = TDetail::Of(partner);
@@ -361,6 +393,9 @@ class TDetailsReader {
   unsigned line_ = 1;
   // The named details by their collapsed names.
   std::unordered_map<std::string, TObjectHeader*> byName_;
+  // The details made for a name read as an adjacent detail and not (yet)
+  // given an item, with the line that first names each.
+  std::unordered_map<const TObjectHeader*, unsigned> namedOnly_;
   TStopPoll poll_;
 };
 
@@ -393,5 +428,7 @@ int ParseDetails(TDetailsDescription& description, const char* text, int mode) {
     TSuppressObjectNamesScope names(0);
     if (!reader.ReadItems()) return 0;
   }
-  return description.CheckComplete(mode);
+  const int complete = description.CheckComplete(mode);
+  if (complete == 0 && DetailsErrorCode == kDetailsGluingUndefined) reader.NameDetailsWithoutItems();
+  return complete;
 }

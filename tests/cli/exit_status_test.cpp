@@ -170,8 +170,12 @@ TEST_F(CliTest, TextsWithANotationsKeywordAreNotReadAsCells) {
       {"baaaabj1x\n", "line 1: unexpected '1x' glued to the dehydrated description"},
       {"% a census line\nbaaaabj,\n", "line 2: unexpected ',' glued to the dehydrated description"},
       {"extheegaard 21845 21845 21847 2 2 2\n", "has 65537 arcs, more than the 65535"},
-      // A gluing left undefined is named by the completeness check.
-      {"Details:\nD1 = 1: D1_2 {1 3 2} 3: D9_4 {3 2 1}\n", "Gluing 4 of Detail 'D1' is not defined!"},
+      // A gluing left undefined is named by the completeness check, and a
+      // detail named as adjacent but never given an item of its own with its
+      // line (a misspelt name makes one).
+      {"Details:\nD1 = 1: D1_2 {1 3 2} 3: D9_4 {3 2 1}\n",
+       "Gluing 4 of Detail 'D1' is not defined! Detail 'D9' (line 2) is named as adjacent but has no item of its "
+       "own: is its name misspelt?"},
       // A misspelt keyword with its colon is asked about.
       {"Detials:\nD1 = 1: D1_2 {1 2 3} 3: D1_4 {1 2 3}\n",
        "Edge name expected:\n'Detials:'\nThe text was read as a cell presentation (the boundary word of one 2-cell "
@@ -404,6 +408,14 @@ TEST_F(CliTest, CoveringTestSaysOnceWhatIsWrong) {
     EXPECT_EQ(r.out, "") << c.text;
     EXPECT_EQ(r.err, std::string(c.message) + "\n") << c.text;
   }
+  // Both spines read but no covering: the report ends with "Failure!" and
+  // the refusal says why, not with the document's last lines.
+  const TRunResult r = Run("is-covering-for", "Preimage spine\n2\n-2 1 2 1 1\nImage spine\n1\n2\n1 2 -1 -2\n");
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_TRUE(Has(r.out, "\n\nFailure!\n")) << r.out;
+  EXPECT_EQ(r.err,
+            "sorvelin: is-covering-for refused: the preimage spine has 2 2-cells and the image spine 3: a covering "
+            "of degree 1, the ratio of their vertices, needs 3\n");
 }
 
 // The status texts are the window's: on a terminal the stop key is Ctrl+C and
@@ -591,6 +603,23 @@ TEST_F(CliTest, TheProfileWarnsAndTheRunGoesOn) {
   EXPECT_EQ(r.out.substr(0, r.out.find('\n')), "H_1=0");
   EXPECT_TRUE(Has(r.err, "Sorvelin.ini: line 2: \"ReportTyp\" is no option key")) << r.err;
   EXPECT_TRUE(Has(r.err, "Sorvelin.ini: line 3: the value \"seven\" of ReportType")) << r.err;
+}
+
+// A switch takes 0 or 1 in the profile too: another word is named by file
+// and line and not used, so the moves make their surgeries as a fresh
+// install does.
+TEST_F(CliTest, ASwitchOutOfItsRangeInTheProfileIsNamedAndNotUsed) {
+  fs::create_directories(directory_ / "config" / "Sorvelin");
+  environment_ = "XDG_CONFIG_HOME='" + (directory_ / "config").string() + "' ";
+  for (const std::string& value : std::vector<std::string>{"2", "7", "-1"}) {
+    WriteInput("config/Sorvelin/Sorvelin.ini", "[Options]\nDisableSurgeries=" + value + "\n");
+    const TRunResult r = Run("make-one-step", "bkaajn");
+    EXPECT_EQ(r.exitCode, 0) << value << "\n" << r.err;
+    EXPECT_TRUE(Has(r.err, "Sorvelin.ini: line 2: DisableSurgeries is a switch: 0 (off) or 1 (on), not \"" + value +
+                               "\"\n"))
+        << value << "\n" << r.err;
+    EXPECT_TRUE(Has(r.out, "Crude piercing of 'Cell #1' done")) << value << "\n" << r.out;
+  }
 }
 
 // A keyword misspelt makes the text a complex of cells, which no command

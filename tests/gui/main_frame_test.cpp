@@ -469,7 +469,7 @@ TEST_F(MainFrameTest, TheProfilesSectionIsFoundInAnyLetterCase) {
   EXPECT_TRUE(text.contains(QStringLiteral("DisableSurgeries=1"))) << text.toStdString();
 
   TOptionValues read;
-  const TProfileReport report = LoadOptionsProfile(path.toStdString(), 2, read, true);
+  const TProfileReport report = LoadOptionsProfile(path.toStdString(), 2, read);
   EXPECT_TRUE(report.ok);
   EXPECT_TRUE(report.diagnostics.empty()) << (report.diagnostics.empty() ? "" : report.diagnostics[0].message)
                                           << "\n" << text.toStdString();
@@ -521,6 +521,44 @@ TEST_F(MainFrameTest, EveryStatusOfARunningCommandEndsWithTheStopHint) {
   EXPECT_EQ(StatusLine(), QStringLiteral("The command was stopped"));
   ShowStatusText("Spine is thickenable");
   EXPECT_EQ(StatusLine(), QStringLiteral("Spine is thickenable"));
+}
+
+// The status bar is the frame's, but a status speaks of one document: a
+// window opened anew shows none, and a window brought back to the front
+// shows its own last status again.
+TEST_F(MainFrameTest, EachDocumentWindowShowsItsOwnStatus) {
+  TTextViewWidget* first = NewDocumentWith(kSpineText);
+  ShowStatusText("Spine is thickenable");
+  ASSERT_EQ(StatusLine(), QStringLiteral("Spine is thickenable"));
+  TTextViewWidget* second = NewDocumentWith(kSpineText);
+  EXPECT_EQ(StatusLine(), QString());
+  ShowStatusText("Spine is not thickenable");
+  const auto bringToFront = [](TTextViewWidget* view) {
+    auto* window = qobject_cast<QMdiSubWindow*>(view->parentWidget());
+    window->mdiArea()->setActiveSubWindow(window);
+  };
+  bringToFront(first);
+  EXPECT_EQ(StatusLine(), QStringLiteral("Spine is thickenable"));
+  bringToFront(second);
+  EXPECT_EQ(StatusLine(), QStringLiteral("Spine is not thickenable"));
+  // An example and a file open in windows of their own, without a status.
+  ASSERT_TRUE(frame_->OpenExample(1));
+  EXPECT_EQ(StatusLine(), QString());
+  const QString path = profileDir_.filePath(QStringLiteral("spine.txt"));
+  {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(kSpineText);
+  }
+  bringToFront(first);
+  ASSERT_EQ(StatusLine(), QStringLiteral("Spine is thickenable"));
+  ASSERT_NE(frame_->OpenDocument(path), nullptr);
+  EXPECT_EQ(StatusLine(), QString());
+  // The last window closed leaves no status behind.
+  for (TTextViewWidget* view : frame_->Views()) view->document()->setModified(false);
+  frame_->findChild<QMdiArea*>()->closeAllSubWindows();
+  ASSERT_TRUE(WaitUntil([&] { return frame_->Views().isEmpty(); }));
+  EXPECT_EQ(StatusLine(), QString());
 }
 
 TEST_F(MainFrameTest, TheRecentFileListKeepsFour) {

@@ -185,10 +185,10 @@ TEST(DetailsReader, IncompleteGluingIsReportedForItsFace) {
 }
 
 // A detail that the text names only as an adjacent one (a misspelt name
-// makes a new detail with unglued faces) is reported by the completeness
-// check like any other detail: the check's message names the first detail
-// with a gluing not defined, and nothing follows it.
-TEST(DetailsReader, AnAdjacentDetailWithoutAnItemGetsTheChecksMessageOnly) {
+// makes a new detail with unglued faces) is named after the check's message,
+// which reports the first incomplete detail only; a detail glued all round
+// from the other side needs no item of its own and is not named.
+TEST(DetailsReader, AnAdjacentDetailWithoutAnItemIsNamedWithItsLine) {
   TScopedModelHeap heap;
   struct TCase {
     const char* text;
@@ -196,11 +196,13 @@ TEST(DetailsReader, AnAdjacentDetailWithoutAnItemGetsTheChecksMessageOnly) {
   };
   const TCase cases[] = {
       {"Details:\nD1 = 1: D1_2 {1 3 2} 3: D9_4 {3 2 1}\n",
-       "Detail representation error : Gluing 4 of Detail 'D1' is not defined!"},
+       "Detail representation error : Gluing 4 of Detail 'D1' is not defined! Detail 'D9' (line 2) is named as "
+       "adjacent but has no item of its own: is its name misspelt?"},
       {"Details:\nD1 = 1: D8_1 {1 2 3}\n2: D1_3 {1 2 3}\nD2 = 1: D7_2 {1 2 3}\n",
-       "Detail representation error : Gluing 4 of Detail 'D1' is not defined!"},
+       "Detail representation error : Gluing 4 of Detail 'D1' is not defined! Details 'D8' (line 2), 'D7' (line 4) "
+       "are named as adjacent but have no item of their own: is a name misspelt?"},
       // D2 has no item but is glued all round from D1's; the gluings not
-      // defined are D3's own.
+      // defined are D3's own: nothing more to name.
       {"Details: D1 = 1: D2_1 {1 2 3} 2: D2_2 {1 2 3} 3: D2_3 {1 2 3} 4: D2_4 {1 2 3}\nD3 = 1: D3_2 {1 2 3}\n",
        "Detail representation error : Gluing 4 of Detail 'D3' is not defined!"},
   };

@@ -363,20 +363,41 @@ TEST(OptionsSection, TheSectionInAnyCaseIsReadAndNothingElseGoesUnsaid) {
     TOptionValues values;
     const TIniFile file(c.text);
     EXPECT_TRUE(file.Diagnostics().empty()) << c.text;
-    // As the file of --ini is read: a switch takes 0 or 1 only.
-    EXPECT_EQ(Messages(ReadOptionsSection(file, 0, values, true)), c.messages) << c.text;
+    EXPECT_EQ(Messages(ReadOptionsSection(file, 0, values)), c.messages) << c.text;
     EXPECT_EQ(values.EnumerationOfManifoldsDuplicateControlMaxOrder, c.maxOrder) << c.text;
     EXPECT_EQ(values.DisableSurgeries, 0) << c.text;
   }
-  // The profile may hold any word for a switch: nonzero is on.
-  TOptionValues values;
-  EXPECT_TRUE(ReadOptionsSection(TIniFile("[Options]\nDisableSurgeries=2\n"), 0, values).empty());
-  EXPECT_EQ(values.DisableSurgeries, 2);
   // Setting a key writes it into the section as the file spells it.
   TIniFile file("[options]\nReportType=1\n");
   file.Set("Options", "ReportType", "3");
   file.Set("Options", "SeriesReportType", "2");
   EXPECT_EQ(file.Text(), "[options]\nReportType=3\nSeriesReportType=2\n");
+}
+
+// A switch takes 0 or 1 in the profile as on the command line: another word
+// is named by its line and not used, the switch keeping its value (the
+// engines would read 2 as on for one switch and as off for another).
+TEST_F(ProfileFile, ASwitchOutOfItsRangeIsNamedAndNotUsed) {
+  struct TCase {
+    const char* value;
+    std::int32_t held;  // DisableSurgeries afterwards, from 1
+    bool named;
+  };
+  const TCase cases[] = {{"2", 1, true}, {"7", 1, true}, {"-1", 1, true}, {"0", 0, false}, {"1", 1, false}};
+  for (const TCase& c : cases) {
+    Write(std::string("[Options]\nReportType=3\nDisableSurgeries=") + c.value + "\n");
+    TOptionValues values;
+    values.DisableSurgeries = 1;
+    const TProfileReport report = LoadOptionsProfile(Path(), 0, values);
+    EXPECT_TRUE(report.ok) << c.value;
+    const std::vector<std::string> expected =
+        c.named ? std::vector<std::string>{std::string("line 3: DisableSurgeries is a switch: 0 (off) or 1 (on), not \"") +
+                                           c.value + "\""}
+                : std::vector<std::string>{};
+    EXPECT_EQ(Messages(report.diagnostics), expected) << c.value;
+    EXPECT_EQ(values.DisableSurgeries, c.held) << c.value;
+    EXPECT_EQ(values.ReportType, 3) << c.value;
+  }
 }
 
 TEST(OptionsSection, ValuesAreQuotedShortAndEscaped) {

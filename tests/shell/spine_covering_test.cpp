@@ -84,24 +84,37 @@ TEST(SpineCovering, TheEnginesStopFlagEndsTheSearch) {
   EXPECT_EQ(IsCoveringFor(preimage.Spine(), image.Spine(), output), 1);
 }
 
-TEST(SpineCovering, SpinesThatCannotCoverFail) {
+// The report ends with "Failure!"; the refusal says why: the counts that
+// allow no covering, or the search that found none.
+TEST(SpineCovering, SpinesThatCannotCoverFailAndSayWhy) {
   struct TCase {
     const char* preimage;
     const char* image;
+    const char* reason;
   };
   const TCase cases[] = {
       // Same counts, different manifolds: no isomorphism.
-      {kLensSpaceL31, kThreeSphere},
-      // One vertex cannot cover two.
-      {kTwicePuncturedSphere, "a b -a -b\nc\nd\ne\n"},
+      {kLensSpaceL31, kThreeSphere,
+       "no map of degree 1 of the preimage spine's 2-cells onto the image spine's agrees along their edges and "
+       "vertices: the preimage spine does not cover the image spine"},
+      // One vertex cannot cover two (the image is a census triangulation of
+      // two tetrahedra).
+      {kLensSpaceL31, "cabbbbaei\n",
+       "the preimage spine has 1 vertex and the image spine 2: the degree of a covering, the ratio of their "
+       "vertices, must be a whole number"},
       // Equal vertex counts, different cell counts.
-      {kTwicePuncturedSphere, kLensSpaceL31},
+      {kTwicePuncturedSphere, kLensSpaceL31,
+       "the preimage spine has 3 2-cells and the image spine 2: a covering of degree 1, the ratio of their "
+       "vertices, needs 2"},
   };
   for (const TCase& c : cases) {
     TCommandResult r = Covering(Document(c.preimage, c.image));
     EXPECT_EQ(r.outcome, TCommandOutcome::kRefused) << c.preimage << " over " << c.image;
     EXPECT_NE(r.shown.find("\r\n\r\nFailure!\r\n"), std::string::npos) << r.shown;
+    EXPECT_EQ(r.refusalReason, c.reason) << c.preimage << " over " << c.image;
   }
+  // A covering found leaves no reason behind.
+  EXPECT_EQ(Covering(Document(kLensSpaceL31, kLensSpaceL31)).refusalReason, "");
 }
 
 TEST(SpineCovering, TheVertexMapOfACoveringIsHandedBack) {
