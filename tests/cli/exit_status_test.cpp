@@ -442,7 +442,9 @@ TEST_F(CliTest, TheSpineASumRanOnIsANoteOnStandardError) {
     const TRunResult census = Run(command, "cPcbbbqxh\n");
     const TRunResult reduced = Run(command, grown + "\n");
     ASSERT_EQ(reduced.exitCode, 0) << command << ": " << reduced.err;
-    if (std::string(command) == "turaev-viro-invariants") EXPECT_EQ(reduced.out, census.out);
+    if (std::string(command) == "turaev-viro-invariants") {
+      EXPECT_EQ(reduced.out, census.out);
+    }
     EXPECT_FALSE(Has(reduced.out, "Summed on")) << command << ": " << reduced.out;
     EXPECT_EQ(reduced.err.rfind("Summed on a spine of 2 vertices, 4 edges, 3 2-cells, reduced from the given spine "
                                 "of 6 vertices by ",

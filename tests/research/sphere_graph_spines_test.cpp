@@ -181,8 +181,10 @@ TEST(SphereGraphSpines, ALargeGraphRunsUpToItsLimit) {
   EXPECT_EQ(counts.spines, 4u);
   // The first pairing, as NthPairing numbers them, and the last pair's
   // gluing turning fastest.
+  const std::optional<TPairs> firstPairing = NthPairing(32, 0);
+  ASSERT_TRUE(firstPairing);
   std::string pairs;
-  for (const auto& [first, second] : *NthPairing(32, 0))
+  for (const auto& [first, second] : *firstPairing)
     pairs += "\t" + std::to_string(first + 1) + " " + std::to_string(second + 1) + "\n";
   EXPECT_NE(file.find("%% Involution 1\n" + pairs + "%%\n"), std::string::npos) << file.substr(0, 2000);
   EXPECT_NE(file.find("% Spine 4\n"), std::string::npos);
