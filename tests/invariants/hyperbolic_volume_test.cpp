@@ -27,6 +27,8 @@
 #include "invariants/hyperbolic/tetrahedron_formulas.h"
 #include "invariants/hyperbolic/triangulation_store.h"
 #include "invariants/hyperbolic/volume_evaluation.h"
+#include "model/object_kinds.h"
+#include "model/spine.h"
 #include "shell/document_commands.h"
 #include "shell/document_spine.h"
 #include "shell/options.h"
@@ -1285,6 +1287,12 @@ TEST(HyperbolicVolumeCommandTest, ASpineOfMoreThanAHundredCellsIsRefused) {
   for (const int tetrahedra : {30, 60, 100, 120}) {
     const std::string signature = ScrambledSignature(kWeeksSignature, tetrahedra, 11u);
     ASSERT_FALSE(signature.empty()) << tetrahedra;
+    {
+      TDocumentSpine document;
+      TDocumentSpine::TScope scope(document);
+      ASSERT_NE(document.ParseDocumentText(signature.c_str(), options), 0);
+      EXPECT_EQ(document.Spine().Objects().CountOfKind(kCellKind), tetrahedra + 1);
+    }
     const TCommandResult weeks = RunCommandOnText(31, signature, options);
     if (tetrahedra >= 100) {
       EXPECT_EQ(weeks.outcome, TCommandOutcome::kRefused) << tetrahedra;
