@@ -1,7 +1,8 @@
 // The report of the DW invariants command and task: the marker " T_", two
-// line breaks, the invariant, a line that says which spine was summed when it
-// was another than the given one, and a comment line with the raw state sum
-// it was normalised from.
+// line breaks, the invariant, and a comment line with the raw state sum it
+// was normalised from. When the sum ran on another spine than the given one,
+// a note says which beside the report (standard error on the command line,
+// the status bar in the desktop program).
 //
 // The spine is first reduced by inverse T-moves (state_sum_spine.h), as for
 // the Turaev-Viro invariants: the work doubles with every vertex of the
@@ -103,7 +104,7 @@ TCommandOutcome DWInvariants(TCommandRun& run) {
   run.output.AppendText(" T_");
   run.output.NewLines(2);
   AppendLine(run.output, value.get_str());
-  if (const std::string note = SummedSpineNote(reduction); !note.empty()) AppendLine(run.output, note);
+  if (const std::string note = SummedSpineNote(reduction); !note.empty()) run.note += note + "\r\n";
   // Closed: every boundary surface of the thickening is a sphere.
   const std::string surfaces =
       calculator.IsClosed()

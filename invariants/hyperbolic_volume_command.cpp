@@ -6,7 +6,7 @@
 #include "foundation/stop_poll.h"
 #include "invariants/hyperbolic/hyperbolic_volume_engine.h"
 #include "invariants/hyperbolic/spine_curves_text.h"
-#include "invariants/state_sum_spine.h"
+#include "model/object_kinds.h"
 #include "model/spine.h"
 #include "shell/check_before_moves.h"
 #include "shell/spine_reports.h"
@@ -52,6 +52,9 @@ TCommandOutcome RunHyperbolicVolume(TCommandRun& run) {
     if (spine.CountBoundaries(0) != spine.CountBoundaries(1)) {
       return Refuse(run, kOnlySphereBoundaryText);
     }
+    // The command takes spines of at most 100 cells, as they stand (the
+    // recognition calls the engine itself, on pieces of any size).
+    if (spine.Objects().CountOfKind(kCellKind) > kMaxCells) return Refuse(run, kTooManyCellsText);
     // The engine glues its tetrahedra by orientation-reversing face maps
     // only (an oriented triangulation), so the dual triangulation of a
     // non-orientable spine fails its gluing test: the failure says why, as
@@ -61,22 +64,7 @@ TCommandOutcome RunHyperbolicVolume(TCommandRun& run) {
       AppendLine(run.output, CheckBeforeMovesCase(spine));
       return refused;
     }
-    // The engine reads spines of at most 100 cells. A larger spine of a
-    // small manifold (one made large by moves or a construction) is first
-    // reduced by T-moves and their inverses, which keep the manifold and its
-    // number of removed balls, as the state sums reduce theirs; the limit
-    // holds for the spine so reduced.
-    const TSpine* measured = &spine;
-    TStateSumSpine reduction;
-    if (spine.Objects().CountOfKind(kCellKind) > kMaxCells) {
-      reduction = ReduceSpineForStateSum(spine);
-      if (reduction.reduced) measured = reduction.reduced.get();
-    }
-    if (const int cells = measured->Objects().CountOfKind(kCellKind); cells > kMaxCells) {
-      return Refuse(run, kTooManyCellsText,
-                    " (" + std::to_string(cells) + " after the spine was simplified)");
-    }
-    const std::string text = SpineCurvesText(*measured);
+    const std::string text = SpineCurvesText(spine);
     THyperbolicVolumeEngine engine;
     double volume = -1.0;
     if (!engine.HyperbolicVolume(text.c_str(), volume)) {

@@ -9,6 +9,7 @@
 #include "foundation/output.h"
 #include "foundation/string_table.h"
 #include "invariants/surface_search.h"
+#include "model/object_kinds.h"
 #include "model/objman.h"
 #include "model/renumbered_names.h"
 #include "model/spine.h"
@@ -66,8 +67,10 @@ std::string SurfaceLine(const TFoundSurface& surface, int type) {
       if (count == 0) continue;
       if (!first) line += ",";
       first = false;
-      // The cells of the renumbered spine are named by their numbers.
-      const std::string name = std::to_string(c + 1);
+      // The cells by their display names in the search's renumbered copy,
+      // where they have no names of their own: "Cell #n", n their place.
+      std::string name;
+      TRenumberedNames::AppendNumbered(name, kCellKind, static_cast<int>(c + 1));
       line += count > 1 ? "(" + name + ")^" + std::to_string(count) : name;
     }
     line += "}";

@@ -10,7 +10,9 @@
 //
 // The sums run on the spine reduced by T-moves and their inverses
 // (state_sum_spine.h), which has the same invariants as the given one; when
-// that is another spine than the given one, a line under the header says so.
+// that is another spine than the given one, a note says so beside the report
+// (standard error on the command line, the status bar in the desktop
+// program): the report itself is the header, the orders and the help line.
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -41,7 +43,7 @@ namespace {
 constexpr char kHelpLine[] =
     "About using notation see topic 'Turaev-Viro Invariants' in Sorvelin help";
 
-// The spine the sums run on, and the line that says so.
+// The spine the sums run on, and the note that says so.
 struct TSummedSpine {
   TStateSumSpine reduction;
   std::string note;
@@ -113,12 +115,7 @@ bool WriteOrders(TTuraevViroCalculator& calculator, const TSummedSpine& summed, 
   const bool trivialPart = variant == kTuraevViroTrivialPart;
   output.AppendText(trivialPart ? "Homologically trivial part of Turaev-Viro Invariants :"
                                 : "Turaev-Viro Invariants :");
-  output.NewLines(1);
-  if (!summed.note.empty()) {
-    output.AppendText(summed.note.c_str());
-    output.NewLines(1);
-  }
-  output.NewLines(1);
+  output.NewLines(2);
   output.AppendText("order\tvalue");
   output.NewLines(1);
   cancelled.store(0);
@@ -183,6 +180,7 @@ TCommandOutcome RunTuraevViroReport(TCommandRun& run, int variant) {
     return TCommandOutcome::kRefused;
   }
   const TSummedSpine summed = SetUpOnReducedSpine(run.Spine(), calculator);
+  if (!summed.note.empty()) run.note += summed.note + "\r\n";
   std::atomic<int> cancelled{0};
   const bool finished = WriteOrders(calculator, summed, kTuraevViroFirstOrder, kTuraevViroLastOrder,
                                     variant, run.output, run.StopFlag(), cancelled, {});
@@ -235,5 +233,6 @@ void RunTuraevViroTask(TComputationTask& task) {
   if (TComputationTask::Aborted()) return;
   WriteHelpLine(output);
   show(std::nullopt);
+  if (!summed.note.empty()) ShowStatusText(summed.note.c_str());
   task.EndComputation();
 }

@@ -137,9 +137,8 @@ std::optional<TSphereGraph> ReadSphereGraph(const std::string& text, std::string
       return std::nullopt;
     }
   }
-  if (v % 2 != 0 || v > kLargestSphereGraph) {
-    *error = "the graph has " + std::to_string(v) + " vertices; pairings need an even number up to " +
-             std::to_string(kLargestSphereGraph);
+  if (v % 2 != 0) {
+    *error = "the graph has " + std::to_string(v) + " vertices; pairings need an even number";
     return std::nullopt;
   }
 
@@ -195,30 +194,55 @@ std::optional<TSphereGraph> ReadSphereGraph(const std::string& text, std::string
   return graph;
 }
 
-std::optional<std::vector<std::pair<int, int>>> NthPairing(int points, std::uint64_t index) {
-  if (points < 0 || points % 2 != 0) return std::nullopt;
-  const int h = points / 2;
-  // Pair m's digit has the radix 2(h - m) - 1; the last pair's is 1.
-  std::vector<int> digits(static_cast<std::size_t>(h), 0);
-  for (int m = h - 1; m >= 0; --m) {
-    const auto radix = static_cast<std::uint64_t>(2 * (h - m) - 1);
-    digits[static_cast<std::size_t>(m)] = static_cast<int>(index % radix);
-    index /= radix;
-  }
-  if (index != 0) return std::nullopt;
+namespace {
+
+// A pairing of 2h points as a mixed-radix number: pair m's digit (radix
+// 2(h - m) - 1; the last pair's is 0) says how many free points greater than
+// the pair's first point its second one passes over. The last pair's digit
+// is the least significant, so that the pairings come in the order of
+// NthPairing's index.
+int PairDigitRadix(int pairs, int m) { return 2 * (pairs - m) - 1; }
+
+std::vector<std::pair<int, int>> PairingOfDigits(int points, const std::vector<int>& digits) {
   std::vector<bool> free(static_cast<std::size_t>(points), true);
   std::vector<std::pair<int, int>> pairs;
-  for (int m = 0; m < h; ++m) {
+  for (std::size_t m = 0; m < digits.size(); ++m) {
     int first = 0;
     while (!free[static_cast<std::size_t>(first)]) ++first;
     free[static_cast<std::size_t>(first)] = false;
-    int skip = digits[static_cast<std::size_t>(m)];
+    int skip = digits[m];
     int second = first + 1;
     while (!free[static_cast<std::size_t>(second)] || skip-- > 0) ++second;
     free[static_cast<std::size_t>(second)] = false;
     pairs.emplace_back(first, second);
   }
   return pairs;
+}
+
+// The digits of the next pairing; false (the digits all 0 again) after the
+// last one.
+bool NextPairingDigits(std::vector<int>& digits) {
+  const int h = static_cast<int>(digits.size());
+  for (int m = h - 1; m >= 0; --m) {
+    if (++digits[static_cast<std::size_t>(m)] < PairDigitRadix(h, m)) return true;
+    digits[static_cast<std::size_t>(m)] = 0;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::optional<std::vector<std::pair<int, int>>> NthPairing(int points, std::uint64_t index) {
+  if (points < 0 || points % 2 != 0) return std::nullopt;
+  const int h = points / 2;
+  std::vector<int> digits(static_cast<std::size_t>(h), 0);
+  for (int m = h - 1; m >= 0; --m) {
+    const auto radix = static_cast<std::uint64_t>(PairDigitRadix(h, m));
+    digits[static_cast<std::size_t>(m)] = static_cast<int>(index % radix);
+    index /= radix;
+  }
+  if (index != 0) return std::nullopt;
+  return PairingOfDigits(points, digits);
 }
 
 namespace {
@@ -265,19 +289,25 @@ void EnumerateInvolutions(const TSphereGraph& graph, std::string* file, TSphereG
                                 std::uint64_t maxGluings) {
   *file += "% Sphere:\n" + graph.cellsText + "\n\n";
   TStatusSuppressionScope quiet;
+  // The pairings are walked by their digits, not by NthPairing's index: from
+  // 36 vertices on there are more of them than a 64-bit index counts. The
+  // running numbers are 64-bit: a run would take centuries to pass them.
   std::uint64_t tried = 0;
-  for (std::uint64_t index = 0;; ++index) {
-    const std::optional<std::vector<std::pair<int, int>>> pairs = NthPairing(graph.vertices, index);
-    if (!pairs) return;
+  std::uint64_t involution = 0;
+  std::vector<int> digits(static_cast<std::size_t>(graph.vertices / 2), 0);
+  for (bool more = true; more; more = NextPairingDigits(digits)) {
+    // A limit reached with the last pairing begins no other.
+    if (maxGluings != 0 && tried == maxGluings) return;
+    const std::vector<std::pair<int, int>> pairs = PairingOfDigits(graph.vertices, digits);
     ++counts.involutions;
-    *file += "%% Involution " + std::to_string(index + 1) + "\n";
-    for (const auto& [first, second] : *pairs) {
+    *file += "%% Involution " + std::to_string(++involution) + "\n";
+    for (const auto& [first, second] : pairs) {
       *file += "\t" + std::to_string(first + 1) + " " + std::to_string(second + 1) + "\n";
     }
     *file += "%%\n\n\n";
     // A counter of one radix-3 digit per pair, the last turning fastest; with
     // no pairs (an empty graph) it has exactly one state.
-    std::vector<int> rows(pairs->size(), 0);
+    std::vector<int> rows(pairs.size(), 0);
     while (true) {
       if (maxGluings != 0 && tried == maxGluings) return;
       ThrowIfStopRequested();
@@ -285,7 +315,7 @@ void EnumerateInvolutions(const TSphereGraph& graph, std::string* file, TSphereG
       ++counts.gluings;
       TSpine spine;
       std::string text = "% Spine " + std::to_string(counts.gluings) + "\n";
-      if (BuildGluing(graph, *pairs, rows, spine)) {
+      if (BuildGluing(graph, pairs, rows, spine)) {
         ++counts.spines;
         text += CellListText(spine, 3);
       } else {

@@ -29,8 +29,8 @@ struct TSphereGraph {
 // Reads the 2-cells of a sphere (a cell presentation) whose vertices all have
 // three edge ends. Nullopt with *error saying why when the text gives no
 // cells, the cells do not form a sphere, a vertex has another valency, or the
-// number of vertices is odd or above kLargestSphereGraph.
-inline constexpr int kLargestSphereGraph = 30;
+// number of vertices is odd. Any even number is taken: the enumeration is
+// bounded by its limit or its stop, not by the size of the graph.
 std::optional<TSphereGraph> ReadSphereGraph(const std::string& text, std::string* error);
 
 // The index-th pairing of 0..points-1 (points even): pairs (first, second),

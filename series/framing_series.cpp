@@ -16,10 +16,12 @@
 // MaxAllVariantsTime and stays so after the series), MinSumOfTails (default
 // 0), MaxSumOfTails (default: the sum of the written tails; every total of
 // the range gets its heading, and a range whose first total is above its
-// last handles 0 framings). Their values are whole numbers, read strictly
-// (series_keys.h); a key given twice or misspelt, a fixed component the
-// link does not have and a word after the link's "end" that is neither a
-// key nor a comment refuse the series.
+// last handles 0 framings). A key counts where it first stands; its value
+// is a whole number, read strictly (series_keys.h). Only the keys of the
+// link's components 1..P are looked for, so "Framing5=const" on a link of
+// three components is passed over, and after the link's "end" nothing but
+// the keys is read. A key spelt otherwise than the search finds it
+// ("Framing02=const") is refused: it would leave the component free unseen.
 //
 // Cost: every tuple of the odometer is visited once per total W, so the
 // run visits (W range) x (tuples); each tuple of the right total costs one
@@ -29,7 +31,6 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -57,54 +58,44 @@ constexpr int kSumOfTailsId = 9547;
 // open it is kTableAtomCode.
 constexpr int kAtomWithOpenCuspsCode = 15;
 
-const char* const kFramingKeys[] = {"TimeLimit", "MinSumOfTails", "MaxSumOfTails"};
-
 // Every total of the range gets its heading, so the range is bounded: a
 // million headings are some 30 MB of report.
 constexpr long long kMaxSumOfTails = 1000000;
 
-// The length of "Framing<k>=const" at `at`, with k in *component; 0 when
-// none stands there.
-std::size_t FixedFramingKeyAt(std::string_view text, std::size_t at, long long* component) {
+// The length of "Framing<k>=const" at `at`; 0 when none stands there.
+std::size_t FixedFramingKeyAt(std::string_view text, std::size_t at) {
   constexpr std::string_view kWord = "Framing";
   constexpr std::string_view kConst = "=const";
   if (text.substr(at, kWord.size()) != kWord) return 0;
   std::size_t p = at + kWord.size();
   const std::size_t digits = p;
-  long long k = 0;
-  while (p < text.size() && text[p] >= '0' && text[p] <= '9') {
-    if (k < 1000000) k = k * 10 + (text[p] - '0');
-    ++p;
-  }
+  while (p < text.size() && text[p] >= '0' && text[p] <= '9') ++p;
   if (p == digits || text.substr(p, kConst.size()) != kConst) return 0;
-  if (component != nullptr) *component = k;
   return p + kConst.size() - at;
 }
 
 // The value of a key of the framing series, read strictly. The key counts
-// anywhere in the text, comments too. True when it is given; a value that
-// is no number of the range sets the refusal.
+// anywhere in the text, comments too, where it first stands. True when it is
+// given; a value that is no number of the range sets the refusal.
 bool FindFramingKey(const std::string& text, const char* key, long long& value, long long minimum, long long maximum,
                     std::optional<std::string>& refusal) {
   const std::size_t at = text.find(key);
   if (at == std::string::npos) return false;
-  if ((refusal = RepeatedSeriesKey(text, key))) return false;
   const std::string_view given = SeriesKeyValueAt(text, at + std::strlen(key));
   const char* what = std::strcmp(key, "TimeLimit") == 0 ? "a number of seconds" : "a total tail length";
   refusal = ReadSeriesKeyNumber(key, given, minimum, maximum, what, value);
   return !refusal;
 }
 
-// Every "Framing<k>=const" names a component of the link, and after the
-// link's "end" stand only keys and comments. The refusal, or nothing.
-std::optional<std::string> CheckFramingKeys(const std::string& text, int components) {
+// Every key of a fixed component is spelt as the search finds it. The
+// refusal, or nothing.
+std::optional<std::string> CheckFramingKeys(const std::string& text) {
   // Any "framing<digits>" followed by '=' or ':' is meant as a key. Only
   // "Framing<k>=const" as written here fixes a component (the search is for
   // that text), so another spelling, such as "Framing02=const", would leave
-  // the component free unseen: it is refused, and so is a key given twice.
+  // the component free unseen: it is refused.
   std::string lower = text;
   for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  std::map<long long, std::size_t> seen;  // component -> where its key stands
   for (std::size_t at = lower.find("framing"); at != std::string::npos; at = lower.find("framing", at + 1)) {
     if (at > 0 && std::isalnum(static_cast<unsigned char>(text[at - 1])) != 0) continue;
     std::size_t p = at + 7;
@@ -115,8 +106,7 @@ std::optional<std::string> CheckFramingKeys(const std::string& text, int compone
     while (sign < text.size() && (text[sign] == ' ' || text[sign] == '\t')) ++sign;
     if (sign >= text.size() || (text[sign] != '=' && text[sign] != ':')) continue;
     const std::string line = "Error : line " + std::to_string(LineOfPosition(text, at)) + ": ";
-    long long k = 0;
-    const std::size_t length = FixedFramingKeyAt(text, at, &k);
+    const std::size_t length = FixedFramingKeyAt(text, at);
     const bool wordEnds = at + length >= text.size() || std::isalnum(static_cast<unsigned char>(text[at + length])) == 0;
     if (length == 0 || text[digits] == '0' || !wordEnds) {
       std::size_t end = text.size();
@@ -125,33 +115,6 @@ std::optional<std::string> CheckFramingKeys(const std::string& text, int compone
              "' is no key of the framing series (a component k is fixed by Framing<k>=const, as written, k from 1 "
              "without leading zeros)";
     }
-    // The key as written: its number may be too long for k to hold.
-    const std::string key = text.substr(at, length);
-    if (k < 1 || k > components) {
-      return line + key + " names no component of the link (it has " +
-             std::to_string(components) + (components == 1 ? " component)" : " components)");
-    }
-    if (const auto [first, added] = seen.emplace(k, at); !added) {
-      return line + key + " is given a second time (first on line " +
-             std::to_string(LineOfPosition(text, first->second)) + ")";
-    }
-  }
-  std::size_t from = LinkBlockEndInText(text.c_str());
-  while (from != std::string::npos) {
-    const std::optional<TStrayWord> stray = FindStrayWord(text, from);
-    if (!stray) break;
-    from = std::string::npos;
-    const std::string_view rest = std::string_view(text).substr(stray->offset);
-    if (const std::size_t length = FixedFramingKeyAt(text, stray->offset, nullptr); length != 0) {
-      from = stray->offset + length;
-      continue;
-    }
-    for (const char* key : kFramingKeys) {
-      if (rest.substr(0, std::strlen(key)) != key) continue;
-      SeriesKeyValueAt(text, stray->offset + std::strlen(key), &from);
-      break;
-    }
-    if (from == std::string::npos) return StrayWordAfterLinkMessage(stray->line, stray->word);
   }
   return std::nullopt;
 }
@@ -193,7 +156,7 @@ int TSeriesRunner::RunFramingSeries(std::string_view text) {
       writtenTails += FramingTailLength(writtenP[static_cast<std::size_t>(i)], writtenQ[static_cast<std::size_t>(i)]);
     }
   }
-  if (std::optional<std::string> refusal = CheckFramingKeys(copy, count)) {
+  if (std::optional<std::string> refusal = CheckFramingKeys(copy)) {
     Message(*refusal);
     return 0;
   }

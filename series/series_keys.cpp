@@ -2,7 +2,6 @@
 
 #include <climits>
 
-#include "foundation/stray_words.h"
 #include "shell/options.h"
 
 std::optional<std::string> ReadSeriesKeyNumber(std::string_view key, std::string_view value, long long minimum,
@@ -37,13 +36,4 @@ std::string_view SeriesKeyValueAt(std::string_view text, std::size_t at, std::si
     ++stop;
   if (end != nullptr) *end = stop;
   return text.substr(at, stop - at);
-}
-
-std::optional<std::string> RepeatedSeriesKey(std::string_view text, std::string_view key) {
-  const std::size_t first = text.find(key);
-  if (first == std::string_view::npos) return std::nullopt;
-  const std::size_t second = text.find(key, first + key.size());
-  if (second == std::string_view::npos) return std::nullopt;
-  return "Error : line " + std::to_string(LineOfPosition(text, second)) + ": " + std::string(key) +
-         " is given a second time (first on line " + std::to_string(LineOfPosition(text, first)) + ")";
 }

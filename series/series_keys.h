@@ -19,8 +19,3 @@ std::optional<std::string> ReadSeriesKeyNumber(std::string_view key, std::string
 // skipped, then the characters up to the next blank, line end, comment
 // marker or the end of the text. `end` receives the position after it.
 std::string_view SeriesKeyValueAt(std::string_view text, std::size_t at, std::size_t* end = nullptr);
-
-// A key given twice would leave the user to guess which value counts: the
-// refusal ("Error : line N: KEY is given a second time (first on line M)")
-// when `key` stands in text more than once, else nothing.
-std::optional<std::string> RepeatedSeriesKey(std::string_view text, std::string_view key);

@@ -781,26 +781,32 @@ void TSeriesRunner::RunSeriesFileItems(const std::string& name, std::string_view
     RunSeriesItem(reader, kItemWhole, name, 0);
     return;
   }
+  // Each pass takes one number off the rest, so the walk ends; an item the
+  // file does not hold is said and the walk goes on with the next number
+  // (reading the file again from its start when that number is smaller).
   long i = 1;
   for (;;) {
+    bool missing = false;
     for (; i < first; ++i) {
       if (StopSeen()) return;
       if (!RunSeriesItem(reader, kItemSkip, name, static_cast<unsigned>(i))) {
         // How many the file holds: item i is the first that is missing.
         LineError(FormatStringText(kContainsId, name, static_cast<unsigned>(i - 1)));
-        return;
+        missing = true;
+        break;
       }
     }
-    for (; last == 0 || i <= last; ++i) {
+    for (; !missing && (last == 0 || i <= last); ++i) {
       if (StopSeen()) return;
       if (!RunSeriesItem(reader, kItemRun, name, static_cast<unsigned>(i))) {
-        if (last != 0) {
-          LineError(i == 1 ? FormatStringText(kNoSpinesId, name)
-                         : FormatStringText(kContainsOnlyId, name, static_cast<unsigned>(i - 1)));
-        }
-        return;
+        // To the end of the file: that is where the walk ends.
+        if (last == 0) return;
+        LineError(i == 1 ? FormatStringText(kNoSpinesId, name)
+                       : FormatStringText(kContainsOnlyId, name, static_cast<unsigned>(i - 1)));
+        break;
       }
     }
+    if (StopSeen()) return;
     long n = 0;
     if (!TakeRestNumber(rest, n) || n <= 0) return;
     first = last = n;

@@ -2,7 +2,10 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 
+#include "foundation/comment_rules.h"
+#include "foundation/status_reporter.h"
 #include "foundation/stop_poll.h"
 #include "shell/atom_table_commands.h"
 #include "shell/turaev_viro_commands.h"
@@ -30,6 +33,13 @@ const TTaskBody* TTaskBodies::Find(TTaskKind kind) const {
 }
 
 namespace {
+
+std::string OneLineNote(const std::string& note) {
+  std::string line = note;
+  CollapseWhitespace(line.data(), nullptr);
+  line.resize(std::char_traits<char>::length(line.c_str()));
+  return line;
+}
 
 // A command run as a task (recognition, kinds 2 to 4; default moves, kind 5; the T-move comparison and
 // simplification, kinds 12 and 13; the imports of cusped presentations,
@@ -69,6 +79,9 @@ void RunCommandTask(TComputationTask& task, const std::function<void(TCommandRun
     // the search was stopped); other stopped commands bring the document back.
     stopped = stopped || (!showWhenStopped && !run.stoppedWithReport && IsStopRequested());
     if (!stopped) task.Output().AppendText(run.output.Text());
+    // A note on the report (which spine a sum ran on) is no part of it: the
+    // status line shows it, on one line.
+    if (!stopped && !run.note.empty()) ShowStatusText(OneLineNote(run.note).c_str());
     newText = !stopped && run.show == TCommandShow::kDocumentText && run.transformed;
   }
   TTaskView* view = TComputationTask::Aborted() ? nullptr : task.GetView();

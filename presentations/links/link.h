@@ -98,14 +98,6 @@ inline constexpr int kLinkKeywordBase = 5001;
 // texts give 0.
 int IsLinkText(const char* text, std::size_t* blockEnd = nullptr, TString* blockText = nullptr);
 
-// The offset in the text itself (not the normalised copy) just past the
-// "end" that closes its link block; std::string::npos when the text holds no
-// link block. The framing series uses it to refuse words after the link.
-std::size_t LinkBlockEndInText(const char* text);
-
-// The message that refuses a stray word after a link block.
-std::string StrayWordAfterLinkMessage(unsigned line, const std::string& word);
-
 class TLink {
  public:
   TLink() = default;

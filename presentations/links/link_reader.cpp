@@ -140,34 +140,6 @@ int IsLinkText(const char* text, std::size_t* blockEnd, TString* blockText) {
   return 0;
 }
 
-std::size_t LinkBlockEndInText(const char* text) {
-  if (IsLinkText(text) == 0) return std::string::npos;
-  // Blanking comments keeps positions, and collapsing blanks moves no word
-  // boundary, so the first "end" word after "link" here is the block's end.
-  std::string copy(text);
-  PollBetweenPasses(copy);
-  BlankOutComments(copy.data());
-  PollBetweenPasses(copy);
-  LowerCase(copy);
-  const std::string_view end = Keyword(kEnd);
-  std::size_t at = copy.find(Keyword(kLink));
-  if (at == std::string::npos) return std::string::npos;
-  TStopPoll poll(1U << 16);
-  for (at += Keyword(kLink).size(); at + end.size() <= copy.size(); ++at) {
-    poll.Step();
-    if (copy.compare(at, end.size(), end) != 0 || IsWordCharacter(copy[at - 1])) continue;
-    const std::size_t after = at + end.size();
-    if (after < copy.size() && IsWordCharacter(copy[after])) continue;
-    return after;
-  }
-  return std::string::npos;
-}
-
-std::string StrayWordAfterLinkMessage(unsigned line, const std::string& word) {
-  return "Error : line " + std::to_string(line) + ": unexpected '" + word +
-         "' after the link's \"end\" (a document holds one link; a table of links is a series)";
-}
-
 // Reads one normalised block into a link. A friend of TLink; lives only for
 // one Parse.
 class TLinkReader {

@@ -2,6 +2,7 @@
 // never exits 0, a text that is no presentation never comes back as an
 // answer, reports go to standard output and reasons to standard error.
 #include "cli/cli_fixture.h"
+#include "support/scrambled_triangulation.h"
 
 #include <gtest/gtest.h>
 
@@ -442,6 +443,28 @@ TEST_F(CliTest, TuraevViroListsTheOrdersThreeToSixteenAndNamesTheOrderSummed) {
     EXPECT_TRUE(Has(r.err, status)) << status << r.err;
   }
   EXPECT_FALSE(Has(r.err, "order 17")) << r.err;
+}
+
+// A sum that ran on a spine reduced by T-moves says so on standard error:
+// the Turaev-Viro report on standard output is the census spine's.
+TEST_F(CliTest, TheSpineASumRanOnIsANoteOnStandardError) {
+  const std::string grown = ScrambledSignature("cPcbbbqxh", 6, 7);
+  ASSERT_FALSE(grown.empty());
+  for (const char* command : {"turaev-viro-invariants", "dw-invariants"}) {
+    const TRunResult census = Run(command, "cPcbbbqxh\n");
+    const TRunResult reduced = Run(command, grown + "\n");
+    ASSERT_EQ(reduced.exitCode, 0) << command << ": " << reduced.err;
+    if (std::string(command) == "turaev-viro-invariants") {
+      EXPECT_EQ(reduced.out, census.out);
+    }
+    EXPECT_FALSE(Has(reduced.out, "Summed on")) << command << ": " << reduced.out;
+    EXPECT_EQ(reduced.err.rfind("Summed on a spine of 2 vertices, 4 edges, 3 2-cells, reduced from the given spine "
+                                "of 6 vertices by ",
+                                0),
+              0u)
+        << command << ": " << reduced.err;
+    EXPECT_EQ(census.err, "") << command;
+  }
 }
 
 TEST_F(CliTest, StatusTextsOnlyWhenVerbose) {

@@ -695,6 +695,35 @@ TEST_F(RecognitionWindowTest, TheTuraevViroListNamesTheOrderSummedAndTheStopKeys
   EXPECT_TRUE(found) << shown.join(QStringLiteral("\n----\n")).toStdString();
 }
 
+// A sum that ran on a spine reduced by T-moves says so in the status bar,
+// not in the report (a census manifold given by six tetrahedra).
+TEST_F(RecognitionWindowTest, TheSpineASumRanOnIsShownInTheStatusBar) {
+  Build(0);
+  TTextViewWidget* view = frame_->NewDocument();
+  for (const int command : {24, 26}) {  // Turaev-Viro Invariants, DW-Invariants
+    SCOPED_TRACE(command);
+    view->setPlainText(QStringLiteral("gLLAQbcedefftsentkf\n"));
+    QStringList messages;
+    const QMetaObject::Connection connection = QObject::connect(
+        frame_->statusBar(), &QStatusBar::messageChanged, [&messages](const QString& text) { messages << text; });
+    frame_->RunCommand(command);
+    ASSERT_TRUE(WaitUntil([&] { return !frame_->IsComputing(); }, 60000));
+    QCoreApplication::processEvents();
+    QObject::disconnect(connection);
+    EXPECT_FALSE(view->toPlainText().contains(QStringLiteral("Summed on"))) << view->toPlainText().toStdString();
+    bool noted = false;
+    for (const QString& text : messages) {
+      noted = noted || text.startsWith(QStringLiteral(
+                           "Summed on a spine of 2 vertices, 4 edges, 3 2-cells, reduced from the given spine of 6 "
+                           "vertices by "));
+    }
+    EXPECT_TRUE(noted) << messages.join(QStringLiteral(" | ")).toStdString();
+    frame_->RunCommand(kInitialStateCommand);
+    QCoreApplication::processEvents();
+  }
+  view->document()->setModified(false);
+}
+
 TEST_F(RecognitionWindowTest, ATuraevViroReportLeavesNoMarkAndExamplesTakeNoUntitledNumber) {
   Build(0);
   ASSERT_TRUE(frame_->OpenExample(1));

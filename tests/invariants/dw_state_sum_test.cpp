@@ -291,10 +291,13 @@ TDWReport DWReportOf(const std::string& text) {
   const std::size_t at = result.shown.find(marker);
   if (at == std::string::npos) return report;
   const std::size_t valueEnd = result.shown.find("\r\n", at + marker.size());
-  const std::size_t noteEnd = result.shown.find("\r\n", valueEnd + 2);
-  if (valueEnd == std::string::npos || noteEnd == std::string::npos) return report;
+  if (valueEnd == std::string::npos) return report;
   report.value = result.shown.substr(at + marker.size(), valueEnd - at - marker.size());
-  report.note = result.shown.substr(valueEnd + 2, noteEnd - valueEnd - 2);
+  // Which spine was summed is a note beside the report: the value is
+  // followed by the comment line with the raw sum alone.
+  EXPECT_EQ(result.shown.substr(valueEnd + 2).rfind("% state sum ", 0), 0u) << result.shown;
+  EXPECT_EQ(result.shown.find("Summed on"), std::string::npos) << result.shown;
+  report.note = result.note;
   return report;
 }
 
@@ -336,9 +339,8 @@ TEST(DWReport, GrownTriangulationsAreReducedAndKeepTheirValues) {
       EXPECT_EQ(StateSumValue(parsed.Spine()).get_str(), reduced.value);
     }
   }
-  // A minimal spine is summed as given: the line after the value is the
-  // comment with the raw sum, no note.
-  EXPECT_EQ(DWReportOf("bkaajj").note.rfind("% state sum ", 0), 0u) << DWReportOf("bkaajj").note;
+  // A minimal spine is summed as given: no note.
+  EXPECT_EQ(DWReportOf("bkaajj").note, "");
 }
 
 }  // namespace

@@ -27,6 +27,8 @@
 #include "invariants/hyperbolic/tetrahedron_formulas.h"
 #include "invariants/hyperbolic/triangulation_store.h"
 #include "invariants/hyperbolic/volume_evaluation.h"
+#include "model/object_kinds.h"
+#include "model/spine.h"
 #include "shell/document_commands.h"
 #include "shell/document_spine.h"
 #include "shell/options.h"
@@ -1275,16 +1277,30 @@ TEST(HyperbolicVolumeCommandTest, ANonOrientableManifoldFailsWithTheReason) {
 
 namespace {
 
-// The limit of 100 cells holds for the spine after its simplification:
-// large triangulations of the Weeks manifold (grown by 2-3 moves and stirred
-// by 3-2 and 2-3 moves, beyond the 100 vertices the engine reads) give the
-// volume of its census triangulation.
-TEST(HyperbolicVolumeCommandTest, TheCellLimitHoldsAfterTheSimplification) {
+// The command takes spines of at most 100 cells as they stand: large
+// triangulations of the Weeks manifold (grown by 2-3 moves and stirred by 3-2
+// and 2-3 moves; one vertex, so a spine of one cell more than tetrahedra)
+// give its volume up to 100 cells and are refused from 101 on, with the
+// reason alone (status 1 on the command line).
+TEST(HyperbolicVolumeCommandTest, ASpineOfMoreThanAHundredCellsIsRefused) {
   TOptionValues options;
-  for (const int tetrahedra : {30, 60, 120}) {
+  for (const int tetrahedra : {30, 60, 100, 120}) {
     const std::string signature = ScrambledSignature(kWeeksSignature, tetrahedra, 11u);
     ASSERT_FALSE(signature.empty()) << tetrahedra;
+    {
+      TDocumentSpine document;
+      TDocumentSpine::TScope scope(document);
+      ASSERT_NE(document.ParseDocumentText(signature.c_str(), options), 0);
+      EXPECT_EQ(document.Spine().Objects().CountOfKind(kCellKind), tetrahedra + 1);
+    }
     const TCommandResult weeks = RunCommandOnText(31, signature, options);
+    if (tetrahedra >= 100) {
+      EXPECT_EQ(weeks.outcome, TCommandOutcome::kRefused) << tetrahedra;
+      EXPECT_TRUE(weeks.message) << tetrahedra;
+      EXPECT_EQ(weeks.shown, "Calculation of hyperbolic volume is realized only for spines with less than 101 cells\r\n")
+          << tetrahedra;
+      continue;
+    }
     ASSERT_EQ(weeks.outcome, TCommandOutcome::kDone) << tetrahedra << ": " << weeks.shown;
     const std::size_t at = weeks.shown.find("Hyperbolic volume is ");
     ASSERT_NE(at, std::string::npos) << weeks.shown;

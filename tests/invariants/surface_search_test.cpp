@@ -233,7 +233,7 @@ TEST(SurfaceSearch, EulerCharacteristicsMatchOrderThreeTuraevViro) {
 
 TEST(SurfaceSearch, ReportOfOneSurfaceAndOfNone) {
   const std::string one = RunCommandOnText(kSearchCommand, "bkaajj", TOptionValues{}).shown;
-  EXPECT_EQ(one.rfind("1 surface is found:\r\n\t1 Nonorientable: S(N,0)\r\n\r\n\tS(N,0) {1} !!!\r\n"
+  EXPECT_EQ(one.rfind("1 surface is found:\r\n\t1 Nonorientable: S(N,0)\r\n\r\n\tS(N,0) {Cell #1} !!!\r\n"
                       "\r\nSource spine: H_1=Z_4\r\n",
                       0),
             0u)
@@ -247,7 +247,7 @@ TEST(SurfaceSearch, ReportOfOneSurfaceAndOfNone) {
 TEST(SurfaceSearch, ReportOfSeveralSurfacesNumbersThemAcrossClasses) {
   const std::string shown = RunCommandOnText(kSearchCommand, "cPcbbbahh", TOptionValues{}).shown;
   EXPECT_EQ(shown.rfind("3 surfaces are found:\r\n\t1 Orientable: S(O,0)\r\n"
-                        "\t2 Nonorientable: 2S(N,1)\r\n\r\nOrientable:\r\n\t1. S(O,0) {1,2}",
+                        "\t2 Nonorientable: 2S(N,1)\r\n\r\nOrientable:\r\n\t1. S(O,0) {Cell #1,Cell #2}",
                         0),
             0u)
       << shown;

@@ -132,8 +132,8 @@ TEST(TuraevViroTreeSum, ProgressAndStop) {
   ExpectProgressAndStop(calculator, 9);
 }
 
-// The report says which spine was summed when it was not the given one, and
-// runs to the maximal order of the options; a stopped run keeps the orders it
+// A note says which spine was summed when it was not the given one, and the
+// report runs to the maximal order of the options; a stopped run keeps the orders it
 // finished.
 TEST(TuraevViroTreeSum, ReportNotesTheSpineAndStopsAtTheMaximalOrder) {
   TOptionValues options;
@@ -153,12 +153,16 @@ TEST(TuraevViroTreeSum, ReportNotesTheSpineAndStopsAtTheMaximalOrder) {
   const TCommandResult census = RunCommandOnText(kTuraevViroCommand, "cPcbbbqxh", options);
   const TCommandResult reduced = RunCommandOnText(kTuraevViroCommand, grown, options);
   ASSERT_EQ(reduced.outcome, TCommandOutcome::kDone);
-  EXPECT_NE(reduced.shown.find("Summed on a spine of 2 vertices, 4 edges, 3 2-cells, reduced from "
-                               "the given spine of 6 vertices by "),
-            std::string::npos)
-      << reduced.shown;
+  // Which spine was summed is a note beside the report, not a line of it.
+  EXPECT_EQ(reduced.note.rfind("Summed on a spine of 2 vertices, 4 edges, 3 2-cells, reduced from "
+                               "the given spine of 6 vertices by ",
+                               0),
+            0u)
+      << reduced.note;
+  EXPECT_EQ(reduced.shown, census.shown);
+  EXPECT_EQ(reduced.shown.rfind("Turaev-Viro Invariants :\r\n\r\norder\tvalue\r\n", 0), 0u) << reduced.shown;
+  EXPECT_EQ(census.note, "");
   const auto list = [](const std::string& report) { return report.substr(report.find("order")); };
-  EXPECT_EQ(list(reduced.shown), list(census.shown));
 
   // The maximal order of the options is the series' duplicate control's:
   // the command lists the orders 3 to 16 whatever it is.

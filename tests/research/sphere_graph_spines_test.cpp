@@ -141,6 +141,54 @@ TEST(SphereGraphSpines, ALimitEndsTheFileWithAWholeSpine) {
   EXPECT_NE(file.find("% Spine 11\n"), std::string::npos);
   EXPECT_EQ(file.find("% Spine 12\n"), std::string::npos);
   EXPECT_EQ(file.substr(file.size() - 2), "\n\n");
+  // A limit at the end of a pairing begins no other.
+  file.clear();
+  counts = TSphereGraphCounts{};
+  EnumerateInvolutions(*graph, &file, counts, 9);
+  EXPECT_EQ(counts.involutions, 1u);
+  EXPECT_EQ(file.find("%% Involution 2"), std::string::npos);
+}
+
+// The prism over an n-gon: the two n-gons and n squares.
+std::string PrismCells(int n) {
+  std::string cells = "{";
+  for (int i = 1; i <= n; ++i) cells += (i > 1 ? " " : "") + std::to_string(i);
+  cells += "}\n{";
+  for (int i = 1; i <= n; ++i) cells += (i > 1 ? " " : "") + std::to_string(n + i);
+  cells += "}\n";
+  for (int i = 1; i <= n; ++i) {
+    cells += "{" + std::to_string(i) + " " + std::to_string(2 * n + i % n + 1) + " -" + std::to_string(n + i) + " -" +
+             std::to_string(2 * n + i) + "}\n";
+  }
+  return cells;
+}
+
+// A graph of any even number of vertices is taken; a limit bounds the run.
+// The prism over a 16-gon has 32 vertices: 31!! pairings, more than a
+// 32-bit count holds.
+TEST(SphereGraphSpines, ALargeGraphRunsUpToItsLimit) {
+  std::string error;
+  ASSERT_EQ(ReadSphereGraph(PrismCells(3), &error)->cellsText,
+            ReadSphereGraph("{1 2 3}\n{4 5 6}\n{1 8 -4 -7}\n{2 9 -5 -8}\n{3 7 -6 -9}\n", &error)->cellsText);
+  const std::optional<TSphereGraph> graph = ReadSphereGraph(PrismCells(16), &error);
+  ASSERT_TRUE(graph) << error;
+  EXPECT_EQ(graph->vertices, 32);
+  std::string file;
+  TSphereGraphCounts counts;
+  EnumerateInvolutions(*graph, &file, counts, 4);
+  EXPECT_EQ(counts.involutions, 1u);
+  EXPECT_EQ(counts.gluings, 4u);
+  EXPECT_EQ(counts.spines, 4u);
+  // The first pairing, as NthPairing numbers them, and the last pair's
+  // gluing turning fastest.
+  const std::optional<TPairs> firstPairing = NthPairing(32, 0);
+  ASSERT_TRUE(firstPairing);
+  std::string pairs;
+  for (const auto& [first, second] : *firstPairing)
+    pairs += "\t" + std::to_string(first + 1) + " " + std::to_string(second + 1) + "\n";
+  EXPECT_NE(file.find("%% Involution 1\n" + pairs + "%%\n"), std::string::npos) << file.substr(0, 2000);
+  EXPECT_NE(file.find("% Spine 4\n"), std::string::npos);
+  EXPECT_EQ(file.find("% the gluing gives no spine"), std::string::npos);
 }
 
 TEST(SphereGraphSpines, TextsThatAreNoTrivalentSphereGraphAreRefused) {
@@ -221,6 +269,12 @@ TEST(SphereGraphSpines, TheExperimentWritesItsFileAndTakesALimit) {
   for (const std::vector<std::string>& bad : {std::vector<std::string>{"0"}, {"x"}, {"1", "2"}, {"lift", "-3"}}) {
     TExperimentRun run(folder, bad, "{1 -2}\n{2 -3}\n{3 -1}\n");
     EXPECT_EQ(RunExperiment(*driver, run).status, TExperimentStatus::kUsage) << bad[0];
+  }
+  {
+    // 32 vertices, bounded by the limit.
+    TExperimentRun run(folder, {"3"}, PrismCells(16));
+    ASSERT_EQ(RunExperiment(*driver, run).status, TExperimentStatus::kDone);
+    EXPECT_EQ(run.ReportText(), "32 vertices: 1 involutions, 3 gluings, 3 spines\n");
   }
   {
     TExperimentRun run(folder, {}, "{1 2 -1 -2}\n");

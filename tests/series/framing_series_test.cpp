@@ -189,21 +189,9 @@ TEST(FramingSeries, BadKeysAreRefusedWithTheirValues) {
                         // Each total has a heading: the range is bounded.
                         Case{"% MaxSumOfTails=2000000000\n" + unknot,
                              "MaxSumOfTails wants a total tail length from 0 to 1000000, not '2000000000'"},
-                        Case{"% Framing7=const\n" + unknot, "line 1: Framing7=const names no component of the link (it has 1 component)"},
-                        // The key is quoted as written, however long its number.
-                        Case{"% Framing99999999999=const\n" + unknot,
-                             "line 1: Framing99999999999=const names no component of the link"},
-                        Case{unknot + "7\n", "line 2: unexpected '7' after the link's \"end\""},
-                        Case{"link code 1 -1 framing 2 end TimeLimit=3 hello\n", "line 1: unexpected 'hello'"},
-                        // A key given twice: which value counts is not guessed.
-                        Case{"% MaxSumOfTails=1\n% MaxSumOfTails=3\n" + unknot,
-                             "line 2: MaxSumOfTails is given a second time (first on line 1)"},
-                        Case{unknot + "TimeLimit=3\nTimeLimit=3\n", "line 3: TimeLimit is given a second time"},
-                        // So is a component's key, and a key spelt otherwise
-                        // than the search for "Framing1=const" finds (it would
-                        // leave the component free unseen).
-                        Case{"% Framing1=const\n" + unknot + "Framing1=const\n",
-                             "line 3: Framing1=const is given a second time (first on line 1)"},
+                        // A key spelt otherwise than the search for
+                        // "Framing1=const" finds (it would leave the component
+                        // free unseen).
                         Case{unknot + "Framing01=const\n",
                              "line 2: 'Framing01=const' is no key of the framing series (a component k is fixed by "
                              "Framing<k>=const"},
@@ -215,6 +203,33 @@ TEST(FramingSeries, BadKeysAreRefusedWithTheirValues) {
     TSeriesRunner runner(options, output);
     EXPECT_EQ(runner.Run(c.text), 0) << c.text;
     EXPECT_NE(std::string(output.Text()).find(c.message), std::string::npos) << output.Text();
+  }
+}
+
+// A key counts where it first stands (the text is searched for it); the keys
+// of components the link does not have are never looked for; after the
+// link's "end" only the keys are read.
+TEST(FramingSeries, KeysCountWhereTheyFirstStandAndOtherWordsAreNotRead) {
+  struct Case {
+    std::string text;
+    std::vector<std::string> found;
+    std::vector<std::string> absent;
+  };
+  const std::string unknot = "link code 1 -1 framing 2 end";
+  for (const Case& c : {
+           Case{unknot + "\nMaxSumOfTails=1\n% later: MaxSumOfTails=2\n",
+                {"MaxSumOfTails=1\r\n", "(1/1)\t", "2 framings handled"},
+                {"Sum of tail lengths 2"}},
+           Case{"% TimeLimit=7\n% MinSumOfTails=1\n" + unknot + "\nTimeLimit=3 MinSumOfTails=0\n",
+                {"TimeLimit=7\r\n", "MinSumOfTails=1\r\n", "2 framings handled"},
+                {"Sum of tail lengths 0"}},
+           Case{unknot + "\nFraming5=const\n", {"Framing1 is not fixed\r\n", "3 framings handled"}, {"Framing5"}},
+           Case{"% Framing1=const\n" + unknot + "\nFraming1=const\n", {"Framing1=const\r\n", "1 framings handled"}, {}},
+           Case{unknot + " trefoil surgeries\n7\n", {"3 framings handled"}, {"unexpected"}},
+       }) {
+    const std::string report = RunFramingSeries(c.text);
+    for (const std::string& text : c.found) EXPECT_NE(report.find(text), std::string::npos) << c.text << "\n" << report;
+    for (const std::string& text : c.absent) EXPECT_EQ(report.find(text), std::string::npos) << c.text << "\n" << report;
   }
 }
 

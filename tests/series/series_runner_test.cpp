@@ -297,6 +297,11 @@ TEST_F(SeriesFiles, MissingItemsAndFilesGiveTheirMessages) {
       {none + " 1 - 2", "Error : No spines found in file '" + none + "'", {}},
       {missing + " 1", "Error : Cannot read file '" + missing + "'", {}},
       {f + " 2 >", "", {2, 3}},  // to the end: no message
+      // A missing item is said, and the walk goes on with the numbers after
+      // it, from the file's start again when the next number is smaller.
+      {f + " 3 7 2", "Error : file '" + f + "' contains 3 spine(s)", {3, 2}},
+      {f + " 2 - 5 1", "Error : file '" + f + "' contains only 3 spine(s)", {2, 3, 1}},
+      {f + " 5 9 3", "Error : file '" + f + "' contains 3 spine(s)", {3}},
   };
   for (const Case& c : cases) {
     TOptionValues options = DefaultOptions();
