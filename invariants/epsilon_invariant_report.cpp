@@ -98,14 +98,9 @@ TCommandOutcome RunEpsilonInvariant(TCommandRun& run) {
       whole.LoadSpine(given);
       whole.AppendWholePolyhedronLine(report);
     }
-    std::string text = report.Text();
-    if (reduction.reduced) {
-      // After the line of the invariant, before the listing of the cells.
-      std::size_t listing = text.find("\r\n\r\n");
-      listing = listing == std::string::npos ? text.size() : listing + 4;
-      text.insert(listing, SummedSpineNote(reduction) + "\r\n\r\n");
-    }
-    run.output.AppendText(text.c_str());
+    // Which spine was summed is a note beside the report, not a line of it.
+    if (const std::string note = SummedSpineNote(reduction); !note.empty()) run.note += note + "\r\n";
+    run.output.AppendText(report.Text());
   } catch (const TComputationStopped&) {
     return TCommandOutcome::kStopped;
   } catch (const Out_of_Range&) {

@@ -135,12 +135,16 @@ TEST(EpsilonInvariant, GrownTriangulationsAreReducedFirst) {
     }
     ASSERT_GT(cells, kEpsilonListedCells);
     const std::string census = CommandText(kEpsilonCommand, row.signature);
-    const std::string shown = CommandText(kEpsilonCommand, grown);
-    EXPECT_EQ(shown.rfind(std::string("Epsilon-invariant = ") + row.value + "\r\n\r\n", 0), 0u)
+    const TCommandResult result = RunCommandOnText(kEpsilonCommand, grown, TOptionValues{});
+    const std::string& shown = result.shown;
+    // The invariant's line, then the cells: the spine summed is named in the
+    // note beside the report.
+    EXPECT_EQ(shown.rfind(std::string("Epsilon-invariant = ") + row.value + "\r\n\r\n1: ", 0), 0u)
         << shown;
-    EXPECT_NE(shown.find("reduced from the given spine of " + std::to_string(vertices) + " vertices"),
+    EXPECT_EQ(shown.find("Summed on"), std::string::npos) << shown;
+    EXPECT_NE(result.note.find("reduced from the given spine of " + std::to_string(vertices) + " vertices"),
               std::string::npos)
-        << shown;
+        << result.note;
     EXPECT_NE(shown.find("\r\n" + std::to_string(cells) + ": "), std::string::npos) << "cells listed: " << shown;
     EXPECT_NE(shown.find("Given polyhedron:chi=" + std::to_string(vertices + cells - edges) +
                          ", discs=" + std::to_string(cells) + ", edges=" + std::to_string(edges) +
