@@ -13,11 +13,17 @@
 
 // When the text (comments and blanks skipped, any letter case) begins with
 // the keyword of a notation that has a keyword, the refusal naming the keyword
-// and the rule of its recogniser; when it is one word of letters and digits
-// (the shape of a signature or a dehydrated description that is cut short or
-// too long), the refusal saying so; else nothing. Call it only for texts that
+// and the rule of its recogniser; else nothing. Call it only for texts that
 // no recogniser accepted.
 std::optional<std::string> MisreadNotationKeyword(const char* text);
+
+// When the whole text (comments and blanks skipped) is one word of letters
+// and digits, the shape of an isomorphism signature or a dehydrated
+// description that is cut short or too long: a note naming the word and
+// what keeps it from being either code. Such a text is read as cells, and
+// one word gives no special spine; the note goes with what is said of that.
+// Empty for any other text.
+std::string TriangulationCodeWordNote(const char* text);
 
 // The question put to a text that the cell reader took because no other
 // notation's recogniser did: whether it was meant in another notation. The
