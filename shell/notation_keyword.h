@@ -4,7 +4,9 @@
 // presentation, and nearly any text is one: "link code 1 -2 end" without its
 // "end", or "facets [[1,2,3,4]" too short for the facets recogniser, become
 // complexes of one cell. A text that opens with a keyword meant another
-// notation, so the cell reader refuses it and says which rule it broke.
+// notation, so the cell reader refuses it and says which rule it broke. A
+// text of one word shaped as a triangulation code is read as cells; what is
+// said of its complex (no special spine) names why the word is no code.
 #pragma once
 
 #include <optional>
