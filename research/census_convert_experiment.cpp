@@ -26,6 +26,7 @@
 #include "foundation/output.h"
 #include "research/simple_subpolyhedra.h"
 #include "shell/document_spine.h"
+#include "shell/notation_keyword.h"
 #include "model/exact_homology.h"
 
 namespace {
@@ -173,7 +174,10 @@ TExperimentResult CoveringWords(TExperimentRun& run, bool covers) {
       return "line " + std::to_string(words[k].line) + ": the word '" + words[k].word + "' of " + words[k].name + ": " + refused;
     }
     if (document.Spine().IsSpecial(1) == 0) {
-      return "line " + std::to_string(words[k].line) + ": the spine of " + words[k].name + " is not special";
+      // A word that is neither code is read as cells, one cell along one edge.
+      const std::string note = TriangulationCodeWordNote(words[k].word.c_str());
+      return "line " + std::to_string(words[k].line) + ": the spine of " + words[k].name + " is not special" +
+             (note.empty() ? std::string() : "; " + note);
     }
     return {};
   };

@@ -98,14 +98,19 @@ void ReadCellPresentation(TDocumentRead& read) {
   const int savedNaming = SuppressObjectNames.load();
   SuppressObjectNames.store(0);
   TBoundaryCurvesPresentation presentation;
-  if (presentation.Parse(read.text) == 0 && BeginsWithKeywordAndColon(read.text)) {
+  if (presentation.Parse(read.text) == 0) {
     // A keyword with its colon that no recogniser knew (a misspelt
-    // "Details:"): the reader's refusal of it as cells asks whether it was meant so.
-    TString message;
-    GetLastStatusText(message);
-    if (message.Length() > 0) message.AppendString(TString("\r\n"));
-    message.AppendString(TString(CellPresentationQuestion(std::string_view())));
-    ReportStatus(message, -1);
+    // "Details:"), or one word too long for an edge name (a long code cut
+    // short): the reader's refusal of it as cells asks whether it was meant so.
+    const std::string codeNote = TriangulationCodeWordNote(read.text);
+    if (BeginsWithKeywordAndColon(read.text) || !codeNote.empty()) {
+      TString message;
+      GetLastStatusText(message);
+      if (message.Length() > 0) message.AppendString(TString("\r\n"));
+      message.AppendString(TString(CellPresentationQuestion(std::string_view())));
+      if (!codeNote.empty()) message.AppendString(TString("\r\n" + codeNote));
+      ReportStatus(message, -1);
+    }
   }
   read.cellsNamed = presentation.Named();
   if (read.viewMode == kViewModeSeries) {

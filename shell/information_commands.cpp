@@ -34,11 +34,17 @@ TCommandOutcome RunViewDetails(TCommandRun& run) {
 }
 
 // The short information of a complex that does not thicken still describes
-// the complex, and says why it does not thicken; it is no manifold's.
+// the complex, and says why it does not thicken; it is no manifold's. A
+// document of one word that is neither code says why last.
 TCommandOutcome RunShortInformation(TCommandRun& run) {
   run.Parse();
   PrintShortInformation(run.Document(), run.Text(), run.output, run.transformed);
-  return Outcome(!run.HasSpine() || ThickeningFailed(run));
+  const bool failed = !run.HasSpine() || ThickeningFailed(run);
+  if (const std::string note = CodeWordNote(run); failed && !note.empty()) {
+    run.output.AppendText(note.c_str());
+    run.output.NewLines(1);
+  }
+  return Outcome(failed);
 }
 
 TCommandOutcome RunDetails(TCommandRun& run) {

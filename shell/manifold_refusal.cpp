@@ -10,15 +10,30 @@ bool ThickeningFailed(TCommandRun& run) {
          !run.Document().ThickeningError().empty();
 }
 
+namespace {
+
+// The cell reader takes every text no other notation claims, so words of
+// any kind become cells. A special polyhedron was meant as cells; a complex
+// that is not even special (a misspelt keyword and its numbers make
+// vertices of valency 2) may well not have been.
+bool CellsNotSpecial(TCommandRun& run) {
+  return run.HasSpine() && std::string_view(run.Document().Notation()) == "cells" && run.Spine().IsSpecial(1) != 1;
+}
+
+}  // namespace
+
+std::string CodeWordNote(TCommandRun& run) {
+  // One word is one cell along one edge: a code cut short, most likely.
+  if (!CellsNotSpecial(run)) return std::string();
+  return TriangulationCodeWordNote(run.Document().ParsedText().c_str());
+}
+
 std::string OtherNotationQuestion(TCommandRun& run) {
-  // The cell reader takes every text no other notation claims, so words of
-  // any kind become cells; the vertices the reasons name are its own. A
-  // special polyhedron was meant as cells; a complex that is not even
-  // special (a misspelt keyword and its numbers make vertices of valency 2)
-  // may well not have been.
-  if (!run.HasSpine() || std::string_view(run.Document().Notation()) != "cells" || run.Spine().IsSpecial(1) == 1)
-    return std::string();
-  return CellPresentationQuestion("the vertices are numbered by the reader");
+  // The vertices the reasons name are the reader's own.
+  if (!CellsNotSpecial(run)) return std::string();
+  std::string question = CellPresentationQuestion("the vertices are numbered by the reader");
+  if (const std::string note = CodeWordNote(run); !note.empty()) question += "\r\n" + note;
+  return question;
 }
 
 std::string WithoutManifoldNote(TCommandRun& run) {

@@ -26,10 +26,16 @@
 // its thickening by the moves' own rules.
 bool ThickeningFailed(TCommandRun& run);
 
+// For a document of one word that the cell reader took into a complex that
+// is not special, TriangulationCodeWordNote: why the word is neither code.
+// Empty otherwise.
+std::string CodeWordNote(TCommandRun& run);
+
 // For a document that the cell reader took into a complex that is not
 // special, the question whether the text was meant in another notation (a
-// misspelt keyword reads as cells); empty for a special complex and for a
-// document of any other notation.
+// misspelt keyword reads as cells), with TriangulationCodeWordNote on a line
+// of its own when the text is one word; empty for a special complex and for
+// a document of any other notation.
 std::string OtherNotationQuestion(TCommandRun& run);
 
 // When ThickeningFailed: that the complex cannot be thickened, the

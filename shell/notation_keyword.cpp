@@ -35,8 +35,8 @@ namespace {
 // A single word of letters and digits that begins with a letter: the shape
 // of an isomorphism signature and of a dehydrated description. Their
 // recognisers check the length the first letters fix, so a truncated or
-// overlong word reaches the cell reader, which would make a one-cell
-// complex of it and answer about that.
+// overlong word reaches the cell reader, which makes a one-cell complex of
+// it.
 bool IsWordOfTriangulationCode(std::string_view text) {
   if (text.size() < 4 || !std::isalpha(static_cast<unsigned char>(text.front()))) return false;
   for (const char c : text) {
@@ -61,26 +61,29 @@ std::optional<std::string> MisreadNotationKeyword(const char* text) {
            rule.notation + " text (a " + rule.notation + " text " + (misspelt ? rule.spellingRule : rule.rule) +
            "), and it is not read as a cell presentation either";
   }
-  if (const std::string whole = PreparedText(text); IsWordOfTriangulationCode(whole)) {
-    // A word of a dehydrated description's length whose fault is a letter is
-    // named by that letter; otherwise the length is what does not fit.
-    // A word that reads whole as the signature of a triangulation with
-    // faces left unglued is named so: its length fits those steps.
-    const std::string letter = DehydratedLetterFault(whole);
-    const int boundaryFaces = IsoSignatureBoundaryFaces(whole);
-    std::string reason = "its length does not fit the size its first letters give: is it cut short?";
-    if (boundaryFaces > 0) {
-      reason = "it reads as the isomorphism signature of a triangulation with " + std::to_string(boundaryFaces) +
-               (boundaryFaces == 1 ? " face" : " faces") +
-               " glued to nothing, and only closed triangulations, every face glued, are read";
-    } else if (!letter.empty()) {
-      reason = letter;
-    }
-    return "The text '" + (whole.size() > 64 ? whole.substr(0, 64) + "..." : whole) +
-           "' is one word but neither an isomorphism signature nor a dehydrated description (" + reason +
-           "), and it is not read as a cell presentation either";
-  }
   return std::nullopt;
+}
+
+std::string TriangulationCodeWordNote(const char* text) {
+  if (text == nullptr) return std::string();
+  const std::string whole = PreparedText(text);
+  if (!IsWordOfTriangulationCode(whole)) return std::string();
+  // A word of a dehydrated description's length whose fault is a letter is
+  // named by that letter; otherwise the length is what does not fit.
+  // A word that reads whole as the signature of a triangulation with
+  // faces left unglued is named so: its length fits those steps.
+  const std::string letter = DehydratedLetterFault(whole);
+  const int boundaryFaces = IsoSignatureBoundaryFaces(whole);
+  std::string reason = "its length does not fit the size its first letters give: is it cut short?";
+  if (boundaryFaces > 0) {
+    reason = "it reads as the isomorphism signature of a triangulation with " + std::to_string(boundaryFaces) +
+             (boundaryFaces == 1 ? " face" : " faces") +
+             " glued to nothing, and only closed triangulations, every face glued, are read";
+  } else if (!letter.empty()) {
+    reason = letter;
+  }
+  return "The text '" + (whole.size() > 64 ? whole.substr(0, 64) + "..." : whole) +
+         "' is one word but neither an isomorphism signature nor a dehydrated description (" + reason + ")";
 }
 
 std::string CellPresentationQuestion(std::string_view aside) {

@@ -19,8 +19,6 @@ constexpr int kMessageFaceSharedByThree = 9703;
 constexpr int kMessageNoEntries = 9704;
 constexpr int kMessageUngluedFace = 9705;
 constexpr int kMessageRepeatedLabel = 9706;
-constexpr int kMessageListNotClosed = 9709;
-constexpr int kMessageTextAfterList = 9740;
 
 template <typename... Args>
 void Report(int id, const Args&... args) {
@@ -171,7 +169,7 @@ int TFacetsDescription::AddSimplex(int a, int b, int c, int d) {
   return 1;
 }
 
-int TFacetsDescription::ReadEntry(const std::string& text, std::size_t& at, std::string_view separators) {
+int TFacetsDescription::ReadEntry(const std::string& text, std::size_t& at) {
   if (at >= text.size()) return 0;
   // On failure the position goes back to the start of the entry (where a
   // caller reading a list inside other text goes on); the message names the
@@ -206,30 +204,12 @@ int TFacetsDescription::ReadEntry(const std::string& text, std::size_t& at, std:
   cursorAt += static_cast<std::size_t>(cursor - base);
   if (*cursor != ']') return fail(kMissingClosingBracket);
   ++cursorAt;
-  Skip(text, cursorAt, separators);
+  // The separators between entries, and the closing bracket of the list
+  // with whatever separators follow it, are passed over alike.
+  Skip(text, cursorAt, " \t,];");
   if (!AddSimplex(labels[0], labels[1], labels[2], labels[3])) return fail(status_);
   at = cursorAt;
   return 1;
-}
-
-void TFacetsDescription::ReadListEnd(const std::string& text, std::size_t& at) {
-  if (status_ == kGood) {
-    // The entries ran to the end of the text (a list without entries is
-    // refused as such).
-    if (!simplices_.empty()) {
-      status_ = kListNotClosed;
-      errorAt_ = at;
-    }
-    return;
-  }
-  if (status_ != kMissingOpeningBracket || at >= text.size() || text[at] != ']') return;
-  status_ = kGood;
-  ++at;
-  Skip(text, at, " \t;");
-  if (at < text.size()) {
-    status_ = kTextAfterList;
-    errorAt_ = at;
-  }
 }
 
 void TFacetsDescription::ReportFailure(std::string_view text, std::size_t at) const {
@@ -261,12 +241,6 @@ void TFacetsDescription::ReportFailure(std::string_view text, std::size_t at) co
         }
       }
       break;
-    case kListNotClosed:
-      Report(kMessageListNotClosed, entry - 1);
-      break;
-    case kTextAfterList:
-      Report(kMessageTextAfterList, entry - 1, TokenAt(text, at));
-      break;
     case kRepeatedLabel:
       Report(kMessageRepeatedLabel, entry, refusedLabels_[0], refusedLabels_[1], refusedLabels_[2],
              refusedLabels_[3], refusedLabel_);
@@ -297,14 +271,9 @@ int TFacetsDescription::Parse(std::string_view text, std::size_t* position, int 
       ++at;
       Skip(body, at, " \t");
     }
-    // The list of a facets text is one bracket pair around its entries, so
-    // the separators after an entry stop at a "]": that one closes the
-    // list, and a second one closes nothing. A list inside a triangulation
-    // text has no outer pair, and its entries may be closed by "];".
-    const std::string_view separators = type == 1 ? " \t," : " \t,];";
     TStopPoll poll;
     try {
-      while (ReadEntry(body, at, separators)) poll.Step();
+      while (ReadEntry(body, at)) poll.Step();
     } catch (...) {
       DropSimplices();
       throw;
@@ -313,7 +282,6 @@ int TFacetsDescription::Parse(std::string_view text, std::size_t* position, int 
       // The list ended at something that is not an entry: the caller reads on there.
       status_ = kGood;
     }
-    if (type == 1) ReadListEnd(body, at);
     if (status_ == kGood) {
       if (simplices_.empty()) {
         status_ = kNoEntries;

@@ -53,8 +53,6 @@ class TFacetsDescription {
     kNoEntries = 6,
     kUngluedFace = 7,            // a simplex has an unglued face
     kRepeatedLabel = 8,          // a simplex names one vertex label twice
-    kListNotClosed = 9,          // the list's "[" has no "]" (type 1)
-    kTextAfterList = 10,         // more than ";" follows the list's "]" (type 1)
   };
 
   int Status() const { return status_; }
@@ -100,12 +98,7 @@ class TFacetsDescription {
   // the text) or it was refused (status set, `at` left at the entry's start).
   // The text is a string so that the number scanners, which read up to a
   // NUL, may work on it in place.
-  int ReadEntry(const std::string& text, std::size_t& at, std::string_view separators);
-  // After the entries of a type-1 list: the "]" that closes the list must
-  // follow them, and nothing but ";" and blanks may follow it (status
-  // kListNotClosed or kTextAfterList otherwise). A refusal of an entry other
-  // than a "]" where the next entry should begin stands.
-  void ReadListEnd(const std::string& text, std::size_t& at);
+  int ReadEntry(const std::string& text, std::size_t& at);
   void ReportFailure(std::string_view text, std::size_t at) const;
   void DropSimplices();
   static std::array<int, 3> FaceLabelsOf(const TFacetSimplex& simplex, int face);

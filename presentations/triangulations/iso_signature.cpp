@@ -68,11 +68,17 @@ std::string IsoSignatureErrorMessage(std::string_view word, TIsoSigError error, 
 
 bool IsIsoSignatureText(std::string_view text) {
   const std::string prepared = PreparedText(text);
-  // A signature is one word. Braces and '=' belong to the entries of a cell
-  // presentation, never to a signature's alphabet: a printed spine whose
-  // first cell name happens to have a signature's length stays a spine.
-  if (prepared.find_first_of("{}=") != std::string::npos) return false;
-  return IsIsoSignatureWord(FirstWord(prepared));
+  // A signature is one word, and what follows it (a census table's name of
+  // the manifold, which may hold "=" and brackets) is not read. A word
+  // holding a brace or "=", or followed by "=" or "{", is the name of a
+  // cell and its entry ("bottom = { a b }"): a printed spine whose first
+  // cell name happens to have a signature's length stays a spine.
+  const std::string_view word = FirstWord(prepared);
+  if (word.find_first_of("{}=") != std::string_view::npos) return false;
+  std::size_t next = static_cast<std::size_t>(word.data() - prepared.data()) + word.size();
+  while (next < prepared.size() && prepared[next] == ' ') ++next;
+  if (next < prepared.size() && (prepared[next] == '=' || prepared[next] == '{')) return false;
+  return IsIsoSignatureWord(word);
 }
 
 int IsoSignatureToDetails(std::string_view text, TDetailsDescription& details) {

@@ -41,8 +41,9 @@ class TIsoSignature {
 
 // The recognition test: the first word of the prepared text is longer than 5
 // characters, its size can be read and its length is that of a signature of
-// that size. A text holding '{', '}' or '=' outside comments is a cell
-// presentation, never a signature.
+// that size. A first word that holds '{', '}' or '=', or that '=' or '{'
+// follows, names a cell of a cell presentation and is never a signature;
+// the words after a signature are not examined.
 bool IsIsoSignatureText(std::string_view text);
 
 // Decodes the first word of the text into details (the description must be

@@ -13,12 +13,9 @@
 #include "presentations/triangulations/iso_signature.h"
 #include "presentations/triangulations/triangulation_description.h"
 #include "presentations/triangulations/triangulation_details.h"
-#include "foundation/comment_rules.h"
 #include "foundation/heap_string.h"
 #include "foundation/status_reporter.h"
-#include "foundation/stray_words.h"
 
-#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -36,28 +33,6 @@ int BuildFromDetails(TDetailsDescription& details, TSpine& spine, int sourceKind
 }
 
 bool IsConnectedSpecial(TSpine& spine) { return spine.Next() == nullptr && spine.IsSpecial(0) == 1; }
-
-// A dehydrated description is a run of letters; its recognition looks no
-// further than the run. Words after it (a census line's name) are not read,
-// but characters glued to it ("baaaade1x", a trailing comma) are a mistyped
-// code, which would be answered as another: true, with the reason reported,
-// when the first word holds more than the letter run.
-bool RefuseGluedText(std::string_view text) {
-  std::string blanked(text.substr(0, text.find('\0')));
-  BlankOutComments(blanked.data());
-  std::size_t at = blanked.find_first_not_of(" \t\r\n\v");
-  if (at == std::string::npos) return false;
-  std::size_t end = at;
-  while (end < blanked.size() && blanked[end] >= 'a' && blanked[end] <= 'z') ++end;
-  const std::size_t wordEnd = std::min(blanked.find_first_of(" \t\r\n\v", end), blanked.size());
-  if (end == wordEnd) return false;
-  std::string glued = blanked.substr(end, wordEnd - end);
-  if (glued.size() > 64) glued = glued.substr(0, 64) + "...";
-  ReportStatus(TString("Error : line " + std::to_string(LineOfPosition(text, end)) + ": unexpected '" + glued +
-                       "' glued to the dehydrated description (a mistyped code?)"),
-               -1);
-  return true;
-}
 
 }  // namespace
 
@@ -92,7 +67,6 @@ const std::string& TDehydratedDescription::FromSpine(TSpine& spine) {
 
 int LoadDehydratedDescription(TSpine& spine, std::string_view text) {
   spine.Clear();
-  if (RefuseGluedText(text)) return 0;
   TDetailsDescription details;
   if (!DehydrationToDetails(text, details)) return 0;
   TSuppressObjectNamesScope numbersOnly(1);

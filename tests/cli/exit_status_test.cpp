@@ -166,10 +166,6 @@ TEST_F(CliTest, TextsWithANotationsKeywordAreNotReadAsCells) {
       {"Facets [[1,2,3,4],[1,2,3,5],[1,2,4,5],[1,3,4,5],[2,3,4,5]]\n",
        "begins with the keyword 'Facets' but is no facets text (a facets text begins with the keyword 'facets', in "
        "lower case)"},
-      {"bqaaabj\n", "its letter 'q' (character 2) is no bit letter of a dehydrated description"},
-      // Characters glued to a description's letters are a mistyped code.
-      {"baaaabj1x\n", "line 1: unexpected '1x' glued to the dehydrated description"},
-      {"% a census line\nbaaaabj,\n", "line 2: unexpected ',' glued to the dehydrated description"},
       {"extheegaard 21845 21845 21847 2 2 2\n", "has 65537 arcs, more than the 65535"},
       // A gluing left undefined is named by the completeness check, and a
       // detail named as adjacent but never given an item of its own with its
@@ -181,11 +177,9 @@ TEST_F(CliTest, TextsWithANotationsKeywordAreNotReadAsCells) {
       {"Detials:\nD1 = 1: D1_2 {1 2 3} 3: D1_4 {1 2 3}\n",
        "Edge name expected:\n'Detials:'\nThe text was read as a cell presentation (the boundary word of one 2-cell "
        "a line): is it a text of another notation?"},
-      // The list of a facets text is one pair of brackets.
-      {"facets [[1,2,3,4],[1,2,3,5],[1,2,4,5],[1,3,4,5],[2,3,4,5]\n",
-       "Facets: the list opened by '[' has no closing ']' after entry 5"},
-      {"facets [[1,2,3,4],[1,2,3,5],[1,2,4,5],[1,3,4,5],[2,3,4,5]]]\n",
-       "Facets: the list ends with the ']' after entry 5, and only ';' may follow that ']', not ']'"},
+      // The brackets after a facets entry are passed over, words are not.
+      {"facets [[1,2,3,4],[1,2,3,5],[1,2,4,5],[1,3,4,5],[2,3,4,5]] and more\n",
+       "Facets: entry 6 should start with '[' at 'and'"},
   };
   for (const TCase& c : cases) {
     for (const char* command : {"homology-group", "boundary-curves", "graph-code"}) {
@@ -246,8 +240,7 @@ TEST_F(CliTest, ExtendedHeegaardDiagramsOfEveryBuildCodeAreAnswered) {
 
 // What a reader would otherwise drop or misread is refused, with the word
 // named: a word after a diagram, a diagram whose arcs do not
-// close into the two curves its notation needs, a code word cut short
-// (which the cell reader would take for a complex of one cell).
+// close into the two curves its notation needs.
 TEST_F(CliTest, ReadersRefuseWhatTheyWouldDropOrMisread) {
   struct TCase {
     const char* text;
@@ -257,9 +250,6 @@ TEST_F(CliTest, ReadersRefuseWhatTheyWouldDropOrMisread) {
       {"heegaard 1 2 0 2 0 1\n", "do not close into exactly two curves"},
       {"heegaard 0 5 1 0 2 0 9\n", "unexpected \"9\" after the diagram (a diagram is its arc counts a b c d"},
       {"extheegaard 3 3 3 2 2 2 7\n", "unexpected \"7\" after the diagram"},
-      {"cPcbbbdx\n", "'cPcbbbdx' is one word but neither an isomorphism signature nor a dehydrated description"},
-      {"bkaaj\n", "'bkaaj' is one word but neither"},
-      {"bkaa\n", "(its length does not fit the size its first letters give: is it cut short?)"},
       // A crystallization code with a word after it, on its line, or cut short.
       {"badc*cdab*dcba x\n", "line 1: unexpected 'x' after the crystallization code"},
       {"badc * cdab * dcba badc*cdab*dcba\n", "line 1: unexpected 'badc*cdab*dcba' after the crystallization code"},
@@ -270,8 +260,6 @@ TEST_F(CliTest, ReadersRefuseWhatTheyWouldDropOrMisread) {
        "line 2: \"badc*cdab\" is not a crystallization code: it has two words, where a code has three (is it cut "
        "short?)"},
       {"abc*bcd*cab\n", "line 1: \"abc*bcd*cab\" is not a crystallization code\n"},
-      {"bGab\n", "(it reads as the isomorphism signature of a triangulation with 2 faces glued to nothing, and "
-                  "only closed triangulations, every face glued, are read)"},
       {"triangulation\nv1(4,3,2) - v2(4,2,3)\nv1(3,4,1) - v2(4,3,1)\nv1(2,1,4) - v2(2,4,1)\n"
        "v1(1,2,3) - v2(2,1,3)\n",
        "The singular triangulation text has no 'end' after its gluings"},
@@ -294,6 +282,49 @@ TEST_F(CliTest, ReadersRefuseWhatTheyWouldDropOrMisread) {
   }
 }
 
+// A text of one word that is neither code (cut short, a wrong letter, a
+// signature of an open triangulation, or any word) is read as cells, as
+// every text that no notation takes. One word is one cell along one edge,
+// no special spine: what is said of that adds that the word is neither code
+// and why.
+TEST_F(CliTest, AOneWordTextIsReadAsCellsAndTheNoteSaysWhyItIsNoCode) {
+  struct TCase {
+    const char* word;
+    const char* reason;
+  };
+  const std::string cutShort = "its length does not fit the size its first letters give: is it cut short?";
+  const TCase cases[] = {
+      {"hello", cutShort.c_str()},
+      {"cPcbbbdx", cutShort.c_str()},
+      {"bkaaj", cutShort.c_str()},
+      {"bqaaabj", "its letter 'q' (character 2) is no bit letter of a dehydrated description, which are a to p"},
+      {"bGab", "it reads as the isomorphism signature of a triangulation with 2 faces glued to nothing, and only "
+               "closed triangulations, every face glued, are read"},
+  };
+  for (const TCase& c : cases) {
+    const std::string note = "The text '" + std::string(c.word) +
+                             "' is one word but neither an isomorphism signature nor a dehydrated description (" +
+                             c.reason + ")\n";
+    const std::string text = std::string(c.word) + "\n";
+    TRunResult information = Run("short-information", text);
+    EXPECT_EQ(information.exitCode, 1) << c.word;
+    EXPECT_TRUE(Has(information.out, "H_1=")) << c.word << "\n" << information.out;
+    EXPECT_TRUE(Has(information.out + information.err, note)) << c.word << "\n" << information.out << information.err;
+    TRunResult group = Run("homology-group", text);
+    EXPECT_EQ(group.exitCode, 1) << c.word;
+    EXPECT_EQ(group.out.rfind("H_1=", 0), 0u) << c.word << "\n" << group.out;
+    EXPECT_TRUE(Has(group.err, "The text was read as a cell presentation")) << c.word << "\n" << group.err;
+    EXPECT_TRUE(Has(group.err, note)) << c.word << "\n" << group.err;
+  }
+  // A word too long for an edge name is refused by the cell reader, with
+  // the same note.
+  const std::string longWord = "vLLvLLPwPQQccddfhklnkmmjqpoprtsuuqrqqmahmfjhmmiijuhleoonxvbtvfiaa";
+  TRunResult group = Run("homology-group", longWord + "\n");
+  EXPECT_EQ(group.exitCode, 1);
+  EXPECT_TRUE(Has(group.err, "is longer than the 63 character maximum")) << group.err;
+  EXPECT_TRUE(Has(group.err, "is one word but neither an isomorphism signature nor a dehydrated description")) << group.err;
+}
+
 // What follows a code after a blank, a tab or a line end is not read: a
 // census line "code name" reads as its code, whatever the name holds (no
 // word of it makes the text another notation's). Only the first line of a
@@ -314,6 +345,17 @@ TEST_F(CliTest, WhatFollowsACodeOrAnEndIsNotRead) {
       {"cPcbbbiht triangulation a(1,2,3) - b(1,2,4) and more\n", "H_1=Z"},
       {"cPcbbbiht a*b*c\n", "H_1=Z"},
       {"cabbabakn extheegaard 3 1 1 0 0 2\n", "H_1=Z_8"},
+      // A dehydrated description is its run of letters: what is glued to
+      // the run is not read either.
+      {"cabbabakn,\n", "H_1=Z_8"},
+      {"cabbabakn1\n", "H_1=Z_8"},
+      {"% a census line\ncabbabakn;L(8,3)\n", "H_1=Z_8"},
+      // A census name may hold "=" and brackets.
+      {"iLLAMMcacddfgghhjkaitpwas\tSFS [D: (2,1) (2,1)] U/m SFS [D: (2,1) (3,2)], m = [ 1,1 | 1,0 ]\n", "H_1=Z_32"},
+      // The brackets after a facets entry are passed over: the list's own
+      // closing bracket may be missing or doubled.
+      {"facets [[1,2,3,4],[1,2,3,5],[1,2,4,5],[1,3,4,5],[2,3,4,5]\n", "H_1=0"},
+      {"facets [[1,2,3,4],[1,2,3,5],[1,2,4,5],[1,3,4,5],[2,3,4,5]]]\n", "H_1=0"},
       {"baaaabj\njunk\n", "H_1=0"},
       {"a*a*a\n99999999999\n", "H_1=0"},
       {"link code 1 -2 3 -1 2 -3 end 7\n", "H_1=Z"},

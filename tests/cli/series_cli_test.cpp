@@ -270,6 +270,11 @@ TEST_F(CliTest, RunSkipsTheLinesThatGiveNoItemAndNamesThemOnStandardError) {
        {"1:\tcMcabbjqs L(8,3)\t", "2:\tcPcbbbqxh prism\t", "\n2 isomorphism signature(s) handled\n"},
        ""},
       {census, {"\n8 isomorphism signature(s) handled\n"}, ""},
+      // A census name may hold "=" and brackets: it is not read.
+      {"bkaajn\tL(5,2)\ncPcbbbqxh\tSFS [S2: (2,1) (2,1) (2,-1)], m = [ 0,1 | 1,0 ]\n",
+       {"1:\tbkaajn\tL(5,2)\t", "2:\tcPcbbbqxh\tSFS [S2: (2,1) (2,1) (2,-1)], m = [ 0,1 | 1,0 ]\t",
+        "\n2 isomorphism signature(s) handled\n", "Manifolds\t2"},
+       ""},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.input);
@@ -280,6 +285,27 @@ TEST_F(CliTest, RunSkipsTheLinesThatGiveNoItemAndNamesThemOnStandardError) {
     for (const char* word : {"hello", "abc*bca*cab", "five", "X link"})
       EXPECT_EQ(r.out.find(word), std::string::npos) << word << "\n" << r.out;
     EXPECT_EQ(r.err, c.err);
+  }
+}
+
+// The two census samples as published tables, "signature<TAB>name": a
+// list of both runs every line as an item, whatever the names hold (the
+// closed census names graph manifolds "A U/m B, m = [ a,b | c,d ]").
+TEST_F(CliTest, RunTakesEveryLineOfBothCensusSamplesWhateverItsName) {
+  std::vector<std::string> lines;
+  for (const TClosedCensusEntry& e : ReadClosedCensusSample()) lines.push_back(e.signature + "\t" + e.name);
+  for (const TCensusEntry& e : ReadCensusTable(CensusSamplePath())) lines.push_back(e.signature + "\t" + e.name);
+  ASSERT_GT(lines.size(), 280u);
+  std::string list;
+  for (const std::string& line : lines) list += line + "\n";
+  const TRunResult r = Run("run", list);
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_NE(r.out.find("\n" + std::to_string(lines.size()) + " isomorphism signature(s) handled\n"),
+            std::string::npos);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::string item = std::to_string(i + 1) + ":\t" + lines[i] + "\t";
+    EXPECT_NE(r.out.find(item), std::string::npos) << item;
   }
 }
 

@@ -403,6 +403,7 @@ void FuzzRawDocument(std::string_view input) {
     if (reader.recognises != nullptr) reader.recognises(raw.c_str());
   }
   MisreadNotationKeyword(raw.c_str());
+  TriangulationCodeWordNote(raw.c_str());
   const TIniFile file(raw);
   if (!WithinWorkBudget(DocumentText(input))) return;
   TDocumentSpine document;

@@ -4,8 +4,12 @@
 
 #include <string>
 
+#include "model/spine.h"
+#include "presentations/triangulations/dehydrated_description.h"
+#include "presentations/triangulations/iso_signature.h"
 #include "presentations/triangulations/iso_signature_code.h"
 #include "presentations/triangulations/tetrahedra.h"
+#include "support/model_heap.h"
 #include "triangulation_homology_support.h"
 
 namespace {
@@ -130,6 +134,29 @@ TEST(DehydrationCode, AnyChangedLetterGivesARefusalOrAClosedTriangulation) {
       }
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The load reads the run of letters and nothing after it: a character glued
+// to the run (a census table's separator, a digit) is no part of the code.
+// A letter glued to it would lengthen the run, so that text is no code.
+TEST(DehydrationCode, TheLoadReadsTheLetterRunAndNothingAfterIt) {
+  TScopedModelHeap heap;
+  TSpine plain;
+  ASSERT_EQ(LoadDehydratedDescription(plain, "cabbabakn"), 1);
+  TIsoSignature expected;
+  const std::string signature = expected.Compute(plain, 1);
+  ASSERT_FALSE(signature.empty());
+  for (const char* text : {"cabbabakn,", "cabbabakn1", "cabbabakn;x L(8,3)", "% L(8,3)\ncabbabakn,\n"}) {
+    TSpine spine;
+    ASSERT_EQ(LoadDehydratedDescription(spine, text), 1) << text;
+    TIsoSignature read;
+    EXPECT_EQ(read.Compute(spine, 1), signature) << text;
+  }
+  EXPECT_FALSE(IsDehydratedText("cabbabakna"));
 }
 
 }  // namespace

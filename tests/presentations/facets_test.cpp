@@ -49,6 +49,13 @@ TEST(Facets, LayoutVariantsReadAlike) {
       "facets: [[1 2 3 4] [1 2 3 5] [1 2 4 5] [1 3 4 5] [2 3 4 5]]",
       "facets=[\r\n [1,2,3,4],\r\n [1,2,3,5], % a comment\r\n [1,2,4,5],[1,3,4,5],\t[2,3,4,5]\r\n]",
       "facets [[5,4,3,2],[1,2,3,5],[1,2,4,5],[1,3,4,5],[2,3,4,1]];",
+      // Every "]" after an entry is passed over with the separators: the
+      // list's own closing bracket may be missing or repeated, or close an
+      // entry early.
+      "facets [[1,2,3,4],[1,2,3,5],[1,2,4,5],[1,3,4,5],[2,3,4,5]",
+      "facets [[1,2,3,4],[1,2,3,5],[1,2,4,5],[1,3,4,5],[2,3,4,5]]]",
+      "facets [[1,2,3,4],[1,2,3,5],[1,2,4,5],[1,3,4,5],[2,3,4,5]]]];",
+      "facets [[1,2,3,4]],[1,2,3,5];[1,2,4,5]] [1,3,4,5],[2,3,4,5]]",
   };
   for (const char* text : texts) {
     TFacetsDescription facets;
@@ -89,17 +96,11 @@ TEST(Facets, FailuresHaveTheirStatusAndAMessageNamingTheEntry) {
       {"facets 1,2,3,4 and more text", TFacetsDescription::kMissingOpeningBracket,
        "Facets: entry 1 should start with '[' at '1,2,3,4'"},
       {"facets [                    ", TFacetsDescription::kNoEntries, "Facets: the list has no entries"},
-      {"facets [                    ]", TFacetsDescription::kNoEntries, "Facets: the list has no entries"},
-      // The list is one pair of brackets: its "]" must come, once.
-      {"facets [[1,2,3,4],[1,2,3,5],[1,2,4,5],[1,3,4,5],[2,3,4,5]", TFacetsDescription::kListNotClosed,
-       "Facets: the list opened by '[' has no closing ']' after entry 5"},
-      {"facets [[1,2,3,4],[1,2,3,5],[1,2,4,5],[1,3,4,5],[2,3,4,5]]]", TFacetsDescription::kTextAfterList,
-       "Facets: the list ends with the ']' after entry 5, and only ';' may follow that ']', not ']'"},
-      {"facets [[1,2,3,4],[1,2,3,5],[1,2,4,5],[1,3,4,5],[2,3,4,5]]]]", TFacetsDescription::kTextAfterList,
-       "Facets: the list ends with the ']' after entry 5, and only ';' may follow that ']', not ']]'"},
-      {"facets [[1,2,3,4]],[1,2,3,5],[1,2,4,5],[1,3,4,5],[2,3,4,5]]", TFacetsDescription::kTextAfterList,
-       "Facets: the list ends with the ']' after entry 1, and only ';' may follow that ']', not "
-       "',[1,2,3,5],[1,2,4,5],[1,'"},
+      {"facets [                    ]", TFacetsDescription::kMissingOpeningBracket,
+       "Facets: entry 1 should start with '[' at ']'"},
+      // The brackets after an entry are passed over, words are not.
+      {"facets [[1,2,3,4],[1,2,3,5],[1,2,4,5],[1,3,4,5],[2,3,4,5]] and more", TFacetsDescription::kMissingOpeningBracket,
+       "Facets: entry 6 should start with '[' at 'and'"},
       {"facets [[1,2,3,4],[1,2,2,5]]", TFacetsDescription::kRepeatedLabel,
        "Facets: entry 2 [1,2,2,5] names the vertex label 2 twice"},
   };

@@ -339,7 +339,10 @@ TEST(CensusConvert, NamedWordsWithTheirHomologyAndCoverings) {
       {"nothing named\n", {"words"}, TExperimentStatus::kRefused, "no named word"},
       {"MVa$baaaabj\nMVb baaaabj\n", {"words"}, TExperimentStatus::kRefused, "line 2: the name 'MVb baaaabj' has no '$'"},
       {"MVa$\n", {"words"}, TExperimentStatus::kRefused, "line 1: no word after the '$' of 'MVa'"},
-      {"MVa$baaaabj\nMVb$qqqq\n", {"words"}, TExperimentStatus::kRefused, "line 2: the word 'qqqq' of MVb"},
+      // A word that is neither code reads as one cell, no special spine.
+      {"MVa$baaaabj\nMVb$qqqq\n", {"words"}, TExperimentStatus::kRefused,
+       "line 2: the spine of MVb is not special; The text 'qqqq' is one word but neither an isomorphism signature "
+       "nor a dehydrated description"},
       {"MVa$baaaabj\n", {"words", "all"}, TExperimentStatus::kUsage, "covers"},
       {"MVa$baaaabj\n", {"other"}, TExperimentStatus::kUsage, "words [covers]"},
   };

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "presentations/triangulations/iso_signature.h"
 #include "series/series_text.h"
+#include "support/census_table_support.h"
 
 namespace {
 
@@ -87,12 +89,37 @@ TEST(SeriesKind, DetectsEachKindInTheGivenOrder) {
       {"link code 1 -2 3 -1 2 -3 end\n", kSeriesFraming},
       {"baaaabn\n", kSeriesDehydrated},
       {"\r\n  cPcbbbiht\ncPcbbbdxm\n", kSeriesIsoSignature},
+      // What follows a signature on its line (a census name) is not read.
+      {"bkaajn\tL(5,2)\ncPcbbbqxh\tSFS [S2: (2,1) (2,1) (2,-1)], m = [ 0,1 | 1,0 ]\n", kSeriesIsoSignature},
+      {"bkaajn = { 1 2 }\n", kSeriesFileList},
       {"KnotTable 3\n", kSeriesKnotTable},
       {"Graphs\n", kSeriesGraphs},
       {"spines.txt 1 - 5\n", kSeriesFileList},
       {"", kSeriesFileList},
   };
   for (const Case& c : cases) EXPECT_EQ(DetectSeriesKind(c.text), c.kind) << c.text;
+}
+
+// A census table as published, "signature<TAB>name": its names may hold
+// "=", brackets and blanks (a graph manifold's gluing matrix), and none of
+// that makes a line anything but its signature. A list of both samples, the
+// closed and the cusped census, is a list of signatures, every line an item.
+TEST(SeriesKind, EveryLineOfTheCensusSamplesIsASignatureWhateverItsName) {
+  std::vector<std::string> lines;
+  for (const TClosedCensusEntry& e : ReadClosedCensusSample()) lines.push_back(e.signature + "\t" + e.name);
+  const std::size_t closed = lines.size();
+  ASSERT_EQ(closed, 280u);
+  for (const TCensusEntry& e : ReadCensusTable(CensusSamplePath())) lines.push_back(e.signature + "\t" + e.name);
+  ASSERT_GT(lines.size(), closed);
+  std::string text;
+  std::size_t named = 0;
+  for (const std::string& line : lines) {
+    EXPECT_TRUE(IsIsoSignatureText(line)) << line;
+    named += line.find_first_of("{}=") != std::string::npos ? 1 : 0;
+    text += line + "\n";
+  }
+  EXPECT_EQ(named, 51u);  // the sample holds names with "=" or braces
+  EXPECT_EQ(DetectSeriesKind(text), kSeriesIsoSignature);
 }
 
 TEST(SeriesListLine, ReadsFirstLastAndRest) {

@@ -1,5 +1,6 @@
-// Which reader takes a document: a text with cell entries is read as cells,
-// however much its first word looks like another notation's code.
+// Which reader takes a document: a text whose first word names a cell is
+// read as cells, however much that word looks like another notation's code;
+// the words after a code are not read, whatever they hold.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -24,6 +25,11 @@ const TKindCase kCases[] = {
     {"bkaajn = { 1 2 }\n", "cells"},
     {"bkaajn\n{ 1 -2 }\n", "cells"},
     {"Cell #28 = { -#24 }", "cells"},
+    {"bkaajn{ 1 2 }", "cells"},
+    // A census line: the name after the signature may hold "=" and braces.
+    {"bkaajn\tSFS [S2: (2,1) (2,1) (2,-1)], m = [ 0,1 | 1,0 ]\n", "isosig"},
+    {"bkaajn L(5,2)\nbottom = { a b }\n", "isosig"},
+    {"bkaajn name {with braces}\n", "isosig"},
 };
 
 TEST(DocumentKind, CellEntriesAreNeverTakenForASignature) {

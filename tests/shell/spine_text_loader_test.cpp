@@ -26,15 +26,16 @@ TEST(SpineTextLoader, EveryExampleLoadsAsTheViewParsesIt) {
   }
 }
 
-TEST(SpineTextLoader, ASignatureIsNotReadAndBadTextLeavesNothing) {
+TEST(SpineTextLoader, ASignatureIsReadAsCellsAndBadTextLeavesNothing) {
   TScopedModelHeap heap;
   TSpine spine;
   ASSERT_EQ(LoadSpineFromText(spine, "{ 1 2 -1 -2 }"), 1);
   EXPECT_EQ(spine.Objects().CountOfKind(kCellKind), 1);
-  // Without the signature step "bkaajn" reaches the cells reader, which
-  // takes no bare word for a cell.
-  EXPECT_EQ(LoadSpineFromText(spine, "bkaajn"), 0);
-  EXPECT_TRUE(spine.IsEmpty());
+  // Without the signature step "bkaajn" reaches the cells reader, as every
+  // text no other notation reads: one cell along one edge.
+  EXPECT_EQ(LoadSpineFromText(spine, "bkaajn"), 1);
+  EXPECT_EQ(spine.Objects().CountOfKind(kCellKind), 1);
+  EXPECT_EQ(spine.Objects().CountOfKind(kEdgeKind), 1);
   // A failed read empties what the spine held.
   const int naming = SuppressObjectNames.load();
   EXPECT_EQ(LoadSpineFromText(spine, "a = { , }"), 0);
