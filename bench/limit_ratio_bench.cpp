@@ -101,6 +101,8 @@ void CensusItems(benchmark::State& state) {
   }
   TRatio total;
   double worst = 0;
+  // The tables a first recognition loads, once a process, are no item's work.
+  RecognizeMeasured(signatures.front() + "\n", -1);
   for (auto _ : state) {
     for (std::size_t k = 0; k < 30; ++k) {
       const TRatio r = RecognizeMeasured(signatures[k * signatures.size() / 30] + "\n", -1);
@@ -124,6 +126,7 @@ void CuspedAlternative(benchmark::State& state) {
     state.SkipWithError("the cusped census was not found");
     return;
   }
+  RecognizeMeasured(alternative + "\n", -1);  // the tables loaded once a process
   TRatio r;
   for (auto _ : state) r = RecognizeMeasured(alternative + "\n", -1);
   Report(state, r, TOptionValues{}.MaxAllVariantsTime / 1000.0);

@@ -80,8 +80,8 @@ void operator delete[](void* block, const std::nothrow_t&) noexcept { std::free(
 // entries of a large spine are rarely in the cache), and a list searched
 // in place about half a nanosecond a slot. With these, a series item on
 // L(20000,1) with a limit of one second ends at 5 s of this clock after
-// about 7 s of processor time, reading included (it ran for 78 s when only
-// the bytes counted), the same ratio as the search of the knot 8_8, which
+// 5 to 7 s of processor time, reading included (it ran for 78 s when only
+// the bytes counted), about the ratio of the search of the knot 8_8, which
 // allocates as it goes (bench/limit_ratio_bench.cpp).
 const std::uint64_t kLimitWorkPerHandOver = 12;
 const std::uint64_t kLimitWorkPerSixteenSlots = 4;

@@ -33,10 +33,10 @@
 // handed over and each stretch of a long list searched. The count depends
 // on nothing but the input and the settings.
 //
-// kLimitWorkPerSecond units make a second on this clock, about one to two
-// seconds of an idle machine's processor time on every kind of input
-// (bench/limit_ratio_bench.cpp), so that a limit in seconds means about
-// that. A slower or busier machine takes longer for the same work; the
+// kLimitWorkPerSecond units make a second on this clock, about a second of
+// an idle machine's processor time on every kind of input (0.8 to 1.4 s
+// over those of bench/limit_ratio_bench.cpp), so that a limit in seconds
+// means about that. A slower or busier machine takes longer for the same work; the
 // answers are the same everywhere. Work whose amount depends on the wall
 // clock (a progress text shown every quarter second, an auto-save every n
 // seconds) is left out of the count (TLimitWorkPause). A stop request does
