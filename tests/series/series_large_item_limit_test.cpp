@@ -81,7 +81,7 @@ TEST(SeriesLargeItemLimit, ALayeredLensSpaceEndsNearItsLimit) {
   EXPECT_LT(large.work, 5 * 0.1 + 1.0);
 
   TOptionValues reference;
-  reference.MaxAllVariantsTime = 300;
+  reference.MaxAllVariantsTime = 100;
   const TRatio allocating =
       Measure([&] { RunCommandOnText(kRecognize, "link dowkercode 4 8 12 2 16 14 6 10 end\n", reference); });
   EXPECT_LT(large.Ratio(), 4 * allocating.Ratio())
