@@ -3,16 +3,15 @@
 #include <cstdlib>
 #include <new>
 
-namespace {
-// The units of work of this thread. Thread-local: each search counts its own
-// work, whatever other threads do. Constant-initialised and trivially
-// destroyed, so an allocation at any point of a thread's life may count.
+namespace limit_clock_detail {
 thread_local constinit std::uint64_t tWork = 0;
+}  // namespace limit_clock_detail
 
+using limit_clock_detail::tWork;
+
+namespace {
 using TWorkDuration = std::chrono::duration<std::uint64_t, std::ratio<1, kLimitWorkPerSecond>>;
 }  // namespace
-
-void CountLimitWork(std::uint64_t units) { tWork += units; }
 
 std::chrono::steady_clock::time_point LimitClockNow() {
   return std::chrono::steady_clock::time_point(
@@ -74,3 +73,15 @@ void operator delete[](void* block, const std::nothrow_t&) noexcept { std::free(
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
 #endif
+
+// The units of the moves' primitives, found on the default moves of the
+// layered lens spaces L(5000,1) and L(20000,1), whose time goes almost all
+// into uniting cells along edges: a hand-over took about 25 ns there (the
+// entries of a large spine are rarely in the cache), and a list searched
+// in place about half a nanosecond a slot. With these, a series item on
+// L(20000,1) with a limit of one second ends at 5 s of this clock after
+// 5 to 7 s of processor time, reading included (it ran for 78 s when only
+// the bytes counted), about the ratio of the search of the knot 8_8, which
+// allocates as it goes (bench/limit_ratio_bench.cpp).
+const std::uint64_t kLimitWorkPerHandOver = 12;
+const std::uint64_t kLimitWorkPerSixteenSlots = 4;

@@ -15,20 +15,28 @@
 // presentations, or fewer.
 //
 // So the work is counted where it is done: the bytes the thread allocates
-// (through the standard allocator and the private heaps), and a share for
-// each poll of the stop flag, so that a loop that allocates nothing still
-// counts its steps (every loop whose length depends on its input polls).
-// The searches build as they go (a copy of the spine for each move tried,
+// (through the standard allocator and the private heaps), a share for each
+// poll of the stop flag, so that a loop that allocates nothing still counts
+// its steps (every loop whose length depends on its input polls), and the
+// work of the moves' primitives that allocate next to nothing. The
+// searches build as they go (a copy of the spine for each move tried,
 // molecules and descriptions at each leaf, triangulations and their
 // signatures in the search of a cusped piece), and what they allocate
 // follows what they do: over the searches of the recognition commands, from
 // a census lens space to the default moves of a spine of a thousand
 // crossings, between 9 and 13 instructions were executed per byte. The
-// count depends on nothing but the input and the settings.
+// reductions of a spine of tens of thousands of cells are another matter:
+// uniting two cells along an edge moves one's word of thousands of passages
+// into the other and hands each incidence entry over, in place, so on the
+// layered lens space L(20000,1) the bytes alone made a limit of one second
+// last a minute of processor time. Those primitives count each entry
+// handed over and each stretch of a long list searched. The count depends
+// on nothing but the input and the settings.
 //
 // kLimitWorkPerSecond units make a second on this clock, about a second of
-// an idle machine's processor time, so that a limit in seconds means about
-// that. A slower or busier machine takes longer for the same work; the
+// an idle machine's processor time on every kind of input (0.8 to 1.4 s
+// over those of bench/limit_ratio_bench.cpp), so that a limit in seconds
+// means about that. A slower or busier machine takes longer for the same work; the
 // answers are the same everywhere. Work whose amount depends on the wall
 // clock (a progress text shown every quarter second, an auto-save every n
 // seconds) is left out of the count (TLimitWorkPause). A stop request does
@@ -48,9 +56,28 @@ inline constexpr std::uint64_t kLimitWorkPerPoll = 64;
 // thread mean anything). Cheap: a read of a thread-local count.
 std::chrono::steady_clock::time_point LimitClockNow();
 
+namespace limit_clock_detail {
+// The units of work of this thread (limit_clock.cpp). Thread-local: each
+// search counts its own work, whatever other threads do. Constant-
+// initialised (so the count is one add to a thread-local word, with no
+// guard), and trivially destroyed, so any point of a thread's life may count.
+extern thread_local constinit std::uint64_t tWork;
+}  // namespace limit_clock_detail
+
 // Counts units of work of the calling thread (the allocations and the polls
-// of the stop flag count themselves).
-void CountLimitWork(std::uint64_t units);
+// of the stop flag count themselves). Inline and cheap, for the inner loops
+// of the primitives that count what they do.
+inline void CountLimitWork(std::uint64_t units) { limit_clock_detail::tWork += units; }
+
+// The work of the moves' primitives, which allocate next to nothing: the
+// reductions of a large spine unite cells along edges, moving words of
+// thousands of passages from one cell to another and searching long
+// incidence lists, and the clock must move with them. Units for each entry
+// of an incidence list handed over from one cell to another (a cache miss
+// or two on a large spine), and for sixteen slots of a list searched in
+// place; the values are in limit_clock.cpp, with how they were found.
+extern const std::uint64_t kLimitWorkPerHandOver;
+extern const std::uint64_t kLimitWorkPerSixteenSlots;
 
 // While the scope lives, the work of its thread is not counted: for work
 // whose amount depends on the wall clock, which would make the count, and so

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+#include "foundation/limit_clock.h"
 #include "model/last_entry_removal.h"
 #include "model/object_header.h"
 #include "model/object_list.h"
@@ -19,6 +20,7 @@
 // differ). 1 when an entry of from was taken out, 0 when there was none (to
 // is appended all the same).
 inline int HandOverLastEntry(TObjectList& list, const TObjectHeader* from, TObjectHeader* to) {
+  CountLimitWork(kLimitWorkPerHandOver);  // it allocates nothing: work on the limit clock
   TObjectListBody* body = list.Body();
   if (body == nullptr || from == nullptr || from == to || body->split != 0 || body->count > kInlineRemovalCount) {
     const int removed = RemoveLastEntry(list, from);

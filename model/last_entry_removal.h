@@ -12,6 +12,7 @@
 
 #include <cstdint>
 
+#include "foundation/limit_clock.h"
 #include "model/object_header.h"
 #include "model/object_list.h"
 
@@ -67,9 +68,10 @@ inline int RemoveLastEntry(TObjectList& list, const TObjectHeader* object) {
   TListSlot* slots = body->Slots();
   const std::uint32_t count = body->count;
   if (count > kInlineRemovalCount) {
-    for (std::uint32_t i = count; i > 0; --i)
-      if (slots[i - 1] == value) return list.RemoveAt(static_cast<int>(i - 1));
-    return 0;
+    std::uint32_t i = count;
+    while (i > 0 && slots[i - 1] != value) --i;
+    CountLimitWork((count - i) * kLimitWorkPerSixteenSlots / 16);  // the slots searched, on the limit clock
+    return i > 0 ? list.RemoveAt(static_cast<int>(i - 1)) : 0;
   }
   // One walk from the end finds the entry and closes up behind it (the last
   // slot takes 0, the slot past the new count), so the later elements are

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "foundation/limit_clock.h"
 #include "foundation/stop_poll.h"
 #include "model/edge.h"
 #include "model/object_header.h"
@@ -52,6 +53,10 @@ void TSurfaceBridges::Explore(TObjectHeader* root) {
     const int valency = ends == nullptr ? 0 : ends->edgeList.Count();
     if (frame.next < valency) {
       poll.Step();
+      // A look-up or two in the numbering, on a large spine a cache miss
+      // each, and no allocation: on the limit clock it counts as an
+      // incidence entry handed over does.
+      CountLimitWork(kLimitWorkPerHandOver);
       TObjectHeader* e = ends->edgeList.At(frame.next++);
       TObjectHeader* w = FarEnd(frame.vertex, e);
       // Only the tree edge itself leads back to the parent: a parallel edge
