@@ -49,6 +49,15 @@ int BuildCompoundCode(TManifoldDescription& description, int type, const TCompou
 // and 16 only then; a lone table atom gets a code of its own).
 bool HasCompoundLayout(const TManifoldDescription& d);
 
+// Tables saved before the code of a table atom wrote the census words of its
+// key (words 17 to 19 of the atom's code) hold zeros there
+// (earlier_compound_codes.cpp). The first sets the census words of the table
+// atoms of a compound code to zero (the checksum made again), as such a
+// table saved it; the second tells whether a compound code has a table atom
+// with zero census words whose record's are not zero.
+void ClearTableAtomCensusWords(TPieceCode& code);
+bool LacksTableAtomCensusWords(const TPieceCode& code);
+
 // The normal form before the search (steps a to e above) and the numbering
 // of the atoms; throws Out_of_Range when a value leaves the 32-bit range.
 void NormalizeCompound(TObjectTable& molecule);

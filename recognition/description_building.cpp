@@ -67,6 +67,9 @@ TPieceCode SpineRecordOf(const TObjectTable& m) {
   std::optional<TLoneComponent> lone;
   if (piece != nullptr) lone.emplace(*piece);
   counts.boundarySpheres = RecordSpheres(m, piece);
+  // The complexity of the spine the record keeps: moves may have made it
+  // smaller than the spine the molecule was made for.
+  if (piece != nullptr) counts.complexity = piece->Objects().CountOfKind(kVertexKind);
   TPieceCode code = BuildSpineRecordCode(counts);
   if (piece != nullptr) {
     // The homology block, then the piece's spine as text and its

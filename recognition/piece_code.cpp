@@ -6,6 +6,7 @@
 
 #include "model/molecule_vertex.h"
 #include "model/vertex.h"
+#include "recognition/atom_table.h"
 
 namespace {
 
@@ -18,6 +19,19 @@ bool BallCountDecides(int type) {
 int Sign(std::int64_t x, std::int64_t y) {
   if (x == y) return kCodeEqual;
   return x < y ? kCodeLess : kCodeGreater;
+}
+
+// The census words of a table atom's key (the knot or link that its record
+// presents: components, crossings, census index; 1, 0, 0 for a knot; else
+// 0, 0, 0). A key is always set from a record's, and the record its index
+// and sub-index name gives them all (the vertex keeps the first one too,
+// which stands alone when the table holds no such record).
+TWordQuintuple CensusWordsOfKey(const TAtomTriple& key) {
+  if (key.first > 0) {
+    if (const TTableRecord* record = LoadAtomTable().FindTableRecord({key.first, key.second, 0, 0, 0}))
+      return record->GetKey();
+  }
+  return {key.first, key.second, key.third, 0, 0};
 }
 
 TPieceCode NewCode(int type, int size) {
@@ -109,9 +123,13 @@ TPieceCode BuildPieceCode(const TObjectHeader* vertex, int mode) {
     case kExceptionalAtom: {
       TAtomTriple key;
       TMoleculeVertex::Triple(vertex, key);
-      // The vertex keeps the record index and the sub-index of its table
-      // key; the census words (17 to 19) are not held by the vertex.
+      // The census words (-a, b, c) first: atoms presenting a knot or a
+      // link sort before the plain records, as their own codes do.
+      const TWordQuintuple census = CensusWordsOfKey(key);
       code.SetWord(16, 1);
+      code.SetWord(17, -census.keyA);
+      code.SetWord(18, census.keyB);
+      code.SetWord(19, census.keyC);
       code.SetWord(20, key.first);
       code.SetWord(21, key.second);
       code.SetWord(22, 1);

@@ -1115,11 +1115,11 @@ long TManifoldTable::AutoSave(int number) {
   const std::string name = AutoSaveFileName(saveNumber_);
   const long bytes = writer_(*this, name);
   if (bytes == 0 && autoSaveFailure_) autoSaveFailure_(name, saveError_.empty() ? "not written" : saveError_);
-  // The log says where a resumed run picks up; it names only a file that
-  // was written.
-  if (bytes != 0) {
-    std::string log;
-    if (currentSource_ != -1) log += sourceNames_[static_cast<std::size_t>(currentSource_)] + "\r\n";
+  // The log says where a resumed run picks up: the source whose items the
+  // save holds, so none is written while no source is current. It names
+  // only a file that was written.
+  if (bytes != 0 && currentSource_ != -1) {
+    std::string log = sourceNames_[static_cast<std::size_t>(currentSource_)] + "\r\n";
     if (position_ != -1) log += std::to_string(static_cast<unsigned>(position_)) + "\r\n";
     if (number != -1) log += std::to_string(static_cast<unsigned>(number)) + "\r\n";
     log += name + "\r\n";

@@ -326,11 +326,14 @@ class TManifoldTable {
   int LoadBinaryBytes(std::string_view bytes, const std::string& origin);
   // "Unable to load table from '<file>'! " and the fault; empty after success.
   const std::string& LoadError() const { return loadError_; }
-  // Compound codes saved in the layout the program wrote before its codes
-  // listed each gluing as a record (earlier_compound_codes.cpp) are made
-  // again from their saved molecules, with the molecules that give them; the
-  // entries then take their sorted places. Loading does this; answers the
-  // number of codes made again.
+  // Codes saved by earlier versions of the program are made again
+  // (earlier_compound_codes.cpp): compound codes in the layout written
+  // before the codes listed each gluing as a record, or without the census
+  // words of their table atoms, from their saved molecules (with the
+  // molecules that give them), and spine records whose complexity word
+  // counted the input's vertices; the presentations of each entry changed
+  // and the entries then take their sorted places. Loading does this;
+  // answers the number of codes made again.
   int RemakeEarlierCompoundCodes();
   // 1 after a successful load (cleared by the duplicate search).
   int WasLoaded() const { return loaded_ ? 1 : 0; }
@@ -375,9 +378,10 @@ class TManifoldTable {
   // The writer is SaveBinary unless a test injects another.
   // Nothing (0) when off or when the interval since the last save has not
   // passed; else writes "TableAutoSave%u.bin" (numbers 1, 0, 1, ...; or the
-  // names of SetAutoSaveTableName) and its log: the current source name
-  // (when there is one), the position and the number (when not -1), the
-  // file written. Returns the byte count, 0 also when the save failed.
+  // names of SetAutoSaveTableName) and, while a source name is current, its
+  // log: the current source name, the position and the number (when not
+  // -1), the file written. Returns the byte count, 0 also when the save
+  // failed.
   long AutoSave(int number);
 
  private:

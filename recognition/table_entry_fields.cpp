@@ -361,12 +361,17 @@ std::string CompoundCodeFault(const TManifoldDescription& d) {
   try {
     if (length == MoleculeCodeSize(m)) {
       for (bool openTori : {false, true}) {
-        const TPieceCode built = BuildMoleculeCode(m, 1, openTori);
-        // Words 14 and 15 count the S^2xS^1 and solid tori beside the
-        // molecule, set apart from its code.
-        bool same = built.CompareLength() == length && built.Word(kCodeWord13) == code.Word(kCodeWord13);
-        for (int k = kCodeHeaderWords; same && k < length; ++k) same = built.Word(k) == code.Word(k);
-        if (same) return {};
+        TPieceCode built = BuildMoleculeCode(m, 1, openTori);
+        // A table saved before the codes held the census words of their
+        // table atoms has zeros there (its code is made again on loading).
+        for (bool cleared : {false, true}) {
+          if (cleared) ClearTableAtomCensusWords(built);
+          // Words 14 and 15 count the S^2xS^1 and solid tori beside the
+          // molecule, set apart from its code.
+          bool same = built.CompareLength() == length && built.Word(kCodeWord13) == code.Word(kCodeWord13);
+          for (int k = kCodeHeaderWords; same && k < length; ++k) same = built.Word(k) == code.Word(k);
+          if (same) return {};
+        }
       }
       return fault;
     }

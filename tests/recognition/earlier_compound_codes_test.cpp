@@ -26,8 +26,8 @@ constexpr const char* kItems =
     "kLALALAkbccfefihijjlpkusudegdr\nkLLzvQQkacegjihhijjnkxhqqxkkcn\nkLAvLAQkbccgfiijhjjemkeikkhjxe\n"
     "cPcbbbqxh\nbkaajn\n";
 
-std::string Fixture() {
-  return (std::filesystem::path(SORVELIN_TEST_DATA_DIR) / "tables" / "graph-manifolds-earlier-codes.bin").string();
+std::string Fixture(const char* name = "graph-manifolds-earlier-codes.bin") {
+  return (std::filesystem::path(SORVELIN_TEST_DATA_DIR) / "tables" / name).string();
 }
 
 void RunSeries(const std::string& text) {
@@ -117,10 +117,7 @@ TEST(EarlierCompoundCodes, OpenToriKeepTheirManifoldsCodes) {
   TScopedModelHeap heap;
   TWorkFolderScope folder;
   TManifoldTable loaded;
-  ASSERT_EQ(loaded.LoadBinary(
-                (std::filesystem::path(SORVELIN_TEST_DATA_DIR) / "tables" / "open-tori-earlier-codes.bin").string()),
-            1)
-      << loaded.LoadError();
+  ASSERT_EQ(loaded.LoadBinary(Fixture("open-tori-earlier-codes.bin")), 1) << loaded.LoadError();
   std::string links = "BinaryTableSave=now.bin\nLinkTable\n";
   for (int framing = 1; framing <= 3; ++framing)
     links += "C" + std::to_string(framing) + " link code 1 -2 framing " + std::to_string(framing) +
@@ -139,4 +136,49 @@ TEST(EarlierCompoundCodes, OpenToriKeepTheirManifoldsCodes) {
     EXPECT_EQ(a->GetPieceCode().Words(), b->GetPieceCode().Words());
     EXPECT_EQ(Atoms(*a->GetMolecule()), Atoms(*b->GetMolecule()));
   }
+}
+
+// Graph manifolds around the table atoms of the figure-eight knot and of the
+// Whitehead link (each with a meridian circle around a strand), saved while
+// the code of a table atom among other pieces held no census words: every
+// presentation's code made again is the one the same series gives now (the
+// atom presented by the knot or the link, whose census words put it first,
+// now heads its entry), and a table saved now loads and saves back byte for
+// byte.
+TEST(EarlierCompoundCodes, TableAtomsTakeTheCensusWordsOfTheirKeys) {
+  TScopedModelHeap heap;
+  TWorkFolderScope folder;
+  TManifoldTable loaded;
+  ASSERT_EQ(loaded.LoadBinary(Fixture("census-atoms-earlier-codes.bin")), 1) << loaded.LoadError();
+  RunSeries(
+      "BinaryTableSave=now.bin\n"
+      "yLvvwMPwzPLAPQPPQcgfjkjkpkmsrousqrutvwxwxxaacccccaccaccaaccaaccacaa\n"
+      "CLvvwMPwzPLAPAPvAQQkcgfjkjkpkmsrousqrtvyxzyBBAzABaacccccaccaccaaccacacaaaaaccc\n");
+  TManifoldTable now;
+  ASSERT_EQ(now.LoadBinary("now.bin"), 1) << now.LoadError();
+  ASSERT_EQ(loaded.CountEntries(), 2);
+  ASSERT_EQ(now.CountEntries(), 2);
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE("entry " + std::to_string(i));
+    ASSERT_EQ(loaded.CountEntryPresentations(i), now.CountEntryPresentations(i));
+    for (int p = 0; p < now.CountEntryPresentations(i); ++p) {
+      SCOPED_TRACE("presentation " + std::to_string(p));
+      EXPECT_EQ(loaded.GetEntry(i, p)->GetPieceCode().Words(), now.GetEntry(i, p)->GetPieceCode().Words());
+    }
+    // The head is the one around the atom of the knot or the link: its
+    // census words (-a, b, c) with a the number of components, 1 or 2. The
+    // atoms' codes stand as rows of words 12 to 26 from word 18; the table
+    // atom's has 1 in word 16.
+    const TPieceCode& head = now.GetEntry(i)->GetPieceCode();
+    ASSERT_TRUE(IsCompoundTypeCode(head.Type()));
+    const int n = head.Word(16);
+    int atom = 0;
+    while (atom < n && head.Word(18 + 4 * n + atom) != 1) ++atom;
+    ASSERT_LT(atom, n);
+    EXPECT_EQ(head.Word(18 + 5 * n + atom), -(i + 1));
+  }
+  const std::string bytes = now.SaveBinaryBytes();
+  TManifoldTable again;
+  ASSERT_EQ(again.LoadBinaryBytes(bytes, "now.bin"), 1) << again.LoadError();
+  EXPECT_EQ(again.SaveBinaryBytes(), bytes);
 }

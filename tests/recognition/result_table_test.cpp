@@ -286,8 +286,9 @@ TEST_F(ResultTableAutoSave, NumbersAlternateAndTheIntervalIsKept) {
   now_ += std::chrono::seconds(60);
   table_.AutoSave(-1);
   EXPECT_EQ(written_, (std::vector<std::string>{"TableAutoSave1.bin", "TableAutoSave0.bin", "TableAutoSave1.bin"}));
-  // No current source: the log names the file only.
-  EXPECT_EQ(ReadFile(folder_ / "TableAutoSave.log"), (folder_ / "TableAutoSave1.bin").string() + "\r\n");
+  // No current source: the tables are saved, but no log says where a run
+  // would pick up.
+  EXPECT_FALSE(std::filesystem::exists(folder_ / "TableAutoSave.log"));
 }
 
 // Tasks that share a folder keep their auto-saves apart: the names come
@@ -295,6 +296,7 @@ TEST_F(ResultTableAutoSave, NumbersAlternateAndTheIntervalIsKept) {
 // names a file that was not written.
 TEST_F(ResultTableAutoSave, NamesFollowTheSavedTableAndFailuresAreReported) {
   table_.SetAutoSaveTableName((folder_ / "census_3.bin").string());
+  table_.SetCurrentSourceName("census.txt");
   table_.SetAutoSaveInterval(std::chrono::milliseconds(1));
   std::vector<std::string> failures;
   table_.SetAutoSaveFailureHandler(
@@ -303,14 +305,15 @@ TEST_F(ResultTableAutoSave, NamesFollowTheSavedTableAndFailuresAreReported) {
   now_ += std::chrono::seconds(1);
   table_.AutoSave(-1);
   EXPECT_EQ(written_, (std::vector<std::string>{"census_3.autosave1.bin", "census_3.autosave0.bin"}));
-  EXPECT_EQ(ReadFile(folder_ / "census_3.autosave.log"), (folder_ / "census_3.autosave0.bin").string() + "\r\n");
+  const std::string log = "census.txt\r\n" + (folder_ / "census_3.autosave0.bin").string() + "\r\n";
+  EXPECT_EQ(ReadFile(folder_ / "census_3.autosave.log"), log);
   EXPECT_TRUE(failures.empty());
 
   table_.SetWriter([](const TManifoldTable&, const std::string&) { return 0L; });
   now_ += std::chrono::seconds(1);
   EXPECT_EQ(table_.AutoSave(-1), 0);
   EXPECT_EQ(failures, std::vector<std::string>{(folder_ / "census_3.autosave1.bin").string()});
-  EXPECT_EQ(ReadFile(folder_ / "census_3.autosave.log"), (folder_ / "census_3.autosave0.bin").string() + "\r\n");
+  EXPECT_EQ(ReadFile(folder_ / "census_3.autosave.log"), log);
 }
 
 // Different table names never share auto-saves: only ".bin" is dropped,
@@ -343,6 +346,7 @@ TEST_F(ResultTableAutoSave, DifferentTableNamesGiveDifferentAutoSaves) {
     });
     table.SetAutoSaveInterval(std::chrono::milliseconds(1));
     table.SetAutoSaveTableName((folder_ / c.table).string());
+    table.SetCurrentSourceName("census.txt");
     EXPECT_EQ(table.AutoSave(-1), 10);
     EXPECT_EQ(written, std::vector<std::string>{c.autoSave});
     EXPECT_TRUE(std::filesystem::exists(folder_ / c.log));

@@ -9,6 +9,7 @@
 
 #include "molecule_fixture.h"
 #include "recognition/atom_table.h"
+#include "recognition/atom_table_lookup.h"
 #include "recognition/description_building.h"
 #include "shell/document_spine.h"
 #include "shell/molecule_printer.h"
@@ -39,6 +40,21 @@ THandle TableAtom(TObjectTable& table, const TTableRecord& record) {
   THandle atom(table.NewAtom(kExceptionalAtom));
   TMoleculeVertex::SetTriple(atom, TAtomTriple{record.Index(), record.SubIndex(), 0});
   return atom;
+}
+
+// The first description of the process-wide table of the given type (a
+// knot's or a link's presentation of some record).
+const TTableRecord* FirstDescriptionOfType(int type) {
+  const TAtomTable& atoms = LoadAtomTable();
+  for (int i = 0; i < atoms.Count(); ++i)
+    for (const TTableRecord* d = atoms.Record(i)->Child(); d != nullptr; d = d->Child())
+      if (d->GetNextType() == type) return d;
+  return nullptr;
+}
+
+// Words 16 to 21 of a code.
+std::vector<std::int32_t> AtomWords(const TPieceCode& code) {
+  return std::vector<std::int32_t>(code.Words().begin() + 16, code.Words().begin() + 22);
 }
 
 }  // namespace
@@ -257,4 +273,56 @@ TEST(TableAtomCodes, TheMoleculeReportNamesTableAtoms) {
   PrintMoleculeTable(full, &table, 1);
   EXPECT_NE(Text(full).find("Exceptional vertex 1 Q2_2"), std::string::npos) << Text(full);
   EXPECT_EQ(Text(full).find("('cPcbbbiht')"), std::string::npos) << Text(full);
+}
+
+// A table atom among other pieces is coded by its key (words 16 to 21 of its
+// code): 1, the census words (-a, b, c) of the knot or link its record
+// presents, the record index and the sub-index. The census words sort the
+// atoms of knots and links before those of plain records, as their own
+// codes do.
+TEST(TableAtomCodes, AnAtomsCodeCarriesTheCensusWordsOfItsKey) {
+  TScopedModelHeap heap;
+  const TTableRecord* knot = FirstDescriptionOfType(kNextKnot);
+  const TTableRecord* link = FirstDescriptionOfType(kNextLink);
+  ASSERT_NE(knot, nullptr);
+  ASSERT_NE(link, nullptr);
+  const TWordQuintuple k = knot->GetKey();
+  const TWordQuintuple l = link->GetKey();
+  EXPECT_EQ((std::vector<int>{k.keyA, k.keyB, k.keyC}), (std::vector<int>{1, 0, 0}));
+  EXPECT_GE(l.keyA, 2);  // components
+  EXPECT_GT(l.keyB, 0);  // crossings
+  EXPECT_GT(l.keyC, 0);  // census index
+  const TTableRecord& plain = Record("Q2_1");
+  ASSERT_LT(plain.Index(), k.index);
+
+  TObjectTable table;
+  struct TCase {
+    const TTableRecord* record;
+    std::vector<std::int32_t> words;
+  };
+  std::vector<TPieceCode> codes;
+  for (const TCase& c : {TCase{knot, {1, -1, 0, 0, k.index, k.subIndex}},
+                         TCase{link, {1, -l.keyA, l.keyB, l.keyC, l.index, l.subIndex}},
+                         TCase{&plain, {1, 0, 0, 0, plain.Index(), 0}}}) {
+    // The key as the recognition leaves it in the atom.
+    THandle atom(table.NewAtom(kExceptionalAtom));
+    const TWordQuintuple key = c.record->GetKey();
+    TMoleculeVertex::SetTriple(atom, TAtomTriple{key.index, key.subIndex, static_cast<std::int16_t>(key.keyA)});
+    for (int mode : {1, 2}) EXPECT_EQ(AtomWords(BuildPieceCode(atom, mode)), c.words) << mode;
+    codes.push_back(BuildPieceCode(atom, 2));
+  }
+  // The knot's atom (a later record) and the link's before the plain one.
+  EXPECT_EQ(ComparePieceCodes(codes[0], codes[2]), kCodeLess);
+  EXPECT_EQ(ComparePieceCodes(codes[1], codes[2]), kCodeLess);
+  EXPECT_EQ(ComparePieceCodes(codes[1], codes[0]), kCodeLess);
+
+  // An atom named by the recognition is coded the same way.
+  TObjectTable molecule;
+  THandle atom = TableAtom(molecule, *link);
+  for (int torus = 0; torus < link->GetTorusCount(); ++torus) {
+    THandle open(molecule.NewAtom(kVirtualAtom));
+    Glue(molecule, open, atom, 1, 0, 0, 1, kVirtualMoleculeEdge);
+  }
+  ASSERT_EQ(RecognizeByTable(atom), 1);
+  EXPECT_EQ(AtomWords(BuildPieceCode(atom, 2)), AtomWords(codes[1]));
 }

@@ -227,6 +227,43 @@ TEST(LineSeries, SpineRecordsStandInTheOrderOfTheirHomology) {
   expectInOrder(loaded);
 }
 
+// A spine record keeps the spine its leaf reached, and its complexity word
+// (word 18) counts that spine's vertices, not the input's: a larger input
+// (three vertices) whose leaf is the spine of a smaller one (two vertices)
+// finds the smaller one's entry. A table saved while the word counted the
+// input's vertices takes the count of the spine kept when it is loaded.
+TEST(LineSeries, ASpineRecordCountsTheVerticesOfTheSpineItKeeps) {
+  TWorkFolderScope workFolder;
+  TOptionValues options = DefaultOptions();
+  options.EnumerationOfManifoldsRecognitionMode = 4;
+  TOutput output;
+  TSeriesRunner runner(options, output);
+  ASSERT_EQ(runner.Run("cMcabbjqw\ndLQbcccdmgf\n"), 1) << output.Text();
+  const TManifoldTable& table = *runner.Table();
+  ASSERT_EQ(table.CountEntries(), 1) << output.Text();
+  const TManifoldDescription& head = *table.GetEntry(0);
+  ASSERT_EQ(head.GetTypeCode(), kSpineRecordCode);
+  EXPECT_EQ(head.CountSources(), 2);
+  EXPECT_STREQ(GetPieceCodeSecondText(head.GetPieceCode()), "cMcabbjqw");
+  EXPECT_EQ(head.GetPieceCode().Word(18), 2);
+
+  // The same series saved while the word counted the input's vertices: two
+  // entries, the second with 3 there. Loaded, both count the spine's.
+  TManifoldTable earlier;
+  ASSERT_EQ(earlier.LoadBinary((std::filesystem::path(SORVELIN_TEST_DATA_DIR) / "tables" /
+                                "spine-records-input-complexity.bin")
+                                   .string()),
+            1)
+      << earlier.LoadError();
+  ASSERT_EQ(earlier.CountEntries(), 2);
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    const TPieceCode& loaded = earlier.GetEntry(i)->GetPieceCode();
+    EXPECT_EQ(loaded.Word(18), 2);
+    EXPECT_EQ(CompareSpineRecords(loaded, head.GetPieceCode()), kCodeEqual);
+  }
+}
+
 // Two fillings of Q2_1 (the Weeks manifold, H_1 = Z_5+Z_5, and a manifold
 // with H_1 = Z_5) are two entries with their own slopes and volumes: a slope
 // left in the piece's own coordinates once gave both one name, one entry and

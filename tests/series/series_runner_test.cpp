@@ -93,8 +93,9 @@ TEST(SignatureSeries, EveryCensusManifoldUpToFourTetrahedraIsItsOwnAtom) {
     const std::string printed = PrintedAtomOfCensus(e.name);
     ASSERT_FALSE(printed.empty()) << e.name;
     EXPECT_NE(rest.find(printed.substr(printed.find(" ('"))), std::string::npos) << e.signature << " -> " << rest;
-    // A knot exterior is named first by its knot (C(K4_1) for m004).
-    EXPECT_TRUE(rest.rfind("Q", 0) == 0U || rest.rfind("C(K", 0) == 0U) << rest;
+    // A knot or link exterior is named first by its knot or link (C(K4_1)
+    // for m004, L5^2_1 for the Whitehead link's exterior m129).
+    EXPECT_TRUE(rest.rfind("Q", 0) == 0U || rest.rfind("C(K", 0) == 0U || rest.rfind("L", 0) == 0U) << rest;
     named.insert(rest.substr(0, rest.find(' ')));
   }
   EXPECT_EQ(named.size(), 67U);  // 67 different atoms
