@@ -8,11 +8,11 @@ constexpr std::string_view kEllipsis = "...";
 
 bool BeginsCharacter(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool IsStatusBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-std::string_view TrimBlanks(std::string_view text) {
-  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+std::string_view TrimStatusBlanks(std::string_view text) {
+  while (!text.empty() && IsStatusBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsStatusBlank(text.back())) text.remove_suffix(1);
   return text;
 }
 
@@ -40,7 +40,7 @@ std::string FitStatusText(std::string_view text, std::string_view hint, int room
     return std::string(text);
   }
   const std::string tail = " " + std::string(hint);
-  const std::string_view head = TrimBlanks(text.substr(0, text.size() - hint.size()));
+  const std::string_view head = TrimStatusBlanks(text.substr(0, text.size() - hint.size()));
   const int headRoom = room - width(tail);
   if (head.empty() || headRoom <= width(kEllipsis)) return std::string(hint);
   if (width(head) <= headRoom) return std::string(head) + tail;
