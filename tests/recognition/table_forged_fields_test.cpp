@@ -24,7 +24,7 @@
 
 namespace {
 
-std::string EntryPrefix(int entry) { return "entry " + std::to_string(entry + 1) + ": "; }
+std::string FieldEntryPrefix(int entry) { return "entry " + std::to_string(entry + 1) + ": "; }
 
 std::uint32_t WordAt(const std::string& bytes, std::size_t at) {
   std::uint32_t word = 0;
@@ -53,7 +53,7 @@ const TManifoldDescription* Find(const TManifoldTable& table, const std::functio
   return nullptr;
 }
 
-std::function<bool(const TManifoldDescription&)> OfType(int type) {
+std::function<bool(const TManifoldDescription&)> DescriptionOfType(int type) {
   return [type](const TManifoldDescription& d) { return d.GetPieceCode().Type() == type; };
 }
 
@@ -77,13 +77,13 @@ std::size_t SurfaceAt(const TManifoldTable& table, const std::string& bytes, int
 TEST_F(TableForgedFieldsTest, AtomKindsThatNoAssembledMoleculeHoldsAreRefused) {
   const std::string& bytes = AtomsAndSurfacesTableBytes();
   int graph = -1;
-  const TManifoldDescription* d = Find(table_, OfType(kCompoundCode), graph);
+  const TManifoldDescription* d = Find(table_, DescriptionOfType(kCompoundCode), graph);
   ASSERT_NE(d, nullptr);
   // The atom type word of the first atom's record: mark it and find the mark.
   TManifoldTable marked;
   ASSERT_EQ(marked.LoadBinaryBytes(bytes, "marked.bin"), 1);
   int ignored = -1;
-  const TManifoldDescription* m = Find(marked, OfType(kCompoundCode), ignored);
+  const TManifoldDescription* m = Find(marked, DescriptionOfType(kCompoundCode), ignored);
   const THandle atom = MoleculeVertices(*m->GetMolecule()).front();
   ASSERT_EQ(TMoleculeVertex::AtomType(atom), kSeifertAtom);
   TMoleculeVertex::SetAtomType(atom, 0x5EEDF00D);
@@ -93,10 +93,10 @@ TEST_F(TableForgedFieldsTest, AtomKindsThatNoAssembledMoleculeHoldsAreRefused) {
   ASSERT_EQ(WordAt(bytes, at), static_cast<std::uint32_t>(kSeifertAtom));
   ExpectForgeriesRefused(bytes, {
                            {"an external vertex", ForgeWord(bytes, at, kExternalAtom),
-                            EntryPrefix(graph) + "atom 1 of its molecule is an external vertex (atom type 6), which no "
+                            FieldEntryPrefix(graph) + "atom 1 of its molecule is an external vertex (atom type 6), which no "
                                                  "assembled molecule holds"},
                            {"a triple vertex", ForgeWord(bytes, at, kTripleAtom),
-                            EntryPrefix(graph) + "atom 1 of its molecule is a triple vertex (atom type 3), which no "
+                            FieldEntryPrefix(graph) + "atom 1 of its molecule is a triple vertex (atom type 3), which no "
                                                  "assembled molecule holds"},
                        });
 }
@@ -107,7 +107,7 @@ TEST_F(TableForgedFieldsTest, AtomKindsThatNoAssembledMoleculeHoldsAreRefused) {
 TEST_F(TableForgedFieldsTest, SurfacesBeyondWhatTheSpineHoldsAreRefused) {
   const std::string& bytes = AtomsAndSurfacesTableBytes();
   int graph = -1;
-  const TManifoldDescription* d = Find(table_, OfType(kCompoundCode), graph);
+  const TManifoldDescription* d = Find(table_, DescriptionOfType(kCompoundCode), graph);
   ASSERT_NE(d, nullptr);
   int index = 0;
   const std::size_t at = SurfaceAt(table_, bytes, graph, index);
@@ -120,14 +120,14 @@ TEST_F(TableForgedFieldsTest, SurfacesBeyondWhatTheSpineHoldsAreRefused) {
       bytes,
       {
           {"S(N,-32768)", ForgeWord(bytes, at + 2, 0x80000000u),
-           EntryPrefix(graph) + "its surfaces hold S(N,-32768), of Euler characteristic below " +
+           FieldEntryPrefix(graph) + "its surfaces hold S(N,-32768), of Euler characteristic below " +
                std::to_string(-2 * vertices) + ", which no surface of a spine of at most " + std::to_string(vertices) +
                " vertices (and twice as many edges) has"},
           {"1025 Klein bottles", ForgeWord(bytes, at + 1, 4),
-           EntryPrefix(graph) + "a list of its surfaces counts 1025 surfaces, more than the 1 that its spines hold "
+           FieldEntryPrefix(graph) + "a list of its surfaces counts 1025 surfaces, more than the 1 that its spines hold "
                                 "(H_1=Z_32 and 1 boundary spheres give its spines 2^1 2-cycles mod 2)"},
           {"0 surfaces", ForgeWord(bytes, at, 0),
-           EntryPrefix(graph) + place +
+           FieldEntryPrefix(graph) + place +
                "counts a surface 0 times, and no disconnected surface of the list has it as a component"},
       });
 }
@@ -142,7 +142,7 @@ TEST(TableForgedFields, ProjectivePlanesInIrreducibleManifoldsOtherThanRP3AreRef
   TManifoldTable table;
   ASSERT_EQ(table.LoadBinaryBytes(bytes, "surfaces.bin"), 1) << table.LoadError();
   int prism = -1;
-  ASSERT_NE(Find(table, OfType(kSeifertCode), prism), nullptr);
+  ASSERT_NE(Find(table, DescriptionOfType(kSeifertCode), prism), nullptr);
   ASSERT_EQ(*table.GetEntryHomology(prism), (std::vector<std::int32_t>{2, 2}));
   int index = 0;
   const std::size_t at = SurfaceAt(table, bytes, prism, index);
@@ -150,7 +150,7 @@ TEST(TableForgedFields, ProjectivePlanesInIrreducibleManifoldsOtherThanRP3AreRef
   ASSERT_EQ(WordAt(bytes, at), 3u);
   ASSERT_EQ(WordAt(bytes, at + 4), 0x00010000u);
   ExpectForgeriesRefused(bytes, {{"RP^2", ForgeWord(bytes, at + 4, 0x00010001u),
-                         EntryPrefix(prism) +
+                         FieldEntryPrefix(prism) +
                              "its surfaces hold RP^2, which splits RP^3 off a closed orientable manifold; its name "
                              "Seifert manifold (S^2,(2,1),(2,1),(2,1),(1,-1) ) is of an irreducible one other than "
                              "RP^3"}});
@@ -186,7 +186,7 @@ TEST_F(TableForgedFieldsTest, EpsilonTextsOfNoComputationAreRefused) {
   ASSERT_NE(at, std::string::npos);
   // "eps+6", then two line ends.
   ASSERT_EQ(text.find("eps+"), 0u);
-  const std::string prefix = EntryPrefix(entry) + "its epsilon invariant text is none the invariant writes: ";
+  const std::string prefix = FieldEntryPrefix(entry) + "its epsilon invariant text is none the invariant writes: ";
   ExpectForgeriesRefused(bytes, {
                            {"eps*", ForgeByte(bytes, at + 3, '*'),
                             prefix + "the value is not followed by two line ends alone at byte 3"},
@@ -200,9 +200,9 @@ TEST_F(TableForgedFieldsTest, EpsilonTextsOfNoComputationAreRefused) {
 TEST_F(TableForgedFieldsTest, GeometryAndReducibilityOtherThanTheCodesGiveAreRefused) {
   const std::string& bytes = AtomsAndSurfacesTableBytes();
   int cusped = -1;
-  const TManifoldDescription* atom = Find(table_, OfType(kTableAtomCode), cusped);
+  const TManifoldDescription* atom = Find(table_, DescriptionOfType(kTableAtomCode), cusped);
   int graph = -1;
-  const TManifoldDescription* prime = Find(table_, OfType(kCompoundCode), graph);
+  const TManifoldDescription* prime = Find(table_, DescriptionOfType(kCompoundCode), graph);
   ASSERT_NE(atom, nullptr);
   ASSERT_NE(prime, nullptr);
   ASSERT_EQ(atom->GetPieceCode().Word(kCodeGeometry), 0);
@@ -210,7 +210,7 @@ TEST_F(TableForgedFieldsTest, GeometryAndReducibilityOtherThanTheCodesGiveAreRef
   // A later presentation of the entry, the filled link L5^2_1: the count of
   // entries by geometry takes the first geometry along the presentations.
   int filledEntry = -1;
-  const TManifoldDescription* filled = Find(table_, OfType(kFreeMultiFilledAtomCode), filledEntry);
+  const TManifoldDescription* filled = Find(table_, DescriptionOfType(kFreeMultiFilledAtomCode), filledEntry);
   ASSERT_NE(filled, nullptr);
   ASSERT_EQ(filled->GetPieceCode().Word(kCodeGeometry), 0);
   const std::size_t filledGeometry = CodeWordOffset(bytes, filled->GetPieceCode(), kCodeGeometry);
@@ -220,13 +220,13 @@ TEST_F(TableForgedFieldsTest, GeometryAndReducibilityOtherThanTheCodesGiveAreRef
   ExpectForgeriesRefused(bytes,
                 {
                     {"S^2xR", ForgeWord(bytes, geometry, 2),
-                     EntryPrefix(cusped) + "its geometry 2 (S^2xR) is not the geometry its code gives, 0 (none)"},
+                     FieldEntryPrefix(cusped) + "its geometry 2 (S^2xR) is not the geometry its code gives, 0 (none)"},
                     {"H^2xR", ForgeWord(bytes, geometry, 4),
-                     EntryPrefix(cusped) + "its geometry 4 (H^2xR) is not the geometry its code gives, 0 (none)"},
+                     FieldEntryPrefix(cusped) + "its geometry 4 (H^2xR) is not the geometry its code gives, 0 (none)"},
                     {"a Flat filling", ForgeWord(bytes, filledGeometry, 3),
-                     EntryPrefix(filledEntry) + "its geometry 3 (Flat) is not the geometry its code gives, 0 (none)"},
+                     FieldEntryPrefix(filledEntry) + "its geometry 3 (Flat) is not the geometry its code gives, 0 (none)"},
                     {"reducible", ForgeWord(bytes, cache, 1),
-                     EntryPrefix(graph) + "its cached reducibility 1 is not the one its code gives, 0"},
+                     FieldEntryPrefix(graph) + "its cached reducibility 1 is not the one its code gives, 0"},
                 });
   EXPECT_EQ(primeGeometry, 1);
 }
@@ -258,7 +258,7 @@ TEST(TableForgedFields, MonodromiesThatAreNoGluingAreRefused) {
   // (7 2) (3 1) with its first entry made one less: (6 2) (3 1).
   ASSERT_EQ(std::vector<std::int32_t>(m, m + 4), (std::vector<std::int32_t>{7, 2, 3, 1}));
   ExpectForgeriesRefused(bytes, {{"a singular monodromy", ForgeWord(bytes, at, 6),
-                         EntryPrefix(entry) +
+                         FieldEntryPrefix(entry) +
                              "the monodromy (6 2) (3 1) of its torus bundle has the determinant 0, not 1 or -1"}});
 }
 
@@ -301,7 +301,7 @@ TEST(TableForgedFields, SpineRecordsThatDisagreeWithTheirSpineAreRefused) {
     ASSERT_NE(text, std::string::npos);
     // Another letter of the signature alphabet.
     const char other = signature.back() == 'a' ? 'b' : 'a';
-    const std::string prefix = EntryPrefix(entry);
+    const std::string prefix = FieldEntryPrefix(entry);
     ExpectForgeriesRefused(genuine,
                   {
                       {"3 boundary spheres", threeSpheres,
