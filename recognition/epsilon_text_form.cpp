@@ -4,14 +4,13 @@
 #include <cstdint>
 
 #include "foundation/epsilon_number.h"
+#include "foundation/text_scanners.h"
 
 namespace {
 
 constexpr std::string_view kUndecided = "non-thickenable undecided, ";
 constexpr std::string_view kNonThickenable = "non-thickenable ";
 constexpr std::string_view kTwoLineEnds = "\r\n\r\n";
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // A signed decimal as std::to_string writes it (no "+", no leading zeros).
 bool ReadInteger(std::string_view text, std::int64_t& value) {

@@ -655,7 +655,7 @@ int TManifoldDescription::GetBundleMatrices(std::vector<std::int32_t>& monodromy
 }
 
 int TManifoldDescription::GetSpineComplexity() const {
-  if (code_.Type() == kSpineRecordCode) return code_.Word(18);
+  if (code_.Type() == kSpineRecordCode) return code_.Word(kSpineRecordComplexityWord);
   if (code_.Type() == kUnrecognizedCode) return code_.Word(16);
   return -1;
 }

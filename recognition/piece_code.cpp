@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr int kSignatureWord = 21;
 
 bool BallCountDecides(int type) {
   return (type >= 1 && type <= 8) || (type >= 11 && type <= 14) || type == 16 || type == 17;
@@ -185,12 +184,12 @@ TPieceCode BuildBundleMatrixCode(const std::int32_t matrix[4]) { return BuildBun
 TPieceCode BuildSpineRecordCode(const TSpineRecordCounts& counts) {
   TPieceCode code = NewCode(kSpineRecordCode, kSpineRecordWords);
   code.SetWord(kCodeWord13, counts.virtualAtoms);
-  code.SetWord(16, -counts.seifertAtoms);
-  code.SetWord(17, counts.boundarySpheres);
-  code.SetWord(18, counts.complexity);
-  code.SetWord(19, -counts.vertices);
-  code.SetWord(20, -counts.edges);
-  code.SetWord(kSignatureWord, counts.signatureComparable ? -1 : 0);
+  code.SetWord(kSpineRecordSeifertAtomsWord, -counts.seifertAtoms);
+  code.SetWord(kSpineRecordSpheresWord, counts.boundarySpheres);
+  code.SetWord(kSpineRecordComplexityWord, counts.complexity);
+  code.SetWord(kSpineRecordVerticesWord, -counts.vertices);
+  code.SetWord(kSpineRecordEdgesWord, -counts.edges);
+  code.SetWord(kSpineRecordSignatureWord, counts.signatureComparable ? -1 : 0);
   code.Finish();
   return code;
 }
@@ -317,7 +316,7 @@ void AppendTextBlock(TPieceCode& code, const std::string& text, const std::strin
   std::memcpy(bytes, text.c_str(), text.size() + 1);
   std::memcpy(bytes + text.size() + 1, signature.c_str(), signature.size() + 1);
   if (signature.empty() && code.Type() == kSpineRecordCode) {
-    code.SetWord(kSignatureWord, 0);
+    code.SetWord(kSpineRecordSignatureWord, 0);
     UpdateChecksum(code);
   }
 }
@@ -383,7 +382,7 @@ int CompareCodeHeads(const TPieceCode& a, const TPieceCode& b) {
 }
 
 int IsSignatureComparable(const TPieceCode& code) {
-  if (code.Type() == kSpineRecordCode) return code.Word(kSignatureWord) != 0 ? 1 : 0;
+  if (code.Type() == kSpineRecordCode) return code.Word(kSpineRecordSignatureWord) != 0 ? 1 : 0;
   return code.Type() == kUnrecognizedCode ? 0 : 1;
 }
 

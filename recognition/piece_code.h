@@ -46,6 +46,16 @@ enum : int {
   kCodeHeaderWords = 16,
 };
 
+// The words of a spine record (type 18) beyond the header.
+enum : int {
+  kSpineRecordSeifertAtomsWord = 16,  // -(Seifert atoms)
+  kSpineRecordSpheresWord = 17,       // boundary spheres of the piece's spine
+  kSpineRecordComplexityWord = 18,    // vertices of the spine the record keeps
+  kSpineRecordVerticesWord = 19,      // -(molecule vertices)
+  kSpineRecordEdgesWord = 20,         // -(molecule edges)
+  kSpineRecordSignatureWord = 21,     // -1: compared by the signature
+};
+
 // Type codes.
 enum : int {
   kTrivialCode = 1,

@@ -18,15 +18,6 @@
 
 namespace {
 
-// The words of a spine record (type 18) beyond the header.
-enum : int {
-  kSeifertAtomsWord = 16,  // -(Seifert atoms)
-  kSpheresWord = 17,       // boundary spheres of the piece's spine
-  kVerticesWord = 19,      // -(molecule vertices)
-  kEdgesWord = 20,         // -(molecule edges)
-  kComparableWord = 21,    // -1: compared by the signature
-};
-
 std::string GroupText(const std::vector<std::int32_t>& list) {
   std::string text;
   for (std::int32_t x : list) text += (text.empty() ? "" : "+") + (x == 0 ? std::string("Z") : "Z_" + std::to_string(x));
@@ -41,9 +32,9 @@ std::string MoleculeCountsFault(const TPieceCode& code, const TObjectTable& m) {
     const char* what;
   } counts[] = {
       {kCodeWord13, m.CountAtomsOfType(kVirtualAtom), "virtual atoms"},
-      {kSeifertAtomsWord, -static_cast<long long>(m.CountAtomsOfType(kSeifertAtom)), "Seifert atoms (negated)"},
-      {kVerticesWord, -static_cast<long long>(m.CountOfKind(kMoleculeVertexKind)), "atoms (negated)"},
-      {kEdgesWord, -static_cast<long long>(m.CountOfKind(kMoleculeEdgeKind)), "edges (negated)"},
+      {kSpineRecordSeifertAtomsWord, -static_cast<long long>(m.CountAtomsOfType(kSeifertAtom)), "Seifert atoms (negated)"},
+      {kSpineRecordVerticesWord, -static_cast<long long>(m.CountOfKind(kMoleculeVertexKind)), "atoms (negated)"},
+      {kSpineRecordEdgesWord, -static_cast<long long>(m.CountOfKind(kMoleculeEdgeKind)), "edges (negated)"},
   };
   for (const auto& c : counts) {
     if (code.Word(c.word) != c.value) {
@@ -58,8 +49,8 @@ std::string MoleculeCountsFault(const TPieceCode& code, const TObjectTable& m) {
                      m.CountOfKind(kMoleculeVertexKind) == virtualAtoms + 1;
   const char* signature = GetPieceCodeSecondText(code);
   const bool comparable = piece && signature != nullptr && *signature != '\0';
-  if ((code.Word(kComparableWord) == -1) != comparable) {
-    return "its spine record's word 21 is " + std::to_string(code.Word(kComparableWord)) + ", but its molecule " +
+  if ((code.Word(kSpineRecordSignatureWord) == -1) != comparable) {
+    return "its spine record's word 21 is " + std::to_string(code.Word(kSpineRecordSignatureWord)) + ", but its molecule " +
            (piece ? "is" : "is not") + " its piece alone" + (piece && !comparable ? ", without a signature" : "");
   }
   return {};
@@ -69,8 +60,8 @@ std::string MoleculeCountsFault(const TPieceCode& code, const TObjectTable& m) {
 
 bool HasSpineRecordLayout(const TPieceCode& code) {
   if (code.Type() != kSpineRecordCode || code.CompareLength() < kSpineRecordWords) return false;
-  const std::int32_t comparable = code.Word(kComparableWord);
-  return code.Word(kSeifertAtomsWord) <= 0 && code.Word(kVerticesWord) < 0 && code.Word(kEdgesWord) <= 0 &&
+  const std::int32_t comparable = code.Word(kSpineRecordSignatureWord);
+  return code.Word(kSpineRecordSeifertAtomsWord) <= 0 && code.Word(kSpineRecordVerticesWord) < 0 && code.Word(kSpineRecordEdgesWord) <= 0 &&
          (comparable == 0 || comparable == -1);
 }
 
@@ -86,7 +77,7 @@ std::string SpineRecordFault(const TManifoldDescription& d) {
   // have since filled a ball of the piece's spine: a molecule that keeps its
   // counts bounds them by its surfaces that are not tori; one that keeps
   // none took them from the piece's spine, which the text holds.
-  const std::int32_t counted = code.Word(kSpheresWord);
+  const std::int32_t counted = code.Word(kSpineRecordSpheresWord);
   const bool countsKept = m != nullptr && (m->OtherBoundaryCount() != 0 || m->TorusBoundaryCount() != 0);
   if (countsKept && (counted < 0 || counted > m->OtherBoundaryCount())) {
     return "its spine record counts " + std::to_string(counted) +

@@ -5,12 +5,6 @@
 
 #include "presentations/triangulations/iso_sig_alphabet.h"
 
-namespace {
-
-constexpr int kComplexityWord = 18;
-
-}  // namespace
-
 long StoredSpineVertexCount(const TPieceCode& code) {
   if (code.Type() != kSpineRecordCode) return -1;
   const char* signature = GetPieceCodeSecondText(code);
@@ -20,10 +14,10 @@ long StoredSpineVertexCount(const TPieceCode& code) {
 
 bool TakeComplexityOfStoredSpine(TPieceCode& code) {
   const long vertices = StoredSpineVertexCount(code);
-  if (vertices < 1 || vertices > INT32_MAX || code.CompareLength() <= kComplexityWord) return false;
-  const std::int32_t old = code.Word(kComplexityWord);
+  if (vertices < 1 || vertices > INT32_MAX || code.CompareLength() <= kSpineRecordComplexityWord) return false;
+  const std::int32_t old = code.Word(kSpineRecordComplexityWord);
   if (old == vertices) return false;
-  code.SetWord(kComplexityWord, static_cast<std::int32_t>(vertices));
+  code.SetWord(kSpineRecordComplexityWord, static_cast<std::int32_t>(vertices));
   // The checksum follows the one word (word 11 may have been cached after
   // the sum was made, and stays out of this change).
   const std::uint32_t sum = static_cast<std::uint32_t>(code.Word(kCodeChecksum)) +

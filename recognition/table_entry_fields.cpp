@@ -500,9 +500,6 @@ std::string StoredFieldFault(const TManifoldDescription& node, int entry, bool p
 
 namespace {
 
-// The words a spine record keeps after its compared part: its signature word.
-constexpr int kSpineRecordSignatureWord = 21;
-
 // The fault of a block of a code (a count and its words) that starts at the
 // word the offset word names; "" when there is none or it is sound.
 std::string BlockFault(const TPieceCode& code, int offsetWord, const char* what) {
