@@ -1,14 +1,17 @@
 #include "recognition/atom_move_search.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <random>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
 
+#include "foundation/limit_clock.h"
 #include "foundation/stop_poll.h"
 #include "model/details_description.h"
 #include "model/spine.h"
@@ -192,6 +195,8 @@ bool FourFourStep(TTetGluing& gluing, int t, int a, int b, int face, TMoveStep& 
 // What a search found from one start: the record, and the start as it was
 // numbered with the moves that lead from it to the record's triangulation,
 // so that curves on another numbering of the same start can follow them.
+// A record met by the random walk has no path: only a free piece's search
+// walks, and a free piece carries no curves.
 struct TSearchAnswer {
   const TTableRecord* record = nullptr;
   TTetGluing start;
@@ -234,18 +239,28 @@ TAnswerMemo& Memo() {
 // left unnamed, and repeating the whole search on every spine is not worth
 // it.) Only the last few sets are kept, so that a series of unnamed pieces does
 // not hoard them, and each as hashes of the signatures: a collision can
-// only skip a search, never name a piece.
+// only skip a search, never name a piece. (A set is kept with the record
+// that the random walk after the failed search met, when it met one: a
+// collision could then name a piece by another's record. The hash is of
+// 64 bits and a set holds at most a million signatures: a chance below
+// one in ten million per lookup, with three sets kept.)
 class TFailedSets {
  public:
-  bool Holds(int torusCount, const std::string& signature) {
+  // Whether a kept set holds the signature; record is then what the walk
+  // from that set's start met (null when it met none).
+  bool Holds(int torusCount, const std::string& signature, const TTableRecord*& record) {
     const std::size_t hash = std::hash<std::string>{}(signature);
     std::lock_guard<std::mutex> lock(mutex_);
-    for (const TSet& set : sets_)
-      if (set.torusCount == torusCount && set.hashes.count(hash) != 0) return true;
+    for (const TSet& set : sets_) {
+      if (set.torusCount == torusCount && set.hashes.count(hash) != 0) {
+        record = set.walked;
+        return true;
+      }
+    }
     return false;
   }
-  void Keep(int torusCount, const std::unordered_set<std::string>& signatures) {
-    TSet set{torusCount, {}};
+  void Keep(int torusCount, const std::unordered_set<std::string>& signatures, const TTableRecord* walked) {
+    TSet set{torusCount, walked, {}};
     set.hashes.reserve(signatures.size());
     for (const std::string& signature : signatures) set.hashes.insert(std::hash<std::string>{}(signature));
     std::lock_guard<std::mutex> lock(mutex_);
@@ -257,6 +272,9 @@ class TFailedSets {
   static constexpr std::size_t kKept = 3;
   struct TSet {
     int torusCount = 0;
+    // Every triangulation of the set is joined to the walk's start by moves,
+    // so the record the walk met names each of them.
+    const TTableRecord* walked = nullptr;
     std::unordered_set<std::size_t> hashes;
   };
   std::mutex mutex_;
@@ -283,12 +301,14 @@ const TTableRecord* RecordWithSignature(const TAtomTable& table, const std::stri
 // after at most a few thousand triangulations. When every triangulation
 // within the rise is met and the budget is not spent, the rise grows (up to
 // lastRise, or without end for a free piece's search, whose lastRise is
-// where it turns depth first along the top: see pop below).
-TSearchAnswer Search(const TTetGluing& start, const std::string& startSignature, int torusCount, int lastRise) {
+// where it turns depth first along the top: see pop below). seen receives
+// the signature of every triangulation met.
+TSearchAnswer Search(const TTetGluing& start, const std::string& startSignature, int torusCount, int lastRise,
+                     std::unordered_set<std::string>& seen) {
   const TAtomTable& table = LoadAtomTable();
   int lowest = start.Count();
   int rise = kAtomMoveSearchRise;
-  std::unordered_set<std::string> seen{startSignature};
+  seen = {startSignature};
   // Each triangulation met, as the one it was reached from and the move.
   struct TNode {
     int parent = -1;
@@ -460,7 +480,6 @@ TSearchAnswer Search(const TTetGluing& start, const std::string& startSignature,
       }
     }
   }
-  if (answer.record == nullptr && lastRise >= kAtomMoveSearchFreeRise) FailedFreeSearches().Keep(torusCount, seen);
   if (answer.record != nullptr) {
     answer.start = start;
     for (int k = foundNode; k > 0; k = nodes[static_cast<std::size_t>(k)].parent)
@@ -501,6 +520,62 @@ int LargestRecord(const TAtomTable& table, int torusCount) {
   return 0;
 }
 
+// A seeded random walk of 2-3 and 3-2 moves from the start, each
+// triangulation of a record's size looked up by its signature; the record
+// met, or null when none was within kAtomMoveWalkSteps moves. Some minimal
+// triangulations of census manifolds (other ones of t00385 and t00445 among
+// them) lie in a set that the moves close up within a rise of four and
+// whose way to the record's triangulation passes higher than any search
+// that meets every triangulation on its way can afford: from the fifth
+// rise on, the triangulations met grow some ten times with each rise. A
+// walk that roams kAtomMoveWalkRise tetrahedra above the records' size and
+// comes down again now and then goes through such heights cheaply (a move
+// costs a microsecond, a signature is computed only at a record's size)
+// and meets the record's triangulation, on these, after 0.1 to 5 million
+// moves. Each move is a move of the manifold, so a record met names it
+// whatever way led there. The seed is made from the start's signature, so
+// that a start gives the same answer on every run and every machine
+// (std::mt19937 and the reductions modulo a count are defined to the bit).
+constexpr std::uint64_t kLimitWorkPerWalkStep = 200;
+
+const TTableRecord* WalkToRecord(const TTetGluing& start, const std::string& signature, int torusCount) {
+  const TAtomTable& table = LoadAtomTable();
+  const int largest = LargestRecord(table, torusCount);
+  if (largest == 0) return nullptr;
+  const int low = std::min(start.Count(), largest);
+  const int high = low + kAtomMoveWalkRise;
+  // FNV-1a of the signature.
+  std::uint32_t seed = 2166136261u;
+  for (const char c : signature) seed = (seed ^ static_cast<unsigned char>(c)) * 16777619u;
+  std::mt19937 random(seed);
+  TTetGluing walked = start;
+  TIsoSignatureCanoniser canoniser;
+  std::string met;
+  TStopPoll poll(1024);
+  for (long step = 0; step < kAtomMoveWalkSteps; ++step) {
+    // The moves of the walk change the gluings in place and allocate next
+    // to nothing: the clock of the limits counts each step (about 0.4
+    // microseconds, drawn moves and look-ups included).
+    CountLimitWork(kLimitWorkPerWalkStep);
+    poll.Step();
+    const int count = walked.Count();
+    const bool up = count <= low || (count < high && random() % 2u == 0u);
+    // Most moves drawn are refused (a 3-2 move wants an edge of degree 3
+    // in three distinct tetrahedra); a refused move changes nothing.
+    bool moved = false;
+    for (int attempt = 0; attempt < 50 && !moved; ++attempt) {
+      const int t = static_cast<int>(random() % static_cast<std::uint32_t>(count));
+      const int i = static_cast<int>(random() % (up ? 4u : 6u));
+      moved = up ? walked.TwoThree(t, i) : walked.ThreeTwo(t, kTetrahedronEdgeCorners[i][0], kTetrahedronEdgeCorners[i][1]);
+    }
+    if (!moved || walked.Count() > largest) continue;
+    SignatureOf(walked, canoniser, met);
+    if (met.empty()) continue;
+    if (const TTableRecord* record = RecordWithSignature(table, met, torusCount)) return record;
+  }
+  return nullptr;
+}
+
 // lastRise: the largest rise of the search, or for a free piece's
 // (kAtomMoveSearchFreeRise) the one from which it goes depth first, rising
 // further while its work bounds allow; a search asked to widen for a
@@ -519,10 +594,17 @@ TSearchAnswer SearchFrom(const TTetGluing& start, int torusCount, int lastRise, 
   const std::string key = std::to_string(torusCount) + " " + std::to_string(lastRise) + (widenForCandidate ? "w " : " ") + signature;
   if (Memo().Find(key, answer)) return answer;
   answer.record = RecordWithSignature(LoadAtomTable(), signature, torusCount);
+  const bool freeSearch = lastRise >= kAtomMoveSearchFreeRise;
+  const TTableRecord* walked = nullptr;
   if (answer.record != nullptr) {
     answer.start = start;
-  } else if (lastRise >= kAtomMoveSearchFreeRise && FailedFreeSearches().Holds(torusCount, signature)) {
-    // Met by a search that failed: this one would fail too.
+  } else if (freeSearch && FailedFreeSearches().Holds(torusCount, signature, walked)) {
+    // Met by a search that failed: this one would fail too, and the walk
+    // that followed it named the whole set or nothing.
+    if (walked != nullptr) {
+      answer.record = walked;
+      answer.start = start;
+    }
   } else if (const TAtomTableMatch match = MatchAtomTable(torusCount, TetrahedraOf(start));
              match != TAtomTableMatch::kNone) {
     // A piece whose homology, or whose cyclic covers' homology, no record
@@ -530,7 +612,13 @@ TSearchAnswer SearchFrom(const TTetGluing& start, int torusCount, int lastRise, 
     // its whole budget for nothing.
     if (widenForCandidate && match == TAtomTableMatch::kCandidate) lastRise = kAtomMoveSearchLastRise;
     TTetGluing plain;
-    answer = Search(GluingWithoutCurves(start, plain) ? plain : start, signature, torusCount, lastRise);
+    const TTetGluing& searched = GluingWithoutCurves(start, plain) ? plain : start;
+    std::unordered_set<std::string> met;
+    answer = Search(searched, signature, torusCount, lastRise, met);
+    if (answer.record == nullptr && freeSearch) {
+      answer.record = WalkToRecord(searched, signature, torusCount);
+      FailedFreeSearches().Keep(torusCount, met, answer.record);
+    }
     if (answer.record != nullptr) answer.start = start;
   }
   Memo().Keep(key, answer);

@@ -91,6 +91,15 @@ inline constexpr long kAtomMoveSearchFreeSignatures = 360000;
 // keeps the bounds above.
 inline constexpr int kAtomMoveSearchClosedSetBudget = 250000;
 inline constexpr long kAtomMoveSearchClosedSetSignatures = 1000000;
+// A free piece whose search fails is walked at random, by 2-3 and 3-2 moves
+// up to this many tetrahedra above the size of the table's largest record
+// (or the start's, when smaller), for at most this many moves (some seconds).
+// Other minimal triangulations of t00385 and t00445 lie in sets closed within
+// the fourth rise and are joined to the census ones only far higher: walked
+// up to twenty above, they meet them after 0.1 to 5 million moves; up to
+// eight above, one walk in three does within six million.
+inline constexpr int kAtomMoveWalkRise = 20;
+inline constexpr long kAtomMoveWalkSteps = 8000000;
 // The most tetrahedra above the table's largest record (of the same number
 // of tori) that a triangulation may have for the search to start.
 inline constexpr int kAtomMoveSearchReach = 4;
@@ -98,12 +107,13 @@ inline constexpr int kAtomMoveSearchReach = 4;
 // The record (not a Next description) of the atom whose spine the given
 // connected special spine is, with torusCount boundary tori, found through
 // 2-3, 3-2 and 4-4 moves from kAtomMoveSearchFreeRise up to any rise its
-// work bounds allow (see kAtomMoveSearchClosedSetBudget); null when the search
-// meets none within its bounds (the spine's own signature is looked up
+// work bounds allow (see kAtomMoveSearchClosedSetBudget), and then by a
+// random walk (kAtomMoveWalkSteps); null when neither meets one within its
+// bounds (the spine's own signature is looked up
 // first), and at once for a spine with more than kAtomMoveSearchReach
 // vertices above the table's largest record of its number of tori, or one
-// whose triangulation a recent failed search met. Costs up to a few seconds
-// when it fails. Answers are remembered per signature for the life of the
+// whose triangulation a recent failed search met (that search's walk
+// answers for it). Costs up to some fifteen seconds when it fails. Answers are remembered per signature for the life of the
 // process. Polls the stop flag (TComputationStopped). The spine is not
 // changed; the work is done in a scratch heap.
 const TTableRecord* FindAtomRecordByMoves(TSpine& spine, int torusCount);

@@ -144,6 +144,32 @@ TEST(AtomMoveSearch, TriangulationsJoinedOnlyHighAboveTheirRecordsAreNamed) {
   for (const auto& c : cases) ExpectNamedThroughMoveSearch(c.signature, 1, c.census, c.name);
 }
 
+// Other minimal triangulations of t00445 and t00385 whose moves close up
+// within a rise of four (in 30,000 and 181,000 triangulations) without the
+// census one: they are joined to it only through triangulations some
+// sixteen tetrahedra or more, out of the reach of a search that meets every
+// triangulation on its way. The random walk that follows the failed search
+// meets the census triangulations, and "Recognize" names both by their
+// records. Every other triangulation the failed search met gets the walk's
+// answer at once (here one a 2-3 move away).
+TEST(AtomMoveSearch, TriangulationsJoinedOnlyFarAboveTheirRecordsAreNamedByTheWalk) {
+  const struct {
+    const char* signature;
+    const char* census;
+    const char* name;
+  } cases[] = {
+      {"iLAMLPcbcbdegghhhxwqhrwhs", "t00445", "\tQ8_446 ('iLAMLPcbcbdegghhhxwqhrnhw')\tH_1=Z\r\n"},
+      {"iLAwwQcbcbdfghhhxhnhrhmks", "t00385", "\tQ8_386 ('iLAMLMcbcbdegghhhxwxhwcaw')\tH_1=Z\r\n"},
+  };
+  for (const auto& c : cases) {
+    ExpectNamedThroughMoveSearch(c.signature, 1, c.census, c.name);
+    const std::vector<std::string> larger = WalkedSignatures(c.signature, 8, 9, 1, 1u, 9);
+    ASSERT_EQ(larger.size(), 1u) << c.census;
+    ASSERT_EQ(larger[0][0], 'j') << larger[0];
+    EXPECT_EQ(RecordCensusName(FindAtomRecordByMovesFromSignature(larger[0], 1)), c.census) << larger[0];
+  }
+}
+
 // A signature that does not decode, and a triangulation of a manifold that
 // is no table atom (a closed one: its tetrahedra have no torus links), give
 // no record.

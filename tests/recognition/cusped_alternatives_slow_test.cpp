@@ -151,4 +151,43 @@ TEST(CuspedAlternativesSlow, RandomAlternativesOfManyOneCuspedManifoldsAreNamed)
   EXPECT_GE(items, 150);
 }
 
+// Other triangulations of the census size met by seeded walks of 2-3 and
+// 3-2 moves that rise twenty tetrahedra above the census triangulation: for
+// every 80th one-cusped manifold of 8 tetrahedra, the last two met in
+// 300,000 moves; and two that walks of a million moves met, of t00427 and
+// t00431, whose moves close up within a rise of four without the census
+// triangulation, so that the random walk after the failed search names
+// them. Each is named by the record of its census manifold, with the
+// settings of a fresh profile.
+TEST(CuspedAlternativesSlow, AlternativesMetByWalksThatRiseTwentyAreNamed) {
+  const struct {
+    const char* census;
+    const char* signature;
+  } far[] = {
+      {"t00427", "iLAMLPcbcbdegghhxhnhxjsqw"},
+      {"t00431", "iLAMLPcbcbdegghhxxnqhrwhs"},
+  };
+  for (const auto& f : far) {
+    SCOPED_TRACE(f.census);
+    ExpectNamedThroughMoveSearch(f.signature, 1, f.census, PrintedAtomOfCensus(f.census));
+  }
+  int manifolds = 0;
+  int items = 0;
+  for (const TCuspedCensusEntry& entry : ReadCuspedCensus()) {
+    if (entry.cusps != 1 || entry.tetrahedra != 8 || manifolds++ % 80 != 0) continue;
+    const std::string census = CanonicalSignatureOfWord(entry.signature);
+    const std::vector<std::string> met =
+        WalkedSignatures(entry.signature, 8, 28, 300000, static_cast<unsigned>(manifolds), 8);
+    int taken = 0;
+    for (auto other = met.rbegin(); other != met.rend() && taken < 2; ++other) {
+      if (*other == census) continue;
+      ++taken;
+      ++items;
+      SCOPED_TRACE(entry.name);
+      ExpectNamedThroughMoveSearch(*other, 1, entry.name, PrintedAtomOfCensus(entry.name));
+    }
+  }
+  EXPECT_GE(items, 80);
+}
+
 }  // namespace
