@@ -27,6 +27,32 @@
 
 namespace {
 
+// For every `every`-th one-cusped census manifold of `smallest` to 8
+// tetrahedra, the last two triangulations of its size (other than the census
+// one) that a seeded walk of `steps` 2-3 and 3-2 moves rising up to `rise`
+// tetrahedra above it meets: each is named by the record of its census
+// manifold, with the settings of a fresh profile. The number of them.
+int ExpectWalkedAlternativesNamed(int smallest, int every, int rise, long steps) {
+  int manifolds = 0;
+  int items = 0;
+  for (const TCuspedCensusEntry& entry : ReadCuspedCensus()) {
+    if (entry.cusps != 1 || entry.tetrahedra < smallest || manifolds++ % every != 0) continue;
+    const std::string census = CanonicalSignatureOfWord(entry.signature);
+    const std::vector<std::string> met =
+        WalkedSignatures(entry.signature, entry.tetrahedra, entry.tetrahedra + rise, steps,
+                         static_cast<unsigned>(manifolds), entry.tetrahedra);
+    int taken = 0;
+    for (auto other = met.rbegin(); other != met.rend() && taken < 2; ++other) {
+      if (*other == census) continue;
+      ++taken;
+      ++items;
+      SCOPED_TRACE(entry.name);
+      ExpectNamedThroughMoveSearch(*other, 1, entry.name, PrintedAtomOfCensus(entry.name));
+    }
+  }
+  return items;
+}
+
 TEST(CuspedAlternativesSlow, TriangulationsFarFromTheirRecordsAreNamed) {
   const struct {
     const char* signature;
@@ -130,25 +156,8 @@ TEST(CuspedAlternativesSlow, OtherMinimalTriangulationsAreNamed) {
 // tetrahedra above it meets. Each is named by the record of its census
 // manifold, with the settings of a fresh profile.
 TEST(CuspedAlternativesSlow, RandomAlternativesOfManyOneCuspedManifoldsAreNamed) {
-  int manifolds = 0;
-  int items = 0;
-  for (const TCuspedCensusEntry& entry : ReadCuspedCensus()) {
-    if (entry.cusps != 1 || entry.tetrahedra < 6 || manifolds++ % 50 != 0) continue;
-    const std::string census = CanonicalSignatureOfWord(entry.signature);
-    const std::vector<std::string> met =
-        WalkedSignatures(entry.signature, entry.tetrahedra, entry.tetrahedra + 5, 5000,
-                         static_cast<unsigned>(manifolds), entry.tetrahedra);
-    int taken = 0;
-    for (auto other = met.rbegin(); other != met.rend() && taken < 2; ++other) {
-      if (*other == census) continue;
-      ++taken;
-      ++items;
-      SCOPED_TRACE(entry.name);
-      ExpectNamedThroughMoveSearch(*other, 1, entry.name, PrintedAtomOfCensus(entry.name));
-    }
-  }
   // Most walks meet other triangulations of the census size.
-  EXPECT_GE(items, 150);
+  EXPECT_GE(ExpectWalkedAlternativesNamed(6, 50, 5, 5000), 150);
 }
 
 // Other triangulations of the census size met by seeded walks of 2-3 and
@@ -171,23 +180,7 @@ TEST(CuspedAlternativesSlow, AlternativesMetByWalksThatRiseTwentyAreNamed) {
     SCOPED_TRACE(f.census);
     ExpectNamedThroughMoveSearch(f.signature, 1, f.census, PrintedAtomOfCensus(f.census));
   }
-  int manifolds = 0;
-  int items = 0;
-  for (const TCuspedCensusEntry& entry : ReadCuspedCensus()) {
-    if (entry.cusps != 1 || entry.tetrahedra != 8 || manifolds++ % 80 != 0) continue;
-    const std::string census = CanonicalSignatureOfWord(entry.signature);
-    const std::vector<std::string> met =
-        WalkedSignatures(entry.signature, 8, 28, 300000, static_cast<unsigned>(manifolds), 8);
-    int taken = 0;
-    for (auto other = met.rbegin(); other != met.rend() && taken < 2; ++other) {
-      if (*other == census) continue;
-      ++taken;
-      ++items;
-      SCOPED_TRACE(entry.name);
-      ExpectNamedThroughMoveSearch(*other, 1, entry.name, PrintedAtomOfCensus(entry.name));
-    }
-  }
-  EXPECT_GE(items, 80);
+  EXPECT_GE(ExpectWalkedAlternativesNamed(8, 80, 20, 300000), 80);
 }
 
 }  // namespace
