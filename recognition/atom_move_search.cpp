@@ -302,9 +302,11 @@ const TTableRecord* RecordWithSignature(const TAtomTable& table, const std::stri
 // within the rise is met and the budget is not spent, the rise grows (up to
 // lastRise, or without end for a free piece's search, whose lastRise is
 // where it turns depth first along the top: see pop below). seen receives
-// the signature of every triangulation met.
+// the signature of every triangulation met, closedRise the largest rise
+// within which it met every triangulation (0 when none).
 TSearchAnswer Search(const TTetGluing& start, const std::string& startSignature, int torusCount, int lastRise,
-                     std::unordered_set<std::string>& seen) {
+                     std::unordered_set<std::string>& seen, int& closedRise) {
+  closedRise = 0;
   const TAtomTable& table = LoadAtomTable();
   int lowest = start.Count();
   int rise = kAtomMoveSearchRise;
@@ -399,6 +401,7 @@ TSearchAnswer Search(const TTetGluing& start, const std::string& startSignature,
   };
   while (answer.record == nullptr && withinBounds()) {
     if (!pop(current)) {
+      closedRise = rise;
       // Every triangulation within the rise was met without a record: the
       // rise grows by one while the budget lasts (some other minimal
       // triangulations of census manifolds are joined to the census one
@@ -614,9 +617,15 @@ TSearchAnswer SearchFrom(const TTetGluing& start, int torusCount, int lastRise, 
     TTetGluing plain;
     const TTetGluing& searched = GluingWithoutCurves(start, plain) ? plain : start;
     std::unordered_set<std::string> met;
-    answer = Search(searched, signature, torusCount, lastRise, met);
+    int closedRise = 0;
+    answer = Search(searched, signature, torusCount, lastRise, met, closedRise);
     if (answer.record == nullptr && freeSearch) {
-      answer.record = WalkToRecord(searched, signature, torusCount);
+      // Only a set that the moves close up within the third rise is walked:
+      // there the search has met all it could, and the way out lies far
+      // higher. A search that spent its bounds before its set closed up
+      // (most pieces that are no table atom) would spend the walk's seconds
+      // for nothing as a rule.
+      if (closedRise >= kAtomMoveSearchLastRise) answer.record = WalkToRecord(searched, signature, torusCount);
       FailedFreeSearches().Keep(torusCount, met, answer.record);
     }
     if (answer.record != nullptr) answer.start = start;

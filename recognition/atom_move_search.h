@@ -91,7 +91,9 @@ inline constexpr long kAtomMoveSearchFreeSignatures = 360000;
 // keeps the bounds above.
 inline constexpr int kAtomMoveSearchClosedSetBudget = 250000;
 inline constexpr long kAtomMoveSearchClosedSetSignatures = 1000000;
-// A free piece whose search fails is walked at random, by 2-3 and 3-2 moves
+// A free piece whose search fails after meeting every triangulation within
+// the third rise (so that it lies in a set the moves close up, see
+// kAtomMoveSearchClosedSetBudget) is walked at random, by 2-3 and 3-2 moves
 // up to this many tetrahedra above the size of the table's largest record
 // (or the start's, when smaller), for at most this many moves (some seconds).
 // Other minimal triangulations of t00385 and t00445 lie in sets closed within
@@ -107,8 +109,9 @@ inline constexpr int kAtomMoveSearchReach = 4;
 // The record (not a Next description) of the atom whose spine the given
 // connected special spine is, with torusCount boundary tori, found through
 // 2-3, 3-2 and 4-4 moves from kAtomMoveSearchFreeRise up to any rise its
-// work bounds allow (see kAtomMoveSearchClosedSetBudget), and then by a
-// random walk (kAtomMoveWalkSteps); null when neither meets one within its
+// work bounds allow (see kAtomMoveSearchClosedSetBudget), and then, when its
+// moves closed up within the third rise, by a random walk
+// (kAtomMoveWalkSteps); null when neither meets one within its
 // bounds (the spine's own signature is looked up
 // first), and at once for a spine with more than kAtomMoveSearchReach
 // vertices above the table's largest record of its number of tori, or one
