@@ -242,8 +242,8 @@ TAnswerMemo& Memo() {
 // only skip a search, never name a piece. (A set is kept with the record
 // that the random walk after the failed search met, when it met one: a
 // collision could then name a piece by another's record. The hash is of
-// 64 bits and a set holds at most a million signatures: a chance below
-// one in ten million per lookup, with three sets kept.)
+// 64 bits and a set holds at most a million signatures: with three sets
+// kept, a chance of some 10^-13 per lookup.)
 class TFailedSets {
  public:
   // Whether a kept set holds the signature; record is then what the walk
@@ -523,6 +523,9 @@ int LargestRecord(const TAtomTable& table, int torusCount) {
   return 0;
 }
 
+// Units of the limit clock per step of the walk (see WalkToRecord).
+constexpr std::uint64_t kLimitWorkPerWalkStep = 200;
+
 // A seeded random walk of 2-3 and 3-2 moves from the start, each
 // triangulation of a record's size looked up by its signature; the record
 // met, or null when none was within kAtomMoveWalkSteps moves. Some minimal
@@ -533,14 +536,12 @@ int LargestRecord(const TAtomTable& table, int torusCount) {
 // rise on, the triangulations met grow some ten times with each rise. A
 // walk that roams kAtomMoveWalkRise tetrahedra above the records' size and
 // comes down again now and then goes through such heights cheaply (a move
-// costs a microsecond, a signature is computed only at a record's size)
+// costs under a microsecond, a signature is computed only at a record's size)
 // and meets the record's triangulation, on these, after 0.1 to 5 million
 // moves. Each move is a move of the manifold, so a record met names it
 // whatever way led there. The seed is made from the start's signature, so
 // that a start gives the same answer on every run and every machine
 // (std::mt19937 and the reductions modulo a count are defined to the bit).
-constexpr std::uint64_t kLimitWorkPerWalkStep = 200;
-
 const TTableRecord* WalkToRecord(const TTetGluing& start, const std::string& signature, int torusCount) {
   const TAtomTable& table = LoadAtomTable();
   const int largest = LargestRecord(table, torusCount);
@@ -569,7 +570,8 @@ const TTableRecord* WalkToRecord(const TTetGluing& start, const std::string& sig
     for (int attempt = 0; attempt < 50 && !moved; ++attempt) {
       const int t = static_cast<int>(random() % static_cast<std::uint32_t>(count));
       const int i = static_cast<int>(random() % (up ? 4u : 6u));
-      moved = up ? walked.TwoThree(t, i) : walked.ThreeTwo(t, kTetrahedronEdgeCorners[i][0], kTetrahedronEdgeCorners[i][1]);
+      moved = up ? walked.TwoThree(t, i)
+                 : walked.ThreeTwo(t, kTetrahedronEdgeCorners[i][0], kTetrahedronEdgeCorners[i][1]);
     }
     if (!moved || walked.Count() > largest) continue;
     SignatureOf(walked, canoniser, met);

@@ -111,14 +111,14 @@ inline constexpr int kAtomMoveSearchReach = 4;
 // 2-3, 3-2 and 4-4 moves from kAtomMoveSearchFreeRise up to any rise its
 // work bounds allow (see kAtomMoveSearchClosedSetBudget), and then, when its
 // moves closed up within the third rise, by a random walk
-// (kAtomMoveWalkSteps); null when neither meets one within its
-// bounds (the spine's own signature is looked up
-// first), and at once for a spine with more than kAtomMoveSearchReach
-// vertices above the table's largest record of its number of tori, or one
-// whose triangulation a recent failed search met (that search's walk
-// answers for it). Costs up to some fifteen seconds when it fails. Answers are remembered per signature for the life of the
-// process. Polls the stop flag (TComputationStopped). The spine is not
-// changed; the work is done in a scratch heap.
+// (kAtomMoveWalkSteps); null when neither meets one within its bounds (the
+// spine's own signature is looked up first), and at once for a spine with
+// more than kAtomMoveSearchReach vertices above the table's largest record
+// of its number of tori, or one whose triangulation a recent failed search
+// met (that search's walk answers for it). Costs up to some fifteen seconds when it fails. Answers
+// are remembered per signature for the life of the process. Polls the stop
+// flag (TComputationStopped). The spine is not changed; the work is done in
+// a scratch heap.
 const TTableRecord* FindAtomRecordByMoves(TSpine& spine, int torusCount);
 
 // The same search for a thickened piece whose tori carry coordinates (labels
