@@ -73,15 +73,3 @@ void operator delete[](void* block, const std::nothrow_t&) noexcept { std::free(
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
 #endif
-
-// The units of the moves' primitives, found on the default moves of the
-// layered lens spaces L(5000,1) and L(20000,1), whose time goes almost all
-// into uniting cells along edges: a hand-over took about 25 ns there (the
-// entries of a large spine are rarely in the cache), and a list searched
-// in place about half a nanosecond a slot. With these, a series item on
-// L(20000,1) with a limit of one second ends at 5 s of this clock after
-// 5 to 7 s of processor time, reading included (it ran for 78 s when only
-// the bytes counted), about the ratio of the search of the knot 8_8, which
-// allocates as it goes (bench/limit_ratio_bench.cpp).
-const std::uint64_t kLimitWorkPerHandOver = 12;
-const std::uint64_t kLimitWorkPerSixteenSlots = 4;

@@ -75,9 +75,17 @@ inline void CountLimitWork(std::uint64_t units) { limit_clock_detail::tWork += u
 // incidence lists, and the clock must move with them. Units for each entry
 // of an incidence list handed over from one cell to another (a cache miss
 // or two on a large spine), and for sixteen slots of a list searched in
-// place; the values are in limit_clock.cpp, with how they were found.
-extern const std::uint64_t kLimitWorkPerHandOver;
-extern const std::uint64_t kLimitWorkPerSixteenSlots;
+// place. They were found on the default moves of the layered lens spaces
+// L(5000,1) and L(20000,1), whose time goes almost all into uniting cells
+// along edges: a hand-over took about 25 ns there (the entries of a large
+// spine are rarely in the cache), and a list searched in place about half a
+// nanosecond a slot. With these, a series item on L(20000,1) with a limit of
+// one second ends at 5 s of this clock after 5 to 7 s of processor time,
+// reading included (it ran for 78 s when only the bytes counted), about the
+// ratio of the search of the knot 8_8, which allocates as it goes
+// (bench/limit_ratio_bench.cpp).
+inline constexpr std::uint64_t kLimitWorkPerHandOver = 12;
+inline constexpr std::uint64_t kLimitWorkPerSixteenSlots = 4;
 
 // While the scope lives, the work of its thread is not counted: for work
 // whose amount depends on the wall clock, which would make the count, and so

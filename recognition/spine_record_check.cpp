@@ -32,7 +32,8 @@ std::string MoleculeCountsFault(const TPieceCode& code, const TObjectTable& m) {
     const char* what;
   } counts[] = {
       {kCodeWord13, m.CountAtomsOfType(kVirtualAtom), "virtual atoms"},
-      {kSpineRecordSeifertAtomsWord, -static_cast<long long>(m.CountAtomsOfType(kSeifertAtom)), "Seifert atoms (negated)"},
+      {kSpineRecordSeifertAtomsWord, -static_cast<long long>(m.CountAtomsOfType(kSeifertAtom)),
+       "Seifert atoms (negated)"},
       {kSpineRecordVerticesWord, -static_cast<long long>(m.CountOfKind(kMoleculeVertexKind)), "atoms (negated)"},
       {kSpineRecordEdgesWord, -static_cast<long long>(m.CountOfKind(kMoleculeEdgeKind)), "edges (negated)"},
   };
@@ -50,8 +51,9 @@ std::string MoleculeCountsFault(const TPieceCode& code, const TObjectTable& m) {
   const char* signature = GetPieceCodeSecondText(code);
   const bool comparable = piece && signature != nullptr && *signature != '\0';
   if ((code.Word(kSpineRecordSignatureWord) == -1) != comparable) {
-    return "its spine record's word 21 is " + std::to_string(code.Word(kSpineRecordSignatureWord)) + ", but its molecule " +
-           (piece ? "is" : "is not") + " its piece alone" + (piece && !comparable ? ", without a signature" : "");
+    return "its spine record's word 21 is " + std::to_string(code.Word(kSpineRecordSignatureWord)) +
+           ", but its molecule " + (piece ? "is" : "is not") + " its piece alone" +
+           (piece && !comparable ? ", without a signature" : "");
   }
   return {};
 }
@@ -61,7 +63,8 @@ std::string MoleculeCountsFault(const TPieceCode& code, const TObjectTable& m) {
 bool HasSpineRecordLayout(const TPieceCode& code) {
   if (code.Type() != kSpineRecordCode || code.CompareLength() < kSpineRecordWords) return false;
   const std::int32_t comparable = code.Word(kSpineRecordSignatureWord);
-  return code.Word(kSpineRecordSeifertAtomsWord) <= 0 && code.Word(kSpineRecordVerticesWord) < 0 && code.Word(kSpineRecordEdgesWord) <= 0 &&
+  return code.Word(kSpineRecordSeifertAtomsWord) <= 0 && code.Word(kSpineRecordVerticesWord) < 0 &&
+         code.Word(kSpineRecordEdgesWord) <= 0 &&
          (comparable == 0 || comparable == -1);
 }
 

@@ -2,7 +2,8 @@
 //
 // At start-up the settings are read over the current values (a key that is
 // missing, or whose value is not an integer in its range, a switch's other
-// than 0 or 1, keeps the current value and the latter is reported); at exit they are written back. Only the
+// than 0 or 1, keeps the current value and the latter is reported); at exit
+// they are written back. Only the
 // keys that the current menu mode stores are read and written, so a run in
 // the reduced command set leaves the other keys of the file as they were.
 // `MaxAllVariantsTime` is held in milliseconds and stored in seconds.
