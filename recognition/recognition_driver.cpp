@@ -359,7 +359,7 @@ void TRecognitionDriver::RunStages(const TSpine& start) {
   start_ = clock_();
   for (int stage = 1; stage <= lastStage_; ++stage) {
     ThrowIfStopped();
-    if (stage > 1 && (GoalReached() != 0 || OutOfTime() != 0 || SettledWithoutMain())) break;
+    if (stage > 1 && (GoalReached() != 0 || OutOfTime() != 0)) break;
     TPass pass;
     pass.preset = StagePreset(stage);
     // The first two stages are quick looks: each ends at its first
@@ -656,18 +656,6 @@ bool TRecognitionDriver::HasPartToSearchFor(const TManifoldDescription* head) {
     }
   }
   return !UnnamedPartIsBeyondAtomTable(*head, *wholeTetrahedra_);
-}
-
-// A single command that looks for the main presentation, holding a Dehn
-// filling of a table atom with its hyperbolic volume: the table never takes
-// such a filling as the main presentation, so without this the stages would
-// run on to the time limit (for ever without one), and all that the later
-// stages could add are other presentations of the same manifold, which the
-// command for all presentations is there to find. No later stage begins.
-bool TRecognitionDriver::SettledWithoutMain() {
-  if (inSeries_ || mode_ != kModeTillMain || outcome_.entryIndex == -1) return false;
-  if (!FoundFinalPresentation()) return false;
-  return table_.FillingVolumeState(outcome_.entryIndex) == 1 && !HasUnnamedPart(table_.GetEntry(outcome_.entryIndex));
 }
 
 // Whether the search has found a presentation to settle for. A Dehn

@@ -230,7 +230,6 @@ class TRecognitionDriver {
   bool ItemOutOfTime();
   bool FoundFinalPresentation();
   bool HasPartToSearchFor(const TManifoldDescription* head);
-  bool SettledWithoutMain();
   void ThrowIfStopped() const;
   bool ContradictsHomology(const TManifoldDescription& d) const;
 

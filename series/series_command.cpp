@@ -9,9 +9,10 @@ TCommandOutcome RunSeriesRun(TCommandRun& run) {
   run.maxAllVariantsTimeAfter = runner.KeptTimeLimit();
   // A stopped series keeps its report: the items it finished and their table.
   run.stoppedWithReport = runner.Stopped();
-  // Lines passed over as no item are no fault of the run: they are named
-  // beside the report (on standard error, in the status bar).
-  run.note = runner.SkippedLines();
+  // Lines passed over as no item, and the run's notes, are no fault of the
+  // run: they are named beside the report (on standard error, in the
+  // status bar).
+  run.note = runner.Notes();
   if (ran == 0) {
     run.messageOnly = true;
     return TCommandOutcome::kRefused;

@@ -539,12 +539,11 @@ int TSeriesRunner::Run(std::string_view text) {
   if (tableObserver_) tableObserver_(*table_);
   const std::string_view series = text.substr(header.cursor);
   firstLine_ = LineOfPosition(text, header.cursor);
-  // A series with nothing to run and no table to load would end with an
-  // empty table and look like a finished run.
-  if (!header.hasLoad && !FindStrayWord(series, 0)) {
-    Message("Error : the series text holds no items (nothing but blanks, comments and header lines)");
-    return 0;
-  }
+  for (const std::string& note : header.notes) Note(note);
+  // A series with nothing to run ends with the table it began with; the
+  // user hears why the table is empty.
+  if (!header.hasLoad && !FindStrayWord(series, 0))
+    Note("Note : the series text holds no items (nothing but blanks, comments and header lines); the table is empty");
   const int kind = DetectSeriesKind(series);
   if (kind != kSeriesFileList && reportType_ == kReportCutOnly) {
     Message(StringText(kCutOnlyRefusedId));
@@ -807,8 +806,10 @@ void TSeriesRunner::RunSeriesFileItems(const std::string& name, std::string_view
       }
     }
     if (StopSeen()) return;
+    // A further number of 0 walks the whole file item by item; one below 0
+    // runs nothing, and the numbers after it are still taken.
     long n = 0;
-    if (!TakeRestNumber(rest, n) || n <= 0) return;
+    if (!TakeRestNumber(rest, n)) return;
     first = last = n;
     if (n < i) {
       reader.Rewind();

@@ -72,6 +72,10 @@ class TSeriesRunner {
   // error of the run: the series' notations pass such lines over, and the
   // front end shows this beside the report.
   const std::string& SkippedLines() const { return skippedLines_; }
+  // What the front end shows beside the report: the run's notes (a series
+  // with no items, a table file name with a blank at an end), then the
+  // lines passed over.
+  std::string Notes() const { return notes_ + skippedLines_; }
 
   // A user answers the questions of the run (the desktop program): a table
   // named by BinaryTableLoad that cannot be loaded is then asked about
@@ -163,6 +167,8 @@ class TSeriesRunner {
   // listed file is a line error; the series' own list refuses the run).
   bool WorkFileBusy(const TSeriesWorkFile& work, bool listedFile);
   void Message(const std::string& text);
+  // A remark beside the report (not in it); see Notes.
+  void Note(const std::string& text) { notes_ += text + "\r\n"; }
   // A message that says a line of the list could not be run as asked. The
   // run ends with one message box listing them (the command line prints it
   // on standard error, where a job log keeps it); `said`, when given, is the
@@ -216,6 +222,7 @@ class TSeriesRunner {
   bool itemGaveNoSpine_ = false;
   bool itemSpineEmpty_ = false;
   std::string skippedLines_;
+  std::string notes_;  // each ended by CR LF
   int reportType_ = 1;
   unsigned lastFileClass_ = 0;
   std::function<void(unsigned)> observer_;

@@ -37,12 +37,14 @@ std::string_view LineAt(std::string_view text, std::size_t at, std::size_t& next
 }
 
 // A header line "Keyword[=]value"; false when the keyword is not at `at`.
+// The value is every character up to the line end, blanks included: a file
+// name is taken as it stands.
 bool ReadHeaderValue(std::string_view text, std::size_t& at, std::string_view keyword, std::string& value) {
   if (!StartsWith(text, at, keyword)) return false;
   std::size_t p = at + keyword.size();
   if (p < text.size() && text[p] == '=') ++p;
   std::size_t next = p;
-  value = std::string(TrimBlanks(LineAt(text, p, next)));
+  value = std::string(LineAt(text, p, next));
   at = next;
   return true;
 }
@@ -64,13 +66,12 @@ std::size_t SpellingDistance(std::string_view a, std::string_view b) {
   return d[a.size()][b.size()];
 }
 
-// Whether a line of the series text is meant as a header line: it begins
-// with "BinaryTable", or its first word (up to "=" or a blank) is, in any
-// letter case, within three slips of a header keyword. Such a line read as a
-// file of the list would only fail to open, and the series would run
-// without the table it names.
+// Whether a line of the series text is meant as a header line: its first
+// word (up to "=" or a blank) is, in any letter case, within three slips of
+// a header keyword. Such a line read as a file of the list would only fail
+// to open, and the series would run without the table it names. A file
+// whose name merely begins "BinaryTable" ("BinaryTable1.txt") is no slip.
 bool LooksLikeHeaderLine(std::string_view line) {
-  if (line.starts_with("BinaryTable")) return true;
   std::string word(line.substr(0, std::min(line.find_first_of("= \t"), line.size())));
   if (word.size() > 32) return false;
   for (char& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -79,13 +80,15 @@ bool LooksLikeHeaderLine(std::string_view line) {
   return false;
 }
 
-std::string CheckFileName(std::string_view keyword, const std::string& name) {
-  if (name.empty()) return "Error : " + std::string(keyword) + " names no file";
-  for (char c : name)
-    if (IsBlank(c))
-      return "Error : file name '" + name + "' of " + std::string(keyword) +
-             " holds a blank; file names with blanks are not supported";
-  return {};
+// A name that begins or ends with a blank is taken as it stands, but a user
+// who wrote "BinaryTableSave t.bin" or left a blank at the line's end
+// should hear that the blank is part of the name.
+std::string BlankEdgeNote(std::string_view keyword, const std::string& name) {
+  if (name.empty() || !(IsBlank(name.front()) || IsBlank(name.back()))) return {};
+  return "Note : the file name '" + name + "' of " + std::string(keyword) + " " +
+         (IsBlank(name.front()) ? "begins" : "ends") +
+         " with a blank, which is part of the name (the name is everything after the keyword and its \"=\" up to "
+         "the line end)";
 }
 
 // A decimal integer with an optional sign at `at`; `at` moves past it. False
@@ -144,7 +147,9 @@ TSeriesHeader ReadTableHeader(std::string_view text) {
       if (has) fail("Error : the header line " + std::string(keyword) + " is given twice");
       has = true;
       name = value;
-      fail(CheckFileName(keyword, value));
+      // No file has the empty name: the table would be neither loaded nor saved.
+      if (value.empty()) fail("Error : " + std::string(keyword) + " names no file");
+      if (std::string note = BlankEdgeNote(keyword, value); !note.empty()) header.notes.push_back(std::move(note));
     };
     if (ReadHeaderValue(text, at, "BinaryTableLoad", value)) {
       takeName("BinaryTableLoad", header.hasLoad, header.loadName);
@@ -154,6 +159,7 @@ TSeriesHeader ReadTableHeader(std::string_view text) {
       if (hasAutoSave) fail("Error : the header line BinaryTableAutoSave is given twice");
       hasAutoSave = true;
       long long seconds = 0;
+      value = std::string(TrimBlanks(value));
       // 0 turns the auto-save off; a negative interval means nothing.
       if (std::optional<std::string> refusal =
               ReadSeriesKeyNumber("BinaryTableAutoSave", value, 0, INT_MAX, "a number of seconds", seconds)) {
@@ -205,21 +211,8 @@ TSeriesListLine ParseSeriesListLine(std::string_view raw) {
   std::size_t at = text.find(' ');
   line.name = text.substr(0, at);
   if (at == std::string::npos) return line;
-  // Item numbers count from 1, and a range is written "5 - 9" or "5-9": a
-  // word that is a number with a minus sign is refused, lest "1 -5" be read
-  // as the range 1 to 5 (or "-3" as the whole file).
-  for (std::size_t word = at; word < text.size();) {
-    SkipBlanks(text, word);
-    std::size_t end = word;
-    while (end < text.size() && !IsBlank(text[end])) ++end;
-    if (end - word >= 2 && text[word] == '-' && IsDigit(text[word + 1])) {
-      line.error = "Error : item numbers are positive, not '" + text.substr(word, end - word) + "' in the line '" +
-                   text + "'";
-      return line;
-    }
-    word = end;
-  }
   SkipBlanks(text, at);
+  const std::size_t afterName = at;
   std::string overflow;
   long first = 0;
   const bool hasFirst = ReadInteger(text, at, first, &overflow);
@@ -228,14 +221,8 @@ TSeriesListLine ParseSeriesListLine(std::string_view raw) {
     return line;
   }
   if (!hasFirst || first <= 0) {
-    // No item number: what follows the name can only be part of a name
-    // with a blank in it, which the list cannot express.
-    if (!hasFirst) {
-      line.error = "Error : '" + text + "' is no file name with items; file names with blanks are not supported";
-      return line;
-    }
-    // Items count from 1; the whole file is the name alone.
-    line.error = "Error : item numbers count from 1, not '0' in the line '" + text + "'";
+    // No item number (or none above 0): the whole file is one item.
+    line.rest = text.substr(afterName);
     return line;
   }
   line.first = first;
@@ -245,6 +232,7 @@ TSeriesListLine ParseSeriesListLine(std::string_view raw) {
     return line;
   }
   if (text[at] == '-') {
+    // "5 - 9", "5-9", "1 -5": the dashes and blanks lead to the last number.
     while (at < text.size() && (IsBlank(text[at]) || text[at] == '-')) ++at;
     long last = 0;
     if (!ReadInteger(text, at, last, &overflow)) last = 0;

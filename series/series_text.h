@@ -15,6 +15,8 @@
 //   name 5 - 9      items 5 to 9 (a last item of 0 or below the first: to the end)
 //   name 5 >        item 5 to the end of the file
 //   name 3 7 2      item 3, item 7, then item 2 (the file is read again)
+// A word after the name that is no number above 0 ("name 0", "name x") also
+// makes the whole file one item.
 // The items of a file are the runs of lines that begin with a number other
 // than 0 (one cell per line); other lines separate them.
 //
@@ -24,6 +26,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The values of the header lines. cursor: where the series proper begins.
 struct TSeriesHeader {
@@ -35,14 +38,19 @@ struct TSeriesHeader {
   std::size_t cursor = 0;
   // Not empty when a header line cannot be used; the series does not run.
   std::string error;
+  // Remarks for the user beside the report (a file name that begins or ends
+  // with a blank); the series runs.
+  std::vector<std::string> notes;
 };
 
 // Reads the optional header lines at the start of the text (blanks, tabs and
-// line ends between them skipped). The keywords are case-sensitive; a line
-// that begins with "BinaryTable" but is none of the three, a line given
-// twice, or a negative number of seconds is an error. A file
-// name is the rest of its line without trailing blanks; an empty name or one
-// holding blanks is an error (a name cut at a blank would open another file).
+// line ends between them skipped). The keywords are case-sensitive and come
+// directly before the value, with an optional "=" between. A line whose
+// first word is within three slips of a keyword but is none of the three
+// (a misspelt header), a line given twice, an empty file name, or seconds
+// that are no number of 0 or more is an error. A file name is every
+// character up to the line end, blanks included (a name that begins or ends
+// with one gets a note).
 TSeriesHeader ReadTableHeader(std::string_view text);
 
 // The kinds of series, by what the text at the cursor holds.
@@ -78,8 +86,9 @@ struct TSeriesListLine {
 };
 
 // Reads one line of a file list (without its line end): comments blanked,
-// blanks collapsed. A number beyond 2^31 - 1 is an error naming it; so is a
-// word after the name that is no number, which means the name had a blank.
+// blanks collapsed. The name is the first word; a first number above 0 is
+// followed by "- last", ">" (to the end) or the rest; a last of 0 or below
+// the first means to the end. A number beyond 2^31 - 1 is an error naming it.
 TSeriesListLine ParseSeriesListLine(std::string_view line);
 
 // Takes the next integer of the rest of a list line ("7 2" gives 7, the rest

@@ -243,11 +243,15 @@ constexpr TPlatformAccelerator kPlatformAccelerators[] = {
     {"F3", "Find Next"},        {"Shift+F6", "Previous Pane"},
 };
 
-// The platform's commands that edit the text of the view; the text belongs to
-// a running computation until it ends.
+// The platform's clipboard commands, enabled when the view is idle.
 bool IsEditCommand(int id) {
   return id == kCutCommand || id == kCopyCommand || id == kPasteCommand;
 }
+
+// Whether a clipboard command is enabled: the text belongs to a running
+// computation until it ends, so Cut and Paste wait for it; Copy changes
+// nothing and stays.
+bool EditCommandEnabled(int id, bool busy) { return id == kCopyCommand || (IsEditCommand(id) && !busy); }
 
 // The platform's document and help commands, which the table does not restrict.
 bool IsDocumentCommand(int id) {
@@ -368,7 +372,7 @@ TCommandStatus CommandStatus(int id, const TCommandState& state) {
   TCommandStatus status;
   const TCommand* command = FindCommand(id);
   if (command == nullptr) {
-    status.enabled = IsDocumentCommand(id) || (IsEditCommand(id) && !state.busy);
+    status.enabled = IsDocumentCommand(id) || EditCommandEnabled(id, state.busy);
     return status;
   }
   if (!CommandInSet(*command, state.commandSet)) return status;
@@ -406,7 +410,7 @@ std::span<const TContextMenuItem> ContextMenu(int menuId) {
 }
 
 bool ContextMenuItemEnabled(int id, const TCommandState& state) {
-  if (state.busy) return id == kStopCommand;
+  if (state.busy) return id == kStopCommand || id == kCopyCommand;
   if (id == kInitialStateCommand) return state.informationMode || state.transformed;
   return id != kStopCommand && id != 0;
 }
@@ -428,7 +432,7 @@ std::optional<bool> ToolbarButtonOn(int id, int viewState, bool busy) {
     case kSimplifyDialogCommand: column = 1; break;
     case kInitialStateCommand: column = 2; break;
     case kStopCommand: column = 3; break;
-    default: return IsDocumentCommand(id) || (IsEditCommand(id) && !busy);
+    default: return IsDocumentCommand(id) || EditCommandEnabled(id, busy);
   }
   if (viewState == 0) return std::nullopt;
   if (viewState < 1 || viewState > 5) return false;

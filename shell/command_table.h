@@ -170,9 +170,9 @@ struct TCommandStatus {
 //   66 enabled, 47 and 67 disabled; 69-119 enabled;
 //   the option commands checked by their rules (option_commands.h).
 // Commands outside the state's command set are neither enabled nor checked.
-// Of the platform's commands, Cut, Copy and Paste act on the text of the view
-// and are enabled unless busy; New, Open, Save and the help are always
-// enabled; unknown ids are disabled.
+// Of the platform's commands, Cut and Paste change the text of the view and
+// are enabled unless busy, Copy always; New, Open, Save and the help are
+// always enabled; unknown ids are disabled.
 TCommandStatus CommandStatus(int id, const TCommandState& state);
 
 // The item that stands in the place of "&Recognize\tF5": that command, or while
@@ -195,7 +195,7 @@ struct TContextMenuItem {
 int ContextMenuId(const TCommandState& state);
 std::span<const TContextMenuItem> ContextMenu(int menuId);
 
-// Whether a context-menu item is enabled: while busy only Stop; otherwise
+// Whether a context-menu item is enabled: while busy only Stop and Copy; otherwise
 // "&Initial State" only in information mode or the transformed state, the
 // others always.
 bool ContextMenuItemEnabled(int id, const TCommandState& state);
@@ -207,8 +207,8 @@ std::span<const int> ToolbarSlots();
 // 3 Simplify dialog open, 4 report with a non-empty spine, 5 report with an
 // empty spine; any other state turns the four view buttons off). The state 0
 // leaves the four view buttons as they are: nothing is returned. While busy
-// (a computation runs in any view) only Stop can be on, and the edit buttons
-// are off; New, Open and Save are always on.
+// (a computation runs in any view) only Stop can be on of the four, Cut and
+// Paste are off and Copy on; New, Open and Save are always on.
 std::optional<bool> ToolbarButtonOn(int id, int viewState, bool busy);
 
 // Keys. The command keys are the same in the three sets except the two Debug

@@ -855,7 +855,11 @@ void TMainFrame::UpdateCommandStates() {
     action->setEnabled(enabled);
     if (action->isCheckable()) action->setChecked(status.checked);
   }
-  for (QAction* action : editActions_) action->setEnabled(view != nullptr && !state.busy);
+  // The text of a running command stays the command's: only what changes
+  // nothing (Copy) is offered meanwhile.
+  const auto copy = menuActions_.find(kCopyCommand);
+  for (QAction* action : editActions_)
+    action->setEnabled(view != nullptr && (!state.busy || (copy != menuActions_.end() && action == copy->second)));
   for (QAction* action : {saveAction_, saveAsAction_, closeAction_, printAction_}) {
     if (action != nullptr) action->setEnabled(view != nullptr);
   }

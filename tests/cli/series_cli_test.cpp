@@ -313,13 +313,14 @@ TEST_F(CliTest, RunTakesEveryLineOfBothCensusSamplesWhateverItsName) {
 
 // A line a series could not run is said on standard error too, where a job
 // log that keeps only standard error has it, and the status is 1; an empty
-// series text is refused.
+// series text prints the empty table, with a note on standard error.
 TEST_F(CliTest, LinesASeriesCouldNotRunReachStandardError) {
   TRunResult r = Run("run", "badc*cdab\nab*ba 7\nab*ba\n");
   EXPECT_EQ(r.exitCode, 1) << r.err;
   EXPECT_NE(r.out.find("%BadGraphs:1"), std::string::npos) << r.out;
   EXPECT_NE(r.err.find("Error : line 2: 'ab*ba 7' is no graph code"), std::string::npos) << r.err;
   TRunResult empty = Run("run", "\n");
-  EXPECT_EQ(empty.exitCode, 1);
+  EXPECT_EQ(empty.exitCode, 0) << empty.err;
+  EXPECT_NE(empty.out.find("Manifolds\t0"), std::string::npos) << empty.out;
   EXPECT_NE(empty.err.find("the series text holds no items"), std::string::npos) << empty.err;
 }

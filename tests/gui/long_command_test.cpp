@@ -425,9 +425,8 @@ class RecognitionWindowTest : public ::testing::Test {
 TEST_F(RecognitionWindowTest, ProgressShowsInTheStatusBarAndEscKeepsWhatWasFound) {
   Build(2);
   // The search must still run when its first presentation shows, to be
-  // stopped: with a time limit it may end first on a loaded machine, and a
-  // search for the main presentation (F5, whatever the series' recognition
-  // mode) settles for the filling it finds once its volume is known.
+  // stopped: with a time limit it may end first (at a quarter of the limit
+  // once a presentation with its volume is found).
   app_->Options().MaxAllVariantsTime = 0;
   TTextViewWidget* view = frame_->NewDocument();
   view->setPlainText(QString::fromUtf8(kLongRecognitionText));

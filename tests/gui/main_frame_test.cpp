@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
@@ -173,10 +174,19 @@ TEST_F(MainFrameTest, ALongTaskSwitchesTheMenusAndStopsWithEsc) {
   EXPECT_EQ(recognize->text(), QStringLiteral("&Stop Recognition\tCtrl+Break"));
   EXPECT_TRUE(recognize->isEnabled());
   EXPECT_TRUE(recognize->shortcut().isEmpty()) << "F5 never stops a computation";
-  for (int id : std::vector<int>{23, 42, 57, 81, 82, 84, kCutCommand, kCopyCommand, kPasteCommand}) {
+  for (int id : std::vector<int>{23, 42, 57, 81, 82, 84, kCutCommand, kPasteCommand}) {
     ASSERT_NE(frame_->MenuAction(id), nullptr) << id;
     EXPECT_FALSE(frame_->MenuAction(id)->isEnabled()) << id;
   }
+  // Copy changes nothing: the text can be copied while the command runs.
+  EXPECT_TRUE(frame_->MenuAction(kCopyCommand)->isEnabled());
+  EXPECT_TRUE(frame_->ToolbarAction(kCopyCommand)->isEnabled());
+  EXPECT_FALSE(frame_->ToolbarAction(kCutCommand)->isEnabled());
+  QApplication::clipboard()->clear();
+  view->selectAll();
+  frame_->MenuAction(kCopyCommand)->trigger();
+  EXPECT_EQ(QApplication::clipboard()->text(), view->toPlainText());
+  EXPECT_FALSE(view->toPlainText().isEmpty());
   EXPECT_FALSE(frame_->ToolbarAction(kRecognizeCommand)->isEnabled());
   EXPECT_FALSE(frame_->ToolbarAction(kInitialStateCommand)->isEnabled());
   EXPECT_TRUE(frame_->ToolbarAction(kStopCommand)->isEnabled());

@@ -205,8 +205,9 @@ TEST(RecognizeTasks, TheDesktopTasksShowTheNameOfTheManifold) {
 }  // namespace
 
 // The closed hyperbolic manifolds of the census sample: no presentation of
-// theirs is ever taken as recognised, so the search for the main one ends
-// once it holds a Dehn filling with its volume. With the settings of a fresh
+// theirs is ever taken as recognised, so the search for the main one runs
+// on to the time limit (its quarter, once it holds a Dehn filling with its
+// volume). With the settings of a fresh
 // profile every command ends by itself and names a Dehn filling of a census
 // atom (a surgery on the Whitehead link when one of the atoms is a filling
 // of its exterior, m129), completed with the volume (census values) and the
@@ -234,6 +235,23 @@ TEST(RecognizeCommands, ClosedHyperbolicManifoldsAreNamedAsDehnFillingsWithTheDe
                               c.volume);
       EXPECT_TRUE(std::regex_search(RecognizedLine(r.shown), answer)) << r.shown;
     }
+  }
+}
+
+// A Dehn filling is never the main presentation: a search for the main
+// one (Till Main, and Recognize, which is Till Main) goes on as far as the
+// search for all presentations, and lists what that search lists. The
+// search for all runs first: a second search of the same pieces in one
+// process may find more within the limit, never less.
+TEST(RecognizeCommands, TillMainSearchesAClosedHyperbolicManifoldAsFarAsAll) {
+  const std::string weeks = "jLvAMPQadfgghhiiijaqgjqxims\n";
+  const TCommandResult all = RunCommandOnText(kTryAll, weeks, TOptionValues{});
+  ASSERT_EQ(all.outcome, TCommandOutcome::kDone) << all.shown;
+  ASSERT_GT(RecognizedNames(all.shown).size(), 3u) << all.shown;
+  for (int id : {kTillMain, kRecognize}) {
+    const TCommandResult main = RunCommandOnText(id, weeks, TOptionValues{});
+    ASSERT_EQ(main.outcome, TCommandOutcome::kDone) << main.shown;
+    EXPECT_GE(RecognizedNames(main.shown).size(), RecognizedNames(all.shown).size()) << id << "\n" << main.shown;
   }
 }
 

@@ -134,11 +134,7 @@ TEST(SeriesRefusals, UnusableTextsReportTypesAndHeaderLinesAreRefused) {
       {"cPcbbbiht\n", 2, "Error : In this series cannot useOptions|Series Report Type|Cut Only"},
       {"BinaryTableLoad=/nonexistent/t.bin\ncPcbbbiht\n", 1,
        "Unable to load table from '/nonexistent/t.bin'! The file cannot be opened or read."},
-      {"BinaryTableSave=my table.bin\ncPcbbbiht\n", 1, "'my table.bin'"},
-      // Nothing to run and no table to load: no empty table that looks finished.
-      {"", 1, "Error : the series text holds no items"},
-      {"\n% only a comment\n\n", 1, "Error : the series text holds no items"},
-      {"BinaryTableSave=t.bin\n", 1, "Error : the series text holds no items"},
+      {"BinaryTableSave=\ncPcbbbiht\n", 1, "Error : BinaryTableSave names no file"},
   };
   for (const Case& c : cases) {
     TOptionValues options = DefaultOptions();
@@ -147,6 +143,19 @@ TEST(SeriesRefusals, UnusableTextsReportTypesAndHeaderLinesAreRefused) {
     TSeriesRunner runner(options, output);
     EXPECT_EQ(runner.Run(c.text), 0) << c.text;
     EXPECT_NE(std::string(output.Text()).find(c.message), std::string::npos) << c.text << "\n" << output.Text();
+  }
+}
+
+// A series with nothing to run ends as any series does: with its (empty)
+// table; why the table is empty is said beside the report.
+TEST(SeriesRefusals, ASeriesWithoutItemsPrintsTheEmptyTable) {
+  for (const char* text : {"", "\n% only a comment\n\n"}) {
+    TOutput output;
+    TSeriesRunner runner(DefaultOptions(), output);
+    EXPECT_EQ(runner.Run(text), 1) << text;
+    EXPECT_EQ(runner.LineErrors(), 0);
+    EXPECT_NE(std::string(output.Text()).find("Manifolds\t0"), std::string::npos) << output.Text();
+    EXPECT_NE(runner.Notes().find("the series text holds no items"), std::string::npos) << runner.Notes();
   }
 }
 
@@ -270,6 +279,13 @@ TEST_F(SeriesFiles, ListLinesWalkExactlyTheirItems) {
       {f + " 3 - 5", {3, 4, 5}},  {f + " 7", {7}},        {f + " 2 >", {2, 3, 4, 5, 6, 7, 8}},
       {f + " 6 - 0", {6, 7, 8}},  {f + " 6 - 2", {6, 7, 8}}, {f + " 3 7 2", {3, 7, 2}},
       {f, {0}},
+      // A dash leads to the last number however it is written; no number
+      // above 0 after the name means the whole file.
+      {f + " 1 -3", {1, 2, 3}},   {f + " 2 --4", {2, 3, 4}}, {f + " 0", {0}},
+      {f + " foo", {0}},          {f + " -3", {0}},
+      // A further 0 walks the whole file again; one below 0 runs nothing,
+      // and the numbers after it are still taken.
+      {f + " 7 0", {7, 1, 2, 3, 4, 5, 6, 7, 8}}, {f + " 7 -2 5", {7, 5}},
   };
   for (const Case& c : cases) {
     TOptionValues options = DefaultOptions();
@@ -279,6 +295,31 @@ TEST_F(SeriesFiles, ListLinesWalkExactlyTheirItems) {
     ASSERT_EQ(runner.Run(c.line + "\n"), 1);
     EXPECT_EQ(CutItems(output.Text(), f), c.items) << c.line;
   }
+}
+
+// A listed file may be named like the header's keywords, and a table file
+// name holds every character of its line: both are taken as they stand.
+TEST_F(SeriesFiles, FileNamesAreTakenAsTheyStand) {
+  const fs::path previous = fs::current_path();
+  fs::current_path(folder_);
+  Write("BinaryTable1.txt", NumberedItems(3));
+  {
+    TOptionValues options = DefaultOptions();
+    options.SeriesReportType = 2;
+    TOutput output;
+    TSeriesRunner runner(options, output);
+    EXPECT_EQ(runner.Run("BinaryTable1.txt 2\n"), 1);
+    EXPECT_EQ(CutItems(output.Text(), "BinaryTable1.txt"), std::vector<unsigned>{2}) << output.Text();
+  }
+  for (const char* name : {"my table.bin", " lead.bin"}) {
+    TOutput output;
+    TSeriesRunner runner(DefaultOptions(), output);
+    EXPECT_EQ(runner.Run("BinaryTableSave=" + std::string(name) + "\ncPcbbbiht\n"), 1) << output.Text();
+    EXPECT_TRUE(fs::exists(folder_ / name)) << name << "\n" << output.Text();
+    // A blank at an end of the name is part of it, and the user hears so.
+    EXPECT_EQ(runner.Notes().find("begins with a blank") != std::string::npos, name[0] == ' ') << runner.Notes();
+  }
+  fs::current_path(previous);
 }
 
 TEST_F(SeriesFiles, MissingItemsAndFilesGiveTheirMessages) {
@@ -302,6 +343,7 @@ TEST_F(SeriesFiles, MissingItemsAndFilesGiveTheirMessages) {
       // it, from the file's start again when the next number is smaller.
       {f + " 3 7 2", "Error : file '" + f + "' contains 3 spine(s)", {3, 2}},
       {f + " 2 - 5 1", "Error : file '" + f + "' contains only 3 spine(s)", {2, 3, 1}},
+      {f + " 1 -5", "Error : file '" + f + "' contains only 3 spine(s)", {1, 2, 3}},
       {f + " 5 9 3", "Error : file '" + f + "' contains 3 spine(s)", {3}},
   };
   for (const Case& c : cases) {

@@ -12,11 +12,12 @@
 namespace {
 
 TEST(SeriesHeader, ReadsTheThreeLinesInOrderAndPointsAtTheSeries) {
-  const std::string text = "\r\n BinaryTableLoad=a.bin\r\nBinaryTableSave b.bin  \nBinaryTableAutoSave=60\r\nlist.txt 1\r\n";
+  const std::string text = "\r\n BinaryTableLoad=a.bin\r\nBinaryTableSavemy table.bin\nBinaryTableAutoSave=60\r\nlist.txt 1\r\n";
   const TSeriesHeader h = ReadTableHeader(text);
   EXPECT_TRUE(h.error.empty()) << h.error;
   EXPECT_EQ(h.loadName, "a.bin");
-  EXPECT_EQ(h.saveName, "b.bin");  // trailing blanks are no part of a name
+  EXPECT_EQ(h.saveName, "my table.bin");  // every character up to the line end
+  EXPECT_TRUE(h.notes.empty());
   EXPECT_EQ(h.autoSaveSeconds, 60);
   EXPECT_EQ(text.substr(h.cursor), "list.txt 1\r\n");
 }
@@ -46,7 +47,6 @@ TEST(SeriesHeader, RefusesNamesWithBlanksEmptyNamesAndBadSeconds) {
     const char* inError;
   };
   const std::vector<Case> cases = {
-      {"BinaryTableSave=my table.bin\n", "'my table.bin'"},
       {"BinaryTableLoad=\n", "BinaryTableLoad names no file"},
       {"BinaryTableAutoSave=soon\n", "'soon'"},
       {"BinaryTableAutoSave=99999999999\n", "'99999999999' is too large"},
@@ -66,11 +66,33 @@ TEST(SeriesHeader, RefusesNamesWithBlanksEmptyNamesAndBadSeconds) {
     const TSeriesHeader h = ReadTableHeader(c.text);
     EXPECT_NE(h.error.find(c.inError), std::string::npos) << c.text << " -> " << h.error;
   }
-  // File names are not taken for misspelt keywords.
-  for (const char* text : {"binary.txt 5\n", "table_save.txt 1 - 3\n", "census.bin\n"}) {
+  // File names are not taken for misspelt keywords, nor for header lines
+  // where they only begin like one.
+  for (const char* text : {"binary.txt 5\n", "table_save.txt 1 - 3\n", "census.bin\n", "BinaryTable1.txt 1\n",
+                           "BinaryTables.txt\n"}) {
     const TSeriesHeader h = ReadTableHeader(text);
     EXPECT_EQ(h.error, "") << text;
     EXPECT_EQ(h.cursor, 0u) << text;
+  }
+}
+
+// A file name is every character after the keyword and its "=" up to the
+// line end; a blank at either end is kept, with a note.
+TEST(SeriesHeader, NamesKeepTheirBlanksAndBlanksAtTheEndsAreNoted) {
+  struct Case {
+    const char* text;
+    const char* name;
+    const char* note;  // "" for none
+  };
+  for (const Case& c : {Case{"BinaryTableSave=my table.bin\n", "my table.bin", ""},
+                        Case{"BinaryTableSave t.bin\n", " t.bin", "begins with a blank"},
+                        Case{"BinaryTableSave=t.bin \r\n", "t.bin ", "ends with a blank"}}) {
+    const TSeriesHeader h = ReadTableHeader(c.text);
+    EXPECT_TRUE(h.error.empty()) << c.text << h.error;
+    EXPECT_EQ(h.saveName, c.name);
+    const std::string notes = h.notes.empty() ? "" : h.notes.front();
+    EXPECT_EQ(std::string(c.note).empty(), notes.empty()) << notes;
+    EXPECT_NE(notes.find(c.note), std::string::npos) << notes;
   }
 }
 
@@ -139,6 +161,16 @@ TEST(SeriesListLine, ReadsFirstLastAndRest) {
       {"a.txt 5 - 3", 5, 0, ""},  // a last below the first: to the end
       {"a.txt 3 7 2", 3, 3, "7 2"},
       {"  a.txt\t 2  >  6 % the rest is a comment", 2, 0, "6"},
+      // After the first number a dash, with or without blanks, leads to the last.
+      {"a.txt 1 -5", 1, 5, ""},
+      {"a.txt 1 --5", 1, 5, ""},
+      {"a.txt 5 - -9", 5, 9, ""},
+      {"a.txt 3 7 -2", 3, 3, "7 -2"},
+      // No number above 0 after the name: the whole file, the rest after the name.
+      {"a.txt 0", 0, 0, "0"},
+      {"a.txt 0 5", 0, 0, "0 5"},
+      {"a.txt -3", 0, 0, "-3"},
+      {"a.txt foo", 0, 0, "foo"},
   };
   for (const Case& c : cases) {
     const TSeriesListLine l = ParseSeriesListLine(c.line);
@@ -151,38 +183,18 @@ TEST(SeriesListLine, ReadsFirstLastAndRest) {
   }
 }
 
-TEST(SeriesListLine, CommentLinesAreEmptyAndBadLinesSayWhy) {
+TEST(SeriesListLine, CommentLinesAreEmptyAndNumbersTooLargeAreNamed) {
   EXPECT_TRUE(ParseSeriesListLine("   % only a comment").empty);
   EXPECT_TRUE(ParseSeriesListLine("").empty);
+  for (const char* line : {"a.txt 1 - 3000000000", "a.txt 3000000000"}) {
+    const TSeriesListLine huge = ParseSeriesListLine(line);
+    EXPECT_NE(huge.error.find("'3000000000'"), std::string::npos) << huge.error;
+  }
+  // The name ends at the first blank: "my spines.txt 3" names the file "my".
   const TSeriesListLine blank = ParseSeriesListLine("my spines.txt 3");
-  EXPECT_NE(blank.error.find("'my spines.txt 3'"), std::string::npos) << blank.error;
-  EXPECT_NE(blank.error.find("blanks"), std::string::npos);
-  const TSeriesListLine huge = ParseSeriesListLine("a.txt 1 - 3000000000");
-  EXPECT_NE(huge.error.find("'3000000000'"), std::string::npos) << huge.error;
-}
-
-// A number with a minus sign, or an item 0, is no item number: refused,
-// naming the word and the line, wherever it stands (never read as a range
-// or the whole file).
-TEST(SeriesListLine, NegativeItemNumbersAreRefused) {
-  struct Case {
-    const char* line;
-    const char* word;
-  };
-  for (const Case& c : {Case{"f 1 -5", "-5"}, Case{"f -3", "-3"}, Case{"f 3 7 -2", "-2"}, Case{"f 5 - -9", "-9"},
-                        Case{"f 2 >  -10 % a comment", "-10"}, Case{"f 0", "0"}, Case{"f 0 5", "0"}}) {
-    const TSeriesListLine l = ParseSeriesListLine(c.line);
-    EXPECT_FALSE(l.empty) << c.line;
-    EXPECT_NE(l.error.find("'" + std::string(c.word) + "'"), std::string::npos) << c.line << ": " << l.error;
-    EXPECT_NE(l.error.find("'f "), std::string::npos) << c.line << ": " << l.error;
-  }
-  // The dash of a range, with or without blanks, is no sign.
-  for (const char* line : {"f 1 - 5", "f 1-5", "f 1 --5"}) {
-    const TSeriesListLine l = ParseSeriesListLine(line);
-    EXPECT_TRUE(l.error.empty()) << line << ": " << l.error;
-    EXPECT_EQ(l.first, 1) << line;
-    EXPECT_EQ(l.last, 5) << line;
-  }
+  EXPECT_TRUE(blank.error.empty()) << blank.error;
+  EXPECT_EQ(blank.name, "my");
+  EXPECT_EQ(blank.first, 0);
 }
 
 TEST(SeriesListLine, TakesTheRestNumberByNumber) {

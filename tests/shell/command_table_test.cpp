@@ -268,8 +268,13 @@ TEST(CommandTable, WhileBusyStopAndFiveHarmlessItemsAreEnabled) {
         EXPECT_EQ(CommandStatus(command.id, state).enabled, enabled)
             << "set " << set << ", command " << command.id;
       }
+      // Cut and Paste would change the running command's text; Copy changes
+      // nothing and stays.
       EXPECT_FALSE(CommandStatus(kCutCommand, state).enabled);
       EXPECT_FALSE(CommandStatus(kPasteCommand, state).enabled);
+      EXPECT_TRUE(CommandStatus(kCopyCommand, state).enabled);
+      EXPECT_FALSE(ToolbarButtonOn(kCutCommand, 2, true).value_or(true));
+      EXPECT_TRUE(ToolbarButtonOn(kCopyCommand, 2, true).value_or(false));
       EXPECT_TRUE(CommandStatus(kNewCommand, state).enabled);
       // No style is checked while busy; the options keep their marks.
       EXPECT_FALSE(CommandStatus(11, state).checked);
@@ -298,7 +303,8 @@ TEST(CommandTable, RecognizeItemAndContextMenusFollowTheRunningTask) {
     ASSERT_EQ(menu.size(), 5u);
     EXPECT_EQ(menu.back().caption, item.caption);
     for (const TContextMenuItem& entry : menu) {
-      EXPECT_EQ(ContextMenuItemEnabled(entry.id, state), entry.id == kStopCommand);
+      EXPECT_EQ(ContextMenuItemEnabled(entry.id, state), entry.id == kStopCommand || entry.id == kCopyCommand)
+          << entry.id;
     }
   }
 
