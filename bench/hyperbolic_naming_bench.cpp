@@ -30,7 +30,7 @@
 //     record that holds the census manifold's name);
 //   - ClosedFillings/<k> and CuspedAlternatives/<k>: "Recognize" on the first
 //     k items of tests/data/census/closed-hyperbolic-fillings.tsv (closed
-//     fillings of cusped census manifolds as a peer triangulates them) and
+//     fillings of cusped census manifolds, triangulated independently) and
 //     of cusped-alternatives.tsv (other minimal triangulations of cusped
 //     census manifolds); the median and 90th percentile of the items'
 //     processor time, and how many were named.

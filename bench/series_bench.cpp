@@ -162,8 +162,8 @@ void RunSampleSeries(benchmark::State& state, const std::vector<std::string>& li
   RunTimedSeries(state, text, items);
 }
 
-// The closed census sample as one signature series: the figure to hold
-// against a peer's simplify-and-recognise. The argument is the number of
+// The closed census sample as one signature series: the cost of simplifying
+// and recognising a census signature. The argument is the number of
 // items (0: the whole sample); the time per item should stay level as the
 // series, and the table it builds, doubles. SORVELIN_SCRAMBLE=k gives each
 // manifold as a triangulation k tetrahedra larger.
@@ -178,11 +178,11 @@ void BM_ClosedCensusSeries(benchmark::State& state) {
 }
 
 // The census stand-in: every manifold of the sample that is not hyperbolic
-// (the peer computes no volume for the others, so the hyperbolic ones stay
-// out of the comparison) given seven times, as triangulations 1 to 7
-// tetrahedra larger, in one series of 1,932 items. The argument takes that
-// many of them evenly spaced (0: all), for the growth over sizes x2, x4, x8;
-// cpu_per_item is the figure held against the peer's processor time.
+// (a hyperbolic one takes 15 to 30 ms, and a few would swamp the figure per
+// item) given seven times, as triangulations 1 to 7 tetrahedra larger, in one
+// series of 1,932 items. The argument takes that many of them evenly spaced
+// (0: all), for the growth over sizes x2, x4, x8; cpu_per_item is the cost
+// of one item.
 void BM_ScrambledCensusSeries(benchmark::State& state) {
   std::vector<std::string> lines;
   const auto rows = ClosedCensusSample();

@@ -23,8 +23,8 @@
 // THeapContextStackError and changes nothing, instead of silently dropping or
 // repeating a level.
 //
-// A single heap may be used from several threads (its block list is guarded by
-// its own mutex), as the platform heaps it stands in for were.
+// A single heap may be used from several threads: its block list is guarded by
+// its own mutex.
 #pragma once
 
 #include <cstddef>

@@ -405,7 +405,7 @@ int TManifoldTable::LoadBinaryBytes(std::string_view bytes, const std::string& o
         TBinaryFile::ReadBinaryTable(in, &extension, t);
       });
     } else {
-      // Another program's file, or this program's older layout of the same
+      // The base layout alone, or this program's older layout of the same
       // version: whichever reads it whole. When neither does, the fault is
       // the one found further on.
       unchecked = true;

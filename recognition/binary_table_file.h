@@ -1,15 +1,15 @@
 // The binary table file: a whole result table on disk.
 //
 // Long series fill a TManifoldTable for hours; the table file lets such a
-// run be saved (by hand, by a series header, or by the timed auto-save),
-// resumed, and exchanged with other programs that read the format. The file
+// run be saved (by hand, by a series header, or by the timed auto-save)
+// and resumed. The file
 // is written field by field through TBinaryWriter, little endian, never as an
 // image of a structure; where the format holds the image of a record, the
 // words a reader takes are filled in and every other byte (pointers, list
 // heads, cursors) is written as zero. A pointer word stands for present
 // (non-zero) or absent (zero); the reader builds the objects anew.
 //
-// Layout (all integers 32-bit little-endian; a text is its bytes and a NUL):
+// Base layout (all integers 32-bit little-endian; a text is its bytes and a NUL):
 //   0    "BinFileVersion" (14 bytes, no NUL)
 //   14   the version, 5
 //   18   16 (a reader skips it)
@@ -25,8 +25,8 @@
 //        presentation of the entry (head first) and, behind each, its
 //        connected-sum summands
 //        when the source kind is 8: the Heegaard diagram store block
-//   then the closing block of this program (table_checksum.h), which a
-//   reader of the layout above never reaches.
+//   then the closing block (table_checksum.h), which a reader of the base
+//   layout never reaches.
 //
 // Node record (a TManifoldDescription):
 //   the 76-byte image, words 0-18: reserved word, name present, code list
@@ -65,7 +65,7 @@
 //   and 26), the 513 bucket capacities and counts, then every bucket's
 //   records (eight 16-bit numbers each).
 //
-// What the layout cannot hold goes into the closing block, in the order of
+// What the base layout cannot hold goes into the closing block, in the order of
 // the items above: the series' last item and its tag; per entry the kinds of
 // its presentations after the first (1 the next one of the previous one's
 // own chain, 2 the next one of the entry's list), its homology (also in the
@@ -75,7 +75,7 @@
 // the duplicate search, the time limit its Turaev-Viro values ran out of in
 // full 64 bits, and per node its invariant text (word 5); per molecule its
 // vertex and edge names, its edges' second numbers and the order of the
-// edges at each vertex. A file without the block (another program's) reads
+// edges at each vertex. A file without the block (the base layout alone) reads
 // with the defaults: a head's spine text and references are its entry's text
 // and duplicates, the first invariant block of its presentations its
 // homology, presentations form the entry's list, no names, edges at a

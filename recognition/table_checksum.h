@@ -3,16 +3,16 @@
 // A table file is read with every count, index and value checked, but a
 // damaged byte inside a number that is merely stored (a summand count, a
 // homology word) can read as a different, plausible table. A file written
-// here therefore ends with a block of this program's own, after the last
-// item of the common layout (binary_table_file.h), where a reader of that
-// layout never looks:
+// here therefore ends with a closing block after the last item of the
+// base layout (binary_table_file.h), where a reader that walks that layout
+// never looks:
 //   the key "TableExtension" (14 bytes, no NUL), the block's version (1),
-//   the block's contents (what the common layout cannot hold), the number of
+//   the block's contents (what the base layout cannot hold), the number of
 //   bytes of the whole block from its key to its end, and the 64-bit FNV-1a
 //   hash of every byte of the file before the hash (8 bytes, little endian).
 // The size word at a fixed place from the end finds the block; a file whose
 // hash does not match is refused before it is parsed. A file without the
-// block (written by another program) is read as the common layout alone.
+// block is read as the base layout alone.
 //
 // FNV-1a detects every change of a single byte: each step maps the running
 // state bijectively (xor with the byte, then a multiplication by an odd
@@ -41,7 +41,7 @@ void AppendTableExtension(std::string& bytes, std::string_view contents);
 
 // A table file cut at its closing block.
 struct TTableFileParts {
-  std::string_view table;  // the common layout
+  std::string_view table;  // the base layout
   bool hasExtension = false;
   std::string_view contents;  // the block's contents (when it has one)
 };
@@ -49,7 +49,7 @@ struct TTableFileParts {
 // Finds the closing block. A file whose end has the block's shape must
 // carry a matching hash (TBinaryFormatError otherwise, at no place: the hash
 // does not tell which byte changed);
-// any other file is returned whole as the common layout.
+// any other file is returned whole as the base layout.
 TTableFileParts SplitTableFile(std::string_view bytes);
 
 // The bytes of a file of the program's version 6 without its hash, once

@@ -102,7 +102,7 @@ class TBinaryFile {
   using TEntryIndex = std::unordered_map<const TManifoldDescription*, int>;
 
   // Writing (table_file_writer.cpp).
-  // What an entry's head carries for its entry in the common layout.
+  // What an entry's head carries for its entry in the base layout.
   struct THeadFields {
     const TEntryTuraevViro* record = nullptr;      // the Turaev-Viro record
     const std::vector<int>* duplicates = nullptr;  // as the head's references

@@ -1,11 +1,11 @@
-// Reading a table file of the common layout (binary_table_file.h), with this
-// program's closing block when the file has one.
+// Reading a table file: its base layout (binary_table_file.h), and the
+// closing block after it when the file has one.
 //
 // The layout is read item by item through one cursor and the closing
 // block's contents through another, in the order the writer put them; every
 // count is checked against the bytes that remain before anything is
-// reserved, every value against what it can be. A file of another program
-// has no closing block: what the block would say takes its default.
+// reserved, every value against what it can be. A file of the base layout
+// alone has no closing block: what the block would say takes its default.
 #include <algorithm>
 #include <array>
 #include <climits>
@@ -386,7 +386,7 @@ void TBinaryFile::ReadNode(TBinaryCursor& in, TBinaryCursor* ext, int names, TNo
       r.referenceValues.push_back(in.Get32("a reference value"));
     }
   }
-  // The node's invariant text, which the common layout does not store.
+  // The node's invariant text, which the base layout does not store.
   if (ext != nullptr && ext->GetIn("a node's invariant-text word", 0, 1) != 0) {
     d.hasText5_ = true;
     d.text5_ = ext->GetText("a node's invariant text");

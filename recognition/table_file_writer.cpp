@@ -1,6 +1,6 @@
 // Writing a table file (the layout is in binary_table_file.h).
 //
-// The common layout goes to one writer and what it cannot hold to another,
+// The base layout goes to one writer and what it cannot hold to another,
 // item by item in the same order, so that the reader meets the closing
 // block's items where it needs them.
 #include <algorithm>
@@ -281,7 +281,7 @@ void TBinaryFile::WriteNode(const TManifoldDescription& d, int nextPresentation,
     out.Put32(static_cast<std::int32_t>(d.references_.size()));
     for (const auto& r : d.references_) out.Put32(r.value);
   }
-  // The node's invariant text, which the common layout does not store.
+  // The node's invariant text, which the base layout does not store.
   extension.Put32(d.hasText5_ ? 1 : 0);
   if (d.hasText5_) extension.PutText(d.text5_);
 }

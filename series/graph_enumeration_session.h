@@ -1,6 +1,6 @@
-// The 4-valent graph enumeration as a source of graphs for other programs:
-// one graph per call, with its code triples and sign rows, or, for graphs
-// with open half-edges counted by edges, as a list of partners.
+// The 4-valent graph enumeration as a source of graphs for code that links
+// the library: one graph per call, with its code triples and sign rows, or,
+// for graphs with open half-edges counted by edges, as a list of partners.
 //
 // A session is the state between calls (the enumeration under way and the
 // number of graphs handed out); it runs the same search as the graph file

@@ -276,7 +276,7 @@ bool TSeriesItemReader::ReadTriangulationBlock(std::string* item) {
     if (next == at) return false;
     at = next;
   }
-  // The program writes the keyword indented.
+  // This program's own triangulation texts indent the keyword.
   while (at < text_.size() && IsBlank(text_[at])) ++at;
   static constexpr std::string_view kKeyword = "triangulation";
   if (text_.size() - at < kKeyword.size()) return false;

@@ -6,9 +6,9 @@
 // list, say). So the file is kept line by line: changing one value rewrites that
 // one line, and every other line, including lines that are not valid INI, is
 // written back exactly as it was read. Section names are matched without
-// regard to the case of their letters, as the platform the format comes from
-// reads them ("[options]" is the section "Options"), and a section may stand
-// in several parts of the file; keys are matched exactly, case included. When
+// regard to the case of their letters ("[options]" is the section "Options"),
+// so that a profile edited by hand still counts, and a section may stand in
+// several parts of the file; keys are matched exactly, case included. When
 // a key occurs twice in a section the later entry counts.
 #pragma once
 

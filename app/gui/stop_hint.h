@@ -1,9 +1,8 @@
 // The desktop program's words for stopping a command.
 //
-// The system's progress texts end with "To stop press Ctrl+Break", the key
-// of the platform they were written for. Many keyboards have no Break key;
-// here Esc stops a command as well (within half a second), so the status bar
-// names it first.
+// The system's progress texts end with "To stop press Ctrl+Break". Many
+// keyboards have no Break key; here Esc stops a command as well (within half
+// a second), so the status bar names it first.
 //
 // Every command runs on the worker and can be stopped. While one runs, each
 // status text it shows ends with the hint, also the texts of its parse and

@@ -18,7 +18,7 @@ TEST(StringTable, LooksUpTextsById) {
 }
 
 // The texts the model and the foundation show are found under their fixed
-// ids, which other programs and stored reports refer to.
+// ids, which stored reports and their readers refer to.
 TEST(StringTable, TheModelsTextsStandUnderTheirIds) {
   const struct {
     int id;

@@ -409,9 +409,9 @@ TEST_F(BinaryTableFileTest, DamagedFilesAreRefusedAndTheTableIsKept) {
 }
 
 // Every prefix of a file is refused, except the one that ends where the
-// common layout ends: that is the table without the closing block, as
-// another program would write it.
-TEST_F(BinaryTableFileTest, EveryPrefixIsRefusedButTheCommonLayoutAlone) {
+// base layout ends: that is the table without its closing block, which
+// loads.
+TEST_F(BinaryTableFileTest, EveryPrefixIsRefusedButTheBaseLayoutAlone) {
   TManifoldTable target;
   const std::string before = target.SaveBinaryBytes();
   for (std::size_t n = 0; n < checked_.size(); ++n) {

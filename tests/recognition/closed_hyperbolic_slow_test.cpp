@@ -1,9 +1,10 @@
 // The closed hyperbolic manifolds of the census sample under triangulations
 // that are not the census ones (grown by random 2-3 and 3-2 moves), and
-// Dehn fillings of cusped census manifolds as a peer triangulates them, each
-// recognised with the settings of a fresh profile: every search ends by
-// itself and names a Dehn filling of a census atom (or a surgery on a knot or
-// link whose exterior the atom is) with the peer's homology and volume.
+// Dehn fillings of cusped census manifolds triangulated independently of this
+// system, each recognised with the settings of a fresh profile: every search
+// ends by itself and names a Dehn filling of a census atom (or a surgery on a
+// knot or link whose exterior the atom is) with the homology and volume the
+// data file lists.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -68,7 +69,7 @@ TEST(ClosedHyperbolicSweep, FillingWhosePieceIsFoundThroughMovesIsNamed) {
 // A hundred fillings of one-cusped census manifolds (tests/data/census/
 // closed-hyperbolic-fillings.tsv): every one is named as a Dehn filling, a
 // knot surgery or a link surgery, with the homology and the volume (to 1e-6)
-// the peer gives.
+// the file gives.
 TEST(ClosedHyperbolicSweep, FillingsOfCuspedCensusManifoldsAreNamed) {
   const std::vector<std::vector<std::string>> rows = ReadCensusRows("closed-hyperbolic-fillings.tsv");
   int items = 0;

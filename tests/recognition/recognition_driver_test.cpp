@@ -305,8 +305,9 @@ TEST_F(RecognitionDriver, ASingleCommandReportsItsProgressAndASeriesItemDoesNot)
     for (const std::string& t : texts) n += std::regex_match(t, re) ? 1 : 0;
     return n;
   };
-  // The filling s620(5,3) of a cusped census manifold, as a peer program
-  // triangulates it: its first leaves are not named, later ones are.
+  // The filling s620(5,3) of a cusped census manifold, triangulated
+  // independently of this system: its first leaves are not named, later ones
+  // are.
   TDriverInput input("qLLLLwMzQPMkacfihjilmlkonmpopnkgaalxnkfkhxkxwk\n");
   ASSERT_TRUE(input.Valid());
   for (const bool series : {false, true}) {

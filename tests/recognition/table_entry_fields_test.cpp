@@ -40,7 +40,7 @@ const std::string& RecognisedTableBytes() {
   return bytes;
 }
 
-// The same table without the closing block, as another program writes it.
+// The same table without the closing block: its base layout alone.
 std::string WithoutChecksum(const std::string& bytes) { return std::string(SplitTableFile(bytes).table); }
 
 // The place of the first entry whose head satisfies the test; -1 none.

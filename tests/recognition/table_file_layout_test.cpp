@@ -1,7 +1,8 @@
-// The table file is the common layout, byte for byte where it is fixed; the
-// program's own version-6 tables still load as the table their series makes
-// now; and no single changed byte, with the checksum made again so that only
-// the reader's own checks stand, loads a value that no table can hold.
+// The table file is its base layout, byte for byte where it is fixed,
+// followed by the closing block; the program's own version-6 tables still
+// load as the table their series makes now; and no single changed byte,
+// with the checksum made again so that only the reader's own checks stand,
+// loads a value that no table can hold.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -46,7 +47,7 @@ std::int32_t LayoutWordAt(const std::string& bytes, std::size_t at) {
   return static_cast<std::int32_t>(u);
 }
 
-// ---- A walk through a file as the common layout describes it ----
+// ---- A walk through a file as the base layout describes it ----
 //
 // The walk knows nothing of the program's reader: it follows the sizes and
 // flags the layout gives, checks that the bytes the layout leaves to the
@@ -225,10 +226,10 @@ class TLayoutWalk {
 
 }  // namespace
 
-// A reader of the common layout meets every item where the layout puts it,
+// A reader of the base layout meets every item where the layout puts it,
 // finds the bytes it ignores zero, and stops right before this program's
 // closing block.
-TEST(TableFileLayout, TheFileIsTheCommonLayoutFollowedByTheClosingBlock) {
+TEST(TableFileLayout, TheFileIsTheBaseLayoutFollowedByTheClosingBlock) {
   TScopedModelHeap heap;
   for (const std::string* bytes : {&DuplicatesTableBytes(), &HeegaardTableBytes()}) {
     TLayoutWalk walk(*bytes);
@@ -332,7 +333,7 @@ TEST(TableFileLayout, TablesOfTheProgramsOwnVersion6StillLoad) {
     EXPECT_EQ(loaded.DiagramStore().CountStoredDiagrams(), now.DiagramStore().CountStoredDiagrams());
     EXPECT_EQ(loaded.DiagramStore().SeriesCounter(), now.DiagramStore().SeriesCounter());
     EXPECT_EQ(loaded.DiagramStore().CurrentDiagram().Kind(), now.DiagramStore().CurrentDiagram().Kind());
-    // Saved now, it is a table of the common layout, and reads back as it.
+    // Saved now, it is a table of the present layout, and reads back as it.
     const std::string saved = loaded.SaveBinaryBytes();
     EXPECT_EQ(LayoutWordAt(saved, 14), 5);
     TManifoldTable again;

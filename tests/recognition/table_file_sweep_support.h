@@ -67,8 +67,8 @@ int SweepTableFile(const std::string& bytes, bool hashed, const char* what, std:
 // alignment) and, when `hashed`, the hash at the end of the file made again
 // over the rest.
 std::string ForgeWord(std::string bytes, std::size_t at, std::uint32_t value, bool hashed = true);
-// The file without this program's closing block: what another program
-// writes of the same table.
+// The file without its closing block: the same table in the base layout
+// alone.
 std::string WithoutClosingBlock(const std::string& bytes);
 
 // The 4 bytes of a 32-bit word as a table file holds it (little-endian).

@@ -408,19 +408,19 @@ TEST(DuplicateControl, TableFilesKeepTheValuesAndDamagedValuesAreRefused) {
   TManifoldTable table;
   ASSERT_EQ(table.LoadBinaryBytes(saved, "saved"), 1);
   // Every prefix of the file is refused, cut inside the values or not, and
-  // the table keeps what it had (the common layout alone, without the
-  // closing block, is a table of another program and loads).
-  const std::size_t common = SplitTableFile(saved).table.size();
+  // the table keeps what it had (the base layout alone, without the
+  // closing block, is a whole table and loads).
+  const std::size_t base = SplitTableFile(saved).table.size();
   for (std::size_t cut = 0; cut < saved.size(); cut += 7) {
-    if (cut == common) continue;
+    if (cut == base) continue;
     ASSERT_EQ(table.LoadBinaryBytes(saved.substr(0, cut), "cut"), 0) << cut;
     ASSERT_EQ(table.CountEntries(), 2);
   }
   ASSERT_NE(table.GetEntryTuraevViro(0), nullptr);
   // Without the closing block the values are still there: they are in the
-  // common layout's result records.
+  // base layout's result records.
   TManifoldTable alone;
-  ASSERT_EQ(alone.LoadBinaryBytes(saved.substr(0, common), "alone"), 1) << alone.LoadError();
+  ASSERT_EQ(alone.LoadBinaryBytes(saved.substr(0, base), "alone"), 1) << alone.LoadError();
   EXPECT_NE(alone.GetEntryTuraevViro(0), nullptr);
   EXPECT_NE(alone.GetEntryTuraevViro(1), nullptr);
 }

@@ -1,4 +1,4 @@
-// The graph source for other programs: graphs with open half-edges and
+// The graph source for library callers: graphs with open half-edges and
 // repeated-edge counts against a brute force over all small matrices, a
 // preset branch against the full list, and the shapes of what is handed out.
 #include "series/graph_enumeration_session.h"

@@ -327,9 +327,8 @@ TEST(OptionsSection, UnknownRepeatedAndBracketedKeysAreReportedByLine) {
             }));
 }
 
-// The section [Options] is found whatever the case of its letters (as the
-// profile is read on the platform the format comes from), also in several
-// parts; no entry of the file is passed over without a word: those outside
+// The section [Options] is found whatever the case of its letters, also in
+// several parts; no entry of the file is passed over without a word: those outside
 // the section and keys that differ from an option key only in case are named.
 TEST(OptionsSection, TheSectionInAnyCaseIsReadAndNothingElseGoesUnsaid) {
   struct Case {

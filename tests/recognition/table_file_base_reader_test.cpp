@@ -1,4 +1,4 @@
-// A reader of the common table-file layout, written from the layout alone
+// A reader of the table file's base layout, written from the layout alone
 // (field by field, sizes and flags as the layout gives them, nothing of the
 // program's own reader or writer), and what it finds in the files this
 // program saves: every field a table holds stands in its place, the
@@ -69,9 +69,9 @@ struct TFileTable {
 
 // ---- The reader ----
 
-class TCommonLayoutReader {
+class TBaseLayoutReader {
  public:
-  explicit TCommonLayoutReader(std::string_view bytes) : b_(bytes) {}
+  explicit TBaseLayoutReader(std::string_view bytes) : b_(bytes) {}
 
   TFileTable Read() {
     TFileTable t;
@@ -355,10 +355,10 @@ std::string Report(TManifoldTable& table) {
 // sources and texts; the entry's surfaces as its head's code list (the set
 // of lists, each entry in its place) and the entry's first homology as the
 // invariant block of each presentation's piece code.
-TEST(TableFileCommonLayout, EveryFieldOfTheTableStandsWhereTheLayoutPutsIt) {
+TEST(TableFileBaseLayout, EveryFieldOfTheTableStandsWhereTheLayoutPutsIt) {
   TScopedModelHeap heap;
   const std::string& bytes = SeriesTableBytes();
-  TCommonLayoutReader reader(bytes);
+  TBaseLayoutReader reader(bytes);
   const TFileTable file = reader.Read();
   ASSERT_TRUE(reader.Ok()) << reader.Failure();
   EXPECT_EQ(bytes.substr(file.end, 14), "TableExtension");
@@ -478,34 +478,34 @@ TEST(TableFileCommonLayout, EveryFieldOfTheTableStandsWhereTheLayoutPutsIt) {
   EXPECT_GT(moveLines, 0);
 }
 
-// A file cut where the common layout ends (as another program writes it)
-// keeps the surfaces and the homology of every entry: the report shows the
-// same groups and surface sets, the duplicate search tells as many pairs
-// apart by homology, and the table saves and reads back as it was read.
-TEST(TableFileCommonLayout, AFileCutBeforeTheClosingBlockKeepsTheSurfacesAndTheHomology) {
+// A file cut where the base layout ends (the file without its closing
+// block) keeps the surfaces and the homology of every entry: the report
+// shows the same groups and surface sets, the duplicate search tells as many
+// pairs apart by homology, and the table saves and reads back as it was read.
+TEST(TableFileBaseLayout, AFileCutBeforeTheClosingBlockKeepsTheSurfacesAndTheHomology) {
   TScopedModelHeap heap;
   const std::string& bytes = SeriesTableBytes();
-  TCommonLayoutReader reader(bytes);
+  TBaseLayoutReader reader(bytes);
   const TFileTable file = reader.Read();
   ASSERT_TRUE(reader.Ok()) << reader.Failure();
   const std::string cut = bytes.substr(0, file.end);
 
   TManifoldTable whole;
   ASSERT_EQ(whole.LoadBinaryBytes(bytes, "whole.bin"), 1) << whole.LoadError();
-  TManifoldTable common;
-  ASSERT_EQ(common.LoadBinaryBytes(cut, "cut.bin"), 1) << common.LoadError();
-  ASSERT_EQ(common.CountEntries(), whole.CountEntries());
+  TManifoldTable base;
+  ASSERT_EQ(base.LoadBinaryBytes(cut, "cut.bin"), 1) << base.LoadError();
+  ASSERT_EQ(base.CountEntries(), whole.CountEntries());
   for (int i = 0; i < whole.CountEntries(); ++i) {
     SCOPED_TRACE(i);
-    ASSERT_NE(common.GetEntryHomology(i), nullptr);
-    EXPECT_EQ(*common.GetEntryHomology(i), *whole.GetEntryHomology(i));
-    ASSERT_NE(common.GetEntrySurfaces(i), nullptr);
-    ASSERT_EQ(common.GetEntrySurfaces(i)->Count(), whole.GetEntrySurfaces(i)->Count());
+    ASSERT_NE(base.GetEntryHomology(i), nullptr);
+    EXPECT_EQ(*base.GetEntryHomology(i), *whole.GetEntryHomology(i));
+    ASSERT_NE(base.GetEntrySurfaces(i), nullptr);
+    ASSERT_EQ(base.GetEntrySurfaces(i)->Count(), whole.GetEntrySurfaces(i)->Count());
     for (int k = 0; k < whole.GetEntrySurfaces(i)->Count(); ++k)
-      EXPECT_EQ(*common.GetEntrySurfaces(i)->At(k), *whole.GetEntrySurfaces(i)->At(k));
+      EXPECT_EQ(*base.GetEntrySurfaces(i)->At(k), *whole.GetEntrySurfaces(i)->At(k));
     // The codes are the ones the table held, the invariant blocks taken
     // out again.
-    const std::vector<const TManifoldDescription*> a = PresentationsInFileOrder(common, i);
+    const std::vector<const TManifoldDescription*> a = PresentationsInFileOrder(base, i);
     const std::vector<const TManifoldDescription*> b = PresentationsInFileOrder(whole, i);
     ASSERT_EQ(a.size(), b.size());
     for (std::size_t p = 0; p < a.size(); ++p)
@@ -528,23 +528,23 @@ TEST(TableFileCommonLayout, AFileCutBeforeTheClosingBlockKeepsTheSurfacesAndTheH
   };
   const std::vector<std::string> shown = lines(Report(whole));
   EXPECT_GE(shown.size(), static_cast<std::size_t>(whole.CountEntries()));
-  EXPECT_EQ(lines(Report(common)), shown);
+  EXPECT_EQ(lines(Report(base)), shown);
   TDuplicateControlSettings settings;
   settings.mode = kDuplicateControlTuraevViro;
   settings.maxOrder = 5;
-  for (TManifoldTable* t : {&whole, &common}) t->SetDuplicateControl(settings);
+  for (TManifoldTable* t : {&whole, &base}) t->SetDuplicateControl(settings);
   whole.FindDuplicatesByInvariants(nullptr);
-  common.FindDuplicatesByInvariants(nullptr);
+  base.FindDuplicatesByInvariants(nullptr);
   EXPECT_GT(whole.Statistics().homologyPairs, 0u);
-  EXPECT_EQ(common.Statistics().homologyPairs, whole.Statistics().homologyPairs);
+  EXPECT_EQ(base.Statistics().homologyPairs, whole.Statistics().homologyPairs);
 
   // Saved and read again, each is the table it was.
   TManifoldTable again;
   ASSERT_EQ(again.LoadBinaryBytes(whole.SaveBinaryBytes(), "again.bin"), 1) << again.LoadError();
   EXPECT_EQ(again.SaveBinaryBytes(), whole.SaveBinaryBytes());
-  TManifoldTable commonAgain;
-  ASSERT_EQ(commonAgain.LoadBinaryBytes(common.SaveBinaryBytes(), "again.bin"), 1) << commonAgain.LoadError();
-  EXPECT_EQ(commonAgain.SaveBinaryBytes(), common.SaveBinaryBytes());
+  TManifoldTable baseAgain;
+  ASSERT_EQ(baseAgain.LoadBinaryBytes(base.SaveBinaryBytes(), "again.bin"), 1) << baseAgain.LoadError();
+  EXPECT_EQ(baseAgain.SaveBinaryBytes(), base.SaveBinaryBytes());
 }
 
 // The spine records a series keeps when it only simplifies (L(5,2) from its
@@ -555,7 +555,7 @@ TEST(TableFileCommonLayout, AFileCutBeforeTheClosingBlockKeepsTheSurfacesAndTheH
 // compared part, word 2 grown by its length), the homology of the piece's
 // spine as the block that word 6 points to, then the text block. Read back,
 // each code is the one the table held.
-TEST(TableFileCommonLayout, SpineRecordsCarryTheirSpheresAndBothHomologyBlocks) {
+TEST(TableFileBaseLayout, SpineRecordsCarryTheirSpheresAndBothHomologyBlocks) {
   TScopedModelHeap heap;
   TOptionValues options = DefaultOptions();
   options.EnumerationOfManifoldsRecognitionMode = 4;
@@ -564,7 +564,7 @@ TEST(TableFileCommonLayout, SpineRecordsCarryTheirSpheresAndBothHomologyBlocks) 
   ASSERT_EQ(runner.Run("bkaajn\neLPkbcdddlgvvf\n"), 1);
   const TManifoldTable& table = *runner.Table();
   const std::string bytes = table.SaveBinaryBytes();
-  TCommonLayoutReader reader(bytes);
+  TBaseLayoutReader reader(bytes);
   const TFileTable file = reader.Read();
   ASSERT_TRUE(reader.Ok()) << reader.Failure();
   ASSERT_EQ(file.entries.size(), 2u);
@@ -611,7 +611,7 @@ TEST(TableFileCommonLayout, SpineRecordsCarryTheirSpheresAndBothHomologyBlocks) 
 // loads as the table its series makes now, without the surfaces: the same
 // entries with the same codes, groups, invariant texts and duplicates; saved
 // again, it carries its homology in the layout as well.
-TEST(TableFileCommonLayout, ATableSavedBeforeTheLayoutHeldTheHomologyStillLoads) {
+TEST(TableFileBaseLayout, ATableSavedBeforeTheLayoutHeldTheHomologyStillLoads) {
   TScopedModelHeap heap;
   const std::string old = TableFixtureBytes(TableFixtureFolder() / "v5-homology-in-closing-block.bin");
   ASSERT_FALSE(old.empty());
@@ -637,7 +637,7 @@ TEST(TableFileCommonLayout, ATableSavedBeforeTheLayoutHeldTheHomologyStillLoads)
   }
 
   const std::string saved = loaded.SaveBinaryBytes();
-  TCommonLayoutReader reader(saved);
+  TBaseLayoutReader reader(saved);
   const TFileTable file = reader.Read();
   ASSERT_TRUE(reader.Ok()) << reader.Failure();
   for (int i = 0; i < loaded.CountEntries(); ++i) {
