@@ -13,10 +13,9 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "research/cube_gluings.h"
 #include "research/experiment.h"
+#include "support/test_folder.h"
 
 namespace {
 
@@ -129,9 +128,7 @@ TEST(CubeGluings, ClassCountsOfHandCountedGluings) {
 // line break of its own, the first too, so that the report opens with an
 // empty line.
 TEST(CubeGluings, TheExperimentReportOpensWithTheLineBreakOfTheFirstGluing) {
-  const std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / ("sorvelin_cube_gluings_" + std::to_string(getpid()));
-  std::filesystem::create_directories(folder);
+  const std::filesystem::path folder = FreshTestFolder("cube_gluings");
   const TExperimentDriver* driver = FindExperiment("cube-gluings");
   ASSERT_NE(driver, nullptr);
   TExperimentRun run(folder, {}, GluingText(kTorus));

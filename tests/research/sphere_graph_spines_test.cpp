@@ -24,6 +24,7 @@
 #include "model/spine.h"
 #include "support/file_contents.h"
 #include "support/spine_checker.h"
+#include "support/test_folder.h"
 
 namespace {
 
@@ -341,10 +342,7 @@ TEST(SphereGraphSpines, TheExperimentWritesItsFileAndTakesALimit) {
 // the file.
 TEST(SphereGraphSpines, TheRunWritesEachBlockAsItGoesAndAStopKeepsItsReport) {
   using namespace std::chrono_literals;
-  const std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / ("sorvelin_sphere_graph_stop_" + std::to_string(getpid()));
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
+  const std::filesystem::path folder = FreshTestFolder("sphere_graph_stop");
   const TExperimentDriver* driver = FindExperiment("sphere-graph-spines");
   ASSERT_NE(driver, nullptr);
   std::atomic<int> stop{0};
@@ -352,7 +350,7 @@ TEST(SphereGraphSpines, TheRunWritesEachBlockAsItGoesAndAStopKeepsItsReport) {
   std::thread watcher([&] {
     // Gives up (and stops the run) after a while, so that a run that keeps
     // its blocks to itself fails instead of hanging.
-    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
     while (std::chrono::steady_clock::now() < deadline) {
       const std::string written = ReadFile(folder / "OutputFile.txt");
       if (written.find("\r\n% Spine 2\r\n") != std::string::npos) {
