@@ -1,5 +1,6 @@
 #include "research/census_statistics.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <unordered_map>
@@ -76,17 +77,15 @@ std::string WordAt(std::string_view text, std::size_t at) {
 
 }  // namespace
 
-std::string CensusTextError(std::string_view text) {
+std::vector<TUntalliedCensusWord> UntalliedCensusWords(std::string_view text) {
   TStopPoll poll(256);
+  std::vector<std::pair<std::size_t, std::string>> found;  // position, word
   const std::string_view group = "H_1=";
   for (std::size_t at = text.find(group); at != std::string_view::npos; at = text.find(group, at + 1)) {
     poll.Step();
     const std::size_t length = GroupLength(text, at + group.size());
     const std::size_t end = at + group.size() + length;
-    if (length == 0 || (end < text.size() && IsWordCharacter(text[end]))) {
-      return "line " + std::to_string(LineOfPosition(text, at)) + ": '" + WordAt(text, at) +
-             "' is no homology group (a sum of Z and Z_n with n below 2^31, or 0)";
-    }
+    if (length == 0 || (end < text.size() && IsWordCharacter(text[end]))) found.emplace_back(at, WordAt(text, at));
   }
   const std::string_view heading = "ty ";
   for (std::size_t at = text.find(heading); at != std::string_view::npos; at = text.find(heading, at + 1)) {
@@ -95,11 +94,22 @@ std::string CensusTextError(std::string_view text) {
     while (digit < text.size() && text[digit] == ' ') ++digit;
     std::size_t end = digit;
     if (digit < text.size() && IsDigit(text[digit]) && !ReadOrder(text, digit, end)) {
-      return "line " + std::to_string(LineOfPosition(text, at)) + ": the section number '" + WordAt(text, digit) +
-             "' is out of range (below 2^31)";
+      found.emplace_back(at, "ty " + WordAt(text, digit));
     }
   }
-  return std::string();
+  std::sort(found.begin(), found.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  // Lines counted in one sweep, not from the start for every word.
+  std::vector<TUntalliedCensusWord> words;
+  unsigned line = 1;
+  std::size_t counted = 0;
+  for (auto& [at, word] : found) {
+    poll.Step();
+    line += LineOfPosition(text.substr(counted), at - counted) - 1;
+    counted = at;
+    words.push_back({line, std::move(word)});
+  }
+  return words;
 }
 
 const std::vector<std::string>& CensusHomologyNames() {

@@ -26,11 +26,19 @@ const std::vector<std::string>& CensusHomologyNames();
 // blank, a tab or a line end. Polls the stop flag.
 std::string PrintHomologyTypes(std::string_view text);
 
-// Why the text cannot be tallied, or empty: a homology group "H_1=..." that
-// is no group (a sum of "Z" and "Z_n" terms, or "0") or holds an order beyond
-// 32 bits, or a section heading "ty N" whose N is beyond 32 bits. The reason
-// names the line and the word. Polls the stop flag.
-std::string CensusTextError(std::string_view text);
+// A word of a census text that no tally counts, with its line (from 1).
+struct TUntalliedCensusWord {
+  unsigned line = 0;
+  std::string word;
+};
+
+// The words that count in no tally however the sections fall, in text order:
+// every "H_1=..." that is no homology group (a sum of "Z" and "Z_n" terms with
+// n below 2^31, or "0"), and every heading "ty N" whose N is beyond 2^31,
+// which no section number can match. The tallies pass over them as they pass
+// over groups off their list; these are worth a note to the reader. Polls
+// the stop flag.
+std::vector<TUntalliedCensusWord> UntalliedCensusWords(std::string_view text);
 
 // The dropped-line patterns, in the order they are tried.
 const std::vector<std::string>& CleanedLinkPatterns();

@@ -2,10 +2,12 @@
 // (with the argument `clean`) the text without the entries of the small link
 // families, written to CleanedText.txt in the output folder.
 #include <string>
+#include <vector>
 
 #include "research/census_statistics.h"
 #include "research/experiment.h"
 #include "research/experiment_support.h"
+#include "shell/quoted_text.h"
 
 namespace {
 
@@ -28,6 +30,20 @@ bool LooksLikeTableText(const std::string& text) {
   return false;
 }
 
+// One note naming the first few words that count in no tally, with their
+// lines, and how many more there are.
+void NoteUntalliedWords(TExperimentRun& run, const std::vector<TUntalliedCensusWord>& words) {
+  if (words.empty()) return;
+  constexpr std::size_t kNamed = 10;
+  std::string note = std::to_string(words.size()) + (words.size() == 1 ? " word counts" : " words count") +
+                     " in no tally (no homology group, or a section number beyond 2^31):";
+  for (std::size_t i = 0; i < words.size() && i < kNamed; ++i) {
+    note += (i == 0 ? " line " : ", line ") + std::to_string(words[i].line) + " '" + QuotedText(words[i].word) + "'";
+  }
+  if (words.size() > kNamed) note += " and " + std::to_string(words.size() - kNamed) + " more";
+  run.Note(note);
+}
+
 TExperimentResult RunCensusStatistics(TExperimentRun& run) {
   const std::vector<std::string>& arguments = run.Arguments();
   if (arguments.size() > 1 || (arguments.size() == 1 && arguments[0] != "clean")) {
@@ -47,11 +63,11 @@ TExperimentResult RunCensusStatistics(TExperimentRun& run) {
         "Type2");
   }
   if (arguments.empty()) {
-    // A group or heading that cannot be read would be left out of the
-    // tallies without a word, and the counts would look like a result.
-    if (const std::string error = CensusTextError(run.Input()); !error.empty()) return ExperimentRefused(error);
     run.Progress("Tallying homology groups");
     run.Report(WithLineFeeds(PrintHomologyTypes(run.Input())));
+    // Words that are no group, and headings no section number reaches, count
+    // nowhere, as groups off the list do; the reader hears of them.
+    NoteUntalliedWords(run, UntalliedCensusWords(run.Input()));
     return ExperimentDone();
   }
   run.Progress("Cleaning the table text");

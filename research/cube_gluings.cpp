@@ -282,8 +282,9 @@ TExperimentResult RunCubeGluings(TExperimentRun& run) {
   if (!result) return ExperimentRefused(error);
   report += *result == 1 ? "\r\nFour edge classes and four vertex classes\r\n"
                          : "\r\nNot four edge classes and four vertex classes\r\n";
-  // The report begins with a line end of its own.
-  run.Report(WithLineFeeds(report).substr(1));
+  // Every gluing line, the first too, is printed after a line break of its
+  // own: the report begins with an empty line.
+  run.Report(WithLineFeeds(report));
   return ExperimentDone();
 }
 

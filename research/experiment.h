@@ -20,6 +20,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -52,6 +53,31 @@ inline TExperimentResult ExperimentUsageError(std::string message) {
 
 class TExperimentRun;
 
+// A file of a run written block by block: every Append reaches the file at
+// once (flushed), so that a run stopped, or killed, leaves every block
+// appended before, and a long enumeration never holds its file in memory.
+// Closed with the object.
+class TExperimentAppendFile {
+ public:
+  TExperimentAppendFile(TExperimentAppendFile&&) noexcept = default;
+  TExperimentAppendFile& operator=(TExperimentAppendFile&&) noexcept = default;
+  ~TExperimentAppendFile() = default;
+
+  // Appends the text and flushes it; throws std::runtime_error with the
+  // reason when it cannot be written (a full disk).
+  void Append(std::string_view text);
+  const std::filesystem::path& Path() const { return path_; }
+
+ private:
+  friend class TExperimentRun;
+  struct TCloser {
+    void operator()(std::FILE* file) const;
+  };
+  TExperimentAppendFile(std::FILE* file, std::filesystem::path path) : file_(file), path_(std::move(path)) {}
+  std::unique_ptr<std::FILE, TCloser> file_;
+  std::filesystem::path path_;
+};
+
 struct TExperimentDriver {
   std::string_view name;       // the command-line name, e.g. "detail-chain"
   std::string_view arguments;  // what follows the name, e.g. "A" ("" for none)
@@ -79,11 +105,20 @@ class TExperimentRun {
   // ... before its extension. Returns the path written; throws
   // std::runtime_error when the file cannot be written (a full disk).
   std::filesystem::path WriteOutputFile(std::string_view name, std::string_view text);
+  // Creates a new, empty file of that plain name in the output folder, by
+  // the same rules, to be written block by block. Throws std::runtime_error
+  // when it cannot be created.
+  TExperimentAppendFile CreateAppendFile(std::string_view name);
   // The files written so far, in order.
   const std::vector<std::filesystem::path>& Files() const { return files_; }
 
   // Shows a progress text (the status line; a terminal's progress line).
   void Progress(const std::string& text) const;
+
+  // A note for the reader beside the report (standard error on the command
+  // line): what the run passed over, say. One line each, in order.
+  void Note(std::string text) { notes_.push_back(std::move(text)); }
+  const std::vector<std::string>& Notes() const { return notes_; }
 
   // The run's own object of type T, made (value-initialised) at first use and
   // destroyed with the run.
@@ -100,7 +135,11 @@ class TExperimentRun {
   std::string input_;
   std::string report_;
   std::vector<std::filesystem::path> files_;
+  std::vector<std::string> notes_;
   std::unordered_map<std::type_index, std::shared_ptr<void>> state_;
+
+  // Opens a new file of the name (numbered when taken) for writing.
+  std::FILE* CreateNumberedFile(std::string_view name, std::filesystem::path& path);
 };
 
 // ---- The registry (research/experiment_list.cpp) ----

@@ -76,24 +76,47 @@ class TRunHeapScope {
 
 }  // namespace
 
-fs::path TExperimentRun::WriteOutputFile(std::string_view name, std::string_view text) {
+std::FILE* TExperimentRun::CreateNumberedFile(std::string_view name, fs::path& path) {
   if (!IsPlainFileName(name)) {
     throw std::runtime_error("'" + std::string(name) + "' is not a plain file name");
   }
   for (int number = 1;; ++number) {
-    const fs::path path = outputFolder_ / NumberedName(name, number);
+    path = outputFolder_ / NumberedName(name, number);
     std::FILE* file = CreateNewFile(path);
     if (file == nullptr) {
       if (errno == EEXIST) continue;
       throw std::runtime_error("cannot create '" + path.string() + "': " + std::strerror(errno));
     }
-    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    const bool closed = std::fclose(file) == 0;
-    if (!written || !closed) {
-      throw std::runtime_error("cannot write '" + path.string() + "'");
-    }
-    files_.push_back(path);
-    return path;
+    return file;
+  }
+}
+
+fs::path TExperimentRun::WriteOutputFile(std::string_view name, std::string_view text) {
+  fs::path path;
+  std::FILE* file = CreateNumberedFile(name, path);
+  const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+  const bool closed = std::fclose(file) == 0;
+  if (!written || !closed) {
+    throw std::runtime_error("cannot write '" + path.string() + "'");
+  }
+  files_.push_back(path);
+  return path;
+}
+
+TExperimentAppendFile TExperimentRun::CreateAppendFile(std::string_view name) {
+  fs::path path;
+  std::FILE* file = CreateNumberedFile(name, path);
+  files_.push_back(path);
+  return TExperimentAppendFile(file, std::move(path));
+}
+
+void TExperimentAppendFile::TCloser::operator()(std::FILE* file) const { std::fclose(file); }
+
+void TExperimentAppendFile::Append(std::string_view text) {
+  if (!file_) throw std::runtime_error("cannot write '" + path_.string() + "': the file is closed");
+  const bool written = std::fwrite(text.data(), 1, text.size(), file_.get()) == text.size();
+  if (!written || std::fflush(file_.get()) != 0) {
+    throw std::runtime_error("cannot write '" + path_.string() + "': " + std::strerror(errno));
   }
 }
 

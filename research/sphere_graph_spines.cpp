@@ -285,9 +285,9 @@ bool BuildGluing(const TSphereGraph& graph, const std::vector<std::pair<int, int
 
 }  // namespace
 
-void EnumerateInvolutions(const TSphereGraph& graph, std::string* file, TSphereGraphCounts& counts,
-                                std::uint64_t maxGluings) {
-  *file += "% Sphere:\n" + graph.cellsText + "\n\n";
+void EnumerateInvolutions(const TSphereGraph& graph, const TSphereGraphBlockSink& appendBlock,
+                          TSphereGraphCounts& counts, std::uint64_t maxGluings) {
+  appendBlock("% Sphere:\n" + graph.cellsText + "\n\n");
   TStatusSuppressionScope quiet;
   // The pairings are walked by their digits, not by NthPairing's index: from
   // 36 vertices on there are more of them than a 64-bit index counts. The
@@ -300,11 +300,11 @@ void EnumerateInvolutions(const TSphereGraph& graph, std::string* file, TSphereG
     if (maxGluings != 0 && tried == maxGluings) return;
     const std::vector<std::pair<int, int>> pairs = PairingOfDigits(graph.vertices, digits);
     ++counts.involutions;
-    *file += "%% Involution " + std::to_string(++involution) + "\n";
+    std::string heading = "%% Involution " + std::to_string(++involution) + "\n";
     for (const auto& [first, second] : pairs) {
-      *file += "\t" + std::to_string(first + 1) + " " + std::to_string(second + 1) + "\n";
+      heading += "\t" + std::to_string(first) + " " + std::to_string(second) + "\n";
     }
-    *file += "%%\n\n\n";
+    appendBlock(heading + "%%\n\n\n");
     // A counter of one radix-3 digit per pair, the last turning fastest; with
     // no pairs (an empty graph) it has exactly one state.
     std::vector<int> rows(pairs.size(), 0);
@@ -312,16 +312,15 @@ void EnumerateInvolutions(const TSphereGraph& graph, std::string* file, TSphereG
       if (maxGluings != 0 && tried == maxGluings) return;
       ThrowIfStopRequested();
       ++tried;
-      ++counts.gluings;
+      // Counted once its block is handed over: a stop inside the builder
+      // leaves the counts matching the file.
       TSpine spine;
-      std::string text = "% Spine " + std::to_string(counts.gluings) + "\n";
-      if (BuildGluing(graph, pairs, rows, spine)) {
-        ++counts.spines;
-        text += CellListText(spine, 3);
-      } else {
-        text += "% the gluing gives no spine\n";
-      }
-      *file += text + "\n\n\n";
+      std::string text = "% Spine " + std::to_string(counts.gluings + 1) + "\n";
+      const bool built = BuildGluing(graph, pairs, rows, spine);
+      text += built ? CellListText(spine, 3) : "% the gluing gives no spine\n";
+      appendBlock(text + "\n\n\n");
+      ++counts.gluings;
+      if (built) ++counts.spines;
       std::size_t i = rows.size();
       while (i > 0 && ++rows[i - 1] == 3) rows[--i] = 0;
       if (i == 0) break;

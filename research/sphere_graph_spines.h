@@ -12,8 +12,10 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -48,10 +50,17 @@ struct TSphereGraphCounts {
   std::uint64_t spines = 0;       // spines built and written
 };
 
+// Receives each block of the enumeration's file as soon as it is complete:
+// the sphere, each pairing's heading with its pairs, each spine.
+using TSphereGraphBlockSink = std::function<void(std::string_view block)>;
+
 // Every pairing and gluing (or the first maxGluings gluings when that is not
-// 0), appended to *file: the sphere, then per pairing "%% Involution N", its
-// pairs and per gluing "% Spine N" with the spine's cells. Polls the stop
-// flag (throws TComputationStopped); the file then ends with the last whole
-// spine.
-void EnumerateInvolutions(const TSphereGraph& graph, std::string* file, TSphereGraphCounts& counts,
-                                std::uint64_t maxGluings = 0);
+// 0), handed block by block to appendBlock ("\n" line ends): the sphere
+// ("% Sphere:" and its cells), then per pairing "%% Involution N" with its
+// pairs as NthPairing gives them (points from 0, "\t0 1"), and per gluing
+// "% Spine N" with the spine's cells. Nothing is kept between blocks, so the
+// memory stays bounded however long the run. Polls the stop flag before
+// each gluing (throws TComputationStopped): the blocks handed over by then
+// are every complete one.
+void EnumerateInvolutions(const TSphereGraph& graph, const TSphereGraphBlockSink& appendBlock,
+                          TSphereGraphCounts& counts, std::uint64_t maxGluings = 0);

@@ -2,8 +2,10 @@
 // gluing over a sphere graph, or (`lift`) the four-sheeted lifts of a
 // crystallization code; either text on standard input.
 #include <charconv>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "research/crystallization_lifts.h"
@@ -16,29 +18,18 @@ namespace {
 constexpr const char* kUsage =
     "sphere-graph-spines takes [LIMIT] (the sphere's cells on standard input) or 'lift [LIMIT]' (a crystallization code on standard input)";
 
-// The file of the spines found so far is written also when the run is
-// stopped half-way.
-class TKeepFile {
+// Adds the counts' line to the report when the scope ends, whatever way: a
+// stopped run (or one whose file write failed) still reports how far it got.
+class TReportAtExit {
  public:
-  TKeepFile(TExperimentRun& run, const std::string& text) : run_(run), text_(text) {}
-  ~TKeepFile() {
-    if (written_) return;
-    try {
-      run_.WriteOutputFile("OutputFile.txt", WithCrLfLineEnds(text_));
-    } catch (...) {  // NOLINT(bugprone-empty-catch): already unwinding from the stop
-    }
-  }
-  TKeepFile(const TKeepFile&) = delete;
-  TKeepFile& operator=(const TKeepFile&) = delete;
-  void Write() {
-    written_ = true;
-    run_.WriteOutputFile("OutputFile.txt", WithCrLfLineEnds(text_));
-  }
+  TReportAtExit(TExperimentRun& run, std::function<std::string()> line) : run_(run), line_(std::move(line)) {}
+  ~TReportAtExit() { run_.Report(line_()); }
+  TReportAtExit(const TReportAtExit&) = delete;
+  TReportAtExit& operator=(const TReportAtExit&) = delete;
 
  private:
   TExperimentRun& run_;
-  const std::string& text_;
-  bool written_ = false;
+  std::function<std::string()> line_;
 };
 
 TExperimentResult RunLift(TExperimentRun& run, const std::vector<std::string>& arguments) {
@@ -52,17 +43,11 @@ TExperimentResult RunLift(TExperimentRun& run, const std::vector<std::string>& a
   TLiftCounts& counts = run.State<TLiftCounts>();
   counts = TLiftCounts{};
   std::string error;
-  // The counts so far go into the report also when the run is stopped.
-  struct TReportCounts {
-    TExperimentRun& run;
-    const TLiftCounts& counts;
-    ~TReportCounts() {
-      run.Report("Variant " + std::to_string(counts.variants) + " Success " + std::to_string(counts.successes) + "\n");
-    }
-  };
   bool read = false;
   {
-    TReportCounts report{run, counts};
+    TReportAtExit report(run, [&counts] {
+      return "Variant " + std::to_string(counts.variants) + " Success " + std::to_string(counts.successes) + "\n";
+    });
     read = VariantSuccessExperiment(
         run.Input(), limit, counts,
         [&run](const TLiftCounts& c) {
@@ -88,14 +73,17 @@ TExperimentResult RunSphereGraphSpines(TExperimentRun& run) {
   const std::optional<TSphereGraph> graph = ReadSphereGraph(run.Input(), &error);
   if (!graph) return ExperimentRefused(error);
   TSphereGraphCounts counts;
-  std::string file;
+  // Each block goes to the file as soon as it is complete, so that a stop or
+  // a kill leaves every whole block and the file is never held in memory.
+  TExperimentAppendFile file = run.CreateAppendFile("OutputFile.txt");
   {
-    TKeepFile keep(run, file);
-    EnumerateInvolutions(*graph, &file, counts, limit);
-    keep.Write();
+    TReportAtExit report(run, [&counts, vertices = graph->vertices] {
+      return std::to_string(vertices) + " vertices: " + std::to_string(counts.involutions) + " involutions, " +
+             std::to_string(counts.gluings) + " gluings, " + std::to_string(counts.spines) + " spines\n";
+    });
+    EnumerateInvolutions(
+        *graph, [&file](std::string_view block) { file.Append(WithCrLfLineEnds(block)); }, counts, limit);
   }
-  run.Report(std::to_string(graph->vertices) + " vertices: " + std::to_string(counts.involutions) + " involutions, " +
-             std::to_string(counts.gluings) + " gluings, " + std::to_string(counts.spines) + " spines\n");
   return ExperimentDone();
 }
 

@@ -105,6 +105,9 @@ int RunExperimentCommand(const std::vector<std::string_view>& words) {
 
   // What was found is printed whatever the outcome, a stop included.
   int status = WriteText(WithLineFeeds(run.ReportText()), kExitDone);
+  for (const std::string& note : run.Notes()) {
+    WriteStandardError("sorvelin experiment " + std::string(name) + ": " + note + "\n");
+  }
   switch (result.status) {
     case TExperimentStatus::kDone:
       return status;

@@ -119,6 +119,18 @@ TEST_F(ExperimentCli, DriversRunIntoTheGivenFolder) {
   }
 }
 
+// Words that count in no tally leave the report as it is (status 0) and are
+// named on standard error with their lines.
+TEST_F(ExperimentCli, CensusWordsThatCountNowhereAreANoteBesideTheReport) {
+  const std::string folder = "--output-dir '" + (directory_ / "out").string() + "' ";
+  TRunResult result =
+      Run("experiment " + folder + "census-statistics", "ty 8\nm1 H_1=Z_5 \nx H_1=? \n==\nty 4294967296\n");
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(result.out.rfind("8\t1\t1\t1.000000\n", 0), 0u) << result.out;
+  EXPECT_NE(result.err.find("census-statistics: 2 words count in no tally"), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find("line 3 'H_1=?', line 5 'ty 4294967296'"), std::string::npos) << result.err;
+}
+
 TEST_F(ExperimentCli, SubdivisionIsRecognisedAsTheSameManifold) {
   const fs::path out = directory_ / "out";
   TRunResult subdivided =

@@ -8,11 +8,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "research/cube_gluings.h"
+#include "research/experiment.h"
+#include "support/test_folder.h"
 
 namespace {
 
@@ -119,6 +122,21 @@ TEST(CubeGluings, ClassCountsOfHandCountedGluings) {
     EXPECT_EQ(Count(output, "\r\nVertex"), c.vertices) << c.name << output;
     EXPECT_EQ(Count(output, "Face["), c.faces) << c.name << output;
   }
+}
+
+// The driver prints the report as it is made: every gluing line after a
+// line break of its own, the first too, so that the report opens with an
+// empty line.
+TEST(CubeGluings, TheExperimentReportOpensWithTheLineBreakOfTheFirstGluing) {
+  const std::filesystem::path folder = FreshTestFolder("cube_gluings");
+  const TExperimentDriver* driver = FindExperiment("cube-gluings");
+  ASSERT_NE(driver, nullptr);
+  TExperimentRun run(folder, {}, GluingText(kTorus));
+  ASSERT_EQ(RunExperiment(*driver, run).status, TExperimentStatus::kDone);
+  EXPECT_EQ(run.ReportText().rfind("\n[2 3 7 6] -> [11 14 18 15]\n[12 13 17 16] -> [1 4 8 5]\n", 0), 0u)
+      << run.ReportText();
+  EXPECT_NE(run.ReportText().find("\nNot four edge classes and four vertex classes\n"), std::string::npos);
+  std::filesystem::remove_all(folder);
 }
 
 TEST(CubeGluings, FaceLinesOfTheFourAndFourGluingFoldAcrossADiagonal) {

@@ -11,6 +11,7 @@
 #include <set>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #include "foundation/checked_int64.h"
 #include "foundation/stop_poll.h"
@@ -125,6 +126,26 @@ TEST_F(ExperimentHarness, FileNamesStayInTheFolder) {
   TExperimentRun run(folder_, {}, "");
   for (const char* name : {"../escape.txt", "sub/file.txt", "", ".."}) {
     EXPECT_THROW(run.WriteOutputFile(name, "x"), std::runtime_error) << name;
+  }
+  EXPECT_FALSE(fs::exists(folder_.parent_path() / "escape.txt"));
+}
+
+// A file written block by block holds each block as soon as it is
+// appended, keeps the naming rules of whole files and is listed with them.
+TEST_F(ExperimentHarness, AppendedFilesHoldEachBlockAtOnceAndAreNeverOverwritten) {
+  TExperimentRun run(folder_, {}, "");
+  run.WriteOutputFile("blocks.txt", "an earlier file\n");
+  TExperimentAppendFile file = run.CreateAppendFile("blocks.txt");
+  EXPECT_EQ(file.Path(), folder_ / "blocks.2.txt");
+  EXPECT_EQ(ReadFile(file.Path()), "");
+  file.Append("first\n");
+  EXPECT_EQ(ReadFile(file.Path()), "first\n");
+  file.Append("second\n");
+  EXPECT_EQ(ReadFile(file.Path()), "first\nsecond\n");
+  EXPECT_EQ(ReadFile(folder_ / "blocks.txt"), "an earlier file\n");
+  EXPECT_EQ(run.Files(), (std::vector<fs::path>{folder_ / "blocks.txt", folder_ / "blocks.2.txt"}));
+  for (const char* name : {"../escape.txt", "sub/file.txt", "", ".."}) {
+    EXPECT_THROW(run.CreateAppendFile(name), std::runtime_error) << name;
   }
   EXPECT_FALSE(fs::exists(folder_.parent_path() / "escape.txt"));
 }

@@ -131,6 +131,24 @@ TEST(CensusStatistics, TalliesPerSectionSumToTheEntries) {
   EXPECT_NE(PrintHomologyTypes("H_1=Z_5 \n").find("32\t0\t0\t0.000000\r\n"), std::string::npos);
 }
 
+// The words no tally can count, with their lines (LF, CR LF and a lone CR
+// each end one), in text order.
+TEST(CensusStatistics, UntalliedWordsAreNamedWithTheirLines) {
+  const std::vector<TUntalliedCensusWord> words = UntalliedCensusWords(
+      "ty 8\r\n"
+      "a H_1=Z_5 b H_1=? \r\n"
+      "c H_1=Zq\rd H_1=Z_99999999999\n"
+      "e H_1=Z_3+Z_3+Z_3 f H_1=Z_5, g H_1=0\n"  // groups, on the list or off it
+      "==\n"
+      "ty 4294967296\n"
+      "ty 40\n");
+  std::vector<std::pair<unsigned, std::string>> found;
+  for (const TUntalliedCensusWord& word : words) found.emplace_back(word.line, word.word);
+  EXPECT_EQ(found, (std::vector<std::pair<unsigned, std::string>>{
+                       {2, "H_1=?"}, {3, "H_1=Zq"}, {4, "H_1=Z_99999999999"}, {7, "ty 4294967296"}}));
+  EXPECT_TRUE(UntalliedCensusWords(kCensus).empty());
+}
+
 TEST(CensusStatistics, CleaningDropsExactlyTheMatchingLines) {
   const TCleanedText cleaned = CleanTableText(
       "L6^3_21 kept\n"
@@ -174,11 +192,12 @@ TEST(CensusStatistics, ExperimentsRunAndRefuseBadInput) {
       {"census-statistics", {}, "ty 8\nno homology here\n==\n", TExperimentStatus::kRefused, ""},
       {"census-statistics", {"clean"}, "hello world\n", TExperimentStatus::kRefused, ""},
       {"census-statistics", {"tidy"}, kCensus, TExperimentStatus::kUsage, ""},
-      // A group or a heading that cannot be read is refused, not left out of the tallies.
-      {"census-statistics", {}, "ty 8\nH_1=garbage\n==\n", TExperimentStatus::kRefused, ""},
-      {"census-statistics", {}, "ty 8\nH_1=Z_99999999999\n==\n", TExperimentStatus::kRefused, ""},
-      {"census-statistics", {}, "ty 8\nH_1=Zq \n==\n", TExperimentStatus::kRefused, ""},
-      {"census-statistics", {}, "ty 99999999999\nH_1=Z_5\n==\n", TExperimentStatus::kRefused, ""},
+      // A word that names no group counts nowhere, as a group off the list
+      // does, and so does a section no heading "ty 8" .. "ty 32" finds.
+      {"census-statistics", {}, "ty 8\nH_1=garbage\n==\n", TExperimentStatus::kDone, "8\t0\t0\t0.000000\n"},
+      {"census-statistics", {}, "ty 8\nm1 H_1=Z_5 \nx H_1=? \n==\n", TExperimentStatus::kDone,
+       "8\t1\t1\t1.000000\n"},
+      {"census-statistics", {}, "ty 4294967296\nH_1=Z_5 \n==\n", TExperimentStatus::kDone, "32\t0\t0\t0.000000\n"},
       // Groups the tallies leave out are groups still, and may end with a comma.
       {"census-statistics", {}, "ty 8\nH_1=Z_2+Z_2+Z_2\nH_1=Z_5, x\nH_1=0\n==\n", TExperimentStatus::kDone,
        "H_1=0\t1;"},
@@ -191,6 +210,16 @@ TEST(CensusStatistics, ExperimentsRunAndRefuseBadInput) {
     EXPECT_EQ(result.status, c.status) << c.name << ' ' << result.message;
     EXPECT_NE(run.ReportText().find(c.reportHolds), std::string::npos) << run.ReportText();
   }
+  // The words that count nowhere are named beside the report, with their lines.
+  const TExperimentDriver* driver = FindExperiment("census-statistics");
+  TExperimentRun run(folder, {}, "ty 8\nm1 H_1=Z_5 \nx H_1=? \n==\nty 4294967296\n");
+  ASSERT_EQ(RunExperiment(*driver, run).status, TExperimentStatus::kDone);
+  ASSERT_EQ(run.Notes().size(), 1u);
+  EXPECT_NE(run.Notes()[0].find("2 words"), std::string::npos) << run.Notes()[0];
+  EXPECT_NE(run.Notes()[0].find("line 3 'H_1=?', line 5 'ty 4294967296'"), std::string::npos) << run.Notes()[0];
+  TExperimentRun clean(folder, {}, kCensus);
+  ASSERT_EQ(RunExperiment(*driver, clean).status, TExperimentStatus::kDone);
+  EXPECT_TRUE(clean.Notes().empty());
   std::filesystem::remove_all(folder);
 }
 

@@ -3,20 +3,28 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <unistd.h>
 
+#include "foundation/stop_flags.h"
+#include "foundation/stop_poll.h"
 #include "research/crystallization_lifts.h"
 #include "research/experiment.h"
 #include "shell/document_spine.h"
 #include "model/spine.h"
+#include "support/file_contents.h"
 #include "support/spine_checker.h"
+#include "support/test_folder.h"
 
 namespace {
 
@@ -46,6 +54,11 @@ TEST(SphereGraphSpines, PairingsAreNumberedAndCountedByTheDoubleFactorial) {
   }
   EXPECT_EQ(seen.size(), 15u);
   EXPECT_FALSE(NthPairing(6, 15));
+}
+
+// The blocks of an enumeration, joined as the file holds them.
+TSphereGraphBlockSink AppendTo(std::string& file) {
+  return [&file](std::string_view block) { file.append(block); };
 }
 
 // Every spine written in the file: it reads back, and where it thickens the
@@ -96,7 +109,7 @@ TEST(SphereGraphSpines, EachGraphGivesDoubleFactorialTimesThreeToTheHalfSpines) 
     }
     std::string file;
     TSphereGraphCounts counts;
-    EnumerateInvolutions(*graph, &file, counts);
+    EnumerateInvolutions(*graph, AppendTo(file), counts);
     EXPECT_EQ(counts.involutions, c.involutions);
     EXPECT_EQ(counts.gluings, c.spines);
     EXPECT_EQ(counts.spines, c.spines);
@@ -119,14 +132,52 @@ TEST(SphereGraphSpines, TheFileWritesOrientedCellLists) {
   ASSERT_TRUE(theta) << error;
   std::string file;
   TSphereGraphCounts counts;
-  EnumerateInvolutions(*theta, &file, counts);
-  EXPECT_EQ(file.rfind("% Sphere:\n 1 -2\n 2 -3\n 3 -1\n\n\n%% Involution 1\n\t1 2\n%%\n\n\n% Spine 1\n [", 0), 0u)
+  EnumerateInvolutions(*theta, AppendTo(file), counts);
+  EXPECT_EQ(file.rfind("% Sphere:\n 1 -2\n 2 -3\n 3 -1\n\n\n%% Involution 1\n\t0 1\n%%\n\n\n% Spine 1\n [", 0), 0u)
       << file;
   EXPECT_NE(file.find("\n\n\n\n% Spine 2\n [v1_1;v2_1] -[v1_4;v2_4] "), std::string::npos) << file;
   EXPECT_EQ(file.find("Cell #"), std::string::npos) << file;
   const auto tetrahedron = ReadSphereGraph("{1 4 -2}\n{1 5 -3}\n{2 6 -3}\n{4 6 -5}\n", &error);
   ASSERT_TRUE(tetrahedron) << error;
   EXPECT_EQ(tetrahedron->cellsText, " 1 4 -2\n 3 -5 -1\n 2 6 -3\n 5 -6 -4\n");
+  // The pairs as NthPairing gives them, points from 0.
+  file.clear();
+  EnumerateInvolutions(*tetrahedron, AppendTo(file), counts);
+  EXPECT_NE(file.find("%% Involution 1\n\t0 1\n\t2 3\n%%\n"), std::string::npos) << file;
+  EXPECT_NE(file.find("%% Involution 2\n\t0 2\n\t1 3\n%%\n"), std::string::npos) << file;
+  EXPECT_NE(file.find("%% Involution 3\n\t0 3\n\t1 2\n%%\n"), std::string::npos) << file;
+}
+
+// Each block goes out as soon as it is complete: a stop after k gluings
+// leaves the sphere, the pairings begun and exactly k spines, each whole.
+TEST(SphereGraphSpines, AStopLeavesExactlyTheBlocksCompletedBeforeIt) {
+  std::string error;
+  const auto graph = ReadSphereGraph("{1 4 -2}\n{1 5 -3}\n{2 6 -3}\n{4 6 -5}\n", &error);
+  ASSERT_TRUE(graph) << error;
+  // 9 gluings a pairing: 10 stops inside the second.
+  for (const std::uint64_t k : {1u, 4u, 10u}) {
+    SCOPED_TRACE(k);
+    std::atomic<int> stop{0};
+    TStopFlagScope scope(&stop);
+    std::vector<std::string> blocks;
+    std::uint64_t spines = 0;
+    TSphereGraphCounts counts;
+    EXPECT_THROW(EnumerateInvolutions(
+                     *graph,
+                     [&](std::string_view block) {
+                       blocks.emplace_back(block);
+                       if (block.starts_with("% Spine ") && ++spines == k) stop.store(1);
+                     },
+                     counts),
+                 TComputationStopped);
+    EXPECT_EQ(counts.gluings, k);
+    EXPECT_EQ(counts.spines, k);
+    EXPECT_EQ(counts.involutions, k <= 9 ? 1u : 2u);
+    ASSERT_EQ(blocks.size(), 1 + counts.involutions + k);
+    EXPECT_EQ(blocks.front().rfind("% Sphere:\n", 0), 0u);
+    EXPECT_EQ(blocks.back().rfind("% Spine " + std::to_string(k) + "\n [", 0), 0u) << blocks.back();
+    for (const std::string& block : blocks) EXPECT_EQ(block.substr(block.size() - 2), "\n\n") << block;
+  }
 }
 
 TEST(SphereGraphSpines, ALimitEndsTheFileWithAWholeSpine) {
@@ -135,7 +186,7 @@ TEST(SphereGraphSpines, ALimitEndsTheFileWithAWholeSpine) {
   ASSERT_TRUE(graph) << error;
   std::string file;
   TSphereGraphCounts counts;
-  EnumerateInvolutions(*graph, &file, counts, 11);
+  EnumerateInvolutions(*graph, AppendTo(file), counts, 11);
   EXPECT_EQ(counts.gluings, 11u);
   EXPECT_EQ(counts.involutions, 2u);
   EXPECT_NE(file.find("% Spine 11\n"), std::string::npos);
@@ -144,7 +195,7 @@ TEST(SphereGraphSpines, ALimitEndsTheFileWithAWholeSpine) {
   // A limit at the end of a pairing begins no other.
   file.clear();
   counts = TSphereGraphCounts{};
-  EnumerateInvolutions(*graph, &file, counts, 9);
+  EnumerateInvolutions(*graph, AppendTo(file), counts, 9);
   EXPECT_EQ(counts.involutions, 1u);
   EXPECT_EQ(file.find("%% Involution 2"), std::string::npos);
 }
@@ -175,7 +226,7 @@ TEST(SphereGraphSpines, ALargeGraphRunsUpToItsLimit) {
   EXPECT_EQ(graph->vertices, 32);
   std::string file;
   TSphereGraphCounts counts;
-  EnumerateInvolutions(*graph, &file, counts, 4);
+  EnumerateInvolutions(*graph, AppendTo(file), counts, 4);
   EXPECT_EQ(counts.involutions, 1u);
   EXPECT_EQ(counts.gluings, 4u);
   EXPECT_EQ(counts.spines, 4u);
@@ -185,7 +236,7 @@ TEST(SphereGraphSpines, ALargeGraphRunsUpToItsLimit) {
   ASSERT_TRUE(firstPairing);
   std::string pairs;
   for (const auto& [first, second] : *firstPairing)
-    pairs += "\t" + std::to_string(first + 1) + " " + std::to_string(second + 1) + "\n";
+    pairs += "\t" + std::to_string(first) + " " + std::to_string(second) + "\n";
   EXPECT_NE(file.find("%% Involution 1\n" + pairs + "%%\n"), std::string::npos) << file.substr(0, 2000);
   EXPECT_NE(file.find("% Spine 4\n"), std::string::npos);
   EXPECT_EQ(file.find("% the gluing gives no spine"), std::string::npos);
@@ -253,7 +304,7 @@ TEST(SphereGraphSpines, TheExperimentWritesItsFileAndTakesALimit) {
     bytes << file.rdbuf();
     const std::string written = bytes.str();
     EXPECT_EQ(written.rfind("% Sphere:\r\n", 0), 0u) << written;
-    EXPECT_NE(written.find("\r\n%% Involution 1\r\n\t1 2\r\n%%\r\n"), std::string::npos) << written;
+    EXPECT_NE(written.find("\r\n%% Involution 1\r\n\t0 1\r\n%%\r\n"), std::string::npos) << written;
     EXPECT_NE(written.find("\r\n% Spine 3\r\n"), std::string::npos) << written;
     for (std::size_t k = 0; k < written.size(); ++k) {
       if (written[k] == '\n') {
@@ -282,6 +333,54 @@ TEST(SphereGraphSpines, TheExperimentWritesItsFileAndTakesALimit) {
     EXPECT_EQ(result.status, TExperimentStatus::kRefused);
     EXPECT_NE(result.message.find("sphere"), std::string::npos) << result.message;
   }
+  std::filesystem::remove_all(folder);
+}
+
+// While the run goes on, the file holds every block completed so far (the
+// prism over a 16-gon has 31!! pairings: the run only ends by its stop); the
+// stopped run keeps its report line, whose counts match the whole blocks in
+// the file.
+TEST(SphereGraphSpines, TheRunWritesEachBlockAsItGoesAndAStopKeepsItsReport) {
+  using namespace std::chrono_literals;
+  const std::filesystem::path folder = FreshTestFolder("sphere_graph_stop");
+  const TExperimentDriver* driver = FindExperiment("sphere-graph-spines");
+  ASSERT_NE(driver, nullptr);
+  std::atomic<int> stop{0};
+  std::atomic<bool> sawBlocks{false};
+  std::thread watcher([&] {
+    // Gives up (and stops the run) after a while, so that a run that keeps
+    // its blocks to itself fails instead of hanging.
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (std::chrono::steady_clock::now() < deadline) {
+      const std::string written = ReadFile(folder / "OutputFile.txt");
+      if (written.find("\r\n% Spine 2\r\n") != std::string::npos) {
+        sawBlocks.store(true);
+        break;
+      }
+      std::this_thread::sleep_for(5ms);
+    }
+    stop.store(1);
+  });
+  TExperimentRun run(folder, {}, PrismCells(16));
+  const TExperimentResult result = RunExperiment(*driver, run, &stop);
+  watcher.join();
+  EXPECT_TRUE(sawBlocks.load());
+  EXPECT_EQ(result.status, TExperimentStatus::kStopped);
+  unsigned long long involutions = 0, gluings = 0, spines = 0;
+  ASSERT_EQ(std::sscanf(run.ReportText().c_str(), "32 vertices: %llu involutions, %llu gluings, %llu spines\n",
+                        &involutions, &gluings, &spines),
+            3)
+      << run.ReportText();
+  EXPECT_EQ(involutions, 1u);
+  EXPECT_GE(gluings, 2u);
+  EXPECT_EQ(spines, gluings);
+  // The file ends with the last whole spine, and holds as many as were counted.
+  const std::string written = ReadFile(folder / "OutputFile.txt");
+  EXPECT_EQ(written.substr(written.size() - 6), "\r\n\r\n\r\n");
+  EXPECT_NE(written.find("\r\n% Spine " + std::to_string(gluings) + "\r\n"), std::string::npos);
+  EXPECT_EQ(written.find("\r\n% Spine " + std::to_string(gluings + 1) + "\r\n"), std::string::npos);
+  // The report is kept in the folder too.
+  EXPECT_EQ(ReadFile(folder / "sphere-graph-spines.txt"), run.ReportText());
   std::filesystem::remove_all(folder);
 }
 
