@@ -26,7 +26,9 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <memory>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "foundation/checked_int64.h"
@@ -463,6 +465,22 @@ void CountObjects(const std::vector<std::vector<std::int32_t>>& words, std::int3
   vertices = edges / 2;
 }
 
+// A calculator set up from the cells' words, numbered in their order, as
+// the record's writer held it: its cells at each edge and vertex are the
+// record's index arrays. Throws std::invalid_argument when the words do not
+// form a special spine.
+std::unique_ptr<TTuraevViroCalculator> CalculatorOfWords(const std::vector<std::vector<std::int32_t>>& words) {
+  TSpineCellTable table;
+  for (const auto& word : words) {
+    TSpineCellRecord record;
+    record.edges = word;
+    table.Append(std::move(record));
+  }
+  auto calculator = std::make_unique<TTuraevViroCalculator>();
+  calculator->Setup(std::move(table));
+  return calculator;
+}
+
 }  // namespace
 
 void AppendTuraevViroResultRecord(std::string& out, const TEntryTuraevViro& record) {
@@ -472,6 +490,13 @@ void AppendTuraevViroResultRecord(std::string& out, const TEntryTuraevViro& reco
   std::int32_t edges = 0;
   CountObjects(record.words, vertices, edges);
   const auto cells = static_cast<std::int32_t>(record.words.size());
+  // The cells at each edge and vertex follow the cells; a record whose words
+  // give no calculator (none is kept so) goes without them.
+  std::unique_ptr<TTuraevViroCalculator> calculator;
+  try {
+    calculator = CalculatorOfWords(record.words);
+  } catch (const std::invalid_argument&) {
+  }
   std::string bytes;
   Put32(bytes, 0);
   Put32(bytes, static_cast<std::int32_t>(std::clamp<long long>(record.timeLimitUsed, 0, INT32_MAX)));
@@ -484,8 +509,8 @@ void AppendTuraevViroResultRecord(std::string& out, const TEntryTuraevViro& reco
   Put32(bytes, vertices);
   Put32(bytes, edges);
   Put32(bytes, cells);
-  Put32(bytes, 0);
-  Put32(bytes, 0);
+  Put32(bytes, calculator ? 1 : 0);
+  Put32(bytes, calculator ? 1 : 0);
   for (const TStoredPart* part : {&full, &trivial}) {
     if (AnyOutcome(*part))
       for (std::int32_t o : part->outcome) Put32(bytes, o);
@@ -502,6 +527,13 @@ void AppendTuraevViroResultRecord(std::string& out, const TEntryTuraevViro& reco
     Put32(bytes, 0);
     for (std::int32_t e : word) Put32(bytes, e);
   }
+  if (calculator) {
+    // 0-based indexes of the cells, edge by edge, then vertex by vertex.
+    for (int e = 1; e <= calculator->EdgeCount(); ++e)
+      for (int c : calculator->EdgeCellNumbers(e)) Put32(bytes, c - 1);
+    for (int v = 1; v <= calculator->VertexCount(); ++v)
+      for (int c : calculator->VertexCellNumbers(v)) Put32(bytes, c - 1);
+  }
   out += bytes;
 }
 
@@ -509,13 +541,58 @@ namespace {
 
 [[noreturn]] void RefuseRecord(const std::string& what) { throw std::runtime_error("a Turaev-Viro record " + what); }
 
-// An array of n words, each an index of a cell, read and dropped.
-void SkipCellIndices(std::string_view bytes, std::size_t& at, std::int64_t n, std::int32_t cells, TStopPoll& poll) {
+// An array of n words, each the index of one of the cells.
+std::vector<std::int32_t> ReadCellIndices(std::string_view bytes, std::size_t& at, std::int64_t n, std::int32_t cells,
+                                          TStopPoll& poll) {
   if (n < 0 || static_cast<std::uint64_t>(n) > (bytes.size() - at) / 4) RefuseRecord("names more cells than it holds");
+  std::vector<std::int32_t> indices;
+  indices.reserve(static_cast<std::size_t>(n));
   for (std::int64_t k = 0; k < n; ++k) {
     poll.Step();
     const std::int32_t c = Get32(bytes, at, "an index of a cell");
     if (c < 0 || c >= cells) RefuseRecord("names cell " + std::to_string(c) + " of " + std::to_string(cells));
+    indices.push_back(c);
+  }
+  return indices;
+}
+
+// The cells at each edge (three words an edge) and at each vertex (six),
+// when the record's words announce them. They are made again from the
+// cells when needed; read, they must be what a calculator of these cells
+// holds. The edge cells are determined by the words (cells in order, each
+// word in order); the vertex cells only up to the tetrahedral order chosen
+// at each vertex, but every order puts each cell at as many vertex places
+// as it has sides.
+void ReadEdgeAndVertexCells(std::string_view bytes, std::size_t& at, bool edgeCells, bool vertexCells,
+                            const std::vector<std::vector<std::int32_t>>& words, std::int32_t vertices,
+                            std::int32_t edges, TStopPoll& poll) {
+  const auto cells = static_cast<std::int32_t>(words.size());
+  std::unique_ptr<TTuraevViroCalculator> calculator;
+  try {
+    calculator = CalculatorOfWords(words);
+  } catch (const std::invalid_argument& error) {
+    RefuseRecord(std::string("lists the cells at its edges and vertices, but ") + error.what());
+  }
+  if (edgeCells) {
+    const std::vector<std::int32_t> indices = ReadCellIndices(bytes, at, 3 * std::int64_t{edges}, cells, poll);
+    for (int e = 1; e <= edges; ++e) {
+      const std::array<int, 3> expected = calculator->EdgeCellNumbers(e);
+      for (std::size_t j = 0; j < 3; ++j) {
+        const std::int32_t c = indices[3 * static_cast<std::size_t>(e - 1) + j];
+        if (c != expected[j] - 1)
+          RefuseRecord("lists cell " + std::to_string(c) + " at edge " + std::to_string(e) + ", place " +
+                       std::to_string(j) + ", where its cells give cell " + std::to_string(expected[j] - 1));
+      }
+    }
+  }
+  if (vertexCells) {
+    const std::vector<std::int32_t> indices = ReadCellIndices(bytes, at, 6 * std::int64_t{vertices}, cells, poll);
+    std::vector<std::int64_t> places(words.size(), 0);
+    for (std::int32_t c : indices) ++places[static_cast<std::size_t>(c)];
+    for (std::size_t c = 0; c < words.size(); ++c)
+      if (places[c] != static_cast<std::int64_t>(words[c].size()))
+        RefuseRecord("puts cell " + std::to_string(c) + " at " + std::to_string(places[c]) + " vertex places, not " +
+                     std::to_string(words[c].size()) + " (its sides)");
   }
 }
 
@@ -614,8 +691,8 @@ TEntryTuraevViroPtr ReadTuraevViroResultRecord(std::string_view bytes, std::size
   }
   for (std::size_t e = 1; e < sides.size(); ++e)
     if (sides[e] != 3) RefuseRecord("puts edge " + std::to_string(e) + " on " + std::to_string(sides[e]) + " sides, not 3");
-  if (w[11] != 0) SkipCellIndices(bytes, cursor, 3 * static_cast<std::int64_t>(edges), cells, poll);
-  if (w[12] != 0) SkipCellIndices(bytes, cursor, 6 * static_cast<std::int64_t>(vertices), cells, poll);
+  if (w[11] != 0 || w[12] != 0)
+    ReadEdgeAndVertexCells(bytes, cursor, w[11] != 0, w[12] != 0, record->words, vertices, edges, poll);
   at = cursor;
   return record;
 }

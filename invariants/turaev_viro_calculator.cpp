@@ -1,6 +1,9 @@
 #include "invariants/turaev_viro_calculator.h"
 
+#include <algorithm>
 #include <chrono>
+#include <climits>
+#include <cstdint>
 #include <map>
 #include <new>
 #include <numeric>
@@ -45,7 +48,23 @@ int WingPlace(int x, int y) {
 }  // namespace
 
 void TTuraevViroCalculator::Setup(const TSpine& spine) {
-  cells_.Clear();
+  TSpineCellTable cells;
+  const int edgeCount = cells.Load(spine);
+  SetupCells(std::move(cells), edgeCount);
+}
+
+void TTuraevViroCalculator::Setup(TSpineCellTable cells) {
+  std::int64_t largest = 0;
+  for (int i = 0; i < cells.Count(); ++i) {
+    TSpineCellRecord* record = cells.Cell(static_cast<unsigned>(i));
+    record->number = i + 1;
+    for (std::int32_t x : record->edges) largest = std::max<std::int64_t>(largest, x < 0 ? -std::int64_t{x} : x);
+  }
+  SetupCells(std::move(cells), static_cast<int>(std::min<std::int64_t>(largest, INT_MAX)));
+}
+
+void TTuraevViroCalculator::SetupCells(TSpineCellTable cells, int edgeCount) {
+  cells_ = std::move(cells);
   edgeCells_.clear();
   vertexCells_.clear();
   vertexCount_ = 0;
@@ -54,22 +73,13 @@ void TTuraevViroCalculator::Setup(const TSpine& spine) {
   treeSum_.reset();
   modularSum_.reset();
   try {
-    edgeCount_ = cells_.Load(spine);
-    edgeCells_.assign(static_cast<std::size_t>(3 * edgeCount_), nullptr);
-    std::vector<int> filled(static_cast<std::size_t>(edgeCount_), 0);
-    for (int i = 0; i < cells_.Count(); ++i) {
-      const TSpineCellRecord* record = cells_.Cell(static_cast<unsigned>(i));
-      for (int x : record->edges) {
-        const int e = x > 0 ? x : -x;
-        if (e == 0) NotSpecial("a passage without edge");
-        int& n = filled[static_cast<std::size_t>(e - 1)];
-        if (n == 3) NotSpecial("an edge on more than three wings");
-        edgeCells_[static_cast<std::size_t>(3 * (e - 1) + n++)] = record;
-      }
-    }
-    for (int n : filled) {
-      if (n != 3) NotSpecial("an edge on fewer than three wings");
-    }
+    // Every edge lies on three sides of cells: checked before the edges'
+    // lists are made, so that a forged edge number allocates nothing.
+    std::int64_t passages = 0;
+    for (int i = 0; i < cells_.Count(); ++i) passages += cells_.Cell(static_cast<unsigned>(i))->BoundaryLength();
+    if (3 * std::int64_t{edgeCount} > passages) NotSpecial("an edge on fewer than three wings");
+    edgeCount_ = edgeCount;
+    BuildEdgeCells();
     BuildVertexCells();
   } catch (...) {
     cells_.Clear();
@@ -78,6 +88,27 @@ void TTuraevViroCalculator::Setup(const TSpine& spine) {
     vertexCount_ = 0;
     edgeCount_ = 0;
     throw;
+  }
+}
+
+void TTuraevViroCalculator::BuildEdgeCells() {
+  // Cells in table order, each boundary word in order: a cell that passes
+  // an edge twice is listed twice.
+  edgeCells_.assign(static_cast<std::size_t>(3 * edgeCount_), nullptr);
+  std::vector<int> filled(static_cast<std::size_t>(edgeCount_), 0);
+  for (int i = 0; i < cells_.Count(); ++i) {
+    const TSpineCellRecord* record = cells_.Cell(static_cast<unsigned>(i));
+    for (int x : record->edges) {
+      const std::int64_t e = x > 0 ? x : -std::int64_t{x};
+      if (e == 0) NotSpecial("a passage without edge");
+      if (e > edgeCount_) NotSpecial("a passage along an edge the spine does not have");
+      int& n = filled[static_cast<std::size_t>(e - 1)];
+      if (n == 3) NotSpecial("an edge on more than three wings");
+      edgeCells_[static_cast<std::size_t>(3 * (e - 1) + n++)] = record;
+    }
+  }
+  for (int n : filled) {
+    if (n != 3) NotSpecial("an edge on fewer than three wings");
   }
 }
 

@@ -87,6 +87,12 @@ class TTuraevViroCalculator {
   // not on exactly three wings, a vertex whose link is not a tetrahedron's
   // edges).
   void Setup(const TSpine& spine);
+  // The same from the cells alone, as their boundary words (signed edge
+  // numbers 1..E, E the largest number): what a table file keeps of a
+  // spine. The cells are numbered 1..F in the order given; the edge cells
+  // are then determined by the words, the vertex cells up to the
+  // tetrahedral order chosen at each vertex. Throws as Setup(spine).
+  void Setup(TSpineCellTable cells);
 
   // The state sum of order r (3..16) in the variant; stores and returns the
   // outcome. The order's tables are built inside, so nothing escapes: exhausted
@@ -168,6 +174,8 @@ class TTuraevViroCalculator {
     std::unique_ptr<TCyclotomicNumber> value;
   };
   static bool InRange(int r) { return r >= kFirstOrder && r <= kLastOrder; }
+  void SetupCells(TSpineCellTable cells, int edgeCount);
+  void BuildEdgeCells();
   void BuildVertexCells();
   int RunStateSum(int r, int variant, long timeLimitMs, std::atomic<int>* breakFlag,
                   const std::atomic<int>* stopFlag, TCyclotomicNumber& full,

@@ -134,19 +134,23 @@ int CompareTuraevViroResults(TEntryTuraevViro* a, TEntryTuraevViro* b, int varia
 // in milliseconds up to 2^31 - 1, w2 to w5 whether the outcomes and values of
 // the full sum and of its trivial part follow, w6 the number of cells and w7
 // whether they follow, w8 to w10 the numbers of vertices, edges and cells of
-// the spine, w11 and w12 0: the cells at each edge and vertex are made again
-// from the cells), then: 14 full outcomes (orders 3 to 16), 14 words saying
-// which orders have a value and the value of each (a cyclotomic number's
-// stored form, invariants/turaev_viro_stored_forms.h), the same for the
-// trivial part, and per cell four words (colour -1, length, its number from
-// 1, 0) and its signed edge numbers. A value too large for the stored form
-// is written as never computed.
+// the spine, w11 and w12 whether the cells at each edge and at each vertex
+// follow), then: 14 full outcomes (orders 3 to 16), 14 words saying which
+// orders have a value and the value of each (a cyclotomic number's stored
+// form, invariants/turaev_viro_stored_forms.h), the same for the trivial
+// part, per cell four words (colour -1, length, its number from 1, 0) and
+// its signed edge numbers, and last the calculator's cells at the edges (3
+// words an edge) and at the vertices (6 words a vertex, in tetrahedral
+// order), each the index of a cell from 0. A value too large for the stored
+// form is written as never computed.
 void AppendTuraevViroResultRecord(std::string& out, const TEntryTuraevViro& record);
 // Reads such a record, every word checked against what a calculator can
 // hold (outcomes, values of the right order for exactly the orders done, the
-// cells of a special spine: every edge of E in three places, E = 2V; index
-// arrays w11 and w12 within the cells, then dropped). Throws
-// std::runtime_error naming the fault; `at` advances past the record.
+// cells of a special spine: every edge of E in three places, E = 2V; when
+// w11 or w12 is set, the cells of a special spine with, at each edge, the
+// cells its words give in order, and at the vertices each cell as often as
+// it has sides; the arrays are then dropped, a calculator makes them again).
+// Throws std::runtime_error naming the fault; `at` advances past the record.
 TEntryTuraevViroPtr ReadTuraevViroResultRecord(std::string_view bytes, std::size_t& at);
 // The time limit a record's values ran out of, in full (the record holds it
 // in 32 bits).

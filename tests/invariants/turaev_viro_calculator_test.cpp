@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <set>
@@ -234,6 +235,57 @@ TEST(TuraevViroCalculator, VertexWingsFormTheEdgeTriples) {
   std::multiset<std::multiset<int>> twice = edgeTriples;
   twice.insert(edgeTriples.begin(), edgeTriples.end());
   EXPECT_EQ(endTriples, twice);
+}
+
+// The cells alone, as a table file keeps them, set a calculator up as the
+// spine does: the same cells at every edge and vertex, the same values.
+TEST(TuraevViroCalculator, CellsGivenByTheirWordsSetUpAsTheirSpine) {
+  for (const Census& m : {kQ8, kL83, kS2xS1}) {
+    SCOPED_TRACE(m.name);
+    TSpineOf spine(m.signature);
+    const TTuraevViroCalculator& c = spine.calculator;
+    TTuraevViroCalculator words;
+    words.Setup(c.Cells());
+    ASSERT_EQ(words.EdgeCount(), c.EdgeCount());
+    ASSERT_EQ(words.VertexCount(), c.VertexCount());
+    for (int e = 1; e <= c.EdgeCount(); ++e) EXPECT_EQ(words.EdgeCellNumbers(e), c.EdgeCellNumbers(e));
+    for (int v = 1; v <= c.VertexCount(); ++v) EXPECT_EQ(words.VertexCellNumbers(v), c.VertexCellNumbers(v));
+    for (int r = 3; r <= 5; ++r) {
+      ASSERT_EQ(words.ComputeOrder(r, kTuraevViroFull, -1, nullptr), kTuraevViroDone);
+      EXPECT_EQ(words.FullResult(r)->ToText(), spine.Full(r));
+    }
+  }
+}
+
+TEST(TuraevViroCalculator, WordsThatAreNotASpecialSpineAreRefused) {
+  TSpineOf q8(kQ8.signature);
+  const struct {
+    const char* what;
+    std::vector<std::vector<std::int32_t>> words;
+  } cases[] = {
+      {"edge 0", {{1, 0}, {1, -1}}},
+      {"an edge number beyond the passages", {{1, 2147483647}, {1, 1}}},
+      {"the edge -2^31", {{1, -2147483647 - 1}, {1, 1}}},
+      {"an edge on two sides", {{1, -1}, {1}}},
+      {"an edge left out", {{1, 1, 1, 3, 3, 3}}},
+      {"an edge on four sides", {{1, 1, 1, 1}, {2, 2, 2}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TSpineCellTable table;
+    for (const auto& word : c.words) {
+      TSpineCellRecord record;
+      record.edges = word;
+      table.Append(record);
+    }
+    // A calculator set up before is left empty.
+    TTuraevViroCalculator calculator;
+    calculator.Setup(q8.calculator.Cells());
+    EXPECT_THROW(calculator.Setup(table), std::invalid_argument);
+    EXPECT_EQ(calculator.CellCount(), 0);
+    EXPECT_EQ(calculator.EdgeCount(), 0);
+    EXPECT_EQ(calculator.VertexCount(), 0);
+  }
 }
 
 TEST(TuraevViroCalculator, CellsThatAreNotASpecialSpineAreRefused) {
