@@ -41,7 +41,7 @@ TEST_F(CliTest, RunRefusalsGoToStandardErrorWithStatusOne) {
   };
   const TCase cases[] = {
       {"heegaard 0 5 1 0 2 0\n", "Error : the Heegaard series text \"heegaard 0 5 1 0 2 0\" is in none of its forms"},
-      {"BinaryTableSave=a b.bin\ncPcbbbiht\n", "'a b.bin'"},
+      {"BinaryTableSave=\ncPcbbbiht\n", "BinaryTableSave names no file"},
       {"extheegaard 3 3 1 2 2 2\n", "Extended Heegaard diagram, line 1"},
   };
   for (const TCase& c : cases) {

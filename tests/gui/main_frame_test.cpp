@@ -236,7 +236,8 @@ TEST_F(MainFrameTest, TuraevViroStopsThroughItsOwnCaptionAndContextMenu) {
   EXPECT_EQ(all, (QStringList{QStringLiteral("Cu&t"), QStringLiteral("&Copy"),
                               QStringLiteral("&Paste"),
                               QStringLiteral("&Stop Calculations\tCtrl+Break")}));
-  EXPECT_EQ(enabled, QStringList{QStringLiteral("&Stop Calculations\tCtrl+Break")});
+  // Copy changes nothing and is offered while the command runs.
+  EXPECT_EQ(enabled, (QStringList{QStringLiteral("&Copy"), QStringLiteral("&Stop Calculations\tCtrl+Break")}));
 
   recognize->trigger();
   ASSERT_TRUE(WaitUntil([&] { return !frame_->IsComputing(); }));

@@ -526,37 +526,37 @@ TEST(RecognitionTimeLimit, APieceNoAtomCanBeEndsTheSearchAtTheQuarter) {
 }
 
 // Till Main never finds the main presentation of a closed hyperbolic
-// manifold; once it holds a Dehn filling with its volume, with every part
-// named, no later stage begins, even without a time limit. A search for all
-// presentations goes on through its stages.
-TEST(RecognitionStages, TillMainSettlesForAFillingWithItsVolume) {
+// manifold (a Dehn filling is never recognised as the main one), so it
+// searches through the stages as a search for all presentations does: on
+// the same stages, both end with the same filling, its volume known.
+TEST(RecognitionStages, TillMainGoesOnPastAFillingWithItsVolume) {
   const struct {
     const char* signature;
-    int maxStages;
     double volume;
   } cases[] = {
-      {"jLvAMPQadfgghhiiijaqgjqxims", 1, 0.942707362},  // the Weeks manifold
-      // s527(-4,1), named by the second stage's first presentation.
-      {"uLLPvwwLMAPPMQcccffhknopmoqrqrsptsttajmajacjasfaiuxmpcnbr", 2, 4.224803372},
+      {"jLvAMPQadfgghhiiijaqgjqxims", 0.942707362},  // the Weeks manifold
+      {"uLLPvwwLMAPPMQcccffhknopmoqrqrsptsttajmajacjasfaiuxmpcnbr", 4.224803372},  // s527(-4,1)
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.signature);
-    const auto realClock = [] { return LimitClockNow(); };
-    RecogniseOnClock(c.signature, kModeTillMain, std::chrono::milliseconds(0), realClock, 0,
-                     [&c](const TManifoldTable& table, const TRecognitionOutcome& outcome) {
-      ASSERT_NE(outcome.entryIndex, -1);
-      const TManifoldDescription* head = table.GetEntry(outcome.entryIndex);
-      ASSERT_NE(head, nullptr);
-      EXPECT_TRUE(head->GetTypeCode() == kFilledAtomCode || head->GetTypeCode() == kMultiFilledAtomCode);
-      EXPECT_EQ(head->HasVolume(), 1);
-      EXPECT_NEAR(head->GetVolume(), c.volume, 1e-8);
-      EXPECT_EQ(outcome.mainFound, 0);
-      EXPECT_LE(outcome.stages, c.maxStages);
-    });
+    int presentations[2] = {0, 0};
+    for (int mode : {kModeTillMain, kModeAllPresentations}) {
+      const TRecognitionOutcome outcome = RecogniseOnClock(
+          c.signature, mode, std::chrono::milliseconds(0), [] { return LimitClockNow(); }, 2,
+          [&c](const TManifoldTable& table, const TRecognitionOutcome& outcome) {
+            ASSERT_NE(outcome.entryIndex, -1);
+            const TManifoldDescription* head = table.GetEntry(outcome.entryIndex);
+            ASSERT_NE(head, nullptr);
+            EXPECT_TRUE(head->GetTypeCode() == kFilledAtomCode || head->GetTypeCode() == kMultiFilledAtomCode);
+            EXPECT_EQ(head->HasVolume(), 1);
+            EXPECT_NEAR(head->GetVolume(), c.volume, 1e-8);
+            EXPECT_EQ(outcome.mainFound, 0);
+          });
+      EXPECT_EQ(outcome.stages, 2) << mode;
+      presentations[mode == kModeTillMain ? 0 : 1] = outcome.presentations;
+    }
+    EXPECT_EQ(presentations[0], presentations[1]);
   }
-  const TRecognitionOutcome all = RecogniseOnClock("jLvAMPQadfgghhiiijaqgjqxims", kModeAllPresentations,
-                                                   std::chrono::milliseconds(0), [] { return LimitClockNow(); }, 2);
-  EXPECT_EQ(all.stages, 2);
 }
 
 namespace {

@@ -284,8 +284,9 @@ TEST_F(SeriesFiles, ListLinesWalkExactlyTheirItems) {
       {f + " 1 -3", {1, 2, 3}},   {f + " 2 --4", {2, 3, 4}}, {f + " 0", {0}},
       {f + " foo", {0}},          {f + " -3", {0}},
       // A further 0 walks the whole file again; one below 0 runs nothing,
-      // and the numbers after it are still taken.
-      {f + " 7 0", {7, 1, 2, 3, 4, 5, 6, 7, 8}}, {f + " 7 -2 5", {7, 5}},
+      // and the numbers after it are still taken. A dash right after the
+      // first number is a range ("7 -2": 7 to the end).
+      {f + " 7 0", {7, 1, 2, 3, 4, 5, 6, 7, 8}}, {f + " 7 5 -2 3", {7, 5, 3}}, {f + " 7 -2 5", {7, 8}},
   };
   for (const Case& c : cases) {
     TOptionValues options = DefaultOptions();
