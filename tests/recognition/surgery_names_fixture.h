@@ -176,9 +176,14 @@ inline std::string NamedSurgeryText(const std::string& name, const std::vector<T
 // its presentations, must have the volume of the typed surgery and a
 // filling of a record in common with it (without a
 // volume: none either, and the same group). Answers the number of names
-// found.
-inline int ExpectNamedBySlopes(const std::string& text, const std::string& name, const std::vector<TSurgerySlope>& typed) {
-  const TCommandResult r = RunCommandOnText(kRecognize, text, TOptionValues{});
+// found. The command recognises the typed surgery: Recognize lists every
+// presentation its search meets within the limit (a closed hyperbolic
+// manifold is never recognised as a main presentation, so it searches to the
+// limit's quarter); Till First, the search's first stages, lists the names
+// the table gives the first presentation found, in a fraction of the time.
+inline int ExpectNamedBySlopes(const std::string& text, const std::string& name, const std::vector<TSurgerySlope>& typed,
+                               int command = kRecognize) {
+  const TCommandResult r = RunCommandOnText(command, text, TOptionValues{});
   const std::set<std::vector<TSurgerySlope>> allowed = Equivalent(name, typed);
   const std::vector<std::vector<TSurgerySlope>> names = NamesIn(r.shown, name);
   for (const std::vector<TSurgerySlope>& got : names) {

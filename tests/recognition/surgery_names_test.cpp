@@ -1,8 +1,9 @@
 // Every knot and link name of the internal table is the manifold it names:
 // surgeries typed on our own diagram of each knot and link of the Next lines
-// are named with the slopes typed (surgery_names_fixture.h). The sweep over
-// many slopes of both signs on every component is in
-// surgery_names_slow_test.cpp.
+// are named with the slopes typed (surgery_names_fixture.h). These tests
+// check the names of the first presentation a search finds (Till First);
+// the sweep over many slopes of both signs on every component, in
+// surgery_names_slow_test.cpp, checks every name Recognize lists.
 #include "surgery_names_fixture.h"
 
 namespace {
@@ -30,7 +31,7 @@ void ExpectKnotLinesNameTheirSurgeries(bool eightCrossings) {
     for (const TSurgerySlope& s :
          {TSurgerySlope{5, 1}, TSurgerySlope{-5, 1}, TSurgerySlope{7, 2}, TSurgerySlope{-7, 2}}) {
       named = surgery_names::ExpectNamedBySlopes(surgery_names::KnotSurgeryText(line->NameText(), s),
-                                                 line->NameText(), {s});
+                                                 line->NameText(), {s}, kTillFirst);
       if (named != 0) break;
     }
     EXPECT_NE(named, 0);
@@ -65,7 +66,7 @@ TEST(SurgeryNames, EveryLinkLineNamesTheSurgeryTypedOnItsDiagram) {
         << exterior.shown;
     const std::vector<TSurgerySlope> typed(slopes.begin(), slopes.begin() + record->GetTorusCount());
     const int named = surgery_names::ExpectNamedBySlopes(surgery_names::LinkSurgeryText(line->NameText(), typed),
-                                                         line->NameText(), typed);
+                                                         line->NameText(), typed, kTillFirst);
     if (line->NameText() == "L5^2_1") {
       EXPECT_NE(named, 0);
     }
@@ -83,7 +84,9 @@ TEST(SurgeryNames, EveryFillingLineNamesTheWhiteheadSurgeryTyped) {
     const TSurgerySlope filled = surgery_names::WhiteheadSlopeOfFilling(*line);
     ASSERT_NE(filled, TSurgerySlope(0, 0));
     const std::vector<TSurgerySlope> typed{{5, 1}, filled};
-    EXPECT_NE(surgery_names::ExpectNamedBySlopes(surgery_names::LinkSurgeryText("L5^2_1", typed), "L5^2_1", typed), 0);
+    EXPECT_NE(
+        surgery_names::ExpectNamedBySlopes(surgery_names::LinkSurgeryText("L5^2_1", typed), "L5^2_1", typed, kTillFirst),
+        0);
   }
 }
 
@@ -102,8 +105,8 @@ TEST(SurgeryNames, KnownSurgeriesReadWithTheirTypedSlopes) {
                          {"K6_2", {{-5, 1}}, "Volume=4.16566235446"}};
   for (const TCase& c : cases) {
     const std::string text = surgery_names::NamedSurgeryText(c.name, c.slopes);
-    EXPECT_NE(surgery_names::ExpectNamedBySlopes(text, c.name, c.slopes), 0) << text;
-    EXPECT_NE(RunCommandOnText(kRecognize, text, TOptionValues{}).shown.find(c.volume), std::string::npos) << text;
+    EXPECT_NE(surgery_names::ExpectNamedBySlopes(text, c.name, c.slopes, kTillFirst), 0) << text;
+    EXPECT_NE(RunCommandOnText(kTillFirst, text, TOptionValues{}).shown.find(c.volume), std::string::npos) << text;
   }
 }
 
