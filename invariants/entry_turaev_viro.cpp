@@ -39,7 +39,6 @@
 #include "invariants/turaev_viro_calculator.h"
 #include "invariants/turaev_viro_stored_forms.h"
 #include "model/spine.h"
-#include "presentations/cells/boundary_curves_presentation.h"
 #include "recognition/duplicate_control.h"
 #include "shell/options.h"
 
@@ -73,15 +72,6 @@ class TEntryTuraevViro {
 
 namespace {
 
-std::string WordsText(const std::vector<std::vector<std::int32_t>>& words) {
-  std::string text;
-  for (const auto& word : words) {
-    for (std::size_t i = 0; i < word.size(); ++i) text += (i == 0 ? "" : " ") + std::to_string(word[i]);
-    text += "\r\n";
-  }
-  return text;
-}
-
 void CopySlots(const TSlots& from, TSlots& to) {
   for (std::size_t i = 0; i < from.size(); ++i) {
     to[i].outcome = from[i].outcome;
@@ -91,27 +81,31 @@ void CopySlots(const TSlots& from, TSlots& to) {
 
 int Index(int r) { return r - kFirstInvariantOrder; }
 
+// A calculator set up from the cells' words, numbered in their order, as
+// the record's writer held it: its cells at each edge and vertex are the
+// record's index arrays. Throws std::invalid_argument when the words do not
+// form a special spine.
+std::unique_ptr<TTuraevViroCalculator> CalculatorOfWords(const std::vector<std::vector<std::int32_t>>& words) {
+  TSpineCellTable table;
+  for (const auto& word : words) {
+    TSpineCellRecord record;
+    record.edges = word;
+    table.Append(std::move(record));
+  }
+  auto calculator = std::make_unique<TTuraevViroCalculator>();
+  calculator->Setup(std::move(table));
+  return calculator;
+}
+
 }  // namespace
 
 TTuraevViroCalculator* TEntryTuraevViro::Calculator() {
   if (calculator_ || setUpFailed_) return calculator_.get();
-  // The spine is built in a scope of its own: the calculator keeps a copy of
-  // the cells and never refers to the spine again.
-  TBoundaryCurvesPresentation cells;
-  const std::string text = WordsText(words);
-  TSpine spine;
-  if (cells.Parse(text.c_str()) == 0 || cells.BuildSpine(spine) == 0) {
-    setUpFailed_ = true;
-    return nullptr;
-  }
-  auto calculator = std::make_unique<TTuraevViroCalculator>();
   try {
-    calculator->Setup(spine);
+    calculator_ = CalculatorOfWords(words);
   } catch (const std::invalid_argument&) {
     setUpFailed_ = true;
-    return nullptr;
   }
-  calculator_ = std::move(calculator);
   return calculator_.get();
 }
 
@@ -463,22 +457,6 @@ void CountObjects(const std::vector<std::vector<std::int32_t>>& words, std::int3
     for (std::int32_t e : word) largest = std::max<std::int64_t>(largest, e < 0 ? -static_cast<std::int64_t>(e) : e);
   edges = static_cast<std::int32_t>(largest);
   vertices = edges / 2;
-}
-
-// A calculator set up from the cells' words, numbered in their order, as
-// the record's writer held it: its cells at each edge and vertex are the
-// record's index arrays. Throws std::invalid_argument when the words do not
-// form a special spine.
-std::unique_ptr<TTuraevViroCalculator> CalculatorOfWords(const std::vector<std::vector<std::int32_t>>& words) {
-  TSpineCellTable table;
-  for (const auto& word : words) {
-    TSpineCellRecord record;
-    record.edges = word;
-    table.Append(std::move(record));
-  }
-  auto calculator = std::make_unique<TTuraevViroCalculator>();
-  calculator->Setup(std::move(table));
-  return calculator;
 }
 
 }  // namespace

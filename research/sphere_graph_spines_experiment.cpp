@@ -23,7 +23,14 @@ constexpr const char* kUsage =
 class TReportAtExit {
  public:
   TReportAtExit(TExperimentRun& run, std::function<std::string()> line) : run_(run), line_(std::move(line)) {}
-  ~TReportAtExit() { run_.Report(line_()); }
+  ~TReportAtExit() {
+    // Reached while a stop or exhausted memory unwinds: a line that cannot be
+    // made then is lost, never a second exception.
+    try {
+      run_.Report(line_());
+    } catch (...) {  // NOLINT(bugprone-empty-catch)
+    }
+  }
   TReportAtExit(const TReportAtExit&) = delete;
   TReportAtExit& operator=(const TReportAtExit&) = delete;
 

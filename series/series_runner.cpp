@@ -731,7 +731,7 @@ std::uint32_t TSeriesRunner::SeriesTag(int kind, std::string_view text) {
 void TSeriesRunner::RunSeriesListLine(std::string_view raw) {
   const TSeriesListLine line = ParseSeriesListLine(raw);
   if (line.empty) return;
-  if (reportType_ != kReportMinimal) Message("% " + std::string(raw));
+  if (reportType_ != kReportMinimal) Message("% " + line.text);
   if (!line.error.empty()) {
     LineError(line.error);
     return;

@@ -208,6 +208,7 @@ TSeriesListLine ParseSeriesListLine(std::string_view raw) {
   const std::string text(buffer.c_str());
   if (text.empty()) return line;
   line.empty = false;
+  line.text = text;
   std::size_t at = text.find(' ');
   line.name = text.substr(0, at);
   if (at == std::string::npos) return line;

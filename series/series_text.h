@@ -77,6 +77,7 @@ int DetectSeriesKind(std::string_view text);
 // One line of a file list, read.
 struct TSeriesListLine {
   bool empty = true;  // nothing but blanks and comments
+  std::string text;   // the line without its comments, blanks collapsed and trimmed
   std::string name;
   long first = 0;  // 0: the whole file is one item
   long last = 0;   // 0: to the end of the file

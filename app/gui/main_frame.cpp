@@ -855,11 +855,10 @@ void TMainFrame::UpdateCommandStates() {
     action->setEnabled(enabled);
     if (action->isCheckable()) action->setChecked(status.checked);
   }
-  // The text of a running command stays the command's: only what changes
-  // nothing (Copy) is offered meanwhile.
-  const auto copy = menuActions_.find(kCopyCommand);
-  for (QAction* action : editActions_)
-    action->setEnabled(view != nullptr && (!state.busy || (copy != menuActions_.end() && action == copy->second)));
+  for (QAction* action : editActions_) action->setEnabled(view != nullptr && !state.busy);
+  // Copy changes nothing: the command table keeps it while a command runs.
+  if (const auto copy = menuActions_.find(kCopyCommand); copy != menuActions_.end())
+    copy->second->setEnabled(view != nullptr && CommandStatus(kCopyCommand, state).enabled);
   for (QAction* action : {saveAction_, saveAsAction_, closeAction_, printAction_}) {
     if (action != nullptr) action->setEnabled(view != nullptr);
   }

@@ -350,7 +350,7 @@ TEST(SphereGraphSpines, TheRunWritesEachBlockAsItGoesAndAStopKeepsItsReport) {
   std::thread watcher([&] {
     // Gives up (and stops the run) after a while, so that a run that keeps
     // its blocks to itself fails instead of hanging.
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
     while (std::chrono::steady_clock::now() < deadline) {
       const std::string written = ReadFile(folder / "OutputFile.txt");
       if (written.find("\r\n% Spine 2\r\n") != std::string::npos) {

@@ -296,6 +296,15 @@ TEST_F(SeriesFiles, ListLinesWalkExactlyTheirItems) {
     ASSERT_EQ(runner.Run(c.line + "\n"), 1);
     EXPECT_EQ(CutItems(output.Text(), f), c.items) << c.line;
   }
+  // The line is echoed as it is read: without its comment, its blanks collapsed.
+  TOptionValues options = DefaultOptions();
+  options.SeriesReportType = 2;
+  TOutput output;
+  TSeriesRunner runner(options, output);
+  ASSERT_EQ(runner.Run(f + "   2 % the second\n"), 1);
+  const std::string report = output.Text();
+  EXPECT_NE(report.find("% " + f + " 2\r\n"), std::string::npos) << report;
+  EXPECT_EQ(report.find("the second"), std::string::npos) << report;
 }
 
 // A listed file may be named like the header's keywords, and a table file
