@@ -135,7 +135,7 @@ std::optional<fs::path> PrepareExperimentFolder(const std::optional<fs::path>& g
       return std::nullopt;
     }
     fs::create_directories(*given, code);
-    if (code || !fs::is_directory(*given)) {
+    if (code || !fs::is_directory(*given, code)) {
       if (error) *error = "cannot create the folder '" + given->string() + "': " + code.message();
       return std::nullopt;
     }

@@ -29,7 +29,10 @@ namespace {
 std::string OutputName(const TExperimentRun& run, const std::string& table, const std::string& suffix) {
   const std::string stem = std::filesystem::path(table).stem().string();
   std::filesystem::path target = run.OutputFolder() / (stem + "." + suffix + ".bin");
-  for (int n = 2; std::filesystem::exists(target); ++n) {
+  // A name that cannot be looked at is left to the save, which names it and
+  // why.
+  std::error_code code;
+  for (int n = 2; std::filesystem::exists(target, code); ++n) {
     target = run.OutputFolder() / (stem + "." + suffix + "-" + std::to_string(n) + ".bin");
   }
   return target.string();

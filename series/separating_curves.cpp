@@ -106,7 +106,12 @@ TSeparatingCurvesSummary SeparatingCurvesDriver(const TManifoldTable& table, con
     const std::size_t dot = name.rfind('.');
     return dir / (name.substr(0, dot) + suffix + name.substr(dot));
   };
-  for (int number = 2; std::any_of(names.begin(), names.end(), [&](const std::string& n) { return fs::exists(named(n)); });
+  for (int number = 2; std::any_of(names.begin(), names.end(), [&](const std::string& n) {
+         // A name that cannot be looked at is left to the write below,
+         // which names it and why.
+         std::error_code code;
+         return fs::exists(named(n), code);
+       });
        ++number)
     suffix = "-" + std::to_string(number);
   summary.fileSuffix = suffix;

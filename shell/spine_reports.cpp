@@ -3,6 +3,7 @@
 #include <string>
 
 #include "foundation/checked_int64.h"
+#include "foundation/comment_rules.h"
 #include "foundation/status_reporter.h"
 #include "model/exact_homology.h"
 #include "model/edge.h"
@@ -260,7 +261,11 @@ int ConvertPresentation(TDocumentSpine& document, const char* text, int style,
   // Every text that is neither details nor a triangulation (a cell
   // presentation, a link, a signature, a Heegaard diagram...) has the style
   // of the boundary curves: it stays as it is.
-  if (DetectTextStyle(text) == style) return 0;
+  // A text with nothing in it is in no style: the reader's refusal says the
+  // document is empty, as for the other styles.
+  std::size_t content = 0;
+  SkipBlanksAndCommentsAt(text, content);
+  if (text[content] != '\0' && DetectTextStyle(text) == style) return 0;
   if (document.ParseDocumentText(text, options) == 0) {
     // Nothing to convert: the reader's reason is the answer.
     ShowEmptySpineReport(output);

@@ -88,7 +88,8 @@ int RunExperimentCommand(const std::vector<std::string_view>& words) {
 
   std::string error;
   // A folder this run makes is taken away again when the driver refuses its
-  // arguments before writing anything: a usage error leaves nothing behind.
+  // arguments or its input before writing anything: a refusal leaves nothing
+  // behind.
   std::error_code code;
   const bool folderExisted = folder && std::filesystem::exists(*folder, code);
   const std::optional<std::filesystem::path> outputFolder = PrepareExperimentFolder(folder, name, &error);
@@ -108,15 +109,19 @@ int RunExperimentCommand(const std::vector<std::string_view>& words) {
   for (const std::string& note : run.Notes()) {
     WriteStandardError("sorvelin experiment " + std::string(name) + ": " + note + "\n");
   }
+  const auto removeIfEmpty = [&] {
+    if (!folderExisted && std::filesystem::is_empty(*outputFolder, code)) std::filesystem::remove(*outputFolder, code);
+  };
   switch (result.status) {
     case TExperimentStatus::kDone:
       return status;
     case TExperimentStatus::kStopped:
       return PrintStoppedAndExitStatus();
     case TExperimentStatus::kUsage:
-      if (!folderExisted && std::filesystem::is_empty(*outputFolder, code)) std::filesystem::remove(*outputFolder, code);
+      removeIfEmpty();
       return UsageError(result.message);
     case TExperimentStatus::kRefused:
+      removeIfEmpty();
       break;
   }
   WriteStandardError("sorvelin experiment " + std::string(name) + ": " + result.message + "\n");

@@ -296,9 +296,16 @@ int RunProgram(int argc, char** argv) {
   {
     const std::optional<std::string>& iniFile = arguments.iniFile;
     std::filesystem::path profile = iniFile ? std::filesystem::path(*iniFile) : DefaultProfilePath();
-    if (iniFile && !std::filesystem::exists(profile)) {
-      WriteStandardError("sorvelin: cannot open '" + QuotedText(*iniFile, kQuotedPathLimit) + "': no such file\n");
-      return kExitUsage;
+    if (iniFile) {
+      // The non-throwing form: a loop of links or a name too long for the
+      // system is a reason to give, not an abort.
+      std::error_code code;
+      const bool exists = std::filesystem::exists(profile, code);
+      if (code || !exists) {
+        WriteStandardError("sorvelin: cannot open '" + QuotedText(*iniFile, kQuotedPathLimit) +
+                           "': " + (code ? code.message() : std::string("no such file")) + "\n");
+        return kExitUsage;
+      }
     }
     if (!profile.empty()) {
       TProfileReport report = LoadOptionsProfile(profile, menuMode, options);

@@ -393,6 +393,15 @@ TEST_F(CliTest, AnEmptyOrShortDocumentSaysWhatIsMissing) {
     EXPECT_TRUE(Has(r.out + r.err, "Unable to build special polyhedron!")) << c.text << r.out << r.err;
     EXPECT_TRUE(Has(r.out + r.err, c.reason)) << c.text << "\n" << r.out << r.err;
   }
+  // Every view command refuses an empty document alike, the view of the
+  // boundary curves too (an empty text is in no notation, not in its own).
+  for (const char* command : {"view-boundary-curves", "view-singular-triangulation", "view-details"}) {
+    for (const TCase& c : {cases[0], cases[2]}) {
+      TRunResult r = Run(command, c.text);
+      EXPECT_EQ(r.exitCode, 1) << command << " " << c.text;
+      EXPECT_TRUE(Has(r.out + r.err, c.reason)) << command << " " << c.text << "\n" << r.out << r.err;
+    }
+  }
 }
 
 TEST_F(CliTest, CommandsWithNothingToShowSayWhy) {
@@ -601,6 +610,26 @@ TEST_F(CliTest, SettingsFileMistakesNameTheLine) {
     EXPECT_EQ(folder.exitCode, 2);
     EXPECT_EQ(folder.err, "sorvelin: Unable to read the settings file '" + directory_.string() +
                               "': it is a folder, not a file\n");
+  }
+
+  // A name the system cannot even look at (a loop of links, a name longer
+  // than a path may be) is refused with the system's reason, not an abort.
+  {
+    fs::create_symlink(directory_ / "loop-b", directory_ / "loop-a");
+    fs::create_symlink(directory_ / "loop-a", directory_ / "loop-b");
+    const std::string tooLong = (directory_ / std::string(5000, 'n')).string();
+    const struct {
+      std::string path;
+      std::string reason;
+    } unreachable[] = {{(directory_ / "loop-a").string(), "Too many levels of symbolic links"},
+                       {tooLong, "File name too long"}};
+    for (const auto& c : unreachable) {
+      const TRunResult r = Run("--ini '" + c.path + "' homology-group", text);
+      EXPECT_EQ(r.exitCode, 2) << c.path.substr(0, 80) << "\n" << r.err;
+      EXPECT_EQ(r.out, "");
+      EXPECT_TRUE(Has(r.err, "sorvelin: cannot open '")) << r.err;
+      EXPECT_TRUE(Has(r.err, c.reason)) << r.err;
+    }
   }
 
   // A long value is quoted short; a binary file is refused, not echoed.

@@ -71,6 +71,20 @@ TEST_F(ExperimentCli, ArgumentsADriverRefusesLeaveNoFolder) {
   EXPECT_EQ(folders, std::vector<std::string>{"kept"});
 }
 
+// A run refused before it writes anything (a checkpoint that cannot be
+// read) leaves no folder either.
+TEST_F(ExperimentCli, ARefusedResumeLeavesNoFolder) {
+  environment_ = "cd '" + directory_.string() + "' && ";
+  WriteInput("broken.checkpoint", "not a checkpoint\n");
+  for (const char* checkpoint : {"missing.checkpoint", "broken.checkpoint"}) {
+    const TRunResult r = Run(std::string("experiment four-valent-graphs 3 --resume ") + checkpoint);
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_NE(r.err.find(checkpoint), std::string::npos) << r.err;
+  }
+  for (const fs::directory_entry& entry : fs::directory_iterator(directory_))
+    EXPECT_FALSE(entry.is_directory()) << entry.path();
+}
+
 // A one-vertex spine of L(5,2) as details.
 const char* const kLens52 =
     "Details:\nD1 = 1: D1_2 {1 3 2} 2: D1_1 {1 3 2} 3: D1_4 {3 2 1} 4: D1_3 {3 2 1}\n";
