@@ -234,7 +234,10 @@ void TBinaryFile::CheckLoadedTable(const TManifoldTable& table) {
            std::to_string(bound) + " that its " + std::to_string(presentations) + " presentations can have needed");
     }
   }
-  // The entry that holds each table atom's code (one manifold, one entry).
+  // The entry that holds each table atom's code: a sorted table looks each
+  // new presentation up among the listed ones and joins it to the entry
+  // that has it, so one manifold stands under one entry. (A table of
+  // arrival order or of a single command enters each result as it comes.)
   std::map<std::vector<std::int32_t>, int> atomEntries;
   for (int i = 0; i < n; ++i) {
     const TManifoldTable::TEntry& entry = table.entries_[static_cast<std::size_t>(i)];
@@ -279,6 +282,14 @@ void TBinaryFile::CheckLoadedTable(const TManifoldTable& table) {
         fail(fault);
     }
     for (const auto& head : entry.presentations) {
+      std::string atom;
+      std::vector<std::int32_t> words = TableAtomCodeWords(*head, atom);
+      if (table.kind_ == kTableSorted && !words.empty()) {
+        const auto [at, fresh] = atomEntries.emplace(std::move(words), i);
+        if (!fresh && at->second != i)
+          fail(label + "its code of the table atom " + atom + " is entry " + std::to_string(at->second + 1) +
+               "'s too: one manifold under two entries");
+      }
       for (const TManifoldDescription* p = head.get(); p != nullptr; p = p->GetNextPresentation()) {
         poll.Step();
         for (const TManifoldDescription* s = p; s != nullptr; s = s->GetNextSummand())
@@ -292,13 +303,6 @@ void TBinaryFile::CheckLoadedTable(const TManifoldTable& table) {
           if (std::string fault = SpineRecordFault(*s); !fault.empty()) fail(label + fault);
         if (entry.hasHomology) {
           if (std::string fault = NamedHomologyFault(*p, entry.homology, i + 1); !fault.empty()) fail(fault);
-        }
-        std::string atom;
-        if (std::vector<std::int32_t> words = TableAtomCodeWords(*p, atom); !words.empty()) {
-          const auto [at, fresh] = atomEntries.emplace(std::move(words), i);
-          if (!fresh && at->second != i)
-            fail(label + "its code of the table atom " + atom + " is entry " + std::to_string(at->second + 1) +
-                 "'s too: one manifold under two entries");
         }
       }
     }

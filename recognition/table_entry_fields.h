@@ -45,8 +45,8 @@ std::string StoredFieldFault(const TManifoldDescription& node, int entry, bool p
 // code is a table atom's (an atom of one torus, filled or free, or a lone
 // atom of several tori with its fillings): its type and compared words and
 // its ball count, and in `atom` the atom's name; empty for any other
-// presentation. Recognition looks a new presentation up by these words, so
-// two entries that both hold them are one manifold entered twice.
+// presentation. A sorted table looks a new presentation up by these words,
+// so two of its entries that both list them are one manifold entered twice.
 std::vector<std::int32_t> TableAtomCodeWords(const TManifoldDescription& presentation, std::string& atom);
 
 // A homology list as the messages write it: "Z_7+Z", "0" for the trivial
