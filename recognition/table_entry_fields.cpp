@@ -334,7 +334,9 @@ std::string MoleculeFault(const TObjectTable& m) {
   }
   // An end at a table atom names the cusp (boundary torus of the record,
   // from 0) it is glued to, or -1 when none is named; the printer shows it
-  // as the cusp number from 1.
+  // as the cusp number from 1. The virtual edge of an open torus may still
+  // keep the number of the boundary surface it stood for, its own number
+  // less one, at both ends (as the spine's boundary numbered it).
   const std::vector<THandle> vertices = MoleculeVertices(m);
   auto cuspFault = [&](const THandle& edge, int end, const std::string& place) -> std::string {
     const THandle at = TEdge::End(edge, end);
@@ -344,6 +346,7 @@ std::string MoleculeFault(const TObjectTable& m) {
     const TTableRecord* record = atoms.FindTableRecord({triple.first, triple.second, 0, 0, 0});
     const int slot = TMoleculeEdge::EndSlot(edge, end);
     if (record == nullptr || (slot >= -1 && slot < record->GetTorusCount())) return {};
+    if (TMoleculeEdge::EdgeType(edge) == kVirtualMoleculeEdge && slot == ObjectNumber(edge) - 1) return {};
     const auto it = std::find_if(vertices.begin(), vertices.end(),
                                  [&](const THandle& v) { return static_cast<TObjectHeader*>(v) == at; });
     return place + " ends at cusp " + std::to_string(slot + 1) + " of atom " +

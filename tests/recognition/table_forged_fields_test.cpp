@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/message_box.h"
@@ -243,9 +244,8 @@ TEST(TableForgedFields, EdgeEndsAtCuspsTheirTableAtomLacksAreRefusedInEarlierFil
   ASSERT_EQ(table.LoadBinaryBytes(bytes, "census.bin"), 1) << table.LoadError();
   TManifoldTable target;
   EXPECT_EQ(target.LoadBinaryBytes(ForgeWord(bytes, 6080, 0xFFFFFFFFu), "f.bin"), 0);
-  EXPECT_NE(target.LoadError().find("of its molecule ends at cusp 256 of atom 1, the table atom Q4^2_2 of 2 tori"),
-            std::string::npos)
-      << target.LoadError();
+  EXPECT_EQ(target.LoadError(), "Unable to load table from 'f.bin'! entry 1: edge 4 of its molecule ends at cusp 256 "
+                                "of atom 5, the table atom Q4^2_2 of 2 tori");
 }
 
 // The Klein bottle of the graph manifold (H_1 = Z_32, closed, its spines
@@ -271,21 +271,37 @@ TEST_F(TableForgedFieldsTest, OrientableSurfacesInClosedManifoldsOfFiniteHomolog
                                 });
 }
 
-// A lens space's type word made 0, the type of a fresh code that no
-// recognition leaves in a table (the reports would count the entry under
-// no kind and call it a compound), its code's sum made again.
-TEST_F(TableForgedFieldsTest, TypeWordsOfNoPieceAreRefused) {
-  const std::string& bytes = AtomsAndSurfacesTableBytes();
-  int lens = -1;
-  const TManifoldDescription* d = Find(table_, DescriptionOfType(kLensCode), lens);
-  ASSERT_NE(d, nullptr);
-  const TPieceCode& code = d->GetPieceCode();
-  const std::size_t type = CodeWordOffset(bytes, code, kCodeType);
-  const std::size_t checksum = CodeWordOffset(bytes, code, kCodeChecksum);
-  const std::string untyped =
-      ForgeWord(ForgeWord(bytes, type, 0), checksum, static_cast<std::uint32_t>(code.Word(kCodeChecksum)) - kLensCode);
-  ExpectForgeriesRefused(bytes, {{"type 0", untyped,
-                                  FieldEntryPrefix(lens) + "its kind (type code 0) is none of the piece codes"}});
+// The type word of S^3 and of a lens space made 0, the type of a fresh code
+// that no recognition leaves in a table (the reports would list S^3 as
+// "Compound Elliptic" and count the entry under no kind), the code's sum
+// made again.
+TEST(TableForgedFields, TypeWordsOfNoPieceAreRefused) {
+  TScopedModelHeap heap;
+  SetMessageBoxHandler({});
+  for (const auto& [bytes, type] : {std::pair{&DuplicatesTableBytes(), kTrivialCode},
+                                    std::pair{&AtomsAndSurfacesTableBytes(), kLensCode}}) {
+    SCOPED_TRACE(type);
+    // S^3's code is all but zeros: its type word is found by a mark.
+    TManifoldTable marked;
+    ASSERT_EQ(marked.LoadBinaryBytes(*bytes, "marked.bin"), 1) << marked.LoadError();
+    int entry = -1;
+    const TManifoldDescription* d = Find(marked, DescriptionOfType(type), entry);
+    ASSERT_NE(d, nullptr);
+    const TPieceCode code = d->GetPieceCode();
+    TPieceCode mark = code;
+    mark.SetWord(kCodeType, 0x5EEDF00D);
+    const_cast<TManifoldDescription*>(d)->SetPieceCode(mark);
+    const std::size_t at = marked.SaveBinaryBytes().find(WordBytes(0x5EEDF00D));
+    ASSERT_NE(at, std::string::npos);
+    ASSERT_EQ(WordAt(*bytes, at), static_cast<std::uint32_t>(type));
+    const std::size_t checksum = at - 4 * (kCodeType - kCodeChecksum);
+    ASSERT_EQ(WordAt(*bytes, checksum), static_cast<std::uint32_t>(code.Word(kCodeChecksum)));
+    const std::string untyped = ForgeWord(ForgeWord(*bytes, at, 0), checksum,
+                                          static_cast<std::uint32_t>(code.Word(kCodeChecksum)) -
+                                              static_cast<std::uint32_t>(type));
+    ExpectForgeriesRefused(*bytes, {{"type 0", untyped,
+                                     FieldEntryPrefix(entry) + "its kind (type code 0) is none of the piece codes"}});
+  }
 }
 
 // The Seifert manifold over RP^2 with the fibres (3,2), (3,2): the second
