@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <map>
 #include <unordered_set>
 
 #include "foundation/checked_int64.h"
@@ -66,10 +67,6 @@ void CheckBaseSurface(const TBinaryCursor& in, const TMoleculeVertex& atom) {
 }
 
 namespace {
-
-// The first word of a type-3 piece code that its atom fills (words 16 to 21
-// are zero for the atoms of Seifert type).
-constexpr int kFirstAtomWord = kCodeHeaderWords;
 
 // Whether a code's checksum (word 1) is the sum of its compared words. Word
 // 11 caches the reducibility, which is written without making the sum again
@@ -152,27 +149,6 @@ void TBinaryFile::CheckNodeContents(const TBinaryCursor& in, const TManifoldDesc
     in.Fail("a node's molecule counts " + std::to_string(d.molecule_->VertexCount()) + " vertices for complexity " +
             std::to_string(complexity));
   }
-  CheckSeifertAtomAgainstCode(in, d);
-}
-
-void TBinaryFile::CheckSeifertAtomAgainstCode(const TBinaryCursor& in, const TManifoldDescription& d) {
-  // A Seifert manifold is printed from the atom of its molecule, its base
-  // and fibres, while its piece code holds the same words (built from the
-  // atom, mode 1 or 2) and is what the checksums guard: the two must agree,
-  // or the atom was changed on disk.
-  const TPieceCode& code = d.code_;
-  if (code.Type() != kSeifertCode || d.molecule_ == nullptr ||
-      d.molecule_->CountOfKind(kMoleculeVertexKind) != 1)
-    return;
-  const TObjectHeader* atom = d.molecule_->NthOfKind(kMoleculeVertexKind, 0);
-  if (!IsSeifertTypeAtom(TMoleculeVertex::AtomType(atom))) return;
-  for (int mode : {1, 2}) {
-    const TPieceCode built = BuildPieceCode(atom, mode);
-    bool same = code.Size() >= built.Size();
-    for (int k = kFirstAtomWord; same && k < built.Size(); ++k) same = built.Word(k) == code.Word(k);
-    if (same) return;
-  }
-  in.Fail("the atom of a Seifert manifold (its base or fibres) disagrees with its piece code");
 }
 
 void TBinaryFile::CheckMoleculeValues(const TBinaryCursor& in, const TObjectTable& m) {
@@ -258,6 +234,11 @@ void TBinaryFile::CheckLoadedTable(const TManifoldTable& table) {
            std::to_string(bound) + " that its " + std::to_string(presentations) + " presentations can have needed");
     }
   }
+  // The entry that holds each table atom's code: a sorted table looks each
+  // new presentation up among the listed ones and joins it to the entry
+  // that has it, so one manifold stands under one entry. (A table of
+  // arrival order or of a single command enters each result as it comes.)
+  std::map<std::vector<std::int32_t>, int> atomEntries;
   for (int i = 0; i < n; ++i) {
     const TManifoldTable::TEntry& entry = table.entries_[static_cast<std::size_t>(i)];
     const std::string label = "entry " + std::to_string(i + 1) + ": ";
@@ -285,22 +266,30 @@ void TBinaryFile::CheckLoadedTable(const TManifoldTable& table) {
         if (std::string fault = SurfaceListFault(*set.At(k)); !fault.empty()) fail(label + fault);
     };
     checkSurfaces(entry.surfaces);
+    std::vector<const TManifoldDescription*> presentations;
+    for (const auto& head : entry.presentations)
+      for (const TManifoldDescription* p = head.get(); p != nullptr; p = p->GetNextPresentation())
+        presentations.push_back(p);
     if (entry.hasHomology) {
-      const TManifoldDescription& head = *entry.presentations.front();
-      if (std::string fault = SurfaceHomologyFault(entry.surfaces, head, entry.homology, i + 1); !fault.empty())
+      if (std::string fault = SurfaceHomologyFault(entry.surfaces, presentations, entry.homology, i + 1);
+          !fault.empty())
         fail(fault);
     }
     if (entry.surfaces.Count() > 0) {
-      std::vector<const TManifoldDescription*> presentations;
-      for (const auto& head : entry.presentations)
-        for (const TManifoldDescription* p = head.get(); p != nullptr; p = p->GetNextPresentation())
-          presentations.push_back(p);
       if (std::string fault = SurfaceSizeFault(entry.surfaces, presentations,
                                                entry.hasHomology ? &entry.homology : nullptr, i + 1);
           !fault.empty())
         fail(fault);
     }
     for (const auto& head : entry.presentations) {
+      std::string atom;
+      std::vector<std::int32_t> words = TableAtomCodeWords(*head, atom);
+      if (table.kind_ == kTableSorted && !words.empty()) {
+        const auto [at, fresh] = atomEntries.emplace(std::move(words), i);
+        if (!fresh && at->second != i)
+          fail(label + "its code of the table atom " + atom + " is entry " + std::to_string(at->second + 1) +
+               "'s too: one manifold under two entries");
+      }
       for (const TManifoldDescription* p = head.get(); p != nullptr; p = p->GetNextPresentation()) {
         poll.Step();
         for (const TManifoldDescription* s = p; s != nullptr; s = s->GetNextSummand())

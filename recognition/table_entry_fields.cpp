@@ -33,6 +33,7 @@
 #include "recognition/seifert_geometry.h"
 #include "recognition/spine_record_check.h"
 #include "recognition/table_atom_codes.h"
+#include "recognition/table_file_internals.h"
 
 namespace {
 
@@ -285,7 +286,8 @@ std::string TableAtomFault(const TManifoldDescription& d) {
 // (determinant 1 or -1; the virtual edge of an open torus whose coordinates
 // were forgotten has the zero matrix), every fibre a curve (coprime
 // components; a filling cut off without coordinates has (0, 0)), every
-// table atom in the table of atoms with an edge for each of its tori.
+// table atom in the table of atoms with an edge for each of its tori, and
+// every edge end at a table atom at one of the atom's cusps.
 std::string MoleculeFault(const TObjectTable& m) {
   const TAtomTable& atoms = LoadAtomTable();
   // Atoms and edges are numbered from 1; a torus whose coordinates are
@@ -330,17 +332,59 @@ std::string MoleculeFault(const TObjectTable& m) {
       }
     }
   }
+  // An end at a table atom names the cusp (boundary torus of the record,
+  // from 0) it is glued to, or -1 when none is named; the printer shows it
+  // as the cusp number from 1. The virtual edge of an open torus may still
+  // keep the number of the boundary surface it stood for, its own number
+  // less one, at both ends (as the spine's boundary numbered it).
+  const std::vector<THandle> vertices = MoleculeVertices(m);
+  auto cuspFault = [&](const THandle& edge, int end, const std::string& place) -> std::string {
+    const THandle at = TEdge::End(edge, end);
+    TAtomTriple triple;
+    if (!at.IsValid() || TMoleculeVertex::AtomType(at) != kExceptionalAtom || TMoleculeVertex::Triple(at, triple) == 0)
+      return {};
+    const TTableRecord* record = atoms.FindTableRecord({triple.first, triple.second, 0, 0, 0});
+    const int slot = TMoleculeEdge::EndSlot(edge, end);
+    if (record == nullptr || (slot >= -1 && slot < record->GetTorusCount())) return {};
+    if (TMoleculeEdge::EdgeType(edge) == kVirtualMoleculeEdge && slot == ObjectNumber(edge) - 1) return {};
+    const auto it = std::find_if(vertices.begin(), vertices.end(),
+                                 [&](const THandle& v) { return static_cast<TObjectHeader*>(v) == at; });
+    return place + " ends at cusp " + std::to_string(slot + 1) + " of atom " +
+           std::to_string(it - vertices.begin() + 1) + ", the table atom " + atoms.FormatAtomName(record->GetKey()) +
+           " of " + std::to_string(record->GetTorusCount()) + " tori";
+  };
   index = 0;
   for (const THandle& e : MoleculeEdges(m)) {
     ++index;
-    if (std::string fault = numberFault(e, "edge " + std::to_string(index) + " of its molecule"); !fault.empty())
-      return fault;
+    const std::string place = "edge " + std::to_string(index) + " of its molecule";
+    if (std::string fault = numberFault(e, place); !fault.empty()) return fault;
+    for (int end : {1, 2})
+      if (std::string fault = cuspFault(e, end, place); !fault.empty()) return fault;
     const TIntQuad g = TMoleculeEdge::GluingQuad(e);
     const std::int32_t matrix[4] = {g.a, g.b, g.c, g.d};
     if (Unimodular(matrix) || (IsZeroMatrix(matrix) && TMoleculeEdge::EdgeType(e) == kVirtualMoleculeEdge)) continue;
-    return DeterminantFault(matrix, "the gluing of edge " + std::to_string(index) + " of its molecule");
+    return DeterminantFault(matrix, "the gluing of " + place);
   }
   return {};
+}
+
+// A Seifert manifold is printed from the atom of its molecule, its base and
+// fibres, while its piece code holds the same words and is what the
+// comparisons and checksums see. Recognition builds that code from the atom
+// keeping every fibre as it stands (mode 1; the mode that sets the second
+// word of a fibre (1, b) to 0 makes the codes of the atoms of a compound
+// code, never a Seifert manifold's own): the two must agree word for word.
+std::string SeifertAtomFault(const TManifoldDescription& d) {
+  const TPieceCode& code = d.GetPieceCode();
+  TObjectTable* m = d.GetMolecule();
+  if (code.Type() != kSeifertCode || m == nullptr || m->CountOfKind(kMoleculeVertexKind) != 1) return {};
+  const TObjectHeader* atom = m->NthOfKind(kMoleculeVertexKind, 0);
+  if (!IsSeifertTypeAtom(TMoleculeVertex::AtomType(atom))) return {};
+  const TPieceCode built = BuildPieceCode(atom, 1);
+  bool same = code.Size() >= built.Size();
+  for (int k = kCodeHeaderWords; same && k < built.Size(); ++k) same = built.Word(k) == code.Word(k);
+  if (same) return {};
+  return "the atom of its Seifert manifold (its base or fibres) disagrees with its piece code";
 }
 
 // A compound code is made from its molecule (the molecule kept is the one
@@ -392,6 +436,22 @@ std::string CompoundCodeFault(const TManifoldDescription& d) {
   }
 }
 
+}  // namespace
+
+std::vector<std::int32_t> TableAtomCodeWords(const TManifoldDescription& presentation, std::string& atom) {
+  if (presentation.GetNextSummand() != nullptr) return {};
+  if (!IsLoneTableAtomCode(presentation) && !IsOneTorusAtomCode(presentation.GetPieceCode())) return {};
+  const TPieceCode& code = presentation.GetPieceCode();
+  TWordQuintuple key;
+  GetAtomCodeKey(code, key);
+  atom = LoadAtomTable().FormatAtomName(key);
+  std::vector<std::int32_t> words(code.Words().begin() + kCodeType, code.Words().begin() + code.CompareLength());
+  words.push_back(code.Word(kCodeBallCount));
+  return words;
+}
+
+namespace {
+
 // The kinds whose geometry word the classification gives from the code and
 // its molecule, told apart from codes of the older numbering that a table
 // may carry until it is renumbered: the kinds numbered alike in both (the
@@ -430,7 +490,9 @@ std::string StoredFieldFault(const TManifoldDescription& node, int entry, bool p
   for (const TManifoldDescription* d = &node; d != nullptr; d = d->GetNextSummand()) {
     const TPieceCode& code = d->GetPieceCode();
     const int type = code.Type();
-    if (type < 0 || type > kLargestTypeCode)
+    // 0 is the type of a fresh code, which no recognition leaves in a table:
+    // the reports would count its entry under no kind and name it after none.
+    if (type < kTrivialCode || type > kLargestTypeCode)
       return EntryField(entry, "its kind (type code " + std::to_string(type) + ") is none of the piece codes");
     if (type == kLensCode) {
       if (std::string fault = LensFault(*d, entry); !fault.empty()) return fault;
@@ -439,6 +501,7 @@ std::string StoredFieldFault(const TManifoldDescription& node, int entry, bool p
     if (const TObjectTable* m = d->GetMolecule(); m != nullptr) {
       if (std::string fault = MoleculeFault(*m); !fault.empty()) return EntryField(entry, fault);
     }
+    if (std::string fault = SeifertAtomFault(*d); !fault.empty()) return EntryField(entry, fault);
     if (std::string fault = CompoundCodeFault(*d); !fault.empty()) return EntryField(entry, fault);
     if (std::string fault = BundleFault(*d); !fault.empty()) return EntryField(entry, fault);
     // The ball count is stored with the molecule's counter; tables saved
@@ -772,6 +835,28 @@ std::string NamedHomologyFault(const TManifoldDescription& presentation, const s
 
 namespace {
 
+// The spines an entry's surfaces were searched in: each as large as one of
+// the entry's presentations (a search runs on a spine whose vertex count is
+// its entry's complexity), with a boundary sphere per ball its
+// presentations count beside the one every spine has, or per surface that
+// is no torus. vertices is -1 without a presentation.
+struct TSearchedSpines {
+  long long vertices = -1;
+  long long spheres = 1;
+};
+TSearchedSpines SearchedSpineSpheres(std::span<const TManifoldDescription* const> presentations) {
+  TSearchedSpines spines;
+  for (const TManifoldDescription* p : presentations) {
+    for (const TManifoldDescription* s = p; s != nullptr; s = s->GetNextSummand()) {
+      spines.vertices = std::max<long long>(spines.vertices, s->GetComplexity());
+      spines.spheres = std::max<long long>(spines.spheres, 1LL + s->GetPieceCode().Word(kCodeBallCount));
+      if (const TObjectTable* m = s->GetMolecule(); m != nullptr)
+        spines.spheres = std::max<long long>(spines.spheres, m->OtherBoundaryCount());
+    }
+  }
+  return spines;
+}
+
 // Whether the presentation's name is that of a closed manifold (balls
 // removed at most): every summand named with its group (lens spaces,
 // fillings of one-torus atoms, torus bundles, S^3, graph manifolds of closed
@@ -807,9 +892,24 @@ bool NamesProjectiveSpace(const TManifoldDescription& head) {
 
 }  // namespace
 
-std::string SurfaceHomologyFault(const TPackedRecordListSet& surfaces, const TManifoldDescription& head,
+std::string SurfaceHomologyFault(const TPackedRecordListSet& surfaces,
+                                 std::span<const TManifoldDescription* const> presentations,
                                  const std::vector<std::int32_t>& homology, int entry) {
-  if (homology.empty()) return {};
+  if (homology.empty() || presentations.empty()) return {};
+  const TManifoldDescription& head = *presentations.front();
+  // Orientable surfaces: only where the spines searched cannot hold one is
+  // a listed one refused. The search lists the non-zero 2-cycles mod 2 of a
+  // special spine P (whole 2-cells, every edge met by 0 or 2 of them), each
+  // a closed surface F in M. When P has one boundary sphere it is a spine
+  // of M less a ball, and H_2(P; Z_2) = H_2(M; Z_2) (the sphere bounds M
+  // less the ball), so F is not 0 in H_2(M; Z_2): it does not separate M.
+  // A closed M of finite H_1 is orientable, and there an orientable F
+  // carries an integral class [F] in H_2(M; Z) = H^1(M; Z) = Hom(H_1 M, Z)
+  // = 0 whose reduction mod 2 is F's class; so F would be 0 mod 2, and no
+  // orientable surface (a sphere included) is listed. With more boundary
+  // spheres a surface that separates M, of any genus, may part them and be
+  // listed: nothing is refused then.
+  const bool oneSphere = SearchedSpineSpheres(presentations).spheres == 1;
   bool mod2 = false;    // H_1(M; Z_2) is not 0: a free or an even summand
   bool twoOnce = false;  // a summand Z_2 (an order 2 mod 4)
   bool finite = true;
@@ -822,10 +922,19 @@ std::string SurfaceHomologyFault(const TPackedRecordListSet& surfaces, const TMa
     const TPackedRecordList& list = *surfaces.At(k);
     for (int i = 0; i < list.Count(); ++i) {
       const TPackedRecordEntry& surface = list.Entry(i);
-      if (!surface.IsKeyed() || surface.key1 != 0) continue;
+      if (!surface.IsKeyed()) continue;
       TOutput name;
-      PrintSurfaceName(name, 0, surface.key2, 0);
+      PrintSurfaceName(name, surface.key1 != 0 ? 1 : 0, surface.key2, 0);
       const std::string shown = name.Text() != nullptr ? name.Text() : "";
+      if (surface.key1 != 0) {
+        if (finite && oneSphere && NamesClosedManifold(head)) {
+          return EntryField(entry, "its surfaces hold " + shown +
+                                       ", an orientable surface, which no spine of a closed manifold of finite H_1 "
+                                       "with one boundary sphere holds; the entry H_1=" +
+                                       HomologyGroupText(homology));
+        }
+        continue;
+      }
       // A closed non-orientable surface F in a 3-manifold M: one-sided, a
       // loop meets F once, so that loop is not 0 in H_1(M; Z_2); two-sided,
       // M is not orientable, and its orientation character is a non-zero
@@ -902,20 +1011,7 @@ std::string SurfaceListFault(const TPackedRecordList& list) {
 std::string SurfaceSizeFault(const TPackedRecordListSet& surfaces,
                              std::span<const TManifoldDescription* const> presentations,
                              const std::vector<std::int32_t>* homology, int entry) {
-  // The spines searched: each as large as one of the entry's presentations
-  // (a search runs on a spine whose vertex count is its entry's
-  // complexity), with a boundary sphere per ball its presentations count
-  // beside the one every spine has, or per surface that is no torus.
-  long long vertices = -1;
-  long long spheres = 1;
-  for (const TManifoldDescription* p : presentations) {
-    for (const TManifoldDescription* s = p; s != nullptr; s = s->GetNextSummand()) {
-      vertices = std::max<long long>(vertices, s->GetComplexity());
-      spheres = std::max<long long>(spheres, 1LL + s->GetPieceCode().Word(kCodeBallCount));
-      if (const TObjectTable* m = s->GetMolecule(); m != nullptr)
-        spheres = std::max<long long>(spheres, m->OtherBoundaryCount());
-    }
-  }
+  const auto [vertices, spheres] = SearchedSpineSpheres(presentations);
   if (vertices < 0) return {};
   // A surface of the search is a set of 2-cells, one plate each, that meets
   // every edge in 0 or 2 of its three wings: a non-zero 2-cycle mod 2 of

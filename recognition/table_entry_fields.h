@@ -33,12 +33,21 @@ class TPackedRecordListSet;
 // counts, a table atom's code against its record and itself (its tori,
 // coprime slopes, matrices of determinant 1 or -1, the words that repeat
 // one another), the molecule (gluings of determinant 1 or -1, coprime
-// fibres, a table atom with an edge per torus), a compound code against the
+// fibres, a table atom with an edge per torus, glued at its own cusps), a
+// compound code against the
 // molecule it was made from, and the geometry word. `presentation` says
 // that the node heads a presentation, whose geometry word the reports read.
 // Cost: a copy of the node's summand chain, one classification of its
 // geometry and the compound code of each molecule.
 std::string StoredFieldFault(const TManifoldDescription& node, int entry, bool presentation);
+
+// The words that name the manifold of a presentation of one summand whose
+// code is a table atom's (an atom of one torus, filled or free, or a lone
+// atom of several tori with its fillings): its type and compared words and
+// its ball count, and in `atom` the atom's name; empty for any other
+// presentation. A sorted table looks a new presentation up by these words,
+// so two of its entries that both list them are one manifold entered twice.
+std::vector<std::int32_t> TableAtomCodeWords(const TManifoldDescription& presentation, std::string& atom);
 
 // A homology list as the messages write it: "Z_7+Z", "0" for the trivial
 // group, "(none)" for an empty list.
@@ -68,11 +77,15 @@ std::string NamedHomologyFault(const TManifoldDescription& presentation, const s
 
 // Whether the closed surfaces found in the entry's spines contradict its
 // homology: a non-orientable surface needs H_1(M; Z_2) != 0 (an even or a
-// free summand), and RP^2 in a closed manifold of finite H_1 (orientable)
-// splits off RP^3, a summand Z_2. `head` is the entry's first presentation,
-// whose name says whether the manifold is closed. A message naming the entry;
-// "" when they agree.
-std::string SurfaceHomologyFault(const TPackedRecordListSet& surfaces, const TManifoldDescription& head,
+// free summand), RP^2 in a closed manifold of finite H_1 (orientable)
+// splits off RP^3, a summand Z_2, and a spine with one boundary sphere of a
+// closed manifold of finite H_1 holds no orientable surface. The first of
+// `presentations` (every presentation of the entry) heads the entry: its
+// name says whether the manifold is closed; their ball counts and molecules
+// how many boundary spheres the spines searched have. A message naming the
+// entry; "" when they agree.
+std::string SurfaceHomologyFault(const TPackedRecordListSet& surfaces,
+                                 std::span<const TManifoldDescription* const> presentations,
                                  const std::vector<std::int32_t>& homology, int entry);
 
 // The fault of a list of surface types ("" when it is one the surface search

@@ -170,7 +170,6 @@ class TBinaryFile {
                                    TManifoldTable::TEntry& entry);
   // What a node's words must satisfy beyond the layout.
   static void CheckNodeContents(const TBinaryCursor& in, const TManifoldDescription& d);
-  static void CheckSeifertAtomAgainstCode(const TBinaryCursor& in, const TManifoldDescription& d);
   // What a molecule's words must be, whatever the layout it came from: atom
   // and edge types, bases, end slots, and the counts of its table.
   static void CheckMoleculeValues(const TBinaryCursor& in, const TObjectTable& m);

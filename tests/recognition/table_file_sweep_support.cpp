@@ -43,6 +43,12 @@ constexpr char kBundleSeries[] =
     "eLAkbccddemkij\nhvLPQkcedgffggnnkumeiw\nkLLLAPPkcdgfehijijjhsxaqpixknn\neLMkbcdddhhhqx\n";
 // Cusped census manifolds: table atoms and their open tori.
 constexpr char kCuspedSeries[] = "cPcbbbiht\ndLQacccjnjs\ndLQbcccdxwb\ndLQbccchhfo\neLMkbcdddhhhdu\neLAkbccddhhnxr\n";
+// Closed census graph manifolds, Seifert manifolds among them (one over
+// RP^2 with the fibres (3,2), (3,2)), and a lens space.
+constexpr char kGraphManifoldsSeries[] =
+    "iLLAMMcacddfgghhjkaitpwas\niLLAPMcaceefgghhnkuxiakxk\njLLAzMQbcedeghiiitsasnjxqos\n"
+    "kLALALAkbccfefihijjlpkusudegdr\nkLLLAPPkcdgfehijijjhsxaqpixknn\nhvLPQkcedgffggnnkumeiw\n"
+    "iLAvMQcbccegfghhlpksmjrfr\ncPcbbbqxh\nbkaajn\n";
 // Lens spaces, a Seifert manifold and table atoms kept as spine records.
 constexpr char kSpineRecordsSeries[] = "cMcabbjxr\ncMcabbjqw\ncMcabbjqs\ncPcbbbqxh\nbkaajn\ncPcbbbdxm\n";
 
@@ -435,6 +441,11 @@ const std::string& SpineRecordsTableBytes() {
     options.EnumerationOfManifoldsRecognitionMode = 4;
     return SeriesTableBytes(kSpineRecordsSeries, options);
   }();
+  return bytes;
+}
+
+const std::string& GraphManifoldsTableBytes() {
+  static const std::string bytes = SeriesTableBytes(kGraphManifoldsSeries, DefaultOptions());
   return bytes;
 }
 

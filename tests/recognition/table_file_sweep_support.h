@@ -42,6 +42,10 @@ const std::string& BundleTableBytes();
 // A series of cusped census manifolds (table atoms with open tori), searched
 // for surfaces.
 const std::string& CuspedTableBytes();
+// A series of closed census graph manifolds with the default settings:
+// Seifert manifolds (one over RP^2 with the fibres (3,2), (3,2)) among
+// them, and a lens space.
+const std::string& GraphManifoldsTableBytes();
 // A series run with EnumerationOfManifoldsRecognitionMode=4, whose entries
 // are spine records with their homology, texts and signatures.
 const std::string& SpineRecordsTableBytes();

@@ -7,18 +7,24 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/message_box.h"
 #include "foundation/output.h"
 #include "foundation/packed_record_list.h"
+#include "model/edge.h"
+#include "model/molecule_edge.h"
 #include "model/molecule_vertex.h"
 #include "model/object_table.h"
+#include "recognition/atom_table.h"
 #include "recognition/manifold_description.h"
 #include "recognition/molecule_tools.h"
 #include "recognition/piece_code.h"
 #include "recognition/result_table.h"
+#include "recognition/table_atom_codes.h"
 #include "support/model_heap.h"
 #include "table_file_sweep_support.h"
 
@@ -154,6 +160,226 @@ TEST(TableForgedFields, ProjectivePlanesInIrreducibleManifoldsOtherThanRP3AreRef
                              "its surfaces hold RP^2, which splits RP^3 off a closed orientable manifold; its name "
                              "Seifert manifold (S^2,(2,1),(2,1),(2,1),(1,-1) ) is of an irreducible one other than "
                              "RP^3"}});
+}
+
+// An edge end at a table atom moved to a cusp the atom does not have (the
+// molecule printer would show "Cusp 256" of an atom of two tori).
+TEST_F(TableForgedFieldsTest, EdgeEndsAtCuspsTheirTableAtomLacksAreRefused) {
+  const std::string& bytes = AtomsAndSurfacesTableBytes();
+  // The first edge end at a table atom, in a copy of the table: mark its
+  // cusp number and find the mark (the edge image keeps both ends' numbers
+  // in one word).
+  TManifoldTable marked;
+  ASSERT_EQ(marked.LoadBinaryBytes(bytes, "marked.bin"), 1);
+  THandle edge;
+  int end = 0;
+  int edgeIndex = 0;
+  int atomIndex = 0;
+  int entry = -1;
+  const TManifoldDescription* d = Find(
+      marked,
+      [&](const TManifoldDescription& node) {
+        const TObjectTable* m = node.GetMolecule();
+        if (m == nullptr) return false;
+        const std::vector<THandle> vertices = MoleculeVertices(*m);
+        const std::vector<THandle> edges = MoleculeEdges(*m);
+        for (std::size_t k = 0; k < edges.size(); ++k) {
+          for (int e : {1, 2}) {
+            const THandle at = TEdge::End(edges[k], e);
+            if (!at.IsValid() || TMoleculeVertex::AtomType(at) != kExceptionalAtom) continue;
+            edge = edges[k];
+            end = e;
+            edgeIndex = static_cast<int>(k) + 1;
+            for (std::size_t v = 0; v < vertices.size(); ++v)
+              if (static_cast<TObjectHeader*>(vertices[v]) == static_cast<TObjectHeader*>(at))
+                atomIndex = static_cast<int>(v) + 1;
+            return true;
+          }
+        }
+        return false;
+      },
+      entry);
+  ASSERT_NE(d, nullptr);
+  TAtomTriple triple;
+  const THandle atom = TEdge::End(edge, end);
+  ASSERT_NE(TMoleculeVertex::Triple(atom, triple), 0);
+  const TAtomTable& atoms = LoadAtomTable();
+  const TTableRecord* record = atoms.FindTableRecord({triple.first, triple.second, 0, 0, 0});
+  ASSERT_NE(record, nullptr);
+  const int tori = record->GetTorusCount();
+  const int slot = TMoleculeEdge::EndSlot(edge, end);
+  ASSERT_GE(slot, 0);
+  ASSERT_LT(slot, tori);
+  const int other = TMoleculeEdge::EndSlot(edge, 3 - end);
+  auto slotsWord = [&](int here) {
+    const int first = end == 1 ? here : other;
+    const int second = end == 1 ? other : here;
+    return static_cast<std::uint32_t>(static_cast<std::uint16_t>(first)) |
+           static_cast<std::uint32_t>(static_cast<std::uint16_t>(second)) << 16;
+  };
+  TMoleculeEdge::SetEndSlot(edge, end, 0x5EED);
+  const std::string withMark = marked.SaveBinaryBytes();
+  const std::string mark = WordBytes(static_cast<std::int32_t>(slotsWord(0x5EED)));
+  const std::size_t at = withMark.find(mark);
+  ASSERT_NE(at, std::string::npos);
+  ASSERT_EQ(withMark.rfind(mark), at);
+  ASSERT_EQ(WordAt(bytes, at), slotsWord(slot));
+  const std::string prefix = FieldEntryPrefix(entry) + "edge " + std::to_string(edgeIndex) + " of its molecule ends at cusp ";
+  const std::string place = " of atom " + std::to_string(atomIndex) + ", the table atom " +
+                            atoms.FormatAtomName(record->GetKey()) + " of " + std::to_string(tori) + " tori";
+  ExpectForgeriesRefused(bytes, {
+                                    {"one cusp beyond", ForgeWord(bytes, at, slotsWord(tori)),
+                                     prefix + std::to_string(tori + 1) + place},
+                                    {"cusp 256", ForgeWord(bytes, at, slotsWord(255)), prefix + "256" + place},
+                                });
+}
+
+// The file of an earlier release with a table atom of two tori among other
+// pieces, the word that holds the cusp numbers of an edge's ends set to -1.
+TEST(TableForgedFields, EdgeEndsAtCuspsTheirTableAtomLacksAreRefusedInEarlierFiles) {
+  TScopedModelHeap heap;
+  SetMessageBoxHandler({});
+  const std::string bytes = TableFixtureBytes(TableFixtureFolder() / "census-atoms-earlier-codes.bin");
+  TManifoldTable table;
+  ASSERT_EQ(table.LoadBinaryBytes(bytes, "census.bin"), 1) << table.LoadError();
+  TManifoldTable target;
+  EXPECT_EQ(target.LoadBinaryBytes(ForgeWord(bytes, 6080, 0xFFFFFFFFu), "f.bin"), 0);
+  EXPECT_EQ(target.LoadError(), "Unable to load table from 'f.bin'! entry 1: edge 4 of its molecule ends at cusp 256 "
+                                "of atom 5, the table atom Q4^2_2 of 2 tori");
+}
+
+// The Klein bottle of the graph manifold (H_1 = Z_32, closed, its spines
+// with one boundary sphere) made orientable: such a spine carries no
+// orientable surface.
+TEST_F(TableForgedFieldsTest, OrientableSurfacesInClosedManifoldsOfFiniteHomologyAreRefused) {
+  const std::string& bytes = AtomsAndSurfacesTableBytes();
+  int graph = -1;
+  ASSERT_NE(Find(table_, DescriptionOfType(kCompoundCode), graph), nullptr);
+  ASSERT_EQ(*table_.GetEntryHomology(graph), (std::vector<std::int32_t>{32}));
+  int index = 0;
+  const std::size_t at = SurfaceAt(table_, bytes, graph, index);
+  // The orientability flag (0) and the Euler characteristic (0) of the
+  // Klein bottle.
+  ASSERT_EQ(WordAt(bytes, at + 2), 0u);
+  const std::string tail = ", an orientable surface, which no spine of a closed manifold of finite H_1 with one "
+                           "boundary sphere holds; the entry H_1=Z_32";
+  ExpectForgeriesRefused(bytes, {
+                                    {"T^2", ForgeWord(bytes, at + 2, 0x00000001u),
+                                     FieldEntryPrefix(graph) + "its surfaces hold T^2" + tail},
+                                    {"S^2", ForgeWord(bytes, at + 2, 0x00020001u),
+                                     FieldEntryPrefix(graph) + "its surfaces hold S^2" + tail},
+                                });
+}
+
+// The type word of S^3 and of a lens space made 0, the type of a fresh code
+// that no recognition leaves in a table (the reports would list S^3 as
+// "Compound Elliptic" and count the entry under no kind), the code's sum
+// made again.
+TEST(TableForgedFields, TypeWordsOfNoPieceAreRefused) {
+  TScopedModelHeap heap;
+  SetMessageBoxHandler({});
+  for (const auto& [bytes, type] : {std::pair{&DuplicatesTableBytes(), kTrivialCode},
+                                    std::pair{&AtomsAndSurfacesTableBytes(), kLensCode}}) {
+    SCOPED_TRACE(type);
+    // S^3's code is all but zeros: its type word is found by a mark.
+    TManifoldTable marked;
+    ASSERT_EQ(marked.LoadBinaryBytes(*bytes, "marked.bin"), 1) << marked.LoadError();
+    int entry = -1;
+    const TManifoldDescription* d = Find(marked, DescriptionOfType(type), entry);
+    ASSERT_NE(d, nullptr);
+    const TPieceCode code = d->GetPieceCode();
+    TPieceCode mark = code;
+    mark.SetWord(kCodeType, 0x5EEDF00D);
+    const_cast<TManifoldDescription*>(d)->SetPieceCode(mark);
+    const std::size_t at = marked.SaveBinaryBytes().find(WordBytes(0x5EEDF00D));
+    ASSERT_NE(at, std::string::npos);
+    ASSERT_EQ(WordAt(*bytes, at), static_cast<std::uint32_t>(type));
+    const std::size_t checksum = at - 4 * (kCodeType - kCodeChecksum);
+    ASSERT_EQ(WordAt(*bytes, checksum), static_cast<std::uint32_t>(code.Word(kCodeChecksum)));
+    const std::string untyped = ForgeWord(ForgeWord(*bytes, at, 0), checksum,
+                                          static_cast<std::uint32_t>(code.Word(kCodeChecksum)) -
+                                              static_cast<std::uint32_t>(type));
+    ExpectForgeriesRefused(*bytes, {{"type 0", untyped,
+                                     FieldEntryPrefix(entry) + "its kind (type code 0) is none of the piece codes"}});
+  }
+}
+
+// The Seifert manifold over RP^2 with the fibres (3,2), (3,2): the second
+// word of its atom's fibre (1, 0) made 2. Its H_1 (Z_6+Z_6) does not see
+// it (2h = 0 over a non-orientable base); its piece code, which keeps that
+// word, does.
+TEST(TableForgedFields, SeifertAtomsThatTheirCodeDoesNotRepeatAreRefused) {
+  TScopedModelHeap heap;
+  SetMessageBoxHandler({});
+  const std::string& bytes = GraphManifoldsTableBytes();
+  TManifoldTable marked;
+  ASSERT_EQ(marked.LoadBinaryBytes(bytes, "graph.bin"), 1) << marked.LoadError();
+  int entry = -1;
+  const TManifoldDescription* seifert = Find(
+      marked,
+      [](const TManifoldDescription& d) {
+        TOutput name;
+        return d.GetPieceCode().Type() == kSeifertCode && d.PrintPieceName(name) != 0 && name.Text() != nullptr &&
+               std::string(name.Text()).find("(RP^2,(3,2),(3,2)") != std::string::npos;
+      },
+      entry);
+  ASSERT_NE(seifert, nullptr);
+  const THandle atom = MoleculeVertices(*seifert->GetMolecule()).front();
+  int fibre = -1;
+  for (int k = 0; k < TMoleculeVertex::PairCount(atom) && fibre < 0; ++k) {
+    int a = 0, b = 0;
+    TMoleculeVertex::PairAt(atom, k, a, b);
+    if (a == 1 && b == 0) fibre = k;
+  }
+  ASSERT_GE(fibre, 0);
+  TMoleculeVertex::SetPairAt(atom, fibre, 1, 0x5EEDF00D);
+  const std::size_t at = marked.SaveBinaryBytes().find(WordBytes(0x5EEDF00D));
+  ASSERT_NE(at, std::string::npos);
+  ASSERT_EQ(WordAt(bytes, at), 0u);
+  ExpectForgeriesRefused(bytes, {{"the fibre (1,2)", ForgeWord(bytes, at, 2),
+                                  FieldEntryPrefix(entry) +
+                                      "the atom of its Seifert manifold (its base or fibres) disagrees with its "
+                                      "piece code"}});
+}
+
+// A sorted table looks every presentation up among its entries: the code of
+// a table atom under a second entry is one manifold entered twice. A table
+// of arrival order enters results as they come and keeps both.
+TEST_F(TableForgedFieldsTest, TableAtomsUnderTwoEntriesOfASortedTableAreRefused) {
+  const std::string& bytes = AtomsAndSurfacesTableBytes();
+  int atomEntry = -1;
+  const TManifoldDescription* atom = Find(table_, DescriptionOfType(kTableAtomCode), atomEntry);
+  ASSERT_NE(atom, nullptr);
+  ASSERT_EQ(table_.GetEntry(atomEntry), atom);
+  int lens = -1;
+  ASSERT_NE(Find(table_, DescriptionOfType(kLensCode), lens), nullptr);
+  // The lens space's entry given the atom's presentation, in arrival order
+  // so that the table does not join the two.
+  TManifoldTable twice;
+  ASSERT_EQ(twice.LoadBinaryBytes(bytes, "twice.bin"), 1);
+  twice.SetKind(kTableArrivalOrder);
+  auto copy = std::make_unique<TManifoldDescription>();
+  twice.GetEntry(atomEntry)->CopyTo(*copy);
+  ASSERT_EQ(twice.GetEntry(lens)->GetTypeCode(), kLensCode);
+  int replaced = lens;
+  twice.ReplaceEntry(replaced, std::move(copy));
+  std::vector<int> holders;
+  for (int i = 0; i < twice.CountEntries(); ++i)
+    if (twice.GetEntry(i)->GetTypeCode() == kTableAtomCode) holders.push_back(i);
+  ASSERT_EQ(holders.size(), 2u);
+  const std::string arrival = twice.SaveBinaryBytes();
+  TManifoldTable loaded;
+  EXPECT_EQ(loaded.LoadBinaryBytes(arrival, "arrival.bin"), 1) << loaded.LoadError();
+  twice.SetKind(kTableSorted);
+  ExpectForgeriesRefused(bytes, {{"sorted", twice.SaveBinaryBytes(),
+                                  FieldEntryPrefix(holders[1]) + "its code of the table atom " +
+                                      LoadAtomTable().FormatAtomName([&] {
+                                        TWordQuintuple key;
+                                        GetAtomCodeKey(atom->GetPieceCode(), key);
+                                        return key;
+                                      }()) +
+                                      " is entry " + std::to_string(holders[0] + 1) +
+                                      "'s too: one manifold under two entries"}});
 }
 
 // The invariant state: state sums out of time at order 3 (block C).
