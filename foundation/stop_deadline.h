@@ -4,6 +4,7 @@
 #pragma once
 
 #include <chrono>
+#include <optional>
 
 // While the scope lives, this thread's polls of the stop flags
 // (IsStopRequested) also report a stop once the deadline has passed, so the
@@ -28,6 +29,8 @@ class TStopDeadlineScope {
 
 // Whether this thread's innermost deadline has passed (false without one).
 bool StopDeadlinePassed();
+// This thread's innermost deadline, on the limit clock (none without a scope).
+std::optional<std::chrono::steady_clock::time_point> ActiveStopDeadline();
 // The stop flags alone, without the deadline: whether the user (or a
 // caller's flag) asked for the stop.
 bool IsStopFlagSet();

@@ -39,6 +39,11 @@ bool IsStopFlagSet() {
 
 bool StopDeadlinePassed() { return tDeadlineActive && (tDeadlineSeen || LimitClockNow() >= tDeadline); }
 
+std::optional<std::chrono::steady_clock::time_point> ActiveStopDeadline() {
+  if (!tDeadlineActive) return std::nullopt;
+  return tDeadline;
+}
+
 bool IsStopRequested() {
   // A poll marks a step of work of a loop whose length depends on its input:
   // the clock of the search limits counts it.

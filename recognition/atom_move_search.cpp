@@ -5,6 +5,7 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <unordered_map>
 #include <unordered_set>
@@ -12,6 +13,8 @@
 #include <vector>
 
 #include "foundation/limit_clock.h"
+#include "foundation/stop_deadline.h"
+#include "foundation/stop_flags.h"
 #include "foundation/stop_poll.h"
 #include "model/details_description.h"
 #include "model/spine.h"
@@ -27,6 +30,19 @@
 #include "recognition/peripheral_curves.h"
 
 namespace {
+
+// The cut-off of the innermost TAtomSearchCutoffScope of this thread.
+thread_local constinit bool tCutoffActive = false;
+thread_local std::chrono::steady_clock::time_point tCutoff{};
+
+// The cut-off, when one is set and falls before the thread's stop deadline
+// (a later one would never be reached first).
+std::optional<std::chrono::steady_clock::time_point> CutoffBeforeDeadline() {
+  if (!tCutoffActive) return std::nullopt;
+  const std::optional<std::chrono::steady_clock::time_point> deadline = ActiveStopDeadline();
+  if (deadline && *deadline <= tCutoff) return std::nullopt;
+  return tCutoff;
+}
 
 // The gluings and the tetrahedron list share their conventions (face f
 // opposite corner f, the map taking each corner to the partner's corner), so
@@ -581,6 +597,37 @@ const TTableRecord* WalkToRecord(const TTetGluing& start, const std::string& sig
   return nullptr;
 }
 
+// The search of SearchFrom for a start no record has the signature of, and
+// the walk after a free search that failed; no record when the invariants
+// rule every record out.
+TSearchAnswer SearchAndWalk(const TTetGluing& start, const std::string& signature, int torusCount, int lastRise,
+                            bool widenForCandidate) {
+  TSearchAnswer answer;
+  const TAtomTableMatch match = MatchAtomTable(torusCount, TetrahedraOf(start));
+  // A piece whose homology, or whose cyclic covers' homology, no record
+  // of its number of tori has is no table atom: the search would spend
+  // its whole budget for nothing.
+  if (match == TAtomTableMatch::kNone) return answer;
+  const bool freeSearch = lastRise >= kAtomMoveSearchFreeRise;
+  if (widenForCandidate && match == TAtomTableMatch::kCandidate) lastRise = kAtomMoveSearchLastRise;
+  TTetGluing plain;
+  const TTetGluing& searched = GluingWithoutCurves(start, plain) ? plain : start;
+  std::unordered_set<std::string> met;
+  int closedRise = 0;
+  answer = Search(searched, signature, torusCount, lastRise, met, closedRise);
+  if (answer.record == nullptr && freeSearch) {
+    // Only a set that the moves close up within the third rise is walked:
+    // there the search has met all it could, and the way out lies far
+    // higher. A search that spent its bounds before its set closed up
+    // (most pieces that are no table atom) would spend the walk's seconds
+    // for nothing as a rule.
+    if (closedRise >= kAtomMoveSearchLastRise) answer.record = WalkToRecord(searched, signature, torusCount);
+    FailedFreeSearches().Keep(torusCount, met, answer.record);
+  }
+  if (answer.record != nullptr) answer.start = start;
+  return answer;
+}
+
 // lastRise: the largest rise of the search, or for a free piece's
 // (kAtomMoveSearchFreeRise) the one from which it goes depth first, rising
 // further while its work bounds allow; a search asked to widen for a
@@ -610,27 +657,19 @@ TSearchAnswer SearchFrom(const TTetGluing& start, int torusCount, int lastRise, 
       answer.record = walked;
       answer.start = start;
     }
-  } else if (const TAtomTableMatch match = MatchAtomTable(torusCount, TetrahedraOf(start));
-             match != TAtomTableMatch::kNone) {
-    // A piece whose homology, or whose cyclic covers' homology, no record
-    // of its number of tori has is no table atom: the search would spend
-    // its whole budget for nothing.
-    if (widenForCandidate && match == TAtomTableMatch::kCandidate) lastRise = kAtomMoveSearchLastRise;
-    TTetGluing plain;
-    const TTetGluing& searched = GluingWithoutCurves(start, plain) ? plain : start;
-    std::unordered_set<std::string> met;
-    int closedRise = 0;
-    answer = Search(searched, signature, torusCount, lastRise, met, closedRise);
-    if (answer.record == nullptr && freeSearch) {
-      // Only a set that the moves close up within the third rise is walked:
-      // there the search has met all it could, and the way out lies far
-      // higher. A search that spent its bounds before its set closed up
-      // (most pieces that are no table atom) would spend the walk's seconds
-      // for nothing as a rule.
-      if (closedRise >= kAtomMoveSearchLastRise) answer.record = WalkToRecord(searched, signature, torusCount);
-      FailedFreeSearches().Keep(torusCount, met, answer.record);
+  } else {
+    // Past the thread's cut-off the search gives up, and its answer is not
+    // kept: with more time it may find the record.
+    const std::optional<std::chrono::steady_clock::time_point> cutoff = CutoffBeforeDeadline();
+    if (cutoff && LimitClockNow() >= *cutoff) return TSearchAnswer{};
+    std::optional<TStopDeadlineScope> cutoffDeadline;
+    if (cutoff) cutoffDeadline.emplace(*cutoff);
+    try {
+      answer = SearchAndWalk(start, signature, torusCount, lastRise, widenForCandidate);
+    } catch (const TComputationStopped&) {
+      if (!cutoffDeadline || IsStopFlagSet() || !StopDeadlinePassed()) throw;
+      return TSearchAnswer{};
     }
-    if (answer.record != nullptr) answer.start = start;
   }
   Memo().Keep(key, answer);
   return answer;
@@ -716,6 +755,19 @@ int CarryTorusImages(const TTetGluing& piece, int pieceSurfaces, const TSearchAn
 }
 
 }  // namespace
+
+TAtomSearchCutoffScope::TAtomSearchCutoffScope(std::chrono::steady_clock::time_point at)
+    : previous_(tCutoff), previousActive_(tCutoffActive) {
+  tCutoff = at;
+  tCutoffActive = true;
+}
+
+TAtomSearchCutoffScope::~TAtomSearchCutoffScope() {
+  tCutoff = previous_;
+  tCutoffActive = previousActive_;
+}
+
+void TAtomSearchCutoffScope::MoveTo(std::chrono::steady_clock::time_point at) { tCutoff = at; }
 
 const TTableRecord* FindAtomRecordByMoves(TSpine& spine, int torusCount) {
   if (spine.Next() != nullptr || spine.IsSpecial(1) == 0) return nullptr;

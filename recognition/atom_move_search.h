@@ -27,6 +27,7 @@
 // a move costs microseconds there, a canonical signature a few more.
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -106,6 +107,32 @@ inline constexpr long kAtomMoveWalkSteps = 8000000;
 // of tori) that a triangulation may have for the search to start.
 inline constexpr int kAtomMoveSearchReach = 4;
 
+// While the scope lives, the searches of this thread for a piece's record
+// give up at the given point of the limit clock (foundation/limit_clock.h):
+// a search cut off so answers "no record", the piece is left unnamed, and
+// the answer is not remembered (a later search with more time searches
+// again). A recognition with a time limit sets it a limit's length before
+// its deadline, so that the spine whose piece's search would outlast the
+// deadline is still looked up, as a manifold with an unrecognized part,
+// instead of the search ending with nothing. A cut-off at or after the
+// thread's stop deadline (foundation/stop_deadline.h) changes nothing: the
+// deadline stops the work as always. Scopes nest; the innermost holds.
+class TAtomSearchCutoffScope {
+ public:
+  explicit TAtomSearchCutoffScope(std::chrono::steady_clock::time_point at);
+  ~TAtomSearchCutoffScope();
+  TAtomSearchCutoffScope(const TAtomSearchCutoffScope&) = delete;
+  TAtomSearchCutoffScope& operator=(const TAtomSearchCutoffScope&) = delete;
+
+  // Moves the cut-off (the deadline it stands below moved); only while it
+  // is the innermost scope of its thread.
+  void MoveTo(std::chrono::steady_clock::time_point at);
+
+ private:
+  std::chrono::steady_clock::time_point previous_;
+  bool previousActive_;
+};
+
 // The record (not a Next description) of the atom whose spine the given
 // connected special spine is, with torusCount boundary tori, found through
 // 2-3, 3-2 and 4-4 moves from kAtomMoveSearchFreeRise up to any rise its
@@ -115,7 +142,8 @@ inline constexpr int kAtomMoveSearchReach = 4;
 // spine's own signature is looked up first), and at once for a spine with
 // more than kAtomMoveSearchReach vertices above the table's largest record
 // of its number of tori, or one whose triangulation a recent failed search
-// met (that search's walk answers for it). Costs up to some fifteen seconds when it fails. Answers
+// met (that search's walk answers for it), or once the cut-off of a
+// TAtomSearchCutoffScope passes. Costs up to some fifteen seconds when it fails. Answers
 // are remembered per signature for the life of the process. Polls the stop
 // flag (TComputationStopped). The spine is not changed; the work is done in
 // a scratch heap.

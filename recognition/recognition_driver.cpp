@@ -20,6 +20,7 @@
 #include "model/work_heap_scope.h"
 #include "presentations/triangulations/triangulation_details.h"
 #include "recognition/atom_homology.h"
+#include "recognition/atom_move_search.h"
 #include "recognition/filling_homology.h"
 #include "recognition/manifold_description.h"
 #include "recognition/piece_code.h"
@@ -251,18 +252,31 @@ TRecognitionOutcome TRecognitionDriver::RecognizeOwnSpine(TSpine& base) {
   // A single command's deadline counts from the command's start when the
   // caller gave it; its leaves keep the limit from the start of the stages.
   if (inSeries_) start_ = clock_();
+  // A piece's search for its table record (atom_move_search.h) may outlast
+  // what is left before the deadline: the search of a cusped manifold of
+  // nine tetrahedra that is no table atom runs for several limits, before
+  // its spine is ever looked up. Such a search gives up a limit's length
+  // before the deadline, and the piece is looked up unnamed.
   std::optional<TStopDeadlineScope> deadline;
+  std::optional<TAtomSearchCutoffScope> pieceCutoff;
   const std::chrono::milliseconds limit = inSeries_ ? series_.timeLimit : singleLimit_;
   if (limit.count() > 0) {
     deadlineAt_ = (!inSeries_ && limitStart_ ? *limitStart_ : LimitClockNow()) + 5 * limit;
     deadlineTightened_ = false;
     deadline.emplace(deadlineAt_);
     deadline_ = &*deadline;
+    pieceCutoffAt_ = deadlineAt_ - limit;
+    pieceCutoff.emplace(pieceCutoffAt_);
+    pieceCutoff_ = &*pieceCutoff;
   }
   struct TDeadlineSlot {
     TStopDeadlineScope*& slot;
-    ~TDeadlineSlot() { slot = nullptr; }
-  } deadlineSlot{deadline_};
+    TAtomSearchCutoffScope*& cutoff;
+    ~TDeadlineSlot() {
+      slot = nullptr;
+      cutoff = nullptr;
+    }
+  } deadlineSlot{deadline_, pieceCutoff_};
   try {
     // Simplify Only is a series mode, and the mode of a single command on a
     // spine that cannot be named (the user chose to simplify it).
@@ -301,6 +315,8 @@ TRecognitionOutcome TRecognitionDriver::RecognizeOwnSpine(TSpine& base) {
         deadline_ != nullptr && StopDeadlinePassed() && !IsStopFlagSet() && (stop_ == nullptr || stop_->load() == 0);
     if (timedOut) {
       outcome_.outOfTime = 1;
+      pieceCutoff_ = nullptr;
+      pieceCutoff.reset();
       deadline_ = nullptr;
       deadline.reset();
       return FinishOutcome();
@@ -319,6 +335,8 @@ TRecognitionOutcome TRecognitionDriver::RecognizeOwnSpine(TSpine& base) {
     }
     throw;
   }
+  pieceCutoff_ = nullptr;
+  pieceCutoff.reset();
   deadline_ = nullptr;
   deadline.reset();
   return FinishOutcome();
@@ -674,13 +692,19 @@ bool TRecognitionDriver::FoundFinalPresentation() {
       // The volume's time does not count against the item, for its deadline
       // either: the volume runs without one, and the deadline moves on.
       std::optional<TStopDeadlineScope> noDeadline;
+      std::optional<TAtomSearchCutoffScope> noCutoff;
       if (deadline_ != nullptr) noDeadline.emplace(std::chrono::steady_clock::time_point::max());
+      if (pieceCutoff_ != nullptr) noCutoff.emplace(std::chrono::steady_clock::time_point::max());
       table_.CompleteVolume(outcome_.entryIndex, [this]() -> TSpine& { return Whole(); });
     }
     start_ += clock_() - before;
     if (deadline_ != nullptr) {
       deadlineAt_ += LimitClockNow() - realBefore;
       deadline_->MoveTo(deadlineAt_);
+    }
+    if (pieceCutoff_ != nullptr) {
+      pieceCutoffAt_ += LimitClockNow() - realBefore;
+      pieceCutoff_->MoveTo(pieceCutoffAt_);
     }
     state = table_.FillingVolumeState(outcome_.entryIndex);
   }

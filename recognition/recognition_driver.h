@@ -31,6 +31,7 @@
 #include "recognition/result_table.h"
 
 class TSpine;
+class TAtomSearchCutoffScope;
 
 struct TStagePreset {
   int useOnlyFirst = 1;
@@ -140,7 +141,9 @@ class TRecognitionDriver {
   // moves of a spine of thousands of cells take minutes) is ended by the
   // polls of the stop flag at five times the limit while nothing is found,
   // at the limit once a presentation to settle for is, as in a series. The
-  // search then ends with what it found (Outcome().outOfTime).
+  // search then ends with what it found (Outcome().outOfTime). A piece's
+  // search for its table record gives up at four times the limit
+  // (TAtomSearchCutoffScope), so that its spine is still looked up.
   // A Dehn filling of a table atom whose hyperbolic volume cannot be
   // computed does not count here, nor as a find in the series passes and
   // their time limit: its volume is computed when the question arises
@@ -255,6 +258,10 @@ class TRecognitionDriver {
   TStopDeadlineScope* deadline_ = nullptr;
   std::chrono::steady_clock::time_point deadlineAt_{};
   bool deadlineTightened_ = false;  // brought to the limit itself
+  // Where the searches of pieces for their records give up (a limit before
+  // the deadline), while a limited search runs; null otherwise.
+  TAtomSearchCutoffScope* pieceCutoff_ = nullptr;
+  std::chrono::steady_clock::time_point pieceCutoffAt_{};
   // The input spine while Recognize runs: the volume of the entry is that
   // of the whole manifold, not of a leaf (whose pieces were cut off). Read
   // through Whole(), which reads it again once the first pass has used it

@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 #include <vector>
 
 #include "recognition/atom_move_search.h"
+#include "foundation/limit_clock.h"
 #include "presentations/triangulations/iso_signature_code.h"
 #include "presentations/triangulations/tetrahedra.h"
 #include "recognition/atom_table.h"
@@ -176,6 +178,24 @@ TEST(AtomMoveSearch, TriangulationsJoinedOnlyFarAboveTheirRecordsAreNamedByTheWa
 TEST(AtomMoveSearch, NoRecordWithoutAnAtom) {
   EXPECT_EQ(FindAtomRecordByMovesFromSignature("not-a-signature", 1), nullptr);
   EXPECT_EQ(FindAtomRecordByMovesFromSignature("jLvAMPQadfgghhiiijaqgjqxims", 1), nullptr);
+}
+
+// A search past its cut-off gives up, both before it starts and half-way
+// (the walk of t00445's other triangulation runs for seconds), and is not
+// remembered: without the cut-off the same triangulation is named.
+TEST(AtomMoveSearch, ASearchCutOffGivesNoRecordAndIsSearchedAgainLater) {
+  const TCuspedCensusEntry m = CensusSpread()[12];
+  const std::string other = ScrambledSignature(m.signature, m.tetrahedra + 1, 4242u);
+  ASSERT_FALSE(other.empty());
+  {
+    TAtomSearchCutoffScope passed(LimitClockNow());
+    EXPECT_EQ(FindAtomRecordByMovesFromSignature(other, m.cusps), nullptr) << other;
+  }
+  EXPECT_EQ(RecordCensusName(FindAtomRecordByMovesFromSignature(other, m.cusps)), m.name) << other;
+  {
+    TAtomSearchCutoffScope soon(LimitClockNow() + std::chrono::milliseconds(50));
+    EXPECT_EQ(FindAtomRecordByMovesFromSignature("iLAMLPcbcbdegghhhxwqhrwhs", 1), nullptr);
+  }
 }
 
 }  // namespace

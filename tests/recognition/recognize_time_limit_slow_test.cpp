@@ -31,4 +31,18 @@ TEST(RecognizeTimeLimitSlow, PlusOneSurgeryOnTheTorusKnotOf501CrossingsIsNamedWi
   EXPECT_LT(spent, std::chrono::seconds(12));
 }
 
+// The settings of a fresh profile on a one-cusped census manifold of nine
+// tetrahedra (H_1 = Z + Z_2) that no table atom is: the search of its piece
+// for a record gives up at four times the limit, and the manifold is shown
+// with its unrecognized part, with status 0, within five times the limit.
+TEST(RecognizeTimeLimitSlow, ACuspedManifoldBeyondTheTableIsShownAsUnrecognizedWithinTheLimit) {
+  const TOptionValues options;
+  const auto before = LimitClockNow();
+  const TCommandResult result = RunCommandOnText(kRecognize, "jLLvMQQcdfgighgiihsajrkvnco", options);
+  const auto spent = LimitClockNow() - before;
+  ASSERT_EQ(result.outcome, TCommandOutcome::kDone) << result.shown;
+  EXPECT_NE(result.shown.find("Manifold contains unrecognized part\tH_1=Z_2+Z"), std::string::npos) << result.shown;
+  EXPECT_LT(spent, 5 * std::chrono::milliseconds(options.MaxAllVariantsTime));
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <string>
 
+#include "foundation/limit_clock.h"
 #include "shell/document_commands.h"
 #include "shell/options.h"
 #include "support/shared_test_constants.h"
@@ -48,6 +49,23 @@ TEST(RecognizeTimeLimit, EndsTheWorkBeforeTheFirstLeafAtFiveTimesTheLimit) {
   EXPECT_NE(watched.result.shown.find("Nothing found within the time limit (MaxAllVariantsTime=0.2 s"),
             std::string::npos)
       << watched.result.shown;
+}
+
+// A one-cusped census manifold of nine tetrahedra, larger than the table's
+// atoms, whose piece's search for a record runs for several limits before
+// the first look-up. The search gives up a limit before the deadline, and
+// the manifold is shown with its unrecognized part and its homology, within
+// five times the limit (here set low, so the test runs in seconds).
+TEST(RecognizeTimeLimit, ACuspedManifoldWhosePieceSearchOutlastsTheLimitIsShownAsUnrecognized) {
+  const auto before = LimitClockNow();
+  const TWatchedRecognition watched =
+      RecogniseWatched("jLLvMQQcdfgighgiihsajrkvnco", std::chrono::milliseconds(1000), std::chrono::seconds(120));
+  const auto spent = LimitClockNow() - before;
+  ASSERT_FALSE(watched.stoppedByWatchdog);
+  EXPECT_EQ(watched.result.outcome, TCommandOutcome::kDone) << watched.result.shown;
+  EXPECT_NE(watched.result.shown.find("Manifold contains unrecognized part\tH_1=Z_2+Z"), std::string::npos)
+      << watched.result.shown;
+  EXPECT_LT(spent, std::chrono::seconds(5));
 }
 
 }  // namespace
