@@ -87,6 +87,15 @@ inline void CountLimitWork(std::uint64_t units) { limit_clock_detail::tWork += u
 inline constexpr std::uint64_t kLimitWorkPerHandOver = 12;
 inline constexpr std::uint64_t kLimitWorkPerSixteenSlots = 4;
 
+// Counts the slots of a list searched in place or moved up or down one
+// place. The list of a manager of a large spine holds hundreds of thousands
+// of objects, and taking one object out walks from where it was last put
+// down to where it now stands and closes the list up behind it: no
+// allocation, but on a Heegaard diagram of 60,000 arcs the splits of a cut
+// take minutes of that. A slot moved costs about what a slot searched does
+// (a stream through memory either way).
+inline void CountLimitWorkForSlots(std::uint64_t slots) { CountLimitWork(slots * kLimitWorkPerSixteenSlots / 16); }
+
 // While the scope lives, the work of its thread is not counted: for work
 // whose amount depends on the wall clock, which would make the count, and so
 // the place where a search ends, differ from run to run.
