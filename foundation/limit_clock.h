@@ -30,7 +30,8 @@
 // into the other and hands each incidence entry over, in place, so on the
 // layered lens space L(20000,1) the bytes alone made a limit of one second
 // last a minute of processor time. Those primitives count each entry
-// handed over and each stretch of a long list searched. The count depends
+// handed over and each stretch of a long list searched or closed up (the
+// objects of a spine leave its list so when a cut splits it). The count depends
 // on nothing but the input and the settings.
 //
 // kLimitWorkPerSecond units make a second on this clock, about a second of
@@ -86,6 +87,13 @@ inline void CountLimitWork(std::uint64_t units) { limit_clock_detail::tWork += u
 // (bench/limit_ratio_bench.cpp).
 inline constexpr std::uint64_t kLimitWorkPerHandOver = 12;
 inline constexpr std::uint64_t kLimitWorkPerSixteenSlots = 4;
+
+// Units for a probe into a hash table larger than the caches (the objects
+// of a spine of hundreds of thousands, in the tables of its manager and of
+// a copy's correspondence): a cache miss, as a hand-over is, and no
+// allocation. Copying and thickening the spine of a Heegaard diagram of
+// 60,000 arcs are mostly such probes besides what they allocate.
+inline constexpr std::uint64_t kLimitWorkPerLargeTableProbe = kLimitWorkPerHandOver;
 
 // Counts the slots of a list searched in place or moved up or down one
 // place. The list of a manager of a large spine holds hundreds of thousands

@@ -610,10 +610,11 @@ TEST(ObjectManager, RemovalsFromALongListCountOnTheLimitClock) {
         std::chrono::duration_cast<std::chrono::duration<std::uint64_t, std::ratio<1, kLimitWorkPerSecond>>>(
             LimitClockNow() - before)
             .count();
-    // Object i is found at the front after a walk past the i removed before
-    // it: about kObjects^2 / 2 slots passed in all (and as many moved when
-    // the first object stays). At least half of them must count.
-    const std::uint64_t slotsPassed = std::uint64_t{kObjects} * kObjects / 2;
+    // Object i is found at the front after a walk from where it was put (or
+    // from the end of the shorter list) past the removals before it: about
+    // kObjects^2 / 4 slots passed in all (and kObjects^2 / 2 moved when the
+    // first object stays). At least half of the slots passed must count.
+    const std::uint64_t slotsPassed = std::uint64_t{kObjects} * kObjects / 4;
     EXPECT_GE(units, slotsPassed * kLimitWorkPerSixteenSlots / 16 / 2);
   }
 }
