@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/limit_clock.h"
+
+#include <chrono>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -50,6 +54,30 @@ TEST(FlatPointerMap, MapsWithoutKeysAnswerAbsentAndTakeKeysAgain) {
   TFlatPointerMap<int> never;
   expectEmptyAndUsable(never, "never filled");
   EXPECT_EQ(never.Find(nullptr), nullptr);
+}
+
+// A probe into a table larger than the caches is a cache miss and
+// allocates nothing: the limit clock counts it, or the copies and the
+// thickening of a spine of hundreds of thousands of objects run far past a
+// search's limit. A table that fits the caches counts nothing.
+TEST(FlatPointerMap, ProbesIntoALargeTableCountOnTheLimitClock) {
+  using TUnits = std::chrono::duration<std::uint64_t, std::ratio<1, kLimitWorkPerSecond>>;
+  auto unitsOfFinds = [](const TFlatPointerMap<int>& map, const std::vector<char>& keys) {
+    const auto before = LimitClockNow();
+    for (const char& key : keys) EXPECT_NE(map.Find(&key), nullptr);
+    return std::chrono::duration_cast<TUnits>(LimitClockNow() - before).count();
+  };
+  for (const std::size_t keyCount : {std::size_t{1000}, std::size_t{100000}}) {
+    SCOPED_TRACE(keyCount);
+    std::vector<char> keys(keyCount);
+    TFlatPointerMap<int> map;
+    for (char& key : keys) map[&key] = 1;
+    const std::uint64_t units = unitsOfFinds(map, keys);
+    if (keyCount < 1000 * 10)
+      EXPECT_EQ(units, 0u);
+    else
+      EXPECT_EQ(units, keyCount * kLimitWorkPerLargeTableProbe);
+  }
 }
 
 }  // namespace
