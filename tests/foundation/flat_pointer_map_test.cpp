@@ -67,16 +67,17 @@ TEST(FlatPointerMap, ProbesIntoALargeTableCountOnTheLimitClock) {
     for (const char& key : keys) EXPECT_NE(map.Find(&key), nullptr);
     return std::chrono::duration_cast<TUnits>(LimitClockNow() - before).count();
   };
-  for (const std::size_t keyCount : {std::size_t{1000}, std::size_t{100000}}) {
-    SCOPED_TRACE(keyCount);
-    std::vector<char> keys(keyCount);
+  struct TCase {
+    std::size_t keyCount;
+    std::uint64_t unitsPerFind;
+  };
+  // 1,000 keys take 2,048 slots; 100,000 take 262,144.
+  for (const TCase& c : {TCase{1000, 0}, TCase{100000, kLimitWorkPerLargeTableProbe}}) {
+    SCOPED_TRACE(c.keyCount);
+    std::vector<char> keys(c.keyCount);
     TFlatPointerMap<int> map;
     for (char& key : keys) map[&key] = 1;
-    const std::uint64_t units = unitsOfFinds(map, keys);
-    if (keyCount < 1000 * 10)
-      EXPECT_EQ(units, 0u);
-    else
-      EXPECT_EQ(units, keyCount * kLimitWorkPerLargeTableProbe);
+    EXPECT_EQ(unitsOfFinds(map, keys), c.keyCount * c.unitsPerFind);
   }
 }
 
