@@ -36,7 +36,9 @@
 //
 // kLimitWorkPerSecond units make a second on this clock, about a second of
 // an idle machine's processor time on every kind of input (0.8 to 1.4 s
-// over those of bench/limit_ratio_bench.cpp), so that a limit in seconds
+// over those of bench/limit_ratio_bench.cpp, and more on the largest
+// Heegaard diagram there, whose copies of a spine of 420,000 objects are
+// bound by the memory: 2.4 s on a busy machine), so that a limit in seconds
 // means about that. A slower or busier machine takes longer for the same work; the
 // answers are the same everywhere. Work whose amount depends on the wall
 // clock (a progress text shown every quarter second, an auto-save every n
@@ -91,8 +93,8 @@ inline constexpr std::uint64_t kLimitWorkPerSixteenSlots = 4;
 // Units for a probe into a hash table larger than the caches (the objects
 // of a spine of hundreds of thousands, in the tables of its manager and of
 // a copy's correspondence): a cache miss, as a hand-over is, and no
-// allocation. Copying and thickening the spine of a Heegaard diagram of
-// 60,000 arcs are mostly such probes besides what they allocate.
+// allocation. Copying or thickening the spine of a Heegaard diagram of
+// 60,000 arcs makes millions of them.
 inline constexpr std::uint64_t kLimitWorkPerLargeTableProbe = kLimitWorkPerHandOver;
 
 // Counts the slots of a list searched in place or moved up or down one
