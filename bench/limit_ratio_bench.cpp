@@ -34,6 +34,7 @@
 //
 //   limit_ratio_bench --benchmark_filter=Census     (small census items)
 //   limit_ratio_bench --benchmark_filter=LayeredLens (a series item of 19,997 tetrahedra)
+//   limit_ratio_bench --benchmark_filter=Heegaard    (a diagram of 60,000 arcs)
 
 namespace {
 
@@ -172,10 +173,38 @@ void LayeredLensSpaceItem(benchmark::State& state) {
   Report(state, r, 1);
 }
 
+// The processor time of reading the text into its spine, which a command's
+// limit counts as well (the document's parse, torn down outside the figure).
+double ReadingSeconds(const std::string& text) {
+  TOptionValues options;
+  TDocumentSpine document;
+  TCommandRun run(document, text, options);
+  SuppressStatus();
+  const auto before = ThreadProcessorTimeNow();
+  run.Parse();
+  const double seconds = std::chrono::duration<double>(ThreadProcessorTimeNow() - before).count();
+  UnsuppressStatus();
+  return seconds;
+}
+
+// recognize on the genus-2 Heegaard diagram of L(59999,1) with a limit of one
+// second: its spine of some hundred thousand objects is cut apart and split
+// into pieces before the first look-up, objects moved out of long lists one
+// by one, and nothing is found before five times the limit. The run must end
+// within five processor seconds plus its reading (reading_s).
+void LargeHeegaardDiagram(benchmark::State& state) {
+  const std::string text = "heegaard 0 59999 1 0 2 0\n";
+  TRatio r;
+  for (auto _ : state) r = RecognizeMeasured(text, 1000);
+  Report(state, r, 1);
+  state.counters["reading_s"] = ReadingSeconds(text);
+}
+
 }  // namespace
 
 BENCHMARK(CensusItems)->Name("Ratio/CensusItems")->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(CuspedAlternative)->Name("Ratio/CuspedAlternative")->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(Knot8_8)->Name("Ratio/Knot8_8")->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(TorusKnotSurgery)->Name("Ratio/TorusKnotSurgery")->Arg(501)->Arg(2001)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(LargeHeegaardDiagram)->Name("Ratio/LargeHeegaardDiagram")->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(LayeredLensSpaceItem)->Name("Ratio/LayeredLensSpaceItem")->Arg(5000)->Arg(20000)->Unit(benchmark::kSecond)->Iterations(1);

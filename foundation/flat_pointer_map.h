@@ -14,6 +14,9 @@
 //
 // Cost: Find, operator[] and Erase are constant time on average. Memory comes
 // from the standard allocator (it is scratch of its owner, not model data).
+// A table larger than the caches (the objects of a spine of hundreds of
+// thousands) costs a cache miss a probe and allocates nothing for it: such
+// probes count on the limit clock (foundation/limit_clock.h).
 // A reference returned by operator[] or Find is valid until the next insert,
 // Erase, Reserve or Clear.
 #pragma once
@@ -23,6 +26,8 @@
 #include <cstdint>
 #include <utility>
 #include <vector>
+
+#include "foundation/limit_clock.h"
 
 template <class TValue>
 class TFlatPointerMap {
@@ -49,6 +54,7 @@ class TFlatPointerMap {
   // reads the table in place: every membership test of the model runs it.
   const TValue* Find(const void* key) const {
     if (key == nullptr || size_ == 0) return nullptr;
+    CountProbe();
     const TEntry* table = entries_.data();
     for (std::size_t slot = Home(key);; slot = (slot + 1) & mask_) {
       const void* held = table[slot].key;
@@ -63,6 +69,7 @@ class TFlatPointerMap {
   // must not be null.
   TValue& operator[](const void* key) {
     if ((size_ + 1) * 2 > entries_.size()) Rehash(entries_.empty() ? 16 : entries_.size() * 2);
+    CountProbe();
     TEntry& entry = entries_[SlotOf(key)];
     if (entry.key == nullptr) {
       entry.key = key;
@@ -74,6 +81,7 @@ class TFlatPointerMap {
   // Removes the key's entry; absent keys are ignored.
   void Erase(const void* key) {
     if (key == nullptr || size_ == 0) return;
+    CountProbe();
     const std::size_t hole = SlotOf(key);
     if (entries_[hole].key != nullptr) EraseSlot(hole);
   }
@@ -108,6 +116,13 @@ class TFlatPointerMap {
     size_ = 0;
     shift_ = 64;
     mask_ = 0;
+  }
+
+  // A probe into a table of this many slots or more (2 MB of entries and up)
+  // misses the caches.
+  static constexpr std::size_t kLargeTableSlots = std::size_t{1} << 17;
+  void CountProbe() const {
+    if (entries_.size() >= kLargeTableSlots) CountLimitWork(kLimitWorkPerLargeTableProbe);
   }
 
   void EraseSlot(std::size_t hole) {
@@ -149,6 +164,7 @@ class TFlatPointerMap {
     entries_.swap(fresh);
     shift_ = 64 - static_cast<unsigned>(std::countr_zero(slotCount));
     mask_ = slotCount - 1;
+    if (slotCount >= kLargeTableSlots) CountLimitWork(size_ * kLimitWorkPerLargeTableProbe);
     for (const TEntry& entry : old)
       if (entry.key != nullptr) entries_[SlotOf(entry.key)] = entry;
   }

@@ -30,12 +30,15 @@
 // into the other and hands each incidence entry over, in place, so on the
 // layered lens space L(20000,1) the bytes alone made a limit of one second
 // last a minute of processor time. Those primitives count each entry
-// handed over and each stretch of a long list searched. The count depends
+// handed over and each stretch of a long list searched or closed up (the
+// objects of a spine leave its list so when a cut splits it). The count depends
 // on nothing but the input and the settings.
 //
 // kLimitWorkPerSecond units make a second on this clock, about a second of
 // an idle machine's processor time on every kind of input (0.8 to 1.4 s
-// over those of bench/limit_ratio_bench.cpp), so that a limit in seconds
+// over those of bench/limit_ratio_bench.cpp, and more on the largest
+// Heegaard diagram there, whose copies of a spine of 420,000 objects are
+// bound by the memory: 2.4 s on a busy machine), so that a limit in seconds
 // means about that. A slower or busier machine takes longer for the same work; the
 // answers are the same everywhere. Work whose amount depends on the wall
 // clock (a progress text shown every quarter second, an auto-save every n
@@ -86,6 +89,22 @@ inline void CountLimitWork(std::uint64_t units) { limit_clock_detail::tWork += u
 // (bench/limit_ratio_bench.cpp).
 inline constexpr std::uint64_t kLimitWorkPerHandOver = 12;
 inline constexpr std::uint64_t kLimitWorkPerSixteenSlots = 4;
+
+// Units for a probe into a hash table larger than the caches (the objects
+// of a spine of hundreds of thousands, in the tables of its manager and of
+// a copy's correspondence): a cache miss, as a hand-over is, and no
+// allocation. Copying or thickening the spine of a Heegaard diagram of
+// 60,000 arcs makes millions of them.
+inline constexpr std::uint64_t kLimitWorkPerLargeTableProbe = kLimitWorkPerHandOver;
+
+// Counts the slots of a list searched in place or moved up or down one
+// place. The list of a manager of a large spine holds hundreds of thousands
+// of objects, and taking one object out walks from where it was last put
+// down to where it now stands and closes the list up behind it: no
+// allocation, but on a Heegaard diagram of 60,000 arcs the splits of a cut
+// take minutes of that. A slot moved costs about what a slot searched does
+// (a stream through memory either way).
+inline void CountLimitWorkForSlots(std::uint64_t slots) { CountLimitWork(slots * kLimitWorkPerSixteenSlots / 16); }
 
 // While the scope lives, the work of its thread is not counted: for work
 // whose amount depends on the wall clock, which would make the count, and so

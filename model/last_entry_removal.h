@@ -70,7 +70,7 @@ inline int RemoveLastEntry(TObjectList& list, const TObjectHeader* object) {
   if (count > kInlineRemovalCount) {
     std::uint32_t i = count;
     while (i > 0 && slots[i - 1] != value) --i;
-    CountLimitWork((count - i) * kLimitWorkPerSixteenSlots / 16);  // the slots searched, on the limit clock
+    CountLimitWorkForSlots(count - i);  // the slots searched, on the limit clock
     return i > 0 ? list.RemoveAt(static_cast<int>(i - 1)) : 0;
   }
   // One walk from the end finds the entry and closes up behind it (the last

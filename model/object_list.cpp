@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "foundation/limit_clock.h"
 #include "foundation/private_heap.h"
 
 namespace {
@@ -95,6 +96,13 @@ void LetGoOfBody(TObjectListBody* body) {
     return;
   }
   ObjectDropRef(body);
+}
+
+// The position a search found (-1 for none), with the slots it passed
+// counted on the limit clock.
+inline int FoundAfterSearch(int position, std::ptrdiff_t slotsPassed) {
+  CountLimitWorkForSlots(static_cast<std::uint64_t>(slotsPassed));
+  return position;
 }
 
 // Moves the n slots after `to` down one place. The incidence lists are
@@ -405,19 +413,22 @@ int TObjectList::IndexOfValue(TListSlot value) const {
     // One stretch (nearly every list): a plain scan of the slots, with the
     // layout looked at once rather than for every element.
     // Two slots per round: the loop's own bookkeeping was most of the cost.
+    // The slots passed count on the limit clock: a search of a long list
+    // allocates nothing.
     const TListSlot* slots = body->Slots();
-    const TListSlot* p = slots + body->count;
+    const TListSlot* end = slots + body->count;
+    const TListSlot* p = end;
     while (p - slots >= 2) {
-      if (p[-1] == value) return static_cast<int>(p - 1 - slots);
-      if (p[-2] == value) return static_cast<int>(p - 2 - slots);
+      if (p[-1] == value) return FoundAfterSearch(static_cast<int>(p - 1 - slots), end - p + 1);
+      if (p[-2] == value) return FoundAfterSearch(static_cast<int>(p - 2 - slots), end - p + 2);
       p -= 2;
     }
-    if (p != slots && slots[0] == value) return 0;
-    return -1;
+    if (p != slots && slots[0] == value) return FoundAfterSearch(0, end - slots);
+    return FoundAfterSearch(-1, end - slots);
   }
   for (std::uint32_t i = body->count; i > 0; --i)
-    if (body->At(i - 1) == value) return static_cast<int>(i - 1);
-  return -1;
+    if (body->At(i - 1) == value) return FoundAfterSearch(static_cast<int>(i - 1), body->count - i + 1);
+  return FoundAfterSearch(-1, body->count);
 }
 
 void TObjectList::GrowForOneMore() {
@@ -512,6 +523,9 @@ int TObjectList::RemoveAt(int position) {
     ++body->front;
     --body->capacity;
   } else {
+    // Closing up a long list moves its tail, and allocates nothing: the
+    // slots moved count on the limit clock.
+    CountLimitWorkForSlots(count - p - 1);
     ShiftDownOne(slots + p, count - p - 1);
     slots[count - 1] = 0;
   }

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/limit_clock.h"
 #include "foundation/private_heap.h"
 #include "foundation/status_reporter.h"
 #include "foundation/stop_poll.h"
@@ -75,6 +76,33 @@ void Leave(void* where, TObjectManager* manager) {
     --registry->count;
     return;
   }
+}
+
+// The position of slot in the list of count slots: from start down, then
+// above start; -1 when absent.
+int FindFromHint(const TObjectListBody* body, int count, int start, TListSlot slot) {
+  if (body->split == 0) {
+    const TListSlot* inPlace = body->Slots();
+    // Four slots per round: the walk passes every removal since, and the
+    // loop's own bookkeeping was most of its cost.
+    int i = start;
+    for (; i >= 3; i -= 4) {
+      if (inPlace[i] == slot) return i;
+      if (inPlace[i - 1] == slot) return i - 1;
+      if (inPlace[i - 2] == slot) return i - 2;
+      if (inPlace[i - 3] == slot) return i - 3;
+    }
+    for (; i >= 0; --i)
+      if (inPlace[i] == slot) return i;
+    for (i = start + 1; i < count; ++i)
+      if (inPlace[i] == slot) return i;
+    return -1;
+  }
+  for (int i = start; i >= 0; --i)
+    if (body->At(static_cast<std::uint32_t>(i)) == slot) return i;
+  for (int i = start + 1; i < count; ++i)
+    if (body->At(static_cast<std::uint32_t>(i)) == slot) return i;
+  return -1;
 }
 
 bool IsKindIndex(int kind) { return kind >= 0 && kind < kObjectKindCount; }
@@ -169,30 +197,15 @@ int TObjectManager::PositionOfHeld(const TObjectHeader* object, const TOccurrenc
   const int start = std::min(held.position, count - 1);
   const auto slot = reinterpret_cast<TListSlot>(object);
   // Down from where it was last put (removals only moved it down), then, in
-  // case a change this manager did not see moved it up, the rest.
-  if (body->split == 0) {
-    const TListSlot* inPlace = body->Slots();
-    // Four slots per round: the walk passes every removal since, and the
-    // loop's own bookkeeping was most of its cost.
-    int i = start;
-    for (; i >= 3; i -= 4) {
-      if (inPlace[i] == slot) return i;
-      if (inPlace[i - 1] == slot) return i - 1;
-      if (inPlace[i - 2] == slot) return i - 2;
-      if (inPlace[i - 3] == slot) return i - 3;
-    }
-    for (; i >= 0; --i)
-      if (inPlace[i] == slot) return i;
-    for (i = start + 1; i < count; ++i)
-      if (inPlace[i] == slot) return i;
-    return -1;
-  }
-  for (int i = start; i >= 0; --i)
-    if (body->At(static_cast<std::uint32_t>(i)) == slot) return i;
-  for (int i = start + 1; i < count; ++i)
-    if (body->At(static_cast<std::uint32_t>(i)) == slot) return i;
-  return -1;
+  // case a change this manager did not see moved it up, the rest. The walk
+  // allocates nothing; on the list of a large spine it passes every removal
+  // since (objects moved out one by one pass most of the list each), so the
+  // slots passed count on the limit clock.
+  const int found = FindFromHint(body, count, start, slot);
+  CountLimitWorkForSlots(static_cast<std::uint64_t>(found < 0 ? count : found <= start ? start - found + 1 : found + 1));
+  return found;
 }
+
 
 int TObjectManager::IndexOf(const TObjectHeader* object) const {
   // A null entry (left by CopyObjectsTo) is not counted: look for it in the list.

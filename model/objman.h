@@ -241,6 +241,15 @@ class TObjectManager {
   void* registry_ = nullptr;  // the registry this manager was entered in
 };
 
+// The steps of a stop poll (TStopPoll::Steps, one poll in 4,096 steps) that
+// one Unregister from this manager stands for: it may walk and move the
+// whole list, so a loop that moves the objects of a large spine out one by
+// one polls every few objects, as its work demands, and a small spine's
+// loop polls as any loop does.
+inline unsigned UnregisterPollSteps(const TObjectManager& objects) {
+  return 1 + static_cast<unsigned>(objects.Count()) / 256;
+}
+
 // Deferred removal (BeginDeferredRemoval) for a scope; the gaps are closed on
 // every exit.
 class TDeferredRemovalScope {

@@ -317,8 +317,10 @@ void TSpine::MoveComponentTo(const std::vector<TObjectHeader*>& cells, TSpine& t
   // Room for them all at once: the new manager's tables never grow on the way.
   there.Reserve(there.Count() + static_cast<int>(leaving.size()));
   // Each is registered in the target before it leaves this manager, so that
-  // its reference count never falls to zero on the way.
+  // its reference count never falls to zero on the way. A stop between two
+  // objects leaves each in one manager or the other.
   for (TObjectHeader* object : leaving) {
+    poll.Steps(UnregisterPollSteps(here));
     there.Register(object);
     here.Unregister(object);
   }
@@ -346,7 +348,14 @@ int TSpine::SplitIntoComponents() {
     component->Component().SetNumber(k + 1);
     component->Objects().SetOwner(head);
     component->Objects().SetCreationTag(Objects().CreationTag());
-    MoveComponentTo(components[static_cast<std::size_t>(k)], *component, thickOf, poll);
+    try {
+      MoveComponentTo(components[static_cast<std::size_t>(k)], *component, thickOf, poll);
+    } catch (...) {
+      // The part moved so far goes with the chain, which the stop drops whole.
+      component->SetNext(tail->next_);
+      tail->SetNext(component);
+      throw;
+    }
     component->SetOwnerSpine(head);
     component->SetHomologyList(homology_);
     // Every piece of an orientable manifold is orientable; a piece of a

@@ -1027,6 +1027,7 @@ int TSpine::SplitBoundarySurface(TComplex* surface) {
     }
     part->Objects().Reserve(static_cast<int>(leaving.size()));
     for (TObjectHeader* object : leaving) {
+      poll.Steps(UnregisterPollSteps(surface->Objects()));
       part->Objects().Register(object);
       surface->Objects().Unregister(object);
     }

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/limit_clock.h"
+
+#include <chrono>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -50,6 +54,31 @@ TEST(FlatPointerMap, MapsWithoutKeysAnswerAbsentAndTakeKeysAgain) {
   TFlatPointerMap<int> never;
   expectEmptyAndUsable(never, "never filled");
   EXPECT_EQ(never.Find(nullptr), nullptr);
+}
+
+// A probe into a table larger than the caches is a cache miss and
+// allocates nothing: the limit clock counts it, or the copies and the
+// thickening of a spine of hundreds of thousands of objects run far past a
+// search's limit. A table that fits the caches counts nothing.
+TEST(FlatPointerMap, ProbesIntoALargeTableCountOnTheLimitClock) {
+  using TUnits = std::chrono::duration<std::uint64_t, std::ratio<1, kLimitWorkPerSecond>>;
+  auto unitsOfFinds = [](const TFlatPointerMap<int>& map, const std::vector<char>& keys) {
+    const auto before = LimitClockNow();
+    for (const char& key : keys) EXPECT_NE(map.Find(&key), nullptr);
+    return std::chrono::duration_cast<TUnits>(LimitClockNow() - before).count();
+  };
+  struct TCase {
+    std::size_t keyCount;
+    std::uint64_t unitsPerFind;
+  };
+  // 1,000 keys take 2,048 slots; 100,000 take 262,144.
+  for (const TCase& c : {TCase{1000, 0}, TCase{100000, kLimitWorkPerLargeTableProbe}}) {
+    SCOPED_TRACE(c.keyCount);
+    std::vector<char> keys(c.keyCount);
+    TFlatPointerMap<int> map;
+    for (char& key : keys) map[&key] = 1;
+    EXPECT_EQ(unitsOfFinds(map, keys), c.keyCount * c.unitsPerFind);
+  }
 }
 
 }  // namespace

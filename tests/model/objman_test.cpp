@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "foundation/limit_clock.h"
 #include "foundation/status_reporter.h"
 #include "model/complex.h"
 #include "model/spine.h"
@@ -581,5 +584,37 @@ TEST(ObjectCorrespondence, AppendImagesMatchesAppendingOneByOne) {
         EXPECT_EQ(gained[static_cast<std::size_t>(i)], to == 4 ? 0 : images) << i;
       }
     }
+  }
+}
+
+// Taking objects out of a long list one by one walks from where each was put
+// down to where it now stands and closes the list up behind it: no
+// allocation, yet on a large spine (the splits of a cut on a Heegaard
+// diagram of tens of thousands of arcs) minutes of work. The limit clock
+// must count it, or a search's limit does not hold there.
+TEST(ObjectManager, RemovalsFromALongListCountOnTheLimitClock) {
+  constexpr int kObjects = 6000;
+  struct TCase {
+    const char* order;
+    bool keepFirst;  // the first object stays: each removal then closes up the list behind it
+  };
+  for (const TCase& c : {TCase{"from the front", false}, TCase{"behind a kept first object", true}}) {
+    SCOPED_TRACE(c.order);
+    TScopedModelHeap heap;
+    TObjectManager objects;
+    std::vector<TObjectHeader*> made;
+    for (int i = 0; i < kObjects; ++i) made.push_back(objects.CreateObject(kVertexKind));
+    const auto before = LimitClockNow();
+    for (std::size_t i = c.keepFirst ? 1 : 0; i < made.size(); ++i) ASSERT_EQ(objects.Unregister(made[i]), 1);
+    const std::uint64_t units =
+        std::chrono::duration_cast<std::chrono::duration<std::uint64_t, std::ratio<1, kLimitWorkPerSecond>>>(
+            LimitClockNow() - before)
+            .count();
+    // Object i is found at the front after a walk from where it was put (or
+    // from the end of the shorter list) past the removals before it: about
+    // kObjects^2 / 4 slots passed in all (and kObjects^2 / 2 moved when the
+    // first object stays). At least half of the slots passed must count.
+    const std::uint64_t slotsPassed = std::uint64_t{kObjects} * kObjects / 4;
+    EXPECT_GE(units, slotsPassed * kLimitWorkPerSixteenSlots / 16 / 2);
   }
 }
