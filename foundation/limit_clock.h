@@ -87,6 +87,21 @@ inline void CountLimitWork(std::uint64_t units) { limit_clock_detail::tWork += u
 inline constexpr std::uint64_t kLimitWorkPerHandOver = 12;
 inline constexpr std::uint64_t kLimitWorkPerSixteenSlots = 4;
 
+// A limit in milliseconds on this clock, counted from construction on the
+// thread that made it: Spent() once the calling thread has done that much
+// work since. A limit of 0 or less never runs out. Only the thread that made
+// it may ask (the count is that thread's).
+class TLimitWorkBudget {
+ public:
+  explicit TLimitWorkBudget(long long limitMs)
+      : limitMs_(limitMs), start_(limitMs > 0 ? LimitClockNow() : std::chrono::steady_clock::time_point{}) {}
+  bool Spent() const { return limitMs_ > 0 && LimitClockNow() - start_ > std::chrono::milliseconds(limitMs_); }
+
+ private:
+  long long limitMs_;
+  std::chrono::steady_clock::time_point start_;
+};
+
 // While the scope lives, the work of its thread is not counted: for work
 // whose amount depends on the wall clock, which would make the count, and so
 // the place where a search ends, differ from run to run.
