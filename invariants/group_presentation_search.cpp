@@ -49,9 +49,11 @@ struct TSearch {
         p.RemoveRelation(j);
         p.RemoveGenerator(a);
         p.SubstituteEverywhere(replacement);
-        const bool more = Visit(p);
+        // A search that ends here leaves p to its caller, which puts the
+        // entry back once: restoring it level by level on the way out copies
+        // a large presentation as often as the search is deep.
+        if (!Visit(p)) return false;
         p = saved;
-        if (!more) return false;
       }
     }
     // A presentation where no move applies is terminal; so is one whose
@@ -77,7 +79,7 @@ TGroupSearchOutcome SearchGroupPresentation(
     p = entry;
     throw;
   }
-  // A stop leaves the presentation as the level it ended at had it.
-  if (search.outcome.stopped) p = entry;
+  // A stop or the limit leaves the presentation as it came.
+  if (search.outcome.stopped || search.outcome.limitReached) p = entry;
   return search.outcome;
 }

@@ -148,6 +148,27 @@ TEST(GroupPresentationSearch, AStopLeavesTheEntryPresentation) {
   EXPECT_EQ(best.Text(), before);
 }
 
+// The report of a boundary sphere applies every replacement to a path: on a
+// large spine thousands of them, each to a long word, so the loop polls. A
+// stop that is already set ends it; without one it runs to the end.
+TEST(GroupPresentationWords, ApplyingManyReplacementsPollsTheStopFlag) {
+  // Generators 1..n+1, each replaced by the next one: g_i = g_{i+1}.
+  constexpr int kCount = 10000;
+  TGroupPresentation p;
+  for (int g = 1; g <= kCount + 1; ++g) p.AddGenerator(g);
+  for (int g = 1; g <= kCount; ++g) {
+    const std::int32_t next[] = {g + 1};
+    p.AddReplacement(-g, next, 1);
+  }
+  TWord word{1, -2};
+  RequestStop();
+  EXPECT_THROW(p.ApplyReplacements(word), TComputationStopped);
+  StopFlags().stop.store(0);
+  word = {1, 1};
+  p.ApplyReplacements(word);
+  EXPECT_EQ(word, (TWord{kCount + 1, kCount + 1}));
+}
+
 // A stop during the search ends it with the best presentation found until
 // then: here the stop comes with the first improvement, which stays the
 // answer.
