@@ -240,7 +240,7 @@ namespace {
 // of two numbers, and for each limb of the numerators its terms multiply and
 // add up. Found on the exact state sums of orders 3 to 16 over census spines,
 // so that a second of the clock is about a second of an idle machine's
-// processor time (bench/turaev_viro_bench.cpp).
+// processor time (clock units over processor time came to 0.95 to 1.6).
 constexpr std::uint64_t kCyclotomicWorkPerProduct = 40;
 constexpr std::uint64_t kCyclotomicWorkPerLimb = 2;
 }  // namespace

@@ -28,8 +28,8 @@ constexpr unsigned kDWTreeSumPollInterval = 4096;
 // The sum allocates little while it runs (a table entry now and then), so it
 // counts its nodes on the clock of the limits (foundation/limit_clock.h):
 // units for a node, its factors' values and table look-ups, found on the
-// census sums of bench/dw_invariants_bench.cpp so that a second of the
-// clock is about a second of an idle machine's processor time.
+// sums over census spines so that a second of the clock is about a second
+// of an idle machine's processor time (0.93 of it there).
 constexpr std::uint64_t kDWTreeSumWorkPerNode = 20;
 
 enum class TDWFactorKind { kEdge, kVertex, kTable };

@@ -35,7 +35,7 @@ constexpr unsigned kPollInterval = 4096;
 // by a weight (a modular product in a lane, a double in the bounds). Found
 // on the sweeps of orders 3 to 16 over census spines of 6 to 11 cells, so
 // that a second of the clock is about a second of an idle machine's
-// processor time (bench/turaev_viro_bench.cpp).
+// processor time (clock units over processor time came to 0.95 to 1.6).
 constexpr std::uint64_t kSweepWorkPerNode = 8;
 constexpr std::uint64_t kSweepWorkPerWordProduct = 2;
 // A prime of the list exceeds 2^61.9; count 61 bits each.

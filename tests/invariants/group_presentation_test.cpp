@@ -14,6 +14,7 @@
 #include "foundation/stop_flags.h"
 #include "foundation/stop_poll.h"
 #include "invariants/group_presentation_search.h"
+#include "model/stopped_spine_bin.h"
 #include "tests/support/abelianised_homology.h"
 #include "shell/document_spine.h"
 #include "shell/options.h"
@@ -189,6 +190,26 @@ TEST(GroupPresentationSearch, AStopKeepsTheBestFoundSoFar) {
   EXPECT_EQ(best.Text(), firstBetter);
   EXPECT_TRUE(best.IsBetterThan(entry));
   EXPECT_EQ(p.Text(), entry.Text());
+}
+
+// The copies a stopped search kept of its levels go to the installed bin of
+// stopped work, to be freed later, not while the user waits; without a stop
+// nothing is left there.
+TEST(GroupPresentationSearch, AStoppedSearchLeavesItsLevelsToTheBin) {
+  for (const bool stop : {false, true}) {
+    TStoppedSpineBin bin;
+    TStoppedSpineBinScope scope(&bin);
+    TGroupPresentation p = ThreeGeneratorsOfZ6();
+    TGroupPresentation best = p;
+    const TGroupSearchOutcome outcome = SearchGroupPresentation(p, best, 0, [&](const TGroupPresentation&) {
+      if (stop) RequestStop();
+    });
+    StopFlags().stop.store(0);
+    EXPECT_EQ(outcome.stopped, stop);
+    EXPECT_EQ(bin.IsEmpty(), !stop);
+    bin.Free();
+    EXPECT_TRUE(bin.IsEmpty());
+  }
 }
 
 // The presentation of the spine of the text after the search.
