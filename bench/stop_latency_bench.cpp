@@ -58,23 +58,25 @@ void MeasureStop(benchmark::State& state, int commandId, const std::string& text
   }
   for (auto _ : state) {
     StopFlags().stop.store(0);
-    TCommandOutcome outcome = TCommandOutcome::kDone;
+    // A command that stops with what it found so far (the boundary groups'
+    // best presentation) is stopped too.
+    bool stopped = false;
     TClock::time_point returned;
     // The document is kept past the measured return, as the command-line
     // program keeps it until it exits; it is torn down after the measurement.
     TKeptDocument kept;
     std::thread worker([&] {
       if (sharedCore) PinToProcessor(processor);
-      outcome = RunCommandOnText(commandId, text, options, &StopFlags().stop,
-                                 BuiltInDocumentCommands(), &kept)
-                    .outcome;
+      const TCommandResult result =
+          RunCommandOnText(commandId, text, options, &StopFlags().stop, BuiltInDocumentCommands(), &kept);
+      stopped = result.outcome == TCommandOutcome::kStopped || result.stopped;
       returned = TClock::now();
     });
     std::this_thread::sleep_for(delay);
     const TClock::time_point requested = TClock::now();
     RequestStop();
     worker.join();
-    if (outcome != TCommandOutcome::kStopped) {
+    if (!stopped) {
       state.SkipWithError("the command finished before the stop");
       break;
     }
@@ -214,7 +216,7 @@ const std::string& LargeInput(int which) {
 // The stop latency of each command that once ran on for seconds after
 // Ctrl+C, on L (0), H (1) and K (2), stopped three seconds into its run.
 // Arguments: the command's id (74 go, 54 dialog, 41 make-assembling, 33 the
-// surfaces in the spine, 46 recognize, 35 the normal surfaces, 51 the default
+// surfaces in the spine, 22 the boundary groups, 46 recognize, 35 the normal surfaces, 51 the default
 // moves, 52 one step, 48 till the first presentation, 49 till the main one,
 // 55 the T-move simplification), the input. A command done before the
 // signal is reported as an error of that run, not as a latency.
@@ -223,7 +225,7 @@ static void BM_StopCommandOnLargeInput(benchmark::State& state) {
               std::chrono::milliseconds(3000));
 }
 BENCHMARK(BM_StopCommandOnLargeInput)
-    ->ArgsProduct({{74, 54, 41, 33, 46, 35, 51, 52, 48, 49, 55}, {0, 1, 2}})
+    ->ArgsProduct({{74, 54, 41, 33, 22, 46, 35, 51, 52, 48, 49, 55}, {0, 1, 2}})
     ->UseManualTime()
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);

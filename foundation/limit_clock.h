@@ -106,6 +106,21 @@ inline constexpr std::uint64_t kLimitWorkPerLargeTableProbe = kLimitWorkPerHandO
 // (a stream through memory either way).
 inline void CountLimitWorkForSlots(std::uint64_t slots) { CountLimitWork(slots * kLimitWorkPerSixteenSlots / 16); }
 
+// A limit in milliseconds on this clock, counted from construction on the
+// thread that made it: Spent() once the calling thread has done that much
+// work since. A limit of 0 or less never runs out. Only the thread that made
+// it may ask (the count is that thread's).
+class TLimitWorkBudget {
+ public:
+  explicit TLimitWorkBudget(long long limitMs)
+      : limitMs_(limitMs), start_(limitMs > 0 ? LimitClockNow() : std::chrono::steady_clock::time_point{}) {}
+  bool Spent() const { return limitMs_ > 0 && LimitClockNow() - start_ > std::chrono::milliseconds(limitMs_); }
+
+ private:
+  long long limitMs_;
+  std::chrono::steady_clock::time_point start_;
+};
+
 // While the scope lives, the work of its thread is not counted: for work
 // whose amount depends on the wall clock, which would make the count, and so
 // the place where a search ends, differ from run to run.

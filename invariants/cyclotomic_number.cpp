@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "foundation/checked_int64.h"
+#include "foundation/limit_clock.h"
 #include "invariants/cyclotomic_basis.h"
 
 namespace {
@@ -234,6 +235,16 @@ void TCyclotomicNumber::Negate() {
   for (mpz_class& n : numerators_) mpz_neg(n.get_mpz_t(), n.get_mpz_t());
 }
 
+namespace {
+// Units of the clock of the limits (foundation/limit_clock.h) for a product
+// of two numbers, and for each limb of the numerators its terms multiply and
+// add up. Found on the exact state sums of orders 3 to 16 over census spines,
+// so that a second of the clock is about a second of an idle machine's
+// processor time (clock units over processor time came to 0.95 to 1.6).
+constexpr std::uint64_t kCyclotomicWorkPerProduct = 40;
+constexpr std::uint64_t kCyclotomicWorkPerLimb = 2;
+}  // namespace
+
 void TCyclotomicNumber::Multiply(const TCyclotomicNumber& x) {
   CheckSameOrder(x);
   if (IsZero()) return;
@@ -258,12 +269,15 @@ void TCyclotomicNumber::Multiply(const TCyclotomicNumber& x) {
   thread_local mpz_class term;
   if (product.size() < static_cast<std::size_t>(count)) product.resize(static_cast<std::size_t>(count));
   for (int k = 0; k < count; ++k) mpz_set_ui(product[static_cast<std::size_t>(k)].get_mpz_t(), 0);
+  // The limbs the products below go through, for the clock of the limits.
+  std::uint64_t limbs = 0;
   for (int i = 0; i < count; ++i) {
     const mpz_class& a = numerators_[static_cast<std::size_t>(i)];
     if (a == 0) continue;
     for (int j = 0; j < count; ++j) {
       const mpz_class& b = x.numerators_[static_cast<std::size_t>(j)];
       if (b == 0) continue;
+      limbs += (mpz_size(a.get_mpz_t()) + mpz_size(b.get_mpz_t())) * static_cast<std::uint64_t>(count + 1);
       mpz_mul(term.get_mpz_t(), a.get_mpz_t(), b.get_mpz_t());
       const std::vector<std::int64_t>& p = basis.Product(i, j);
       for (int k = 0; k < count; ++k) {
@@ -285,6 +299,10 @@ void TCyclotomicNumber::Multiply(const TCyclotomicNumber& x) {
   if (x.denominator_ != 1) denominator_ *= x.denominator_;
   Normalise();
   if (combined) SetMonomialForm(combined.get(), FieldQuantumIntegers());
+  // GMP's arithmetic allocates outside the count (and the scratch numbers
+  // keep their storage), so an exact state sum, made of these products,
+  // counts them itself.
+  CountLimitWork(kCyclotomicWorkPerProduct + kCyclotomicWorkPerLimb * limbs);
 }
 
 void TCyclotomicNumber::MultiplyByInt64(std::int64_t a) {

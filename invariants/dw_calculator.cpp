@@ -1,11 +1,11 @@
 #include "invariants/dw_calculator.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <stdexcept>
 #include <unordered_map>
 
+#include "foundation/limit_clock.h"
 #include "foundation/stop_flags.h"
 #include "foundation/stop_poll.h"
 #include "invariants/dw_detail_classes.h"
@@ -133,7 +133,9 @@ void TDWCalculator::Setup(TSpine& spine) {
 }
 
 TDWCalculator::TStatus TDWCalculator::Compute(int timeLimitMs) {
-  const auto start = std::chrono::steady_clock::now();
+  // On the clock of the search limits: the sum ends at the same place
+  // however busy the machine is.
+  const TLimitWorkBudget budget(timeLimitMs);
   sum_ = 0;
   TStatus status = kDone;
   // Polled every few thousand steps of the sum.
@@ -142,8 +144,7 @@ TDWCalculator::TStatus TDWCalculator::Compute(int timeLimitMs) {
       status = kStopped;
       return false;
     }
-    if (timeLimitMs > 0 &&
-        std::chrono::steady_clock::now() - start > std::chrono::milliseconds(timeLimitMs)) {
+    if (budget.Spent()) {
       timeLimitWord_ = timeLimitMs;
       status = kTimedOut;
       return false;

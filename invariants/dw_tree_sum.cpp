@@ -10,6 +10,7 @@
 #include <gmpxx.h>
 
 #include "foundation/checked_int64.h"
+#include "foundation/limit_clock.h"
 #include "invariants/elimination_order.h"
 
 namespace {
@@ -24,6 +25,12 @@ mpz_class Plus(const mpz_class& a, const mpz_class& b) { return a + b; }
 mpz_class Times(const mpz_class& a, const mpz_class& b) { return a * b; }
 // Nodes of the enumeration between two polls: well under a millisecond.
 constexpr unsigned kDWTreeSumPollInterval = 4096;
+// The sum allocates little while it runs (a table entry now and then), so it
+// counts its nodes on the clock of the limits (foundation/limit_clock.h):
+// units for a node, its factors' values and table look-ups, found on the
+// sums over census spines so that a second of the clock is about a second
+// of an idle machine's processor time (0.93 of it there).
+constexpr std::uint64_t kDWTreeSumWorkPerNode = 20;
 
 enum class TDWFactorKind { kEdge, kVertex, kTable };
 
@@ -141,6 +148,7 @@ class TDWBucketSum {
   void Tick() {
     if (++nodes_ >= kDWTreeSumPollInterval) {
       nodes_ = 0;
+      CountLimitWork(kDWTreeSumPollInterval * kDWTreeSumWorkPerNode);
       tick_();
     }
   }

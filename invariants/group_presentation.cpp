@@ -102,7 +102,11 @@ bool TGroupPresentation::SubstituteEverywhere(int i) {
 }
 
 void TGroupPresentation::ApplyReplacements(TWord& word) const {
+  // A presentation of a large spine keeps thousands of replacements, and the
+  // word grows with each: the letters gone through count as steps.
+  TStopPoll poll;
   for (int i = 0; i < ReplacementCount(); ++i) {
+    poll.Steps(static_cast<unsigned>(std::min<std::size_t>(word.size() + 1, 4096)));
     SubstituteInWord(word, i);
     ReduceWord(word);
   }

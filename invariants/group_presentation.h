@@ -46,7 +46,8 @@ class TGroupPresentation {
   void ReduceRelation(int j) { ReduceWord(relations_[j]); }
   // Replacement i in every relation; relations reduced to the empty word go.
   bool SubstituteEverywhere(int i);
-  // Every replacement in order, reducing after each.
+  // Every replacement in order, reducing after each. Polls the stop flag
+  // (throws TComputationStopped, the word then half replaced).
   void ApplyReplacements(TWord& word) const;
   // Removes generator |a| (nothing when absent).
   void RemoveGenerator(std::int32_t a);

@@ -61,6 +61,8 @@ TCommandOutcome BoundaryGroups(TCommandRun& run, TTaskView* view) {
         [&report](const TGroupPresentation& better) { report.Show(better); });
     run.output.NewLines(2);
     if (outcome.stopped) {
+      // The copy of a large spine takes longer to tear down than a stop may.
+      sphere.EndedByStop();
       // The stop has been taken; the report of the best presentation is
       // short work, and its sphere report is left out when it is not.
       TStopGraceScope grace(kStoppedReportGrace);

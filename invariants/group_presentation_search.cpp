@@ -1,8 +1,11 @@
 #include "invariants/group_presentation_search.h"
 
 #include <cstdlib>
+#include <deque>
+#include <memory>
 
 #include "foundation/stop_flags.h"
+#include "model/stopped_spine_bin.h"
 
 namespace {
 
@@ -11,6 +14,13 @@ struct TSearch {
   std::uint64_t limit;
   const std::function<void(const TGroupPresentation&)>& improved;
   TGroupSearchOutcome outcome;
+  // The presentation of each level on the path from the entry, to put the
+  // level back after each move tried. The search may be as deep as there are
+  // generators, each level a copy of a presentation of thousands of words:
+  // a search that ends leaves them here, to be freed in one go or handed to
+  // the bin of a stopped computation, not one by one as it unwinds. A deque,
+  // so that a level stays in place while deeper ones come and go.
+  std::shared_ptr<std::deque<TGroupPresentation>> levels = std::make_shared<std::deque<TGroupPresentation>>();
 
   // Returns false when the limit or a stop ended the search.
   bool Visit(TGroupPresentation& p) {
@@ -23,7 +33,13 @@ struct TSearch {
       return false;
     }
     ++outcome.visited;
-    const TGroupPresentation saved = p;
+    levels->push_back(p);
+    if (!VisitLevel(p, levels->back())) return false;
+    levels->pop_back();
+    return true;
+  }
+
+  bool VisitLevel(TGroupPresentation& p, const TGroupPresentation& saved) {
     const int g = saved.GeneratorCount();
     const int r = saved.RelationCount();
     bool moved = false;
@@ -49,9 +65,11 @@ struct TSearch {
         p.RemoveRelation(j);
         p.RemoveGenerator(a);
         p.SubstituteEverywhere(replacement);
-        const bool more = Visit(p);
+        // A search that ends here leaves p to its caller, which puts the
+        // entry back once: restoring it level by level on the way out copies
+        // a large presentation as often as the search is deep.
+        if (!Visit(p)) return false;
         p = saved;
-        if (!more) return false;
       }
     }
     // A presentation where no move applies is terminal; so is one whose
@@ -77,7 +95,11 @@ TGroupSearchOutcome SearchGroupPresentation(
     p = entry;
     throw;
   }
-  // A stop leaves the presentation as the level it ended at had it.
-  if (search.outcome.stopped) p = entry;
+  // A stop or the limit leaves the presentation as it came.
+  if (search.outcome.stopped || search.outcome.limitReached) p = entry;
+  // The user waits on a stop: the levels go to the bin, when there is one.
+  if (search.outcome.stopped && IsStopRequested()) {
+    if (TStoppedSpineBin* bin = InstalledStoppedSpineBin()) bin->Add(std::move(search.levels));
+  }
   return search.outcome;
 }

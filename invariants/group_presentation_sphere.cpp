@@ -76,7 +76,9 @@ std::string TPresentationSphere::Report(const TGroupPresentation& presentation) 
   const TCorner start = FirstCorner(cells.front());
   TStopPoll poll(64);
   for (std::size_t k = 1; k < cells.size(); ++k) {
-    poll.Step();
+    // Each path search resets the labels of the whole spine: on a large
+    // spine one cell is work enough between two polls.
+    ThrowIfStopRequested();
     text += "\r\n" + firstName + " -> " + ObjectDisplayName(cells[k]) + " = {";
     const TCorner target = FirstCorner(cells[k]);
     if (start.vertex != nullptr && target.vertex != nullptr && start.vertex != target.vertex) {

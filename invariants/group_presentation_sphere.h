@@ -41,6 +41,9 @@ class TPresentationSphere {
   // The report for the presentation (built on Spine() from RootVertex()),
   // with CR LF line ends. Polls the stop flag.
   std::string Report(const TGroupPresentation& presentation);
+  // For a search that caught the stop itself: the copy then goes to the bin
+  // at its end, as it would if the stop unwound it.
+  void EndedByStop() { copy_.EndedByStop(); }
 
  private:
   // A work copy: a stop hands it to the document's bin instead of tearing

@@ -1,7 +1,6 @@
 #include "invariants/turaev_viro_calculator.h"
 
 #include <algorithm>
-#include <chrono>
 #include <climits>
 #include <cstdint>
 #include <map>
@@ -12,6 +11,7 @@
 #include <string>
 
 #include "foundation/checked_int64.h"
+#include "foundation/limit_clock.h"
 #include "foundation/stop_poll.h"
 
 namespace {
@@ -40,6 +40,10 @@ int WingPlace(int x, int y) {
   static const int places[4][4] = {{-1, 0, 1, 2}, {0, -1, 5, 4}, {1, 5, -1, 3}, {2, 4, 3, -1}};
   return places[x][y];
 }
+
+// Units of the clock of the limits (foundation/limit_clock.h) for the
+// check of one edge of a colouring of the sum over colourings.
+constexpr std::uint64_t kColouringWorkPerEdge = 4;
 
 [[noreturn]] void NotSpecial(const char* why) {
   throw std::invalid_argument(std::string("the cells do not form a special spine: ") + why);
@@ -208,7 +212,7 @@ int TTuraevViroCalculator::RunStateSum(int r, int variant, long timeLimitMs,
                                        std::atomic<int>* breakFlag,
                                        const std::atomic<int>* stopFlag, TCyclotomicNumber& full,
                                        TCyclotomicNumber& trivial) {
-  const auto start = std::chrono::steady_clock::now();
+  const TLimitWorkBudget budget(timeLimitMs);
   unsigned steps = 0;
   const std::vector<std::int32_t>* odometerAt = nullptr;
   // Every 32 colourings visited (a few milliseconds at most): the stop flags
@@ -216,21 +220,20 @@ int TTuraevViroCalculator::RunStateSum(int r, int variant, long timeLimitMs,
   auto poll = [&]() -> int {
     if (++steps < 32) return 0;
     steps = 0;
+    // The clock of the limits: the colourings' checks of the edges (their
+    // products of field numbers count themselves).
+    CountLimitWork(32 * kColouringWorkPerEdge * static_cast<std::uint64_t>(edgeCount_));
     ThrowIfStopRequested();
     if (stopFlag != nullptr && stopFlag->load() != 0) throw TComputationStopped();
     if (progress_ && odometerAt != nullptr && !odometerAt->empty()) {
       // The share done: the leading two digits of the colouring.
       const double span = static_cast<double>(r - 1);
       const double share = ((*odometerAt)[0] + (odometerAt->size() > 1 ? (*odometerAt)[1] / span : 0)) / span;
-      progress_(r, share);
+      ShowProgress(r, share);
     }
-    if (timeLimitMs > 0) {
-      const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
-          std::chrono::steady_clock::now() - start);
-      if (elapsed.count() > timeLimitMs) {
-        timeLimitUsed_ = timeLimitMs;
-        return kTuraevViroTimeLimit;
-      }
+    if (budget.Spent()) {
+      timeLimitUsed_ = timeLimitMs;
+      return kTuraevViroTimeLimit;
     }
     return 0;
   };
@@ -368,17 +371,14 @@ const TTuraevViroModularSum& TTuraevViroCalculator::ModularSum() {
 
 std::function<bool(double)> TTuraevViroCalculator::OrderPoll(int r, long timeLimitMs,
                                                              const std::atomic<int>* stopFlag) {
-  const auto start = std::chrono::steady_clock::now();
-  return [this, r, timeLimitMs, stopFlag, start](double share) {
+  return [this, r, timeLimitMs, stopFlag, budget = TLimitWorkBudget(timeLimitMs)](double share) {
     ThrowIfStopRequested();
     if (stopFlag != nullptr && stopFlag->load() != 0) throw TComputationStopped();
-    if (timeLimitMs > 0 && std::chrono::duration_cast<std::chrono::milliseconds>(
-                               std::chrono::steady_clock::now() - start)
-                                   .count() > timeLimitMs) {
+    if (budget.Spent()) {
       timeLimitUsed_ = timeLimitMs;
       return false;
     }
-    if (progress_) progress_(r, share);
+    ShowProgress(r, share);
     return true;
   };
 }
@@ -386,7 +386,10 @@ std::function<bool(double)> TTuraevViroCalculator::OrderPoll(int r, long timeLim
 int TTuraevViroCalculator::RunModularSum(int r, int variant, long timeLimitMs,
                                          const std::atomic<int>* stopFlag, TCyclotomicNumber& full,
                                          TCyclotomicNumber& trivial) {
-  return SweepOrder(ModularSum(), r, variant, OrderPoll(r, timeLimitMs, stopFlag), full, trivial);
+  // The plan first: it is made once for every order, and the limit of this
+  // order counts from after it, as when the orders run side by side.
+  const TTuraevViroModularSum& sweep = ModularSum();
+  return SweepOrder(sweep, r, variant, OrderPoll(r, timeLimitMs, stopFlag), full, trivial);
 }
 
 int TTuraevViroCalculator::SweepOrder(const TTuraevViroModularSum& sweep, int r, int variant,
@@ -407,6 +410,14 @@ int TTuraevViroCalculator::SweepOrder(const TTuraevViroModularSum& sweep, int r,
     span = 1 - from;
   }
   return kTuraevViroDone;
+}
+
+void TTuraevViroCalculator::ShowProgress(int r, double share) const {
+  if (!progress_) return;
+  // How often a view shows progress depends on the wall clock; what it does
+  // then must not move the limit.
+  const TLimitWorkPause pause;
+  progress_(r, share);
 }
 
 int TTuraevViroCalculator::TreeWidth() { return cells_.Count() == 0 ? 0 : TreeSum().Width(); }

@@ -98,7 +98,10 @@ class TTuraevViroCalculator {
   // outcome. The order's tables are built inside, so nothing escapes: exhausted
   // memory gives kTuraevViroOverflow; the stop flag (IsStopRequested, or
   // *stopFlag when given) gives kTuraevViroBreak and sets *breakFlag; a time
-  // limit above 0 ms that runs out gives kTuraevViroTimeLimit. Throws
+  // limit above 0 ms that runs out gives kTuraevViroTimeLimit. The limit is
+  // counted on the clock of the search limits (foundation/limit_clock.h), as
+  // work of the thread that sums, so it ends a sum at the same place however
+  // busy the machine is. Throws
   // std::invalid_argument for an order or variant out of range.
   int ComputeOrder(int r, int variant, long timeLimitMs, std::atomic<int>* breakFlag,
                    const std::atomic<int>* stopFlag = nullptr);
@@ -111,7 +114,9 @@ class TTuraevViroCalculator {
   // order not done, and watches the stop flags (IsStopRequested on this
   // thread, *stopFlag): a stop ends every sum within a poll; the lowest order
   // not done reports kTuraevViroBreak (and sets *breakFlag) and no higher
-  // order is reported. `finished` returning false ends the run too. Returns
+  // order is reported. The time limit holds per order, as in ComputeOrder:
+  // an order is summed by one thread from start to end, and its limit counts
+  // that thread's work alone. `finished` returning false ends the run too. Returns
   // the last outcome reported. Memory: the orders running at once each hold
   // their own table.
   int ComputeOrders(int first, int last, int variant, long timeLimitMs, std::atomic<int>* breakFlag,
@@ -186,6 +191,8 @@ class TTuraevViroCalculator {
   // The poll of a state sum of order r: the stop flags (it throws), the time
   // limit (false when it ran out, which it records) and the progress.
   std::function<bool(double)> OrderPoll(int r, long timeLimitMs, const std::atomic<int>* stopFlag);
+  // Hands the progress to the callback, if any, outside the work count.
+  void ShowProgress(int r, double share) const;
   // kTuraevViroDone, kTuraevViroTimeLimit, or kTuraevViroNeverComputed when
   // the value is beyond the sweep's bounds (another method must sum it).
   int RunModularSum(int r, int variant, long timeLimitMs, const std::atomic<int>* stopFlag,

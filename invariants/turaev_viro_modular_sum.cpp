@@ -15,6 +15,7 @@
 
 #include <gmpxx.h>
 
+#include "foundation/limit_clock.h"
 #include "foundation/stop_poll.h"
 #include "invariants/cyclotomic_basis.h"
 #include "invariants/modular_prime_field.h"
@@ -27,6 +28,16 @@ using TKey = std::uint64_t;
 using TWord = std::uint64_t;
 // Nodes of the sweep between two polls (each a few dozen modular products).
 constexpr unsigned kPollInterval = 4096;
+// The sweep allocates next to nothing while it runs, so it counts its work
+// on the clock of the limits itself (foundation/limit_clock.h): units for
+// each node of the colouring tree and leaf (the key, the edge checks, the
+// Racah look-ups, the table entry), and for each word of an entry multiplied
+// by a weight (a modular product in a lane, a double in the bounds). Found
+// on the sweeps of orders 3 to 16 over census spines of 6 to 11 cells, so
+// that a second of the clock is about a second of an idle machine's
+// processor time (clock units over processor time came to 0.95 to 1.6).
+constexpr std::uint64_t kSweepWorkPerNode = 8;
+constexpr std::uint64_t kSweepWorkPerWordProduct = 2;
 // A prime of the list exceeds 2^61.9; count 61 bits each.
 constexpr double kBitsPerPrime = 61.0;
 // The planner's guess of the colours a cell effectively takes.
@@ -402,14 +413,21 @@ TTuraevViroModularSum::TPassResult TTuraevViroModularSum::Pass(
     const std::size_t entries = table->Size();
     const std::size_t depths = st.newSlots.size();
     unsigned nodes = 0;
+    // Units of work not yet counted on the limit clock: counted before each
+    // poll, so that the poll sees them, and at the end of the step.
+    std::uint64_t work = 0;
     auto node = [&](std::size_t e) {
+      work += kSweepWorkPerNode;
       if (++nodes < kPollInterval) return;
       nodes = 0;
+      CountLimitWork(work);
+      work = 0;
       tick((static_cast<double>(si) + static_cast<double>(e) / static_cast<double>(entries)) /
            static_cast<double>(steps_.size()));
     };
     // Multiplies `from` by the weights into `to` (words after the key).
     auto multiply = [&](const TWord* from, TWord* to, const int* ws, std::size_t count) {
+      work += count * (words - 1) * kSweepWorkPerWordProduct;
       for (int lane = 0; lane < layout.lanes; ++lane) {
         const TMontgomeryField& f = w.FieldOfLane(lane);
         TWord v = from[lane];
@@ -443,6 +461,7 @@ TTuraevViroModularSum::TPassResult TTuraevViroModularSum::Pass(
         for (int lane = 0; lane < layout.lanes && zero; ++lane) zero = leaf[static_cast<std::size_t>(lane)] == 0;
         for (int t = 0; t < layout.degree && zero; ++t) zero = AsDouble(leaf[absAt + static_cast<std::size_t>(t)]) == 0;
         if (!zero) out.Add(key & st.keepMask, leaf.data());
+        work += kSweepWorkPerNode;
       };
       if (depths == 0) {
         node(e);
@@ -487,6 +506,7 @@ TTuraevViroModularSum::TPassResult TTuraevViroModularSum::Pass(
         }
       }
     }
+    CountLimitWork(work);
     table = std::move(next);  // the previous table is freed here
   }
 

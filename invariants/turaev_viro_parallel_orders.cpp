@@ -4,6 +4,16 @@
 // the caller (results in order, progress) and reads the stop flags, which
 // may be scoped to it; it relays a stop to the workers through a flag their
 // polls read.
+//
+// The time limit of an order is counted on the clock of the search limits,
+// which counts the work of one thread (foundation/limit_clock.h). An order
+// is summed from start to end by the one worker that took it, and its limit
+// starts on that worker when the order starts, so it counts the work of that
+// order alone: neither the other orders running beside it, nor which worker
+// took it, nor the load of the machine changes where it runs out. (A count
+// summed over the workers would make each order's end depend on how fast
+// the others ran.) The calling thread only waits and shows progress; its
+// work counts for no order.
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
@@ -15,6 +25,7 @@
 #include <thread>
 #include <vector>
 
+#include "foundation/limit_clock.h"
 #include "foundation/stop_poll.h"
 #include "invariants/turaev_viro_calculator.h"
 
@@ -71,14 +82,12 @@ int TTuraevViroCalculator::ComputeOrders(int first, int last, int variant, long 
       const int r = next.fetch_add(1);
       if (r > last) return;
       TOrderRun& run = *runs[static_cast<std::size_t>(r - first)];
-      const auto start = std::chrono::steady_clock::now();
+      const TLimitWorkBudget budget(timeLimitMs);
       auto poll = [&](double share) {
         if (halt.load() != 0) throw TComputationStopped();
         ThrowIfStopRequested();
         run.share.store(share);
-        return timeLimitMs <= 0 || std::chrono::duration_cast<std::chrono::milliseconds>(
-                                       std::chrono::steady_clock::now() - start)
-                                           .count() <= timeLimitMs;
+        return !budget.Spent();
       };
       TCyclotomicNumber full(r);
       TCyclotomicNumber trivial(r);

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "foundation/limit_clock.h"
 #include "foundation/stop_poll.h"
 #include "invariants/elimination_order.h"
 #include "invariants/turaev_viro_order_tables.h"
@@ -19,6 +20,10 @@ constexpr int kBitsPerCell = 4;
 // Nodes of the enumeration between two polls (each costs a few field
 // operations, so this is well under a millisecond).
 constexpr unsigned kTreeSumPollInterval = 1024;
+// Units of the clock of the limits (foundation/limit_clock.h) for a node:
+// its look-ups of the factors' values and tables. The products of field
+// numbers at a node count themselves (cyclotomic_number.cpp).
+constexpr std::uint64_t kTreeSumWorkPerNode = 40;
 
 enum class TFactorKind { kCell, kEdge, kVertex, kTable };
 
@@ -160,6 +165,7 @@ class TBucketSum {
       if (d <= 1) share_[d] = static_cast<double>(c / step_) / count;
       if (++nodes_ >= kTreeSumPollInterval) {
         nodes_ = 0;
+        CountLimitWork(kTreeSumPollInterval * kTreeSumWorkPerNode);
         tick_(share_[0] + share_[1] / count);
       }
       evaluator_.Colour(cell) = c;

@@ -32,7 +32,17 @@ void TStoppedSpineBin::Add(TComplex* complex) {
   if (complex != nullptr) Hold({complex, nullptr});
 }
 
+void TStoppedSpineBin::Add(std::shared_ptr<void> leftover) {
+  if (!leftover) return;
+  try {
+    leftovers_.push_back(std::move(leftover));
+  } catch (...) {
+    // Without room to keep it, it is freed now, as without a bin.
+  }
+}
+
 void TStoppedSpineBin::Free() {
+  while (!leftovers_.empty()) leftovers_.pop_back();
   while (!held_.empty()) {
     const THeld held = held_.back();
     held_.pop_back();
@@ -47,6 +57,9 @@ void TStoppedSpineBin::MoveTo(TStoppedSpineBin& other) {
   if (&other == this) return;
   other.held_.insert(other.held_.end(), held_.begin(), held_.end());
   held_.clear();
+  other.leftovers_.insert(other.leftovers_.end(), std::make_move_iterator(leftovers_.begin()),
+                          std::make_move_iterator(leftovers_.end()));
+  leftovers_.clear();
 }
 
 TStoppedSpineBinScope::TStoppedSpineBinScope(TStoppedSpineBin* bin) : previous_(installedBin) {

@@ -18,6 +18,7 @@
 #pragma once
 
 #include <exception>
+#include <memory>
 #include <vector>
 
 #include "foundation/private_heap.h"
@@ -42,11 +43,14 @@ class TStoppedSpineBin {
   // complex), from now on.
   void Add(TSpine* spine);
   void Add(TComplex* complex);
+  // Anything else a stopped computation leaves that costs as long to free
+  // (the copies a deep search keeps of each level): freed with the spines.
+  void Add(std::shared_ptr<void> leftover);
   // Tears down and deletes everything held, the newest first.
   void Free();
   // Moves what this bin holds into the other one (which keeps its own).
   void MoveTo(TStoppedSpineBin& other);
-  bool IsEmpty() const { return held_.empty(); }
+  bool IsEmpty() const { return held_.empty() && leftovers_.empty(); }
 
  private:
   // A spine is deleted as a spine (the complex has no virtual destructor).
@@ -57,6 +61,7 @@ class TStoppedSpineBin {
   void Hold(THeld held);
 
   std::vector<THeld> held_;
+  std::vector<std::shared_ptr<void>> leftovers_;
   THeapHandle heap_ = nullptr;
 };
 

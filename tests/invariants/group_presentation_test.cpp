@@ -14,6 +14,7 @@
 #include "foundation/stop_flags.h"
 #include "foundation/stop_poll.h"
 #include "invariants/group_presentation_search.h"
+#include "model/stopped_spine_bin.h"
 #include "tests/support/abelianised_homology.h"
 #include "shell/document_spine.h"
 #include "shell/options.h"
@@ -148,6 +149,27 @@ TEST(GroupPresentationSearch, AStopLeavesTheEntryPresentation) {
   EXPECT_EQ(best.Text(), before);
 }
 
+// The report of a boundary sphere applies every replacement to a path: on a
+// large spine thousands of them, each to a long word, so the loop polls. A
+// stop that is already set ends it; without one it runs to the end.
+TEST(GroupPresentationWords, ApplyingManyReplacementsPollsTheStopFlag) {
+  // Generators 1..n+1, each replaced by the next one: g_i = g_{i+1}.
+  constexpr int kCount = 10000;
+  TGroupPresentation p;
+  for (int g = 1; g <= kCount + 1; ++g) p.AddGenerator(g);
+  for (int g = 1; g <= kCount; ++g) {
+    const std::int32_t next[] = {g + 1};
+    p.AddReplacement(-g, next, 1);
+  }
+  TWord word{1, -2};
+  RequestStop();
+  EXPECT_THROW(p.ApplyReplacements(word), TComputationStopped);
+  StopFlags().stop.store(0);
+  word = {1, 1};
+  p.ApplyReplacements(word);
+  EXPECT_EQ(word, (TWord{kCount + 1, kCount + 1}));
+}
+
 // A stop during the search ends it with the best presentation found until
 // then: here the stop comes with the first improvement, which stays the
 // answer.
@@ -168,6 +190,26 @@ TEST(GroupPresentationSearch, AStopKeepsTheBestFoundSoFar) {
   EXPECT_EQ(best.Text(), firstBetter);
   EXPECT_TRUE(best.IsBetterThan(entry));
   EXPECT_EQ(p.Text(), entry.Text());
+}
+
+// The copies a stopped search kept of its levels go to the installed bin of
+// stopped work, to be freed later, not while the user waits; without a stop
+// nothing is left there.
+TEST(GroupPresentationSearch, AStoppedSearchLeavesItsLevelsToTheBin) {
+  for (const bool stop : {false, true}) {
+    TStoppedSpineBin bin;
+    TStoppedSpineBinScope scope(&bin);
+    TGroupPresentation p = ThreeGeneratorsOfZ6();
+    TGroupPresentation best = p;
+    const TGroupSearchOutcome outcome = SearchGroupPresentation(p, best, 0, [&](const TGroupPresentation&) {
+      if (stop) RequestStop();
+    });
+    StopFlags().stop.store(0);
+    EXPECT_EQ(outcome.stopped, stop);
+    EXPECT_EQ(bin.IsEmpty(), !stop);
+    bin.Free();
+    EXPECT_TRUE(bin.IsEmpty());
+  }
 }
 
 // The presentation of the spine of the text after the search.

@@ -5,14 +5,17 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "foundation/limit_clock.h"
 #include "foundation/message_box.h"
 #include "shell/computation_task.h"
 #include "shell/document_commands.h"
@@ -443,6 +446,66 @@ TEST(TuraevViroCalculator, ATimeLimitEndsALongSumWithoutValue) {
   // No limit (0 or less) lets a short sum finish.
   EXPECT_EQ(spine.calculator.ComputeOrder(3, kTuraevViroFull, 0, nullptr), kTuraevViroDone);
   EXPECT_EQ(spine.calculator.FullResult(3)->ToText(), "0") << "RP^3";
+}
+
+// The limit counts the work of the sum (foundation/limit_clock.h), not the
+// time it took: the same limit ends the same sum after the same work,
+// whatever else the machine does, and time spent waiting counts nothing.
+TEST(TuraevViroCalculator, TheTimeLimitCountsTheWorkOfTheSum) {
+  using std::chrono::milliseconds;
+  constexpr long kLimitMs = 20;
+  // The work, on the limit clock, from the start of the order to its end.
+  auto workOfLimitedSum = [](TTuraevViroMethod method) {
+    TSpineOf spine("badc*cdab*dcba");
+    spine.calculator.SetMethod(method);
+    const auto before = LimitClockNow();
+    EXPECT_EQ(spine.calculator.ComputeOrder(9, kTuraevViroFull, kLimitMs, nullptr), kTuraevViroTimeLimit);
+    return LimitClockNow() - before;
+  };
+  for (const TTuraevViroMethod method : {TTuraevViroMethod::kModularSweep, TTuraevViroMethod::kTreeDecomposition}) {
+    SCOPED_TRACE(static_cast<int>(method));
+    workOfLimitedSum(method);  // the order's caches of this thread, made once
+    const auto idle = workOfLimitedSum(method);
+    // The loops of the sum allocate nothing: they count their work themselves.
+    EXPECT_GE(idle, milliseconds(kLimitMs));
+    std::atomic<bool> spinning{true};
+    std::thread busy([&spinning] {
+      while (spinning.load(std::memory_order_relaxed)) {
+      }
+    });
+    const auto loaded = workOfLimitedSum(method);
+    spinning.store(false);
+    busy.join();
+    EXPECT_EQ(loaded, idle) << "the limit ran out at another place under load";
+  }
+
+  // A sum that waits (here in its progress callback, as a view that is slow
+  // to draw) still ends with its value when its work stays within the limit.
+  TSpineOf spine("badc*cdab*dcba");
+  int shown = 0;
+  spine.calculator.SetProgress([&shown](int, double) {
+    if (shown++ == 0) std::this_thread::sleep_for(milliseconds(150));
+  });
+  EXPECT_EQ(spine.calculator.ComputeOrder(6, kTuraevViroFull, 100, nullptr), kTuraevViroDone);
+  EXPECT_GT(shown, 0) << "the sum is too short to show its progress";
+}
+
+// Orders summed side by side on threads of their own meet their limits where
+// they meet them one after the other: each order counts its own work.
+TEST(TuraevViroCalculator, ParallelOrdersMeetTheirLimitsAsSerialOnes) {
+  constexpr long kLimitMs = 30;
+  TSpineOf serial("badc*cdab*dcba");
+  std::vector<int> expected;
+  for (int r = 3; r <= 10; ++r) expected.push_back(serial.calculator.ComputeOrder(r, kTuraevViroFull, kLimitMs, nullptr));
+  ASSERT_NE(std::count(expected.begin(), expected.end(), kTuraevViroDone), 0);
+  ASSERT_NE(std::count(expected.begin(), expected.end(), kTuraevViroTimeLimit), 0);
+  TSpineOf parallel("badc*cdab*dcba");
+  std::vector<int> outcomes;
+  parallel.calculator.ComputeOrders(3, 10, kTuraevViroFull, kLimitMs, nullptr, nullptr, 4, [&](int, int outcome) {
+    outcomes.push_back(outcome);
+    return true;
+  });
+  EXPECT_EQ(outcomes, expected);
 }
 
 }  // namespace
