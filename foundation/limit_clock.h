@@ -104,7 +104,7 @@ inline constexpr std::uint64_t kLimitWorkPerLargeTableProbe = kLimitWorkPerHandO
 // allocation, but on a Heegaard diagram of 60,000 arcs the splits of a cut
 // take minutes of that. A slot moved costs about what a slot searched does
 // (a stream through memory either way).
-inline void CountLimitWorkForSlots(std::uint64_t slots) { CountLimitWork(slots * kLimitWorkPerSixteenSlots / 16); }
+inline void CountLimitWorkForSlots(std::uint64_t slotCount) { CountLimitWork(slotCount * kLimitWorkPerSixteenSlots / 16); }
 
 // A limit in milliseconds on this clock, counted from construction on the
 // thread that made it: Spent() once the calling thread has done that much
