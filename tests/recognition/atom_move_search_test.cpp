@@ -180,9 +180,9 @@ TEST(AtomMoveSearch, NoRecordWithoutAnAtom) {
   EXPECT_EQ(FindAtomRecordByMovesFromSignature("jLvAMPQadfgghhiiijaqgjqxims", 1), nullptr);
 }
 
-// A search past its cut-off gives up, both before it starts and half-way
-// (the walk of t00445's other triangulation runs for seconds), and is not
-// remembered: without the cut-off the same triangulation is named.
+// A search past its cut-off gives up, both before it starts and half-way,
+// and is not remembered: without the cut-off the same triangulation is
+// named.
 TEST(AtomMoveSearch, ASearchCutOffGivesNoRecordAndIsSearchedAgainLater) {
   const TCuspedCensusEntry m = CensusSpread()[12];
   const std::string other = ScrambledSignature(m.signature, m.tetrahedra + 1, 4242u);
@@ -192,9 +192,15 @@ TEST(AtomMoveSearch, ASearchCutOffGivesNoRecordAndIsSearchedAgainLater) {
     EXPECT_EQ(FindAtomRecordByMovesFromSignature(other, m.cusps), nullptr) << other;
   }
   EXPECT_EQ(RecordCensusName(FindAtomRecordByMovesFromSignature(other, m.cusps)), m.name) << other;
+  // Half-way: the search of this piece, no table atom, runs for several
+  // seconds of work unless cut off (a triangulation an earlier search in the
+  // process met would be answered from what that search found, so the case
+  // is one no other test searches to the end).
   {
-    TAtomSearchCutoffScope soon(LimitClockNow() + std::chrono::milliseconds(50));
-    EXPECT_EQ(FindAtomRecordByMovesFromSignature("iLAMLPcbcbdegghhhxwqhrwhs", 1), nullptr);
+    const auto start = LimitClockNow();
+    TAtomSearchCutoffScope soon(start + std::chrono::milliseconds(50));
+    EXPECT_EQ(FindAtomRecordByMovesFromSignature("jLLvMQQcdfgighgiihsajrkvnco", 1), nullptr);
+    EXPECT_LT(LimitClockNow() - start, std::chrono::seconds(1));
   }
 }
 
